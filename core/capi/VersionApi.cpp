@@ -1,0 +1,9 @@
+#include "core/capi/Boundary.h"
+#include "core/capi/tolvane.h"
+
+extern "C" {
+
+char* tolvane_core_version(void) { return tolvane::capi::handOutText("8.0.0"); }
+
+void tolvane_string_free(char* text) { tolvane::capi::releaseText(text); }
+}

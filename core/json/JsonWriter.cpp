@@ -1,0 +1,165 @@
+#include "core/json/JsonWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+
+#include "core/text/Utf8.h"
+
+namespace tolvane::json {
+namespace {
+
+constexpr double kTwoTo53 = 9007199254740992.0;
+
+void appendHexEscape(unsigned value, std::string& out) {
+    static constexpr char digits[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(digits[(value >> shift) & 0xF]);
+}
+
+void newline(std::string& out, int depth) {
+    out.push_back('\n');
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
+
+void writeValue(const JsonValue& value, std::string& out, const WriteOptions& options, int depth);
+
+void writeArray(const JsonValue::Array& elements, std::string& out, const WriteOptions& options, int depth) {
+    out.push_back('[');
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (i > 0) out.push_back(',');
+        if (options.pretty) newline(out, depth + 1);
+        writeValue(elements[i], out, options, depth + 1);
+    }
+    if (options.pretty && !elements.empty()) newline(out, depth);
+    out.push_back(']');
+}
+
+void writeObject(const JsonValue::Object& members, std::string& out, const WriteOptions& options, int depth) {
+    std::vector<std::size_t> order(members.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (options.sortKeys) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return members[a].key < members[b].key; });
+    }
+    out.push_back('{');
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const JsonMember& member = members[order[i]];
+        if (i > 0) out.push_back(',');
+        if (options.pretty) newline(out, depth + 1);
+        write_escaped_string(member.key, out, options.escapeSlashes);
+        out += options.pretty ? ": " : ":";
+        writeValue(member.value, out, options, depth + 1);
+    }
+    if (options.pretty && !members.empty()) newline(out, depth);
+    out.push_back('}');
+}
+
+void writeValue(const JsonValue& value, std::string& out, const WriteOptions& options, int depth) {
+    switch (value.kind()) {
+    case JsonValue::Kind::Null:
+        out += "null";
+        break;
+    case JsonValue::Kind::Bool:
+        out += *value.as_bool() ? "true" : "false";
+        break;
+    case JsonValue::Kind::Number:
+        write_number(*value.as_number(), out);
+        break;
+    case JsonValue::Kind::Str:
+        write_escaped_string(*value.as_str(), out, options.escapeSlashes);
+        break;
+    case JsonValue::Kind::Array:
+        writeArray(*value.as_array(), out, options, depth);
+        break;
+    case JsonValue::Kind::Object:
+        writeObject(*value.as_object(), out, options, depth);
+        break;
+    }
+}
+
+}  // namespace
+
+void write_number(double value, std::string& out) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    // The longest positional form of a double is the smallest subnormal: "0." and 324 more digits.
+    std::array<char, 400> buffer{};
+    std::to_chars_result result{};
+    if (value == std::trunc(value) && std::fabs(value) <= kTwoTo53) {
+        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<std::int64_t>(value));
+    } else {
+        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    }
+    out.append(buffer.data(), result.ptr);
+}
+
+void write_escaped_string(std::string_view text, std::string& out, bool escapeSlashes) {
+    out.push_back('"');
+    for (std::size_t offset = 0; offset < text.size();) {
+        const unsigned char byte = static_cast<unsigned char>(text[offset]);
+        if (byte < 0x80) {
+            switch (byte) {
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\f': out += "\\f"; break;
+            case '\r': out += "\\r"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '/':
+                out += escapeSlashes ? "\\/" : "/";
+                break;
+            default:
+                if (byte < 0x20) {
+                    appendHexEscape(byte, out);
+                } else {
+                    out.push_back(static_cast<char>(byte));
+                }
+            }
+            ++offset;
+            continue;
+        }
+        const text::DecodedChar decoded = text::decodeUtf8At(text, offset);
+        if (!decoded.valid) {
+            text::appendUtf8(out, text::kReplacementCharacter);
+        } else if (decoded.codepoint == 0xFEFF) {
+            // A byte-order mark is invisible in an editor and would be mistaken for one by a reader.
+            appendHexEscape(0xFEFF, out);
+        } else {
+            out.append(text.substr(offset, decoded.length));
+        }
+        offset += decoded.length;
+    }
+    out.push_back('"');
+}
+
+std::string escape_json(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    write_escaped_string(text, out);
+    return out;
+}
+
+void JsonValue::write_to(std::string& out) const { writeValue(*this, out, WriteOptions{}, 0); }
+
+void JsonValue::write_to(std::string& out, const WriteOptions& options) const { writeValue(*this, out, options, 0); }
+
+std::string JsonValue::to_json_string() const {
+    std::string out;
+    write_to(out);
+    return out;
+}
+
+std::string JsonValue::to_json_string(const WriteOptions& options) const {
+    std::string out;
+    write_to(out, options);
+    return out;
+}
+
+}  // namespace tolvane::json

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/json/JsonValue.h"
+
+namespace tolvane::json {
+
+// The library's own documents are compact with members in insertion order. The application's files ask for
+// the other forms: indented one member per line, keys sorted byte-wise in every object (stable, so duplicate
+// keys keep their order), and "/" written as "\/".
+struct WriteOptions {
+    bool pretty = false;
+    bool sortKeys = false;
+    bool escapeSlashes = false;
+};
+
+// Appends `text` as a quoted JSON string. Invalid UTF-8 is written as U+FFFD, so the output is always valid.
+void write_escaped_string(std::string_view text, std::string& out, bool escapeSlashes = false);
+
+// `text` as a quoted JSON string.
+std::string escape_json(std::string_view text);
+
+// Appends a number the way the writer does: whole numbers up to 2^53 in magnitude without a fraction, other
+// finite numbers as the shortest positional decimal that reads back to the same double, NaN and infinities as
+// null.
+void write_number(double value, std::string& out);
+
+}  // namespace tolvane::json

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tolvane::text {
+
+// One step of a strict UTF-8 decoder. Overlong forms, surrogates (U+D800..U+DFFF) and values above U+10FFFF
+// are invalid. For an invalid sequence, `length` is the length of its maximal subpart (at least 1), so that a
+// lossy reader replaces each broken piece with exactly one U+FFFD and resynchronises on the next lead byte.
+struct DecodedChar {
+    char32_t codepoint = 0;
+    std::size_t length = 1;
+    bool valid = false;
+};
+
+DecodedChar decodeUtf8At(std::string_view text, std::size_t offset);
+
+bool isValidUtf8(std::string_view text);
+
+// The text with every invalid sequence replaced by U+FFFD.
+std::string toValidUtf8(std::string_view text);
+
+void appendUtf8(std::string& out, char32_t codepoint);
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+}  // namespace tolvane::text
