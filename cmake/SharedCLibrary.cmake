@@ -11,6 +11,10 @@ function(tolvane_add_c_library name)
   target_include_directories(${arg_CXX_TARGET} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${arg_CXX_TARGET} PUBLIC Threads::Threads)
 
+  # A library whose C interface has no function yet is only the static library.
+  if(NOT arg_CAPI_SOURCES)
+    return()
+  endif()
   add_library(${name} SHARED ${arg_CAPI_SOURCES})
   set_target_properties(${name} PROPERTIES
     C_VISIBILITY_PRESET hidden

@@ -1,0 +1,71 @@
+#include "emu/formats/FormatText.h"
+
+#include <algorithm>
+
+#include "core/json/JsonWriter.h"
+#include "core/text/Utf8.h"
+
+namespace zentaris::formats {
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The last component of a path the way a path library sees it: trailing separators and "." components are
+// ignored, and there is none for a root, an empty text or a trailing "..".
+std::string_view lastComponent(std::string_view path) {
+    while (true) {
+        while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+        const std::size_t slash = path.rfind('/');
+        const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (name == ".") {
+            if (slash == std::string_view::npos) return {};
+            path = path.substr(0, slash);
+            continue;
+        }
+        if (name.empty() || name == "..") return {};
+        return name;
+    }
+}
+
+std::string_view fileStem(std::string_view path) {
+    const std::string_view name = lastComponent(path);
+    if (name.empty()) return name;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return name;
+    return name.substr(0, dot);
+}
+
+}  // namespace
+
+std::string json_escape(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    tolvane::json::write_escaped_string(text, quoted);
+    return quoted.substr(1, quoted.size() - 2);
+}
+
+std::string clean_ascii(std::span<const std::uint8_t> bytes) {
+    std::string kept;
+    kept.reserve(bytes.size());
+    for (const std::uint8_t byte : bytes) {
+        if (byte == 0) break;
+        if (byte >= 0x20 && byte <= 0x7E) kept.push_back(static_cast<char>(byte));
+    }
+    return std::string(trimmed(kept));
+}
+
+std::string fallback_title_from_filename(std::string_view pathOrName) {
+    std::string_view stem = fileStem(pathOrName);
+    if (stem.empty() || !tolvane::text::isValidUtf8(stem)) stem = pathOrName;
+    std::string title(stem);
+    std::replace(title.begin(), title.end(), '_', ' ');
+    return std::string(trimmed(title));
+}
+
+}  // namespace zentaris::formats
