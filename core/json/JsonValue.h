@@ -22,22 +22,23 @@ public:
     using Array = std::vector<JsonValue>;
     using Object = std::vector<JsonMember>;
 
-    JsonValue() = default;
-    JsonValue(std::nullptr_t) {}
-    JsonValue(bool value) : payload_(value) {}
-    JsonValue(double value) : payload_(value) {}
-    JsonValue(std::string value) : payload_(std::move(value)) {}
-    JsonValue(std::string_view value) : payload_(std::string(value)) {}
-    JsonValue(const char* value) : payload_(std::string(value)) {}
-    JsonValue(Array value) : payload_(std::move(value)) {}
-    JsonValue(Object value) : payload_(std::move(value)) {}
+    // The constructors are defined below JsonMember: building the payload needs the member type complete.
+    JsonValue();
+    JsonValue(std::nullptr_t);
+    JsonValue(bool value);
+    JsonValue(double value);
+    JsonValue(std::string value);
+    JsonValue(std::string_view value);
+    JsonValue(const char* value);
+    JsonValue(Array value);
+    JsonValue(Object value);
     // Counts, sizes and identifiers are stored as doubles, like every other number.
     template <typename Integer>
         requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>)
-    JsonValue(Integer value) : payload_(static_cast<double>(value)) {}
+    JsonValue(Integer value);
 
-    static JsonValue array() { return JsonValue(Array{}); }
-    static JsonValue object() { return JsonValue(Object{}); }
+    static JsonValue array();
+    static JsonValue object();
 
     Kind kind() const { return static_cast<Kind>(payload_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
@@ -79,5 +80,20 @@ struct JsonMember {
 
     friend bool operator==(const JsonMember&, const JsonMember&) = default;
 };
+
+inline JsonValue::JsonValue() = default;
+inline JsonValue JsonValue::array() { return JsonValue(Array{}); }
+inline JsonValue JsonValue::object() { return JsonValue(Object{}); }
+inline JsonValue::JsonValue(std::nullptr_t) {}
+inline JsonValue::JsonValue(bool value) : payload_(value) {}
+inline JsonValue::JsonValue(double value) : payload_(value) {}
+inline JsonValue::JsonValue(std::string value) : payload_(std::move(value)) {}
+inline JsonValue::JsonValue(std::string_view value) : payload_(std::string(value)) {}
+inline JsonValue::JsonValue(const char* value) : payload_(std::string(value)) {}
+inline JsonValue::JsonValue(Array value) : payload_(std::move(value)) {}
+inline JsonValue::JsonValue(Object value) : payload_(std::move(value)) {}
+template <typename Integer>
+    requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>)
+inline JsonValue::JsonValue(Integer value) : payload_(static_cast<double>(value)) {}
 
 }  // namespace tolvane::json
