@@ -31,6 +31,32 @@ TOLVANE_API char *tolvane_core_version(void);
 /* Releases a text returned by this library; null is ignored. */
 TOLVANE_API void tolvane_string_free(char *text);
 
+/* Offline rules. */
+
+/* Whether a Steam game runs in Steam's Offline Mode, from its store category names (a JSON array of strings;
+ * other elements are dropped, an absent or unreadable text counts as no categories). Returns the JSON object
+ * {"verdict", "label", "note"}. */
+TOLVANE_API char *tolvane_offline_classify_json(uint32_t app_id, const char *categories_json);
+
+/* Steam files. */
+
+/* Steam's cloud setting of an application in a localconfig.vdf text: 1 on, 0 off, -1 when the text is absent
+ * or holds no setting for the application. */
+TOLVANE_API int32_t tolvane_cloud_sync_enabled(const char *localconfig_text, uint32_t app_id);
+
+/* The accounts of a loginusers.vdf text as a JSON array of objects {"steamID64", "accountName", "personaName",
+ * "mostRecent", "wantsOfflineMode", "allowAutoLogin"} in file order; null for an absent text. */
+TOLVANE_API char *tolvane_parse_login_users_json(const char *vdf_text);
+
+/* An appmanifest_<id>.acf text as the JSON object {"appID", "name", "installDir", "sizeOnDisk", "stateFlags",
+ * "isInstalled", "installState"}; null for an absent text or a manifest without a usable appid or name. */
+TOLVANE_API char *tolvane_parse_steam_manifest_json(const char *acf_text);
+
+/* A Windows path as a host path inside the bottle at bottle_path (C: is drive_c, Z: the host root, other
+ * letters the bottle's dosdevices links; ".." stays within the drive); null when either text is absent or the
+ * path is empty or relative. */
+TOLVANE_API char *tolvane_translate_wine_path(const char *windows_path, const char *bottle_path);
+
 #ifdef __cplusplus
 }
 #endif

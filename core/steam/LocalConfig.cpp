@@ -1,0 +1,146 @@
+#include "core/steam/LocalConfig.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+#include <vector>
+
+#include "core/steam/TextVdf.h"
+
+namespace tolvane::steam {
+namespace {
+
+std::optional<double> parseDouble(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The play time gathered inside one application block.
+struct PlaytimeAccumulator {
+    std::uint32_t appID = 0;
+    std::int64_t total = 0;
+    std::int64_t twoWeeks = 0;
+    double lastPlayed = 0.0;
+
+    void emitInto(std::map<std::uint32_t, SteamPlaytimeRecord>& records) const {
+        if (total <= 0 && lastPlayed <= 0) return;
+        SteamPlaytimeRecord record{appID, std::max<std::int64_t>(total, 0), std::max<std::int64_t>(twoWeeks, 0),
+                                   lastPlayed > 0 ? std::optional<double>(lastPlayed) : std::nullopt};
+        const auto [it, inserted] = records.try_emplace(appID, record);
+        if (!inserted && it->second.playtimeMinutes < record.playtimeMinutes) it->second = record;
+    }
+};
+
+}  // namespace
+
+std::string formatMinutes(std::int64_t minutes) {
+    if (minutes < 1) return "0 min";
+    if (minutes < 60) return std::to_string(minutes) + " min";
+    if (minutes == 60) return "1.0 hr";
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                      static_cast<double>(minutes) / 60.0, std::chars_format::fixed, 1);
+    return std::string(buffer.data(), result.ptr) + " hrs";
+}
+
+std::string SteamPlaytimeRecord::formattedPlaytime() const { return formatMinutes(playtimeMinutes); }
+
+std::optional<bool> cloudSyncEnabled(std::string_view localConfigText, std::uint32_t appID) {
+    const std::string appName = std::to_string(appID);
+    int depth = 0;
+    int appDepth = -1;
+    bool insideApp = false;
+    bool justNamed = false;
+    for (const std::string_view line : vdfLines(withoutByteOrderMark(localConfigText), LineBreaks::LineFeed)) {
+        if (isOpenBrace(line)) {
+            ++depth;
+            if (justNamed) {
+                appDepth = depth;
+                insideApp = true;
+            }
+            justNamed = false;
+            continue;
+        }
+        if (isCloseBrace(line)) {
+            if (depth == appDepth) insideApp = false;
+            depth = std::max(0, depth - 1);
+            continue;
+        }
+        const std::vector<std::string> tokens = quotedTokens(line);
+        if (insideApp && tokens.size() >= 2) {
+            const std::string key = asciiLower(tokens[0]);
+            if (key == "cloudenabled" || key == "autocloud") return tokens[1] != "0";
+        }
+        justNamed = !insideApp && tokens.size() == 1 && tokens[0] == appName;
+    }
+    return std::nullopt;
+}
+
+std::map<std::uint32_t, SteamPlaytimeRecord> parsePlaytimeRecords(std::string_view localConfigText) {
+    std::map<std::uint32_t, SteamPlaytimeRecord> records;
+    std::vector<std::string> stack;
+    std::optional<std::string> pending;
+    bool inApp = false;
+    std::size_t appDepth = 0;
+    PlaytimeAccumulator current;
+
+    for (const std::string_view line : vdfLines(withoutByteOrderMark(localConfigText), LineBreaks::EveryLineEnd)) {
+        if (isOpenBrace(line)) {
+            stack.push_back(asciiLower(pending.value_or("")));
+            pending.reset();
+            if (stack.size() >= 2 && stack[stack.size() - 2] == "apps") {
+                const auto id = parseUnsignedDecimal(stack.back(), std::numeric_limits<std::uint32_t>::max());
+                if (id && *id >= 1) {
+                    inApp = true;
+                    appDepth = stack.size();
+                    current = PlaytimeAccumulator{static_cast<std::uint32_t>(*id)};
+                }
+            }
+            continue;
+        }
+        if (isCloseBrace(line)) {
+            pending.reset();
+            if (inApp && stack.size() == appDepth) {
+                current.emitInto(records);
+                inApp = false;
+                current = PlaytimeAccumulator{};
+            }
+            if (!stack.empty()) stack.pop_back();
+            continue;
+        }
+        std::vector<std::string> tokens = quotedTokens(line);
+        if (tokens.size() == 1) {
+            pending = std::move(tokens[0]);
+            continue;
+        }
+        pending.reset();
+        if (!inApp || stack.size() != appDepth || tokens.size() < 2) continue;
+        const std::string key = asciiLower(tokens[0]);
+        if (key == "playtime" || key == "playtime2wks") {
+            const std::optional<std::int64_t> minutes = parseSignedDecimal(tokens[1]);
+            std::int64_t& target = key == "playtime" ? current.total : current.twoWeeks;
+            if (minutes) target = std::max(target, *minutes);
+        } else if (key == "lastplayed") {
+            const std::optional<double> seconds = parseDouble(tokens[1]);
+            if (seconds && *seconds > 0) current.lastPlayed = std::max(current.lastPlayed, *seconds);
+        }
+    }
+    if (inApp) current.emitInto(records);
+    return records;
+}
+
+std::optional<std::int64_t> parsePlayerLevel(std::string_view localConfigText) {
+    for (const std::string_view line : vdfLines(withoutByteOrderMark(localConfigText), LineBreaks::EveryLineEnd)) {
+        const std::vector<std::string> tokens = quotedTokens(line);
+        if (tokens.size() < 2 || !equalsIgnoringAsciiCase(tokens[0], "PlayerLevel")) continue;
+        const std::optional<std::int64_t> level = parseSignedDecimal(tokens[1]);
+        if (level && *level >= 0) return level;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tolvane::steam
