@@ -23,6 +23,40 @@
 extern "C" {
 #endif
 
+/* Bottle configuration: the Metal HUD variables of a cxbottle.conf text. */
+
+/* The configuration text with the Metal HUD variables for these switches set in its
+ * "[EnvironmentVariables]" section. An absent text is empty. */
+TOLVANE_API char *tolvane_patch_bottle_config(const char *config_text, bool hud_visible, bool compact,
+                                              bool keep_logging);
+
+/* The HUD state of a configuration text as JSON: {"overlayEnabled", "loggingEnabled", "compact", "scale",
+ * "alignment"}. An absent text is empty. */
+TOLVANE_API char *tolvane_read_bottle_hud_json(const char *config_text);
+
+/* Game settings files: the tuned profile written into a settings text. Each returns null for an absent
+ * settings text. */
+
+/* Red Dead Redemption 2's system.xml as {"patchedXML", "changedKeys", "missingKeys", "screenNote"}.
+ * Defaults: resolution "1920x1080", upscale mode "FSR 2 Quality", quality tier "High". The full-screen size
+ * counts only when both numbers are greater than 0. */
+TOLVANE_API char *tolvane_patch_rdr2_xml_json(const char *xml_text, const char *resolution, const char *upscale_mode,
+                                              const char *quality_tier, int32_t screen_width,
+                                              int32_t screen_height);
+
+/* An Unreal-engine GameUserSettings.ini as {"patchedText", "changedKeys"}. Defaults: resolution "2560x1440",
+ * upscale mode "FSR 2 Quality", quality tier "High". */
+TOLVANE_API char *tolvane_patch_unreal_ini_json(const char *ini_text, const char *resolution,
+                                                const char *upscale_mode, const char *quality_tier,
+                                                int32_t refresh_rate_hz, int32_t ram_gib);
+
+/* A Creation-engine INI as {"patchedText", "changedKeys"}. Default resolution "2560x1440". */
+TOLVANE_API char *tolvane_patch_creation_ini_json(const char *ini_text, const char *resolution);
+
+/* An RE-engine INI as {"patchedText", "changedKeys"}. Default resolution "2560x1440". */
+TOLVANE_API char *tolvane_patch_re_engine_ini_json(const char *ini_text, const char *resolution,
+                                                   int32_t refresh_rate_hz);
+
 /* Library version and memory. */
 
 /* The library's version, "8.0.0". */

@@ -1,0 +1,102 @@
+#include "core/patchers/TextLines.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "core/text/Utf8.h"
+
+namespace tolvane::patchers {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool isSpaceSeparator(char32_t c) {
+    return c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool isTrimmable(char32_t c, TrimRule rule) {
+    if (c == '\t' || isSpaceSeparator(c)) return true;
+    if (rule == TrimRule::SpacesAndTabs) return false;
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+std::string_view trimmed(std::string_view text, TrimRule rule) {
+    std::size_t begin = text.size();
+    std::size_t end = 0;
+    for (std::size_t offset = 0; offset < text.size();) {
+        const text::DecodedChar decoded = text::decodeUtf8At(text, offset);
+        if (!decoded.valid || !isTrimmable(decoded.codepoint, rule)) {
+            begin = std::min(begin, offset);
+            end = offset + decoded.length;
+        }
+        offset += decoded.length;
+    }
+    return begin < end ? text.substr(begin, end - begin) : std::string_view();
+}
+
+bool isBlank(std::string_view line, TrimRule rule) { return trimmed(line, rule).empty(); }
+
+bool isBracketedLine(std::string_view line, TrimRule rule) {
+    const std::string_view text = trimmed(line, rule);
+    return text.starts_with('[') && text.ends_with(']');
+}
+
+std::string asciiLowercase(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), asciiLower);
+    return lower;
+}
+
+std::string decimalText(std::int64_t value) {
+    std::array<char, 24> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return asciiLower(x) == asciiLower(y);
+           });
+}
+
+EditableLines EditableLines::split(std::string_view text, BomRule rule) {
+    EditableLines result;
+    result.crlf = text.find("\r\n") != std::string_view::npos;
+    while (text.starts_with(kByteOrderMark)) {
+        result.byteOrderMark = true;
+        text.remove_prefix(kByteOrderMark.size());
+        if (rule == BomRule::FirstMarkOnly) break;
+    }
+    std::string current;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            result.lines.push_back(std::move(current));
+            current.clear();
+        } else if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        } else {
+            current.push_back(text[i]);
+        }
+    }
+    result.lines.push_back(std::move(current));
+    return result;
+}
+
+std::string EditableLines::join() const {
+    std::string text;
+    if (byteOrderMark) text += kByteOrderMark;
+    const std::string_view ending = crlf ? "\r\n" : "\n";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += ending;
+        text += lines[i];
+    }
+    return text;
+}
+
+}  // namespace tolvane::patchers

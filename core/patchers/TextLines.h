@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Line-level rules shared by the editors of settings and bottle files. The editors keep a file's line ending
+// and one leading byte-order mark, and leave every line they do not understand unchanged.
+namespace tolvane::patchers {
+
+// Which characters trimming removes at both ends of a line.
+enum class TrimRule {
+    // Tabs and the Unicode space separators (the application's editors).
+    SpacesAndTabs,
+    // Every Unicode White_Space character, carriage return included (the core library's editors).
+    WhiteSpace,
+};
+
+// How many leading byte-order marks an editor takes off before it reads the text. One mark is written back
+// in either case.
+enum class BomRule {
+    FirstMarkOnly,
+    EveryLeadingMark,
+};
+
+bool isTrimmable(char32_t codepoint, TrimRule rule);
+std::string_view trimmed(std::string_view text, TrimRule rule);
+bool isBlank(std::string_view line, TrimRule rule);
+
+// Begins with "[" and ends with "]" once trimmed: the start of a section.
+bool isBracketedLine(std::string_view line, TrimRule rule);
+
+std::string asciiLowercase(std::string_view text);
+// A whole number in decimal, independent of the process locale.
+std::string decimalText(std::int64_t value);
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// A text cut into lines: CRLF becomes LF, the text is split at every LF (a final line break gives a last
+// empty line, a lone carriage return stays inside its line).
+struct EditableLines {
+    std::vector<std::string> lines;
+    bool crlf = false;        // the text held "\r\n" anywhere, so every line break is written as "\r\n"
+    bool byteOrderMark = false;
+
+    static EditableLines split(std::string_view text, BomRule rule);
+    // The lines joined with the text's line ending, behind one byte-order mark when the text had one.
+    std::string join() const;
+};
+
+}  // namespace tolvane::patchers
