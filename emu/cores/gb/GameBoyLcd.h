@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "emu/cores/gb/GameBoyMachine.h"
+
+namespace zentaris::gb {
+
+inline constexpr int kScreenWidth = 160;
+inline constexpr int kScreenHeight = 144;
+inline constexpr std::uint32_t kLineCycles = 456;
+
+// The LCD: counts lines of 456 clock cycles, keeps LY and STAT with their interrupts, and draws each
+// visible line whole (background, window, sprites) into an RGBA picture at the end of its time. Register
+// changes during a line therefore show from the next line on.
+class GameBoyLcd {
+public:
+    // Adds `cycles` to the line clock and completes every whole line. `pixels` is the 160 by 144 RGBA
+    // picture. Returns true when line 144 began, which completes a frame.
+    bool advance(GameBoyMachine& machine, std::uint32_t cycles, std::span<std::uint8_t> pixels);
+
+private:
+    bool complete_line(GameBoyMachine& machine, std::span<std::uint8_t> pixels);
+    void draw_line(GameBoyMachine& machine, std::span<std::uint8_t> pixels);
+    bool draw_background(GameBoyMachine& machine, std::uint8_t* row);
+    void draw_sprites(GameBoyMachine& machine, std::uint8_t* row);
+    static void update_stat(GameBoyMachine& machine);
+
+    // Background colour numbers of the line being drawn, for the sprites' priority rule.
+    std::array<std::uint8_t, kScreenWidth> line_colours_{};
+};
+
+}  // namespace zentaris::gb

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zentaris::gb {
+
+// The divider and the programmable timer. DIV is the high byte of a free-running 16-bit counter; TIMA
+// steps at the rate TAC selects and reloads from TMA when it overflows.
+class GameBoyTimer {
+public:
+    // Advances both counters by `cycles` clock cycles. TIMA, TMA and TAC are the stored I/O bytes.
+    // Returns true when TIMA overflowed (the timer interrupt is requested).
+    bool advance(int cycles, std::uint8_t& tima, std::uint8_t tma, std::uint8_t tac);
+
+    std::uint8_t div() const { return static_cast<std::uint8_t>(divider >> 8); }
+
+    std::uint16_t divider = 0;
+    // Clock cycles not yet turned into TIMA steps.
+    std::uint32_t accumulator = 0;
+};
+
+}  // namespace zentaris::gb

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "emu/cores/gb/GameBoyCore.h"
+#include "emu/cores/gb/GameBoySaveState.h"
+#include "tests/support/FrameHash.h"
+
+namespace zentaris::gb {
+namespace {
+
+std::unique_ptr<GameBoyCore> load(std::vector<std::uint8_t> rom) {
+    auto core = GameBoyCore::from_rom(rom, "test");
+    EXPECT_TRUE(core.ok()) << (core.ok() ? "" : core.error());
+    return std::move(core.value());
+}
+
+std::vector<std::uint8_t> rom_with_header(std::uint8_t color, std::uint8_t type, std::uint8_t ram_code) {
+    std::vector<std::uint8_t> rom(32768, 0);
+    rom[0x143] = color;
+    rom[0x147] = type;
+    rom[0x149] = ram_code;
+    return rom;
+}
+
+TEST(GameBoyCoreLoading, ShortImagesFailAndHeaderOnlyImagesArePadded) {
+    const auto too_short = GameBoyCore::from_rom(std::vector<std::uint8_t>(335, 0), "x");
+    ASSERT_FALSE(too_short.ok());
+    EXPECT_EQ(too_short.error(), "Game Boy ROM is smaller than 0x150 header bytes");
+
+    auto core = load(std::vector<std::uint8_t>(336, 0));
+    EXPECT_EQ(core->machine().read(0x014F), 0x00);
+    for (std::uint16_t address : {0x0150, 0x4000, 0x7FFF}) EXPECT_EQ(core->machine().read(address), 0xFF) << address;
+}
+
+TEST(GameBoyCoreLoading, ColorFlagPicksTheSystem) {
+    EXPECT_EQ(load(rom_with_header(0xC0, 0, 0))->system(), formats::ConsoleSystem::Gbc);
+    EXPECT_EQ(load(rom_with_header(0x80, 0, 0))->system(), formats::ConsoleSystem::Gbc);
+    EXPECT_EQ(load(rom_with_header(0x40, 0, 0))->system(), formats::ConsoleSystem::Gb);
+    EXPECT_EQ(load(rom_with_header(0x00, 0, 0))->system(), formats::ConsoleSystem::Gb);
+}
+
+TEST(GameBoyCoreLoading, UnknownTypesLoadAsMbc1AndRamSizeFollowsTheHeader) {
+    EXPECT_EQ(load(rom_with_header(0, 0x04, 0))->machine().cartridge.controller(), BankController::Mbc1);
+    EXPECT_EQ(load(rom_with_header(0, 0xFF, 0))->machine().cartridge.controller(), BankController::Mbc1);
+    EXPECT_EQ(load(rom_with_header(0, 0x1B, 4))->machine().cartridge.ram().size(), 131072U);
+}
+
+TEST(GameBoyCoreLoading, IdentityAndPowerOnRegisters) {
+    auto core = load(rom_with_header(0xC0, 0, 0));
+    EXPECT_EQ(core->core_id(), "zentaris-builtin-gameboy");
+    EXPECT_EQ(core->title(), "test");
+    EXPECT_DOUBLE_EQ(core->target_fps(), 59.7275);
+    EXPECT_DOUBLE_EQ(core->sample_rate(), 44100.0);
+    EXPECT_EQ(core->cpu().regs, (sm83::Sm83Registers{.a = 0x11, .f = 0xB0, .b = 0x00, .c = 0x13, .d = 0x00, .e = 0xD8,
+                                                     .h = 0x01, .l = 0x4D, .sp = 0xFFFE, .pc = 0x0100}));
+    EXPECT_EQ(load(rom_with_header(0, 0, 0))->cpu().regs.a, 0x01);
+    EXPECT_EQ(core->framebuffer().width(), 160U);
+    EXPECT_EQ(core->framebuffer().height(), 144U);
+    EXPECT_EQ(core->framebuffer().lit_pixel_count(), 0U);
+    EXPECT_TRUE(core->drain_audio_samples().empty());
+}
+
+TEST(GameBoyCoreFrames, FirstFrameEndsAtLine144AndLaterOnesLast154Lines) {
+    auto rom = rom_with_header(0, 0, 0);
+    rom[0x100] = 0x18;  // JR -2: spin
+    rom[0x101] = 0xFE;
+    auto core = load(rom);
+    core->step_frame();
+    EXPECT_EQ(core->machine().ly, 144);
+    EXPECT_EQ(core->frame_count(), 1U);
+    core->step_frame();
+    EXPECT_EQ(core->machine().ly, 144);
+    EXPECT_EQ(core->frame_count(), 2U);
+    EXPECT_EQ(core->framebuffer().lit_pixel_count(), 160U * 144U);
+}
+
+TEST(GameBoyCoreFrames, HaltedWithoutInterruptsFramesKeepRunning) {
+    auto rom = rom_with_header(0, 0, 0);
+    rom[0x100] = 0x76;
+    auto core = load(rom);
+    for (int i = 0; i < 3; ++i) core->step_frame();
+    EXPECT_TRUE(core->cpu().halted);
+    EXPECT_EQ(core->frame_count(), 3U);
+}
+
+TEST(GameBoyCoreInput, NewPressRequestsTheJoypadInterruptOtherPortsAreIgnored) {
+    auto core = load(rom_with_header(0, 0, 0));
+    core->set_input(1, PadInput{.buttons = 0xFFFF});
+    EXPECT_EQ(core->machine().io[io::kIf] & 0x10, 0);
+    core->set_input(0, PadInput{.buttons = 1 << pad::kStart});
+    EXPECT_EQ(core->machine().io[io::kIf] & 0x10, 0x10);
+}
+
+// The demo with RIGHT and DOWN held from frame 30 on: the picture after 60 frames was checked by eye
+// (three bands of tile columns scrolled left, the sprite moved right and down from 72, 60 to about 102, 90).
+TEST(GameBoyCoreDemo, GoldenFrameAndSpriteMovement) {
+    auto core = load(GameBoyCore::built_in_demo_rom());
+    for (int frame = 0; frame < 60; ++frame) {
+        if (frame == 30) core->set_input(0, PadInput{.buttons = 1 << pad::kRight | 1 << pad::kDown});
+        core->step_frame();
+    }
+    const auto& oam = core->machine().oam;
+    EXPECT_GT(oam[1], 100) << "sprite X moved right";
+    EXPECT_GT(oam[0], 96) << "sprite Y moved down";
+    EXPECT_EQ(oam[2], 3);
+    EXPECT_EQ(tolvane::testing::frame_hash(core->framebuffer().pixels()), 0xb420e190d77acacfULL);
+}
+
+TEST(GameBoyCoreDemo, RomHeaderIsWellFormed) {
+    const auto rom = GameBoyCore::built_in_demo_rom();
+    ASSERT_EQ(rom.size(), 32768U);
+    EXPECT_EQ(rom[0x104], 0xCE);
+    EXPECT_EQ(rom[0x133], 0x3E);
+    EXPECT_EQ(std::string(rom.begin() + 0x134, rom.begin() + 0x13F), "ZENTARIS GB");
+    std::uint8_t checksum = 0;
+    for (int i = 0x134; i <= 0x14C; ++i) checksum = static_cast<std::uint8_t>(checksum - rom[i] - 1);
+    EXPECT_EQ(rom[0x14D], checksum);
+    EXPECT_EQ(rom[0x150], 0xF3);
+    EXPECT_EQ(rom[0x1E0], 0x01) << "last byte of the program";
+}
+
+TEST(GameBoyCoreReset, KeepsCartridgeRamAndPalettes) {
+    auto rom = rom_with_header(0xC0, 0x03, 0);
+    rom[0x100] = 0x18;
+    rom[0x101] = 0xFE;
+    auto core = load(rom);
+    auto& machine = core->machine();
+    machine.write(0x0000, 0x0A);
+    machine.write(0xA000, 0x5A);
+    machine.write(0xFF68, 0x80);
+    machine.write(0xFF69, 0x12);
+    machine.write(0xC000, 0x77);
+    core->step_frame();
+    core->reset();
+    EXPECT_EQ(core->frame_count(), 0U);
+    EXPECT_EQ(machine.read(0xC000), 0x00);
+    EXPECT_EQ(machine.ly, 0);
+    EXPECT_EQ(core->cpu().regs.pc, 0x0100);
+    EXPECT_EQ(machine.cartridge.ram()[0], 0x5A);
+    EXPECT_EQ(machine.bg_palette[0], 0x12);
+    EXPECT_EQ(machine.bcps, 0x81);
+    EXPECT_FALSE(machine.cartridge.ram_enabled());
+}
+
+class GameBoyCoreState : public ::testing::Test {
+protected:
+    GameBoyCoreState() {
+        auto rom = rom_with_header(0xC0, 0x1B, 3);
+        // A loop that keeps changing A and work RAM: LD HL,0xC000; then INC A; LD (HL),A; JR -4.
+        rom[0x100] = 0x21;
+        rom[0x101] = 0x00;
+        rom[0x102] = 0xC0;
+        rom[0x103] = 0x3C;
+        rom[0x104] = 0x77;
+        rom[0x105] = 0x18;
+        rom[0x106] = 0xFC;
+        rom_ = rom;
+        core = load(rom);
+        auto& machine = core->machine();
+        machine.write(0x0000, 0x0A);
+        machine.write(0x4000, 0x02);
+        machine.write(0x2000, 0x03);
+        machine.write(0xA010, 0x99);
+        machine.write(0xFF68, 0x85);
+        machine.write(0xFF69, 0x42);
+        machine.write(0xFF70, 3);
+        machine.write(0xFF4F, 1);
+        machine.write(0x8001, 0x31);
+        machine.write(0xD002, 0x32);
+        machine.write(0xFE03, 0x33);
+        machine.write(0xFF85, 0x34);
+        machine.write(0xFF07, 0x05);
+        core->step_frame();
+        core->step_frame();
+    }
+
+    std::vector<std::uint8_t> rom_;
+    std::unique_ptr<GameBoyCore> core;
+};
+
+TEST_F(GameBoyCoreState, ImageKeepsTheFixedLayoutFollowedByTheExtension) {
+    const auto state = core->save_state();
+    ASSERT_TRUE(state.ok());
+    const auto& bytes = state.value();
+    ASSERT_EQ(bytes.size(), kStateImageSize + 4 + 4 + 147 + 32768);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "ZTGB");
+    EXPECT_EQ(bytes[4], core->cpu().regs.a);
+    EXPECT_EQ(bytes[14] | bytes[15] << 8, core->cpu().regs.pc);
+    EXPECT_EQ(bytes[20], 1) << "VRAM bank";
+    EXPECT_EQ(bytes[21], 3) << "WRAM bank";
+    EXPECT_EQ(bytes[22], 3) << "ROM bank";
+    EXPECT_EQ(bytes[24], 2) << "RAM bank";
+    EXPECT_EQ(bytes[25], 1) << "RAM enabled";
+    EXPECT_EQ(bytes[8218 + 1], 0x31) << "VRAM bank 1";
+    EXPECT_EQ(bytes[16410 + 3 * 4096 + 2], 0x32) << "WRAM bank 3";
+    EXPECT_EQ(bytes[49178 + 3], 0x33) << "OAM";
+    EXPECT_EQ(bytes[49338 + 7], 0x05) << "TAC";
+    EXPECT_EQ(bytes[49466 + 5], 0x34) << "HRAM";
+    EXPECT_EQ(std::string(bytes.begin() + kStateImageSize, bytes.begin() + kStateImageSize + 4), "ZGBX");
+}
+
+TEST_F(GameBoyCoreState, RoundTripIntoAFreshCoreContinuesIdentically) {
+    const auto saved = core->save_state().value();
+    auto fresh = load(rom_);
+    ASSERT_EQ(fresh->load_state(saved), std::nullopt);
+    EXPECT_EQ(fresh->save_state().value(), saved);
+    for (int i = 0; i < 3; ++i) {
+        core->step_frame();
+        fresh->step_frame();
+    }
+    EXPECT_EQ(fresh->save_state().value(), core->save_state().value());
+    EXPECT_EQ(fresh->framebuffer().pixels(), core->framebuffer().pixels());
+    EXPECT_EQ(fresh->machine().cartridge.ram()[2 * 8192 + 0x10], 0x99);
+    EXPECT_EQ(fresh->machine().bg_palette[5], 0x42);
+}
+
+TEST_F(GameBoyCoreState, FixedImageAloneRestoresWhatItHolds) {
+    auto saved = core->save_state().value();
+    saved.resize(kStateImageSize);
+    auto fresh = load(rom_);
+    ASSERT_EQ(fresh->load_state(saved), std::nullopt);
+    EXPECT_EQ(fresh->cpu().regs, core->cpu().regs);
+    EXPECT_EQ(fresh->machine().wram, core->machine().wram);
+    EXPECT_EQ(fresh->machine().cartridge.rom_bank(), 3);
+    EXPECT_EQ(fresh->machine().bg_palette[5], 0xFF) << "palettes are not in the fixed image";
+    EXPECT_EQ(fresh->machine().cartridge.ram()[2 * 8192 + 0x10], 0x00);
+}
+
+TEST_F(GameBoyCoreState, DamagedInputsAreRefusedAndChangeNothing) {
+    const auto saved = core->save_state().value();
+    auto fresh = load(rom_);
+    const auto before = fresh->save_state().value();
+
+    std::vector<std::uint8_t> short_image(saved.begin(), saved.begin() + kStateImageSize - 1);
+    std::vector<std::uint8_t> wrong_magic = saved;
+    wrong_magic[0] = 'X';
+    std::vector<std::uint8_t> cut_extension(saved.begin(), saved.end() - 1);
+    std::vector<std::uint8_t> runaway_clock = saved;
+    runaway_clock[kStateImageSize + 8 + 128 + 4 + 2 + 4 + 3] = 0x01;  // line clock far past one line
+    for (const auto& bad : {short_image, wrong_magic, cut_extension, runaway_clock}) {
+        EXPECT_EQ(fresh->load_state(bad), "Invalid Game Boy save state");
+        EXPECT_EQ(fresh->save_state().value(), before);
+    }
+
+    auto other_ram = load(rom_with_header(0xC0, 0x1B, 0));
+    EXPECT_EQ(other_ram->load_state(saved), "Invalid Game Boy save state") << "cartridge RAM of another size";
+
+    std::vector<std::uint8_t> foreign_tail(saved.begin(), saved.begin() + kStateImageSize);
+    foreign_tail.insert(foreign_tail.end(), {'J', 'U', 'N', 'K'});
+    EXPECT_EQ(fresh->load_state(foreign_tail), std::nullopt) << "bytes that do not start an extension are ignored";
+}
+
+}  // namespace
+}  // namespace zentaris::gb
