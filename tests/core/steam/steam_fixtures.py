@@ -230,7 +230,7 @@ def appinfo_fixtures(directory):
         with open(os.path.join(directory, "appinfo_v%d.vdf" % version), "wb") as f:
             f.write(appinfo_bytes(apps, version))
     expected = {
-        "1174180": {"name": "Red Dead Redemption 2", "type": "Game", "developer": "Rockstar Studios, Third Dev",
+        "1174180": {"name": "Red Dead Redemption 2", "type": "Game", "developer": "Rockstar Studios, Second Dev",
                     "publisher": "Rockstar Games", "franchise": "Red Dead", "releaseTimestamp": 1572566400,
                     "reviewScore": 8, "reviewPercentage": 92, "metacriticScore": 97,
                     "controllerSupport": "full", "osList": ["windows", "macos"], "categories": [1, 2],
