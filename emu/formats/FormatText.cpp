@@ -4,17 +4,10 @@
 
 #include "core/json/JsonWriter.h"
 #include "core/text/Utf8.h"
+#include "emu/formats/ByteWindow.h"
 
 namespace zentaris::formats {
 namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // The last component of a path the way a path library sees it: trailing separators and "." components are
 // ignored, and there is none for a root, an empty text or a trailing "..".
@@ -43,6 +36,14 @@ std::string_view fileStem(std::string_view path) {
 
 }  // namespace
 
+void append_json_text_member(std::string& out, std::string_view key, std::string_view text) {
+    out += '"';
+    out += key;
+    out += "\":\"";
+    out += json_escape(text);
+    out += "\",";
+}
+
 std::string json_escape(std::string_view text) {
     std::string quoted;
     quoted.reserve(text.size() + 2);
@@ -57,7 +58,7 @@ std::string clean_ascii(std::span<const std::uint8_t> bytes) {
         if (byte == 0) break;
         if (byte >= 0x20 && byte <= 0x7E) kept.push_back(static_cast<char>(byte));
     }
-    return std::string(trimmed(kept));
+    return std::string(trimAsciiSpace(kept));
 }
 
 std::string fallback_title_from_filename(std::string_view pathOrName) {
@@ -65,7 +66,7 @@ std::string fallback_title_from_filename(std::string_view pathOrName) {
     if (stem.empty() || !tolvane::text::isValidUtf8(stem)) stem = pathOrName;
     std::string title(stem);
     std::replace(title.begin(), title.end(), '_', ' ');
-    return std::string(trimmed(title));
+    return std::string(trimAsciiSpace(title));
 }
 
 }  // namespace zentaris::formats

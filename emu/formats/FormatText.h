@@ -13,6 +13,9 @@ namespace zentaris::formats {
 // characters are copied unchanged. Every JSON writer of the emulation library goes through it.
 std::string json_escape(std::string_view text);
 
+// Appends `"key":"<escaped text>",` to a document being written.
+void append_json_text_member(std::string& out, std::string_view key, std::string_view text);
+
 // The printable ASCII of a fixed header window: everything from the first zero byte on is ignored, bytes
 // outside 0x20..0x7E are skipped, and the surrounding spaces are trimmed.
 std::string clean_ascii(std::span<const std::uint8_t> bytes);
