@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace tolvane::patchers {
+
+// Which family of settings file a game keeps, and so which settings patcher applies.
+enum class ConfigFormat { rdr2XML, unrealINI, creationINI, reEngineINI, jsonConfig, none };
+
+// The case name, such as "unrealINI".
+std::string_view textForm(ConfigFormat format);
+
+}  // namespace tolvane::patchers
