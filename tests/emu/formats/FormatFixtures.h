@@ -86,6 +86,13 @@ inline Image paramSfo(const std::vector<std::pair<std::string, std::string>>& en
     return table;
 }
 
+// A Sega Saturn disc header, so a track is identified by its content.
+inline std::string saturnTrack(std::string_view title = "DISC") {
+    Image track(0x200);
+    track.put(0, "SEGA SEGASATURN ").put(0x20, "T-12345G  ").put(0x60, title);
+    return track.str();
+}
+
 inline void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -13,12 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Image;
 
-// A Saturn disc header, so a track is identified by its content.
-std::string saturnTrack() {
-    Image track(0x200);
-    track.put(0, "SEGA SEGASATURN ").put(0x20, "T-12345G  ").put(0x60, "DISC");
-    return track.str();
-}
+using testing::saturnTrack;
 
 TEST(CueSheets, QuotedAndUnquotedTargets) {
     tolvane::testing::TempDir dir;

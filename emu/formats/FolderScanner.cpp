@@ -1,0 +1,214 @@
+#include "emu/formats/FolderScanner.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <set>
+#include <unordered_set>
+
+#include "core/text/Utf8.h"
+#include "emu/formats/ByteWindow.h"
+#include "emu/formats/FileIdentification.h"
+#include "emu/formats/FormatText.h"
+#include "emu/formats/PackageResolver.h"
+#include "emu/formats/PathText.h"
+
+namespace zentaris::formats {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 7> kBootFileNames = {
+    "eboot.bin", "param.sfo", "system.cnf", "param.json", "default.xbe", "default.xex", "ps3_disc.sfb",
+};
+
+constexpr std::array<std::string_view, 62> kCandidateExtensions = {
+    "gb",   "md",   "gg",   "iso",  "gcm",  "rvz",  "gcz",  "wad",  "wud",  "wux",  "wua",  "rpx",   "nsp",
+    "xci",  "nsz",  "xcz",  "nro",  "nso",  "nds",  "dsi",  "3ds",  "cci",  "cia",  "cxi",  "gba",   "gbc",
+    "nes",  "unf",  "sfc",  "smc",  "z64",  "v64",  "n64",  "chd",  "cue",  "m3u",  "pbp",  "cso",   "vpk",
+    "sfb",  "pkg",  "pfs",  "elf",  "gdi",  "cdi",  "gen",  "smd",  "sms",  "32x",  "xbe",  "xex",   "ch8",
+    "sc8",  "a26",  "pce",  "neo",  "ciso", "wbfs", "self", "xiso", "ffpkg", "ffpfsc",
+};
+
+// Extensions that identification would place by name alone while other programs use them too (Markdown,
+// generic images, packages, binaries): such a file counts only when its content was recognised.
+constexpr std::array<std::string_view, 5> kNeedMagic = {"md", "iso", "pkg", "elf", "bin"};
+
+constexpr std::array<std::string_view, 8> kSkippedFolders = {
+    "venv", ".git", "pods", "build", "target", "deriveddata", "__pycache__", "node_modules",
+};
+constexpr std::array<std::string_view, 5> kSkippedFolderSuffixes = {
+    ".app", ".framework", ".xcodeproj", ".xcframework", ".photoslibrary",
+};
+
+template <std::size_t N>
+bool isOneOf(std::string_view value, const std::array<std::string_view, N>& set) {
+    return std::find(set.begin(), set.end(), value) != set.end();
+}
+
+int priorityOf(std::string_view extension) {
+    if (extension == "m3u") return 0;
+    if (extension == "cue" || extension == "gdi") return 1;
+    if (isOneOf(extension, std::array<std::string_view, 7>{"iso", "chd", "rvz", "wua", "nsp", "xci", "wbfs"})) return 2;
+    return 3;
+}
+
+bool skipFolder(const fs::path& folder) {
+    const std::string name = tolvane::text::toValidUtf8(folder.filename().native());
+    if (name.starts_with('.')) return true;
+    const std::string lower = asciiLower(name);
+    if (isOneOf(lower, kSkippedFolders)) return true;
+    return std::any_of(kSkippedFolderSuffixes.begin(), kSkippedFolderSuffixes.end(),
+                       [&](std::string_view suffix) { return lower.ends_with(suffix); });
+}
+
+bool isCandidateFile(const fs::path& file) {
+    const auto name = utf8_file_name(file);
+    if (!name) return false;
+    if (isOneOf(asciiLower(*name), kBootFileNames)) return true;
+    const std::string extension = lower_extension(*name);
+    return !extension.empty() && isOneOf(extension, kCandidateExtensions);
+}
+
+struct Candidate {
+    fs::path path;
+    int priority;
+};
+
+class Walk {
+public:
+    Walk(std::size_t depthLimit, std::size_t itemLimit, std::size_t folderBudget)
+        : depthLimit_(depthLimit), itemLimit_(itemLimit), folderBudget_(folderBudget) {}
+
+    void walk(const fs::path& path, std::size_t depth) {
+        if (full() || depth > depthLimit_ || foldersEntered_ >= folderBudget_) return;
+        std::error_code error;
+        fs::path key = fs::canonical(path, error);
+        if (error) key = path;
+        if (!visited_.insert(key).second) return;
+        ++foldersEntered_;
+
+        auto self = resolve_path(path);
+        if (self.ok() && self.value->metadata.system != ConsoleSystem::Unknown &&
+            seen_.insert(self.value->boot_entry_path).second) {
+            items_.push_back(ScannedConsoleItem{path_text(path), std::move(*self.value)});
+            return;
+        }
+
+        std::vector<Candidate> candidates;
+        std::vector<fs::path> folders;
+        fs::directory_iterator entries(path, error);
+        if (error) return;
+        for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
+            if (error) break;
+            const fs::path entry = entries->path();
+            const fs::file_status status = fs::status(entry, error);
+            if (error) {
+                error.clear();
+                continue;
+            }
+            if (fs::is_regular_file(status)) {
+                if (isCandidateFile(entry)) candidates.push_back({entry, priorityOf(lower_extension(entry.filename().native()))});
+            } else if (fs::is_directory(status)) {
+                if (!skipFolder(entry)) folders.push_back(entry);
+            }
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.priority < b.priority; });
+        for (const Candidate& candidate : candidates) {
+            if (full()) return;
+            consider(candidate.path);
+        }
+        if (depth >= depthLimit_) return;
+        for (const fs::path& folder : folders) {
+            if (full()) return;
+            walk(folder, depth + 1);
+        }
+    }
+
+    std::vector<ScannedConsoleItem> take() { return std::move(items_); }
+
+private:
+    bool full() const { return items_.size() >= itemLimit_; }
+
+    void consider(const fs::path& file) {
+        std::string text = path_text(file);
+        if (seen_.count(text)) return;
+        auto resolved = resolve_path(file);
+        if (!resolved.ok() || resolved.value->metadata.system == ConsoleSystem::Unknown) return;
+        if (isOneOf(lower_extension(file.filename().native()), kNeedMagic) && !resolved.value->metadata.detected_by_magic) {
+            return;
+        }
+        if (!seen_.insert(resolved.value->boot_entry_path).second) return;
+        if (resolved.value->metadata_path) seen_.insert(*resolved.value->metadata_path);
+        items_.push_back(ScannedConsoleItem{std::move(text), std::move(*resolved.value)});
+    }
+
+    std::size_t depthLimit_;
+    std::size_t itemLimit_;
+    std::size_t folderBudget_;
+    std::size_t foldersEntered_ = 0;
+    std::set<fs::path> visited_;
+    std::unordered_set<std::string> seen_;
+    std::vector<ScannedConsoleItem> items_;
+};
+
+}  // namespace
+
+std::string ScannedConsoleItem::to_json() const {
+    const RomMetadata& m = package.metadata;
+    std::string out = "{";
+    append_json_text_member(out, "path", path);
+    append_json_text_member(out, "boot_entry_path", package.boot_entry_path);
+    if (package.metadata_path) {
+        append_json_text_member(out, "metadata_path", *package.metadata_path);
+    } else {
+        out += "\"metadata_path\":null,";
+    }
+    append_json_text_member(out, "system_id", slug(m.system));
+    append_json_text_member(out, "system_name", display_name(m.system));
+    append_json_text_member(out, "family", family(m.system));
+    append_json_text_member(out, "recommended_core", recommended_core(m.system));
+    append_json_text_member(out, "title", m.title);
+    append_json_text_member(out, "game_id", m.game_id);
+    append_json_text_member(out, "region", m.region);
+    append_json_text_member(out, "format", m.format);
+    append_json_text_member(out, "layout", m.layout);
+    out += "\"file_size_bytes\":" + decimal(m.file_size_bytes);
+    out += std::string(",\"is_directory\":") + (package.is_directory ? "true" : "false");
+    out += std::string(",\"detected_by_magic\":") + (m.detected_by_magic ? "true" : "false") + ",";
+    append_json_text_member(out, "encryption_state", token(package.encryption_state));
+    append_json_text_member(out, "encryption_label", label(package.encryption_state));
+    out += "\"boot_notes\":\"" + json_escape(package.boot_notes) + "\"}";
+    return out;
+}
+
+std::vector<ScannedConsoleItem> scan_directory_for_console_games(std::string_view root, std::size_t depthLimit,
+                                                                 std::size_t itemLimit, std::size_t folderBudget) {
+    Walk walk(std::clamp<std::size_t>(depthLimit, 1, kMaxScanDepth), std::clamp<std::size_t>(itemLimit, 1, kMaxScanItems),
+              folderBudget);
+    walk.walk(fs::path(std::string(root)), 0);
+    auto items = walk.take();
+    std::stable_sort(items.begin(), items.end(), [](const ScannedConsoleItem& a, const ScannedConsoleItem& b) {
+        const ConsoleSystem sa = a.package.metadata.system;
+        const ConsoleSystem sb = b.package.metadata.system;
+        if (family(sa) != family(sb)) return family(sa) < family(sb);
+        if (display_name(sa) != display_name(sb)) return display_name(sa) < display_name(sb);
+        return asciiLower(a.package.metadata.title) < asciiLower(b.package.metadata.title);
+    });
+    return items;
+}
+
+std::string scan_directory_json(std::string_view root, std::size_t depthLimit, std::size_t itemLimit) {
+    const auto items = scan_directory_for_console_games(root, depthLimit, itemLimit);
+    std::string out = "{\"root\":\"" + json_escape(tolvane::text::toValidUtf8(root)) + "\",\"count\":" +
+                      decimal(items.size()) + ",\"items\":[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ',';
+        out += items[i].to_json();
+    }
+    out += "]}";
+    return out;
+}
+
+}  // namespace zentaris::formats
