@@ -1,0 +1,58 @@
+import QtQuick
+import Tolvane.Design
+
+// The application's icon tile. Without the packaged icon image it is an accent-to-indigo tile with the gauge
+// symbol in white.
+Item {
+    id: mark
+
+    property real size: 28
+    property url iconSource: ""
+
+    readonly property real cornerRadius: size * 0.24
+    readonly property real shadowRadius: Math.max(2, size * 0.14)
+    readonly property real shadowOffset: Math.max(1, size * 0.06)
+    readonly property bool showsIcon: icon.status === Image.Ready
+
+    width: size
+    height: size
+    Accessible.ignored: true
+
+    SoftShadow {
+        shapeWidth: mark.size
+        shapeHeight: mark.size
+        cornerRadius: mark.cornerRadius
+        color: TolvaneTheme.withAlpha(TolvaneTheme.black, 0.22)
+        blurRadius: mark.shadowRadius
+        offsetY: mark.shadowOffset
+    }
+    GlassShape {
+        anchors.fill: parent
+        visible: !mark.showsIcon
+        radius: mark.cornerRadius
+        fillDirection: GlassShape.TopLeadingToBottomTrailing
+        fillStops: [TolvaneTheme.stop(0, TolvaneTheme.accent), TolvaneTheme.stop(1, TolvaneTheme.indigo)]
+    }
+    SymbolIcon {
+        visible: !mark.showsIcon
+        anchors.fill: parent
+        anchors.margins: mark.size * 0.22
+        symbol: "gauge.with.dots.needle.67percent"
+        size: mark.size * 0.56
+        color: TolvaneTheme.white
+    }
+    Image {
+        id: icon
+        anchors.fill: parent
+        source: mark.iconSource
+        smooth: true
+        mipmap: true
+        visible: mark.showsIcon
+    }
+    GlassShape {
+        anchors.fill: parent
+        radius: mark.cornerRadius
+        strokeStops: [TolvaneTheme.stop(0, TolvaneTheme.withAlpha(TolvaneTheme.white, 0.22))]
+        strokeWidth: 0.75
+    }
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tolvane.Design
+
+// The capsule push button of frosted glass that the three glass styles share; they differ only in the
+// constants set here. The hover look shows only while the button is enabled.
+T.Button {
+    id: control
+
+    readonly property bool isHovered: hovered && enabled
+
+    property int labelWeight: Font.DemiBold
+    property color labelColor: TolvaneTheme.primary
+    property var fillStops: []
+    property var sheenStops: []
+    property int sheenDirection: GlassShape.TopToBottom
+    property var borderStops: []
+    property color shadowColor: TolvaneTheme.clear
+    property real shadowRadius: 0
+    property real shadowOffset: 0
+    property real disabledOpacity: 0.5
+
+    hoverEnabled: true
+    horizontalPadding: 14
+    verticalPadding: 7.5
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    opacity: enabled ? 1 : disabledOpacity
+    scale: enabled && pressed ? 0.96 : 1
+
+    Behavior on scale {
+        NumberAnimation {
+            duration: TolvaneTheme.pressDuration
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: TolvaneTheme.easeOutCurve
+        }
+    }
+
+    font.family: TolvaneTheme.fontFamily
+    font.pixelSize: TolvaneTheme.textSize.body
+    font.weight: labelWeight
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: control.labelColor
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: Item {
+        implicitWidth: 40
+        implicitHeight: 28
+
+        SoftShadow {
+            shapeWidth: parent.width
+            shapeHeight: parent.height
+            cornerRadius: parent.height / 2
+            color: control.shadowColor
+            blurRadius: control.shadowRadius
+            offsetY: control.shadowOffset
+        }
+        GlassShape {
+            anchors.fill: parent
+            capsule: true
+            fillStops: control.fillStops
+        }
+        GlassShape {
+            anchors.fill: parent
+            capsule: true
+            fillDirection: control.sheenDirection
+            fillStops: control.sheenStops
+        }
+        GlassShape {
+            anchors.fill: parent
+            capsule: true
+            strokeDirection: GlassShape.TopToBottom
+            strokeStops: control.borderStops
+            strokeWidth: 1
+        }
+    }
+}

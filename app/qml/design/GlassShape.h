@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QColor>
+#include <QGradientStops>
+#include <QQuickPaintedItem>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace tolvane::design {
+
+// A rounded rectangle (a capsule when the radius reaches half the shorter side) with an optional gradient
+// fill and an optional gradient stroke lying inside its edge. Painted with QPainter, so the software renderer
+// and OpenGL draw the same picture without shader effects.
+//
+// Gradient stops are lists of {position, color} objects; a single colour is one stop.
+class GlassShape : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY appearanceChanged)
+    Q_PROPERTY(bool capsule READ capsule WRITE setCapsule NOTIFY appearanceChanged)
+    Q_PROPERTY(QVariantList fillStops READ fillStops WRITE setFillStops NOTIFY appearanceChanged)
+    Q_PROPERTY(Direction fillDirection READ fillDirection WRITE setFillDirection NOTIFY appearanceChanged)
+    Q_PROPERTY(QVariantList strokeStops READ strokeStops WRITE setStrokeStops NOTIFY appearanceChanged)
+    Q_PROPERTY(Direction strokeDirection READ strokeDirection WRITE setStrokeDirection NOTIFY appearanceChanged)
+    Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY appearanceChanged)
+
+public:
+    enum Direction {
+        TopToBottom,
+        TopToCenter,
+        LeadingToTrailing,
+        TopLeadingToBottomTrailing,
+    };
+    Q_ENUM(Direction)
+
+    explicit GlassShape(QQuickItem* parent = nullptr);
+
+    void paint(QPainter* painter) override;
+
+    qreal radius() const { return radius_; }
+    void setRadius(qreal radius);
+    bool capsule() const { return capsule_; }
+    void setCapsule(bool capsule);
+    QVariantList fillStops() const { return fillStops_; }
+    void setFillStops(const QVariantList& stops);
+    Direction fillDirection() const { return fillDirection_; }
+    void setFillDirection(Direction direction);
+    QVariantList strokeStops() const { return strokeStops_; }
+    void setStrokeStops(const QVariantList& stops);
+    Direction strokeDirection() const { return strokeDirection_; }
+    void setStrokeDirection(Direction direction);
+    qreal strokeWidth() const { return strokeWidth_; }
+    void setStrokeWidth(qreal width);
+
+    // The corner radius actually drawn: the capsule's half height, or the radius limited to half the shorter side.
+    Q_INVOKABLE qreal effectiveRadius() const;
+
+signals:
+    void appearanceChanged();
+
+private:
+    template <typename T>
+    void assign(T& field, const T& value);
+
+    qreal radius_ = 0;
+    bool capsule_ = false;
+    QVariantList fillStops_;
+    Direction fillDirection_ = TopToBottom;
+    QVariantList strokeStops_;
+    Direction strokeDirection_ = TopLeadingToBottomTrailing;
+    qreal strokeWidth_ = 1;
+};
+
+// Reads a QML list of {position, color} objects into gradient stops.
+QGradientStops gradientStopsFrom(const QVariantList& stops);
+
+}  // namespace tolvane::design

@@ -1,0 +1,133 @@
+#include "app/qml/design/SoftShadow.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tolvane::design {
+namespace {
+
+// One horizontal box-blur pass over the alpha channel of every row; transposing between passes blurs columns.
+void boxBlurRows(std::vector<float>& alpha, int width, int height, int radius) {
+    std::vector<float> row(static_cast<std::size_t>(width));
+    const float scale = 1.0f / static_cast<float>(2 * radius + 1);
+    for (int y = 0; y < height; ++y) {
+        float* line = alpha.data() + static_cast<std::ptrdiff_t>(y) * width;
+        float sum = 0;
+        for (int x = -radius; x <= radius; ++x) sum += line[std::clamp(x, 0, width - 1)];
+        for (int x = 0; x < width; ++x) {
+            row[static_cast<std::size_t>(x)] = sum * scale;
+            sum += line[std::min(x + radius + 1, width - 1)] - line[std::max(x - radius, 0)];
+        }
+        std::copy(row.begin(), row.end(), line);
+    }
+}
+
+std::vector<float> transposed(const std::vector<float>& alpha, int width, int height) {
+    std::vector<float> out(alpha.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out[static_cast<std::size_t>(x) * height + y] = alpha[static_cast<std::size_t>(y) * width + x];
+    return out;
+}
+
+}  // namespace
+
+void blurAlpha(QImage& image, int radius) {
+    if (radius <= 0 || image.isNull()) return;
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int width = image.width();
+    const int height = image.height();
+    std::vector<float> alpha(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) alpha[static_cast<std::size_t>(y) * width + x] = qAlpha(line[x]);
+    }
+    // Three box passes of a third of the radius each approximate a Gaussian whose spread matches the radius.
+    const int box = std::max(1, radius / 3);
+    for (int pass = 0; pass < 3; ++pass) boxBlurRows(alpha, width, height, box);
+    alpha = transposed(alpha, width, height);
+    for (int pass = 0; pass < 3; ++pass) boxBlurRows(alpha, height, width, box);
+    alpha = transposed(alpha, height, width);
+
+    for (int y = 0; y < height; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int a = std::clamp(static_cast<int>(std::lround(alpha[static_cast<std::size_t>(y) * width + x])), 0, 255);
+            line[x] = qRgba(a, a, a, a);  // premultiplied white; tinted when drawn
+        }
+    }
+}
+
+SoftShadow::SoftShadow(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    connect(this, &SoftShadow::appearanceChanged, this, [this] {
+        cache_ = QImage();
+        relayout();
+        update();
+    });
+    relayout();
+}
+
+void SoftShadow::setColor(const QColor& color) {
+    if (color_ == color) return;
+    color_ = color;
+    emit appearanceChanged();
+}
+
+#define TOLVANE_SHADOW_SETTER(setter, field)  \
+    void SoftShadow::setter(qreal value) {    \
+        if (qFuzzyCompare(field + 1, value + 1)) return; \
+        field = value;                        \
+        emit appearanceChanged();             \
+    }
+TOLVANE_SHADOW_SETTER(setBlurRadius, blurRadius_)
+TOLVANE_SHADOW_SETTER(setCornerRadius, cornerRadius_)
+TOLVANE_SHADOW_SETTER(setOffsetX, offsetX_)
+TOLVANE_SHADOW_SETTER(setOffsetY, offsetY_)
+TOLVANE_SHADOW_SETTER(setShapeWidth, shapeWidth_)
+TOLVANE_SHADOW_SETTER(setShapeHeight, shapeHeight_)
+#undef TOLVANE_SHADOW_SETTER
+
+// The item extends past the shape by the blur on every side and is moved by the offset.
+void SoftShadow::relayout() {
+    const qreal margin = std::ceil(blurRadius_);
+    setX(offsetX_ - margin);
+    setY(offsetY_ - margin);
+    setWidth(shapeWidth_ + 2 * margin);
+    setHeight(shapeHeight_ + 2 * margin);
+}
+
+QImage SoftShadow::renderShadow() const {
+    const int margin = static_cast<int>(std::ceil(blurRadius_));
+    const QSize size(static_cast<int>(std::ceil(shapeWidth_)) + 2 * margin,
+                     static_cast<int>(std::ceil(shapeHeight_)) + 2 * margin);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        const qreal radius = std::min({cornerRadius_, shapeWidth_ / 2, shapeHeight_ / 2});
+        painter.drawRoundedRect(QRectF(margin, margin, shapeWidth_, shapeHeight_), radius, radius);
+    }
+    blurAlpha(image, margin);
+    return image;
+}
+
+void SoftShadow::paint(QPainter* painter) {
+    if (shapeWidth_ <= 0 || shapeHeight_ <= 0 || color_.alpha() == 0) return;
+    if (cache_.isNull()) cache_ = renderShadow();
+    // Tint the white mask with the colour, keeping its alpha.
+    QImage tinted = cache_;
+    {
+        QPainter tint(&tinted);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(tinted.rect(), color_);
+    }
+    painter->drawImage(QPointF(0, 0), tinted);
+}
+
+}  // namespace tolvane::design

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace tolvane::design {
+
+// The blurred shadow of a rounded rectangle the size of the target item, drawn behind it. Fills the role of a
+// drop shadow without shader effects: the blurred image is computed once per size and kept until the size,
+// radius, blur or colour change, so the software renderer and OpenGL draw the same picture.
+class SoftShadow : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged)
+    Q_PROPERTY(qreal blurRadius READ blurRadius WRITE setBlurRadius NOTIFY appearanceChanged)
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY appearanceChanged)
+    Q_PROPERTY(qreal offsetX READ offsetX WRITE setOffsetX NOTIFY appearanceChanged)
+    Q_PROPERTY(qreal offsetY READ offsetY WRITE setOffsetY NOTIFY appearanceChanged)
+    Q_PROPERTY(qreal shapeWidth READ shapeWidth WRITE setShapeWidth NOTIFY appearanceChanged)
+    Q_PROPERTY(qreal shapeHeight READ shapeHeight WRITE setShapeHeight NOTIFY appearanceChanged)
+
+public:
+    explicit SoftShadow(QQuickItem* parent = nullptr);
+
+    void paint(QPainter* painter) override;
+
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+    qreal blurRadius() const { return blurRadius_; }
+    void setBlurRadius(qreal radius);
+    qreal cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(qreal radius);
+    qreal offsetX() const { return offsetX_; }
+    void setOffsetX(qreal offset);
+    qreal offsetY() const { return offsetY_; }
+    void setOffsetY(qreal offset);
+    qreal shapeWidth() const { return shapeWidth_; }
+    void setShapeWidth(qreal width);
+    qreal shapeHeight() const { return shapeHeight_; }
+    void setShapeHeight(qreal height);
+
+signals:
+    void appearanceChanged();
+
+private:
+    void relayout();
+    QImage renderShadow() const;
+
+    QColor color_ = Qt::transparent;
+    qreal blurRadius_ = 0;
+    qreal cornerRadius_ = 0;
+    qreal offsetX_ = 0;
+    qreal offsetY_ = 0;
+    qreal shapeWidth_ = 0;
+    qreal shapeHeight_ = 0;
+    QImage cache_;
+};
+
+// Blurs the alpha of `image` in place with three box passes (close to a Gaussian of the given radius).
+void blurAlpha(QImage& image, int radius);
+
+}  // namespace tolvane::design

@@ -1,0 +1,46 @@
+// Runs the Qt Quick tests of one folder with the project's QML modules on the import path. Any warning printed
+// while the tests run fails the run: a QML warning is a defect even when every assertion holds.
+#include <QByteArray>
+#include <QQmlEngine>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+std::atomic<int> warningCount{0};
+QtMessageHandler defaultHandler = nullptr;
+
+void countWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) ++warningCount;
+    defaultHandler(type, context, message);
+}
+
+}  // namespace
+
+class QmlTestSetup : public QObject {
+    Q_OBJECT
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral(TOLVANE_QML_IMPORT_DIR)); }
+};
+
+int main(int argc, char** argv) {
+    // Qt warns when the runtime folder is missing; a private one keeps that out of the count.
+    QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
+        QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+    }
+    defaultHandler = qInstallMessageHandler(countWarnings);
+    QmlTestSetup setup;
+    const int status = quick_test_main_with_setup(argc, argv, "qml_tests", nullptr, &setup);
+    if (warningCount > 0) {
+        std::fprintf(stderr, "FAIL: %d warning(s) were printed during the QML tests\n", warningCount.load());
+        return 1;
+    }
+    return status;
+}
+
+#include "QuickTestMain.moc"

@@ -1,0 +1,53 @@
+import QtQuick
+import QtTest
+import Tolvane.Design
+
+TestCase {
+    name: "GlassButtons"
+    width: 400
+    height: 200
+    when: windowShown
+    visible: true
+
+    Component { id: prominent; ProminentGlassButton { x: 20; y: 20; text: "Play" } }
+    Component { id: secondary; SecondaryGlassButton { x: 20; y: 20; text: "Rescan" } }
+    Component { id: destructive; DestructiveGlassButton { x: 20; y: 20; text: "Stop" } }
+
+    function test_disabledLook_data() {
+        return [
+            { tag: "prominent", component: prominent, opacity: 0.5, shadowAlpha: 0, shadowRadius: 8 },
+            { tag: "secondary keeps its shadow", component: secondary, opacity: 0.48, shadowAlpha: 0.08, shadowRadius: 3 },
+            { tag: "destructive", component: destructive, opacity: 0.5, shadowAlpha: 0, shadowRadius: 8 }
+        ]
+    }
+
+    function test_disabledLook(data) {
+        const button = createTemporaryObject(data.component, this, { enabled: false })
+        fuzzyCompare(button.opacity, data.opacity, 1e-6)
+        fuzzyCompare(button.shadowColor.a, data.shadowAlpha, 0.002)
+        compare(button.shadowRadius, data.shadowRadius)
+        mouseMove(button)
+        verify(!button.isHovered, "a disabled button never shows its hover look")
+        mousePress(button)
+        compare(button.scale, 1, "a disabled button does not scale")
+        mouseRelease(button)
+    }
+
+    function test_pressScalesAnEnabledButton() {
+        const button = createTemporaryObject(prominent, this)
+        mousePress(button)
+        tryCompare(button, "scale", 0.96, 1000)
+        mouseRelease(button)
+        tryCompare(button, "scale", 1, 1000)
+    }
+
+    function test_hoverStrengthensTheSecondaryRim() {
+        const button = createTemporaryObject(secondary, this)
+        compare(button.shadowRadius, 3)
+        fuzzyCompare(button.borderStops[0].color.a, 0.24 * 0.95, 0.002)
+        mouseMove(button)
+        tryVerify(function() { return button.isHovered })
+        compare(button.shadowRadius, 6)
+        fuzzyCompare(button.borderStops[0].color.a, 0.24 * 1.3, 0.002)
+    }
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtTest
+import Tolvane.Design
+
+TestCase {
+    name: "InfoPointButton"
+    width: 600
+    height: 400
+    when: windowShown
+    visible: true
+
+    Component {
+        id: infoComponent
+        InfoPointButton { x: 280; y: 300; title: "Frame pacing" }
+    }
+
+    function repeated(count) {
+        return "x".repeat(count)
+    }
+
+    function test_displayTimeAndWidth_data() {
+        return [
+            { tag: "120 characters", message: "  " + repeated(120) + "\n", seconds: 10, width: 250 },
+            { tag: "121 characters", message: repeated(121), seconds: 50, width: 310 },
+            { tag: "320 characters", message: repeated(320), seconds: 50, width: 310 },
+            { tag: "321 characters", message: repeated(321), seconds: 150, width: 360 },
+            { tag: "only white space", message: "   \n\n  ", seconds: 10, width: 250 }
+        ]
+    }
+
+    function test_displayTimeAndWidth(data) {
+        const info = createTemporaryObject(infoComponent, this, { message: data.message })
+        compare(info.displaySeconds, data.seconds)
+        compare(info.popoverWidth, data.width)
+        compare(info.tooltipText, "Frame pacing (auto-hides in " + data.seconds + "s)")
+        compare(info.Accessible.name, "Info: Frame pacing")
+    }
+
+    function test_clickingTogglesAndRestartsTheCountdown() {
+        const info = createTemporaryObject(infoComponent, this, { message: "Short." })
+        mouseClick(info)
+        verify(info.isPresented)
+        compare(info.totalSeconds, 10)
+        compare(info.remainingSeconds, 10)
+        tryCompare(info, "remainingSeconds", 9, 2500)
+
+        mouseClick(info)
+        verify(!info.isPresented)
+        wait(1200)
+        compare(info.remainingSeconds, 9, "a closed popover's countdown is stopped")
+
+        mouseClick(info)
+        verify(info.isPresented)
+        compare(info.remainingSeconds, 10, "opening again restarts from the full time")
+    }
+
+    function test_countdownClosesThePopover() {
+        const info = createTemporaryObject(infoComponent, this, { message: "Short." })
+        info.present()
+        info.remainingSeconds = 1
+        tryCompare(info, "isPresented", false, 2500)
+        compare(info.remainingSeconds, 0)
+    }
+}
