@@ -86,6 +86,22 @@ TEST(GameBoyCoreFrames, HaltedWithoutInterruptsFramesKeepRunning) {
     EXPECT_EQ(core->frame_count(), 3U);
 }
 
+// The timer's overflow reaches the processor through IF inside the frame loop: a program that halts with
+// only the timer interrupt enabled counts the interrupts of the first frame (65,664 cycles up to line 144).
+TEST(GameBoyCoreFrames, TimerInterruptsArriveAtEachTacRate) {
+    const std::pair<std::uint8_t, int> rates[] = {{0x04, 0}, {0x05, 16}, {0x06, 4}, {0x07, 1}, {0x01, 0}};
+    for (auto [tac, interrupts] : rates) {
+        auto rom = rom_with_header(0, 0, 0);
+        const std::uint8_t program[] = {0x3E, tac, 0xE0, 0x07, 0x3E, 0x04, 0xE0, 0xFF, 0xFB, 0x76, 0x18, 0xFD};
+        std::copy(std::begin(program), std::end(program), rom.begin() + 0x100);
+        const std::uint8_t handler[] = {0xF0, 0x80, 0x3C, 0xE0, 0x80, 0xD9};
+        std::copy(std::begin(handler), std::end(handler), rom.begin() + 0x50);
+        auto core = load(rom);
+        core->step_frame();
+        EXPECT_EQ(core->machine().hram[0], interrupts) << "TAC " << int{tac};
+    }
+}
+
 TEST(GameBoyCoreInput, NewPressRequestsTheJoypadInterruptOtherPortsAreIgnored) {
     auto core = load(rom_with_header(0, 0, 0));
     core->set_input(1, PadInput{.buttons = 0xFFFF});
