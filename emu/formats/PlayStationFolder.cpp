@@ -183,14 +183,15 @@ std::optional<ResolvedGamePackage> discLayout(const FolderContext& c, const fs::
 
 std::optional<ResolvedGamePackage> detect_playstation_directory(const fs::path& folder) {
     FolderContext c{folder, utf8_file_name(folder).value_or("PlayStation Game")};
-    if (const auto sceSys = find_case_insensitive(folder, "sce_sys")) {
+    FolderListing markers(folder);
+    if (const auto sceSys = markers.find("sce_sys")) {
         if (const auto paramJson = find_case_insensitive(*sceSys, "param.json")) return ps5Layout(c, *paramJson);
         if (const auto paramSfo = find_case_insensitive(*sceSys, "param.sfo")) return ps4OrVitaLayout(c, *paramSfo);
     }
-    if (const auto ps3Game = find_case_insensitive(folder, "PS3_GAME")) return ps3Layout(c, *ps3Game);
-    if (find_case_insensitive(folder, "PARAM.SFO") && find_case_insensitive(folder, "USRDIR")) return ps3Layout(c, folder);
-    if (const auto pspGame = find_case_insensitive(folder, "PSP_GAME")) return pspLayout(c, *pspGame);
-    if (const auto systemCnf = find_case_insensitive(folder, "SYSTEM.CNF")) return discLayout(c, *systemCnf);
+    if (const auto ps3Game = markers.find("PS3_GAME")) return ps3Layout(c, *ps3Game);
+    if (markers.find("PARAM.SFO") && markers.find("USRDIR")) return ps3Layout(c, folder);
+    if (const auto pspGame = markers.find("PSP_GAME")) return pspLayout(c, *pspGame);
+    if (const auto systemCnf = markers.find("SYSTEM.CNF")) return discLayout(c, *systemCnf);
     return std::nullopt;
 }
 

@@ -172,19 +172,32 @@ std::optional<Ps5ParamInfo> parse_ps5_param_json(std::string_view text) {
     return info;
 }
 
-std::optional<std::filesystem::path> find_case_insensitive(const std::filesystem::path& folder, std::string_view name) {
+std::optional<std::filesystem::path> FolderListing::find(std::string_view name) {
     std::error_code error;
-    const std::filesystem::path exact = folder / std::filesystem::path(std::string(name));
+    const std::filesystem::path exact = folder_ / std::filesystem::path(std::string(name));
     if (std::filesystem::exists(exact, error)) return exact;
-    std::filesystem::directory_iterator entries(folder, error);
-    if (error) return std::nullopt;
-    for (const std::filesystem::directory_iterator end; entries != end; entries.increment(error)) {
-        if (error) return std::nullopt;
-        const std::string entryName = entries->path().filename().native();
-        if (!tolvane::text::isValidUtf8(entryName)) continue;
-        if (equalsIgnoringAsciiCase(entryName, name)) return folder / entries->path().filename();
+    if (!listed_) {
+        listed_ = true;
+        std::filesystem::directory_iterator entries(folder_, error);
+        listable_ = !error;
+        for (const std::filesystem::directory_iterator end; listable_ && entries != end; entries.increment(error)) {
+            if (error) {
+                listable_ = false;
+                break;
+            }
+            std::string entryName = entries->path().filename().native();
+            if (tolvane::text::isValidUtf8(entryName)) names_.push_back(std::move(entryName));
+        }
+    }
+    if (!listable_) return std::nullopt;
+    for (const std::string& entryName : names_) {
+        if (equalsIgnoringAsciiCase(entryName, name)) return folder_ / entryName;
     }
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> find_case_insensitive(const std::filesystem::path& folder, std::string_view name) {
+    return FolderListing(folder).find(name);
 }
 
 std::optional<std::pair<std::vector<std::uint8_t>, std::uint64_t>> read_prefix(const std::filesystem::path& path) {

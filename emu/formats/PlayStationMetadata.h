@@ -54,6 +54,22 @@ std::optional<std::string> extract_json_string(std::string_view text, std::strin
 // case. Only the one folder is searched.
 std::optional<std::filesystem::path> find_case_insensitive(const std::filesystem::path& folder, std::string_view name);
 
+// The same lookup for several names in one folder: the folder is listed at most once, however many
+// names are looked up.
+class FolderListing {
+public:
+    explicit FolderListing(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+    std::optional<std::filesystem::path> find(std::string_view name);
+
+private:
+    std::filesystem::path folder_;
+    bool listed_ = false;
+    bool listable_ = false;
+    // Entry names with valid UTF-8 in listing order.
+    std::vector<std::string> names_;
+};
+
 inline constexpr std::uint64_t kPrefixBytes = 65536;
 
 // The first 64 KiB of a file (fewer when the file is shorter) and the file's length.
