@@ -91,6 +91,17 @@ TOLVANE_API char *tolvane_parse_steam_manifest_json(const char *acf_text);
  * path is empty or relative. */
 TOLVANE_API char *tolvane_translate_wine_path(const char *windows_path, const char *bottle_path);
 
+/* Telemetry and process matching. */
+
+/* The frame-time summary of a launch log's "metal-HUD:" lines as a JSON document, or null when the log holds
+ * fewer than 60 usable frame times (or fewer than 40 once the first 20 and those over 500 ms are dropped).
+ * recorded_at_unix (seconds since 1970) is copied into the document unchanged. */
+TOLVANE_API char *tolvane_parse_telemetry_json(const char *log_text, double recorded_at_unix);
+
+/* Whether a process listing's command line runs the executable (whole-word, ASCII case folded; search and
+ * editor tools such as grep never match). False when either text is absent. */
+TOLVANE_API bool tolvane_process_matches(const char *command_line, const char *executable_name);
+
 #ifdef __cplusplus
 }
 #endif

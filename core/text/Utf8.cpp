@@ -1,5 +1,8 @@
 #include "core/text/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tolvane::text {
 namespace {
 
@@ -48,6 +51,15 @@ DecodedChar decodeUtf8At(std::string_view text, std::size_t offset) {
 
 bool isValidUtf8(std::string_view text) {
     for (std::size_t offset = 0; offset < text.size();) {
+        // Runs of ASCII, the bulk of logs and documents, are checked eight bytes at a time.
+        std::uint64_t block = 0;
+        if (text.size() - offset >= sizeof block) {
+            std::memcpy(&block, text.data() + offset, sizeof block);
+            if ((block & 0x8080808080808080u) == 0) {
+                offset += sizeof block;
+                continue;
+            }
+        }
         const DecodedChar decoded = decodeUtf8At(text, offset);
         if (!decoded.valid) return false;
         offset += decoded.length;

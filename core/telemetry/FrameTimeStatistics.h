@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/telemetry/HudLogReader.h"
+
+namespace tolvane::telemetry {
+
+inline constexpr std::size_t kMinimumSamples = 60;
+inline constexpr std::size_t kWarmUpSamples = 20;
+inline constexpr double kLongestUsableFrameMs = 500.0;
+inline constexpr std::size_t kMinimumUsableFrames = 40;
+
+// The frame times of a run that enter its statistics, shared by the run measurement and the telemetry summary.
+// Sums over the sorted frames are taken in ascending order, one frame at a time, so every figure is the same
+// whatever order the frames arrived in.
+class UsableFrameTimes {
+public:
+    // Absent with fewer than 60 samples in the log; otherwise the first 20 (warm-up) are dropped and frames over
+    // 500 ms (loading stalls) removed, and fewer than 40 left is absent too.
+    static std::optional<UsableFrameTimes> read(std::string_view log, const HudLogRules& rules);
+
+    std::size_t size() const { return size_; }
+    double mean() const;
+    double median() const;
+    // Mean of the `count` slowest frames (at least one).
+    double meanOfSlowest(std::size_t count) const;
+
+    template <typename Visit>
+    void forEachInLogOrder(Visit&& visit) const {
+        if (spilled_) {
+            for (double ms : plain_) visit(ms);
+        } else {
+            for (std::uint16_t index : order_) visit(distinct_[index]);
+        }
+    }
+
+private:
+    class Builder;
+    // A frame time and how often it occurs.
+    struct Run {
+        double ms;
+        std::size_t count;
+    };
+
+    UsableFrameTimes() = default;
+    double valueAt(std::size_t ascendingIndex) const;
+    double sumFrom(std::size_t ascendingIndex) const;
+
+    // A run holds few distinct frame times, so frames are kept as two-byte indices into `distinct_`; a log with
+    // more distinct values than an index can name spills into `plain_`.
+    std::vector<double> distinct_;
+    std::vector<std::uint16_t> order_;
+    bool spilled_ = false;
+    std::vector<double> plain_;
+    std::size_t size_ = 0;
+    std::vector<Run> ascending_;
+};
+
+}  // namespace tolvane::telemetry

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace tolvane::telemetry {
+
+// The performance HUD writes lines such as "... metal-HUD: <f0>,<f1>,<f2>,<ms>,<x>,<ms>,<x>,..." into the launch
+// log. Two readers of those lines exist and differ in two ways, so both are parameters of the one reader.
+enum class MarkerChoice {
+    FirstInLine,  // the payload starts after the first marker of a line
+    LastInLine,   // the payload starts after the last marker of a line
+};
+
+enum class LineBreaks {
+    LineFeedOnly,      // only "\n" ends a line (a carriage return alone does not)
+    AllUnicodeBreaks,  // LF, VT, FF, CR, CR LF, U+0085, U+2028 and U+2029 each end a line
+};
+
+struct HudLogRules {
+    MarkerChoice marker;
+    LineBreaks lineBreaks;
+};
+
+// The run measurement reads the first marker and breaks lines at every Unicode line break.
+inline constexpr HudLogRules kRunMeasurementRules{MarkerChoice::FirstInLine, LineBreaks::AllUnicodeBreaks};
+// The telemetry summary reads the last marker and breaks lines at line feeds only.
+inline constexpr HudLogRules kTelemetrySummaryRules{MarkerChoice::LastInLine, LineBreaks::LineFeedOnly};
+
+inline constexpr std::string_view kHudMarker = "metal-HUD:";
+
+// Hands every frame time (ms) of the log's HUD lines to `onFrameTime`, in log order. The payload is cut at commas
+// into fields 0, 1, ...; fields 3, 5, 7, ... are frame times, each taken only when the field after it exists. A
+// taken field is a sample when, trimmed of white space, it reads as a finite number above 0.5 and below 5000.
+// One pass over the text; lines without the marker are skipped without being split.
+void forEachFrameTime(std::string_view log, const HudLogRules& rules, const std::function<void(double)>& onFrameTime);
+
+}  // namespace tolvane::telemetry

@@ -1,0 +1,47 @@
+#include "core/telemetry/RunMeasurement.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "core/telemetry/FrameTimeStatistics.h"
+#include "core/telemetry/HudLogReader.h"
+#include "core/text/Utf8.h"
+
+namespace tolvane::telemetry {
+namespace {
+
+double unixSeconds(std::chrono::system_clock::time_point when) {
+    return std::chrono::duration<double>(when.time_since_epoch()).count();
+}
+
+double modificationTimeOr(const std::filesystem::path& path, std::chrono::system_clock::time_point fallback) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (error) return unixSeconds(fallback);
+    return unixSeconds(std::chrono::file_clock::to_sys(written));
+}
+
+}  // namespace
+
+std::optional<RunMeasurement> measureHudLog(std::string_view log, double recordedAtUnix) {
+    const auto frames = UsableFrameTimes::read(log, kRunMeasurementRules);
+    if (!frames) return std::nullopt;
+    const std::size_t n = frames->size();
+    const double mean = frames->mean();
+    const double worst = frames->meanOfSlowest(n / 100);
+    if (!(mean > 0) || !(worst > 0)) return std::nullopt;
+    return RunMeasurement{1000.0 / mean, 1000.0 / worst, static_cast<std::int64_t>(n), recordedAtUnix};
+}
+
+std::optional<RunMeasurement> measureHudLogFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad() || !text::isValidUtf8(log)) return std::nullopt;
+    return measureHudLog(log, modificationTimeOr(path, std::chrono::system_clock::now()));
+}
+
+}  // namespace tolvane::telemetry

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace tolvane::text {
+
+// Characters with the Unicode White_Space property (line breaks included).
+bool isUnicodeWhiteSpace(char32_t codepoint);
+
+// `text` without Unicode white space at either end. Bytes that are not valid UTF-8 are never trimmed.
+std::string_view trimUnicodeWhiteSpace(std::string_view text);
+
+}  // namespace tolvane::text
