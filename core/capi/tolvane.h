@@ -34,6 +34,47 @@ TOLVANE_API char *tolvane_patch_bottle_config(const char *config_text, bool hud_
  * "alignment"}. An absent text is empty. */
 TOLVANE_API char *tolvane_read_bottle_hud_json(const char *config_text);
 
+/* Companion bridge: message framing, endpoints and private networks. Byte buffers are raw bytes with their
+ * length; a null pointer is absent. */
+
+/* Whether the bytes hold the blank line that ends an HTTP head. */
+TOLVANE_API bool tolvane_bridge_has_complete_headers(const uint8_t *bytes, size_t len);
+
+/* Whether the bytes hold a response head and the whole body its Content-Length declares; false without a
+ * readable Content-Length. */
+TOLVANE_API bool tolvane_bridge_is_complete_response(const uint8_t *bytes, size_t len);
+
+/* A request as {"method", "path", "route", "pairingToken", "requestedAppID", "headers", "bodyText"}; null for a
+ * request that does not parse (no method and path, a head that is not UTF-8, a bad or conflicting
+ * Content-Length, a body shorter than declared, or Transfer-Encoding). */
+TOLVANE_API char *tolvane_bridge_parse_request_json(const uint8_t *bytes, size_t len);
+
+/* A response as {"status", "headers", "bodyText"} (body decoded with U+FFFD for invalid bytes); null without a
+ * complete head or a numeric status. */
+TOLVANE_API char *tolvane_bridge_parse_response_json(const uint8_t *bytes, size_t len);
+
+/* The value of a Host header for host and port, an IPv6 host in brackets; an absent host is empty. */
+TOLVANE_API char *tolvane_http_host_header(const char *host, uint16_t port);
+
+/* True for a dotted-quad IPv4 address (exactly, nothing trimmed) in 10/8, 172.16/12 or 192.168/16. */
+TOLVANE_API bool tolvane_is_lan_ipv4(const char *text);
+
+/* True for an IPv4 or IPv6 address text (trimmed, brackets and a %zone ignored) on a private or local network;
+ * host names are never private. */
+TOLVANE_API bool tolvane_is_private_host(const char *host);
+
+/* True for exactly 4 bytes forming a private IPv4 address in network order. */
+TOLVANE_API bool tolvane_is_private_ipv4_bytes(const uint8_t *bytes, size_t len);
+
+/* True for exactly 16 bytes forming a private IPv6 address (::1, mapped private IPv4, fe80::/10, fc00::/7). */
+TOLVANE_API bool tolvane_is_private_ipv6_bytes(const uint8_t *bytes, size_t len);
+
+/* A typed bridge address as {"host", "port"}; an absent text is empty, an absent default host "127.0.0.1". */
+TOLVANE_API char *tolvane_parse_endpoint_json(const char *text, const char *default_host, uint16_t default_port);
+
+/* The value without control characters, trimmed; an absent value is empty. */
+TOLVANE_API char *tolvane_sanitize_header(const char *value);
+
 /* Game settings files: the tuned profile written into a settings text. Each returns null for an absent
  * settings text. */
 
@@ -72,6 +113,27 @@ TOLVANE_API void tolvane_string_free(char *text);
  * {"verdict", "label", "note"}. */
 TOLVANE_API char *tolvane_offline_classify_json(uint32_t app_id, const char *categories_json);
 
+/* Pairing codes and the companion's messages. */
+
+/* The text a companion shows after an action answered with status and body (a null body or zero length is
+ * empty); null for 200. An absent fallback is "Request failed.". */
+TOLVANE_API char *tolvane_action_error_message(int32_t status, const uint8_t *body, size_t body_len,
+                                               const char *fallback);
+
+/* The line under the pairing card, or null when pairing was neither rejected nor locked. attempts_left counts
+ * only when has_attempts_left is true. */
+TOLVANE_API char *tolvane_pairing_status_message(bool rejected, bool locked, int32_t attempts_left,
+                                                 bool has_attempts_left);
+
+/* A fresh six-digit pairing code from the system's secure random generator, or null when it fails. */
+TOLVANE_API char *tolvane_token_generate(void);
+
+/* Whether the text is exactly six ASCII digits. */
+TOLVANE_API bool tolvane_token_is_valid(const char *code);
+
+/* Whether two codes are equal, compared in constant time; false when either is absent or both are empty. */
+TOLVANE_API bool tolvane_token_matches(const char *candidate, const char *expected);
+
 /* Steam files. */
 
 /* Steam's cloud setting of an application in a localconfig.vdf text: 1 on, 0 off, -1 when the text is absent
@@ -90,6 +152,12 @@ TOLVANE_API char *tolvane_parse_steam_manifest_json(const char *acf_text);
  * letters the bottle's dosdevices links; ".." stays within the drive); null when either text is absent or the
  * path is empty or relative. */
 TOLVANE_API char *tolvane_translate_wine_path(const char *windows_path, const char *bottle_path);
+
+/* Streaming. */
+
+/* {"readiness", "preferredAddress"} of the local streaming host; an absent or empty address is none. */
+TOLVANE_API char *tolvane_streaming_status_json(bool host_installed, bool host_running, bool control_page_listening,
+                                                const char *local_address, const char *tailscale_address);
 
 /* Telemetry and process matching. */
 

@@ -83,7 +83,7 @@ json::JsonValue toJson(const TelemetrySummary& summary) {
     return toJson(summary, "recordedAtUnix", summary.recordedAtUnix);
 }
 
-json::JsonValue toJson(const TelemetrySummary& summary, std::string_view dateKey, double dateValue) {
+json::JsonValue toJson(const TelemetrySummary& summary, std::string_view dateKey, json::JsonValue date) {
     json::JsonValue buckets = json::JsonValue::array();
     for (const FrameTimeBucket& bucket : summary.buckets) buckets.push(toJson(bucket));
     json::JsonValue timelinePoints = json::JsonValue::array();
@@ -99,7 +99,7 @@ json::JsonValue toJson(const TelemetrySummary& summary, std::string_view dateKey
     out.add("frameCount", summary.frameCount);
     out.add("buckets", std::move(buckets));
     out.add("fpsTimeline", std::move(timelinePoints));
-    out.add(std::string(dateKey), dateValue);
+    out.add(std::string(dateKey), std::move(date));
     return out;
 }
 

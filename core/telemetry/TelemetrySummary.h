@@ -49,8 +49,8 @@ std::optional<TelemetrySummary> parseTelemetryLog(std::string_view log, double r
 
 // The library's document: the ten members in the order of the record, "recordedAtUnix" last.
 json::JsonValue toJson(const TelemetrySummary& summary);
-// The same members with the recording time written as `dateKey` with `dateValue` (files keep their own date form).
-json::JsonValue toJson(const TelemetrySummary& summary, std::string_view dateKey, double dateValue);
+// The same members with the recording time written as `dateKey` with `date` (files keep their own date form).
+json::JsonValue toJson(const TelemetrySummary& summary, std::string_view dateKey, json::JsonValue date);
 json::JsonValue toJson(const FrameTimeBucket& bucket);
 
 }  // namespace tolvane::telemetry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/JsonReader.h"
+#include "core/model/JsonDecoding.h"
 
 namespace tolvane::telemetry {
 namespace {
@@ -10,41 +11,30 @@ namespace {
 RunSessionRecord sampleRecord() {
     TelemetrySummary summary{58.2, 60, 41.5, 30.25, 12.5, 1.25, 1200, {}, {59.5, 61, 57.25}, 1718000000.125};
     for (std::size_t i = 0; i < 4; ++i) summary.buckets.push_back({std::string(kBucketLabels[i]), i * 300, i * 25.0});
-    return {"0F8FAD5B-D9CB-469F-A165-70867728950E", 1174180, "Red Dead Redemption 2", "CrossOver",
-            "2560x1440 \u00b7 FSR 2 Quality \u00b7 High", summary};
+    return {*model::Uuid::parse("0F8FAD5B-D9CB-469F-A165-70867728950E"), 1174180, "Red Dead Redemption 2",
+            "CrossOver", "2560x1440 \u00b7 FSR 2 Quality \u00b7 High", summary};
 }
+
+constexpr auto kStoreDates = model::DateForm::secondsSinceReferenceDate;
 
 TEST(RunSessionRecordTest, WrittenAndReadBackIsEqual) {
     const RunSessionRecord record = sampleRecord();
-    const json::JsonValue document = toHistoryJson(record);
-    const auto text = document.to_json_string();
-    const auto reread = json::try_parse_json(text);
+    const json::JsonValue document = record.toJson(kStoreDates);
+    const auto reread = json::try_parse_json(document.to_json_string());
     ASSERT_TRUE(reread);
-    EXPECT_EQ(runSessionRecordFromHistoryJson(*reread), record);
+    EXPECT_EQ(RunSessionRecord::fromJson(*reread, kStoreDates), record);
 
     ASSERT_EQ(document.as_object()->size(), 6u);
+    EXPECT_EQ(document.get("id")->as_str(), "0F8FAD5B-D9CB-469F-A165-70867728950E");
     const json::JsonValue* summary = document.get("summary");
     ASSERT_TRUE(summary && summary->as_object());
     EXPECT_EQ(summary->as_object()->size(), 10u);
-    EXPECT_EQ(summary->get("recordedAt")->as_number(), 1718000000.125 - kHistoryDateOffsetSeconds);
+    EXPECT_EQ(summary->get("recordedAt")->as_number(), 1718000000.125 - 978307200.0);
     EXPECT_EQ(summary->get("buckets")->as_array()->at(3).as_object()->size(), 3u);
 }
 
-TEST(RunSessionRecordTest, LowerCaseIdReadsUpperCase) {
-    json::JsonValue document = toHistoryJson(sampleRecord());
-    json::JsonValue lowered = json::JsonValue::object();
-    for (const auto& member : *document.as_object()) {
-        lowered.add(member.key, member.key == "id" ? json::JsonValue("0f8fad5b-d9cb-469f-a165-70867728950e")
-                                                   : member.value);
-    }
-    const auto record = runSessionRecordFromHistoryJson(lowered);
-    ASSERT_TRUE(record);
-    EXPECT_EQ(record->id, "0F8FAD5B-D9CB-469F-A165-70867728950E");
-}
-
 TEST(RunSessionRecordTest, AMissingOrMistypedMemberRejectsTheRecord) {
-    const json::JsonValue document = toHistoryJson(sampleRecord());
-    const std::string text = document.to_json_string();
+    const std::string text = sampleRecord().toJson(kStoreDates).to_json_string();
     const std::pair<std::string, std::string> breakages[] = {
         {"\"appID\":1174180", "\"appID\":\"1174180\""},
         {"\"appID\":1174180", "\"appID\":-1"},
@@ -61,7 +51,7 @@ TEST(RunSessionRecordTest, AMissingOrMistypedMemberRejectsTheRecord) {
         broken.replace(at, from.size(), to);
         const auto reread = json::try_parse_json(broken);
         ASSERT_TRUE(reread) << broken;
-        EXPECT_FALSE(runSessionRecordFromHistoryJson(*reread)) << to;
+        EXPECT_THROW(RunSessionRecord::fromJson(*reread, kStoreDates), model::DecodeError) << to;
     }
 }
 

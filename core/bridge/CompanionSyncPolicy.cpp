@@ -1,0 +1,60 @@
+#include "core/bridge/CompanionSyncPolicy.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/json/JsonReader.h"
+#include "core/text/Utf8.h"
+
+namespace tolvane::bridge {
+namespace {
+
+// A finite number cut toward zero, written as a whole decimal number (any magnitude, no exponent).
+std::string wholeNumberText(double value) {
+    const double whole = std::trunc(value);
+    if (whole == 0) return "0";
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0);
+    return std::string(buffer, result.ptr);
+}
+
+std::optional<json::JsonValue> jsonBody(std::string_view body) {
+    if (!text::isValidUtf8(body)) return std::nullopt;
+    return json::try_parse_json(body);
+}
+
+}  // namespace
+
+SyncState stateAfterFailure(std::string_view errorDescription, bool hasCachedSnapshot, std::string_view cachedVersion,
+                            std::string_view cachedDate) {
+    if (hasCachedSnapshot) return SyncCached{std::string(cachedVersion), std::string(cachedDate)};
+    return SyncFailed{std::string(errorDescription)};
+}
+
+std::optional<std::string> actionErrorMessage(std::int32_t status, std::string_view body, std::string_view fallback) {
+    if (status == 429) return std::string(kLockedOutText);
+    if (status == 200) return std::nullopt;
+    const auto document = jsonBody(body);
+    if (status == 401) {
+        const json::JsonValue* attemptsLeft = document ? document->get("attemptsLeft") : nullptr;
+        const auto count = attemptsLeft ? attemptsLeft->as_number() : std::nullopt;
+        if (count && std::isfinite(*count)) {
+            return "The pairing code does not match (" + wholeNumberText(*count) + " attempts left).";
+        }
+        return std::string("The pairing code does not match the one shown on the Mac.");
+    }
+    const json::JsonValue* error = document ? document->get("error") : nullptr;
+    const auto errorText = error ? error->as_str() : std::nullopt;
+    if (errorText && !errorText->empty()) return std::string(*errorText);
+    return std::string(fallback);
+}
+
+std::optional<std::string> pairingStatusMessage(bool rejected, bool locked, std::optional<std::int32_t> attemptsLeft) {
+    if (locked) return std::string(kLockedOutText);
+    if (!rejected) return std::nullopt;
+    if (!attemptsLeft) return std::string("Pairing code expired or wrong. Update it from the Tolvane menu on the Mac.");
+    return "Pairing code expired or wrong (" + std::to_string(*attemptsLeft) +
+           " attempts left). Update it from the Tolvane menu on the Mac.";
+}
+
+}  // namespace tolvane::bridge
