@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/model/JsonDecoding.h"
 #include "core/telemetry/FrameTimeStatistics.h"
 #include "core/telemetry/HudLogReader.h"
 #include "core/text/Utf8.h"
@@ -25,6 +26,23 @@ double modificationTimeOr(const std::filesystem::path& path, std::chrono::system
 }
 
 }  // namespace
+
+json::JsonValue RunMeasurement::toJson(model::DateForm dates) const {
+    json::JsonValue out = json::JsonValue::object();
+    out.add("averageFPS", averageFPS);
+    out.add("low1FPS", low1FPS);
+    out.add("frames", frames);
+    out.add("recordedAt", model::dateToJson(model::fromUnixSeconds(recordedAtUnix), dates));
+    return out;
+}
+
+RunMeasurement RunMeasurement::fromJson(const json::JsonValue& value, model::DateForm dates) {
+    model::requireObject(value);
+    return {model::requireDouble(model::requireMember(value, "averageFPS")),
+            model::requireDouble(model::requireMember(value, "low1FPS")),
+            model::requireInt64(model::requireMember(value, "frames")),
+            model::unixSeconds(model::dateFromJson(model::requireMember(value, "recordedAt"), dates))};
+}
 
 std::optional<RunMeasurement> measureHudLog(std::string_view log, double recordedAtUnix) {
     const auto frames = UsableFrameTimes::read(log, kRunMeasurementRules);

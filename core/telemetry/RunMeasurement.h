@@ -5,6 +5,9 @@
 #include <optional>
 #include <string_view>
 
+#include "core/json/JsonValue.h"
+#include "core/model/DateForm.h"
+
 namespace tolvane::telemetry {
 
 // The two headline figures of a run.
@@ -13,6 +16,11 @@ struct RunMeasurement {
     double low1FPS = 0;
     std::int64_t frames = 0;  // frame times that entered the statistics
     double recordedAtUnix = 0;
+
+    // {"averageFPS", "low1FPS", "frames", "recordedAt"}, the date in the document's date form.
+    json::JsonValue toJson(model::DateForm dates) const;
+    // Throws model::DecodeError when a member is missing or has the wrong type.
+    static RunMeasurement fromJson(const json::JsonValue& value, model::DateForm dates);
 
     friend bool operator==(const RunMeasurement&, const RunMeasurement&) = default;
 };

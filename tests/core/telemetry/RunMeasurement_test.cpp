@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/json/JsonReader.h"
+#include "core/model/JsonDecoding.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::telemetry {
@@ -42,6 +44,18 @@ TEST(RunMeasurementTest, FileIsStampedWithItsModificationTime) {
     const double expected =
         std::chrono::duration<double>(std::chrono::file_clock::to_sys(written).time_since_epoch()).count();
     EXPECT_DOUBLE_EQ(measurement->recordedAtUnix, expected);
+}
+
+TEST(RunMeasurementTest, JsonFormRoundTripsAndNeedsAllFourMembers) {
+    const RunMeasurement measurement{59.5, 41.25, 1200, 1718000000};
+    const json::JsonValue document = measurement.toJson(model::DateForm::secondsSince1970);
+    EXPECT_EQ(document.to_json_string(), "{\"averageFPS\":59.5,\"low1FPS\":41.25,\"frames\":1200,\"recordedAt\":1718000000}");
+    EXPECT_EQ(RunMeasurement::fromJson(document, model::DateForm::secondsSince1970), measurement);
+    const auto iso = measurement.toJson(model::DateForm::iso8601);
+    EXPECT_EQ(iso.get("recordedAt")->as_str(), "2024-06-10T06:13:20Z");
+    EXPECT_EQ(RunMeasurement::fromJson(iso, model::DateForm::iso8601), measurement);
+    const auto withoutFrames = json::try_parse_json("{\"averageFPS\":1,\"low1FPS\":1,\"recordedAt\":0}");
+    EXPECT_THROW(RunMeasurement::fromJson(*withoutFrames, model::DateForm::secondsSince1970), model::DecodeError);
 }
 
 TEST(RunMeasurementTest, MissingUnreadableOrEmptyFilesGiveNothing) {
