@@ -1,6 +1,7 @@
 // Throughput of the telemetry parser on a 200 MB launch log, beside `grep -c metal-HUD:` on the same file.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,9 +75,19 @@ bool grepCount(const std::string& path) {
 void BM_GrepCountMarker(benchmark::State& state) {
     const auto path = std::filesystem::temp_directory_path() / ("tolvane-bench-" + std::to_string(getpid()) + ".log");
     std::ofstream(path, std::ios::binary) << syntheticLog();
+    const auto childCpuSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    const double before = childCpuSeconds();
     for (auto _ : state) {
         if (!grepCount(path.string())) state.SkipWithError("grep failed");
     }
+    // The work happens in the child, so its processor time is reported beside the wall time.
+    state.counters["grep_cpu_ms_per_run"] =
+        (childCpuSeconds() - before) * 1000.0 / static_cast<double>(state.iterations());
     std::filesystem::remove(path);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * syntheticLog().size()));
 }
