@@ -46,6 +46,21 @@ TEST_P(OfflineModeGolden, MatchesGoldenFileByteForByte) {
     EXPECT_EQ(patchingOfflineMode(readFile(written), c.offline), readFile(written));
 }
 
+// python3-vdf and our reader see the same accounts in every checked-in file, rewritten or not.
+TEST(OfflineModeGoldenFiles, PythonVdfSeesTheSameAccounts) {
+    for (const std::string name :
+         {"loginusers_crlf_bom.vdf", "loginusers_crlf_bom.offline.vdf", "loginusers_lf_existing_keys.vdf",
+          "loginusers_lf_existing_keys.online.vdf"}) {
+        testing::TempDir dir;
+        const auto path = testDataPath("core/steam/golden/" + name);
+        testing::runSteamFixtures("accounts '" + path.string() + "'", dir.path() / "accounts.json");
+        json::JsonValue ours = json::JsonValue::array();
+        for (const SteamAccount& account : parseLoginUsers(readFile(path))) ours.push(toJson(account));
+        EXPECT_EQ(ours.to_json_string(), testing::readJsonFile(dir.path() / "accounts.json").to_json_string())
+            << name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, OfflineModeGolden,
     ::testing::Values(GoldenCase{"loginusers_crlf_bom.vdf", true, "loginusers_crlf_bom.offline.vdf"},

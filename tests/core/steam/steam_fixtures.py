@@ -5,6 +5,7 @@
   steam_fixtures.py appinfo DIR    appinfo.vdf in the v27, v28 and v29 layouts and DIR/expected.json
   steam_fixtures.py achievements DIR   an achievement schema and statistics file and DIR/expected.json
   steam_fixtures.py read FILE      FILE read by python3-vdf, printed as JSON
+  steam_fixtures.py accounts FILE  the accounts of a loginusers.vdf read by python3-vdf, printed as JSON
   steam_fixtures.py bench-write FILE MEGABYTES VERSION   a synthetic appinfo.vdf of about that size
   steam_fixtures.py bench-read FILE  reads every record of a v27/v28 appinfo.vdf with python3-vdf; prints MB/s
 """
@@ -30,6 +31,26 @@ def write_text(directory, name, document, crlf=False, bom=False):
         f.write(data)
 
 
+def accounts_of(document):
+    """The accounts of a loginusers.vdf document by the reading rules: blocks named by ten or more digits that
+    have an account or persona name; key case does not matter."""
+    accounts = []
+    root = next(iter(document.values()), {})
+    for sid, fields in root.items():
+        if len(sid) < 10 or not sid.isdigit() or not isinstance(fields, dict):
+            continue
+        lower = {k.lower(): v for k, v in fields.items() if isinstance(v, str)}
+        account = lower.get("accountname", "")
+        persona = lower.get("personaname", account)
+        if not account and not persona:
+            continue
+        accounts.append({"steamID64": sid, "accountName": account, "personaName": persona,
+                         "mostRecent": lower.get("mostrecent") == "1",
+                         "wantsOfflineMode": lower.get("wantsofflinemode") == "1",
+                         "allowAutoLogin": lower.get("allowautologin") == "1"})
+    return accounts
+
+
 def text_fixtures(directory):
     expected = {}
 
@@ -42,18 +63,7 @@ def text_fixtures(directory):
         "76561198000000004": {"Timestamp": "5"},
     }}
     write_text(directory, "loginusers.vdf", users, crlf=True, bom=True)
-    accounts = []
-    for sid, fields in users["users"].items():
-        if len(sid) < 10:
-            continue
-        account = fields.get("AccountName", "")
-        persona = fields.get("PersonaName", account)
-        if not account and not persona:
-            continue
-        accounts.append({"steamID64": sid, "accountName": account, "personaName": persona,
-                         "mostRecent": fields.get("MostRecent") == "1",
-                         "wantsOfflineMode": fields.get("WantsOfflineMode") == "1",
-                         "allowAutoLogin": fields.get("AllowAutoLogin") == "1"})
+    accounts = accounts_of(users)
     expected["loginusers.vdf"] = accounts
 
     folders = {"libraryfolders": {
@@ -297,12 +307,14 @@ def synthetic_app(app_id):
 
 
 def bench_write(path, megabytes, version):
-    target = megabytes * 1024 * 1024
-    apps, size, app_id = [], 0, 10
+    """The same applications for every version: as many as make the v29 file about `megabytes` large."""
+    target = megabytes * 1000 * 1000
+    apps, size, app_id = [], 16, 10
+    table, index = [], {}
     while size < target:
         data = vdf.binary_dumps(synthetic_app(app_id))
         apps.append((app_id, data))
-        size += len(data) + 76
+        size += len(encode_v29_keys(data, table, index)) + 68
         app_id += 10
     with open(path, "wb") as f:
         f.write(appinfo_bytes(apps, version))
@@ -338,6 +350,9 @@ def main():
     elif command == "read":
         with open(target, encoding="utf-8-sig") as f:
             print(json.dumps(vdf.load(f)))
+    elif command == "accounts":
+        with open(target, encoding="utf-8-sig") as f:
+            print(json.dumps(accounts_of(vdf.load(f))))
     elif command == "bench-write":
         bench_write(target, int(sys.argv[3]), int(sys.argv[4]))
     elif command == "bench-read":
