@@ -59,8 +59,11 @@ run_fuzzers() {
         local name
         name=$(basename "$target")
         mkdir -p "$work/$name"
-        if [ -d "fuzz/corpus/$name" ]; then
-            cp -r "fuzz/corpus/$name/." "$work/$name/"
+        # The seed corpus of <name>_fuzz lives in fuzz/corpus/<name>.
+        local seeds="fuzz/corpus/${name%_fuzz}"
+        [ -d "$seeds" ] || seeds="fuzz/corpus/$name"
+        if [ -d "$seeds" ]; then
+            cp -r "$seeds/." "$work/$name/"
         fi
         echo "-- $name for ${fuzz_seconds}s"
         if "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 -artifact_prefix="$work/" \
