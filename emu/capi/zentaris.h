@@ -1,0 +1,110 @@
+/*
+ * The C interface of the Zentaris emulation library.
+ *
+ * Texts are NUL-terminated UTF-8; a null pointer or a text that is not valid UTF-8 counts as missing. Every
+ * string a function returns is a JSON document owned by the caller, who hands it back to
+ * zentaris_free_string exactly once. Save-state buffers go back to zentaris_free_bytes with their length.
+ * A session is an opaque handle to one running game, valid from a successful open until
+ * zentaris_session_close; every session function accepts a null handle and then returns its neutral value.
+ * Calls on one session come from one thread at a time. Nothing unwinds across this interface: failures come
+ * back as null, 0, false, an error document or a message copied into the caller's buffer.
+ *
+ * Error buffers of the open functions: when a message is reported and err_buf is not null and err_len is
+ * above 0, the first min(err_len - 1, message length) bytes of the message and a NUL byte are written.
+ */
+#ifndef ZENTARIS_H
+#define ZENTARIS_H
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(__GNUC__) || defined(__clang__)
+#define ZENTARIS_API __attribute__((visibility("default")))
+#else
+#define ZENTARIS_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct ZentarisSession ZentarisSession;
+
+/* Memory and version. */
+
+/* Releases a string returned by this library; null is ignored. */
+ZENTARIS_API void zentaris_free_string(char *text);
+
+/* Releases a buffer from zentaris_session_save_state of that length; ignored for null or length 0. */
+ZENTARIS_API void zentaris_free_bytes(uint8_t *bytes, size_t length);
+
+/* The fixed version document: name, version, abi, built_in_cores and the feature flags. Never null. */
+ZENTARIS_API char *zentaris_version_json(void);
+
+/* Sessions. */
+
+/* A session running a built-in demo program: "gb", "gbc", "gameboy", "nes", "a26", "vcs", "atari2600", "ch8"
+ * or "chip8" (ASCII case ignored; a missing key means "gb"). Null with a message for any other key. */
+ZENTARIS_API ZentarisSession *zentaris_session_open_demo(const char *system_key, char *err_buf, size_t err_len);
+
+/* Destroys the core and frees the session; null is ignored. */
+ZENTARIS_API void zentaris_session_close(ZentarisSession *session);
+
+/* Per-frame functions. */
+
+/* Sets the pad of `port` to `buttons` (libretro joypad ids as bit numbers) with the sticks at rest. */
+ZENTARIS_API void zentaris_session_set_buttons(ZentarisSession *session, uint32_t port, uint16_t buttons);
+
+/* Sets the pad of `port`, sticks included (libretro analog values, y growing downwards). */
+ZENTARIS_API void zentaris_session_set_pad(ZentarisSession *session, uint32_t port, uint16_t buttons, int16_t left_x,
+                                           int16_t left_y, int16_t right_x, int16_t right_y);
+
+/* Runs one video frame. */
+ZENTARIS_API void zentaris_session_step_frame(ZentarisSession *session);
+
+/* Runs one video frame; false only when the picture did not change (false for a null session). */
+ZENTARIS_API bool zentaris_session_step_frame_ex(ZentarisSession *session);
+
+/* The current picture's width and height in pixels (0 for a null session). */
+ZENTARIS_API uint32_t zentaris_session_width(ZentarisSession *session);
+ZENTARIS_API uint32_t zentaris_session_height(ZentarisSession *session);
+
+/* Copies the first min(size, picture bytes) bytes of the RGBA picture (rows of width x 4 bytes) and returns
+ * that count; 0 for a null session or destination. */
+ZENTARIS_API size_t zentaris_session_copy_rgba(ZentarisSession *session, uint8_t *destination, size_t size);
+
+/* Takes every queued audio sample (interleaved stereo), copies the first min(capacity, count) and discards the
+ * rest; returns the number copied. A null session or destination or capacity 0 returns 0 and drains nothing. */
+ZENTARIS_API size_t zentaris_session_drain_audio(ZentarisSession *session, int16_t *destination, size_t capacity);
+
+/* Frames a second the core runs at (60.0 for a null session). */
+ZENTARIS_API double zentaris_session_fps(ZentarisSession *session);
+
+/* Audio samples a second of each channel (44100.0 for a null session). */
+ZENTARIS_API double zentaris_session_sample_rate(ZentarisSession *session);
+
+/* Frames run since the game was loaded or reset (0 for a null session). */
+ZENTARIS_API uint64_t zentaris_session_frame_count(ZentarisSession *session);
+
+/* One-line document: core_id, system_id, system_name, title, width, height, fps (four decimals), frames.
+ * "{}" for a null session. */
+ZENTARIS_API char *zentaris_session_info_json(ZentarisSession *session);
+
+/* A hardware reset with the same game. */
+ZENTARIS_API void zentaris_session_reset(ZentarisSession *session);
+
+/* Save states. */
+
+/* The machine state as a new buffer, its length stored through `length` when that is not null. Null (and the
+ * length untouched) when the core cannot save or the session is null. */
+ZENTARIS_API uint8_t *zentaris_session_save_state(ZentarisSession *session, size_t *length);
+
+/* Restores a state; false when the core refuses it, for a null session or pointer and for length 0. */
+ZENTARIS_API bool zentaris_session_load_state(ZentarisSession *session, const uint8_t *bytes, size_t length);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZENTARIS_H */
