@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "emu/cores/atari2600/Atari2600Core.h"
 #include "emu/cores/chip8/Chip8Core.h"
 #include "emu/cores/gb/GameBoyCore.h"
 #include "emu/cores/nes/NesCore.h"
@@ -39,6 +40,9 @@ CoreOutcome open_built_in_demo(std::optional<std::string_view> key) {
     const std::string system = asciiLower(key.value_or("gb"));
     if (system == "gb" || system == "gbc" || system == "gameboy") return demo<gb::GameBoyCore>("Zentaris Game Boy Demo");
     if (system == "nes") return nesDemo();
+    if (system == "a26" || system == "vcs" || system == "atari2600") {
+        return demo<atari2600::Atari2600Core>("Zentaris Atari 2600 Demo");
+    }
     if (system == "ch8" || system == "chip8") return demo<chip8::Chip8Core>("Zentaris CHIP-8 Demo");
     return CoreOutcome::failure("No built-in demo for `" + system + "` (choose gb, nes, atari2600, or chip8)");
 }

@@ -68,6 +68,19 @@ static void test_demo_keys(void) {
                     "\"width\":64,\"height\":32,\"fps\":60.0000,\"frames\":0}");
     CHECK(zentaris_session_fps(chip8) == 60.0, "fps");
     zentaris_session_close(chip8);
+
+    const char *atari_keys[] = {"a26", "VCS", "atari2600"};
+    for (int k = 0; k < 3; k++) {
+        ZentarisSession *atari = zentaris_session_open_demo(atari_keys[k], message, sizeof message);
+        CHECK(atari != NULL, "%s opens the Atari 2600 demo", atari_keys[k]);
+        char *info = zentaris_session_info_json(atari);
+        CHECK(info != NULL && strstr(info, "\"system_id\":\"atari2600\"") != NULL &&
+                  strstr(info, "\"title\":\"Zentaris Atari 2600 Demo\"") != NULL &&
+                  strstr(info, "\"fps\":59.9400,") != NULL,
+              "Atari 2600 session document: %s", info ? info : "(null)");
+        zentaris_free_string(info);
+        zentaris_session_close(atari);
+    }
 }
 
 static void test_unknown_key_messages(void) {
