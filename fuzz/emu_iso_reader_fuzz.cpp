@@ -19,19 +19,10 @@
 
 namespace {
 
-// One scratch image per fuzzing process, removed when the process ends.
-struct ScratchImage {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("emu-iso-reader-fuzz-" + std::to_string(getpid()) + ".bin");
-    ~ScratchImage() {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-};
-
 const std::filesystem::path& imagePath() {
-    static const ScratchImage image;
-    return image.path;
+    static const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("emu-iso-reader-fuzz-" + std::to_string(getpid()) + ".bin");
+    return path;
 }
 
 std::vector<std::uint8_t> buildImage(const std::uint8_t* data, std::size_t size) {
@@ -59,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto file = zentaris::formats::ReadOnlyFile::open(imagePath());
     if (!file) std::abort();
+    // The open file stays readable; nothing is left behind however the run ends.
+    std::filesystem::remove(imagePath());
     const std::vector<std::uint8_t> header(image.begin(), image.begin() + std::min<std::size_t>(image.size(), 262144));
     // The size passed in may exceed the file: reads must stop at the real end.
     const auto result = zentaris::formats::inspect_sony_iso_stream(*file, "disc.iso", image.size() + data[0] * 4096ull,

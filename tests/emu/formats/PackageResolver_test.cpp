@@ -178,9 +178,17 @@ TEST(ResolvePath, SystemCnfBootPathNeverLeavesTheFolder) {
     EXPECT_EQ(escaped.value->boot_entry_path, cnf.string());
     EXPECT_EQ(escaped.value->metadata.system, ConsoleSystem::Ps2);
 
+    dir.write("disc/SYSTEM.CNF", "BOOT2 = cdrom0:\\..\\x;1\n");
+    EXPECT_EQ(resolve_path(dir.path() / "disc").value->boot_entry_path, cnf.string());
+
     dir.write("disc/SYSTEM.CNF", "BOOT2 = cdrom0:\\\\x;1\n");
     EXPECT_EQ(resolve_path(dir.path() / "disc").value->boot_entry_path, (dir.path() / "disc" / "x").string())
         << "a leading separator is dropped";
+
+    fs::create_symlink(dir.path() / "x", dir.path() / "disc" / "LINK.ELF");
+    dir.write("disc/SYSTEM.CNF", "BOOT2 = cdrom0:\\LINK.ELF;1\n");
+    EXPECT_EQ(resolve_path(dir.path() / "disc").value->boot_entry_path, cnf.string())
+        << "a link that leads out of the folder is not followed";
 
     dir.write("disc/SYSTEM.CNF", "BOOT = cdrom:\\MISSING.EXE;1\n");
     const auto missing = resolve_path(dir.path() / "disc");
