@@ -23,9 +23,10 @@ std::string_view backendText(model::GraphicsBackendID backend) {
 // The guarded write both editors share. `edit` turns the file's text into the new text.
 void applyEdit(const Path& configFile, bool isRunning, std::string_view gameName,
                const std::function<std::string(std::string_view)>& edit, FileSystem& files) {
-    const auto lock = files.lockForWriting(configFile);
     if (!files.exists(configFile)) throw BottlePatchError::fileMissing();
     if (isRunning) throw BottlePatchError::gameRunning(std::string(gameName));
+    const auto lock = files.lockForWriting(configFile);
+    if (!files.exists(configFile)) throw BottlePatchError::fileMissing();
 
     const std::string original = files.readText(configFile);
     files.copyExclusively(configFile, bottleBackupPath(configFile));  // false: the first backup stays

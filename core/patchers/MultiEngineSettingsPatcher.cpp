@@ -76,9 +76,10 @@ std::string ApplyReport::summary() const {
 ApplyReport MultiEngineSettingsPatcher::apply(ConfigFormat format, const model::GameProfile& profile,
                                               const Path& settingsFile, std::string_view gameName,
                                               std::int32_t ramGiB, bool isRunning, FileSystem& files) {
-    const auto lock = files.lockForWriting(settingsFile);
     if (!files.exists(settingsFile)) throw WriterError::fileMissing(std::string(gameName));
     if (isRunning) throw WriterError::gameRunning(std::string(gameName));
+    const auto lock = files.lockForWriting(settingsFile);
+    if (!files.exists(settingsFile)) throw WriterError::fileMissing(std::string(gameName));
 
     const std::string original = files.readText(settingsFile);
     PatchOutput output = edit(format, original, profile, ramGiB);

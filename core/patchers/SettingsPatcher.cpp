@@ -102,9 +102,10 @@ PatchResult SettingsPatcher::patch(std::string_view xml, const model::GameProfil
 FileWriteReport SettingsPatcher::apply(const model::GameProfile& profile, const Path& settingsFile,
                                        std::string_view gameName, std::optional<PixelSize> fullScreen,
                                        bool isRunning, bool preserveUpscaler, FileSystem& files) {
-    const auto lock = files.lockForWriting(settingsFile);
     if (!files.exists(settingsFile)) throw WriterError::fileMissing(std::string(gameName));
     if (isRunning) throw WriterError::gameRunning(std::string(gameName));
+    const auto lock = files.lockForWriting(settingsFile);
+    if (!files.exists(settingsFile)) throw WriterError::fileMissing(std::string(gameName));
 
     const std::optional<unsigned> mode = files.permissions(settingsFile);
     const unsigned restoreMode = mode.value_or(kDefaultMode);
@@ -135,9 +136,9 @@ FileWriteReport SettingsPatcher::apply(const model::GameProfile& profile, const 
 
 void SettingsPatcher::restoreBackup(const Path& backup, const Path& settingsFile, std::string_view gameName,
                                     unsigned permissions, bool isRunning, FileSystem& files) {
-    const auto lock = files.lockForWriting(settingsFile);
     if (isRunning) throw WriterError::gameRunning(std::string(gameName));
     if (!files.exists(backup)) throw WriterError::noBackup(std::string(gameName));
+    const auto lock = files.lockForWriting(settingsFile);
     atomicRestore(backup, settingsFile, permissions, files);
 }
 
@@ -147,10 +148,10 @@ std::optional<Path> SettingsPatcher::latestBackup(const Path& settingsFile, File
 
 Path SettingsPatcher::restoreLatestBackup(const Path& settingsFile, std::string_view gameName, bool isRunning,
                                           FileSystem& files) {
-    const auto lock = files.lockForWriting(settingsFile);
     if (isRunning) throw WriterError::gameRunning(std::string(gameName));
     const std::optional<Path> backup = patchers::latestBackup(settingsFile, files);
     if (!backup) throw WriterError::noBackup(std::string(gameName));
+    const auto lock = files.lockForWriting(settingsFile);
     atomicRestore(*backup, settingsFile, kDefaultMode, files);
     return *backup;
 }

@@ -67,6 +67,8 @@ TEST_F(BottleConfigPatcherTest, RefusalsTouchNothing) {
     const auto missing = applyHudFailing(true);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->kind(), BottlePatchError::Kind::fileMissing);
+    config = dir.path() / "no-such-bottle" / "cxbottle.conf";
+    EXPECT_EQ(applyHudFailing(false), BottlePatchError::fileMissing());
 }
 
 TEST_F(BottleConfigPatcherTest, ReadBackMismatchPutsThePreviousTextBack) {

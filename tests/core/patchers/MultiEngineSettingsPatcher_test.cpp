@@ -105,6 +105,9 @@ TEST(MultiEngineSettingsPatcher, RefusedFormatsLeaveNoBackup) {
     }
     EXPECT_EQ(testing::readFile(file), unmatched);
     EXPECT_EQ(testing::sortedNames(dir.path()), std::vector<std::string>{"UserSettings.json"});
+    EXPECT_THROW(MultiEngineSettingsPatcher::apply(ConfigFormat::unrealINI, kProfile, dir.path() / "Saved" / "x.ini",
+                                                   "Cyberpunk 2077", 16, false),
+                 WriterError);
 }
 
 TEST(MultiEngineSettingsPatcher, FailuresAfterTheBackupPutThePreviousFileBack) {

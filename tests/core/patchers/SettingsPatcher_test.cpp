@@ -91,6 +91,10 @@ TEST_F(SettingsPatcherTest, RefusalsChangeNothing) {
 
     std::filesystem::remove(file);
     EXPECT_EQ(applyFailing(localFileSystem(), true).kind(), WriterError::Kind::fileMissing);
+    // A game that never ran may not even have its settings folder.
+    file = dir.path() / "Settings" / "system.xml";
+    EXPECT_EQ(applyFailing(localFileSystem()), WriterError::fileMissing("Red Dead Redemption 2"));
+    file = dir.path() / "system.xml";
 
     const std::string incomplete = "<video><windowed value=\"0\" /></video>";
     dir.write("system.xml", incomplete);
