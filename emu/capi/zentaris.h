@@ -48,6 +48,11 @@ ZENTARIS_API char *zentaris_version_json(void);
  * or "chip8" (ASCII case ignored; a missing key means "gb"). Null with a message for any other key. */
 ZENTARIS_API ZentarisSession *zentaris_session_open_demo(const char *system_key, char *err_buf, size_t err_len);
 
+/* A session running the game file at rom_path on the libretro core file at dylib_path. The game is read into
+ * memory unless it is larger than 64 MiB or the core wants its full path. Null with a message on failure. */
+ZENTARIS_API ZentarisSession *zentaris_session_open_libretro(const char *dylib_path, const char *rom_path,
+                                                             char *err_buf, size_t err_len);
+
 /* Destroys the core and frees the session; null is ignored. */
 ZENTARIS_API void zentaris_session_close(ZentarisSession *session);
 

@@ -1,6 +1,7 @@
 #include "emu/libretro/PixelConversion.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace zentaris::libretro {
@@ -55,10 +56,14 @@ void convert_xrgb8888_rows(const std::uint8_t* source, std::uint32_t width, std:
         for (std::uint32_t x = 0; x < width; ++x) {
             std::uint32_t pixel;
             std::memcpy(&pixel, in + x * 4, 4);
-            out[x * 4] = static_cast<std::uint8_t>(pixel >> 16);
-            out[x * 4 + 1] = static_cast<std::uint8_t>(pixel >> 8);
-            out[x * 4 + 2] = static_cast<std::uint8_t>(pixel);
-            out[x * 4 + 3] = 255;
+            // One word a pixel: red and blue trade places, the top byte becomes opaque alpha.
+            std::uint32_t rgba;
+            if constexpr (std::endian::native == std::endian::little) {
+                rgba = ((pixel >> 16) & 0xFFU) | (pixel & 0xFF00U) | ((pixel & 0xFFU) << 16) | 0xFF000000U;
+            } else {
+                rgba = ((pixel << 8) & 0xFFFFFF00U) | 0xFFU;
+            }
+            std::memcpy(out + x * 4, &rgba, 4);
         }
     }
 }
