@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace tolvane::profile {
+
+// How a value that is not a number reads in a note: the application's formatter writes "nan", the core
+// library's "NaN".
+enum class NotANumberSpelling { lowerCase, capitalised };
+
+// `value` with exactly `decimals` digits after the point, rounded as printf's "%.Nf" rounds, independent of the
+// process locale.
+std::string fixedNotation(double value, int decimals, NotANumberSpelling spelling = NotANumberSpelling::lowerCase);
+
+}  // namespace tolvane::profile
