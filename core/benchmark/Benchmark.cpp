@@ -75,4 +75,13 @@ model::BenchmarkReport runCpuAndMemory(std::int64_t bufferBytes, std::int64_t it
     return report;
 }
 
+std::optional<CpuMemoryRequest> acceptCpuMemoryRequest(std::uint32_t bufferMiB, std::uint32_t threads, int processors,
+                                                       int detectedCores, std::uint64_t physicalMemoryBytes) {
+    const std::uint64_t workers = threads == 0 ? static_cast<std::uint64_t>(std::max(detectedCores, 1)) : threads;
+    if (workers > 4 * static_cast<std::uint64_t>(std::max(processors, 1))) return std::nullopt;
+    const std::uint64_t bufferBytes = std::max<std::uint64_t>(bufferMiB, 16) << 20;
+    if (physicalMemoryBytes > 0 && bufferBytes > physicalMemoryBytes / 2) return std::nullopt;
+    return CpuMemoryRequest{static_cast<std::int64_t>(bufferBytes), static_cast<int>(workers)};
+}
+
 }  // namespace tolvane::benchmark

@@ -28,4 +28,16 @@ model::BenchmarkReport runCpuAndMemory(std::int64_t bufferBytes, std::int64_t it
 
 inline constexpr std::int64_t kLibraryMinimumBufferBytes = 16 * 1024 * 1024;
 
+// The sizes a caller of the C interface asks for, as the run will use them.
+struct CpuMemoryRequest {
+    std::int64_t bufferBytes = 0;
+    int workers = 0;
+};
+
+// The buffer in MiB raised to 16 MiB and the thread count with 0 meaning `detectedCores`. A request the machine
+// cannot serve is refused rather than allowed to exhaust it: more than four threads per processor, or a buffer
+// above half the physical memory (when that is known).
+std::optional<CpuMemoryRequest> acceptCpuMemoryRequest(std::uint32_t bufferMiB, std::uint32_t threads, int processors,
+                                                       int detectedCores, std::uint64_t physicalMemoryBytes);
+
 }  // namespace tolvane::benchmark

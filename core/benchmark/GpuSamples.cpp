@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/benchmark/RateMeasurement.h"
+#include "core/json/JsonReader.h"
 
 namespace tolvane::benchmark {
 
@@ -21,6 +22,19 @@ std::optional<GpuResult> summarizeGpuSamples(std::vector<double> seconds) {
     for (double time : kept) result.samples.push_back(rateOf(kGpuDispatchOperations, time) / 1e9);
     result.medianGFLOPs = result.samples[result.samples.size() / 2];
     return result;
+}
+
+std::optional<std::vector<double>> readSampleArray(std::optional<std::string_view> json) {
+    if (!json) return std::nullopt;
+    const auto document = json::try_parse_json(*json);
+    const json::JsonValue::Array* elements = document ? document->as_array() : nullptr;
+    if (elements == nullptr) return std::nullopt;
+    std::vector<double> samples;
+    for (const json::JsonValue& element : *elements) {
+        if (const auto number = element.as_number()) samples.push_back(*number);
+    }
+    if (samples.empty()) return std::nullopt;
+    return samples;
 }
 
 }  // namespace tolvane::benchmark

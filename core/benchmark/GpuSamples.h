@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tolvane::benchmark {
@@ -17,5 +18,9 @@ struct GpuResult {
 // times the median time, as GFLOP/s in descending order, and the middle one of them (the lower middle for an
 // even count).
 std::optional<GpuResult> summarizeGpuSamples(std::vector<double> seconds);
+
+// GPU samples as callers of the C interface pass them: the number elements of a JSON array, in order. Absent
+// for an absent text, one that does not parse, a value that is not an array and an array without numbers.
+std::optional<std::vector<double>> readSampleArray(std::optional<std::string_view> json);
 
 }  // namespace tolvane::benchmark

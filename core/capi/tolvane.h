@@ -75,6 +75,18 @@ TOLVANE_API char *tolvane_parse_endpoint_json(const char *text, const char *defa
 /* The value without control characters, trimmed; an absent value is empty. */
 TOLVANE_API char *tolvane_sanitize_header(const char *value);
 
+/* Engine routing. */
+
+/* The routing decision for the document input_json as {"engine", "reasonKey", "reason", "graphics"} (engine and
+ * graphics null when no engine can run the target). Members read with their defaults when missing or of
+ * another type: "targetKind" ("steamApp"; "windowsExecutable", "batchScript", "shellLink"), "path" (""),
+ * "appID" (0), "needsD3D12" (false), "usesKernelAntiCheat" (false), "architecture" ("arm64"; "aarch64",
+ * "x86_64", "x64"), "model" ("Mac"), "macOSVersion" ("15.0"), "memoryGB" (16), "rosettaInstalled" and
+ * "gpuHasUnifiedMemory" (true unless x86_64), "hypervisorAvailable" (true), "gpuName" (none), "wineBackends"
+ * (["dxvk"]), "wineReady" (false), "wineHasD3DMetal" (false), "vmReady" (false), "override" (none; "wine",
+ * "vm"). A document that is not an object reads as {}. Null for an absent text or one that is not JSON. */
+TOLVANE_API char *tolvane_route_decide_json(const char *input_json);
+
 /* Game settings files: the tuned profile written into a settings text. Each returns null for an absent
  * settings text. */
 
@@ -97,6 +109,31 @@ TOLVANE_API char *tolvane_patch_creation_ini_json(const char *ini_text, const ch
 /* An RE-engine INI as {"patchedText", "changedKeys"}. Default resolution "2560x1440". */
 TOLVANE_API char *tolvane_patch_re_engine_ini_json(const char *ini_text, const char *resolution,
                                                    int32_t refresh_rate_hz);
+
+/* Hardware benchmark and game profiles. */
+
+/* Runs the processor and memory benchmark and returns the report {"cpuIntegerScore", "cpuFloatGFLOPs",
+ * "memoryGBps", "gpuGFLOPs", "gpuSamples", "psi", "timestampUnix", "machineModel", "coreCount",
+ * "memoryBytes"}. The buffer is at least 16 MiB, passes at least 1, threads 0 means the detected core count;
+ * the GPU figures are the caller's (gpu_gflops counts only with has_gpu_gflops, the samples are the numbers of
+ * a JSON array) and the machine model defaults to "Apple Device". Blocks for the whole run. Null when the
+ * machine cannot serve the request: more than four threads per processor, or a buffer above half the
+ * physical memory. */
+TOLVANE_API char *tolvane_run_cpu_mem_benchmark_json(uint32_t buffer_mib, uint32_t passes, bool has_gpu_gflops,
+                                                     const char *gpu_samples_json, const char *machine_model,
+                                                     uint32_t threads, uint64_t memory_bytes, double gpu_gflops);
+
+/* The game profile for these benchmark figures as {"virtualCPUs", "guestMemoryMiB", "refreshRateHz",
+ * "resolution", "upscaleMode", "qualityTier", "notes"}. gpu_gflops counts only with has_gpu_gflops; the
+ * samples are the numbers of a JSON array (none for an absent or unreadable text). */
+TOLVANE_API char *tolvane_make_profile_json(bool has_gpu_gflops, const char *gpu_samples_json, uint32_t core_count,
+                                            uint64_t memory_bytes, double cpu_float_gflops, double memory_gbps,
+                                            double gpu_gflops);
+
+/* The auto-tune suggestion {"direction", "reason"} for a run that averaged measured_fps on a profile at this
+ * resolution ("2560x1440" when absent) and quality tier ("High" when absent); null when the rate needs no
+ * change (at or above 45, or not above 0). */
+TOLVANE_API char *tolvane_auto_tune_json(const char *resolution, const char *quality_tier, double measured_fps);
 
 /* Library version and memory. */
 

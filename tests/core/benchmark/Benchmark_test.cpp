@@ -179,3 +179,37 @@ TEST(Workloads, AmountsAndIntegerTaskResults) {
 
 }  // namespace
 }  // namespace tolvane::benchmark
+
+namespace tolvane::benchmark {
+namespace {
+
+TEST(CpuMemoryRequest, CapsThreadsAndBufferToTheMachine) {
+    struct Case {
+        std::uint32_t bufferMiB;
+        std::uint32_t threads;
+        std::optional<std::pair<std::int64_t, int>> accepted;  // buffer bytes, workers
+    };
+    constexpr std::uint64_t kEightGiB = 8ULL << 30;  // 4 processors, 8 GiB, 3 threads detected
+    const std::vector<Case> cases = {
+        {0, 0, std::pair<std::int64_t, int>{16 << 20, 3}},
+        {1, 16, std::pair<std::int64_t, int>{16 << 20, 16}},
+        {4096, 1, std::pair<std::int64_t, int>{4096LL << 20, 1}},
+        {0, 17, std::nullopt},
+        {4097, 1, std::nullopt},
+        {UINT32_MAX, 1, std::nullopt},
+        {16, UINT32_MAX, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto request = acceptCpuMemoryRequest(c.bufferMiB, c.threads, 4, 3, kEightGiB);
+        ASSERT_EQ(request.has_value(), c.accepted.has_value()) << c.bufferMiB << " " << c.threads;
+        if (request) {
+            EXPECT_EQ(request->bufferBytes, c.accepted->first);
+            EXPECT_EQ(request->workers, c.accepted->second);
+        }
+    }
+    // Unknown physical memory caps nothing but the threads.
+    EXPECT_TRUE(acceptCpuMemoryRequest(UINT32_MAX, 1, 4, 3, 0));
+}
+
+}  // namespace
+}  // namespace tolvane::benchmark

@@ -53,3 +53,21 @@ TEST(EglCompute, SoftwareRendererYieldsNothingUnlessAllowed) {
 
 }  // namespace
 }  // namespace tolvane::benchmark
+
+namespace tolvane::benchmark {
+namespace {
+
+TEST(SampleArray, NumbersOfAJsonArrayOrNothing) {
+    struct Case {
+        std::optional<std::string_view> json;
+        std::optional<std::vector<double>> samples;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, std::nullopt}, {"[", std::nullopt},         {"{}", std::nullopt},
+        {"[]", std::nullopt},         {"[\"a\",null]", std::nullopt}, {"[1,\"x\",2.5]", std::vector<double>{1, 2.5}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readSampleArray(c.json), c.samples) << c.json.value_or("(absent)");
+}
+
+}  // namespace
+}  // namespace tolvane::benchmark
