@@ -14,4 +14,12 @@ std::string_view textForm(ConfigFormat format) {
     return "none";
 }
 
+std::optional<ConfigFormat> configFormatFromText(std::string_view text) {
+    for (ConfigFormat format : {ConfigFormat::rdr2XML, ConfigFormat::unrealINI, ConfigFormat::creationINI,
+                                ConfigFormat::reEngineINI, ConfigFormat::jsonConfig, ConfigFormat::none}) {
+        if (textForm(format) == text) return format;
+    }
+    return std::nullopt;
+}
+
 }  // namespace tolvane::patchers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace tolvane::patchers {
@@ -9,5 +10,7 @@ enum class ConfigFormat { rdr2XML, unrealINI, creationINI, reEngineINI, jsonConf
 
 // The case name, such as "unrealINI".
 std::string_view textForm(ConfigFormat format);
+// The format whose case name is exactly `text`.
+std::optional<ConfigFormat> configFormatFromText(std::string_view text);
 
 }  // namespace tolvane::patchers

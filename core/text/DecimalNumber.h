@@ -3,6 +3,7 @@
 #include <charconv>
 #include <concepts>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tolvane::text {
@@ -26,5 +27,13 @@ std::optional<Integer> parseDecimal(std::string_view text) {
 // exponent, or the words for infinity and not-a-number. Independent of the C locale. A value beyond the range of
 // a double does not read.
 std::optional<double> parseDecimalDouble(std::string_view text);
+
+// Decimal digits without grouping, whatever the locale.
+template <std::integral Integer>
+std::string formatInteger(Integer value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string(digits, end);
+}
 
 }  // namespace tolvane::text

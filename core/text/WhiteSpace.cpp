@@ -49,4 +49,22 @@ std::string_view trimUnicodeWhiteSpace(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+std::vector<std::string> splitAtUnicodeWhiteSpace(std::string_view text) {
+    std::vector<std::string> pieces;
+    std::string current;
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        const DecodedChar decoded = decodeUtf8At(text, offset);
+        if (decoded.valid && isUnicodeWhiteSpace(decoded.codepoint)) {
+            if (!current.empty()) pieces.push_back(std::move(current));
+            current.clear();
+        } else {
+            current.append(text.substr(offset, decoded.length));
+        }
+        offset += decoded.length;
+    }
+    if (!current.empty()) pieces.push_back(std::move(current));
+    return pieces;
+}
+
 }  // namespace tolvane::text
