@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/model/JsonDecoding.h"
+
 namespace tolvane::stores {
 namespace {
 
@@ -27,6 +29,30 @@ std::optional<ExternalStoreKind> externalStoreKindFromRaw(std::string_view raw) 
         if (kKinds[index].raw == raw) return static_cast<ExternalStoreKind>(index);
     }
     return std::nullopt;
+}
+
+json::JsonValue ExternalStoreGame::toJson() const {
+    json::JsonValue object = json::JsonValue::object();
+    object.add("id", id);
+    object.add("store", rawValue(store));
+    object.add("title", title);
+    object.add("installPath", installPath);
+    if (executablePath) object.add("executablePath", *executablePath);
+    if (bottleName) object.add("bottleName", *bottleName);
+    if (launchURI) object.add("launchURI", *launchURI);
+    return object;
+}
+
+ExternalStoreGame ExternalStoreGame::fromJson(const json::JsonValue& value) {
+    const auto kind = externalStoreKindFromRaw(model::requireStringMember(value, "store"));
+    if (!kind) throw model::DecodeError(model::DecodeError::Kind::dataCorrupted, "Unknown store.");
+    return ExternalStoreGame{model::requireStringMember(value, "id"),
+                             *kind,
+                             model::requireStringMember(value, "title"),
+                             model::requireStringMember(value, "installPath"),
+                             model::optionalStringMember(value, "executablePath"),
+                             model::optionalStringMember(value, "bottleName"),
+                             model::optionalStringMember(value, "launchURI")};
 }
 
 }  // namespace tolvane::stores

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/json/JsonValue.h"
+
 namespace tolvane::stores {
 
 enum class ExternalStoreKind { epic, heroic, gog, battlenet };
@@ -23,6 +25,11 @@ struct ExternalStoreGame {
     std::optional<std::string> bottleName;
     // Asks the store's launcher to start the game (Epic only).
     std::optional<std::string> launchURI;
+
+    // The seven members under their field names; the last three left out when absent.
+    json::JsonValue toJson() const;
+    // The first four members are required and "store" must be a raw value. Throws model::DecodeError.
+    static ExternalStoreGame fromJson(const json::JsonValue& value);
 
     friend bool operator==(const ExternalStoreGame&, const ExternalStoreGame&) = default;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/json/JsonReader.h"
+#include "core/model/JsonDecoding.h"
 #include "core/stores/ExternalStoreManifests.h"
 #include "tests/support/TempDir.h"
 
@@ -105,6 +107,20 @@ TEST(ExternalStoreManifests, FixtureHomeGivesOneSortedList) {
     for (const ExternalStoreGame& game : games) ids.push_back(game.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"epic:Alpha:control", "heroic:Fn", "heroic:Hd", "gog:Alpha:1",
                                              "battlenet:Alpha:world of warcraft", "battlenet:Beta:world of warcraft"}));
+}
+
+TEST(ExternalStoreManifests, GameJson) {
+    const ExternalStoreGame epic{"epic:Dill", ExternalStoreKind::epic, "Alan Wake 2", "/g", "/g/a.exe", "Games",
+                                 epicLaunchURI("Dill")};
+    EXPECT_EQ(ExternalStoreGame::fromJson(epic.toJson()), epic);
+    const ExternalStoreGame bare{"gog:1", ExternalStoreKind::gog, "W", "/w", std::nullopt, std::nullopt, std::nullopt};
+    EXPECT_EQ(bare.toJson().to_json_string(), R"({"id":"gog:1","store":"gog","title":"W","installPath":"/w"})");
+    EXPECT_EQ(ExternalStoreGame::fromJson(bare.toJson()), bare);
+    for (const char* bad : {R"({"id":"a","store":"Epic","title":"t","installPath":"/"})",
+                            R"({"id":"a","store":"epic","title":"t"})"}) {
+        EXPECT_THROW(ExternalStoreGame::fromJson(*json::try_parse_json(bad)), model::DecodeError) << bad;
+    }
+    EXPECT_EQ(displayName(ExternalStoreKind::gog), "GOG GALAXY");
 }
 
 }  // namespace
