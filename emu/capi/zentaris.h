@@ -108,6 +108,20 @@ ZENTARIS_API uint8_t *zentaris_session_save_state(ZentarisSession *session, size
 /* Restores a state; false when the core refuses it, for a null session or pointer and for length 0. */
 ZENTARIS_API bool zentaris_session_load_state(ZentarisSession *session, const uint8_t *bytes, size_t length);
 
+/* Catalogue queries. Each returns a new document, never null. */
+
+/* The systems and cores of the process-wide registry: engine, version, total_systems, total_registered_cores,
+ * the 33 systems with family and recommended_core, and every core in registry order. */
+ZENTARIS_API char *zentaris_catalog_json(void);
+
+/* Looks again for installed cores and engines, then returns the same document as zentaris_catalog_json. */
+ZENTARIS_API char *zentaris_refresh_catalog_json(void);
+
+/* The boot plan of a game path against the registry: what the game is, its launch_route, the engine that runs
+ * or would run it, and hardware advice for a host of `memory_gb` GB. {"error":"null path"} for a missing
+ * path, {"error":"Could not inspect path: ..."} when the path cannot be resolved. */
+ZENTARIS_API char *zentaris_resolve_bootloader_json(const char *path, uint32_t memory_gb, bool apple_silicon);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,124 @@
+/* The catalogue queries of the emulation library, called from C in a temporary home folder. */
+#define _POSIX_C_SOURCE 200809L
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include "emu/capi/zentaris.h"
+
+static int failures = 0;
+static int checks = 0;
+
+#define CHECK(condition, ...)                               \
+    do {                                                    \
+        checks++;                                           \
+        if (!(condition)) {                                 \
+            failures++;                                     \
+            fprintf(stderr, "%s:%d: ", __FILE__, __LINE__); \
+            fprintf(stderr, __VA_ARGS__);                   \
+            fputc('\n', stderr);                            \
+        }                                                   \
+    } while (0)
+
+static const char xemu_missing[] =
+    "\"id\":\"standalone:xemu\",\"name\":\"xemu (Original Xbox)\",\"version\":\"native\","
+    "\"tier\":\"Standalone Native Bridge\",\"systems\":[\"xbox\"],\"extensions\":[\"iso\",\"xiso\",\"xbe\"],"
+    "\"available_now\":false,\"path\":null";
+
+static void test_catalogue_and_refresh(const char *home) {
+    char *catalogue = zentaris_catalog_json();
+    CHECK(catalogue != NULL, "catalogue is null");
+    if (catalogue == NULL) return;
+    CHECK(strncmp(catalogue, "{\"engine\":\"Zentaris Core\",\"version\":\"1.0.0\",\"total_systems\":33,", 63) == 0,
+          "catalogue starts %.80s", catalogue);
+    CHECK(strstr(catalogue, "{\"id\":\"gb\",\"name\":") != NULL, "no gb system");
+    CHECK(strstr(catalogue, "\"unknown\"") == NULL, "unknown listed");
+    CHECK(strstr(catalogue, xemu_missing) != NULL, "xemu entry: %s", catalogue);
+    zentaris_free_string(catalogue);
+
+    /* An engine installed after the first query is seen only after a refresh. */
+    char engines[1024];
+    snprintf(engines, sizeof engines, "%s/data/Zentaris", home);
+    mkdir(engines, 0700);
+    snprintf(engines, sizeof engines, "%s/data/Zentaris/Engines", home);
+    mkdir(engines, 0700);
+    char program[1100];
+    snprintf(program, sizeof program, "%s/xemu", engines);
+    FILE *file = fopen(program, "w");
+    CHECK(file != NULL, "cannot write %s", program);
+    if (file == NULL) return;
+    fputs("#!/bin/sh\n", file);
+    fclose(file);
+    chmod(program, 0700);
+
+    catalogue = zentaris_catalog_json();
+    CHECK(catalogue != NULL && strstr(catalogue, xemu_missing) != NULL, "cache changed before a refresh");
+    zentaris_free_string(catalogue);
+
+    char *refreshed = zentaris_refresh_catalog_json();
+    char found[1300];
+    snprintf(found, sizeof found, "\"available_now\":true,\"path\":\"%s\",\"source_repo\"", program);
+    CHECK(refreshed != NULL && strstr(refreshed, found) != NULL, "refresh misses %s", found);
+    zentaris_free_string(refreshed);
+    catalogue = zentaris_catalog_json();
+    CHECK(catalogue != NULL && strstr(catalogue, found) != NULL, "catalogue after refresh misses %s", found);
+    zentaris_free_string(catalogue);
+}
+
+static void test_boot_plan(const char *home) {
+    char *plan = zentaris_resolve_bootloader_json(NULL, 16, true);
+    CHECK(plan != NULL && strcmp(plan, "{\"error\":\"null path\"}") == 0, "null path gave %s", plan ? plan : "(null)");
+    zentaris_free_string(plan);
+    plan = zentaris_resolve_bootloader_json("\xff\xfe", 16, true);
+    CHECK(plan != NULL && strcmp(plan, "{\"error\":\"null path\"}") == 0, "invalid text gave %s", plan ? plan : "(null)");
+    zentaris_free_string(plan);
+
+    char missing[512];
+    snprintf(missing, sizeof missing, "%s/absent.nes", home);
+    plan = zentaris_resolve_bootloader_json(missing, 16, true);
+    CHECK(plan != NULL && strncmp(plan, "{\"error\":\"Could not inspect path: ", 34) == 0, "missing file gave %s",
+          plan ? plan : "(null)");
+    zentaris_free_string(plan);
+
+    char game[512];
+    snprintf(game, sizeof game, "%s/game.nes", home);
+    FILE *file = fopen(game, "wb");
+    CHECK(file != NULL, "cannot write %s", game);
+    if (file == NULL) return;
+    static const unsigned char header[16] = {'N', 'E', 'S', 0x1a, 1, 1};
+    fwrite(header, 1, sizeof header, file);
+    for (int i = 0; i < 16384 + 8192; i++) fputc(0, file);
+    fclose(file);
+    plan = zentaris_resolve_bootloader_json(game, 16, true);
+    CHECK(plan != NULL && strncmp(plan, "{\"system_id\":\"nes\",", 19) == 0, "plan starts %s", plan ? plan : "(null)");
+    CHECK(plan != NULL && strstr(plan, "\"launch_route\":\"tier1_builtin\",\"can_boot_now\":true,"
+                                       "\"engine_id\":\"zentaris-builtin-nes\",") != NULL,
+          "plan %s", plan ? plan : "(null)");
+    zentaris_free_string(plan);
+    remove(game);
+}
+
+int main(void) {
+    char home[] = "/tmp/zentaris-query-XXXXXX";
+    if (mkdtemp(home) == NULL) return 1;
+    char data[256];
+    snprintf(data, sizeof data, "%s/data", home);
+    mkdir(data, 0700);
+    setenv("HOME", home, 1);
+    setenv("XDG_DATA_HOME", data, 1);
+    setenv("XDG_CONFIG_HOME", data, 1);
+
+    test_catalogue_and_refresh(home);
+    test_boot_plan(home);
+
+    const char *made[] = {"data/Zentaris/Engines/xemu", "data/Zentaris/Engines", "data/Zentaris", "data", ""};
+    for (size_t i = 0; i < sizeof made / sizeof made[0]; i++) {
+        char path[512];
+        snprintf(path, sizeof path, "%s/%s", home, made[i]);
+        remove(path);
+    }
+
+    printf("%d checks, %d failures\n", checks, failures);
+    return failures == 0 ? 0 : 1;
+}
