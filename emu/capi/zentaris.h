@@ -122,6 +122,21 @@ ZENTARIS_API char *zentaris_refresh_catalog_json(void);
  * path, {"error":"Could not inspect path: ..."} when the path cannot be resolved. */
 ZENTARIS_API char *zentaris_resolve_bootloader_json(const char *path, uint32_t memory_gb, bool apple_silicon);
 
+/* The identification record of a game file; {"error":"null path"} for a missing path, {"error":"<reason>"}
+ * when the file cannot be read. */
+ZENTARIS_API char *zentaris_inspect_file_json(const char *path);
+
+/* What a libretro core file reports (api_version, name, version, need_fullpath, extensions), asked in a child
+ * process; {"error":"null dylib path"} for a missing path, {"error":"<reason>"} for a file that is no core. */
+ZENTARIS_API char *zentaris_probe_libretro_json(const char *dylib_path);
+
+/* The console games under a folder, at most max_depth levels down and max_items games;
+ * {"error":"null root path","count":0,"items":[]} for a missing path. */
+ZENTARIS_API char *zentaris_scan_folder_json(const char *root, uint32_t max_depth, uint32_t max_items);
+
+/* The archive format of a file; {"format":"unknown","is_archive":false} for a missing path. */
+ZENTARIS_API char *zentaris_detect_archive_json(const char *path);
+
 #ifdef __cplusplus
 }
 #endif

@@ -99,6 +99,59 @@ static void test_boot_plan(const char *home) {
     remove(game);
 }
 
+static void expect_document(char *document, const char *expected, const char *what) {
+    CHECK(document != NULL && strcmp(document, expected) == 0, "%s gave %s, want %s", what,
+          document ? document : "(null)", expected);
+    zentaris_free_string(document);
+}
+
+static void test_missing_and_malformed_arguments(const char *home) {
+    const char *invalid = "\xc3\x28";
+    expect_document(zentaris_inspect_file_json(NULL), "{\"error\":\"null path\"}", "inspect null");
+    expect_document(zentaris_inspect_file_json(invalid), "{\"error\":\"null path\"}", "inspect invalid");
+    expect_document(zentaris_probe_libretro_json(NULL), "{\"error\":\"null dylib path\"}", "probe null");
+    expect_document(zentaris_probe_libretro_json(invalid), "{\"error\":\"null dylib path\"}", "probe invalid");
+    expect_document(zentaris_scan_folder_json(NULL, 4, 256), "{\"error\":\"null root path\",\"count\":0,\"items\":[]}",
+                    "scan null");
+    expect_document(zentaris_scan_folder_json(invalid, 4, 256),
+                    "{\"error\":\"null root path\",\"count\":0,\"items\":[]}", "scan invalid");
+    expect_document(zentaris_detect_archive_json(NULL), "{\"format\":\"unknown\",\"is_archive\":false}", "archive null");
+    expect_document(zentaris_detect_archive_json(invalid), "{\"format\":\"unknown\",\"is_archive\":false}",
+                    "archive invalid");
+
+    /* A file of garbage is no core: the probe answers with an error and this process goes on. */
+    char garbage[512];
+    snprintf(garbage, sizeof garbage, "%s/garbage_libretro.so", home);
+    FILE *file = fopen(garbage, "wb");
+    CHECK(file != NULL, "cannot write %s", garbage);
+    if (file == NULL) return;
+    for (int i = 0; i < 4096; i++) fputc((i * 7919) & 0xff, file);
+    fclose(file);
+    char *probe = zentaris_probe_libretro_json(garbage);
+    CHECK(probe != NULL && strncmp(probe, "{\"error\":", 9) == 0, "garbage probe gave %s", probe ? probe : "(null)");
+    zentaris_free_string(probe);
+    remove(garbage);
+
+    const char *mgba = "/usr/lib/x86_64-linux-gnu/libretro/mgba_libretro.so";
+    FILE *installed = fopen(mgba, "rb");
+    if (installed != NULL) {
+        fclose(installed);
+        probe = zentaris_probe_libretro_json(mgba);
+        CHECK(probe != NULL && strncmp(probe, "{\"api_version\":1,\"name\":\"mGBA\",\"version\":", 41) == 0,
+              "mgba probe gave %s", probe ? probe : "(null)");
+        CHECK(probe != NULL && strstr(probe, "\"need_fullpath\":false,\"extensions\":[\"gba\",\"gb\",\"gbc\"") != NULL,
+              "mgba probe gave %s", probe ? probe : "(null)");
+        zentaris_free_string(probe);
+    }
+
+    char missing[512];
+    snprintf(missing, sizeof missing, "%s/absent.gb", home);
+    char *inspected = zentaris_inspect_file_json(missing);
+    CHECK(inspected != NULL && strncmp(inspected, "{\"error\":\"", 10) == 0, "inspect missing gave %s",
+          inspected ? inspected : "(null)");
+    zentaris_free_string(inspected);
+}
+
 int main(void) {
     char home[] = "/tmp/zentaris-query-XXXXXX";
     if (mkdtemp(home) == NULL) return 1;
@@ -111,6 +164,7 @@ int main(void) {
 
     test_catalogue_and_refresh(home);
     test_boot_plan(home);
+    test_missing_and_malformed_arguments(home);
 
     const char *made[] = {"data/Zentaris/Engines/xemu", "data/Zentaris/Engines", "data/Zentaris", "data", ""};
     for (size_t i = 0; i < sizeof made / sizeof made[0]; i++) {
