@@ -10,7 +10,9 @@
 #include "emu/formats/FormatText.h"
 #include "emu/formats/PackageResolver.h"
 #include "emu/libretro/DecimalText.h"
+#include "emu/capi/ZentarisSession.h"
 #include "emu/planner/BootPlanner.h"
+#include "emu/planner/GameOpening.h"
 #include "emu/registry/CoreRegistry.h"
 #include "emu/registry/IsolatedProbe.h"
 
@@ -106,5 +108,23 @@ char* zentaris_detect_archive_json(const char* path) {
         if (!text) return zentaris::capi::handOutDocument("{\"format\":\"unknown\",\"is_archive\":false}");
         return zentaris::capi::handOutDocument(zentaris::formats::archive_info_json(*text));
     }));
+}
+
+ZentarisSession* zentaris_session_open_file(const char* path, char* err_buf, size_t err_len) {
+    return tolvane::capi::guarded<ZentarisSession*>(nullptr, [&]() -> ZentarisSession* {
+        const auto text = tolvane::capi::readText(path);
+        if (!text) {
+            zentaris::capi::copyMessage(err_buf, err_len, "ROM path is null");
+            return nullptr;
+        }
+        auto& cache = zentaris::registry::CoreRegistry::cached();
+        std::shared_lock reading(cache.lock);
+        auto opened = zentaris::planner::open_rom_file(cache.registry, std::string(*text));
+        if (!opened.ok()) {
+            zentaris::capi::copyMessage(err_buf, err_len, opened.error());
+            return nullptr;
+        }
+        return new ZentarisSession{std::move(opened.value().second)};
+    });
 }
 }

@@ -108,6 +108,10 @@ ZENTARIS_API uint8_t *zentaris_session_save_state(ZentarisSession *session, size
 /* Restores a state; false when the core refuses it, for a null session or pointer and for length 0. */
 ZENTARIS_API bool zentaris_session_load_state(ZentarisSession *session, const uint8_t *bytes, size_t length);
 
+/* A session running a game file or unpacked game folder on the core the registry gives its system; null
+ * with a message when the path is missing, unreadable, encrypted, too large or has no available core. */
+ZENTARIS_API ZentarisSession *zentaris_session_open_file(const char *path, char *err_buf, size_t err_len);
+
 /* Catalogue queries. Each returns a new document, never null. */
 
 /* The systems and cores of the process-wide registry: engine, version, total_systems, total_registered_cores,

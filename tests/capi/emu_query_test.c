@@ -105,6 +105,17 @@ static void expect_document(char *document, const char *expected, const char *wh
     zentaris_free_string(document);
 }
 
+static void test_open_file(const char *home) {
+    char message[8] = "x";
+    CHECK(zentaris_session_open_file(NULL, message, sizeof message) == NULL, "null path opened");
+    CHECK(strcmp(message, "ROM pat") == 0, "message %s", message);
+    char missing[512];
+    snprintf(missing, sizeof missing, "%s/absent.nes", home);
+    char full[256];
+    CHECK(zentaris_session_open_file(missing, full, sizeof full) == NULL, "missing file opened");
+    CHECK(strncmp(full, "Failed to inspect game: ", 24) == 0, "message %s", full);
+}
+
 static void test_missing_and_malformed_arguments(const char *home) {
     const char *invalid = "\xc3\x28";
     expect_document(zentaris_inspect_file_json(NULL), "{\"error\":\"null path\"}", "inspect null");
@@ -165,6 +176,7 @@ int main(void) {
     test_catalogue_and_refresh(home);
     test_boot_plan(home);
     test_missing_and_malformed_arguments(home);
+    test_open_file(home);
 
     const char *made[] = {"data/Zentaris/Engines/xemu", "data/Zentaris/Engines", "data/Zentaris", "data", ""};
     for (size_t i = 0; i < sizeof made / sizeof made[0]; i++) {

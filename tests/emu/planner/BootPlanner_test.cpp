@@ -4,6 +4,7 @@
 
 #include "emu/planner/BootPlanner.h"
 #include "emu/registry/FixedCores.h"
+#include "tests/emu/planner/PlannerTestSupport.h"
 #include "tests/support/TempDir.h"
 
 namespace zentaris::planner {
@@ -11,23 +12,9 @@ namespace {
 
 using registry::CoreRegistry;
 using tolvane::testing::TempDir;
+using testing::nes_rom;
+using testing::registry_with;
 namespace fs = std::filesystem;
-
-std::string nes_rom() {
-    std::string rom = std::string("NES\x1a\x01\x01", 6) + std::string(10, '\0');
-    rom += std::string(16384 + 8192, '\0');
-    return rom;
-}
-
-// A registry whose listed core files are usable, with nothing else installed.
-CoreRegistry registry_with(const std::vector<fs::path>& folders, std::vector<fs::path> engine_roots = {}) {
-    return CoreRegistry::build({folders, {}, std::move(engine_roots)}, [](const fs::path& file) {
-        libretro::LibretroProbeInfo info;
-        info.name = file.stem().string();
-        info.version = "1";
-        return std::optional(info);
-    });
-}
 
 struct RouteCase {
     std::string name;
