@@ -9,6 +9,9 @@ template <typename... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+// Spelled out for compilers without aggregate deduction (clang 14 builds the fuzz targets).
+template <typename... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 // Progress and activity by the index of the stage's case.
 constexpr std::array<double, 11> kProgress = {0, 0.12, 0.28, 0.42, 0.56, 0.68, 0.80, 0.92, 1.0, 0.85, 0};
