@@ -1,5 +1,7 @@
 #include "core/offline/OfflineRules.h"
 
+#include "core/text/AsciiCase.h"
+
 #include <algorithm>
 #include <array>
 
@@ -60,7 +62,7 @@ OfflineClassification classify(std::uint32_t appID, const std::vector<std::strin
     bool singlePlayer = false;
     bool online = false;
     for (const std::string& category : categories) {
-        const std::string lower = steam::asciiLower(category);
+        const std::string lower = text::asciiLowercased(category);
         if (lower.find("single-player") != std::string::npos || lower == "single player") singlePlayer = true;
         if (std::any_of(kOnlineWords.begin(), kOnlineWords.end(),
                         [&](std::string_view word) { return lower.find(word) != std::string::npos; })) {

@@ -14,7 +14,7 @@ std::string decimal(std::int64_t value) { return decimalText(value); }
 }  // namespace
 
 int unrealResolutionQuality(std::string_view upscaleMode) {
-    const std::string mode = asciiLowercase(upscaleMode);
+    const std::string mode = text::asciiLowercased(upscaleMode);
     if (contains(mode, "off") || contains(mode, "native")) return 100;
     if (contains(mode, "performance")) return 50;
     if (contains(mode, "balanced")) return 58;
@@ -22,7 +22,7 @@ int unrealResolutionQuality(std::string_view upscaleMode) {
 }
 
 UnrealScalability unrealScalabilityLevel(std::string_view qualityTier, std::int32_t ramGiB) {
-    const std::string tier = asciiLowercase(trimmed(qualityTier, TrimRule::WhiteSpace));
+    const std::string tier = text::asciiLowercased(trimmed(qualityTier, TrimRule::WhiteSpace));
     if (tier == "max" || tier == "ultra" || tier == "epic") {
         const int level = ramGiB >= 24 ? 3 : 2;
         return {level, level, 2, level, level};

@@ -32,7 +32,7 @@ MultiEnginePatchOutput patch_ini_section(std::string_view text, std::string_view
     EditableLines file = EditableLines::split(text, rules.bom);
     std::vector<std::string>& lines = file.lines;
     std::map<std::string, const std::pair<std::string, std::string>*> byLowerKey;
-    for (const auto& pair : pairs) byLowerKey.emplace(asciiLowercase(pair.first), &pair);
+    for (const auto& pair : pairs) byLowerKey.emplace(text::asciiLowercased(pair.first), &pair);
 
     MultiEnginePatchOutput output;
     std::size_t header = 0;
@@ -50,7 +50,7 @@ MultiEnginePatchOutput patch_ini_section(std::string_view text, std::string_view
             const std::string_view line = trimmed(lines[i], rules.trim);
             const std::size_t equals = line.find('=');
             if (equals != std::string_view::npos) {
-                const std::string key = asciiLowercase(trimmed(line.substr(0, equals), rules.trim));
+                const std::string key = text::asciiLowercased(trimmed(line.substr(0, equals), rules.trim));
                 if (const auto found = byLowerKey.find(key); found != byLowerKey.end()) {
                     if (seen.insert(key).second) {
                         body.push_back(settingLine(*found->second));
@@ -64,7 +64,7 @@ MultiEnginePatchOutput patch_ini_section(std::string_view text, std::string_view
 
         std::vector<std::string> added;
         for (const auto& pair : pairs) {
-            if (seen.contains(asciiLowercase(pair.first))) continue;
+            if (seen.contains(text::asciiLowercased(pair.first))) continue;
             added.push_back(settingLine(pair));
             output.changedKeys.push_back(pair.first);
         }

@@ -67,7 +67,7 @@ std::optional<PixelSize> readLibrary(std::string_view text) {
 }
 
 std::optional<PixelSize> readApplication(std::string_view text) {
-    const std::string unified = asciiLowercase(replaceAll(text, kMultiplicationSign, "x"));
+    const std::string unified = text::asciiLowercased(replaceAll(text, kMultiplicationSign, "x"));
     const auto pieces = nonEmptyPieces(unified);
     if (pieces.size() != 2) return std::nullopt;
     return positive(readDecimal<std::int64_t>(trimmed(pieces[0], TrimRule::SpacesAndTabs)),
@@ -75,7 +75,7 @@ std::optional<PixelSize> readApplication(std::string_view text) {
 }
 
 std::optional<PixelSize> readClamp(std::string_view text) {
-    const std::string lower = asciiLowercase(text);
+    const std::string lower = text::asciiLowercased(text);
     std::vector<std::int64_t> numbers;
     for (const std::string_view piece : nonEmptyPieces(lower)) {
         if (const auto number = readDecimal<std::int64_t>(trimmed(piece, TrimRule::SpacesAndTabs))) {

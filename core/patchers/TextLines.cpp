@@ -16,8 +16,6 @@ bool isSpaceSeparator(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 bool isTrimmable(char32_t c, TrimRule rule) {
@@ -47,22 +45,10 @@ bool isBracketedLine(std::string_view line, TrimRule rule) {
     return text.starts_with('[') && text.ends_with(']');
 }
 
-std::string asciiLowercase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), asciiLower);
-    return lower;
-}
-
 std::string decimalText(std::int64_t value) {
     std::array<char, 24> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
-}
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiLower(x) == asciiLower(y);
-           });
 }
 
 EditableLines EditableLines::split(std::string_view text, BomRule rule) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/AsciiCase.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,10 +33,9 @@ bool isBlank(std::string_view line, TrimRule rule);
 // Begins with "[" and ends with "]" once trimmed: the start of a section.
 bool isBracketedLine(std::string_view line, TrimRule rule);
 
-std::string asciiLowercase(std::string_view text);
 // A whole number in decimal, independent of the process locale.
 std::string decimalText(std::int64_t value);
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+using text::equalsIgnoringAsciiCase;
 
 // A text cut into lines: CRLF becomes LF, the text is split at every LF (a final line break gives a last
 // empty line, a lone carriage return stays inside its line).

@@ -172,7 +172,7 @@ json::JsonValue PatchResult::to_json() const {
 }
 
 std::string fsrIndex(std::string_view upscaleMode, MatchCase match) {
-    const std::string mode = match == MatchCase::Exact ? std::string(upscaleMode) : asciiLowercase(upscaleMode);
+    const std::string mode = match == MatchCase::Exact ? std::string(upscaleMode) : text::asciiLowercased(upscaleMode);
     const bool exact = match == MatchCase::Exact;
     if (contains(mode, exact ? "Performance" : "performance")) return "3";
     if (contains(mode, exact ? "Balanced" : "balanced")) return "2";

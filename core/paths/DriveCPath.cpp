@@ -39,7 +39,7 @@ std::optional<std::filesystem::path> findEntry(const std::filesystem::path& fold
     std::optional<std::string> best;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string entry = it->path().filename().string();
-        if (steam::equalsIgnoringAsciiCase(entry, name) && (!best || entry < *best)) best = entry;
+        if (text::equalsIgnoringAsciiCase(entry, name) && (!best || entry < *best)) best = entry;
     }
     if (!best) return std::nullopt;
     return folder / *best;

@@ -65,7 +65,7 @@ std::string_view genreName(std::int64_t id) {
 }
 
 std::string capitalised(std::string_view text) {
-    std::string out = asciiLower(text);
+    std::string out = text::asciiLowercased(text);
     bool wordStart = true;
     for (char& c : out) {
         if (wordStart && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -83,7 +83,7 @@ std::string prettyLanguage(std::string_view key) {
         {"polish", "Polish"},         {"russian", "Russian"},     {"dutch", "Dutch"},
         {"arabic", "Arabic"},         {"turkish", "Turkish"},     {"", ""},
     }};
-    const std::string lower = asciiLower(key);
+    const std::string lower = text::asciiLowercased(key);
     for (const auto& [steamKey, display] : kNames) {
         if (!steamKey.empty() && steamKey == lower) return std::string(display);
     }
@@ -220,7 +220,7 @@ private:
                 break;
             case Scope::Association:
                 if (key == "type") {
-                    if (std::optional<std::string> kind = stringOf(value)) association.kind = asciiLower(*kind);
+                    if (std::optional<std::string> kind = stringOf(value)) association.kind = text::asciiLowercased(*kind);
                 } else if (key == "name") {
                     if (std::optional<std::string> name = stringOf(value)) association.name = std::move(name);
                 }
@@ -256,7 +256,7 @@ private:
             std::size_t comma = text.find(',', start);
             if (comma == std::string_view::npos) comma = text.size();
             const std::string_view piece = trimVdfSpace(text.substr(start, comma - start), LineBreaks::EveryLineEnd);
-            if (!piece.empty()) list.push_back(asciiLower(piece));
+            if (!piece.empty()) list.push_back(text::asciiLowercased(piece));
             start = comma + 1;
         }
         return list;

@@ -78,7 +78,7 @@ bool AppInfoSummary::hasNativeMacOS() const {
 }
 
 bool AppInfoSummary::isGame() const {
-    const std::string lower = asciiLower(type);
+    const std::string lower = text::asciiLowercased(type);
     return lower.empty() || lower == "game" || lower == "demo" || lower == "beta";
 }
 
@@ -91,7 +91,7 @@ std::optional<std::string> AppInfoSummary::reviewLabel() const {
 }
 
 std::optional<std::string> AppInfoSummary::controllerLabel() const {
-    const std::string support = asciiLower(controllerSupport.value_or(""));
+    const std::string support = text::asciiLowercased(controllerSupport.value_or(""));
     if (hasDualSense()) return "Full Controller \xC2\xB7 DualSense";
     if (support == "full") return "Full Controller Support";
     if (support == "partial") return "Partial Controller Support";

@@ -72,7 +72,7 @@ std::optional<bool> cloudSyncEnabled(std::string_view localConfigText, std::uint
         }
         const std::vector<std::string> tokens = quotedTokens(line);
         if (insideApp && tokens.size() >= 2) {
-            const std::string key = asciiLower(tokens[0]);
+            const std::string key = text::asciiLowercased(tokens[0]);
             if (key == "cloudenabled" || key == "autocloud") return tokens[1] != "0";
         }
         justNamed = !insideApp && tokens.size() == 1 && tokens[0] == appName;
@@ -90,7 +90,7 @@ std::map<std::uint32_t, SteamPlaytimeRecord> parsePlaytimeRecords(std::string_vi
 
     for (const std::string_view line : vdfLines(withoutByteOrderMark(localConfigText), LineBreaks::EveryLineEnd)) {
         if (isOpenBrace(line)) {
-            stack.push_back(asciiLower(pending.value_or("")));
+            stack.push_back(text::asciiLowercased(pending.value_or("")));
             pending.reset();
             if (stack.size() >= 2 && stack[stack.size() - 2] == "apps") {
                 const auto id = parseUnsignedDecimal(stack.back(), std::numeric_limits<std::uint32_t>::max());
@@ -119,7 +119,7 @@ std::map<std::uint32_t, SteamPlaytimeRecord> parsePlaytimeRecords(std::string_vi
         }
         pending.reset();
         if (!inApp || stack.size() != appDepth || tokens.size() < 2) continue;
-        const std::string key = asciiLower(tokens[0]);
+        const std::string key = text::asciiLowercased(tokens[0]);
         if (key == "playtime" || key == "playtime2wks") {
             const std::optional<std::int64_t> minutes = parseSignedDecimal(tokens[1]);
             std::int64_t& target = key == "playtime" ? current.total : current.twoWeeks;

@@ -78,7 +78,7 @@ std::string patchingOfflineMode(std::string_view vdfText, bool offline) {
         if (!inTarget || depth != 2 || tokens.size() < 2) continue;
         const std::string_view leading = leadingIndentation(lines[i]);
         if (!leading.empty()) indentation = leading;
-        const std::string key = asciiLower(tokens[0]);
+        const std::string key = text::asciiLowercased(tokens[0]);
         if (key == "wantsofflinemode") {
             lines[i] = keyLine(indentation, "WantsOfflineMode", value);
             wantsSeen = true;

@@ -64,7 +64,7 @@ std::vector<SteamAccount> parseLoginUsers(std::string_view vdfText) {
             currentId = std::move(tokens[0]);
             fields.clear();
         } else if (depth == 2 && currentId && tokens.size() >= 2) {
-            fields[asciiLower(tokens[0])] = std::move(tokens[1]);
+            fields[text::asciiLowercased(tokens[0])] = std::move(tokens[1]);
         }
     }
     finish();

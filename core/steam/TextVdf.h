@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/AsciiCase.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,8 +35,7 @@ std::vector<std::string> quotedTokens(std::string_view line);
 bool isOpenBrace(std::string_view trimmedLine);
 bool isCloseBrace(std::string_view trimmedLine);
 
-std::string asciiLower(std::string_view text);
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+using text::equalsIgnoringAsciiCase;
 
 // An unsigned decimal number: an optional "+", then digits only, within the type's range.
 std::optional<std::uint64_t> parseUnsignedDecimal(std::string_view text, std::uint64_t maximum);
