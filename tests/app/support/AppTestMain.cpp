@@ -1,0 +1,31 @@
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/TempDir.h"
+
+// The application's tests share one GUI application object, so models can post to the GUI thread and
+// read screens (the offscreen platform under CTest). HOME and the XDG folders point into a private
+// temporary tree, so no test reads or writes the user's settings, bottles or support folder.
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+
+    const tolvane::testing::TempDir home;
+    const auto point = [&](const char* variable, const char* sub) {
+        const std::filesystem::path folder = home.path() / sub;
+        std::filesystem::create_directories(folder);
+        ::setenv(variable, folder.c_str(), 1);
+    };
+    ::setenv("HOME", home.path().c_str(), 1);
+    point("XDG_CONFIG_HOME", ".config");
+    point("XDG_DATA_HOME", ".local/share");
+    point("XDG_CACHE_HOME", ".cache");
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    QGuiApplication application(argc, argv);
+    QCoreApplication::setOrganizationName("Tolvane");
+    QCoreApplication::setApplicationName("Tolvane Studio");
+    return RUN_ALL_TESTS();
+}
