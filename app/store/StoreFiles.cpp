@@ -1,0 +1,178 @@
+#include "app/store/StoreFiles.h"
+
+#include <QLoggingCategory>
+
+#include <array>
+#include <ctime>
+#include <functional>
+#include <system_error>
+
+#include "core/json/JsonReader.h"
+#include "core/json/JsonWriter.h"
+#include "core/model/JsonDecoding.h"
+#include "core/patchers/FileSystem.h"
+
+Q_LOGGING_CATEGORY(storeFilesLog, "tolvane.store.files")
+
+namespace tolvane::app::storefiles {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr model::DateForm kDates = model::DateForm::secondsSinceReferenceDate;
+constexpr unsigned kNewFileMode = 0644;
+
+json::WriteOptions fileForm() {
+    json::WriteOptions options;
+    options.escapeSlashes = true;
+    return options;
+}
+
+QString pathText(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+fs::path freeAsideName(const fs::path& file) {
+    const fs::path base = asideName(file, std::chrono::system_clock::now());
+    fs::path candidate = base;
+    for (int attempt = 2; fs::exists(candidate); ++attempt) {
+        candidate = base;
+        candidate += "-" + std::to_string(attempt);
+    }
+    return candidate;
+}
+
+void moveAside(const fs::path& file, const char* reason) {
+    const fs::path aside = freeAsideName(file);
+    try {
+        patchers::localFileSystem().replace(file, aside);
+        qCWarning(storeFilesLog).noquote() << pathText(file) << reason << "- moved aside to" << pathText(aside);
+    } catch (const fs::filesystem_error& error) {
+        qCWarning(storeFilesLog).noquote() << pathText(file) << reason << "- could not move it aside:" << error.what();
+    }
+}
+
+void copyAside(const fs::path& file, std::size_t dropped) {
+    const fs::path aside = freeAsideName(file);
+    try {
+        patchers::localFileSystem().copyExclusively(file, aside);
+        qCWarning(storeFilesLog).noquote() << pathText(file) << "has" << dropped
+                                           << "unreadable entries - kept the others, copied the file to"
+                                           << pathText(aside);
+    } catch (const fs::filesystem_error& error) {
+        qCWarning(storeFilesLog).noquote() << pathText(file) << "has" << dropped
+                                           << "unreadable entries; the copy aside failed:" << error.what();
+    }
+}
+
+// The array of a list file, or absent (the file moved aside) when the document is not an array.
+const json::JsonValue::Array* listOf(const fs::path& file, const std::optional<json::JsonValue>& document) {
+    if (!document) return nullptr;
+    const json::JsonValue::Array* list = document->as_array();
+    if (list == nullptr) moveAside(file, "is not a JSON array");
+    return list;
+}
+
+template <typename Record>
+std::vector<Record> loadList(const fs::path& file, const std::function<Record(const json::JsonValue&)>& decode) {
+    const std::optional<json::JsonValue> document = readDocument(file);
+    const json::JsonValue::Array* list = listOf(file, document);
+    std::vector<Record> records;
+    if (list == nullptr) return records;
+    for (const json::JsonValue& entry : *list) {
+        if (auto record = model::decodeOrAbsent(entry, decode)) records.push_back(std::move(*record));
+    }
+    if (records.size() < list->size()) copyAside(file, list->size() - records.size());
+    return records;
+}
+
+template <typename Record>
+std::string encodeList(const std::vector<Record>& records) {
+    json::JsonValue list = json::JsonValue::array();
+    for (const Record& record : records) list.push(record.toJson(kDates));
+    return list.to_json_string(fileForm());
+}
+
+}  // namespace
+
+fs::path asideName(const fs::path& file, std::chrono::system_clock::time_point now) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    std::array<char, 32> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y%m%dT%H%M%SZ", &utc);
+    fs::path aside = file;
+    aside += std::string(".unreadable-") + stamp.data();
+    return aside;
+}
+
+std::optional<json::JsonValue> readDocument(const fs::path& file) {
+    patchers::FileSystem& files = patchers::localFileSystem();
+    if (!files.exists(file)) return std::nullopt;
+    std::string text;
+    try {
+        text = files.readText(file);
+    } catch (const fs::filesystem_error&) {
+        moveAside(file, "cannot be read as UTF-8 text");
+        return std::nullopt;
+    }
+    json::ParseResult parsed = json::parse_json(text);
+    if (!parsed.ok()) {
+        moveAside(file, ("is not JSON (" + parsed.error + ")").c_str());
+        return std::nullopt;
+    }
+    return std::move(parsed.value);
+}
+
+std::vector<model::BenchmarkReport> loadBenchmarkHistory(const fs::path& file) {
+    return loadList<model::BenchmarkReport>(
+        file, [](const json::JsonValue& entry) { return model::BenchmarkReport::fromJson(entry, kDates); });
+}
+
+std::vector<telemetry::RunSessionRecord> loadRunHistory(const fs::path& file) {
+    return loadList<telemetry::RunSessionRecord>(
+        file, [](const json::JsonValue& entry) { return telemetry::RunSessionRecord::fromJson(entry, kDates); });
+}
+
+GameOverrides loadGameOverrides(const fs::path& file) {
+    const std::optional<json::JsonValue> document = readDocument(file);
+    const json::JsonValue::Array* list = listOf(file, document);
+    GameOverrides overrides;
+    if (list == nullptr) return overrides;
+    std::size_t pairs = (list->size() + 1) / 2;
+    for (std::size_t index = 0; index + 1 < list->size(); index += 2) {
+        const std::optional<std::uint32_t> appID = (*list)[index].as_u32();
+        const std::optional<double> number = (*list)[index].as_number();
+        if (!appID || *number != static_cast<double>(*appID)) continue;
+        auto entry = model::decodeOrAbsent((*list)[index + 1], catalogue::PerGameOverride::fromJson);
+        if (entry) overrides.insert_or_assign(*appID, std::move(*entry));
+    }
+    if (overrides.size() < pairs) copyAside(file, pairs - overrides.size());
+    return overrides;
+}
+
+std::string encodeBenchmarkHistory(const std::vector<model::BenchmarkReport>& history) { return encodeList(history); }
+
+std::string encodeRunHistory(const std::vector<telemetry::RunSessionRecord>& history) { return encodeList(history); }
+
+std::string encodeGameOverrides(const GameOverrides& overrides) {
+    json::JsonValue list = json::JsonValue::array();
+    for (const auto& [appID, entry] : overrides) {
+        list.push(appID);
+        list.push(entry.toJson());
+    }
+    return list.to_json_string(fileForm());
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    std::error_code ignored;
+    fs::create_directories(file.parent_path(), ignored);
+    patchers::FileSystem& files = patchers::localFileSystem();
+    try {
+        const unsigned mode = files.permissions(file).value_or(kNewFileMode);
+        files.writeAtomically(file, bytes, mode);
+    } catch (const fs::filesystem_error& error) {
+        qCWarning(storeFilesLog).noquote() << "cannot write" << pathText(file) << ":" << error.what();
+    }
+}
+
+}  // namespace tolvane::app::storefiles

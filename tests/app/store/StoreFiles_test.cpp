@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/store/SerialWriter.h"
+#include "app/store/StoreFiles.h"
+#include "core/json/JsonReader.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvane::app::storefiles {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+using testing::readFile;
+
+// Names in `folder` that start with `prefix`.
+std::vector<std::string> namesStartingWith(const fs::path& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+model::BenchmarkReport report(double psi, std::int64_t unixMilliseconds) {
+    model::BenchmarkReport result;
+    result.cpuIntegerScore = 1234.5;
+    result.cpuFloatGFLOPs = 8.25;
+    result.memoryGBps = 61;
+    result.psi = psi;
+    result.timestamp = model::Timestamp(std::chrono::milliseconds(unixMilliseconds));
+    result.machineModel = "Test/Box";
+    result.coreCount = 8;
+    result.memoryBytes = 17179869184ULL;
+    return result;
+}
+
+TEST(StoreFiles, AsideNameCarriesTheUtcStamp) {
+    const auto moment = std::chrono::system_clock::time_point(std::chrono::seconds(1'797'402'600));  // 2026-12-16 06:30 UTC
+    EXPECT_EQ(asideName("/s/telemetry-history.json", moment).string(),
+              "/s/telemetry-history.json.unreadable-20261216T063000Z");
+}
+
+TEST(StoreFiles, MissingFilesGiveEmptyStateAndCreateNothing) {
+    const TempDir folder;
+    EXPECT_TRUE(loadBenchmarkHistory(folder.path() / kBenchmarkHistoryFile).empty());
+    EXPECT_TRUE(loadRunHistory(folder.path() / kRunHistoryFile).empty());
+    EXPECT_TRUE(loadGameOverrides(folder.path() / kGameOverridesFile).empty());
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST(StoreFiles, OverridesRoundTripAsTheAlternatingArray) {
+    const TempDir folder;
+    const fs::path file = folder.path() / "Support" / kGameOverridesFile;
+    GameOverrides overrides;
+    overrides[730].resolution = "2560x1440";
+    overrides[730].fillScreen = true;
+    overrides[570].customLaunchArguments = "-novid -high";
+    overrides[570].refreshRateHz = 120;
+    overrides[570].pictureMode = catalogue::PictureQualityMode::maximumVisuals;
+    writeFile(file, encodeGameOverrides(overrides));
+
+    const json::JsonValue document = *json::try_parse_json(readFile(file));
+    const json::JsonValue::Array& list = *document.as_array();
+    ASSERT_EQ(list.size(), 4U);
+    EXPECT_EQ(list[0].as_u32(), 570U);
+    EXPECT_NE(list[1].as_object(), nullptr);
+    EXPECT_EQ(list[2].as_u32(), 730U);
+    EXPECT_EQ(loadGameOverrides(file), overrides);
+
+    writeFile(file, encodeGameOverrides({}));
+    EXPECT_EQ(readFile(file), "[]");
+}
+
+TEST(StoreFiles, BenchmarkHistoryKeepsTimestampsAsReferenceDateSeconds) {
+    const TempDir folder;
+    const fs::path file = folder.path() / kBenchmarkHistoryFile;
+    const std::vector<model::BenchmarkReport> history = {report(0.7, 1'797'402'600'250), report(0.5, 978'307'200'000)};
+    writeFile(file, encodeBenchmarkHistory(history));
+    const std::string text = readFile(file);
+    EXPECT_EQ(text.find('\n'), std::string::npos) << "compact output";
+    EXPECT_NE(text.find("\"timestamp\":0"), std::string::npos) << text;  // 2001-01-01 is second 0
+    EXPECT_NE(text.find("Test\\/Box"), std::string::npos) << "slashes are escaped";
+    EXPECT_EQ(loadBenchmarkHistory(file), history);
+}
+
+struct BadDocument {
+    const char* name;
+    std::string bytes;
+};
+
+TEST(StoreFiles, UnreadableFileIsMovedAsideAndANewOneWritten) {
+    const std::vector<BadDocument> rows = {
+        {"not json", "[{\"id\": "},
+        {"object instead of array", "{\"730\": {}}"},
+        {"invalid utf-8", std::string("[\"\xff\xfe\"]")},
+    };
+    for (const BadDocument& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TempDir folder;
+        const fs::path file = folder.write(kRunHistoryFile, row.bytes);
+        EXPECT_TRUE(loadRunHistory(file).empty());
+        EXPECT_FALSE(fs::exists(file));
+        const auto aside = namesStartingWith(folder.path(), std::string(kRunHistoryFile) + ".unreadable-");
+        ASSERT_EQ(aside.size(), 1U);
+        EXPECT_EQ(readFile(folder.path() / aside[0]), row.bytes);
+
+        writeFile(file, encodeRunHistory({}));
+        EXPECT_EQ(readFile(file), "[]");
+        EXPECT_EQ(readFile(folder.path() / aside[0]), row.bytes);
+    }
+}
+
+TEST(StoreFiles, TwoUnreadableFilesInOneSecondKeepBothCopies) {
+    const TempDir folder;
+    const fs::path file = folder.path() / kGameOverridesFile;
+    for (const char* bytes : {"{1}", "{2}"}) {
+        folder.write(kGameOverridesFile, bytes);
+        EXPECT_TRUE(loadGameOverrides(file).empty());
+    }
+    EXPECT_EQ(namesStartingWith(folder.path(), std::string(kGameOverridesFile) + ".unreadable-").size(), 2U);
+}
+
+TEST(StoreFiles, ListsKeepTheirGoodEntriesAndCopyTheFileAside) {
+    const TempDir folder;
+    const std::string good = encodeBenchmarkHistory({report(0.9, 100'000)});
+    const std::string bytes = "[" + good.substr(1, good.size() - 2) + ",{\"psi\":\"high\"},7]";
+    const fs::path file = folder.write(kBenchmarkHistoryFile, bytes);
+    const auto history = loadBenchmarkHistory(file);
+    ASSERT_EQ(history.size(), 1U);
+    EXPECT_EQ(history[0], report(0.9, 100'000));
+    EXPECT_EQ(readFile(file), bytes) << "the original stays in place";
+    const auto aside = namesStartingWith(folder.path(), std::string(kBenchmarkHistoryFile) + ".unreadable-");
+    ASSERT_EQ(aside.size(), 1U);
+    EXPECT_EQ(readFile(folder.path() / aside[0]), bytes);
+
+    const fs::path overridesFile =
+        folder.write(kGameOverridesFile, "[730,{\"resolution\":\"1920x1080\"},\"570\",{},-1,{},440,{\"fillScreen\":3}]");
+    const GameOverrides overrides = loadGameOverrides(overridesFile);
+    ASSERT_EQ(overrides.size(), 1U);
+    EXPECT_EQ(overrides.at(730).resolution, "1920x1080");
+}
+
+TEST(StoreFiles, WriteKeepsTheFilesPermissionBits) {
+    const TempDir folder;
+    const fs::path file = folder.write(kGameOverridesFile, "[]");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    GameOverrides overrides;
+    overrides[10].qualityTier = "high";
+    writeFile(file, encodeGameOverrides(overrides));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(loadGameOverrides(file), overrides);
+}
+
+TEST(SerialWriter, RunsJobsInOrderAndDrainsBeforeReturning) {
+    const TempDir folder;
+    const fs::path file = folder.path() / kGameOverridesFile;
+    std::vector<int> order;
+    {
+        SerialWriter writer;
+        for (int step = 0; step < 50; ++step) {
+            GameOverrides overrides;
+            overrides[static_cast<std::uint32_t>(step)].resolution = "1x1";
+            const std::string bytes = encodeGameOverrides(overrides);
+            writer.submit([&order, step, file, bytes] {
+                order.push_back(step);
+                writeFile(file, bytes);
+            });
+        }
+        writer.drain();
+        EXPECT_EQ(order.size(), 50U);
+        writer.submit([&order] { order.push_back(99); });
+    }  // destruction runs what is still queued
+    ASSERT_EQ(order.size(), 51U);
+    for (int step = 0; step < 50; ++step) EXPECT_EQ(order[static_cast<std::size_t>(step)], step);
+    EXPECT_EQ(loadGameOverrides(file).begin()->first, 49U);
+}
+
+}  // namespace
+}  // namespace tolvane::app::storefiles
