@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/memory/HugePageAllocator.h"
 #include "core/benchmark/Workloads.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr std::int64_t kBufferBytes = 268'435'456;  // the application's 256 MiB
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Per iteration: the memory pass as the benchmark runs it (allocation and fill inside the timed run), memset of a
-// fresh buffer (same allocation cost), memset and memcpy of warm buffers. Rates in GB/s as each counts its traffic:
+// fresh buffer allocated the same way (same allocation and page-fault cost), memset and memcpy of warm buffers. Rates in GB/s as each counts its traffic:
 // the pass 2 x the buffer, memset the buffer, memcpy 2 x the buffer (read and write).
 void MemoryPassAgainstMemset(benchmark::State& state) {
     const auto words = static_cast<std::size_t>(kBufferBytes / 8);
@@ -30,6 +31,9 @@ void MemoryPassAgainstMemset(benchmark::State& state) {
     double freshMemset = 0;
     double warmMemset = 0;
     double warmMemcpy = 0;
+    // The benchmark rates its passes after one untimed run; the first huge-page faults of a process also pay
+    // for compacting memory once, which would otherwise land on whichever figure runs first.
+    tolvane::benchmark::runMemoryWorkload(kBufferBytes, tolvane::benchmark::ReadBack::none);
     for (auto _ : state) {
         auto start = Clock::now();
         tolvane::benchmark::runMemoryWorkload(kBufferBytes, tolvane::benchmark::ReadBack::none);
@@ -37,7 +41,8 @@ void MemoryPassAgainstMemset(benchmark::State& state) {
 
         start = Clock::now();
         {
-            std::unique_ptr<std::uint64_t[]> fresh(new std::uint64_t[words]);
+            std::unique_ptr<void, decltype(&tolvane::memory::releaseLarge)> fresh(
+                tolvane::memory::allocateLarge(kBufferBytes), &tolvane::memory::releaseLarge);
             std::memset(fresh.get(), 1, kBufferBytes);
             benchmark::DoNotOptimize(fresh.get());
             benchmark::ClobberMemory();

@@ -1,5 +1,7 @@
 #include "core/benchmark/Workloads.h"
 
+#include "core/memory/HugePageAllocator.h"
+
 #include <cmath>
 #include <memory>
 #include <system_error>
@@ -84,7 +86,9 @@ double runFloatWorkload(ReadBack readBack) {
 double runMemoryWorkload(std::int64_t bufferBytes, ReadBack readBack) {
     const auto words = static_cast<std::size_t>(bufferBytes > 0 ? bufferBytes / 8 : 0);
     if (words > 0) {
-        std::vector<std::uint64_t> buffer(words, 1);
+        // Huge pages: the allocation is inside the timed run, and its page faults must not outweigh the traffic.
+        std::vector<std::uint64_t, memory::HugePageAllocator<std::uint64_t>> buffer(words, 1);
+        keepAlive(buffer.data());  // the fill and the additions stay two passes over memory
         for (std::size_t k = 0; k < words; ++k) buffer[k] += k & 0xFF;
         if (readBack == ReadBack::results) {
             std::uint64_t sum = 0;

@@ -33,7 +33,7 @@ public:
 
     void finish() {
         if (frames_.spilled_) {
-            std::vector<double> sorted = frames_.plain_;
+            auto sorted = frames_.plain_;
             std::sort(sorted.begin(), sorted.end());
             for (double ms : sorted) {
                 if (!frames_.ascending_.empty() && frames_.ascending_.back().ms == ms) {
@@ -58,8 +58,11 @@ private:
     };
 
     std::size_t findSlot(std::uint64_t bits) const {
+        // Fibonacci hashing takes the product's top bits: whole and half milliseconds have all-zero low mantissa
+        // bits, and any hash read from the low bits would pile them all into one probe chain.
         const std::size_t mask = slots_.size() - 1;
-        std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15u) >> 32) & mask;
+        const int shift = 64 - std::countr_zero(slots_.size());
+        std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15u) >> shift);
         while (slots_[slot].bits != 0 && slots_[slot].bits != bits) slot = (slot + 1) & mask;
         return slot;
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/memory/HugePageAllocator.h"
 #include "core/telemetry/HudLogReader.h"
 
 namespace tolvane::telemetry {
@@ -54,9 +55,10 @@ private:
     // A run holds few distinct frame times, so frames are kept as two-byte indices into `distinct_`; a log with
     // more distinct values than an index can name spills into `plain_`.
     std::vector<double> distinct_;
-    std::vector<std::uint16_t> order_;
+    // Long logs hold millions of frames, written once: huge pages spare a page fault every 4 KiB.
+    std::vector<std::uint16_t, memory::HugePageAllocator<std::uint16_t>> order_;
     bool spilled_ = false;
-    std::vector<double> plain_;
+    std::vector<double, memory::HugePageAllocator<double>> plain_;
     std::size_t size_ = 0;
     std::vector<Run> ascending_;
 };
