@@ -17,6 +17,8 @@ char* handOutDocument(std::string_view document) {
     return tolvane::capi::handOutText(document);
 }
 
+char* internalErrorDocument() { return handOutDocument("{\"error\":\"internal error\"}"); }
+
 void copyMessage(char* buffer, std::size_t capacity, std::string_view message) {
     if (buffer == nullptr || capacity == 0) return;
     const std::size_t length = std::min(capacity - 1, message.size());

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "core/capi/Boundary.h"
 
 // Rules of the emulation library's C interface that the core library's boundary (core/capi/Boundary.h:
 // readText, guarded, handOutText) does not already cover.
@@ -12,6 +15,15 @@ namespace zentaris::capi {
 // A JSON document for the caller, released by zentaris_free_string. A document that would hold a NUL byte
 // is never handed out: "{}" takes its place.
 char* handOutDocument(std::string_view document);
+
+// Runs a query that hands out a document: a failure that escapes it becomes {"error":"internal error"}, so a
+// query never returns null.
+char* internalErrorDocument();
+template <typename Body>
+char* guardedDocument(Body&& body) noexcept {
+    char* document = tolvane::capi::guarded<char*>(nullptr, std::forward<Body>(body));
+    return document != nullptr ? document : internalErrorDocument();
+}
 
 // Copies as much of `message` as fits, cut by bytes, and a terminating NUL into the caller's buffer; writes
 // nothing when the buffer is null or has no room at all.

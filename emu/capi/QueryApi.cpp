@@ -19,17 +19,11 @@
 namespace {
 
 constexpr std::chrono::seconds kProbeTimeout{10};
-constexpr char kInternalError[] = "{\"error\":\"internal error\"}";
 
 char* cached_catalogue() {
     auto& cache = zentaris::registry::CoreRegistry::cached();
     std::shared_lock reading(cache.lock);
     return zentaris::capi::handOutDocument(cache.registry.catalog_json());
-}
-
-// The query functions never return null: a failure that escaped becomes an error document.
-char* never_null(char* document) {
-    return document != nullptr ? document : zentaris::capi::handOutDocument(kInternalError);
 }
 
 char* error_document(std::string_view message) {
@@ -41,18 +35,18 @@ char* error_document(std::string_view message) {
 extern "C" {
 
 char* zentaris_catalog_json(void) {
-    return never_null(tolvane::capi::guarded<char*>(nullptr, cached_catalogue));
+    return zentaris::capi::guardedDocument(cached_catalogue);
 }
 
 char* zentaris_refresh_catalog_json(void) {
-    return never_null(tolvane::capi::guarded<char*>(nullptr, [] {
+    return zentaris::capi::guardedDocument([] {
         zentaris::registry::CoreRegistry::refresh_cache();
         return cached_catalogue();
-    }));
+    });
 }
 
 char* zentaris_resolve_bootloader_json(const char* path, uint32_t memory_gb, bool apple_silicon) {
-    return never_null(tolvane::capi::guarded<char*>(nullptr, [&] {
+    return zentaris::capi::guardedDocument([&] {
         const auto text = tolvane::capi::readText(path);
         if (!text) return error_document("null path");
         auto& cache = zentaris::registry::CoreRegistry::cached();
@@ -60,22 +54,22 @@ char* zentaris_resolve_bootloader_json(const char* path, uint32_t memory_gb, boo
         const auto plan = zentaris::planner::resolve_bootloader(cache.registry, std::string(*text), memory_gb,
                                                                 apple_silicon);
         return plan.ok() ? zentaris::capi::handOutDocument(plan.value().to_json()) : error_document(plan.error());
-    }));
+    });
 }
 
 char* zentaris_inspect_file_json(const char* path) {
-    return never_null(tolvane::capi::guarded<char*>(nullptr, [&] {
+    return zentaris::capi::guardedDocument([&] {
         const auto text = tolvane::capi::readText(path);
         if (!text) return error_document("null path");
         const auto identified = zentaris::formats::identify_file(std::string(*text));
         return identified.ok() ? zentaris::capi::handOutDocument(identified.value->to_json())
                                : error_document(identified.error.message);
-    }));
+    });
 }
 
 // The core is loaded in a child process: a broken core file must not end the application.
 char* zentaris_probe_libretro_json(const char* dylib_path) {
-    return never_null(tolvane::capi::guarded<char*>(nullptr, [&] {
+    return zentaris::capi::guardedDocument([&] {
         const auto text = tolvane::capi::readText(dylib_path);
         if (!text) return error_document("null dylib path");
         const auto probed = zentaris::registry::probe_core_isolated(std::string(*text), kProbeTimeout);
@@ -91,23 +85,23 @@ char* zentaris_probe_libretro_json(const char* dylib_path) {
         }
         out += "]}";
         return zentaris::capi::handOutDocument(out);
-    }));
+    });
 }
 
 char* zentaris_scan_folder_json(const char* root, uint32_t max_depth, uint32_t max_items) {
-    return never_null(tolvane::capi::guarded<char*>(nullptr, [&] {
+    return zentaris::capi::guardedDocument([&] {
         const auto text = tolvane::capi::readText(root);
         if (!text) return zentaris::capi::handOutDocument("{\"error\":\"null root path\",\"count\":0,\"items\":[]}");
         return zentaris::capi::handOutDocument(zentaris::formats::scan_directory_json(*text, max_depth, max_items));
-    }));
+    });
 }
 
 char* zentaris_detect_archive_json(const char* path) {
-    return never_null(tolvane::capi::guarded<char*>(nullptr, [&] {
+    return zentaris::capi::guardedDocument([&] {
         const auto text = tolvane::capi::readText(path);
         if (!text) return zentaris::capi::handOutDocument("{\"format\":\"unknown\",\"is_archive\":false}");
         return zentaris::capi::handOutDocument(zentaris::formats::archive_info_json(*text));
-    }));
+    });
 }
 
 ZentarisSession* zentaris_session_open_file(const char* path, char* err_buf, size_t err_len) {

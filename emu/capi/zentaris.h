@@ -121,6 +121,12 @@ ZENTARIS_API char *zentaris_catalog_json(void);
 /* Looks again for installed cores and engines, then returns the same document as zentaris_catalog_json. */
 ZENTARIS_API char *zentaris_refresh_catalog_json(void);
 
+/* What can be downloaded for the registry's cores, described for the host to fetch (nothing is fetched here):
+ * total_systems, ready_systems, total_entries, installed_entries and one entry per built-in core, fixed
+ * libretro core and fixed standalone engine with its kind, https addresses, fixed install file name, install
+ * folder and installed size. {"error":"internal error"} only if the library itself fails. */
+ZENTARIS_API char *zentaris_download_catalog_json(void);
+
 /* The boot plan of a game path against the registry: what the game is, its launch_route, the engine that runs
  * or would run it, and hardware advice for a host of `memory_gb` GB. {"error":"null path"} for a missing
  * path, {"error":"Could not inspect path: ..."} when the path cannot be resolved. */

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -114,6 +115,9 @@ void write_all(int fd, std::string_view data) {
 Result probe_core_isolated(const std::filesystem::path& core_file, std::chrono::milliseconds timeout) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return Result::failure("Could not start the core probe");
+    // The child inherits the host's unwritten output buffers; a core that flushes them (many log through
+    // stdio) would print the host's pending output a second time.
+    std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(fds[0]);

@@ -6,20 +6,8 @@
 #include <sys/stat.h>
 
 #include "emu/capi/zentaris.h"
+#include "tests/capi/capi_test_support.h"
 
-static int failures = 0;
-static int checks = 0;
-
-#define CHECK(condition, ...)                               \
-    do {                                                    \
-        checks++;                                           \
-        if (!(condition)) {                                 \
-            failures++;                                     \
-            fprintf(stderr, "%s:%d: ", __FILE__, __LINE__); \
-            fprintf(stderr, __VA_ARGS__);                   \
-            fputc('\n', stderr);                            \
-        }                                                   \
-    } while (0)
 
 static const char xemu_missing[] =
     "\"id\":\"standalone:xemu\",\"name\":\"xemu (Original Xbox)\",\"version\":\"native\","
@@ -38,19 +26,10 @@ static void test_catalogue_and_refresh(const char *home) {
     zentaris_free_string(catalogue);
 
     /* An engine installed after the first query is seen only after a refresh. */
-    char engines[1024];
-    snprintf(engines, sizeof engines, "%s/data/Zentaris", home);
-    mkdir(engines, 0700);
-    snprintf(engines, sizeof engines, "%s/data/Zentaris/Engines", home);
-    mkdir(engines, 0700);
+    char data[1024];
+    snprintf(data, sizeof data, "%s/data", home);
     char program[1100];
-    snprintf(program, sizeof program, "%s/xemu", engines);
-    FILE *file = fopen(program, "w");
-    CHECK(file != NULL, "cannot write %s", program);
-    if (file == NULL) return;
-    fputs("#!/bin/sh\n", file);
-    fclose(file);
-    chmod(program, 0700);
+    if (!install_engine(data, "xemu", "#!/bin/sh\n", program, sizeof program)) return;
 
     catalogue = zentaris_catalog_json();
     CHECK(catalogue != NULL && strstr(catalogue, xemu_missing) != NULL, "cache changed before a refresh");
@@ -165,13 +144,8 @@ static void test_missing_and_malformed_arguments(const char *home) {
 
 int main(void) {
     char home[] = "/tmp/zentaris-query-XXXXXX";
-    if (mkdtemp(home) == NULL) return 1;
     char data[256];
-    snprintf(data, sizeof data, "%s/data", home);
-    mkdir(data, 0700);
-    setenv("HOME", home, 1);
-    setenv("XDG_DATA_HOME", data, 1);
-    setenv("XDG_CONFIG_HOME", data, 1);
+    if (!use_temporary_home(home, data, sizeof data)) return 1;
 
     test_catalogue_and_refresh(home);
     test_boot_plan(home);
@@ -185,6 +159,5 @@ int main(void) {
         remove(path);
     }
 
-    printf("%d checks, %d failures\n", checks, failures);
-    return failures == 0 ? 0 : 1;
+    return CHECK_SUMMARY();
 }

@@ -4,20 +4,8 @@
 #include <string.h>
 
 #include "emu/capi/zentaris.h"
+#include "tests/capi/capi_test_support.h"
 
-static int failures = 0;
-static int checks = 0;
-
-#define CHECK(condition, ...)                                      \
-    do {                                                           \
-        checks++;                                                  \
-        if (!(condition)) {                                        \
-            failures++;                                            \
-            fprintf(stderr, "%s:%d: ", __FILE__, __LINE__);        \
-            fprintf(stderr, __VA_ARGS__);                          \
-            fputc('\n', stderr);                                   \
-        }                                                          \
-    } while (0)
 
 static void expect_document(char *document, const char *expected) {
     CHECK(document != NULL && strcmp(document, expected) == 0, "got %s\nwant %s", document ? document : "(null)",

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "emu/registry/CoreRegistry.h"
@@ -45,6 +48,26 @@ TEST(IsolatedProbe, BrokenCoreFilesFailWithoutHarmingTheCaller) {
         const auto probed = probe_core_isolated(file, std::chrono::seconds(10));
         EXPECT_FALSE(probed.ok()) << file;
     }
+}
+
+TEST(IsolatedProbe, TheChildNeverWritesTheCallersPendingOutputAgain) {
+    TempDir folder;
+    const auto captured = folder.path() / "stdout";
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ASSERT_GE(saved, 0);
+    std::FILE* file = std::fopen(captured.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    ::dup2(::fileno(file), STDOUT_FILENO);
+    std::fclose(file);
+    // No line feed: the text stays in the stream's buffer even when standard output is line-buffered.
+    std::fputs("pending", stdout);
+    const auto flushing = fs::path(TOLVANE_BINARY_DIR) / "tests" / "registry-fixtures" / "flushing_core.so";
+    probe_core_isolated(flushing, std::chrono::seconds(10));
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    EXPECT_EQ(tolvane::testing::readFile(captured), "pending");
 }
 
 TEST(IsolatedProbe, ReportsWhatARealCoreSays) {
