@@ -252,5 +252,29 @@ TEST(DownloadCatalog, ReadySystemsCountCoresWithoutEntriesButOnlyOnce) {
     EXPECT_EQ(number_of(*parsed.value, "installed_entries"), 4);
 }
 
+// Debian's packaged cores, probed in a child process as the default registry does, fill the entries they
+// match: mGBA its own, Beetle PCE Fast the PC Engine entry.
+TEST(DownloadCatalog, DebianCoresFillTheEntriesTheyMatch) {
+    const fs::path debian = "/usr/lib/x86_64-linux-gnu/libretro";
+    const std::vector<std::pair<std::string, fs::path>> cases = {
+        {"libretro:mgba", debian / "mgba_libretro.so"},
+        {"libretro:mednafen_pce", debian / "mednafen_pce_fast_libretro.so"},
+    };
+    const auto registry = CoreRegistry::build({{debian}, {"/usr/share/libretro/info"}, {}},
+                                              registry::isolated_core_identifier({"/usr/share/libretro/info"}));
+    const auto entries = build_download_catalog(registry, kFolders);
+    int present = 0;
+    for (const auto& [id, file] : cases) {
+        if (!fs::exists(file)) continue;
+        ++present;
+        const auto& entry = entry_with_id(entries, id);
+        EXPECT_TRUE(entry.installed) << id;
+        EXPECT_EQ(entry.installed_path, file.string()) << id;
+        EXPECT_EQ(entry.installed_size_bytes, fs::file_size(file)) << id;
+        EXPECT_EQ(entry.notes.find("(dynamic)"), std::string::npos) << entry.notes;
+    }
+    if (present == 0) GTEST_SKIP() << "neither libretro-mgba nor libretro-beetle-pce-fast is installed";
+}
+
 }  // namespace
 }  // namespace zentaris::downloads

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "emu/downloads/DownloadCatalog.h"
 #include "emu/downloads/InstalledSize.h"
-#include "tests/emu/libretro/LibretroTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace zentaris::downloads {
@@ -47,7 +49,11 @@ TEST(InstalledSize, CountsFilesAndTwoLevelsOfFoldersWithoutFollowingLinksInside)
 }
 
 TEST(InstallFoldersTest, FollowTheDataFolderOfTheEnvironmentAtCallTime) {
-    using libretro::testing::ScopedEnvironment;
+    using tolvane::testing::ScopedEnv;
+    // Without HOME the account's home folder comes from the user database, never a shared temporary folder.
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string account_data = std::string(account->pw_dir) + "/.local/share/Zentaris";
     const struct {
         std::string name;
         std::optional<std::string> xdg_data_home;
@@ -61,10 +67,12 @@ TEST(InstallFoldersTest, FollowTheDataFolderOfTheEnvironmentAtCallTime) {
         {"relative XDG data folder", "data", "/home/player", "/home/player/.local/share/Zentaris/Cores",
          "/home/player/.local/share/Zentaris/Engines"},
         {"home folder that is not text", std::nullopt, "/home/pl\xff", "", ""},
+        {"no home folder in the environment", std::nullopt, std::nullopt, account_data + "/Cores",
+         account_data + "/Engines"},
     };
     for (const auto& c : cases) {
-        ScopedEnvironment data("XDG_DATA_HOME", c.xdg_data_home);
-        ScopedEnvironment home("HOME", c.home);
+        ScopedEnv data("XDG_DATA_HOME", c.xdg_data_home);
+        ScopedEnv home("HOME", c.home);
         const auto folders = default_install_folders();
         EXPECT_EQ(folders.cores, c.cores) << c.name;
         EXPECT_EQ(folders.engines, c.engines) << c.name;
