@@ -1,0 +1,65 @@
+#include "app/optimize/steam/BottleSteamAccount.h"
+
+#include <exception>
+
+#include "app/optimize/steam/SteamFolders.h"
+#include "core/patchers/FileSystem.h"
+#include "core/steam/LocalConfig.h"
+#include "core/steam/LoginUsersFile.h"
+#include "core/telemetry/ProcessMatcher.h"
+
+namespace tolvane::app::optimize {
+
+namespace fs = std::filesystem;
+
+fs::path loginUsersFile(const fs::path& steamRoot) { return steamRoot / "config" / "loginusers.vdf"; }
+
+std::optional<tolvane::steam::SteamAccount> signedInSteamAccount(const fs::path& steamRoot) {
+    const std::optional<std::string> text = readUtf8(loginUsersFile(steamRoot));
+    if (!text) return std::nullopt;
+    return tolvane::steam::activeAccount(*text);
+}
+
+std::map<std::uint32_t, bool> steamCloudStates(const fs::path& steamRoot, const std::vector<std::uint32_t>& appIDs) {
+    std::map<std::uint32_t, bool> states;
+    if (appIDs.empty()) return states;
+    const auto accounts = listFolder(steamRoot / "userdata", HiddenEntries::Skip);
+    if (!accounts) return states;
+    std::vector<fs::path> configs;
+    for (const fs::path& account : *accounts) {
+        if (existsAt(localConfigOf(account))) configs.push_back(localConfigOf(account));
+    }
+    sortNewestFirst(configs);
+    for (const fs::path& config : configs) {
+        const std::optional<std::string> text = readUtf8(config);
+        if (!text) continue;
+        for (const std::uint32_t appID : appIDs) {
+            if (states.contains(appID)) continue;
+            if (const std::optional<bool> enabled = tolvane::steam::cloudSyncEnabled(*text, appID)) {
+                states[appID] = *enabled;
+            }
+        }
+    }
+    return states;
+}
+
+bool syncSteamOfflineModeIfNeeded(const fs::path& steamRoot, bool isOffline, const ProcessCommandLines& processes) {
+    const auto steamMightRun = [&] {
+        const std::optional<std::vector<std::string>> lines = processes();
+        if (!lines) return true;
+        for (const std::string& line : *lines) {
+            if (telemetry::processMatches(line, "steam.exe")) return true;
+        }
+        return false;
+    };
+    const fs::path file = loginUsersFile(steamRoot);
+    if (!existsAt(file)) return false;
+    try {
+        return tolvane::steam::writeOfflineMode(patchers::localFileSystem(), file, isOffline, steamMightRun) ==
+               tolvane::steam::OfflineModeWrite::Written;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace tolvane::app::optimize

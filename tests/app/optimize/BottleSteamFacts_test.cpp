@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/optimize/steam/BottleSteamAccount.h"
+#include "app/optimize/steam/SteamRootFacts.h"
+#include "tests/app/optimize/BottleFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvane::app::optimize {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BottleFixture;
+
+std::uint32_t idOf(const std::string& key) { return static_cast<std::uint32_t>(std::stoul(key)); }
+
+class BottleSteamFacts : public ::testing::Test {
+protected:
+    BottleFixture fixture;
+    fs::path bottleSteam = fixture.root(0);
+    SteamRoots roots{fixture.root(0), fixture.root(1)};
+};
+
+TEST_F(BottleSteamFacts, SignedInAccountIsTheMostRecentOfThree) {
+    const auto account = signedInSteamAccount(bottleSteam);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->accountName, *fixture.expected().get("account")->as_str());
+    EXPECT_FALSE(signedInSteamAccount(fixture.root(1))) << "no loginusers.vdf in the Whisky bottle";
+}
+
+TEST_F(BottleSteamFacts, CloudStatesFollowTheNewestFileThatKnowsEachApp) {
+    std::map<std::uint32_t, bool> expected;
+    for (const auto& member : *fixture.expected().get("cloud")->as_object()) {
+        expected[idOf(member.key)] = *member.value.as_bool();
+    }
+    EXPECT_EQ(steamCloudStates(bottleSteam, {1174180, 292030, 440}), expected) << "440 is in no file: absent";
+    EXPECT_TRUE(steamCloudStates(bottleSteam, {}).empty());
+    EXPECT_TRUE(steamCloudStates(fixture.dir() / "nowhere", {1174180}).empty());
+}
+
+TEST_F(BottleSteamFacts, PlayTimeTakesTheLargerFiguresAndLaterDateAcrossAccountsAndRoots) {
+    const auto records = steamPlaytimeRecords(roots);
+    const auto& expected = *fixture.expected().get("playtime")->as_object();
+    ASSERT_EQ(records.size(), expected.size());
+    for (const auto& member : expected) {
+        SCOPED_TRACE(member.key);
+        const auto& figures = *member.value.as_array();
+        const auto record = records.find(idOf(member.key));
+        ASSERT_NE(record, records.end());
+        EXPECT_EQ(record->second.playtimeMinutes, *figures[0].as_i64());
+        EXPECT_EQ(record->second.playtime2WeeksMinutes, *figures[1].as_i64());
+        if (figures[2].isNull()) {
+            EXPECT_FALSE(record->second.lastPlayedUnixSeconds);
+        } else {
+            EXPECT_EQ(record->second.lastPlayedUnixSeconds, figures[2].as_number());
+        }
+    }
+}
+
+TEST_F(BottleSteamFacts, LevelComesFromTheNewestVisibleFileThatHoldsOne) {
+    EXPECT_EQ(steamPlayerLevel(roots), fixture.expected().get("level")->as_i64());
+    EXPECT_FALSE(steamPlayerLevel({fixture.root(1)})) << "the Whisky account's file holds no level";
+    EXPECT_FALSE(steamPlayerLevel({}));
+}
+
+TEST_F(BottleSteamFacts, AppInfoOfTheFirstRootWins) {
+    const auto summaries = steamAppInfoNames(roots);
+    const auto& expected = *fixture.expected().get("appInfoNames")->as_object();
+    ASSERT_EQ(summaries.size(), expected.size());
+    for (const auto& member : expected) EXPECT_EQ(summaries.at(idOf(member.key)).name, *member.value.as_str());
+    EXPECT_EQ(steamAppInfoNames({fixture.root(1), fixture.root(0)}).at(1174180).name, "Other Name");
+}
+
+TEST_F(BottleSteamFacts, AchievementsTakeTheNewestStatisticsThenTheRootWithMoreUnlocked) {
+    const auto progress = steamAchievementProgress(roots);
+    const auto& expected = *fixture.expected().get("achievements")->as_object();
+    ASSERT_EQ(progress.size(), expected.size());
+    for (const auto& member : expected) {
+        const auto& game = progress.at(idOf(member.key));
+        EXPECT_EQ(game.unlockedCount, *member.value.get("unlocked")->as_i64());
+        EXPECT_EQ(game.totalCount, *member.value.get("total")->as_i64());
+    }
+    // Within the bottle alone the newer of the two accounts' files counts (3 unlocked, not 1).
+    EXPECT_EQ(steamAchievementProgress({fixture.root(0)}).at(1174180).unlockedCount, 3);
+    // A tie keeps the first root's copy; without statistics nothing is unlocked.
+    fs::remove(fixture.root(1) / "appcache/stats/UserGameStats_13_1174180.bin");
+    const auto withoutStats = steamAchievementProgress({fixture.root(1), fixture.root(0)});
+    EXPECT_EQ(withoutStats.at(1174180).unlockedCount, 3);
+    EXPECT_EQ(steamAchievementProgress({fixture.root(1)}).at(1174180).unlockedCount, 0);
+}
+
+TEST(BottleSteamRoots, NoRootsGiveNothing) {
+    EXPECT_TRUE(steamPlaytimeRecords({}).empty());
+    EXPECT_TRUE(steamAppInfoNames({}).empty());
+    EXPECT_TRUE(steamAchievementProgress({}).empty());
+}
+
+// The offline rewrite: never while Steam might be running.
+class OfflineModeSync : public BottleSteamFacts {
+protected:
+    fs::path loginUsers = loginUsersFile(bottleSteam);
+    std::string original = tolvane::testing::readFile(loginUsers);
+    fs::file_time_type originalTime = fs::last_write_time(loginUsers);
+
+    void expectUntouched() {
+        EXPECT_EQ(tolvane::testing::readFile(loginUsers), original);
+        EXPECT_EQ(fs::last_write_time(loginUsers), originalTime);
+    }
+};
+
+ProcessCommandLines listing(std::optional<std::vector<std::string>> lines) {
+    return [lines] { return lines; };
+}
+
+TEST_F(OfflineModeSync, NothingIsWrittenWhileSteamRunsOrTheProcessesCannotBeListed) {
+    const std::vector<std::pair<const char*, ProcessCommandLines>> cases = {
+        {"steam.exe runs", listing(std::vector<std::string>{"/usr/bin/bash", R"(C:\Program Files (x86)\Steam\steam.exe -silent)"})},
+        {"listing failed", listing(std::nullopt)},
+    };
+    for (const auto& [name, processes] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(syncSteamOfflineModeIfNeeded(bottleSteam, true, processes));
+        expectUntouched();
+    }
+}
+
+TEST_F(OfflineModeSync, RewritesOnceThenFindsTheFileInTheWantedState) {
+    const auto quiet = listing(std::vector<std::string>{"/usr/bin/bash", "grep steam.exe"});
+    for (const bool offline : {true, false}) {
+        SCOPED_TRACE(offline);
+        EXPECT_TRUE(syncSteamOfflineModeIfNeeded(bottleSteam, offline, quiet));
+        EXPECT_EQ(signedInSteamAccount(bottleSteam)->wantsOfflineMode, offline);
+        const std::string written = tolvane::testing::readFile(loginUsers);
+        const fs::file_time_type writtenAt = fs::last_write_time(loginUsers);
+        EXPECT_FALSE(syncSteamOfflineModeIfNeeded(bottleSteam, offline, quiet));
+        EXPECT_EQ(tolvane::testing::readFile(loginUsers), written);
+        EXPECT_EQ(fs::last_write_time(loginUsers), writtenAt);
+    }
+    EXPECT_FALSE(syncSteamOfflineModeIfNeeded(fixture.root(1), true, quiet)) << "no loginusers.vdf";
+}
+
+}  // namespace
+}  // namespace tolvane::app::optimize
