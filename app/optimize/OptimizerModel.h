@@ -1,0 +1,183 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/optimize/OptimizerRuntime.h"
+#include "app/optimize/OptimizerState.h"
+#include "app/store/SteamGame.h"
+#include "core/catalogue/LaunchPhase.h"
+#include "core/model/BenchmarkReport.h"
+#include "core/model/GameProfile.h"
+#include "core/profile/AutoTune.h"
+
+namespace tolvane::app::optimize {
+
+// A refused or failed optimised launch, in the error domain "Tolvane".
+struct LaunchError {
+    static constexpr int kNoSuchGame = 10;
+    static constexpr int kStillDownloading = 12;
+    static constexpr int kLaunchInProgress = 13;
+    static constexpr int kSteamNotReady = 14;
+
+    int code = 0;  // one of the four above; 0 for a failed settings step
+    std::string text;
+    // Set when a settings writer refused or failed (the game runs, keys are missing, the check failed...).
+    std::optional<patchers::WriterError::Kind> writerKind;
+
+    friend bool operator==(const LaunchError&, const LaunchError&) = default;
+};
+
+// The launched game, or why it was not launched.
+struct CompanionLaunchResult {
+    std::optional<SteamGame> game;
+    std::optional<LaunchError> error;
+};
+
+// The optimizer: runs the benchmark, keeps the tuned game profile, picks the Steam game to optimise, writes the
+// profile into the game's settings file and launches it, serves launches a companion device asks for, lowers the
+// profile after a slow run. One instance, owned by the store, on the GUI thread; long work runs on worker threads
+// and comes back to the GUI thread. The profile, the fill-screen choice and the selected game persist in the
+// preferences ("tolvane.lastProfile", "tolvane.fillScreen", "tolvane.selectedGameAppID").
+class OptimizerModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString state READ stateName NOTIFY stateChanged)
+    Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
+    Q_PROPERTY(bool launching READ launching NOTIFY launchingChanged)
+    Q_PROPERTY(QString launchPhase READ launchPhaseLabel NOTIFY launchPhaseChanged)
+    Q_PROPERTY(double launchProgress READ launchProgress NOTIFY launchPhaseChanged)
+    Q_PROPERTY(bool fillScreen READ fillScreen WRITE setFillScreen NOTIFY fillScreenChanged)
+    Q_PROPERTY(bool isLoadingGames READ isLoadingGames NOTIFY loadingGamesChanged)
+    Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY profileChanged)
+    Q_PROPERTY(QVariantList profileLines READ profileLineList NOTIFY profileChanged)
+    Q_PROPERTY(QString selectedGameName READ selectedGameName NOTIFY selectedGameChanged)
+
+public:
+    using BenchmarkCompleted = std::function<void(const model::BenchmarkReport&, const model::GameProfile&)>;
+    using GameStarted = std::function<void(const SteamGame&)>;
+
+    // Reads the stored fill-screen choice (true when none) and the stored profile.
+    explicit OptimizerModel(std::shared_ptr<OptimizerRuntime> runtime, QObject* parent = nullptr);
+    ~OptimizerModel() override;
+
+    // Fields.
+    const OptimizerState& state() const { return state_; }
+    const std::optional<model::BenchmarkReport>& report() const { return report_; }
+    const std::optional<model::GameProfile>& profile() const { return profile_; }
+    const std::string& message() const { return message_; }
+    bool launching() const { return launching_; }
+    const catalogue::LaunchPhase& launchPhase() const { return launchPhase_; }
+    bool fillScreen() const { return fillScreen_; }
+    const std::vector<SteamGame>& games() const { return games_; }
+    const std::optional<SteamGame>& selectedGame() const { return selectedGame_; }
+    bool isLoadingGames() const { return isLoadingGames_; }
+    bool didLoadGames() const { return didLoadGames_; }
+    std::optional<std::chrono::system_clock::time_point> started() const { return started_; }
+
+    // Every assignment of the profile, the fill-screen choice or the selection persists.
+    void setProfile(std::optional<model::GameProfile> profile);
+    void setFillScreen(bool fillScreen);
+    void setSelectedGame(std::optional<SteamGame> game);
+    void setMessage(std::string message);
+
+    BenchmarkCompleted onBenchmarkCompleted;
+    GameStarted onGameStarted;
+
+    // Benchmark: one run at a time; the result arrives later.
+    Q_INVOKABLE void runBenchmark();
+    // (label, value) pairs for the six profile figures; empty without a profile.
+    std::vector<std::pair<std::string, std::string>> profileLines() const;
+    void seedShowcase(const model::BenchmarkReport& report, const model::GameProfile& profile);
+
+    // Games: scans once unless forced; a scan already running is not started again.
+    Q_INVOKABLE void loadGames(bool force);
+    void syncGames(std::vector<SteamGame> games);
+    // The settings target of the selected game.
+    std::optional<SettingsTarget> target() const;
+
+    // The optimised launch of the selected game: the profile is written first, then the game starts.
+    void applyAndLaunch(std::optional<model::GameProfile> overrideProfile, std::vector<std::string> extraArgs,
+                        bool preserveUpscaler);
+    // Launches `game` (or the selection), with the settings write when asked for and a profile exists.
+    std::optional<LaunchError> prepareAndLaunch(std::optional<SteamGame> game, bool applySettings);
+    Q_INVOKABLE void restoreLastSettings();
+    // Handlers for the launch started last: reports of an older launch are dropped.
+    PhaseCallback makePhaseHandler();
+    LogCallback makeLaunchLogHandler();
+
+    // A companion device's launch request; `done` is called on the GUI thread.
+    void launchFromCompanion(std::optional<std::uint32_t> requestedAppID, std::optional<SteamGame> fallbackGame,
+                             std::optional<model::GameProfile> overrideProfile, std::vector<std::string> extraArgs,
+                             std::function<void(CompanionLaunchResult)> done);
+
+    // Lowers the tuned profile as the suggestion says and writes it; the lowered profile is kept only when the
+    // write succeeds.
+    void applyTunedProfile(const profile::Suggestion& suggestion);
+
+signals:
+    void stateChanged();
+    void reportChanged();
+    void profileChanged();
+    void messageChanged();
+    void launchingChanged();
+    void launchPhaseChanged();
+    void fillScreenChanged();
+    void gamesChanged();
+    void selectedGameChanged();
+    void loadingGamesChanged();
+
+private:
+    QString stateName() const { return QString::fromLatin1(state_.name()); }
+    QString messageText() const { return QString::fromStdString(message_); }
+    QString launchPhaseLabel() const { return QString::fromStdString(launchPhase_.label()); }
+    double launchProgress() const { return launchPhase_.progress(); }
+    bool hasProfile() const { return profile_.has_value(); }
+    QVariantList profileLineList() const;
+    QString selectedGameName() const { return selectedGame_ ? selectedGame_->name : QString(); }
+
+    void setState(OptimizerState state);
+    void setLaunching(bool launching);
+    void setLaunchPhase(catalogue::LaunchPhase phase);
+    void setLoadingGames(bool loading);
+    // One launch of this model: reports of older ones are dropped, and a stop (or a launch by someone else) in
+    // the runtime before the game was handed over ends it.
+    struct LaunchTicket {
+        std::uint64_t serial = 0;
+        std::uint64_t generation = 0;
+    };
+    LaunchTicket beginLaunch();
+    bool isCurrent(const LaunchTicket& ticket);
+    void abandon(const LaunchTicket& ticket);
+    // Leaves the launching state when a launch ends without a phase saying so (a stop, a foreign launch).
+    EndCallback makeEndHandler();
+    void startLaunch(const SteamGame& game, const std::vector<std::string>& processNames,
+                     const std::vector<std::string>& extraArgs);
+    std::optional<patchers::PixelSize> screenFor(const SteamGame& game, const std::vector<std::string>& processNames);
+
+    std::shared_ptr<OptimizerRuntime> runtime_;
+    OptimizerState state_;
+    std::optional<model::BenchmarkReport> report_;
+    std::optional<model::GameProfile> profile_;
+    std::string message_;
+    bool launching_ = false;
+    catalogue::LaunchPhase launchPhase_;
+    bool fillScreen_ = false;
+    std::vector<SteamGame> games_;
+    std::optional<SteamGame> selectedGame_;
+    bool isLoadingGames_ = false;
+    bool didLoadGames_ = false;
+    std::optional<std::chrono::system_clock::time_point> started_;
+    std::uint64_t launchSerial_ = 0;
+};
+
+}  // namespace tolvane::app::optimize
