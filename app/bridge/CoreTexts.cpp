@@ -1,20 +1,18 @@
 #include "app/bridge/CoreTexts.h"
 
-#include "core/capi/Boundary.h"
 #include "core/text/Utf8.h"
 
 namespace tolvane::app::coretext {
 
-std::optional<std::string> readable(std::string_view text) {
-    // The C interface's own reading of an argument, so both doors of the core agree on every text.
-    const std::string terminated(text);
-    const std::optional<std::string_view> read = capi::readText(terminated.c_str());
-    if (!read) return std::nullopt;
-    return std::string(*read);
+std::optional<std::string_view> readable(std::string_view text) {
+    // What a C caller's string is: the bytes up to the first NUL.
+    const std::string_view beforeNul = text.substr(0, text.find('\0'));
+    if (!text::isValidUtf8(beforeNul)) return std::nullopt;
+    return beforeNul;
 }
 
-std::string readableOr(std::string_view text, std::string_view fallback) {
-    return readable(text).value_or(std::string(fallback));
+std::string_view readableOr(std::string_view text, std::string_view fallback) {
+    return readable(text).value_or(fallback);
 }
 
 std::optional<std::string_view> wholeDocument(std::string_view text) {

@@ -9,11 +9,12 @@
 // without NULs and with every broken sequence replaced by U+FFFD.
 namespace tolvane::app::coretext {
 
-// The text as the core reads it: cut at the first NUL, absent when not UTF-8.
-std::optional<std::string> readable(std::string_view text);
+// The text as the core reads it: the part before the first NUL, absent when that part is not UTF-8. The view
+// points into `text`; nothing is copied, so a launch log of many megabytes is read in place.
+std::optional<std::string_view> readable(std::string_view text);
 
 // As readable, with `fallback` for a text the core cannot read.
-std::string readableOr(std::string_view text, std::string_view fallback);
+std::string_view readableOr(std::string_view text, std::string_view fallback);
 
 // A whole file's text for an edit whose result replaces that file: absent when it holds a NUL or is not
 // UTF-8, since an edit of the readable part would drop the rest of the file.

@@ -33,6 +33,9 @@ TEST(CoreTexts, ArgumentsAreReadAsTheCoreReadsThem) {
         const auto whole = wholeDocument(c.text);
         EXPECT_EQ(whole ? std::optional<std::string>(*whole) : std::nullopt, c.whole) << ::testing::PrintToString(c.text);
     }
+    // Read in place: a long log is never copied.
+    const std::string log = "metal-HUD: 0,0,0,16.0,x\n\0rest"s;
+    EXPECT_EQ(readable(log)->data(), log.data());
     EXPECT_EQ(readableOr("caf\xE9", "fallback"), "fallback");
     EXPECT_EQ(readableOr("", "fallback"), "");
 }
