@@ -1,0 +1,162 @@
+#include "app/crossover/Bottles.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "app/crossover/CrossOverLayout.h"
+#include "app/platform/process/UserAccount.h"
+#include "app/settings/Defaults.h"
+#include "core/engine/UserFolders.h"
+#include "core/paths/DriveCPath.h"
+#include "core/patchers/FileSystem.h"
+#include "core/steam/TextVdf.h"
+#include "core/text/AsciiCase.h"
+
+namespace tolvane::app::CrossOverEngine {
+
+namespace {
+
+bool isPresent(const Path& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+// Entry names in the order the system lists them; nothing for a folder that cannot be listed.
+std::vector<std::string> listing(const Path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        names.push_back(it->path().filename().string());
+    }
+    return names;
+}
+
+std::optional<std::string> savedText(std::string_view key) {
+    const auto value = Defaults::text(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+    if (!value || value->isEmpty()) return std::nullopt;
+    return value->toStdString();
+}
+
+Path configuredRoot(std::string_view key, const Path& fallback) {
+    if (const auto value = savedText(key)) return Path(engine::expandTilde(*value));
+    return fallback;
+}
+
+// A Windows path inside a bottle's drive_c, spelled as on disk; the literal spelling when it is not there.
+Path inDriveC(const Path& bottle, std::string_view windowsPath) {
+    const Path driveC = bottle / "drive_c";
+    if (auto found = paths::resolveInDriveC(driveC, windowsPath)) return *found;
+    return driveC / Path(std::string(windowsPath));
+}
+
+bool holdsSteam(const Path& bottle) {
+    return paths::resolveInDriveC(bottle / "drive_c", layout::kSteamExecutableInDriveC).has_value();
+}
+
+// The whole file when it reads and is valid UTF-8.
+std::optional<std::string> readUtf8(const Path& file) {
+    try {
+        return patchers::localFileSystem().readText(file);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+Path realUserHome() {
+    const Path current(engine::homeFolder());
+    const auto holdsBottles = [](const Path& home) { return isPresent(home / layout::kBottlesFolderInHome); };
+    if (holdsBottles(current)) return current;
+    if (const auto home = platform::passwordDatabaseHome(); home && holdsBottles(*home)) return Path(*home);
+    if (const auto login = platform::loginName()) {
+        const Path home = Path(platform::homesFolder()) / *login;
+        if (holdsBottles(home)) return home;
+    }
+    return current;
+}
+
+Path bottlesFolder() { return configuredRoot(layout::kBottlesRootKey, realUserHome() / layout::kBottlesFolderInHome); }
+
+Path crossOverRoot() { return configuredRoot(layout::kCrossOverRootKey, Path(layout::kDefaultCrossOverRoot)); }
+
+std::string discoverBottleName() {
+    if (const char* forced = std::getenv(layout::kBottleOverrideVariable.data()); forced && *forced) return forced;
+    const Path folder = bottlesFolder();
+    if (const auto saved = savedText(layout::kSelectedBottleKey); saved && isPresent(folder / *saved)) return *saved;
+    std::optional<std::string> firstWithSteam;
+    for (const std::string& name : listing(folder)) {
+        if (!holdsSteam(folder / name)) continue;
+        if (text::equalsIgnoringAsciiCase(name, layout::kFallbackBottle)) return name;
+        if (!firstWithSteam) firstWithSteam = name;
+    }
+    return firstWithSteam.value_or(std::string(layout::kFallbackBottle));
+}
+
+std::vector<std::string> availableBottles() {
+    const Path folder = bottlesFolder();
+    std::vector<std::string> bottles;
+    for (std::string& name : listing(folder)) {
+        if (name.starts_with('.')) continue;
+        if (isPresent(folder / name / layout::kBottleConfigName)) bottles.push_back(std::move(name));
+    }
+    std::sort(bottles.begin(), bottles.end());
+    return bottles;
+}
+
+Path bottleURL() { return bottlesFolder() / discoverBottleName(); }
+
+Path bottleConfigURL() { return bottleURL() / layout::kBottleConfigName; }
+
+Path steamExecutable() { return inDriveC(bottleURL(), layout::kSteamExecutableInDriveC); }
+
+std::string discoverWindowsUser() {
+    std::optional<std::string> firstOther;
+    for (const std::string& name : listing(inDriveC(bottleURL(), "users"))) {
+        const std::string lower = text::asciiLowercased(name);
+        if (lower == "public" || lower == "all users") continue;
+        if (lower == layout::kFallbackWindowsUser) return name;
+        if (!firstOther) firstOther = name;
+    }
+    return firstOther.value_or(std::string(layout::kFallbackWindowsUser));
+}
+
+std::vector<Path> steamRootDirectories() {
+    std::vector<Path> roots;
+    if (auto own = paths::resolveInDriveC(bottleURL() / "drive_c", layout::kSteamFolderInDriveC)) {
+        roots.push_back(std::move(*own));
+    }
+    const Path whisky = realUserHome() / layout::kWhiskyBottlesInHome;
+    for (const std::string& name : listing(whisky)) {
+        if (auto steam = paths::resolveInDriveC(whisky / name / "drive_c", layout::kSteamFolderInDriveC)) {
+            roots.push_back(std::move(*steam));
+        }
+    }
+    return roots;
+}
+
+Path settingsURL() {
+    return inDriveC(bottleURL(), "users/" + discoverWindowsUser() +
+                                     "/Documents/Rockstar Games/Red Dead Redemption 2/Settings/system.xml");
+}
+
+bool isBottleRetinaModeEnabled() {
+    const auto registry = readUtf8(bottleURL() / layout::kUserRegistryName);
+    if (!registry) return false;
+    bool inMacDriverKey = false;
+    for (const std::string_view line : steam::vdfLines(*registry, steam::LineBreaks::EveryLineEnd)) {
+        const std::string lower = text::asciiLowercased(line);
+        if (lower.starts_with('[')) {
+            inMacDriverKey = lower.find("software\\\\wine\\\\mac driver") != std::string::npos;
+        } else if (inMacDriverKey && lower.starts_with("\"retinamode\"")) {
+            return lower.find("\"y\"") != std::string::npos;
+        }
+    }
+    return false;
+}
+
+}  // namespace tolvane::app::CrossOverEngine

@@ -1,0 +1,140 @@
+#include "app/platform/process/ChildProcesses.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <thread>
+
+namespace tolvane::app::platform {
+
+struct ChildProcesses::State {
+    mutable std::mutex lock;
+    std::condition_variable ended;
+    std::set<std::int32_t> running;
+    std::map<std::int32_t, int> exitStatus;  // of reaped children, for those who wait on them
+};
+
+ChildProcesses& ChildProcesses::shared() {
+    static ChildProcesses instance;
+    return instance;
+}
+
+ChildProcesses::State& ChildProcesses::state() const {
+    static State state;
+    return state;
+}
+
+namespace {
+
+class FileActions {
+public:
+    FileActions() { ::posix_spawn_file_actions_init(&actions_); }
+    ~FileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+    posix_spawn_file_actions_t* get() { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+};
+
+class SpawnAttributes {
+public:
+    SpawnAttributes() { ::posix_spawnattr_init(&attributes_); }
+    ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    posix_spawnattr_t* get() { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
+
+int statusOf(int waitStatus) {
+    if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
+    return -1;
+}
+
+}  // namespace
+
+SpawnResult ChildProcesses::spawn(const SpawnRequest& request) {
+    std::vector<std::string> texts;
+    texts.reserve(request.arguments.size() + 1);
+    texts.push_back(request.program);
+    texts.insert(texts.end(), request.arguments.begin(), request.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> variables;
+    for (const auto& [name, value] : request.environment) variables.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    FileActions actions;
+    ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (request.outputDescriptor >= 0) {
+        ::posix_spawn_file_actions_adddup2(actions.get(), request.outputDescriptor, STDOUT_FILENO);
+        ::posix_spawn_file_actions_adddup2(actions.get(), request.outputDescriptor, STDERR_FILENO);
+    } else {
+        ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO, STDERR_FILENO);
+    }
+    // Nothing else of ours (sockets, other launches' logs) leaks into the child.
+    ::posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
+    SpawnAttributes attributes;
+    ::posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSID);
+
+    State& shared = state();
+    pid_t pid = 0;
+    int error = 0;
+    {
+        // Registered under the lock, so the reaper never sees a child that is not yet on the list.
+        std::lock_guard guard(shared.lock);
+        const bool searchPath = request.program.find('/') == std::string::npos;
+        error = searchPath ? ::posix_spawnp(&pid, request.program.c_str(), actions.get(), attributes.get(),
+                                            argv.data(), envp.data())
+                           : ::posix_spawn(&pid, request.program.c_str(), actions.get(), attributes.get(),
+                                           argv.data(), envp.data());
+        if (error != 0) return {0, std::generic_category().message(error)};
+        shared.running.insert(pid);
+        shared.exitStatus.erase(pid);  // a former child of the same id
+    }
+    std::thread([pid, &shared] {
+        int waitStatus = 0;
+        pid_t reaped = -1;
+        do {
+            reaped = ::waitpid(pid, &waitStatus, 0);
+        } while (reaped < 0 && errno == EINTR);
+        std::lock_guard guard(shared.lock);
+        shared.running.erase(pid);
+        shared.exitStatus[pid] = reaped == pid ? statusOf(waitStatus) : -1;
+        shared.ended.notify_all();
+    }).detach();
+    return {static_cast<std::int32_t>(pid), {}};
+}
+
+bool ChildProcesses::isOurs(std::int32_t pid) const {
+    State& shared = state();
+    std::lock_guard guard(shared.lock);
+    return shared.running.contains(pid);
+}
+
+std::optional<int> ChildProcesses::waitForExit(std::int32_t pid, std::chrono::milliseconds timeout) {
+    State& shared = state();
+    std::unique_lock guard(shared.lock);
+    shared.ended.wait_for(guard, timeout, [&] { return shared.exitStatus.contains(pid); });
+    const auto found = shared.exitStatus.find(pid);
+    if (found == shared.exitStatus.end()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace tolvane::app::platform

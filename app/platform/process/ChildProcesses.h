@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvane::app::platform {
+
+// What to start: a program with an argument list (never through a shell) and its complete environment.
+struct SpawnRequest {
+    std::string program;                            // a path, or a bare name looked up on our own PATH
+    std::vector<std::string> arguments;             // without the program itself
+    std::map<std::string, std::string> environment; // the child's whole environment
+    int outputDescriptor = -1;                      // standard output and error; -1 for the null device
+};
+
+// The started process's id, or the reason it could not be started (the system's description of the error).
+struct SpawnResult {
+    std::int32_t pid = 0;
+    std::string error;
+
+    bool started() const { return pid > 0; }
+};
+
+// The processes this application starts. Each child runs in a session of its own (a game outlives a closed
+// terminal and is not hit by our own job-control signals) and is reaped by a waiting thread as soon as it
+// ends, so no zombie is ever left behind; until then the child counts as ours.
+class ChildProcesses {
+public:
+    static ChildProcesses& shared();
+
+    SpawnResult spawn(const SpawnRequest& request);
+
+    // Whether the process was started here and has not been reaped yet.
+    bool isOurs(std::int32_t pid) const;
+
+    // The exit status (128 + signal for a signalled child) once the child has ended, or absent when it is
+    // still running after `timeout` or was never started here.
+    std::optional<int> waitForExit(std::int32_t pid, std::chrono::milliseconds timeout);
+
+private:
+    ChildProcesses() = default;
+    struct State;
+    State& state() const;
+};
+
+}  // namespace tolvane::app::platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane::app::platform {
+
+// One process of the system's process table.
+struct ProcessEntry {
+    std::int32_t pid = 0;
+    std::uint32_t uid = 0;      // the real owner
+    std::string commandLine;    // the arguments joined by single spaces, as a process listing prints them
+
+    bool operator==(const ProcessEntry&) const = default;
+};
+
+// One pass over the process table. Processes without a command line (kernel threads, zombies) are left out,
+// since nothing that runs a program can match them. Absent when the table cannot be read at all.
+std::optional<std::vector<ProcessEntry>> scanProcesses();
+
+// The values of the named variables in the environment a process was started with. Only what the system
+// lets us read: the environment of another user's process is not readable, which gives an empty map.
+std::map<std::string, std::string> processEnvironment(std::int32_t pid, const std::vector<std::string>& names);
+
+std::int32_t currentProcessId();
+std::uint32_t currentUserId();
+
+// Sends the termination request (SIGTERM); true when the system accepted it.
+bool sendTermination(std::int32_t pid);
+
+}  // namespace tolvane::app::platform
