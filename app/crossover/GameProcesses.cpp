@@ -1,0 +1,107 @@
+#include "app/crossover/GameProcesses.h"
+
+#include <algorithm>
+
+#include "app/crossover/Bottles.h"
+#include "core/catalogue/GameCatalog.h"
+#include "core/telemetry/ProcessMatcher.h"
+#include "core/text/AsciiCase.h"
+
+namespace tolvane::app::CrossOverEngine {
+
+namespace {
+
+bool probe(ProcessControl& processes, std::string_view executableName) {
+    const auto listing = processes.list();
+    return listing && listingRuns(*listing, executableName);
+}
+
+std::filesystem::path normalised(const std::filesystem::path& path) {
+    return path.lexically_normal() / "";  // one trailing separator, so "a/b" and "a/b/" compare equal
+}
+
+}  // namespace
+
+bool listingRuns(const std::vector<platform::ProcessEntry>& listing, std::string_view executableName) {
+    return std::any_of(listing.begin(), listing.end(), [&](const platform::ProcessEntry& process) {
+        return telemetry::processMatches(process.commandLine, executableName);
+    });
+}
+
+bool isSteamRunning(ProcessControl& processes) { return probe(processes, kSteamProcess); }
+
+bool isSteamWebHelperRunning(ProcessControl& processes) { return probe(processes, kSteamWebHelperProcess); }
+
+std::vector<std::string> processNames(std::uint32_t appID, const std::optional<std::string>& detectedExecutable) {
+    std::vector<std::string> names = catalogue::knownProcessNames(appID);
+    if (!detectedExecutable) return names;
+    const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return text::equalsIgnoringAsciiCase(name, *detectedExecutable);
+    });
+    if (!known) names.push_back(*detectedExecutable);
+    return names;
+}
+
+std::vector<std::string> processNames(const SteamGame& game) {
+    return processNames(game.appID, GameProcessIdentity::of(game).detectedExecutable);
+}
+
+GameProcessIdentity GameProcessIdentity::of(const SteamGame& game) {
+    if (!game.detectedExecutable) return {game.appID, std::nullopt};
+    return {game.appID, game.detectedExecutable->toStdString()};
+}
+
+bool isGameRunning(const SteamGame& game, ProcessControl& processes) {
+    return isGameRunning(processNames(game), processes);
+}
+
+bool isGameRunning(const std::vector<std::string>& names, ProcessControl& processes) {
+    if (std::all_of(names.begin(), names.end(), [](const std::string& name) { return name.empty(); })) return false;
+    const auto listing = processes.list();
+    if (!listing) return false;
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return !name.empty() && listingRuns(*listing, name); });
+}
+
+BottleIdentity BottleIdentity::chosen() { return {discoverBottleName(), bottleURL()}; }
+
+bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle, ProcessControl& processes) {
+    if (process.uid != processes.ownUserId()) return false;
+    if (processes.startedHere(process.pid)) return true;
+    const auto variables = processes.environment(process.pid, {"CX_BOTTLE", "WINEPREFIX"});
+    if (const auto name = variables.find("CX_BOTTLE"); name != variables.end() && name->second == bottle.name) {
+        return true;
+    }
+    const auto prefix = variables.find("WINEPREFIX");
+    return prefix != variables.end() && !prefix->second.empty() &&
+           normalised(prefix->second) == normalised(bottle.prefix);
+}
+
+bool stopGame(const std::optional<GameProcessIdentity>& game, const std::vector<std::string>& extraTargets,
+              ProcessControl& processes, const BottleIdentity& bottle, LaunchGeneration& generation) {
+    generation.advance(LaunchGeneration::Cause::stop);
+    std::vector<std::string> targets;
+    if (game) targets = processNames(game->appID, game->detectedExecutable);
+    targets.insert(targets.end(), extraTargets.begin(), extraTargets.end());
+    std::vector<std::string> unique;
+    for (std::string& target : targets) {
+        if (!target.empty() && std::find(unique.begin(), unique.end(), target) == unique.end()) {
+            unique.push_back(std::move(target));
+        }
+    }
+    if (unique.empty()) return false;
+    const auto listing = processes.list();
+    if (!listing) return false;
+    const std::int32_t self = processes.ownProcessId();
+    bool stopped = false;
+    for (const platform::ProcessEntry& process : *listing) {
+        if (process.pid <= 0 || process.pid == self) continue;
+        const bool runsTarget = std::any_of(unique.begin(), unique.end(), [&](const std::string& target) {
+            return telemetry::processMatches(process.commandLine, target);
+        });
+        if (runsTarget && isOurs(process, bottle, processes) && processes.terminate(process.pid)) stopped = true;
+    }
+    return stopped;
+}
+
+}  // namespace tolvane::app::CrossOverEngine

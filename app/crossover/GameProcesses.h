@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/crossover/LaunchGeneration.h"
+#include "app/crossover/ProcessControl.h"
+#include "app/store/SteamGame.h"
+
+// Watching Steam and games inside the bottle through the process table, and stopping a game. Every decision
+// whether a process runs a given Windows executable is taken by the core's process matcher.
+namespace tolvane::app::CrossOverEngine {
+
+inline constexpr std::string_view kSteamProcess = "steam.exe";
+inline constexpr std::string_view kSteamWebHelperProcess = "steamwebhelper.exe";
+
+// Whether a process of the listing runs the executable.
+bool listingRuns(const std::vector<platform::ProcessEntry>& listing, std::string_view executableName);
+
+bool isSteamRunning(ProcessControl& processes = systemProcesses());
+bool isSteamWebHelperRunning(ProcessControl& processes = systemProcesses());
+
+// The executables to watch for a Steam game: the catalogue's names for the id, then the detected executable
+// when it is not already among them (compared without regard to case).
+std::vector<std::string> processNames(std::uint32_t appID, const std::optional<std::string>& detectedExecutable);
+std::vector<std::string> processNames(const SteamGame& game);
+
+// One listing, true when a process runs one of the (non-empty) names. No names: false without listing.
+bool isGameRunning(const std::vector<std::string>& names, ProcessControl& processes = systemProcesses());
+bool isGameRunning(const SteamGame& game, ProcessControl& processes = systemProcesses());
+
+// The processes that a stop may touch: those of the user that this application started, or that run in the
+// bottle (its name in CX_BOTTLE, or its folder in WINEPREFIX, in the environment they started with).
+struct BottleIdentity {
+    std::string name;
+    std::filesystem::path prefix;
+
+    static BottleIdentity chosen();  // the bottle the runtime driver works with now
+};
+bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle, ProcessControl& processes);
+
+// A Steam game as the stop knows it.
+struct GameProcessIdentity {
+    std::uint32_t appID = 0;
+    std::optional<std::string> detectedExecutable;
+
+    static GameProcessIdentity of(const SteamGame& game);
+};
+
+// Supersedes any launch still under way, then sends the termination request to each of our processes that
+// runs the game's executables or one of the extra targets (never to this application itself). True when at
+// least one process accepted the request.
+bool stopGame(const std::optional<GameProcessIdentity>& game, const std::vector<std::string>& extraTargets,
+              ProcessControl& processes = systemProcesses(), const BottleIdentity& bottle = BottleIdentity::chosen(),
+              LaunchGeneration& generation = launchGeneration());
+
+}  // namespace tolvane::app::CrossOverEngine

@@ -1,0 +1,203 @@
+#include "app/crossover/LaunchWorker.h"
+
+#include <memory>
+#include <optional>
+
+#include "app/crossover/GameProcesses.h"
+#include "app/crossover/StallDialog.h"
+#include "app/platform/process/Executable.h"
+#include "app/platform/process/OutputFile.h"
+#include "core/catalogue/GameCatalog.h"
+#include "core/telemetry/ProcessMatcher.h"
+#include "core/text/AsciiCase.h"
+#include "core/text/DecimalNumber.h"
+
+namespace tolvane::app::CrossOverEngine {
+
+namespace {
+
+using catalogue::LaunchPhase;
+using Outcome = LaunchEnd::Outcome;
+
+// Everything the worker needs, taken by value when it is queued.
+struct Launch {
+    LaunchRequest request;
+    LaunchCallbacks callbacks;
+    LaunchServices services;
+    std::uint64_t generation = 0;
+    std::filesystem::path wine;
+    Environment environment;
+    std::shared_ptr<platform::OutputFile> log;  // closed when the last holder lets go
+    bool steamWasRunning = false;
+};
+
+void report(const Launch& launch, LaunchPhase phase) {
+    if (launch.callbacks.onPhase) launch.callbacks.onPhase(phase);
+}
+
+void log(const Launch& launch, const std::string& line) {
+    if (launch.callbacks.log) launch.callbacks.log(line);
+}
+
+void end(const Launch& launch, Outcome outcome, std::string message = {}) {
+    if (launch.callbacks.onEnded) launch.callbacks.onEnded({outcome, std::move(message), launch.generation});
+}
+
+void fail(const Launch& launch, const std::string& message) {
+    report(launch, {LaunchPhase::Failed{message}});
+    end(launch, Outcome::failed, message);
+}
+
+// When a newer launch or a stop moved the counter, the worker ends without a phase or a status line, and
+// tells its caller which of the two ended it.
+bool endIfSuperseded(const Launch& launch) {
+    if (launch.services.generation->current() == launch.generation) return false;
+    const bool stopped = launch.services.generation->lastCause() == LaunchGeneration::Cause::stop;
+    end(launch, stopped ? Outcome::stopped : Outcome::superseded);
+    return true;
+}
+
+platform::SpawnResult startWine(const Launch& launch, std::vector<std::string> arguments) {
+    return launch.services.starter->start(
+        {launch.wine.string(), std::move(arguments), launch.environment, launch.log ? launch.log->descriptor() : -1});
+}
+
+void bringForward(const Launch& launch, std::vector<std::string> tokens) {
+    WineWindows* windows = launch.services.windows;
+    if (windows == nullptr) return;
+    launch.services.runOnMainThread([windows, tokens = std::move(tokens)] { windows->bringForward(tokens); });
+}
+
+std::string withoutExeSuffixes(std::string name) {
+    for (std::size_t at = text::asciiLowercased(name).find(".exe"); at != std::string::npos;
+         at = text::asciiLowercased(name).find(".exe")) {
+        name.erase(at, 4);
+    }
+    return name;
+}
+
+// Waits until Steam answers: its process and its web helper both run. Returns false when superseded.
+bool waitForSteam(const Launch& launch) {
+    ProcessControl& processes = *launch.services.processes;
+    Sleeper& sleeper = *launch.services.sleeper;
+    if (launch.steamWasRunning) {
+        if (!isSteamWebHelperRunning(processes)) sleeper.sleepFor(kWebHelperWait);
+        return true;
+    }
+    std::chrono::milliseconds settle = kSettleAfterReady;
+    for (int round = 1; round <= kReadinessRounds; ++round) {
+        if (endIfSuperseded(launch)) return false;
+        const auto listing = processes.list();
+        if (listing && listingRuns(*listing, kSteamProcess) && listingRuns(*listing, kSteamWebHelperProcess)) break;
+        sleeper.sleepFor(kReadinessInterval);
+        if (round == kReadinessRounds) settle = kSettleAfterTimeout;
+    }
+    if (endIfSuperseded(launch)) return false;
+    sleeper.sleepFor(settle);
+    return true;
+}
+
+void watchForGame(const Launch& launch) {
+    const LaunchRequest& request = launch.request;
+    std::vector<std::string> watchList =
+        request.expectedProcesses.empty() ? catalogue::knownProcessNames(request.appID) : request.expectedProcesses;
+    std::erase_if(watchList, [](const std::string& name) { return name.empty(); });
+    std::optional<std::string> shownDialog;
+    for (int round = 1; round <= kWatchRounds; ++round) {
+        launch.services.sleeper->sleepFor(kWatchInterval);
+        if (endIfSuperseded(launch)) return;
+        const auto titles = launch.services.windows ? launch.services.windows->titles() : std::vector<std::string>{};
+        if (const auto dialog = detectStallDialog(titles)) {
+            if (shownDialog != dialog->title) {
+                report(launch, {LaunchPhase::Stalled{request.gameName, dialog->title, dialog->hint}});
+                bringForward(launch, {dialog->title, "Steam", "Rockstar", "wine"});
+                shownDialog = dialog->title;
+            }
+        } else {
+            shownDialog.reset();
+        }
+        if (!watchList.empty()) {
+            const auto listing = launch.services.processes->list();
+            for (const std::string& name : watchList) {
+                if (!listing || !listingRuns(*listing, name)) continue;
+                log(launch, request.gameName + " process detected \u2014 focusing window.\n");
+                std::vector<std::string> tokens{request.gameName, "wine"};
+                for (const std::string& watched : watchList) tokens.push_back(withoutExeSuffixes(watched));
+                bringForward(launch, std::move(tokens));
+                report(launch, {LaunchPhase::Running{request.gameName}});
+                end(launch, Outcome::running);
+                return;
+            }
+        }
+        if ((round == 5 || round == 15) && !shownDialog) {
+            bringForward(launch, {request.gameName, "Rockstar", "wine", "CrossOver"});
+        }
+    }
+    if (endIfSuperseded(launch)) return;
+    if (watchList.empty()) {
+        // Nothing names the game's processes, so the watch cannot tell; the launch request was accepted.
+        report(launch, {LaunchPhase::Running{request.gameName}});
+        end(launch, Outcome::running);
+        return;
+    }
+    const std::string message = request.gameName + " did not start within 75 s.";
+    log(launch, message + "\n");
+    fail(launch, message);
+}
+
+void runWorker(const Launch& launch) {
+    report(launch, {LaunchPhase::WaitingSteamReady{}});
+    if (!waitForSteam(launch)) return;
+    if (endIfSuperseded(launch)) return;
+    const LaunchRequest& request = launch.request;
+    report(launch, {LaunchPhase::LaunchingGame{request.gameName}});
+    std::vector<std::string> arguments{kSteamWindowsPath, "-applaunch", text::formatInteger(request.appID)};
+    arguments.insert(arguments.end(), request.extraArgs.begin(), request.extraArgs.end());
+    if (const auto started = startWine(launch, std::move(arguments)); !started.started()) {
+        log(launch, "Could not launch through CrossOver: " + started.error + "\n");
+        fail(launch, "Could not launch through CrossOver: " + started.error);
+        return;
+    }
+    log(launch, "Asked Steam to launch " + request.gameName + " (App ID " + text::formatInteger(request.appID) +
+                    ").\n");
+    report(launch, {LaunchPhase::WaitingGameWindow{request.gameName}});
+    watchForGame(launch);
+}
+
+}  // namespace
+
+std::uint64_t launch(const LaunchRequest& request, LaunchCallbacks callbacks, const LaunchServices& services) {
+    Launch launch;
+    launch.request = request;
+    launch.callbacks = std::move(callbacks);
+    launch.services = services;
+    launch.generation = services.generation->advance(LaunchGeneration::Cause::launch);
+    launch.wine = services.hostedWine();
+    if (!platform::isExecutableFile(launch.wine)) {
+        log(launch, "CrossOver's Wine executable was not found at " + launch.wine.string() + ".\n");
+        fail(launch, "CrossOver's Wine executable was not found.");
+        return launch.generation;
+    }
+    report(launch, {LaunchPhase::PatchingBottle{request.gameName}});
+    services.preStartSync();
+    launch.log = platform::OutputFile::createFresh(services.launchLog());
+    launch.environment = services.environment();
+    launch.steamWasRunning = isSteamRunning(*services.processes);
+    if (launch.steamWasRunning) {
+        log(launch, "Steam is already running in CrossOver \u2014 launching " + request.gameName + " directly.\n");
+    } else {
+        report(launch, {LaunchPhase::BootingSteam{}});
+        if (const auto started = startWine(launch, {kSteamWindowsPath, "-silent"}); !started.started()) {
+            launch.log.reset();
+            log(launch, "Could not start Steam: " + started.error + "\n");
+            fail(launch, "Could not start Steam: " + started.error);
+            return launch.generation;
+        }
+        log(launch, "Started Steam in the CrossOver bottle; waiting for Steam IPC\u2026\n");
+    }
+    const std::uint64_t generation = launch.generation;
+    services.runInBackground([launch = std::move(launch)] { runWorker(launch); });
+    return generation;
+}
+
+}  // namespace tolvane::app::CrossOverEngine

@@ -1,0 +1,28 @@
+#include "app/crossover/ProcessControl.h"
+
+#include "app/platform/process/ChildProcesses.h"
+
+namespace tolvane::app::CrossOverEngine {
+
+namespace {
+
+class SystemProcesses final : public ProcessControl {
+public:
+    std::optional<std::vector<platform::ProcessEntry>> list() override { return platform::scanProcesses(); }
+    std::map<std::string, std::string> environment(std::int32_t pid, const std::vector<std::string>& names) override {
+        return platform::processEnvironment(pid, names);
+    }
+    bool startedHere(std::int32_t pid) override { return platform::ChildProcesses::shared().isOurs(pid); }
+    bool terminate(std::int32_t pid) override { return platform::sendTermination(pid); }
+    std::int32_t ownProcessId() override { return platform::currentProcessId(); }
+    std::uint32_t ownUserId() override { return platform::currentUserId(); }
+};
+
+}  // namespace
+
+ProcessControl& systemProcesses() {
+    static SystemProcesses processes;
+    return processes;
+}
+
+}  // namespace tolvane::app::CrossOverEngine

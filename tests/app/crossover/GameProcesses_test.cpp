@@ -1,0 +1,171 @@
+#include "app/crossover/GameProcesses.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tolvane::app {
+namespace {
+
+using CrossOverEngine::BottleIdentity;
+using CrossOverEngine::GameProcessIdentity;
+using CrossOverEngine::LaunchGeneration;
+
+// A process table with owners, environments and our own children, recording the signals sent.
+class FakeProcesses final : public CrossOverEngine::ProcessControl {
+public:
+    struct Process {
+        std::int32_t pid;
+        std::uint32_t uid;
+        std::string commandLine;
+        std::map<std::string, std::string> environment;
+        bool startedHere = false;
+    };
+    std::vector<Process> table;
+    bool listable = true;
+    int listings = 0;
+    std::set<std::int32_t> signalled;
+    std::set<std::int32_t> refuses;  // the signal fails for these (gone, not permitted)
+
+    std::optional<std::vector<platform::ProcessEntry>> list() override {
+        ++listings;
+        if (!listable) return std::nullopt;
+        std::vector<platform::ProcessEntry> entries;
+        for (const Process& p : table) entries.push_back({p.pid, p.uid, p.commandLine});
+        return entries;
+    }
+    std::map<std::string, std::string> environment(std::int32_t pid, const std::vector<std::string>& names) override {
+        std::map<std::string, std::string> values;
+        for (const Process& p : table) {
+            if (p.pid != pid) continue;
+            for (const std::string& name : names) {
+                if (const auto found = p.environment.find(name); found != p.environment.end()) values.insert(*found);
+            }
+        }
+        return values;
+    }
+    bool startedHere(std::int32_t pid) override {
+        for (const Process& p : table) {
+            if (p.pid == pid) return p.startedHere;
+        }
+        return false;
+    }
+    bool terminate(std::int32_t pid) override {
+        if (refuses.contains(pid)) return false;
+        signalled.insert(pid);
+        return true;
+    }
+    std::int32_t ownProcessId() override { return 10; }
+    std::uint32_t ownUserId() override { return 1000; }
+};
+
+const BottleIdentity kBottle{"Games", "/home/gamer/.cxoffice/Games"};
+
+struct OwnershipCase {
+    std::string name;
+    FakeProcesses::Process process;
+    bool signalled;
+};
+
+void PrintTo(const OwnershipCase& c, std::ostream* os) { *os << c.name; }
+
+class StopOwnership : public ::testing::TestWithParam<OwnershipCase> {};
+
+TEST_P(StopOwnership, OnlyOurProcessesAreSignalled) {
+    FakeProcesses processes;
+    processes.table = {GetParam().process};
+    LaunchGeneration generation;
+    const bool stopped = CrossOverEngine::stopGame(std::nullopt, {"Game.exe"}, processes, kBottle, generation);
+    EXPECT_EQ(stopped, GetParam().signalled);
+    EXPECT_EQ(processes.signalled.contains(GetParam().process.pid), GetParam().signalled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopOwnership,
+    ::testing::Values(
+        OwnershipCase{"BottleByName", {20, 1000, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}}}, true},
+        OwnershipCase{"BottleByPrefix", {21, 1000, "Z:\\x\\Game.exe -w", {{"WINEPREFIX", "/home/gamer/.cxoffice/Games/"}}},
+                      true},
+        OwnershipCase{"StartedHere", {22, 1000, "/games/Game.exe", {}, true}, true},
+        OwnershipCase{"OtherBottle", {23, 1000, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Office"}}}, false},
+        OwnershipCase{"OtherPrefix", {24, 1000, "C:\\Games\\Game.exe", {{"WINEPREFIX", "/home/gamer/.wine"}}}, false},
+        OwnershipCase{"SameNameOutsideAnyBottle", {25, 1000, "/opt/tools/Game.exe", {}}, false},
+        OwnershipCase{"AnotherUsersBottleProcess", {26, 1001, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}}}, false},
+        OwnershipCase{"OurselvesEvenWhenMatching", {10, 1000, "tolvane-studio Game.exe", {{"CX_BOTTLE", "Games"}}},
+                      false},
+        OwnershipCase{"SearchForTheGame", {27, 1000, "grep Game.exe", {{"CX_BOTTLE", "Games"}}}, false},
+        OwnershipCase{"OtherProgram", {28, 1000, "C:\\Games\\Launcher.exe", {{"CX_BOTTLE", "Games"}}}, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(StopGame, SignalsEveryMatchingProcessOnceAndCountsOnlyAcceptedSignals) {
+    FakeProcesses processes;
+    processes.table = {{30, 1000, "C:\\RDR2\\RDR2.exe", {{"CX_BOTTLE", "Games"}}},
+                       {31, 1000, "C:\\RDR2\\PlayRDR2.exe", {{"CX_BOTTLE", "Games"}}},
+                       {32, 1000, "C:\\RDR2\\Extra.exe", {{"CX_BOTTLE", "Games"}}},
+                       {33, 1000, "C:\\RDR2\\RDR2.exe", {{"CX_BOTTLE", "Games"}}}};
+    processes.refuses = {33};
+    LaunchGeneration generation;
+    EXPECT_TRUE(CrossOverEngine::stopGame(GameProcessIdentity{1174180, "rdr2.EXE"}, {"RDR2.exe", ""}, processes, kBottle,
+                                          generation));
+    EXPECT_EQ(processes.signalled, (std::set<std::int32_t>{30, 31}));
+    EXPECT_EQ(processes.listings, 1);
+
+    processes.refuses = {30, 31, 33};
+    processes.signalled.clear();
+    EXPECT_FALSE(CrossOverEngine::stopGame(GameProcessIdentity{1174180, std::nullopt}, {}, processes, kBottle,
+                                           generation));
+}
+
+TEST(StopGame, AlwaysSupersedesEvenWithNothingToStop) {
+    FakeProcesses processes;
+    LaunchGeneration generation;
+    EXPECT_FALSE(CrossOverEngine::stopGame(GameProcessIdentity{4242, std::nullopt}, {}, processes, kBottle, generation));
+    EXPECT_EQ(processes.listings, 0);
+    EXPECT_EQ(generation.current(), 1u);
+    EXPECT_EQ(generation.lastCause(), LaunchGeneration::Cause::stop);
+
+    processes.listable = false;
+    EXPECT_FALSE(CrossOverEngine::stopGame(std::nullopt, {"Game.exe"}, processes, kBottle, generation));
+    EXPECT_EQ(generation.current(), 2u);
+}
+
+struct NamesCase {
+    std::string name;
+    std::uint32_t appID;
+    std::optional<std::string> detected;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const NamesCase& c, std::ostream* os) { *os << c.name; }
+
+class ProcessNames : public ::testing::TestWithParam<NamesCase> {};
+
+TEST_P(ProcessNames, CatalogueNamesThenTheDetectedExecutable) {
+    EXPECT_EQ(CrossOverEngine::processNames(GetParam().appID, GetParam().detected), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProcessNames,
+    ::testing::Values(NamesCase{"CatalogueOnly", 1174180, std::nullopt, {"RDR2.exe", "PlayRDR2.exe"}},
+                      NamesCase{"SameExceptCaseNotAdded", 1174180, "rdr2.EXE", {"RDR2.exe", "PlayRDR2.exe"}},
+                      NamesCase{"OtherAddedLast", 1174180, "RDR2_launcher.exe",
+                                {"RDR2.exe", "PlayRDR2.exe", "RDR2_launcher.exe"}},
+                      NamesCase{"UnknownGameDetected", 4242, "Game.exe", {"Game.exe"}},
+                      NamesCase{"UnknownGameNothing", 4242, std::nullopt, {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(GameRunning, OneListingForAllNamesAndNoneWithoutNames) {
+    FakeProcesses processes;
+    processes.table = {{40, 1000, "C:\\Steam\\steam.exe -silent", {}}, {41, 1000, "Z:\\g\\PlayRDR2.exe", {}}};
+    EXPECT_TRUE(CrossOverEngine::isGameRunning({"RDR2.exe", "PlayRDR2.exe"}, processes));
+    EXPECT_EQ(processes.listings, 1);
+    EXPECT_FALSE(CrossOverEngine::isGameRunning({"", ""}, processes));
+    EXPECT_EQ(processes.listings, 1);
+    EXPECT_TRUE(CrossOverEngine::isSteamRunning(processes));
+    EXPECT_FALSE(CrossOverEngine::isSteamWebHelperRunning(processes));
+    processes.listable = false;
+    EXPECT_FALSE(CrossOverEngine::isSteamRunning(processes));
+}
+
+}  // namespace
+}  // namespace tolvane::app
