@@ -43,7 +43,7 @@ LaunchServices LaunchServices::system() {
     services.processes = &systemProcesses();
     services.starter = &starter;
     // No window service is wired in yet: launches go without dialog detection and window activation.
-    services.windows = nullptr;
+    services.windows.reset();
     services.generation = &launchGeneration();
     services.runInBackground = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
     services.runOnMainThread = onGuiThread;

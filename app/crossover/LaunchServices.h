@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,9 @@ struct LaunchServices {
     Sleeper* sleeper = nullptr;
     ProcessControl* processes = nullptr;
     ProgramStarter* starter = nullptr;
-    WineWindows* windows = nullptr;  // none: no dialog detection and no window activation
+    // None: no dialog detection and no window activation. Shared, because window tasks queued for the GUI
+    // thread may run after the launch that queued them has ended.
+    std::shared_ptr<WineWindows> windows;
     LaunchGeneration* generation = nullptr;
     // Runs the launch worker; the system's runs it on a thread of its own.
     std::function<void(std::function<void()>)> runInBackground;

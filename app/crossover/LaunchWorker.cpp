@@ -63,7 +63,7 @@ platform::SpawnResult startWine(const Launch& launch, std::vector<std::string> a
 }
 
 void bringForward(const Launch& launch, std::vector<std::string> tokens) {
-    WineWindows* windows = launch.services.windows;
+    std::shared_ptr<WineWindows> windows = launch.services.windows;
     if (windows == nullptr) return;
     launch.services.runOnMainThread([windows, tokens = std::move(tokens)] { windows->bringForward(tokens); });
 }

@@ -42,7 +42,7 @@ void openSteamAction(const steam::SteamAction& action, const LaunchServices& ser
     const std::filesystem::path wine = services.hostedWine();
     if (!platform::isExecutableFile(wine)) return;
     services.starter->start({wine.string(), {kSteamWindowsPath, action.uri()}, services.environment(), -1});
-    WineWindows* windows = services.windows;
+    std::shared_ptr<WineWindows> windows = services.windows;
     if (windows == nullptr) return;
     services.runOnMainThread([windows] {
         QTimer::singleShot(std::chrono::milliseconds(900), [windows] { windows->bringForward({"Steam", "CrossOver", "wine"}); });

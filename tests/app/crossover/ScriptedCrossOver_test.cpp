@@ -123,9 +123,8 @@ TEST(ScriptedCrossOver, LaunchWatchAndStopOnlyOurProcesses) {
                   0);
     }
 
-    NoWindows windows;
     auto services = CrossOverEngine::LaunchServices::system();
-    services.windows = &windows;
+    services.windows = std::make_shared<NoWindows>();
     Reports reports;
     CrossOverEngine::launch({4242, "Game", {"Game.exe"}, {"-dx12", "+fps 60"}}, reports.callbacks(), services);
     ASSERT_TRUE(reports.waitForEnd(40s));

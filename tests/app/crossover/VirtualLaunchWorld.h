@@ -113,7 +113,7 @@ public:
         services.sleeper = this;
         services.processes = this;
         services.starter = this;
-        services.windows = this;
+        services.windows = std::shared_ptr<CrossOverEngine::WineWindows>(this, [](auto*) {});  // the test owns it
         services.generation = &generation;
         services.runInBackground = [](std::function<void()> work) { work(); };
         services.runOnMainThread = [](std::function<void()> work) { work(); };
