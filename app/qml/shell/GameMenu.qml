@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// Game commands that act on the store.
+Menu {
+    id: menu
+
+    required property QtObject store
+
+    title: "Game"
+
+    Action {
+        objectName: "gamerProfile"
+        text: "Gamer Profile, Level & Saves Vault"
+        shortcut: "Shift+Ctrl+P"
+        onTriggered: menu.store.showGamerProfile = true
+    }
+    MenuSeparator {}
+    Action {
+        objectName: "rescan"
+        text: "Rescan Library & Hardware"
+        shortcut: "Ctrl+R"
+        onTriggered: menu.store.refreshEverything(true)
+    }
+    MenuSeparator {}
+    Action {
+        objectName: "tour"
+        text: "First-Install Setup Tour…"
+        shortcut: "Shift+Ctrl+T"
+        onTriggered: menu.store.showTutorial = true
+    }
+}

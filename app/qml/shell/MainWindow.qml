@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Window
+import Tolvane.Design
+
+// The one main window: the application, workspace and game menus over the studio canvas, and the settings
+// window it opens.
+ApplicationWindow {
+    id: window
+
+    required property QtObject store
+
+    readonly property bool isTolvaneFullScreen: visibility === Window.FullScreen
+
+    // Created when first asked for, then kept.
+    property SettingsWindow settingsWindow: null
+
+    title: "Tolvane Studio"
+    width: 1180
+    height: 740
+    minimumWidth: 960
+    minimumHeight: 620
+    color: TolvaneTheme.windowBackground
+
+    function openSettings() {
+        if (settingsWindow === null) settingsWindow = settingsComponent.createObject(window, { store: window.store })
+        settingsWindow.show()
+        settingsWindow.requestActivate()
+    }
+
+    function toggleNativeFullScreen() {
+        if (visibility === Window.Minimized) showNormal()
+        raise()
+        requestActivate()
+        if (isTolvaneFullScreen) showNormal()
+        else showFullScreen()
+    }
+
+    menuBar: MenuBar {
+        ApplicationMenu {
+            store: window.store
+            onSettingsRequested: window.openSettings()
+        }
+        WorkspaceMenu {
+            store: window.store
+            isTolvaneFullScreen: window.isTolvaneFullScreen
+            onFullScreenToggleRequested: window.toggleNativeFullScreen()
+        }
+        GameMenu {
+            store: window.store
+        }
+    }
+
+    Component {
+        id: settingsComponent
+        SettingsWindow {}
+    }
+
+    StudioCanvasBackground {
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,54 @@
+#include "app/shell/StudioMain.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQuickWindow>
+#include <QtQml/qqml.h>
+
+#include "app/entry/AppVersion.h"
+#include "app/shell/OpenedFiles.h"
+#include "app/shell/SingleInstance.h"
+#include "app/shell/StudioShell.h"
+#include "app/store/TolvaneStore.h"
+
+Q_LOGGING_CATEGORY(studioLog, "tolvane.shell.start")
+
+namespace tolvane::app {
+
+int runStudio(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
+    QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationName.data(),
+                                                           static_cast<qsizetype>(kApplicationName.size())));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tolvane-studio"));
+
+    const QList<QUrl> urls = urlsFromArguments(application.arguments().mid(1), QDir::currentPath());
+    SingleInstance instance(SingleInstance::socketNameForUser());
+    if (instance.handOver(urls)) return 0;
+    if (!instance.listen()) {
+        // Another start won the race for the socket: it is the running instance now.
+        if (instance.handOver(urls)) return 0;
+        qCWarning(studioLog) << "cannot listen on" << instance.socketName() << "- later starts open a second window";
+    }
+    OpenedFiles::shared().open(urls);
+
+    TolvaneStore store;
+    qmlRegisterSingletonInstance("Tolvane.Store", 1, 0, "TolvaneStore", &store);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &store, &TolvaneStore::flushWrites);
+
+    StudioShell shell(store);
+    if (!shell.show()) return 1;
+    QObject::connect(&instance, &SingleInstance::received, &shell, [&shell](const QList<QUrl>& handed) {
+        OpenedFiles::shared().open(handed);
+        if (auto* window = qobject_cast<QQuickWindow*>(shell.window())) {
+            if (window->visibility() == QWindow::Minimized) window->showNormal();
+            window->raise();
+            window->requestActivate();
+        }
+    });
+    QObject::connect(&shell, &StudioShell::firstFrameShown, &store, &TolvaneStore::bootstrap);
+    return QGuiApplication::exec();
+}
+
+}  // namespace tolvane::app

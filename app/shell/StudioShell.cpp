@@ -1,0 +1,55 @@
+#include "app/shell/StudioShell.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QQuickWindow>
+
+#include "app/shell/OpenedFiles.h"
+#include "app/store/TolvaneStore.h"
+
+Q_LOGGING_CATEGORY(shellLog, "tolvane.shell")
+
+namespace tolvane::app {
+
+StudioShell::StudioShell(TolvaneStore& store, QObject* parent) : QObject(parent), store_(store) {
+    engine_.addImportPath(qmlImportFolder());
+    engine_.setInitialProperties({{QStringLiteral("store"), QVariant::fromValue(static_cast<QObject*>(&store_))}});
+    connect(&OpenedFiles::shared(), &OpenedFiles::opened, this, &StudioShell::drainOpenedFiles, Qt::QueuedConnection);
+}
+
+QString StudioShell::qmlImportFolder() {
+    const QString installed = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/tolvane/qml"));
+    if (QFileInfo::exists(installed)) return QDir::cleanPath(installed);
+    return QStringLiteral(TOLVANE_QML_DIR);
+}
+
+bool StudioShell::show() {
+    // Without a remote address the window is built synchronously, before this returns.
+    engine_.loadData(QByteArrayLiteral("import Tolvane.Shell\nMainWindow { visible: true }\n"));
+    auto* window = qobject_cast<QQuickWindow*>(this->window());
+    if (window == nullptr) return false;
+    connect(window, &QQuickWindow::frameSwapped, this, [this] {
+        if (shown_) return;
+        shown_ = true;
+        qCInfo(shellLog) << "first frame shown";
+        drainOpenedFiles();
+        emit firstFrameShown();
+    }, Qt::QueuedConnection);
+    return true;
+}
+
+QObject* StudioShell::window() const {
+    const QList<QObject*> roots = engine_.rootObjects();
+    return roots.isEmpty() ? nullptr : roots.first();
+}
+
+void StudioShell::drainOpenedFiles() {
+    // Files that arrive before the content is shown wait in the buffer for the first drain.
+    if (!shown_) return;
+    const QList<QUrl> urls = OpenedFiles::shared().drain();
+    if (!urls.isEmpty()) store_.handleIncomingExternalFiles(urls, true);
+}
+
+}  // namespace tolvane::app

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlApplicationEngine>
+
+#include <chrono>
+
+namespace tolvane::app {
+
+class TolvaneStore;
+
+// The main window over one store: it loads the window, hands it the files opened with the application
+// (when its content is first shown and on every later arrival) and runs the store's start-up when the first
+// frame is on screen.
+class StudioShell : public QObject {
+    Q_OBJECT
+
+public:
+    explicit StudioShell(TolvaneStore& store, QObject* parent = nullptr);
+
+    // Loads and shows the main window; false when the window could not be built.
+    bool show();
+    QObject* window() const;
+    // The QML module folder the application was built with, or the one beside the installed program.
+    static QString qmlImportFolder();
+
+signals:
+    void firstFrameShown();
+
+private:
+    void drainOpenedFiles();
+
+    TolvaneStore& store_;
+    QQmlApplicationEngine engine_;
+    bool shown_ = false;
+};
+
+}  // namespace tolvane::app

@@ -1,0 +1,295 @@
+#include "app/store/TolvaneStore.h"
+
+#include <QFutureWatcher>
+#include <QLoggingCategory>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "app/paths/Paths.h"
+#include "app/store/MachineScan.h"
+#include "app/settings/Defaults.h"
+#include "core/host/HostProbe.h"
+
+Q_LOGGING_CATEGORY(storeLog, "tolvane.store")
+
+namespace tolvane::app {
+
+namespace {
+
+const QString kPictureModeKey = QStringLiteral("tolvane.pictureMode");
+const QString kEnableMetalFXKey = QStringLiteral("tolvane.enableMetalFX");
+const QString kEnableMetal4Key = QStringLiteral("tolvane.enableMetal4");
+const QString kEnableSpatialUpscaleKey = QStringLiteral("tolvane.enableSpatialUpscale");
+const QString kSavedGameKeysKey = QStringLiteral("tolvane.savedGameKeys");
+
+// A user-started rescan lasts at least this long, so its progress is seen.
+constexpr std::chrono::milliseconds kMinimumUserRescan{720};
+
+QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+catalogue::PictureQualityMode storedPictureMode() {
+    const std::optional<QString> stored = Defaults::text(kPictureModeKey);
+    if (!stored) return catalogue::PictureQualityMode::maximumVisuals;
+    return catalogue::pictureQualityModeFromText(stored->toStdString())
+        .value_or(catalogue::PictureQualityMode::maximumVisuals);
+}
+
+}  // namespace
+
+StoreSources StoreSources::system() {
+    StoreSources sources;
+    sources.supportFolder = [] { return Paths::support(); };
+    sources.hostSnapshot = [] { return host::takeSnapshot(host::HostProbeSources::system()); };
+    sources.scan = [hostSnapshot = sources.hostSnapshot] { return scanMachine(hostSnapshot); };
+    return sources;
+}
+
+template <typename T>
+bool TolvaneStore::assign(T& member, T value, void (TolvaneStore::*changed)()) {
+    if (member == value) return false;
+    member = std::move(value);
+    emit(this->*changed)();
+    return true;
+}
+
+TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
+    : QObject(parent), sources_(std::move(sources)), writer_(std::make_unique<SerialWriter>()) {
+    hostSnapshot_ = sources_.hostSnapshot();
+    pictureMode_ = storedPictureMode();
+    enableMetalFX_ = Defaults::flag(kEnableMetalFXKey).value_or(true);
+    enableMetal4_ = Defaults::flag(kEnableMetal4Key).value_or(true);
+    enableSpatialUpscale_ = Defaults::flag(kEnableSpatialUpscaleKey).value_or(false);
+    savedGameKeys_ = Defaults::textList(kSavedGameKeysKey).value_or(QStringList());
+    savedGameKeys_.removeDuplicates();
+    loadPersistedState();
+
+    bannerTimer_.setSingleShot(true);
+    connect(&bannerTimer_, &QTimer::timeout, this, [this] {
+        if (bannerNotice_ == bannerTimerMessage_) setBannerNotice(QString());
+    });
+}
+
+TolvaneStore::~TolvaneStore() { flushWrites(); }
+
+void TolvaneStore::setSelectedSection(StudioSection section) {
+    assign(selectedSection_, section, &TolvaneStore::selectedSectionChanged);
+}
+
+void TolvaneStore::setSelectedSectionRaw(const QString& raw) {
+    if (const auto section = studioSectionFromRaw(raw.toStdString())) setSelectedSection(*section);
+}
+
+void TolvaneStore::setSelectedGameID(std::optional<std::uint32_t> appID) {
+    if (assign(selectedGameID_, appID, &TolvaneStore::selectedGameIDChanged)) emit selectedGameChanged();
+}
+
+QVariant TolvaneStore::selectedGameIDValue() const {
+    return selectedGameID_ ? QVariant::fromValue(*selectedGameID_) : QVariant();
+}
+
+void TolvaneStore::setSelectedGameIDValue(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        setSelectedGameID(std::nullopt);
+        return;
+    }
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    if (!ok || number < 0 || number > std::numeric_limits<std::uint32_t>::max()) return;
+    if (value.toDouble() != static_cast<double>(number)) return;
+    setSelectedGameID(static_cast<std::uint32_t>(number));
+}
+
+const SteamGame* TolvaneStore::selectedGame() const {
+    return selectedGameID_ ? games_.find(*selectedGameID_) : nullptr;
+}
+
+QString TolvaneStore::selectedGameName() const {
+    const SteamGame* game = selectedGame();
+    return game ? game->name : QString();
+}
+
+bool TolvaneStore::selectedGamePlayable() const {
+    const SteamGame* game = selectedGame();
+    return game != nullptr && game->isPlayable();
+}
+
+void TolvaneStore::setSearchQuery(const QString& query) { assign(searchQuery_, query, &TolvaneStore::searchQueryChanged); }
+void TolvaneStore::setFocusSearchTrigger(int value) {
+    assign(focusSearchTrigger_, value, &TolvaneStore::focusSearchTriggerChanged);
+}
+void TolvaneStore::setShowTutorial(bool show) { assign(showTutorial_, show, &TolvaneStore::showTutorialChanged); }
+void TolvaneStore::setShowLegal(bool show) { assign(showLegal_, show, &TolvaneStore::showLegalChanged); }
+void TolvaneStore::setShowGamerProfile(bool show) {
+    assign(showGamerProfile_, show, &TolvaneStore::showGamerProfileChanged);
+}
+
+QVariant TolvaneStore::freeDiskGBValue() const { return freeDiskGB_ ? QVariant(*freeDiskGB_) : QVariant(); }
+
+void TolvaneStore::setPictureMode(catalogue::PictureQualityMode mode) {
+    Defaults::setText(kPictureModeKey, latin1(catalogue::textForm(mode)));
+    assign(pictureMode_, mode, &TolvaneStore::pictureModeChanged);
+}
+
+QString TolvaneStore::pictureModeText() const { return latin1(catalogue::textForm(pictureMode_)); }
+
+QVariantList TolvaneStore::pictureModeOptions() {
+    QVariantList options;
+    for (const catalogue::PictureQualityMode mode : catalogue::kAllPictureQualityModes) {
+        options.append(QVariantMap{{QStringLiteral("id"), latin1(catalogue::textForm(mode))},
+                                   {QStringLiteral("title"), QString::fromUtf8(catalogue::title(mode).data(),
+                                                                               static_cast<qsizetype>(catalogue::title(mode).size()))}});
+    }
+    return options;
+}
+
+void TolvaneStore::setPictureModeText(const QString& text) {
+    if (const auto mode = catalogue::pictureQualityModeFromText(text.toStdString())) setPictureMode(*mode);
+}
+
+void TolvaneStore::setEnableMetalFX(bool on) {
+    Defaults::setFlag(kEnableMetalFXKey, on);
+    assign(enableMetalFX_, on, &TolvaneStore::enableMetalFXChanged);
+}
+
+void TolvaneStore::setEnableMetal4(bool on) {
+    Defaults::setFlag(kEnableMetal4Key, on);
+    assign(enableMetal4_, on, &TolvaneStore::enableMetal4Changed);
+}
+
+void TolvaneStore::setEnableSpatialUpscale(bool on) {
+    Defaults::setFlag(kEnableSpatialUpscaleKey, on);
+    assign(enableSpatialUpscale_, on, &TolvaneStore::enableSpatialUpscaleChanged);
+}
+
+void TolvaneStore::setRunHistory(std::vector<telemetry::RunSessionRecord> history) {
+    assign(runHistory_, std::move(history), &TolvaneStore::runHistoryChanged);
+}
+
+void TolvaneStore::setGameOverride(std::uint32_t appID, const catalogue::PerGameOverride& entry) {
+    storefiles::GameOverrides next = gameOverrides_;
+    if (entry.isEmpty()) {
+        next.erase(appID);
+    } else {
+        next.insert_or_assign(appID, entry);
+    }
+    assign(gameOverrides_, std::move(next), &TolvaneStore::gameOverridesChanged);
+}
+
+void TolvaneStore::setBannerNotice(const QString& notice) {
+    assign(bannerNotice_, notice, &TolvaneStore::bannerNoticeChanged);
+}
+
+// Persisted state ---------------------------------------------------------------------------------------
+
+void TolvaneStore::loadPersistedState() {
+    const std::filesystem::path folder = sources_.supportFolder();
+    benchmarkHistory_ = storefiles::loadBenchmarkHistory(folder / storefiles::kBenchmarkHistoryFile);
+    runHistory_ = storefiles::loadRunHistory(folder / storefiles::kRunHistoryFile);
+    gameOverrides_ = storefiles::loadGameOverrides(folder / storefiles::kGameOverridesFile);
+}
+
+void TolvaneStore::recordBenchmark(const model::BenchmarkReport& report) {
+    benchmarkHistory_.insert(benchmarkHistory_.begin(), report);
+    if (benchmarkHistory_.size() > storefiles::kBenchmarkHistoryLimit) {
+        benchmarkHistory_.resize(storefiles::kBenchmarkHistoryLimit);
+    }
+    emit benchmarkHistoryChanged();
+    persistBenchmarkHistory();
+}
+
+void TolvaneStore::persist(const char* fileName, std::string bytes) {
+    const std::filesystem::path file = sources_.supportFolder() / fileName;
+    writer_->submit([file, bytes = std::move(bytes)] { storefiles::writeFile(file, bytes); });
+}
+
+void TolvaneStore::persistOverrides() {
+    persist(storefiles::kGameOverridesFile, storefiles::encodeGameOverrides(gameOverrides_));
+}
+
+void TolvaneStore::persistRunHistory() {
+    persist(storefiles::kRunHistoryFile, storefiles::encodeRunHistory(runHistory_));
+}
+
+void TolvaneStore::persistBenchmarkHistory() {
+    persist(storefiles::kBenchmarkHistoryFile, storefiles::encodeBenchmarkHistory(benchmarkHistory_));
+}
+
+void TolvaneStore::flushWrites() { writer_->drain(); }
+
+// Rescan --------------------------------------------------------------------------------------------------
+
+void TolvaneStore::bootstrap() { refreshEverything(false); }
+
+void TolvaneStore::refreshEverything(bool userInitiated) {
+    if (isRefreshing_) {
+        rescanQueued_ = true;
+        queuedRescanUserInitiated_ = queuedRescanUserInitiated_ || userInitiated;
+        return;
+    }
+    startRescan(userInitiated);
+}
+
+void TolvaneStore::startRescan(bool userInitiated) {
+    assign(isRefreshing_, true, &TolvaneStore::isRefreshingChanged);
+    rescanStartedAt_ = std::chrono::steady_clock::now();
+    auto* watcher = new QFutureWatcher<ScanResult>(this);
+    connect(watcher, &QFutureWatcher<ScanResult>::finished, this, [this, watcher, userInitiated] {
+        watcher->deleteLater();
+        publish(watcher->result());
+        const auto elapsed = std::chrono::steady_clock::now() - rescanStartedAt_;
+        if (userInitiated && elapsed < kMinimumUserRescan) {
+            const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(kMinimumUserRescan - elapsed);
+            QTimer::singleShot(rest, this, [this, userInitiated] { finishRescan(userInitiated); });
+        } else {
+            finishRescan(userInitiated);
+        }
+    });
+    watcher->setFuture(QtConcurrent::run(sources_.scan));
+}
+
+void TolvaneStore::publish(ScanResult result) {
+    assign(hostSnapshot_, std::move(result.host), &TolvaneStore::hostSnapshotChanged);
+    if (games_.setGames(std::move(result.games))) {
+        emit gamesChanged();
+        emit selectedGameChanged();
+    }
+    assign(crossOverBottles_, std::move(result.cxBottles), &TolvaneStore::crossOverBottlesChanged);
+    assign(externalStoreGames_, std::move(result.externalGames), &TolvaneStore::externalStoreGamesChanged);
+    assign(bottleHUDState_, std::move(result.hudState), &TolvaneStore::bottleHUDStateChanged);
+    assign(bottleGraphicsState_, std::move(result.gfxState), &TolvaneStore::bottleGraphicsStateChanged);
+    assign(steamOSVMInstalled_, result.vmInstalled, &TolvaneStore::steamOSVMInstalledChanged);
+    assign(freeDiskGB_, result.freeGB, &TolvaneStore::freeDiskGBChanged);
+
+    if (!selectedGameID_ && !games().empty()) setSelectedGameID(games().front().appID);
+}
+
+void TolvaneStore::finishRescan(bool userInitiated) {
+    assign(lastRefreshedAt_, QDateTime::currentDateTimeUtc(), &TolvaneStore::lastRefreshedAtChanged);
+    assign(isRefreshing_, false, &TolvaneStore::isRefreshingChanged);
+    if (userInitiated) assign(refreshRevision_, refreshRevision_ + 1, &TolvaneStore::refreshRevisionChanged);
+    emit refreshFinished(userInitiated);
+    if (rescanQueued_) {
+        const bool queuedUser = queuedRescanUserInitiated_;
+        rescanQueued_ = false;
+        queuedRescanUserInitiated_ = false;
+        startRescan(queuedUser);
+    }
+}
+
+void TolvaneStore::showTransientBanner(const QString& message, double seconds) {
+    bannerTimer_.stop();
+    setBannerNotice(message);
+    bannerTimerMessage_ = message;
+    bannerTimer_.start(std::chrono::milliseconds(static_cast<std::int64_t>(std::max(seconds, 1.0) * 1000.0)));
+}
+
+void TolvaneStore::handleIncomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole) {
+    if (urls.isEmpty()) return;
+    for (const QUrl& url : urls) qCInfo(storeLog).noquote() << "opened with the application:" << url.toString();
+    emit incomingExternalFiles(urls, enterFullScreenForConsole);
+}
+
+}  // namespace tolvane::app

@@ -1,0 +1,275 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/store/GamesModel.h"
+#include "app/store/ScanResult.h"
+#include "app/store/SerialWriter.h"
+#include "app/store/StoreFiles.h"
+#include "app/store/StudioSection.h"
+#include "core/catalogue/PictureQualityMode.h"
+
+namespace tolvane::app {
+
+// What the store reads from the machine. The defaults are the real ones; tests give their own.
+struct StoreSources {
+    std::function<std::filesystem::path()> supportFolder;
+    // Runs off the GUI thread: it must not touch the store.
+    std::function<ScanResult()> scan;
+    std::function<model::HostSnapshot()> hostSnapshot;
+
+    static StoreSources system();
+};
+
+// The application's one observable object: the state every page, menu and the settings window read, the
+// long-lived models, the persisted histories and the full rescan. It lives on the GUI thread.
+//
+// Change rules: a setter runs its side effects (storing a preference) on every assignment, and announces a
+// change only when the value really changed. Derived values (counts, the selected game, labels) are
+// properties of their own, announced whenever one of their inputs changes.
+class TolvaneStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString selectedSection READ selectedSectionRaw WRITE setSelectedSectionRaw NOTIFY selectedSectionChanged)
+    Q_PROPERTY(QString selectedSectionTitle READ selectedSectionTitle NOTIFY selectedSectionChanged)
+    Q_PROPERTY(QVariant selectedGameID READ selectedGameIDValue WRITE setSelectedGameIDValue NOTIFY selectedGameIDChanged)
+    Q_PROPERTY(bool hasSelectedGame READ hasSelectedGame NOTIFY selectedGameChanged)
+    Q_PROPERTY(QString selectedGameName READ selectedGameName NOTIFY selectedGameChanged)
+    Q_PROPERTY(bool selectedGamePlayable READ selectedGamePlayable NOTIFY selectedGameChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(int focusSearchTrigger READ focusSearchTrigger WRITE setFocusSearchTrigger NOTIFY focusSearchTriggerChanged)
+    Q_PROPERTY(bool showTutorial READ showTutorial WRITE setShowTutorial NOTIFY showTutorialChanged)
+    Q_PROPERTY(bool showLegal READ showLegal WRITE setShowLegal NOTIFY showLegalChanged)
+    Q_PROPERTY(bool showGamerProfile READ showGamerProfile WRITE setShowGamerProfile NOTIFY showGamerProfileChanged)
+    Q_PROPERTY(tolvane::app::GamesModel* games READ gamesModel CONSTANT)
+    Q_PROPERTY(int gameCount READ gameCount NOTIFY gamesChanged)
+    Q_PROPERTY(QStringList crossOverBottles READ crossOverBottles NOTIFY crossOverBottlesChanged)
+    Q_PROPERTY(QString activeCrossOverBottle READ activeCrossOverBottle NOTIFY activeCrossOverBottleChanged)
+    Q_PROPERTY(int externalStoreGameCount READ externalStoreGameCount NOTIFY externalStoreGamesChanged)
+    Q_PROPERTY(bool steamOSVMInstalled READ steamOSVMInstalled NOTIFY steamOSVMInstalledChanged)
+    Q_PROPERTY(QVariant freeDiskGB READ freeDiskGBValue NOTIFY freeDiskGBChanged)
+    Q_PROPERTY(QString hostModel READ hostModel NOTIFY hostSnapshotChanged)
+    Q_PROPERTY(bool hudVisible READ hudVisible NOTIFY hudVisibleChanged)
+    Q_PROPERTY(bool hudCompact READ hudCompact NOTIFY hudCompactChanged)
+    Q_PROPERTY(QString pictureMode READ pictureModeText WRITE setPictureModeText NOTIFY pictureModeChanged)
+    Q_PROPERTY(QVariantList pictureModeOptions READ pictureModeOptions CONSTANT)
+    Q_PROPERTY(bool enableMetalFX READ enableMetalFX WRITE setEnableMetalFX NOTIFY enableMetalFXChanged)
+    Q_PROPERTY(bool enableMetal4 READ enableMetal4 WRITE setEnableMetal4 NOTIFY enableMetal4Changed)
+    Q_PROPERTY(bool enableSpatialUpscale READ enableSpatialUpscale WRITE setEnableSpatialUpscale NOTIFY enableSpatialUpscaleChanged)
+    Q_PROPERTY(QStringList savedGameKeys READ savedGameKeys NOTIFY savedGameKeysChanged)
+    Q_PROPERTY(QString panelPixelResolution READ panelPixelResolution NOTIFY panelPixelResolutionChanged)
+    Q_PROPERTY(int panelRefreshHz READ panelRefreshHz NOTIFY panelRefreshHzChanged)
+    Q_PROPERTY(int benchmarkCount READ benchmarkCount NOTIFY benchmarkHistoryChanged)
+    Q_PROPERTY(int runHistoryCount READ runHistoryCount NOTIFY runHistoryChanged)
+    Q_PROPERTY(int gameOverrideCount READ gameOverrideCount NOTIFY gameOverridesChanged)
+    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
+    Q_PROPERTY(int refreshRevision READ refreshRevision NOTIFY refreshRevisionChanged)
+    Q_PROPERTY(QDateTime lastRefreshedAt READ lastRefreshedAt NOTIFY lastRefreshedAtChanged)
+    Q_PROPERTY(QString bannerNotice READ bannerNotice WRITE setBannerNotice NOTIFY bannerNoticeChanged)
+
+public:
+    explicit TolvaneStore(StoreSources sources = StoreSources::system(), QObject* parent = nullptr);
+    ~TolvaneStore() override;
+
+    StudioSection selectedSection() const { return selectedSection_; }
+    void setSelectedSection(StudioSection section);
+    QString selectedSectionRaw() const { return rawText(selectedSection_); }
+    // Texts that name no section are ignored.
+    void setSelectedSectionRaw(const QString& raw);
+    QString selectedSectionTitle() const { return titleText(selectedSection_); }
+
+    std::optional<std::uint32_t> selectedGameID() const { return selectedGameID_; }
+    void setSelectedGameID(std::optional<std::uint32_t> appID);
+    QVariant selectedGameIDValue() const;
+    // A whole number in the 32-bit unsigned range selects; null or undefined clears; anything else is ignored.
+    void setSelectedGameIDValue(const QVariant& value);
+    // The game of `games` with the selected id.
+    const SteamGame* selectedGame() const;
+    bool hasSelectedGame() const { return selectedGame() != nullptr; }
+    QString selectedGameName() const;
+    bool selectedGamePlayable() const;
+
+    QString searchQuery() const { return searchQuery_; }
+    void setSearchQuery(const QString& query);
+    int focusSearchTrigger() const { return focusSearchTrigger_; }
+    void setFocusSearchTrigger(int value);
+    bool showTutorial() const { return showTutorial_; }
+    void setShowTutorial(bool show);
+    bool showLegal() const { return showLegal_; }
+    void setShowLegal(bool show);
+    bool showGamerProfile() const { return showGamerProfile_; }
+    void setShowGamerProfile(bool show);
+
+    GamesModel* gamesModel() { return &games_; }
+    const std::vector<SteamGame>& games() const { return games_.games(); }
+    int gameCount() const { return games_.count(); }
+    QStringList crossOverBottles() const { return crossOverBottles_; }
+    QString activeCrossOverBottle() const { return activeCrossOverBottle_; }
+    const std::vector<stores::ExternalStoreGame>& externalStoreGames() const { return externalStoreGames_; }
+    int externalStoreGameCount() const { return static_cast<int>(externalStoreGames_.size()); }
+    bool steamOSVMInstalled() const { return steamOSVMInstalled_; }
+    std::optional<double> freeDiskGB() const { return freeDiskGB_; }
+    QVariant freeDiskGBValue() const;
+    const model::HostSnapshot& hostSnapshot() const { return hostSnapshot_; }
+    QString hostModel() const { return QString::fromStdString(hostSnapshot_.model); }
+    const std::optional<patchers::HudState>& bottleHUDState() const { return bottleHUDState_; }
+    const std::optional<patchers::GraphicsState>& bottleGraphicsState() const { return bottleGraphicsState_; }
+
+    bool hudVisible() const { return hudVisible_; }
+    bool hudCompact() const { return hudCompact_; }
+
+    catalogue::PictureQualityMode pictureMode() const { return pictureMode_; }
+    void setPictureMode(catalogue::PictureQualityMode mode);
+    QString pictureModeText() const;
+    // Texts that name no mode are ignored.
+    void setPictureModeText(const QString& text);
+    // Every mode as {id, title}, in the catalogue's order.
+    static QVariantList pictureModeOptions();
+    bool enableMetalFX() const { return enableMetalFX_; }
+    void setEnableMetalFX(bool on);
+    bool enableMetal4() const { return enableMetal4_; }
+    void setEnableMetal4(bool on);
+    bool enableSpatialUpscale() const { return enableSpatialUpscale_; }
+    void setEnableSpatialUpscale(bool on);
+    QStringList savedGameKeys() const { return savedGameKeys_; }
+
+    QString panelPixelResolution() const { return panelPixelResolution_; }
+    int panelRefreshHz() const { return panelRefreshHz_; }
+
+    const std::vector<model::BenchmarkReport>& benchmarkHistory() const { return benchmarkHistory_; }
+    int benchmarkCount() const { return static_cast<int>(benchmarkHistory_.size()); }
+    const std::vector<telemetry::RunSessionRecord>& runHistory() const { return runHistory_; }
+    int runHistoryCount() const { return static_cast<int>(runHistory_.size()); }
+    void setRunHistory(std::vector<telemetry::RunSessionRecord> history);
+    const storefiles::GameOverrides& gameOverrides() const { return gameOverrides_; }
+    int gameOverrideCount() const { return static_cast<int>(gameOverrides_.size()); }
+    // Sets or, with an empty override, removes one game's override; callers then persist.
+    void setGameOverride(std::uint32_t appID, const catalogue::PerGameOverride& entry);
+
+    // Newest first, at most 25; written to the support folder.
+    void recordBenchmark(const model::BenchmarkReport& report);
+    // Each returns at once; the file is written on the store's writer thread.
+    void persistOverrides();
+    void persistRunHistory();
+    void persistBenchmarkHistory();
+    // Returns when every write submitted so far is on disk.
+    void flushWrites();
+
+    bool isRefreshing() const { return isRefreshing_; }
+    int refreshRevision() const { return refreshRevision_; }
+    QDateTime lastRefreshedAt() const { return lastRefreshedAt_; }
+    QString bannerNotice() const { return bannerNotice_; }
+    void setBannerNotice(const QString& notice);
+
+    // The start-up sequence: engine detection, then a first full rescan that the user did not ask for.
+    Q_INVOKABLE void bootstrap();
+    // The full rescan: gathers off the GUI thread, publishes on it in a fixed order. A rescan asked for while
+    // one runs is not lost: exactly one more runs afterwards (user-started when any of the waiting requests was).
+    Q_INVOKABLE void refreshEverything(bool userInitiated);
+    // Shows the notice and clears it after max(seconds, 1) unless a newer notice replaced it meanwhile.
+    Q_INVOKABLE void showTransientBanner(const QString& message, double seconds);
+    // Files and addresses opened with the application, in arrival order.
+    void handleIncomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole);
+
+signals:
+    void selectedSectionChanged();
+    void selectedGameIDChanged();
+    void selectedGameChanged();
+    void searchQueryChanged();
+    void focusSearchTriggerChanged();
+    void showTutorialChanged();
+    void showLegalChanged();
+    void showGamerProfileChanged();
+    void gamesChanged();
+    void crossOverBottlesChanged();
+    void activeCrossOverBottleChanged();
+    void externalStoreGamesChanged();
+    void steamOSVMInstalledChanged();
+    void freeDiskGBChanged();
+    void hostSnapshotChanged();
+    void bottleHUDStateChanged();
+    void bottleGraphicsStateChanged();
+    void hudVisibleChanged();
+    void hudCompactChanged();
+    void pictureModeChanged();
+    void enableMetalFXChanged();
+    void enableMetal4Changed();
+    void enableSpatialUpscaleChanged();
+    void savedGameKeysChanged();
+    void panelPixelResolutionChanged();
+    void panelRefreshHzChanged();
+    void benchmarkHistoryChanged();
+    void runHistoryChanged();
+    void gameOverridesChanged();
+    void isRefreshingChanged();
+    void refreshRevisionChanged();
+    void lastRefreshedAtChanged();
+    void bannerNoticeChanged();
+    // One full rescan has published its results and set isRefreshing back.
+    void refreshFinished(bool userInitiated);
+    void incomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole);
+
+private:
+    void loadPersistedState();
+    void startRescan(bool userInitiated);
+    void publish(ScanResult result);
+    void finishRescan(bool userInitiated);
+    void persist(const char* fileName, std::string bytes);
+    template <typename T>
+    bool assign(T& member, T value, void (TolvaneStore::*changed)());
+
+    StoreSources sources_;
+    StudioSection selectedSection_ = StudioSection::home;
+    std::optional<std::uint32_t> selectedGameID_;
+    QString searchQuery_;
+    int focusSearchTrigger_ = 0;
+    bool showTutorial_ = false;
+    bool showLegal_ = false;
+    bool showGamerProfile_ = false;
+    model::HostSnapshot hostSnapshot_;
+    GamesModel games_;
+    std::vector<stores::ExternalStoreGame> externalStoreGames_;
+    QStringList crossOverBottles_;
+    QString activeCrossOverBottle_;
+    bool steamOSVMInstalled_ = false;
+    std::optional<double> freeDiskGB_;
+    bool hudVisible_ = false;
+    bool hudCompact_ = false;
+    catalogue::PictureQualityMode pictureMode_ = catalogue::PictureQualityMode::maximumVisuals;
+    bool enableMetalFX_ = true;
+    bool enableMetal4_ = true;
+    bool enableSpatialUpscale_ = false;
+    std::optional<patchers::HudState> bottleHUDState_;
+    std::optional<patchers::GraphicsState> bottleGraphicsState_;
+    QString panelPixelResolution_ = QStringLiteral("3456x2234");
+    int panelRefreshHz_ = 120;
+    std::vector<telemetry::RunSessionRecord> runHistory_;
+    std::vector<model::BenchmarkReport> benchmarkHistory_;
+    storefiles::GameOverrides gameOverrides_;
+    QStringList savedGameKeys_;
+    bool isRefreshing_ = false;
+    int refreshRevision_ = 0;
+    QDateTime lastRefreshedAt_;
+    QString bannerNotice_;
+
+    std::chrono::steady_clock::time_point rescanStartedAt_;
+    // Requests that arrived while a rescan ran: they fold into one more rescan.
+    bool rescanQueued_ = false;
+    bool queuedRescanUserInitiated_ = false;
+    QTimer bannerTimer_;
+    QString bannerTimerMessage_;
+    std::unique_ptr<SerialWriter> writer_;
+};
+
+}  // namespace tolvane::app

@@ -1,0 +1,81 @@
+// Time from nothing to the first frame on screen: the studio's main window (store construction included)
+// beside a bare QML window of the same size, measured in the same run so the two figures compare.
+// Run it under a display (for example `xvfb-run -a build/bench/studio_startup_bench`).
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+#include "app/shell/StudioShell.h"
+#include "app/store/TolvaneStore.h"
+
+namespace {
+
+// Runs the event loop until `window` has swapped its first frame; false after 20 s.
+bool waitForFirstFrame(QQuickWindow* window) {
+    if (window == nullptr) return false;
+    QEventLoop loop;
+    bool swapped = false;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        swapped = true;
+        loop.quit();
+    }, Qt::QueuedConnection);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return swapped;
+}
+
+void BM_BareQmlWindowFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto engine = std::make_unique<QQmlApplicationEngine>();
+        engine->loadData("import QtQuick\nWindow { visible: true; width: 1180; height: 740; color: \"#1e1e1e\" }\n");
+        auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().value(0));
+        if (!waitForFirstFrame(window)) state.SkipWithError("the bare window showed no frame");
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        engine.reset();
+    }
+}
+
+void BM_StudioWindowFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto store = std::make_unique<tolvane::app::TolvaneStore>();
+        auto shell = std::make_unique<tolvane::app::StudioShell>(*store);
+        if (!shell->show()) state.SkipWithError("the main window did not load");
+        if (!waitForFirstFrame(qobject_cast<QQuickWindow*>(shell->window())))
+            state.SkipWithError("the main window showed no frame");
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        shell.reset();
+        store.reset();
+    }
+}
+
+BENCHMARK(BM_BareQmlWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StudioWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A private home: the store reads and writes nothing of the user's.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    QGuiApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tolvane Studio"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <filesystem>
+
+namespace tolvane::testing {
+
+// The application program of this build, started as a child process in an empty home folder of its own.
+class StudioProcess {
+public:
+    // `platform` is the Qt platform plugin ("offscreen", or "xcb" under a virtual X server).
+    StudioProcess(const std::filesystem::path& home, const std::filesystem::path& runtime, const QString& platform);
+    ~StudioProcess();
+
+    void start(const QString& program, const QStringList& arguments);
+    // Waits until standard error holds `needle`; false after the time-out or when the process ended first.
+    bool waitForError(const QByteArray& needle, std::chrono::milliseconds timeout);
+    QByteArray errorOutput() { return (errors_ += process_.readAllStandardError()); }
+    QProcess& process() { return process_; }
+
+    static QString programPath();
+
+private:
+    QProcess process_;
+    QByteArray errors_;
+};
+
+inline StudioProcess::StudioProcess(const std::filesystem::path& home, const std::filesystem::path& runtime,
+                             const QString& platform) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) environment.remove(name);
+    environment.insert("HOME", QString::fromStdString(home.string()));
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+    environment.insert("QT_QPA_PLATFORM", platform);
+    environment.insert("QT_LOGGING_RULES", "tolvane.*.info=true");
+    process_.setProcessEnvironment(environment);
+}
+
+inline StudioProcess::~StudioProcess() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+inline void StudioProcess::start(const QString& program, const QStringList& arguments) { process_.start(program, arguments); }
+
+inline bool StudioProcess::waitForError(const QByteArray& needle, std::chrono::milliseconds timeout) {
+    const QDeadlineTimer deadline(timeout);
+    while (!errorOutput().contains(needle)) {
+        if (deadline.hasExpired() || process_.state() == QProcess::NotRunning) return false;
+        process_.waitForReadyRead(100);
+    }
+    return true;
+}
+
+inline QString StudioProcess::programPath() { return QStringLiteral(TOLVANE_BINARY_DIR "/app/tolvane-studio"); }
+
+}  // namespace tolvane::testing

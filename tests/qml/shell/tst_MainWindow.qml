@@ -1,0 +1,184 @@
+import QtQuick
+import QtQuick.Window
+import QtTest
+import Tolvane.Shell
+
+TestCase {
+    id: testCase
+    name: "MainWindow"
+    width: 200
+    height: 100
+    visible: true
+    when: windowShown
+
+    // The store's side of the contract the window uses, recording the calls it receives.
+    Component {
+        id: storeComponent
+        QtObject {
+            property string selectedSection: "home"
+            property int focusSearchTrigger: 0
+            property bool showLegal: false
+            property bool showTutorial: false
+            property bool showGamerProfile: false
+            property var rescans: []
+            property string pictureMode: "maximumVisuals"
+            property var pictureModeOptions: [{ id: "maximumVisuals", title: "Maximum Picture" },
+                                              { id: "batteryQuiet", title: "Quiet / Battery" }]
+            property bool enableMetalFX: true
+            property bool enableMetal4: true
+            property bool enableSpatialUpscale: false
+            function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }
+        }
+    }
+
+    Component {
+        id: windowComponent
+        MainWindow { visible: true }
+    }
+
+    function makeWindow() {
+        // The store outlives every window, as the application's does.
+        const store = storeComponent.createObject(testCase)
+        const window = createTemporaryObject(windowComponent, testCase, { store: store })
+        verify(window !== null)
+        return window
+    }
+
+    function menuTitled(window, title) {
+        const bar = window.menuBar
+        for (let i = 0; i < bar.count; ++i) {
+            const menu = bar.menuAt(i)
+            if (menu.title === title) return menu
+        }
+        fail("no menu " + title)
+    }
+
+    function actionsOf(menu) {
+        const actions = []
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i)
+            if (item && item.action) actions.push(item.action)
+        }
+        return actions
+    }
+
+    function actionNamed(menu, text) {
+        const found = actionsOf(menu).filter(action => action.text === text)
+        compare(found.length, 1, text)
+        return found[0]
+    }
+
+    function test_windowGeometryAndTitle() {
+        const window = makeWindow()
+        compare(window.title, "Tolvane Studio")
+        compare(window.width, 1180)
+        compare(window.height, 740)
+        compare(window.minimumWidth, 960)
+        compare(window.minimumHeight, 620)
+        compare([0, 1, 2].map(i => window.menuBar.menuAt(i).title), ["Tolvane Studio", "Workspace", "Game"])
+    }
+
+    function test_workspaceItems_data() {
+        return [
+            { tag: "Command Center", shortcut: "Ctrl+1", section: "home" },
+            { tag: "Game Library", shortcut: "Ctrl+2", section: "library" },
+            { tag: "Benchmark Lab", shortcut: "Ctrl+3", section: "benchmark" },
+            { tag: "Engines & Bottles", shortcut: "Ctrl+4", section: "engines" },
+            { tag: "Performance", shortcut: "Ctrl+5", section: "telemetry" },
+            { tag: "iPhone & Streaming", shortcut: "Ctrl+6", section: "remote" },
+            { tag: "Controllers", shortcut: "Ctrl+7", section: "input" },
+            { tag: "Diagnostics", shortcut: "Ctrl+8", section: "diagnostics" },
+            { tag: "Zovavov", shortcut: "Ctrl+9", section: "consoles" },
+            { tag: "Instant Web Games", shortcut: "Ctrl+0", section: "webGames" }
+        ]
+    }
+
+    function test_workspaceItems(data) {
+        const window = makeWindow()
+        const action = actionNamed(menuTitled(window, "Workspace"), data.tag)
+        compare(action.shortcut, data.shortcut)
+        verify(action.enabled)
+        window.store.selectedSection = data.section === "home" ? "library" : "home"
+        action.trigger()
+        compare(window.store.selectedSection, data.section)
+    }
+
+    function test_workspaceMenuOrder() {
+        const window = makeWindow()
+        compare(actionsOf(menuTitled(window, "Workspace")).map(action => action.text), [
+            "Command Center", "Game Library", "Benchmark Lab", "Engines & Bottles", "Performance",
+            "iPhone & Streaming", "Controllers", "Diagnostics", "Zovavov", "Instant Web Games",
+            "Search Games…", "Full Screen Tolvane Window"])
+    }
+
+    function test_searchTwiceAddsTwo() {
+        const window = makeWindow()
+        const search = actionNamed(menuTitled(window, "Workspace"), "Search Games…")
+        compare(search.shortcut, "Ctrl+F")
+        search.trigger()
+        search.trigger()
+        compare(window.store.focusSearchTrigger, 2)
+    }
+
+    function test_fullScreenTitleFollowsTheWindow() {
+        const window = makeWindow()
+        const menu = menuTitled(window, "Workspace")
+        const action = actionNamed(menu, "Full Screen Tolvane Window")
+        compare(action.shortcut, "Meta+Ctrl+F")
+        menu.isTolvaneFullScreen = true
+        compare(action.text, "Exit Tolvane Full Screen")
+        menu.isTolvaneFullScreen = false
+        compare(action.text, "Full Screen Tolvane Window")
+    }
+
+    function test_gameMenuCommands_data() {
+        return [
+            { tag: "Gamer Profile, Level & Saves Vault", shortcut: "Shift+Ctrl+P", flag: "showGamerProfile" },
+            { tag: "First-Install Setup Tour…", shortcut: "Shift+Ctrl+T", flag: "showTutorial" }
+        ]
+    }
+
+    function test_gameMenuCommands(data) {
+        const window = makeWindow()
+        const action = actionNamed(menuTitled(window, "Game"), data.tag)
+        compare(action.shortcut, data.shortcut)
+        verify(!window.store[data.flag])
+        action.trigger()
+        verify(window.store[data.flag])
+    }
+
+    function test_rescanIsUserStarted() {
+        const window = makeWindow()
+        const action = actionNamed(menuTitled(window, "Game"), "Rescan Library & Hardware")
+        compare(action.shortcut, "Ctrl+R")
+        action.trigger()
+        compare(window.store.rescans, [true])
+    }
+
+    function test_aboutShowsTheLegalSheet() {
+        const window = makeWindow()
+        actionNamed(menuTitled(window, "Tolvane Studio"), "About Tolvane Studio & Copyright…").trigger()
+        verify(window.store.showLegal)
+    }
+
+    function test_settingsWindowEditsTheStore() {
+        const window = makeWindow()
+        const open = actionNamed(menuTitled(window, "Tolvane Studio"), "Settings…")
+        compare(open.shortcut, "Ctrl+,")
+        open.trigger()
+        const settings = window.settingsWindow
+        verify(settings !== null)
+        tryCompare(settings, "visible", true)
+        const metalFX = findChild(settings.contentItem, "enableMetalFX")
+        verify(metalFX.checked)
+        metalFX.toggle()
+        metalFX.toggled()
+        compare(window.store.enableMetalFX, false)
+        const picture = findChild(settings.contentItem, "pictureMode")
+        compare(picture.currentText, "Maximum Picture")
+        picture.currentIndex = 1
+        picture.activated(1)
+        compare(window.store.pictureMode, "batteryQuiet")
+        settings.close()
+    }
+}
