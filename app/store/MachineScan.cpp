@@ -1,9 +1,17 @@
 #include "app/store/MachineScan.h"
 
 #include <QCollator>
-#include <QDir>
 #include <QFileInfo>
 
+#include <string_view>
+
+#include "app/crossover/Bottles.h"
+#include "app/crossover/LaunchTelemetry.h"
+#include "app/optimize/steam/BottleSteamAccount.h"
+#include "app/optimize/steam/BottleSteamLibrary.h"
+#include "app/optimize/steam/SteamFolders.h"
+#include "app/optimize/steam/SteamRootFacts.h"
+#include "app/crossover/CrossOverLayout.h"
 #include "core/host/HostProbe.h"
 #include "core/stores/ExternalStoreManifests.h"
 
@@ -11,22 +19,50 @@ namespace tolvane::app {
 
 namespace {
 
+namespace cx = CrossOverEngine;
+
 // The virtual machine launcher application, looked for where macOS keeps applications.
 const QString kSteamOSLauncherPath = QStringLiteral("/Applications/ZI Dorad Oruvuriv.app");
+
+QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
 ScanResult scanMachine(const std::function<model::HostSnapshot()>& hostSnapshot) {
     ScanResult result;
-    const std::filesystem::path home = QDir::homePath().toStdString();
+    const std::filesystem::path home = cx::realUserHome();
+    const std::filesystem::path bottle = cx::bottleURL();
+
+    if (optimize::existsAt(cx::steamExecutable())) {
+        result.games = optimize::steamGames({bottle, home, home / cx::layout::kWhiskyBottlesInHome});
+    }
+    for (const std::string& name : cx::availableBottles()) result.cxBottles.append(QString::fromStdString(name));
 
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     result.externalGames = stores::discoverInstalledGames(
-        stores::ExternalStoreLocations::forHome(home), [&collator](std::string_view a, std::string_view b) {
-            return collator.compare(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size())),
-                                    QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()))) < 0;
-        });
+        stores::ExternalStoreLocations{home, cx::bottlesFolder()},
+        [&collator](std::string_view a, std::string_view b) { return collator.compare(utf8(a), utf8(b)) < 0; });
+
+    if (const auto config = optimize::readUtf8(cx::bottleConfigURL())) {
+        result.hudState = patchers::read_hud_state(*config, patchers::kApplicationSectionRules);
+        result.gfxState = patchers::readGraphicsState(*config, patchers::kApplicationSectionRules);
+    }
+
+    const std::filesystem::path steamRoot = optimize::steamRootInBottle(bottle);
+    result.steamAccount = optimize::signedInSteamAccount(steamRoot);
+    std::vector<std::uint32_t> appIDs;
+    for (const SteamGame& game : result.games) appIDs.push_back(game.appID);
+    result.cloudStates = optimize::steamCloudStates(steamRoot, appIDs);
+
+    const optimize::SteamRoots roots = cx::steamRootDirectories();
+    result.playtimeRecords = optimize::steamPlaytimeRecords(roots);
+    const steam::AppInfoSummaries appInfo = optimize::steamAppInfoNames(roots);
+    result.appInfoNames = SteamAppInfo(appInfo.begin(), appInfo.end());
+    result.achievements = optimize::steamAchievementProgress(roots);
+    result.steamLevel = optimize::steamPlayerLevel(roots);
+    result.telemetry = cx::lastRunTelemetry();
+
     result.vmInstalled = QFileInfo::exists(kSteamOSLauncherPath);
     result.freeGB = host::freeGB(home.string());
     result.host = hostSnapshot();

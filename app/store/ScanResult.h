@@ -2,15 +2,27 @@
 
 #include <QStringList>
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "app/store/SteamGame.h"
 #include "core/model/HostSnapshot.h"
 #include "core/patchers/BottleState.h"
+#include "core/steam/AchievementProgress.h"
+#include "core/steam/AppInfoReader.h"
+#include "core/steam/LocalConfig.h"
+#include "core/steam/SteamAccount.h"
 #include "core/stores/ExternalStoreGame.h"
+#include "core/telemetry/TelemetrySummary.h"
 
 namespace tolvane::app {
+
+using SteamPlaytimeRecords = std::map<std::uint32_t, steam::SteamPlaytimeRecord>;
+using SteamAppInfo = std::map<std::uint32_t, steam::AppInfoSummary>;
+using SteamAchievements = std::map<std::uint32_t, steam::SteamAchievementProgress>;
+using SteamCloudStates = std::map<std::uint32_t, bool>;
 
 // Everything one full rescan gathers off the GUI thread; the store publishes it field by field.
 struct ScanResult {
@@ -18,6 +30,13 @@ struct ScanResult {
     QStringList cxBottles;
     std::optional<patchers::HudState> hudState;
     std::optional<patchers::GraphicsState> gfxState;
+    std::optional<steam::SteamAccount> steamAccount;
+    SteamCloudStates cloudStates;
+    SteamPlaytimeRecords playtimeRecords;
+    SteamAppInfo appInfoNames;
+    SteamAchievements achievements;
+    std::optional<std::int64_t> steamLevel;
+    std::optional<telemetry::TelemetrySummary> telemetry;
     bool vmInstalled = false;
     std::optional<double> freeGB;
     model::HostSnapshot host;

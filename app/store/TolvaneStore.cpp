@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/crossover/Bottles.h"
 #include "app/paths/Paths.h"
 #include "app/store/MachineScan.h"
 #include "app/settings/Defaults.h"
@@ -43,6 +44,7 @@ StoreSources StoreSources::system() {
     StoreSources sources;
     sources.supportFolder = [] { return Paths::support(); };
     sources.hostSnapshot = [] { return host::takeSnapshot(host::HostProbeSources::system()); };
+    sources.activeBottle = [] { return QString::fromStdString(CrossOverEngine::discoverBottleName()); };
     sources.scan = [hostSnapshot = sources.hostSnapshot] { return scanMachine(hostSnapshot); };
     return sources;
 }
@@ -58,6 +60,7 @@ bool TolvaneStore::assign(T& member, T value, void (TolvaneStore::*changed)()) {
 TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     : QObject(parent), sources_(std::move(sources)), writer_(std::make_unique<SerialWriter>()) {
     hostSnapshot_ = sources_.hostSnapshot();
+    activeCrossOverBottle_ = sources_.activeBottle();
     pictureMode_ = storedPictureMode();
     enableMetalFX_ = Defaults::flag(kEnableMetalFXKey).value_or(true);
     enableMetal4_ = Defaults::flag(kEnableMetal4Key).value_or(true);
@@ -124,6 +127,14 @@ void TolvaneStore::setShowTutorial(bool show) { assign(showTutorial_, show, &Tol
 void TolvaneStore::setShowLegal(bool show) { assign(showLegal_, show, &TolvaneStore::showLegalChanged); }
 void TolvaneStore::setShowGamerProfile(bool show) {
     assign(showGamerProfile_, show, &TolvaneStore::showGamerProfileChanged);
+}
+
+QString TolvaneStore::signedInSteamPersona() const {
+    return signedInSteamAccount_ ? QString::fromStdString(signedInSteamAccount_->personaName) : QString();
+}
+
+QVariant TolvaneStore::steamPlayerLevelValue() const {
+    return steamPlayerLevel_ ? QVariant::fromValue(static_cast<qint64>(*steamPlayerLevel_)) : QVariant();
 }
 
 QVariant TolvaneStore::freeDiskGBValue() const { return freeDiskGB_ ? QVariant(*freeDiskGB_) : QVariant(); }
@@ -257,9 +268,17 @@ void TolvaneStore::publish(ScanResult result) {
         emit selectedGameChanged();
     }
     assign(crossOverBottles_, std::move(result.cxBottles), &TolvaneStore::crossOverBottlesChanged);
+    assign(activeCrossOverBottle_, sources_.activeBottle(), &TolvaneStore::activeCrossOverBottleChanged);
     assign(externalStoreGames_, std::move(result.externalGames), &TolvaneStore::externalStoreGamesChanged);
     assign(bottleHUDState_, std::move(result.hudState), &TolvaneStore::bottleHUDStateChanged);
     assign(bottleGraphicsState_, std::move(result.gfxState), &TolvaneStore::bottleGraphicsStateChanged);
+    assign(signedInSteamAccount_, std::move(result.steamAccount), &TolvaneStore::signedInSteamAccountChanged);
+    assign(steamCloudStates_, std::move(result.cloudStates), &TolvaneStore::steamCloudStatesChanged);
+    assign(steamPlaytime_, std::move(result.playtimeRecords), &TolvaneStore::steamPlaytimeChanged);
+    assign(steamAppInfo_, std::move(result.appInfoNames), &TolvaneStore::steamAppInfoChanged);
+    assign(steamAchievements_, std::move(result.achievements), &TolvaneStore::steamAchievementsChanged);
+    assign(steamPlayerLevel_, result.steamLevel, &TolvaneStore::steamPlayerLevelChanged);
+    assign(latestTelemetry_, std::move(result.telemetry), &TolvaneStore::latestTelemetryChanged);
     assign(steamOSVMInstalled_, result.vmInstalled, &TolvaneStore::steamOSVMInstalledChanged);
     assign(freeDiskGB_, result.freeGB, &TolvaneStore::freeDiskGBChanged);
 

@@ -29,6 +29,8 @@ struct StoreSources {
     // Runs off the GUI thread: it must not touch the store.
     std::function<ScanResult()> scan;
     std::function<model::HostSnapshot()> hostSnapshot;
+    // The CrossOver bottle in use now.
+    std::function<QString()> activeBottle;
 
     static StoreSources system();
 };
@@ -56,6 +58,11 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(int gameCount READ gameCount NOTIFY gamesChanged)
     Q_PROPERTY(QStringList crossOverBottles READ crossOverBottles NOTIFY crossOverBottlesChanged)
     Q_PROPERTY(QString activeCrossOverBottle READ activeCrossOverBottle NOTIFY activeCrossOverBottleChanged)
+    Q_PROPERTY(QString signedInSteamPersona READ signedInSteamPersona NOTIFY signedInSteamAccountChanged)
+    Q_PROPERTY(QVariant steamPlayerLevel READ steamPlayerLevelValue NOTIFY steamPlayerLevelChanged)
+    Q_PROPERTY(int steamPlaytimeCount READ steamPlaytimeCount NOTIFY steamPlaytimeChanged)
+    Q_PROPERTY(int steamAchievementCount READ steamAchievementCount NOTIFY steamAchievementsChanged)
+    Q_PROPERTY(bool hasLatestTelemetry READ hasLatestTelemetry NOTIFY latestTelemetryChanged)
     Q_PROPERTY(int externalStoreGameCount READ externalStoreGameCount NOTIFY externalStoreGamesChanged)
     Q_PROPERTY(bool steamOSVMInstalled READ steamOSVMInstalled NOTIFY steamOSVMInstalledChanged)
     Q_PROPERTY(QVariant freeDiskGB READ freeDiskGBValue NOTIFY freeDiskGBChanged)
@@ -116,6 +123,18 @@ public:
     int gameCount() const { return games_.count(); }
     QStringList crossOverBottles() const { return crossOverBottles_; }
     QString activeCrossOverBottle() const { return activeCrossOverBottle_; }
+    const std::optional<steam::SteamAccount>& signedInSteamAccount() const { return signedInSteamAccount_; }
+    QString signedInSteamPersona() const;
+    const SteamCloudStates& steamCloudStates() const { return steamCloudStates_; }
+    const SteamPlaytimeRecords& steamPlaytime() const { return steamPlaytime_; }
+    int steamPlaytimeCount() const { return static_cast<int>(steamPlaytime_.size()); }
+    const SteamAppInfo& steamAppInfo() const { return steamAppInfo_; }
+    const SteamAchievements& steamAchievements() const { return steamAchievements_; }
+    int steamAchievementCount() const { return static_cast<int>(steamAchievements_.size()); }
+    std::optional<std::int64_t> steamPlayerLevel() const { return steamPlayerLevel_; }
+    QVariant steamPlayerLevelValue() const;
+    const std::optional<telemetry::TelemetrySummary>& latestTelemetry() const { return latestTelemetry_; }
+    bool hasLatestTelemetry() const { return latestTelemetry_.has_value(); }
     const std::vector<stores::ExternalStoreGame>& externalStoreGames() const { return externalStoreGames_; }
     int externalStoreGameCount() const { return static_cast<int>(externalStoreGames_.size()); }
     bool steamOSVMInstalled() const { return steamOSVMInstalled_; }
@@ -195,6 +214,13 @@ signals:
     void crossOverBottlesChanged();
     void activeCrossOverBottleChanged();
     void externalStoreGamesChanged();
+    void signedInSteamAccountChanged();
+    void steamCloudStatesChanged();
+    void steamPlaytimeChanged();
+    void steamAppInfoChanged();
+    void steamAchievementsChanged();
+    void steamPlayerLevelChanged();
+    void latestTelemetryChanged();
     void steamOSVMInstalledChanged();
     void freeDiskGBChanged();
     void hostSnapshotChanged();
@@ -242,6 +268,13 @@ private:
     std::vector<stores::ExternalStoreGame> externalStoreGames_;
     QStringList crossOverBottles_;
     QString activeCrossOverBottle_;
+    std::optional<steam::SteamAccount> signedInSteamAccount_;
+    SteamCloudStates steamCloudStates_;
+    SteamPlaytimeRecords steamPlaytime_;
+    SteamAppInfo steamAppInfo_;
+    SteamAchievements steamAchievements_;
+    std::optional<std::int64_t> steamPlayerLevel_;
+    std::optional<telemetry::TelemetrySummary> latestTelemetry_;
     bool steamOSVMInstalled_ = false;
     std::optional<double> freeDiskGB_;
     bool hudVisible_ = false;

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/optimize/steam/SteamRootFacts.h"
 #include "app/settings/Defaults.h"
 #include "app/store/TolvaneStore.h"
+#include "tests/app/optimize/BottleFixture.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app {
@@ -86,6 +89,7 @@ protected:
             return host;
         };
         result.scan = [this] { return gate.run(); };
+        result.activeBottle = [] { return QStringLiteral("Steam"); };
         return result;
     }
 
@@ -248,6 +252,51 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(order, (std::vector<std::string>{"isRefreshing", "lastRefreshedAt", "isRefreshing"}))
         << "an unchanged scan announces nothing but the rescan itself";
+}
+
+TEST_F(StoreTest, RescanOverAFakeBottleTreePublishesWhatTheBottleHolds) {
+    const optimize::testing::BottleFixture fixture;
+    const fs::path home = fixture.path("home");
+    const testing::ScopedEnv homeVariable("HOME", home.string());
+    const testing::ScopedEnv bottleVariable("TOLVANE_CX_BOTTLE", std::nullopt);
+    StoreSources real = StoreSources::system();
+    real.supportFolder = sources().supportFolder;
+    TolvaneStore store(real);
+    EXPECT_EQ(store.activeCrossOverBottle(), "Steam");
+
+    std::vector<std::string> order;
+    const auto record = [&](const char* name, auto signal) {
+        QObject::connect(&store, signal, &store, [&order, name] { order.emplace_back(name); });
+    };
+    record("games", &TolvaneStore::gamesChanged);
+    record("bottles", &TolvaneStore::crossOverBottlesChanged);
+    record("account", &TolvaneStore::signedInSteamAccountChanged);
+    record("cloud", &TolvaneStore::steamCloudStatesChanged);
+    record("playtime", &TolvaneStore::steamPlaytimeChanged);
+    record("appInfo", &TolvaneStore::steamAppInfoChanged);
+    record("achievements", &TolvaneStore::steamAchievementsChanged);
+    record("level", &TolvaneStore::steamPlayerLevelChanged);
+    record("selection", &TolvaneStore::selectedGameIDChanged);
+    QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
+    store.refreshEverything(false);
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(order, (std::vector<std::string>{"games", "bottles", "account", "cloud", "playtime", "appInfo",
+                                               "achievements", "level", "selection"}));
+
+    std::vector<std::uint32_t> ids;
+    for (const SteamGame& found : store.games()) ids.push_back(found.appID);
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{292030, 800, 1174180, 500})) << "playable first, then by name";
+    EXPECT_EQ(store.selectedGameID(), 292030U);
+    EXPECT_EQ(store.crossOverBottles(), QStringList{"Steam"});
+    ASSERT_TRUE(store.signedInSteamAccount().has_value());
+    EXPECT_EQ(store.signedInSteamAccount()->accountName, "bravo");
+    EXPECT_EQ(store.steamCloudStates(), (SteamCloudStates{{292030, true}, {1174180, false}}));
+    const optimize::SteamRoots roots{fixture.root(0)};
+    EXPECT_EQ(store.steamPlaytime(), optimize::steamPlaytimeRecords(roots));
+    EXPECT_FALSE(store.steamPlaytime().empty());
+    EXPECT_EQ(store.steamPlayerLevel(), optimize::steamPlayerLevel(roots));
+    EXPECT_EQ(store.steamAppInfo().at(1174180).name, "Red Dead Redemption 2");
+    EXPECT_EQ(store.steamAchievements().at(1174180).unlockedCount, 3);
 }
 
 TEST_F(StoreTest, RescanAskedForDuringARescanRunsExactlyOnceMore) {
