@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QtQml/qqml.h>
 
+#include "app/crossover/RuntimeHost.h"
 #include "app/entry/AppVersion.h"
 #include "app/shell/OpenedFiles.h"
 #include "app/shell/SingleInstance.h"
@@ -32,6 +34,9 @@ int runStudio(int argc, char** argv) {
         qCWarning(studioLog) << "cannot listen on" << instance.socketName() << "- later starts open a second window";
     }
     OpenedFiles::shared().open(urls);
+
+    // The mirror of CrossOver's runtime tree is built or repaired in the background; nothing waits for it.
+    QThreadPool::globalInstance()->start([] { CrossOverEngine::prepareTolvaneRuntimeHost(); });
 
     TolvaneStore store;
     qmlRegisterSingletonInstance("Tolvane.Store", 1, 0, "TolvaneStore", &store);

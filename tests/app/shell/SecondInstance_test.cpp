@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include <QThread>
 #include <QUrl>
 
 #include <filesystem>
@@ -47,6 +48,47 @@ TEST(SecondInstance, RunningInstanceReceivesEveryFileOnceInOrder) {
     EXPECT_LT(atFirst, atSecond);
     EXPECT_LT(atSecond, atThird);
     for (const auto& file : {first, second, third}) EXPECT_EQ(log.count(openedLine(file)), 1) << file;
+}
+
+TEST(SecondInstance, SocketLeftByAKilledInstanceIsTakenOver) {
+    const TempDir home;
+    const TempDir runtime;
+    std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+    const auto file = home.path() / "later.nes";
+    {
+        StudioProcess crashed(home.path(), runtime.path(), "offscreen");
+        crashed.start(StudioProcess::programPath(), {});
+        ASSERT_TRUE(crashed.waitForError("first frame shown", 30s)) << crashed.errorOutput().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(crashed.process().processId()), SIGKILL), 0);
+        ASSERT_TRUE(crashed.process().waitForFinished(10000));
+    }
+    bool socketLeft = false;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime.path())) {
+        socketLeft = socketLeft || entry.path().filename().string().rfind("tolvane-studio-", 0) == 0;
+    }
+    ASSERT_TRUE(socketLeft) << "a killed instance leaves its socket behind";
+
+    StudioProcess next(home.path(), runtime.path(), "offscreen");
+    next.start(StudioProcess::programPath(), {QString::fromStdString(file.string())});
+    ASSERT_TRUE(next.waitForError(openedLine(file), 30s)) << next.errorOutput().toStdString();
+    EXPECT_EQ(next.process().state(), QProcess::Running) << "it became the running instance";
+}
+
+TEST(StudioStart, BuildsTheRuntimeHostMirrorInTheBackground) {
+    const TempDir home;
+    const TempDir runtime;
+    std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+    const auto wine = home.write("cxoffice/bin/wine", "#!/bin/sh\n");
+    std::filesystem::permissions(wine, std::filesystem::perms::owner_all);
+    home.write(".config/Tolvane/Tolvane Studio.conf",
+               "[General]\ntolvane.crossOverRoot=" + (home.path() / "cxoffice").string() + "\n");
+    StudioProcess studio(home.path(), runtime.path(), "offscreen");
+    studio.start(StudioProcess::programPath(), {});
+    ASSERT_TRUE(studio.waitForError("first frame shown", 30s)) << studio.errorOutput().toStdString();
+    const auto mirror = home.path() / ".local/share/Tolvane/RuntimeHost";
+    QDeadlineTimer deadline(10000);
+    while (!std::filesystem::exists(mirror) && !deadline.hasExpired()) QThread::msleep(50);
+    EXPECT_TRUE(std::filesystem::exists(mirror)) << "the mirror of CrossOver's tree";
 }
 
 TEST(FirstFrame, EmptyHomeReachesTheFirstFrameUnderXvfb) {
