@@ -1,0 +1,335 @@
+#include "app/model/AppModel.h"
+
+#include <QFileInfo>
+#include <QTimer>
+#include <cstdlib>
+#include <thread>
+
+#include "app/model/Background.h"
+#include "app/paths/Paths.h"
+#include "app/settings/Defaults.h"
+
+namespace tolvane::app {
+
+namespace fs = std::filesystem;
+
+const QString AppModel::kNoEngineMessage =
+    QStringLiteral("No engine found: install CrossOver or Whisky, and Tolvane will drive it.");
+const QString AppModel::kNoWhiskyBottleMessage = QStringLiteral("Whisky could not give Tolvane a bottle to use.");
+
+namespace {
+
+const QString kShareLibraryKey = QStringLiteral("tolvane.shareLibrary");
+const QString kWhiskySteam = QStringLiteral("C:\\Program Files (x86)\\Steam\\Steam.exe");
+
+using Phase = AppModel::Phase;
+
+Phase working(const char* message) { return {Phase::Kind::working, QString::fromUtf8(message)}; }
+
+// A missing service counts as an engine that is not there.
+template <typename Result, typename Function, typename... Arguments>
+Result callOr(const Function& function, Result fallback, Arguments&&... arguments) {
+    if (!function) return fallback;
+    return function(std::forward<Arguments>(arguments)...);
+}
+
+bool fileExists(const fs::path& path) {
+    std::error_code error;
+    return !path.empty() && fs::exists(path, error);
+}
+
+bool isExecutableFile(const fs::path& path) {
+    const QFileInfo info(QString::fromStdString(path.string()));
+    return !path.empty() && info.isFile() && info.isExecutable();
+}
+
+QString gamesFoundLine(std::size_t count, const QString& where) {
+    return QStringLiteral("Found ") + QString::number(count) + QStringLiteral(" game") +
+           (count == 1 ? QString() : QStringLiteral("s")) + where + QLatin1Char('.');
+}
+
+}  // namespace
+
+AppModel::AppModel(EngineServices services, HostFacts host, QObject* parent)
+    : QObject(parent),
+      services_(std::move(services)),
+      host_(std::move(host)),
+      download_{SteamInstaller::configuredAddress()},
+      shareLibrary_(Defaults::flag(kShareLibraryKey, false)) {}
+
+AppModel::~AppModel() = default;
+
+QString AppModel::phaseName() const {
+    switch (phase_.kind) {
+    case Phase::Kind::checking: return QStringLiteral("checking");
+    case Phase::Kind::working: return QStringLiteral("working");
+    case Phase::Kind::ready: return QStringLiteral("ready");
+    case Phase::Kind::failed: return QStringLiteral("failed");
+    }
+    return {};
+}
+
+void AppModel::setShareLibrary(bool on) {
+    Defaults::setFlag(kShareLibraryKey, on);
+    if (shareLibrary_ == on) return;
+    shareLibrary_ = on;
+    emit shareLibraryChanged();
+}
+
+// ---- Detection --------------------------------------------------------------------------------------------
+
+void AppModel::bootstrap(std::function<void()> done) {
+    if (done) detectionWaiters_.push_back(std::move(done));
+    // One detection at a time: a request while one runs is answered by that one.
+    if (detecting_) return;
+    detecting_ = true;
+    runDetection();
+}
+
+void AppModel::runDetection() {
+    const QPointer<AppModel> self(this);
+    backgroundPool().start([self, services = services_, timing = timing_, download = download_] {
+        const auto post = [&self](auto apply) { postToOwner(self, std::move(apply)); };
+        const auto phase = [&post](Phase value) { post([value](AppModel& m) { m.setPhase(value); }); };
+        const auto note = [&post](QString line) { post([line](AppModel& m) { m.note(line); }); };
+        const auto finish = [&post] { post([](AppModel& m) { m.finishDetection(); }); };
+
+        const char* missing = std::getenv("TOLVANE_ENGINE_MISSING");
+        if (missing != nullptr && std::string_view(missing) == "1") {
+            phase({Phase::Kind::failed, kNoEngineMessage});
+            return finish();
+        }
+
+        if (callOr(services.crossOverInstalled, false) &&
+            fileExists(callOr(services.steamExecutable, fs::path()))) {
+            post([](AppModel& m) { m.isCrossOver_ = true; });
+            note(QStringLiteral("Using CrossOver bottle “") + callOr(services.discoverBottleName, QString()) +
+                 QStringLiteral("” with D3DMetal."));
+            const QString bottle = callOr(services.discoverBottleName, QString());
+            const bool steam = fileExists(callOr(services.steamExecutable, fs::path()));
+            post([bottle, steam](AppModel& m) {
+                m.setBottleName(bottle);
+                m.setSteamReady(steam);
+            });
+            phase(working("Reading your games…"));
+            std::vector<SteamGame> games = callOr(services.crossOverGames, std::vector<SteamGame>());
+            const std::size_t count = games.size();
+            post([games = std::move(games)](AppModel& m) mutable {
+                m.setGames(std::move(games));
+                m.setPhase({Phase::Kind::ready, {}});
+            });
+            note(count > 0 ? gamesFoundLine(count, {}) : QStringLiteral("No games found in the shared Steam library."));
+            return finish();
+        }
+
+        post([](AppModel& m) { m.isCrossOver_ = false; });
+        if (!isExecutableFile(callOr(services.whiskyTool, fs::path()))) {
+            phase({Phase::Kind::failed, kNoEngineMessage});
+            return finish();
+        }
+        note(QStringLiteral("Tolvane Studio starting (Whisky engine)."));
+        phase(working("Looking for your bottle…"));
+        std::vector<WhiskyBottle> bottles = callOr(services.whiskyBottles, std::vector<WhiskyBottle>());
+        if (bottles.empty()) {
+            phase(working("Creating a bottle…"));
+            // Only the second listing decides; the tool's own answer is not looked at.
+            callOr(services.whiskyRun, std::optional<QString>(),
+                   QStringList{QStringLiteral("create"), QStringLiteral("Steam")},
+                   std::optional<double>(timing.whiskyCreateTimeoutSeconds));
+            bottles = callOr(services.whiskyBottles, std::vector<WhiskyBottle>());
+            if (bottles.empty()) {
+                phase({Phase::Kind::failed, kNoWhiskyBottleMessage});
+                return finish();
+            }
+        }
+        const WhiskyBottle bottle = bottles.front();
+        post([name = bottle.name](AppModel& m) { m.setBottleName(name); });
+        bool steam = callOr(services.whiskySteamInstalled, false, bottle);
+        post([steam](AppModel& m) { m.setSteamReady(steam); });
+        if (!steam) {
+            phase(working("Installing Steam…"));
+            steam = [&] {
+                const auto installer = SteamInstaller::ensure(Paths::downloads(), download);
+                if (!installer) return false;
+                callOr(services.whiskyRunIn, std::optional<QString>(), bottle.name,
+                       QString::fromStdString(installer->string()), QStringList{QStringLiteral("/S")});
+                for (int round = 0; round < timing.steamPollRounds; ++round) {
+                    if (callOr(services.whiskySteamInstalled, false, bottle)) return true;
+                    std::this_thread::sleep_for(timing.steamPollInterval);
+                }
+                return callOr(services.whiskySteamInstalled, false, bottle);
+            }();
+            post([steam](AppModel& m) { m.setSteamReady(steam); });
+        }
+        phase(working("Reading your games…"));
+        std::vector<SteamGame> games = callOr(services.whiskyGames, std::vector<SteamGame>(), bottle.name);
+        const std::size_t count = games.size();
+        post([games = std::move(games)](AppModel& m) mutable {
+            m.setGames(std::move(games));
+            m.setPhase({Phase::Kind::ready, {}});
+        });
+        note(count > 0 ? gamesFoundLine(count, QStringLiteral(" in ") + bottle.name)
+                       : QStringLiteral("No Steam games in ") + bottle.name + QStringLiteral(" yet."));
+        finish();
+    });
+}
+
+void AppModel::finishDetection() {
+    detecting_ = false;
+    std::vector<std::function<void()>> waiters;
+    waiters.swap(detectionWaiters_);
+    for (const auto& waiter : waiters) waiter();
+    emit bootstrapFinished();
+}
+
+// ---- Play, watch and stop --------------------------------------------------------------------------------
+
+void AppModel::play(const SteamGame& game, const QStringList& extraArgs,
+                    std::function<void(const catalogue::LaunchPhase&)> onPhase) {
+    if (!bottleName_) return;
+    note(QStringLiteral("Starting ") + game.name + QLatin1Char('.'));
+    setRunning(game);
+    if (isCrossOver_) {
+        const auto names = callOr(services_.processNames, std::vector<std::string>(), game);
+        if (services_.launchSteamGame) {
+            const QPointer<AppModel> self(this);
+            services_.launchSteamGame(game, names, extraArgs, std::move(onPhase), [self](const std::string& piece) {
+                const QString text = QString::fromStdString(piece);
+                postToOwner(self, [text](AppModel& m) { m.appendOutput(text); });
+            });
+        }
+        watchCrossOverGame(game);
+        return;
+    }
+    const QString bottle = *bottleName_;
+    inBackground(
+        this,
+        [launch = services_.whiskyLaunch, appID = game.appID, bottle] {
+            return callOr(launch, std::optional<QString>(), appID, bottle);
+        },
+        [](AppModel& m, std::optional<QString> output) {
+            if (output && !output->isEmpty()) m.appendOutput(*output);
+            m.setRunning(std::nullopt);
+        });
+}
+
+void AppModel::watchCrossOverGame(const SteamGame& game) {
+    const std::uint64_t watch = ++watchGeneration_;
+    std::vector<std::string> names = callOr(services_.processNames, std::vector<std::string>(), game);
+    std::erase_if(names, [](const std::string& name) { return name.empty(); });
+    if (names.empty()) {
+        QTimer::singleShot(timing_.unnamedGamePause, this, [this, watch] {
+            if (watch == watchGeneration_) setRunning(std::nullopt);
+        });
+        return;
+    }
+    scheduleWatchCheck(watch, 0, std::move(names), false);
+}
+
+// A game that has been seen is followed for as long as it runs; one never seen is given up after a while.
+void AppModel::scheduleWatchCheck(std::uint64_t watch, int check, std::vector<std::string> names, bool seen) {
+    QTimer::singleShot(timing_.watchInterval, this, [this, watch, check, names = std::move(names), seen]() mutable {
+        if (watch != watchGeneration_) return;
+        inBackground(
+            this,
+            [isAnyRunning = services_.isAnyRunning, names] { return callOr(isAnyRunning, false, names); },
+            [watch, check, names, seen](AppModel& m, bool runningNow) mutable {
+                if (watch != m.watchGeneration_) return;
+                if (runningNow) return m.scheduleWatchCheck(watch, check + 1, std::move(names), true);
+                if (seen || check >= m.timing_.giveUpCheck) return m.setRunning(std::nullopt);
+                m.scheduleWatchCheck(watch, check + 1, std::move(names), false);
+            });
+    });
+}
+
+bool AppModel::stop(const std::optional<SteamGame>& game) {
+    const std::optional<SteamGame> target = game ? game : runningGame_;
+    const bool ended = callOr(services_.stopGame, false, target);
+    if (ended) {
+        note(QStringLiteral("Stopped ") + (target ? target->name : QStringLiteral("the running game")) +
+             QLatin1Char('.'));
+    } else {
+        note(QStringLiteral("No active process matched ") + (target ? target->name : QStringLiteral("the game")) +
+             QLatin1Char('.'));
+    }
+    ++watchGeneration_;
+    setRunning(std::nullopt);
+    return ended;
+}
+
+void AppModel::openSteam() {
+    if (isCrossOver_) {
+        note(QStringLiteral("Opening Steam quietly in the CrossOver bottle."));
+        if (services_.openSteam) services_.openSteam();
+        return;
+    }
+    if (!bottleName_) return;
+    note(QStringLiteral("Opening Steam in ") + *bottleName_ + QLatin1Char('.'));
+    backgroundPool().start([runIn = services_.whiskyRunIn, bottle = *bottleName_] {
+        callOr(runIn, std::optional<QString>(), bottle, kWhiskySteam, QStringList{QStringLiteral("-silent")});
+    });
+}
+
+void AppModel::showBottleFolder() {
+    if (isCrossOver_) {
+        if (services_.revealFolder) services_.revealFolder(callOr(services_.bottleFolder, fs::path()));
+        return;
+    }
+    if (!bottleName_) return;
+    inBackground(
+        this,
+        [list = services_.whiskyBottles, name = *bottleName_]() -> std::optional<fs::path> {
+            for (const WhiskyBottle& bottle : callOr(list, std::vector<WhiskyBottle>())) {
+                if (bottle.name == name) return bottle.path;
+            }
+            return std::nullopt;
+        },
+        [](AppModel& m, std::optional<fs::path> folder) {
+            if (folder && m.services_.revealFolder) m.services_.revealFolder(*folder);
+        });
+}
+
+// ---- Activity log and published state --------------------------------------------------------------------
+
+void AppModel::note(const QString& line) {
+    log_.note(line);
+    emit logChanged();
+}
+
+void AppModel::appendOutput(const QString& text) {
+    log_.append(text);
+    emit logChanged();
+}
+
+void AppModel::setPhase(Phase phase) {
+    if (phase_ == phase) return;
+    phase_ = std::move(phase);
+    emit phaseChanged();
+}
+
+void AppModel::setGames(std::vector<SteamGame> games) {
+    games_ = std::move(games);
+    emit gamesChanged();
+}
+
+void AppModel::setBottleName(std::optional<QString> name) {
+    if (bottleName_ == name) return;
+    bottleName_ = std::move(name);
+    emit bottleNameChanged();
+}
+
+void AppModel::setSteamReady(bool ready) {
+    if (steamReady_ == ready) return;
+    steamReady_ = ready;
+    emit steamReadyChanged();
+}
+
+void AppModel::setRunning(const std::optional<SteamGame>& game) {
+    const std::optional<QString> name = game ? std::optional<QString>(game->name) : std::nullopt;
+    if (running_ == name && runningGame_ == game) return;
+    running_ = name;
+    runningGame_ = game;
+    emit runningChanged();
+}
+
+}  // namespace tolvane::app

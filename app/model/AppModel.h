@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/host/HostFacts.h"
+#include "app/model/ActivityLog.h"
+#include "app/model/EngineServices.h"
+#include "app/model/SteamInstaller.h"
+#include "app/store/SteamGame.h"
+
+namespace tolvane::app {
+
+// The application model: which compatibility engine drives Windows games (CrossOver with Steam in the chosen
+// bottle, else the Whisky tool, else none), its bottle and Steam games, the game this model started, and the
+// activity log. Lives on the GUI thread; blocking work runs on worker threads and reports back here.
+class AppModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
+    Q_PROPERTY(QString phaseMessage READ phaseMessage NOTIFY phaseChanged)
+    Q_PROPERTY(QString log READ log NOTIFY logChanged)
+    Q_PROPERTY(QString running READ runningName NOTIFY runningChanged)
+    Q_PROPERTY(QString bottleName READ bottleNameText NOTIFY bottleNameChanged)
+    Q_PROPERTY(bool steamReady READ steamReady NOTIFY steamReadyChanged)
+    Q_PROPERTY(bool shareLibrary READ shareLibrary WRITE setShareLibrary NOTIFY shareLibraryChanged)
+
+public:
+    struct Phase {
+        enum class Kind { checking, working, ready, failed };
+        Kind kind = Kind::checking;
+        QString message;  // for working and failed
+
+        friend bool operator==(const Phase&, const Phase&) = default;
+    };
+
+    static const QString kNoEngineMessage;
+    static const QString kNoWhiskyBottleMessage;
+
+    // Waits and rounds; tests shorten them.
+    struct Timing {
+        std::chrono::milliseconds watchInterval{5000};
+        std::chrono::milliseconds unnamedGamePause{60000};
+        int giveUpCheck = 18;  // a game never seen is given up at this check (counted from 0)
+        std::chrono::milliseconds steamPollInterval{2000};
+        int steamPollRounds = 90;
+        double whiskyCreateTimeoutSeconds = 60;
+    };
+
+    explicit AppModel(EngineServices services = EngineServices::system(), HostFacts host = HostFacts::read(),
+                      QObject* parent = nullptr);
+    ~AppModel() override;
+
+    void setTiming(const Timing& timing) { timing_ = timing; }
+    void setInstallerDownload(const SteamInstaller::Download& download) { download_ = download; }
+
+    const HostFacts& host() const { return host_; }
+    const Phase& phase() const { return phase_; }
+    QString phaseName() const;
+    QString phaseMessage() const { return phase_.message; }
+    const std::vector<SteamGame>& games() const { return games_; }
+    const std::optional<QString>& running() const { return running_; }
+    QString runningName() const { return running_.value_or(QString()); }
+    const std::optional<SteamGame>& runningGame() const { return runningGame_; }
+    QString log() const { return log_.text(); }
+    const std::optional<QString>& bottleName() const { return bottleName_; }
+    QString bottleNameText() const { return bottleName_.value_or(QString()); }
+    bool steamReady() const { return steamReady_; }
+    bool isCrossOver() const { return isCrossOver_; }
+    bool isDetecting() const { return detecting_; }
+    bool shareLibrary() const { return shareLibrary_; }
+    void setShareLibrary(bool on);
+
+    // Engine detection. Returns at once; `done` runs on the GUI thread when detection has finished, with the
+    // phase at ready or failed. A call while a detection runs joins it instead of starting a second one.
+    void bootstrap(std::function<void()> done = {});
+
+    // Starts a Steam game in the bottle (nothing without a bottle); with CrossOver the game is then watched.
+    void play(const SteamGame& game, const QStringList& extraArgs = {},
+              std::function<void(const catalogue::LaunchPhase&)> onPhase = {});
+    // Follows a game started through CrossOver every watch interval while it runs; replaces any watch.
+    void watchCrossOverGame(const SteamGame& game);
+    // Ends the game's processes (the running game when none is given); true when one was asked to end.
+    bool stop(const std::optional<SteamGame>& game = std::nullopt);
+    void openSteam();
+    void showBottleFolder();
+
+    // Appends one line to the activity log. GUI thread.
+    Q_INVOKABLE void note(const QString& line);
+    // Appends raw text (the runtime's output) unchanged, within the same bound. GUI thread.
+    void appendOutput(const QString& text);
+
+signals:
+    void phaseChanged();
+    void gamesChanged();
+    void runningChanged();
+    void logChanged();
+    void bottleNameChanged();
+    void steamReadyChanged();
+    void shareLibraryChanged();
+    void bootstrapFinished();
+
+private:
+    void runDetection();
+    void finishDetection();
+
+    void setPhase(Phase phase);
+    void setGames(std::vector<SteamGame> games);
+    void setBottleName(std::optional<QString> name);
+    void setSteamReady(bool ready);
+    void setRunning(const std::optional<SteamGame>& game);
+    void scheduleWatchCheck(std::uint64_t watch, int check, std::vector<std::string> names, bool seen);
+
+    EngineServices services_;
+    HostFacts host_;
+    Timing timing_;
+    SteamInstaller::Download download_;
+    Phase phase_;
+    std::vector<SteamGame> games_;
+    std::optional<QString> running_;
+    std::optional<SteamGame> runningGame_;
+    ActivityLog log_;
+    std::optional<QString> bottleName_;
+    bool steamReady_ = false;
+    bool isCrossOver_ = false;
+    bool shareLibrary_ = false;
+    bool detecting_ = false;
+    std::vector<std::function<void()>> detectionWaiters_;
+    // The current watch; a check of an older watch changes nothing.
+    std::uint64_t watchGeneration_ = 0;
+};
+
+}  // namespace tolvane::app

@@ -1,0 +1,104 @@
+#include "app/model/SteamInstaller.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <system_error>
+
+#include "app/model/PeImage.h"
+#include "app/settings/Defaults.h"
+
+namespace tolvane::app::SteamInstaller {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString qtPath(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+bool isLoopbackHost(const QString& host) {
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// Streams the body into `file`; true when the transfer ended without error and, when the server announced a
+// length, exactly that many bytes arrived.
+bool fetchInto(QTemporaryFile& file, const Download& download) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(download.address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setTransferTimeout(download.timeoutMs);
+    QNetworkReply* reply = network.get(request);
+
+    bool writeFailed = false;
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
+        if (isAllowedAddress(target, download.allowLoopbackHttp)) {
+            emit reply->redirectAllowed();
+        } else {
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QIODevice::readyRead, reply, [&] {
+        const QByteArray chunk = reply->readAll();
+        if (file.write(chunk) != chunk.size()) {
+            writeFailed = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The whole download is bounded too, not only its silent stretches.
+    QTimer::singleShot(download.timeoutMs, reply, [reply] { reply->abort(); });
+    if (!reply->isFinished()) loop.exec();
+
+    const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
+    if (!rest.isEmpty() && file.write(rest) != rest.size()) writeFailed = true;
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool complete = reply->error() == QNetworkReply::NoError && !writeFailed && file.flush() &&
+                          (!announced.isValid() || announced.toLongLong() == file.size());
+    reply->deleteLater();
+    return complete;
+}
+
+}  // namespace
+
+QUrl configuredAddress() {
+    if (const auto text = Defaults::text(QString::fromLatin1(kAddressKey))) {
+        const QUrl address(*text, QUrl::StrictMode);
+        if (isAllowedAddress(address, false)) return address;
+    }
+    return QUrl(QString::fromLatin1(kDefaultAddress));
+}
+
+bool isAllowedAddress(const QUrl& address, bool allowLoopbackHttp) {
+    if (!address.isValid() || address.host().isEmpty()) return false;
+    if (address.scheme() == QLatin1String("https")) return true;
+    return allowLoopbackHttp && address.scheme() == QLatin1String("http") && isLoopbackHost(address.host());
+}
+
+std::optional<fs::path> ensure(const fs::path& folder, const Download& download) {
+    const fs::path installer = folder / kFileName;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (isWholePeImage(installer)) return installer;
+    // A cut-short or foreign file must never be run, nor stand in the way of a new download.
+    fs::remove(installer, error);
+    if (!isAllowedAddress(download.address, download.allowLoopbackHttp)) return std::nullopt;
+
+    QTemporaryFile part(qtPath(folder / (std::string(kFileName) + ".XXXXXX.part")));
+    if (!part.open()) return std::nullopt;
+    if (!fetchInto(part, download)) return std::nullopt;
+    part.close();
+    if (!isWholePeImage(fs::path(part.fileName().toStdString()))) return std::nullopt;
+    fs::rename(fs::path(part.fileName().toStdString()), installer, error);
+    if (error) return std::nullopt;
+    part.setAutoRemove(false);
+    return installer;
+}
+
+}  // namespace tolvane::app::SteamInstaller

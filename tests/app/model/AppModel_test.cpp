@@ -1,0 +1,432 @@
+#include "app/model/AppModel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "app/paths/Paths.h"
+#include "app/settings/Defaults.h"
+#include "tests/app/model/ModelTestSupport.h"
+#include "tests/support/ScopedEnv.h"
+
+namespace tolvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = AppModel::Phase::Kind;
+using testing::ScopedEnv;
+
+SteamGame game(std::uint32_t appID, const char* name) {
+    SteamGame g;
+    g.appID = appID;
+    g.name = QString::fromUtf8(name);
+    return g;
+}
+
+// A scripted machine: which engine files exist, what the Whisky tool answers, and a record of the calls.
+struct FakeMachine {
+    testing::TempDir root;
+    bool crossOver = false;
+    bool steamInCrossOver = false;
+    bool whiskyTool = false;
+    std::vector<WhiskyBottle> bottlesBefore;  // what the tool lists before "create"
+    std::vector<WhiskyBottle> bottlesAfter;   // and after it
+    bool whiskySteam = false;
+    bool installerInstallsSteam = true;
+    std::vector<SteamGame> games;
+    std::atomic<int> gameReads{0};
+    std::atomic<bool> created{false};
+    std::atomic<bool> gameRunning{false};
+    std::atomic<int> checks{0};
+    std::mutex mutex;
+    std::vector<QStringList> toolCalls;
+    std::vector<std::optional<SteamGame>> stops;
+    std::vector<fs::path> revealed;
+
+    EngineServices services() {
+        if (crossOver) root.write("cxoffice/bin/wine", "#!/bin/sh\n");
+        if (steamInCrossOver) root.write("bottles/Steam/drive_c/Program Files (x86)/Steam/steam.exe", "MZ");
+        if (whiskyTool) {
+            root.write("Whisky/whisky", "#!/bin/sh\n");
+            fs::permissions(root.path() / "Whisky/whisky", fs::perms::owner_all);
+        }
+        EngineServices s;
+        s.crossOverInstalled = [this] { return crossOver; };
+        s.steamExecutable = [this] { return root.path() / "bottles/Steam/drive_c/Program Files (x86)/Steam/steam.exe"; };
+        s.discoverBottleName = [] { return QStringLiteral("Steam"); };
+        s.bottleFolder = [this] { return root.path() / "bottles/Steam"; };
+        s.crossOverGames = [this] {
+            ++gameReads;
+            QThread::msleep(100);  // long enough for a second request to arrive while this one runs
+            return games;
+        };
+        s.processNames = [](const SteamGame& g) {
+            return g.appID == 0 ? std::vector<std::string>{} : std::vector<std::string>{"Game.exe"};
+        };
+        s.isAnyRunning = [this](const std::vector<std::string>&) {
+            ++checks;
+            return gameRunning.load();
+        };
+        s.launchSteamGame = [](const SteamGame&, const std::vector<std::string>&, const QStringList&,
+                               std::function<void(const catalogue::LaunchPhase&)>,
+                               std::function<void(const std::string&)> log) { log("wine: launching\n"); };
+        s.stopGame = [this](const std::optional<SteamGame>& g) {
+            std::lock_guard lock(mutex);
+            stops.push_back(g);
+            const bool wasRunning = gameRunning.exchange(false);
+            return g.has_value() && wasRunning;
+        };
+        s.whiskyTool = [this] { return root.path() / "Whisky/whisky"; };
+        s.whiskyBottles = [this] { return created ? bottlesAfter : bottlesBefore; };
+        s.whiskyRun = [this](const QStringList& arguments, std::optional<double>) -> std::optional<QString> {
+            std::lock_guard lock(mutex);
+            toolCalls.push_back(arguments);
+            if (arguments.value(0) == "create") created = true;
+            return QString();
+        };
+        s.whiskyRunIn = [this](const QString& bottle, const QString& exe, const QStringList& args) -> std::optional<QString> {
+            std::lock_guard lock(mutex);
+            toolCalls.push_back(QStringList{"run", bottle, exe} + args);
+            if (args == QStringList{"/S"} && installerInstallsSteam) whiskySteam = true;
+            return QString();
+        };
+        s.whiskySteamInstalled = [this](const WhiskyBottle&) { return whiskySteam; };
+        s.whiskyGames = [this](const QString&) {
+            ++gameReads;
+            return games;
+        };
+        s.whiskyLaunch = [](std::uint32_t appID, const QString& bottle) -> std::optional<QString> {
+            QThread::msleep(200);
+            return QStringLiteral("launched %1 in %2").arg(appID).arg(bottle);
+        };
+        s.revealFolder = [this](const fs::path& folder) { revealed.push_back(folder); };
+        return s;
+    }
+};
+
+struct Outcome {
+    std::vector<AppModel::Phase> phases;
+    QString log;
+};
+
+AppModel::Timing quickTiming() {
+    AppModel::Timing timing;
+    timing.watchInterval = std::chrono::milliseconds(30);
+    timing.unnamedGamePause = std::chrono::milliseconds(200);
+    timing.giveUpCheck = 4;
+    timing.steamPollInterval = std::chrono::milliseconds(10);
+    timing.steamPollRounds = 5;
+    return timing;
+}
+
+// Runs one detection and records every phase the model went through.
+Outcome detect(AppModel& model) {
+    Outcome outcome;
+    QObject::connect(&model, &AppModel::phaseChanged, &model, [&] { outcome.phases.push_back(model.phase()); });
+    bool done = false;
+    model.bootstrap([&] { done = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    outcome.log = model.log();
+    return outcome;
+}
+
+AppModel::Phase working(const char* text) { return {Kind::working, QString::fromUtf8(text)}; }
+const AppModel::Phase kReady{Kind::ready, {}};
+
+TEST(AppModelDetection, CrossOverWithSteam) {
+    for (const std::size_t count : {std::size_t(0), std::size_t(1), std::size_t(2)}) {
+        FakeMachine machine;
+        machine.crossOver = machine.steamInCrossOver = true;
+        for (std::size_t i = 0; i < count; ++i) machine.games.push_back(game(570 + i, "Game"));
+        AppModel model(machine.services(), HostFacts{});
+        const Outcome outcome = detect(model);
+        EXPECT_EQ(outcome.phases, (std::vector<AppModel::Phase>{working("Reading your games…"), kReady}));
+        const QString found = count == 0 ? "No games found in the shared Steam library.\n"
+                              : count == 1 ? "Found 1 game.\n" : "Found 2 games.\n";
+        EXPECT_EQ(outcome.log, QString::fromUtf8("Using CrossOver bottle “Steam” with D3DMetal.\n") + found);
+        EXPECT_TRUE(model.isCrossOver());
+        EXPECT_EQ(model.bottleName(), QStringLiteral("Steam"));
+        EXPECT_TRUE(model.steamReady());
+        EXPECT_EQ(model.games().size(), count);
+    }
+}
+
+struct WhiskyCase {
+    const char* name;
+    bool steamInCrossOverOnly;  // CrossOver is there but its bottle has no Steam
+    std::vector<WhiskyBottle> before;
+    std::vector<WhiskyBottle> after;
+    bool steamInBottle;
+    std::vector<AppModel::Phase> phases;
+    QString lastLine;
+    bool steamReady;
+};
+
+TEST(AppModelDetection, WhiskyTool) {
+    const WhiskyBottle steamBottle{"Steam", "/w/Steam"};
+    const WhiskyBottle other{"Other", "/w/Other"};
+    const std::vector<WhiskyCase> cases = {
+        {"bottle with Steam", false, {steamBottle}, {}, true,
+         {working("Looking for your bottle…"), working("Reading your games…"), kReady}, "No Steam games in Steam yet.", true},
+        {"CrossOver without Steam falls through", true, {other, steamBottle}, {}, true,
+         {working("Looking for your bottle…"), working("Reading your games…"), kReady}, "No Steam games in Other yet.", true},
+        {"bottle created", false, {}, {steamBottle}, true,
+         {working("Looking for your bottle…"), working("Creating a bottle…"), working("Reading your games…"), kReady},
+         "No Steam games in Steam yet.", true},
+        {"no bottle even after create", false, {}, {}, true,
+         {working("Looking for your bottle…"), working("Creating a bottle…"),
+          {Kind::failed, AppModel::kNoWhiskyBottleMessage}},
+         "Tolvane Studio starting (Whisky engine).", false},
+    };
+    for (const WhiskyCase& c : cases) {
+        FakeMachine machine;
+        machine.crossOver = c.steamInCrossOverOnly;
+        machine.whiskyTool = true;
+        machine.bottlesBefore = c.before;
+        machine.bottlesAfter = c.after;
+        machine.whiskySteam = c.steamInBottle;
+        AppModel model(machine.services(), HostFacts{});
+        const Outcome outcome = detect(model);
+        EXPECT_EQ(outcome.phases, c.phases) << c.name;
+        EXPECT_TRUE(outcome.log.startsWith("Tolvane Studio starting (Whisky engine).\n")) << c.name;
+        EXPECT_TRUE(outcome.log.endsWith(c.lastLine + "\n")) << c.name << ": " << outcome.log.toStdString();
+        EXPECT_FALSE(model.isCrossOver()) << c.name;
+        EXPECT_EQ(model.steamReady(), c.steamReady) << c.name;
+    }
+}
+
+TEST(AppModelDetection, NoEngine) {
+    struct Case {
+        const char* name;
+        bool crossOver;
+        bool steam;
+        bool whisky;
+        std::optional<std::string> missingSwitch;
+    };
+    const std::vector<Case> cases = {
+        {"nothing installed", false, false, false, std::nullopt},
+        {"CrossOver without Steam and no Whisky", true, false, false, std::nullopt},
+        {"switch forces it even with CrossOver and Steam", true, true, true, "1"},
+    };
+    for (const Case& c : cases) {
+        const ScopedEnv missing("TOLVANE_ENGINE_MISSING", c.missingSwitch);
+        FakeMachine machine;
+        machine.crossOver = c.crossOver;
+        machine.steamInCrossOver = c.steam;
+        machine.whiskyTool = c.whisky;
+        AppModel model(machine.services(), HostFacts{});
+        const Outcome outcome = detect(model);
+        EXPECT_EQ(outcome.phases, (std::vector<AppModel::Phase>{{Kind::failed, AppModel::kNoEngineMessage}})) << c.name;
+        EXPECT_EQ(outcome.log, QString()) << c.name;
+        EXPECT_EQ(model.bottleName(), std::nullopt) << c.name;
+    }
+    // Any other value of the switch is ignored.
+    const ScopedEnv missing("TOLVANE_ENGINE_MISSING", "true");
+    FakeMachine machine;
+    machine.crossOver = machine.steamInCrossOver = true;
+    AppModel model(machine.services(), HostFacts{});
+    EXPECT_EQ(detect(model).phases.back(), kReady);
+}
+
+// Steam is missing from the Whisky bottle: the installer comes from a loopback server (a real PE image),
+// is run silently in the bottle, and Steam is polled for.
+TEST(AppModelDetection, WhiskyInstallsSteamFromADownloadedInstaller) {
+    testing::TempDir compiler;
+    const QByteArray program = testsupport::buildWindowsProgram(compiler);
+    ASSERT_FALSE(program.isEmpty());
+    testsupport::LoopbackHttpServer server(program);
+    const fs::path installer = Paths::downloads() / "SteamSetup.exe";
+    fs::remove(installer);
+
+    struct Case {
+        const char* name;
+        testsupport::LoopbackHttpServer::Answer answer;
+        bool installs;
+        bool steamReady;
+        int requests;
+    };
+    const std::vector<Case> cases = {
+        {"cut download: nothing runs", testsupport::LoopbackHttpServer::Answer::cutWithLength, true, false, 1},
+        {"installer does not bring Steam", testsupport::LoopbackHttpServer::Answer::whole, false, false, 2},
+        {"kept installer is run again", testsupport::LoopbackHttpServer::Answer::whole, true, true, 2},
+    };
+    for (const Case& c : cases) {
+        server.setAnswer(c.answer);
+        FakeMachine machine;
+        machine.whiskyTool = true;
+        machine.bottlesBefore = {{"Steam", "/w/Steam"}};
+        machine.installerInstallsSteam = c.installs;
+        AppModel model(machine.services(), HostFacts{});
+        model.setTiming(quickTiming());
+        model.setInstallerDownload({server.url(), true, 10000});
+        const Outcome outcome = detect(model);
+        EXPECT_EQ(outcome.phases, (std::vector<AppModel::Phase>{working("Looking for your bottle…"),
+                                                                working("Installing Steam…"),
+                                                                working("Reading your games…"), kReady}))
+            << c.name;
+        EXPECT_EQ(model.steamReady(), c.steamReady) << c.name;
+        EXPECT_EQ(server.requests(), c.requests) << c.name;
+        const bool ran = !machine.toolCalls.empty();
+        EXPECT_EQ(ran, c.answer == testsupport::LoopbackHttpServer::Answer::whole) << c.name;
+        if (ran) {
+            EXPECT_EQ(machine.toolCalls.front(),
+                      (QStringList{"run", "Steam", QString::fromStdString(installer.string()), "/S"}));
+        }
+    }
+}
+
+TEST(AppModelDetection, TwoRequestsRunOneDetection) {
+    FakeMachine machine;
+    machine.crossOver = machine.steamInCrossOver = true;
+    AppModel model(machine.services(), HostFacts{});
+    int answered = 0;
+    model.bootstrap([&] { ++answered; });
+    model.bootstrap([&] { ++answered; });
+    EXPECT_TRUE(model.isDetecting());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered == 2; }, 10000));
+    EXPECT_EQ(machine.gameReads.load(), 1);
+    EXPECT_EQ(model.phase(), kReady);
+    // Once finished, a new request runs a new detection.
+    model.bootstrap([&] { ++answered; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered == 3; }, 10000));
+    EXPECT_EQ(machine.gameReads.load(), 2);
+}
+
+// A model with CrossOver detected, ready to play.
+struct CrossOverModel {
+    FakeMachine machine;
+    std::unique_ptr<AppModel> model;
+
+    CrossOverModel() {
+        machine.crossOver = machine.steamInCrossOver = true;
+        model = std::make_unique<AppModel>(machine.services(), HostFacts{});
+        model->setTiming(quickTiming());
+        detect(*model);
+    }
+};
+
+TEST(AppModelWatch, FollowsTheGameForAsLongAsItRuns) {
+    CrossOverModel fixture;
+    AppModel& model = *fixture.model;
+    fixture.machine.gameRunning = true;
+    model.play(game(570, "Dota 2"));
+    EXPECT_EQ(model.running(), QStringLiteral("Dota 2"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.log().endsWith("wine: launching\n"); }, 5000));
+    // Far past the give-up check (and any fixed number of rounds): still running while it is seen.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fixture.machine.checks >= 40; }, 20000));
+    EXPECT_EQ(model.running(), QStringLiteral("Dota 2"));
+    fixture.machine.gameRunning = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.running(); }, 5000));
+    EXPECT_EQ(model.runningGame(), std::nullopt);
+}
+
+TEST(AppModelWatch, AGameNeverSeenIsGivenUp) {
+    CrossOverModel fixture;
+    AppModel& model = *fixture.model;
+    model.play(game(570, "Dota 2"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.running(); }, 5000));
+    EXPECT_EQ(fixture.machine.checks.load(), quickTiming().giveUpCheck + 1);
+}
+
+TEST(AppModelWatch, AGameWithoutProcessNamesCountsAsRunningForAWhile) {
+    CrossOverModel fixture;
+    AppModel& model = *fixture.model;
+    model.play(game(0, "Unknown"));
+    QTest::qWait(100);
+    EXPECT_EQ(model.running(), QStringLiteral("Unknown"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.running(); }, 5000));
+    EXPECT_EQ(fixture.machine.checks.load(), 0);
+}
+
+TEST(AppModelWatch, ANewWatchReplacesTheOldOne) {
+    CrossOverModel fixture;
+    AppModel& model = *fixture.model;
+    model.play(game(0, "First"));        // its 200 ms pause would clear the running state
+    model.play(game(570, "Second"));
+    fixture.machine.gameRunning = true;
+    QTest::qWait(400);
+    EXPECT_EQ(model.running(), QStringLiteral("Second"));
+}
+
+TEST(AppModelStop, LogsWhatItEndedAndClearsTheRunningGame) {
+    CrossOverModel fixture;
+    AppModel& model = *fixture.model;
+    EXPECT_FALSE(model.stop());
+    EXPECT_TRUE(model.log().endsWith("No active process matched the game.\n"));
+
+    fixture.machine.gameRunning = true;
+    model.play(game(570, "Dota 2"));
+    EXPECT_TRUE(model.stop());
+    EXPECT_TRUE(model.log().endsWith("Stopped Dota 2.\n"));
+    EXPECT_EQ(model.running(), std::nullopt);
+    EXPECT_EQ(fixture.machine.stops.back(), game(570, "Dota 2"));
+    const int checks = fixture.machine.checks;
+    QTest::qWait(200);
+    EXPECT_EQ(fixture.machine.checks.load(), checks) << "the watch goes on after a stop";
+
+    EXPECT_FALSE(model.stop(game(440, "Team Fortress 2")));
+    EXPECT_TRUE(model.log().endsWith("No active process matched Team Fortress 2.\n"));
+}
+
+TEST(AppModelPlay, WithoutABottleNothingHappens) {
+    FakeMachine machine;
+    AppModel model(machine.services(), HostFacts{});
+    detect(model);
+    const QString before = model.log();
+    model.play(game(570, "Dota 2"));
+    model.openSteam();
+    model.showBottleFolder();
+    QTest::qWait(100);
+    EXPECT_EQ(model.log(), before);
+    EXPECT_EQ(model.running(), std::nullopt);
+    EXPECT_TRUE(machine.revealed.empty());
+}
+
+TEST(AppModelPlay, UnderWhiskyTheToolOutputIsAppendedAsItIs) {
+    FakeMachine machine;
+    machine.whiskyTool = true;
+    machine.whiskySteam = true;
+    machine.bottlesBefore = {{"Steam", "/w/Steam"}, {"Other", "/w/Other"}};
+    AppModel model(machine.services(), HostFacts{});
+    detect(model);
+    model.play(game(570, "Dota 2"));
+    EXPECT_EQ(model.running(), QStringLiteral("Dota 2"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.running(); }, 5000));
+    EXPECT_TRUE(model.log().endsWith("Starting Dota 2.\nlaunched 570 in Steam"));
+
+    model.openSteam();
+    EXPECT_TRUE(model.log().endsWith("Opening Steam in Steam.\n"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        std::lock_guard lock(machine.mutex);
+        return !machine.toolCalls.empty() &&
+               machine.toolCalls.back() == QStringList({"run", "Steam", "C:\\Program Files (x86)\\Steam\\Steam.exe", "-silent"});
+    }, 5000));
+    model.showBottleFolder();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !machine.revealed.empty(); }, 5000));
+    EXPECT_EQ(machine.revealed, std::vector<fs::path>{"/w/Steam"});
+}
+
+TEST(AppModelPlay, ShareLibraryIsStoredOnEveryAssignment) {
+    Defaults::remove("tolvane.shareLibrary");
+    FakeMachine machine;
+    {
+        AppModel model(machine.services(), HostFacts{});
+        EXPECT_FALSE(model.shareLibrary());
+        QSignalSpy changed(&model, &AppModel::shareLibraryChanged);
+        model.setShareLibrary(false);
+        EXPECT_EQ(Defaults::flag("tolvane.shareLibrary"), false);
+        EXPECT_EQ(changed.count(), 0);
+        model.setShareLibrary(true);
+        EXPECT_EQ(changed.count(), 1);
+    }
+    AppModel again(machine.services(), HostFacts{});
+    EXPECT_TRUE(again.shareLibrary());
+    Defaults::remove("tolvane.shareLibrary");
+}
+
+}  // namespace
+}  // namespace tolvane::app
