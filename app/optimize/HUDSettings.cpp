@@ -1,0 +1,74 @@
+#include "app/optimize/HUDSettings.h"
+
+#include <thread>
+
+#include "app/crossover/Bottles.h"
+#include "app/settings/Defaults.h"
+#include "core/patchers/BottleConfigPatcher.h"
+
+namespace tolvane::app::optimize {
+
+namespace {
+
+const QString kVisibleKey = QStringLiteral("tolvane.hudVisible");
+const QString kCompactKey = QStringLiteral("tolvane.hudCompact");
+constexpr std::string_view kAnyGame = "the game";
+
+void writeHud(const std::filesystem::path& config, bool visible, bool compact) {
+    try {
+        patchers::BottleConfigPatcher::applyEnvironmentVariables(
+            patchers::BottleConfigPatcher::hudVariables(visible, compact, true), config, false, kAnyGame);
+    } catch (const std::exception&) {
+        // No bottle configuration, or the read-back failed and the patcher put the former text back.
+    }
+}
+
+}  // namespace
+
+// Orders the start-up write against the setters' writes: once the user changed a toggle, the start-up write
+// (which may still be waiting for its thread) must not put the old choice back over the new one.
+struct HUDSettings::Writer {
+    std::mutex mutex;
+    bool userChanged = false;
+};
+
+HUDSettings& HUDSettings::shared() {
+    static HUDSettings* instance = new HUDSettings([] { return CrossOverEngine::bottleConfigURL(); });
+    return *instance;
+}
+
+HUDSettings::HUDSettings(ConfigLocation bottleConfig, QObject* parent)
+    : QObject(parent), bottleConfig_(std::move(bottleConfig)), writer_(std::make_shared<Writer>()) {
+    Defaults::setFlag(kVisibleKey, false);
+    Defaults::setFlag(kCompactKey, true);
+    std::thread([writer = writer_, config = bottleConfig_()] {
+        const std::lock_guard lock(writer->mutex);
+        if (!writer->userChanged) writeHud(config, false, true);
+    }).detach();
+}
+
+HUDSettings::~HUDSettings() = default;
+
+void HUDSettings::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    Defaults::setFlag(kVisibleKey, visible);
+    writeToBottle();
+    emit visibleChanged();
+}
+
+void HUDSettings::setCompact(bool compact) {
+    if (compact == compact_) return;
+    compact_ = compact;
+    Defaults::setFlag(kCompactKey, compact);
+    writeToBottle();
+    emit compactChanged();
+}
+
+void HUDSettings::writeToBottle() {
+    const std::lock_guard lock(writer_->mutex);
+    writer_->userChanged = true;
+    writeHud(bottleConfig_(), visible_, compact_);
+}
+
+}  // namespace tolvane::app::optimize

@@ -1,0 +1,19 @@
+#include "app/optimize/SelfTestMode.h"
+
+#include <QDir>
+
+#include "app/crossover/Bottles.h"
+#include "app/optimize/CrossOverRuntime.h"
+#include "app/optimize/OptimizerSelfTest.h"
+
+namespace tolvane::app::optimize {
+
+int runSelfTestMode(std::FILE* out) {
+    SelfTestFacts facts;
+    facts.realSettingsFile = CrossOverEngine::settingsURL();
+    facts.isGameRunning = crossOverApplyFacts().isGameRunning;
+    facts.temporaryFolder = QDir::tempPath().toStdString();
+    return printSelfTest(facts, out);
+}
+
+}  // namespace tolvane::app::optimize

@@ -1,0 +1,60 @@
+#include "app/optimize/steam/ChosenBottleSteam.h"
+
+#include "app/crossover/Bottles.h"
+#include "app/crossover/CrossOverLayout.h"
+#include "app/crossover/GameProcesses.h"
+#include "app/optimize/steam/BottleSteamAccount.h"
+#include "app/optimize/steam/BottleSteamLibrary.h"
+#include "app/optimize/steam/SteamFolders.h"
+
+namespace tolvane::app::CrossOverEngine {
+
+namespace {
+
+Path chosenSteamRoot() { return optimize::steamRootInBottle(bottleURL()); }
+
+}  // namespace
+
+std::vector<SteamGame> games() {
+    const Path home = realUserHome();
+    return optimize::steamGames({bottleURL(), home, home / layout::kWhiskyBottlesInHome});
+}
+
+std::optional<SteamGame> isAnyKnownGameRunning(const std::vector<SteamGame>& games) {
+    for (const SteamGame& game : games) {
+        if (isGameRunning(game)) return game;
+    }
+    return std::nullopt;
+}
+
+std::optional<steam::SteamAccount> signedInSteamAccount() { return optimize::signedInSteamAccount(chosenSteamRoot()); }
+
+std::map<std::uint32_t, bool> steamCloudStates(const std::vector<std::uint32_t>& appIDs) {
+    if (appIDs.empty()) return {};
+    return optimize::steamCloudStates(chosenSteamRoot(), appIDs);
+}
+
+bool syncSteamOfflineModeIfNeeded(bool isOffline) {
+    return optimize::syncSteamOfflineModeIfNeeded(chosenSteamRoot(), isOffline,
+                                                  []() -> std::optional<std::vector<std::string>> {
+                                                      const auto listing = systemProcesses().list();
+                                                      if (!listing) return std::nullopt;
+                                                      std::vector<std::string> lines;
+                                                      for (const auto& entry : *listing) lines.push_back(entry.commandLine);
+                                                      return lines;
+                                                  });
+}
+
+std::map<std::uint32_t, steam::SteamPlaytimeRecord> steamPlaytimeRecords() {
+    return optimize::steamPlaytimeRecords(steamRootDirectories());
+}
+
+std::optional<std::int64_t> steamPlayerLevel() { return optimize::steamPlayerLevel(steamRootDirectories()); }
+
+steam::AppInfoSummaries steamAppInfoNames() { return optimize::steamAppInfoNames(steamRootDirectories()); }
+
+std::map<std::uint32_t, steam::SteamAchievementProgress> steamAchievementProgress() {
+    return optimize::steamAchievementProgress(steamRootDirectories());
+}
+
+}  // namespace tolvane::app::CrossOverEngine

@@ -1,0 +1,99 @@
+#include "app/optimize/steam/ChosenBottleSteam.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "app/crossover/GameProcesses.h"
+#include "app/optimize/CrossOverRuntime.h"
+#include "app/optimize/steam/BottleSteamAccount.h"
+#include "app/settings/Defaults.h"
+#include "tests/app/optimize/BottleFixture.h"
+
+extern char** environ;
+
+namespace tolvane::app::optimize {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BottleFixture;
+
+// The fixture's bottle is the chosen CrossOver bottle for the test.
+class ChosenBottleSteam : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Defaults::setText("tolvane.crossOverBottlesRoot", QString::fromStdString(fixture.path("bottle").parent_path().string()));
+        Defaults::remove("tolvane.selectedCrossOverBottle");
+    }
+    void TearDown() override { Defaults::remove("tolvane.crossOverBottlesRoot"); }
+
+    BottleFixture fixture;
+};
+
+TEST_F(ChosenBottleSteam, ReadsTheChosenBottle) {
+    std::vector<std::uint32_t> ids;
+    for (const SteamGame& game : CrossOverEngine::games()) ids.push_back(game.appID);
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{292030, 1174180, 500}));
+    EXPECT_EQ(CrossOverEngine::signedInSteamAccount()->accountName, "bravo");
+    EXPECT_EQ(CrossOverEngine::steamCloudStates({1174180}), (std::map<std::uint32_t, bool>{{1174180, false}}));
+    EXPECT_EQ(CrossOverEngine::steamPlayerLevel(), 30);
+    EXPECT_EQ(CrossOverEngine::steamAchievementProgress().at(1174180).unlockedCount, 3);
+    EXPECT_FALSE(CrossOverEngine::isAnyKnownGameRunning({}));
+}
+
+TEST_F(ChosenBottleSteam, TheOptimizersRuntimeWorksInTheChosenBottle) {
+    const std::shared_ptr<OptimizerRuntime> runtime = crossOverRuntime();
+    const std::optional<SettingsTarget> target = runtime->target(1174180);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->settingsURL, fixture.path("bottle") / "drive_c/users/crossover/Documents/Rockstar Games/"
+                                                           "Red Dead Redemption 2/Settings/system.xml");
+    EXPECT_TRUE(runtime->steamExecutableExists());
+    EXPECT_EQ(runtime->games().size(), 3u);
+    EXPECT_FALSE(runtime->isGameRunning(*target));
+    // A stop moves the launch generation on, so a settings step under way knows its launch is over.
+    const std::uint64_t before = runtime->launchGeneration();
+    CrossOverEngine::stopGame(std::nullopt, {});
+    EXPECT_GT(runtime->launchGeneration(), before);
+    fs::remove(fixture.root(0) / "steam.exe");
+    EXPECT_FALSE(runtime->steamExecutableExists());
+}
+
+// A process named steam.exe (as Wine shows Steam) runs: loginusers.vdf is left byte for byte, date included.
+TEST_F(ChosenBottleSteam, OfflineRewriteWaitsWhileASteamProcessRuns) {
+    const fs::path loginUsers = loginUsersFile(fixture.root(0));
+    const std::string before = tolvane::testing::readFile(loginUsers);
+    const fs::file_time_type beforeTime = fs::last_write_time(loginUsers);
+
+    pid_t steam = 0;
+    const char* argv[] = {"/bin/bash", "-c", "exec -a steam.exe /bin/sleep 60", nullptr};
+    ASSERT_EQ(posix_spawn(&steam, "/bin/bash", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    const auto steamListed = [] { return CrossOverEngine::isSteamRunning(); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!steamListed() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(steamListed());
+    EXPECT_FALSE(CrossOverEngine::syncSteamOfflineModeIfNeeded(true));
+    EXPECT_EQ(tolvane::testing::readFile(loginUsers), before);
+    EXPECT_EQ(fs::last_write_time(loginUsers), beforeTime);
+
+    ::kill(steam, SIGTERM);
+    int status = 0;
+    ::waitpid(steam, &status, 0);
+    // Written once Steam is gone (another steam.exe elsewhere on the machine would hold it back a while longer).
+    const auto retryUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool written = false;
+    while (!(written = CrossOverEngine::syncSteamOfflineModeIfNeeded(true)) && std::chrono::steady_clock::now() < retryUntil) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(CrossOverEngine::signedInSteamAccount()->wantsOfflineMode);
+}
+
+}  // namespace
+}  // namespace tolvane::app::optimize

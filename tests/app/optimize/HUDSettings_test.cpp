@@ -1,0 +1,69 @@
+#include "app/optimize/HUDSettings.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings/Defaults.h"
+#include "core/patchers/BottleConfigPatcher.h"
+#include "tests/app/optimize/ScriptedRuntime.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvane::app::optimize {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::eventually;
+
+std::optional<std::string> hudEnabled(const fs::path& config) {
+    return patchers::BottleConfigPatcher::value("MTL_HUD_ENABLED", tolvane::testing::readFile(config));
+}
+
+TEST(HUDSettings, EveryStartBeginsHiddenAndCompactEverywhere) {
+    const tolvane::testing::TempDir bottle;
+    const fs::path config = bottle.write("cxbottle.conf", "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n");
+    Defaults::setFlag("tolvane.hudVisible", true);
+    Defaults::setFlag("tolvane.hudCompact", false);
+    HUDSettings settings([&] { return config; });
+    EXPECT_FALSE(settings.isVisible());
+    EXPECT_TRUE(settings.isCompact());
+    EXPECT_EQ(Defaults::flag("tolvane.hudVisible"), false);
+    EXPECT_EQ(Defaults::flag("tolvane.hudCompact"), true);
+    ASSERT_TRUE(eventually([&] { return hudEnabled(config) == "0"; }));
+    EXPECT_EQ(patchers::BottleConfigPatcher::value("MTL_HUD_LOG_ENABLED", tolvane::testing::readFile(config)), "1")
+        << "logging stays on for telemetry";
+}
+
+TEST(HUDSettings, ChangesAreSavedAndWrittenSameValuesWriteNothing) {
+    const tolvane::testing::TempDir bottle;
+    const fs::path config = bottle.write("cxbottle.conf", "[EnvironmentVariables]\n");
+    HUDSettings settings([&] { return config; });
+    ASSERT_TRUE(eventually([&] { return hudEnabled(config) == "0"; }));
+
+    Defaults::setText("tolvane.hudVisible", "marker");
+    settings.setVisible(false);
+    EXPECT_EQ(Defaults::text("tolvane.hudVisible"), "marker") << "the same value writes nothing";
+
+    settings.setVisible(true);
+    EXPECT_EQ(Defaults::flag("tolvane.hudVisible"), true);
+    EXPECT_EQ(hudEnabled(config), "1");
+    const std::string compactText = tolvane::testing::readFile(config);
+    settings.setCompact(false);
+    EXPECT_EQ(Defaults::flag("tolvane.hudCompact"), false);
+    EXPECT_NE(tolvane::testing::readFile(config), compactText) << "the layout variables follow both toggles";
+    EXPECT_EQ(hudEnabled(config), "1");
+}
+
+TEST(HUDSettings, ABottleWithoutConfigurationStillKeepsTheChoice) {
+    const tolvane::testing::TempDir bottle;
+    const fs::path config = bottle.path() / "cxbottle.conf";
+    HUDSettings settings([&] { return config; });
+    settings.setVisible(true);
+    settings.setCompact(false);
+    EXPECT_TRUE(settings.isVisible());
+    EXPECT_FALSE(settings.isCompact());
+    EXPECT_EQ(Defaults::flag("tolvane.hudVisible"), true);
+    testing::settle();
+    EXPECT_FALSE(fs::exists(config));
+}
+
+}  // namespace
+}  // namespace tolvane::app::optimize
