@@ -5,8 +5,11 @@
 #include <thread>
 
 #include "app/crossover/Bottles.h"
+#include "app/crossover/GameProcesses.h"
 #include "app/crossover/LaunchWorker.h"
 #include "app/platform/process/Executable.h"
+#include "app/optimize/steam/BottleSteamAccount.h"
+#include "app/optimize/steam/SteamFolders.h"
 #include "app/platform/process/NetworkRoutes.h"
 #include "app/settings/Defaults.h"
 #include "core/patchers/BottleConfigPatcher.h"
@@ -24,6 +27,20 @@ bool isOffline() {
 }
 
 void preStartSync() {
+    // Only the bottle's own Steam writes its login users file back when it exits, so only the bottle's
+    // processes keep the sync from writing (a Steam in another prefix does not).
+    const BottleIdentity bottle = BottleIdentity::chosen();
+    const auto commandLines = [&bottle]() -> std::optional<std::vector<std::string>> {
+        ProcessControl& processes = systemProcesses();
+        const auto listing = processes.list();
+        if (!listing) return std::nullopt;
+        std::vector<std::string> lines;
+        for (const platform::ProcessEntry& process : *listing) {
+            if (isOurs(process, bottle, processes)) lines.push_back(process.commandLine);
+        }
+        return lines;
+    };
+    optimize::syncSteamOfflineModeIfNeeded(optimize::steamRootInBottle(bottle.prefix), isOffline(), commandLines);
     try {
         patchers::BottleConfigPatcher::applyEnvironmentVariables(
             patchers::BottleConfigPatcher::hudVariables(hudVisible(), hudCompact(), true), bottleConfigURL(), false,

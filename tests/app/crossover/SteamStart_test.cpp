@@ -2,9 +2,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <unistd.h>
+
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "app/crossover/Bottles.h"
+#include "app/crossover/GameProcesses.h"
+#include "app/platform/process/ChildProcesses.h"
+#include "app/platform/process/ProcessTable.h"
 #include "app/settings/Defaults.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "tests/app/crossover/BottleTree.h"
@@ -93,10 +99,33 @@ TEST(SteamStart, PreStartSyncLeavesABottleWithoutConfigurationAlone) {
     EXPECT_FALSE(std::filesystem::exists(bottle / "cxbottle.conf"));
 }
 
-TEST(SteamStart, ForcedOfflineModeCountsAsOffline) {
+TEST(SteamStart, PreStartSyncPutsSteamInOfflineModeWhenWeAreOfflineAndTheBottlesSteamIsNotRunning) {
+    testing::BottleTree bottles;
+    const std::string name = "Steam-" + std::to_string(::getpid());
+    bottles.addSteamBottle(name);
+    testing::BottleTree::choose(name);
+    const auto loginUsers = bottles.write(name + "/drive_c/Program Files (x86)/Steam/config/loginusers.vdf",
+                                          "\"users\"\n{\n\t\"76561198000000012\"\n\t{\n"
+                                          "\t\t\"AccountName\"\t\t\"bravo\"\n\t\t\"PersonaName\"\t\t\"Bravo\"\n"
+                                          "\t\t\"MostRecent\"\t\t\"1\"\n\t\t\"WantsOfflineMode\"\t\t\"0\"\n\t}\n}\n");
+    const std::string before = tolvane::testing::readFile(loginUsers);
     Defaults::setFlag("tolvane.forceOfflineMode", true);
     EXPECT_TRUE(CrossOverEngine::isOffline());
+
+    // The bottle's Steam would write its own copy back at exit: nothing is written while it runs.
+    const auto steam = platform::ChildProcesses::shared().spawn(
+        {"/bin/bash", {"-c", "exec -a 'C:\\Steam\\steam.exe' sleep 30"}, {{"CX_BOTTLE", name}}, -1});
+    ASSERT_TRUE(steam.started());
+    for (int i = 0; i < 250 && !CrossOverEngine::isSteamRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    CrossOverEngine::preStartSync();
+    EXPECT_EQ(tolvane::testing::readFile(loginUsers), before);
+    platform::sendTermination(steam.pid);
+    platform::ChildProcesses::shared().waitForExit(steam.pid, std::chrono::seconds(5));
+
+    CrossOverEngine::preStartSync();
     Defaults::remove("tolvane.forceOfflineMode");
+    const std::string text = tolvane::testing::readFile(loginUsers);
+    EXPECT_NE(text.find("\"WantsOfflineMode\"\t\t\"1\""), std::string::npos) << text;
 }
 
 }  // namespace
