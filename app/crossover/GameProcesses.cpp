@@ -28,6 +28,13 @@ bool listingRuns(const std::vector<platform::ProcessEntry>& listing, std::string
     });
 }
 
+bool bottleRuns(const std::vector<platform::ProcessEntry>& listing, std::string_view executableName,
+                const BottleIdentity& bottle, ProcessControl& processes) {
+    return std::any_of(listing.begin(), listing.end(), [&](const platform::ProcessEntry& process) {
+        return telemetry::processMatches(process.commandLine, executableName) && isOurs(process, bottle, processes);
+    });
+}
+
 bool isSteamRunning(ProcessControl& processes) { return probe(processes, kSteamProcess); }
 
 bool isSteamWebHelperRunning(ProcessControl& processes) { return probe(processes, kSteamWebHelperProcess); }

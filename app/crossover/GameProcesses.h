@@ -21,6 +21,11 @@ inline constexpr std::string_view kSteamWebHelperProcess = "steamwebhelper.exe";
 // Whether a process of the listing runs the executable.
 bool listingRuns(const std::vector<platform::ProcessEntry>& listing, std::string_view executableName);
 
+struct BottleIdentity;
+// Whether one of the bottle's processes (see isOurs) in the listing runs the executable.
+bool bottleRuns(const std::vector<platform::ProcessEntry>& listing, std::string_view executableName,
+                const BottleIdentity& bottle, ProcessControl& processes);
+
 bool isSteamRunning(ProcessControl& processes = systemProcesses());
 bool isSteamWebHelperRunning(ProcessControl& processes = systemProcesses());
 

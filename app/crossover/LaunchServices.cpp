@@ -51,6 +51,7 @@ LaunchServices LaunchServices::system() {
     services.hostedWine = CrossOverEngine::hostedWine;
     services.environment = CrossOverEngine::launchEnvironment;
     services.launchLog = Paths::lastLaunchLog;
+    services.bottle = BottleIdentity::chosen;
     return services;
 }
 

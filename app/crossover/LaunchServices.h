@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/crossover/GameProcesses.h"
 #include "app/crossover/LaunchGeneration.h"
 #include "app/crossover/ProcessControl.h"
 #include "app/crossover/RuntimeHost.h"
@@ -55,6 +56,8 @@ struct LaunchServices {
     std::function<std::filesystem::path()> hostedWine;
     std::function<Environment()> environment;
     std::function<std::filesystem::path()> launchLog;
+    // The bottle whose processes the launch waits for and watches.
+    std::function<BottleIdentity()> bottle;
 
     // The real clock, process table, children, windows and the CrossOver bottle.
     static LaunchServices system();

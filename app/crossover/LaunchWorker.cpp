@@ -28,7 +28,18 @@ struct Launch {
     std::filesystem::path wine;
     Environment environment;
     std::shared_ptr<platform::OutputFile> log;  // closed when the last holder lets go
+    BottleIdentity bottle;
     bool steamWasRunning = false;
+
+    // Whether a process of the bottle in one listing runs the executable. A Steam or a game of the same name
+    // in another prefix is no answer for this launch.
+    bool runs(const std::vector<platform::ProcessEntry>& listing, std::string_view executable) const {
+        return bottleRuns(listing, executable, bottle, *services.processes);
+    }
+    bool runsNow(std::string_view executable) const {
+        const auto listing = services.processes->list();
+        return listing && runs(*listing, executable);
+    }
 };
 
 void report(const Launch& launch, LaunchPhase phase) {
@@ -81,14 +92,14 @@ bool waitForSteam(const Launch& launch) {
     ProcessControl& processes = *launch.services.processes;
     Sleeper& sleeper = *launch.services.sleeper;
     if (launch.steamWasRunning) {
-        if (!isSteamWebHelperRunning(processes)) sleeper.sleepFor(kWebHelperWait);
+        if (!launch.runsNow(kSteamWebHelperProcess)) sleeper.sleepFor(kWebHelperWait);
         return true;
     }
     std::chrono::milliseconds settle = kSettleAfterReady;
     for (int round = 1; round <= kReadinessRounds; ++round) {
         if (endIfSuperseded(launch)) return false;
         const auto listing = processes.list();
-        if (listing && listingRuns(*listing, kSteamProcess) && listingRuns(*listing, kSteamWebHelperProcess)) break;
+        if (listing && launch.runs(*listing, kSteamProcess) && launch.runs(*listing, kSteamWebHelperProcess)) break;
         sleeper.sleepFor(kReadinessInterval);
         if (round == kReadinessRounds) settle = kSettleAfterTimeout;
     }
@@ -119,7 +130,7 @@ void watchForGame(const Launch& launch) {
         if (!watchList.empty()) {
             const auto listing = launch.services.processes->list();
             for (const std::string& name : watchList) {
-                if (!listing || !listingRuns(*listing, name)) continue;
+                if (!listing || !launch.runs(*listing, name)) continue;
                 log(launch, request.gameName + " process detected \u2014 focusing window.\n");
                 std::vector<std::string> tokens{request.gameName, "wine"};
                 for (const std::string& watched : watchList) tokens.push_back(withoutExeSuffixes(watched));
@@ -182,7 +193,8 @@ std::uint64_t launch(const LaunchRequest& request, LaunchCallbacks callbacks, co
     services.preStartSync();
     launch.log = platform::OutputFile::createFresh(services.launchLog());
     launch.environment = services.environment();
-    launch.steamWasRunning = isSteamRunning(*services.processes);
+    launch.bottle = services.bottle();
+    launch.steamWasRunning = launch.runsNow(kSteamProcess);
     if (launch.steamWasRunning) {
         log(launch, "Steam is already running in CrossOver \u2014 launching " + request.gameName + " directly.\n");
     } else {

@@ -163,6 +163,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, "patchingBottle Game"}, {0, "waitingSteamReady"}, {0, "launchingGame Game"},
                     {0, "waitingGameWindow Game"}, {4500, "running Game"}},
                    Outcome::running},
+        // A Steam and a game of the same names in another prefix are no answer for this launch.
+        TimingCase{"AnotherPrefixsSteamAndGameDoNotCount",
+                   {{kSteam, milliseconds(0), After::clockStart, false},
+                    {kHelper, milliseconds(0), After::clockStart, false},
+                    {"C:\\Games\\Game.exe", milliseconds(0), After::clockStart, false}},
+                   {"Game.exe"},
+                   4242,
+                   {{0, "patchingBottle Game"}, {0, "bootingSteam"}, {0, "waitingSteamReady"},
+                    {23000, "launchingGame Game"}, {23000, "waitingGameWindow Game"},
+                    {98000, "failed Game did not start within 75 s."}},
+                   Outcome::failed},
         // A listing line that merely mentions the game (a search for it) is no game process.
         TimingCase{"SearchToolIsNoGame",
                    {{kSteam, milliseconds(0)}, {kHelper, milliseconds(0)}, {"grep Game.exe", milliseconds(0)}},

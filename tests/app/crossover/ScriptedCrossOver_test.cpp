@@ -3,6 +3,7 @@
 // process listings show), so the real process table, the real children and the real stop are exercised.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -118,10 +120,26 @@ TEST(ScriptedCrossOver, LaunchWatchAndStopOnlyOurProcesses) {
     {
         const char* argv[] = {"/bin/bash", "-c", "exec -a 'C:\\Other\\Game.exe' sleep 120", nullptr};
         const char* envp[] = {"PATH=/usr/bin:/bin", nullptr};
-        ASSERT_EQ(::posix_spawn(&decoy, "/bin/bash", nullptr, nullptr, const_cast<char**>(argv),
-                                const_cast<char**>(envp)),
-                  0);
+        posix_spawn_file_actions_t quiet;
+        ::posix_spawn_file_actions_init(&quiet);
+        ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = ::posix_spawn(&decoy, "/bin/bash", &quiet, nullptr, const_cast<char**>(argv),
+                                          const_cast<char**>(envp));
+        ::posix_spawn_file_actions_destroy(&quiet);
+        ASSERT_EQ(spawned, 0);
     }
+    // Whatever happens below, the test's processes end with it.
+    const auto cleanUp = [&bottle, decoy] {
+        for (const auto& process : processesWithBottle(bottle)) ::kill(process.pid, SIGTERM);
+        ::kill(decoy, SIGTERM);
+        int status = 0;
+        ::waitpid(decoy, &status, 0);
+    };
+    struct AtExit {
+        std::function<void()> run;
+        ~AtExit() { run(); }
+    } atExit{cleanUp};
 
     auto services = CrossOverEngine::LaunchServices::system();
     services.windows = std::make_shared<NoWindows>();
@@ -178,11 +196,6 @@ TEST(ScriptedCrossOver, LaunchWatchAndStopOnlyOurProcesses) {
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(isAlive(decoy));
 
-    // Steam and its helper are left running by a stop; end them and the decoy.
-    for (const auto& process : processesWithBottle(bottle)) ::kill(process.pid, SIGTERM);
-    ::kill(decoy, SIGTERM);
-    int status = 0;
-    ::waitpid(decoy, &status, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@ public:
         std::string commandLine;
         milliseconds from{0};
         After after = After::clockStart;
+        bool inBottle = true;  // started with the bottle in its environment
     };
     struct TimedWindow {
         std::string title;
@@ -48,6 +50,7 @@ public:
     std::vector<std::pair<milliseconds, std::vector<std::string>>> broughtForward;
     std::optional<std::string> failStartsWith;  // the starter fails with this description
     int listings = 0;
+    std::set<std::int32_t> bottleProcesses;
     CrossOverEngine::LaunchGeneration generation;
     std::filesystem::path wine = "/bin/sh";  // any executable file
     std::filesystem::path logFile;
@@ -71,10 +74,14 @@ public:
                 start = origin ? std::optional(*origin + process.from) : std::nullopt;
             }
             if (start && *start <= now) table.push_back({pid, 0, process.commandLine});
+            if (process.inBottle) bottleProcesses.insert(pid);
         }
         return table;
     }
-    std::map<std::string, std::string> environment(std::int32_t, const std::vector<std::string>&) override { return {}; }
+    std::map<std::string, std::string> environment(std::int32_t pid, const std::vector<std::string>&) override {
+        if (!bottleProcesses.contains(pid)) return {};
+        return {{"CX_BOTTLE", "Steam"}};
+    }
     bool startedHere(std::int32_t) override { return false; }
     bool terminate(std::int32_t) override { return false; }
     std::int32_t ownProcessId() override { return 1; }
@@ -121,6 +128,7 @@ public:
         services.hostedWine = [this] { return wine; };
         services.environment = [] { return CrossOverEngine::Environment{{"CX_BOTTLE", "Steam"}}; };
         services.launchLog = [this] { return logFile; };
+        services.bottle = [] { return CrossOverEngine::BottleIdentity{"Steam", "/bottles/Steam"}; };
         return services;
     }
 };
