@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include "app/optimize/Background.h"
+#include "app/optimize/SettingsFileLock.h"
 #include "app/settings/Defaults.h"
 #include "core/text/DecimalNumber.h"
 
@@ -303,6 +304,8 @@ void OptimizerModel::restoreLastSettings() {
     const std::optional<SettingsTarget> settings = target();
     if (!settings) return;
     try {
+        // Waits for a write of the same file under way, so the restore never lands between its write and check.
+        const SettingsFileLock serialised(settings->settingsURL);
         const patchers::Path backup = patchers::SettingsPatcher::restoreLatestBackup(
             settings->settingsURL, settings->name, runtime_->isGameRunning(*settings));
         setMessage("Restored " + backup.filename().string() + "; the file is writable again.");

@@ -399,6 +399,30 @@ TEST_F(OptimizerModelTest, CompanionWritesTheProfileOrReportsTheWritersError) {
     EXPECT_FALSE(model().launching());
 }
 
+TEST_F(OptimizerModelTest, RestoreLastSettingsPutsTheNewestBackupBack) {
+    model().setMessage("before");
+    model().restoreLastSettings();
+    EXPECT_EQ(model().message(), "before") << "no selection: nothing";
+
+    const SteamGame chosen = withSettingsFile(42, "Game");
+    model().setSelectedGame(chosen);
+    model().restoreLastSettings();
+    EXPECT_EQ(model().message(), "No backup found next to Game's settings file.");
+
+    const fs::path file = runtime->targets[42].settingsURL;
+    runtime->apply(kProfile, runtime->targets[42], ApplyOptions{});
+    ASSERT_NE(tolvane::testing::readFile(file), kSelfTestSampleSettings);
+    runtime->gameRuns = true;
+    model().restoreLastSettings();
+    EXPECT_TRUE(model().message().starts_with("Close Game first")) << model().message();
+    runtime->gameRuns = false;
+    model().restoreLastSettings();
+    EXPECT_TRUE(model().message().starts_with("Restored system.xml.bak-")) << model().message();
+    EXPECT_TRUE(model().message().ends_with("; the file is writable again."));
+    EXPECT_EQ(tolvane::testing::readFile(file), kSelfTestSampleSettings);
+    EXPECT_EQ(model().state(), OptimizerState{}) << "state, phase and launching are not touched";
+}
+
 TEST_F(OptimizerModelTest, TunedProfileIsKeptOnlyAfterASuccessfulWrite) {
     const profile::Suggestion balanced{profile::Direction::lowerToBalanced, "slow run"};
     model().setMessage("before");
