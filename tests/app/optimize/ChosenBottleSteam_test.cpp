@@ -11,6 +11,8 @@
 
 #include "app/crossover/GameProcesses.h"
 #include "app/optimize/CrossOverRuntime.h"
+#include "app/optimize/OptimizerModel.h"
+#include "tests/app/optimize/ScriptedRuntime.h"
 #include "app/optimize/steam/BottleSteamAccount.h"
 #include "app/settings/Defaults.h"
 #include "tests/app/optimize/BottleFixture.h"
@@ -61,6 +63,19 @@ TEST_F(ChosenBottleSteam, TheOptimizersRuntimeWorksInTheChosenBottle) {
     EXPECT_GT(runtime->launchGeneration(), before);
     fs::remove(fixture.root(0) / "steam.exe");
     EXPECT_FALSE(runtime->steamExecutableExists());
+}
+
+// The optimizer over the real launch worker: without CrossOver's Wine the launch fails at once, and the failure
+// reaches the optimizer through its phase handler.
+TEST_F(ChosenBottleSteam, AFailedLaunchEndsTheOptimizersLaunch) {
+    Defaults::setText("tolvane.crossOverRoot", QString::fromStdString((fixture.dir() / "no-crossover").string()));
+    OptimizerModel model(crossOverRuntime());
+    model.syncGames(CrossOverEngine::games());
+    ASSERT_FALSE(model.prepareAndLaunch(std::nullopt, false));
+    EXPECT_TRUE(testing::eventually([&] { return !model.launching(); }));
+    EXPECT_TRUE(std::holds_alternative<catalogue::LaunchPhase::Failed>(model.launchPhase().stage));
+    EXPECT_FALSE(model.message().empty());
+    Defaults::remove("tolvane.crossOverRoot");
 }
 
 // A process named steam.exe (as Wine shows Steam) runs: loginusers.vdf is left byte for byte, date included.
