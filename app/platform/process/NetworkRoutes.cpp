@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <sstream>
-#include <string>
 
 namespace tolvane::app::platform {
 
@@ -14,16 +14,15 @@ constexpr unsigned kRouteUp = 0x1;  // RTF_UP
 bool isUp(const std::string& hexFlags) {
     unsigned flags = 0;
     const auto [end, error] = std::from_chars(hexFlags.data(), hexFlags.data() + hexFlags.size(), flags, 16);
-    return error == std::errc() && (flags & kRouteUp) != 0;
+    return error == std::errc() && end == hexFlags.data() + hexFlags.size() && (flags & kRouteUp) != 0;
 }
 
-// /proc/net/route: a header line, then "Iface Destination Gateway Flags ..." with hexadecimal fields.
-std::optional<bool> ipv4DefaultRoute() {
-    std::ifstream table("/proc/net/route");
-    if (!table) return std::nullopt;
+// "Iface Destination Gateway Flags ..." with hexadecimal fields, after a header line.
+bool ipv4DefaultRoute(const std::string& table) {
+    std::istringstream lines(table);
     std::string line;
-    std::getline(table, line);
-    while (std::getline(table, line)) {
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string interface, destination, gateway, flags;
         if (!(fields >> interface >> destination >> gateway >> flags)) continue;
@@ -32,33 +31,39 @@ std::optional<bool> ipv4DefaultRoute() {
     return false;
 }
 
-// /proc/net/ipv6_route: "dest destlen src srclen nexthop metric refcnt use flags iface", hexadecimal.
-std::optional<bool> ipv6DefaultRoute() {
-    std::ifstream table("/proc/net/ipv6_route");
-    if (!table) return std::nullopt;
+// "dest destlen src srclen nexthop metric refcnt use flags iface", hexadecimal, no header. The loopback's
+// catch-all route (an unreachable route on "lo") does not count.
+bool ipv6DefaultRoute(const std::string& table) {
+    std::istringstream lines(table);
     std::string line;
-    while (std::getline(table, line)) {
+    while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string destination, length, source, sourceLength, nextHop, metric, references, use, flags, interface;
         if (!(fields >> destination >> length >> source >> sourceLength >> nextHop >> metric >> references >> use >>
               flags >> interface)) {
             continue;
         }
-        if (length == "00" && destination == std::string(32, '0') && interface != "lo" &&
-            isUp(flags)) {
-            return true;
-        }
+        if (length == "00" && destination == std::string(32, '0') && interface != "lo" && isUp(flags)) return true;
     }
     return false;
 }
 
+std::optional<std::string> readTable(const char* path) {
+    std::ifstream file(path);
+    if (!file) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
+std::optional<bool> hasDefaultRoute(const std::optional<std::string>& ipv4Table,
+                                    const std::optional<std::string>& ipv6Table) {
+    if (!ipv4Table && !ipv6Table) return std::nullopt;
+    return (ipv4Table && ipv4DefaultRoute(*ipv4Table)) || (ipv6Table && ipv6DefaultRoute(*ipv6Table));
+}
+
 std::optional<bool> hasDefaultRoute() {
-    const auto ipv4 = ipv4DefaultRoute();
-    const auto ipv6 = ipv6DefaultRoute();
-    if (!ipv4 && !ipv6) return std::nullopt;
-    return ipv4.value_or(false) || ipv6.value_or(false);
+    return hasDefaultRoute(readTable("/proc/net/route"), readTable("/proc/net/ipv6_route"));
 }
 
 }  // namespace tolvane::app::platform
