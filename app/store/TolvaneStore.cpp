@@ -1,6 +1,7 @@
 #include "app/store/TolvaneStore.h"
 
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -9,6 +10,8 @@
 #include <utility>
 
 #include "app/crossover/Bottles.h"
+#include "app/optimize/CrossOverRuntime.h"
+#include "app/optimize/steam/SteamFolders.h"
 #include "app/paths/Paths.h"
 #include "app/store/MachineScan.h"
 #include "app/settings/Defaults.h"
@@ -44,6 +47,9 @@ StoreSources StoreSources::system() {
     StoreSources sources;
     sources.supportFolder = [] { return Paths::support(); };
     sources.hostSnapshot = [] { return host::takeSnapshot(host::HostProbeSources::system()); };
+    sources.bottleConfig = [] { return CrossOverEngine::bottleConfigURL(); };
+    sources.optimizerRuntime = [] { return optimize::crossOverRuntime(); };
+    sources.hudSettings = &optimize::HUDSettings::shared();
     sources.activeBottle = [] { return QString::fromStdString(CrossOverEngine::discoverBottleName()); };
     sources.scan = [hostSnapshot = sources.hostSnapshot] { return scanMachine(hostSnapshot); };
     return sources;
@@ -58,7 +64,11 @@ bool TolvaneStore::assign(T& member, T value, void (TolvaneStore::*changed)()) {
 }
 
 TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
-    : QObject(parent), sources_(std::move(sources)), writer_(std::make_unique<SerialWriter>()) {
+    : QObject(parent),
+      sources_(std::move(sources)),
+      optimizer_(sources_.optimizerRuntime()),
+      hudSettings_(sources_.hudSettings),
+      writer_(std::make_unique<SerialWriter>()) {
     hostSnapshot_ = sources_.hostSnapshot();
     activeCrossOverBottle_ = sources_.activeBottle();
     pictureMode_ = storedPictureMode();
@@ -67,7 +77,22 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     enableSpatialUpscale_ = Defaults::flag(kEnableSpatialUpscaleKey).value_or(false);
     savedGameKeys_ = Defaults::textList(kSavedGameKeysKey).value_or(QStringList());
     savedGameKeys_.removeDuplicates();
+    hudVisible_ = hudSettings_->isVisible();
+    hudCompact_ = hudSettings_->isCompact();
     loadPersistedState();
+
+    const QPointer<TolvaneStore> store(this);
+    optimizer_.onBenchmarkCompleted = [store](const model::BenchmarkReport& report, const model::GameProfile&) {
+        if (store) store->recordBenchmark(report);
+    };
+    // The bottle's HUD state follows the shared HUD settings; reading it now stands for the first delivery of
+    // each of the two flags.
+    connect(hudSettings_, &optimize::HUDSettings::visibleChanged, this,
+            [this] { mirrorHud(hudVisible_, hudSettings_->isVisible(), &TolvaneStore::hudVisibleChanged); });
+    connect(hudSettings_, &optimize::HUDSettings::compactChanged, this,
+            [this] { mirrorHud(hudCompact_, hudSettings_->isCompact(), &TolvaneStore::hudCompactChanged); });
+    readBottleHudState();
+    readBottleHudState();
 
     bannerTimer_.setSingleShot(true);
     connect(&bannerTimer_, &QTimer::timeout, this, [this] {
@@ -87,6 +112,8 @@ void TolvaneStore::setSelectedSectionRaw(const QString& raw) {
 
 void TolvaneStore::setSelectedGameID(std::optional<std::uint32_t> appID) {
     if (assign(selectedGameID_, appID, &TolvaneStore::selectedGameIDChanged)) emit selectedGameChanged();
+    // The optimizer follows every assignment that names one of the games.
+    if (const SteamGame* game = selectedGame()) optimizer_.setSelectedGame(*game);
 }
 
 QVariant TolvaneStore::selectedGameIDValue() const {
@@ -193,6 +220,19 @@ void TolvaneStore::setBannerNotice(const QString& notice) {
     assign(bannerNotice_, notice, &TolvaneStore::bannerNoticeChanged);
 }
 
+void TolvaneStore::mirrorHud(bool& flag, bool value, void (TolvaneStore::*changed)()) {
+    assign(flag, value, changed);
+    readBottleHudState();
+}
+
+void TolvaneStore::readBottleHudState() {
+    std::optional<patchers::HudState> state;
+    if (const auto config = optimize::readUtf8(sources_.bottleConfig())) {
+        state = patchers::read_hud_state(*config, patchers::kApplicationSectionRules);
+    }
+    assign(bottleHUDState_, std::move(state), &TolvaneStore::bottleHUDStateChanged);
+}
+
 // Persisted state ---------------------------------------------------------------------------------------
 
 void TolvaneStore::loadPersistedState() {
@@ -267,6 +307,7 @@ void TolvaneStore::publish(ScanResult result) {
         emit gamesChanged();
         emit selectedGameChanged();
     }
+    optimizer_.syncGames(games());
     assign(crossOverBottles_, std::move(result.cxBottles), &TolvaneStore::crossOverBottlesChanged);
     assign(activeCrossOverBottle_, sources_.activeBottle(), &TolvaneStore::activeCrossOverBottleChanged);
     assign(externalStoreGames_, std::move(result.externalGames), &TolvaneStore::externalStoreGamesChanged);
@@ -282,7 +323,15 @@ void TolvaneStore::publish(ScanResult result) {
     assign(steamOSVMInstalled_, result.vmInstalled, &TolvaneStore::steamOSVMInstalledChanged);
     assign(freeDiskGB_, result.freeGB, &TolvaneStore::freeDiskGBChanged);
 
-    if (!selectedGameID_ && !games().empty()) setSelectedGameID(games().front().appID);
+    if (!selectedGameID_) {
+        if (const auto& chosen = optimizer_.selectedGame()) {
+            setSelectedGameID(chosen->appID);
+        } else if (!games().empty()) {
+            setSelectedGameID(games().front().appID);
+        } else {
+            setSelectedGameID(std::nullopt);
+        }
+    }
 }
 
 void TolvaneStore::finishRescan(bool userInitiated) {

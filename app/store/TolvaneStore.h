@@ -19,6 +19,8 @@
 #include "app/store/SerialWriter.h"
 #include "app/store/StoreFiles.h"
 #include "app/store/StudioSection.h"
+#include "app/optimize/HUDSettings.h"
+#include "app/optimize/OptimizerModel.h"
 #include "core/catalogue/PictureQualityMode.h"
 
 namespace tolvane::app {
@@ -31,6 +33,11 @@ struct StoreSources {
     std::function<model::HostSnapshot()> hostSnapshot;
     // The CrossOver bottle in use now.
     std::function<QString()> activeBottle;
+    // The bottle configuration, read for its HUD state.
+    std::function<std::filesystem::path()> bottleConfig;
+    std::function<std::shared_ptr<optimize::OptimizerRuntime>()> optimizerRuntime;
+    // The process's one HUD settings object; it must outlive the store.
+    optimize::HUDSettings* hudSettings = nullptr;
 
     static StoreSources system();
 };
@@ -55,6 +62,8 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(bool showLegal READ showLegal WRITE setShowLegal NOTIFY showLegalChanged)
     Q_PROPERTY(bool showGamerProfile READ showGamerProfile WRITE setShowGamerProfile NOTIFY showGamerProfileChanged)
     Q_PROPERTY(tolvane::app::GamesModel* games READ gamesModel CONSTANT)
+    Q_PROPERTY(tolvane::app::optimize::OptimizerModel* optimizer READ optimizer CONSTANT)
+    Q_PROPERTY(tolvane::app::optimize::HUDSettings* hudSettings READ hudSettings CONSTANT)
     Q_PROPERTY(int gameCount READ gameCount NOTIFY gamesChanged)
     Q_PROPERTY(QStringList crossOverBottles READ crossOverBottles NOTIFY crossOverBottlesChanged)
     Q_PROPERTY(QString activeCrossOverBottle READ activeCrossOverBottle NOTIFY activeCrossOverBottleChanged)
@@ -118,6 +127,8 @@ public:
     bool showGamerProfile() const { return showGamerProfile_; }
     void setShowGamerProfile(bool show);
 
+    optimize::OptimizerModel* optimizer() { return &optimizer_; }
+    optimize::HUDSettings* hudSettings() { return hudSettings_; }
     GamesModel* gamesModel() { return &games_; }
     const std::vector<SteamGame>& games() const { return games_.games(); }
     int gameCount() const { return games_.count(); }
@@ -252,6 +263,8 @@ private:
     void publish(ScanResult result);
     void finishRescan(bool userInitiated);
     void persist(const char* fileName, std::string bytes);
+    void mirrorHud(bool& flag, bool value, void (TolvaneStore::*changed)());
+    void readBottleHudState();
     template <typename T>
     bool assign(T& member, T value, void (TolvaneStore::*changed)());
 
@@ -264,6 +277,8 @@ private:
     bool showLegal_ = false;
     bool showGamerProfile_ = false;
     model::HostSnapshot hostSnapshot_;
+    optimize::OptimizerModel optimizer_;
+    optimize::HUDSettings* hudSettings_;
     GamesModel games_;
     std::vector<stores::ExternalStoreGame> externalStoreGames_;
     QStringList crossOverBottles_;

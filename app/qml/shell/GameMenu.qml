@@ -22,6 +22,16 @@ Menu {
         shortcut: "Ctrl+R"
         onTriggered: menu.store.refreshEverything(true)
     }
+    Action {
+        objectName: "benchmark"
+        text: "Run Hardware Benchmark"
+        shortcut: "Shift+Ctrl+B"
+        // The benchmark page first, so the run is seen from its start.
+        onTriggered: {
+            menu.store.selectedSection = "benchmark"
+            menu.store.optimizer.runBenchmark()
+        }
+    }
     MenuSeparator {}
     Action {
         objectName: "tour"

@@ -14,6 +14,7 @@
 #include "app/settings/Defaults.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/optimize/BottleFixture.h"
+#include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -90,13 +91,20 @@ protected:
         };
         result.scan = [this] { return gate.run(); };
         result.activeBottle = [] { return QStringLiteral("Steam"); };
+        result.bottleConfig = [this] { return bottleConfig(); };
+        result.optimizerRuntime = [this] { return runtime; };
+        result.hudSettings = &hud;
         return result;
     }
 
     fs::path supportFile(const char* name) const { return support.path() / "Tolvane" / name; }
+    fs::path bottleConfig() const { return support.path() / "bottle/cxbottle.conf"; }
 
     TempDir support;
     ScanGate gate;
+    std::shared_ptr<optimize::testing::ScriptedRuntime> runtime = std::make_shared<optimize::testing::ScriptedRuntime>();
+    // The HUD settings write their own copy in the background; the store reads `bottleConfig()`.
+    optimize::HUDSettings hud{[this] { return support.path() / "hud/cxbottle.conf"; }};
 };
 
 TEST_F(StoreTest, FreshStoreShowsItsInitialValues) {
@@ -297,6 +305,58 @@ TEST_F(StoreTest, RescanOverAFakeBottleTreePublishesWhatTheBottleHolds) {
     EXPECT_EQ(store.steamPlayerLevel(), optimize::steamPlayerLevel(roots));
     EXPECT_EQ(store.steamAppInfo().at(1174180).name, "Red Dead Redemption 2");
     EXPECT_EQ(store.steamAchievements().at(1174180).unlockedCount, 3);
+}
+
+TEST_F(StoreTest, OptimizerFollowsTheGamesAndTheSelection) {
+    TolvaneStore store(sources());
+    ScanResult result;
+    result.games = {game(220, "Half Orbit"), game(440, "Team Fort")};
+    gate.setResult(result);
+    QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
+    store.refreshEverything(false);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(store.optimizer()->games(), result.games);
+    ASSERT_TRUE(store.optimizer()->selectedGame().has_value());
+    EXPECT_EQ(store.optimizer()->selectedGame()->appID, 220U);
+    store.setSelectedGameID(440);
+    EXPECT_EQ(store.optimizer()->selectedGame()->appID, 440U);
+    store.setSelectedGameID(999);  // no such game: the optimizer keeps its choice
+    EXPECT_EQ(store.optimizer()->selectedGame()->appID, 440U);
+}
+
+TEST_F(StoreTest, CompletedBenchmarkGoesIntoTheHistory) {
+    TolvaneStore store(sources());
+    model::BenchmarkReport report;
+    report.psi = 0.42;
+    report.machineModel = "Bench Box";
+    store.optimizer()->onBenchmarkCompleted(report, model::GameProfile{});
+    store.flushWrites();
+    ASSERT_EQ(store.benchmarkCount(), 1);
+    EXPECT_EQ(storefiles::loadBenchmarkHistory(supportFile("benchmark-history.json")), std::vector{report});
+}
+
+TEST_F(StoreTest, HudFlagsMirrorTheSharedSettingsAndRereadTheBottle) {
+    support.write("bottle/cxbottle.conf", "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n");
+    TolvaneStore store(sources());
+    EXPECT_EQ(store.hudVisible(), hud.isVisible());
+    EXPECT_EQ(store.hudCompact(), hud.isCompact());
+    ASSERT_TRUE(store.bottleHUDState().has_value()) << "read at construction";
+    EXPECT_TRUE(store.bottleHUDState()->overlayEnabled);
+    QSignalSpy visible(&store, &TolvaneStore::hudVisibleChanged);
+    QSignalSpy hudState(&store, &TolvaneStore::bottleHUDStateChanged);
+    support.write("bottle/cxbottle.conf", "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"0\"\n");
+    hud.setVisible(hud.isVisible());
+    EXPECT_EQ(visible.count(), 0) << "the same value delivers nothing";
+    EXPECT_TRUE(store.bottleHUDState()->overlayEnabled) << "and reads nothing";
+    hud.setVisible(!hud.isVisible());
+    EXPECT_EQ(visible.count(), 1);
+    EXPECT_EQ(store.hudVisible(), hud.isVisible());
+    EXPECT_EQ(hudState.count(), 1);
+    EXPECT_FALSE(store.bottleHUDState()->overlayEnabled) << "the bottle was read again";
+    fs::remove(bottleConfig());
+    hud.setCompact(!hud.isCompact());
+    EXPECT_EQ(store.hudCompact(), hud.isCompact());
+    EXPECT_FALSE(store.bottleHUDState().has_value()) << "an unreadable configuration gives none";
 }
 
 TEST_F(StoreTest, RescanAskedForDuringARescanRunsExactlyOnceMore) {

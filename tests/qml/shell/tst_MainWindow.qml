@@ -28,6 +28,11 @@ TestCase {
             property bool enableMetal4: true
             property bool enableSpatialUpscale: false
             function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }
+            property QtObject optimizer: QtObject {
+                property var sectionsAtRun: []
+                function runBenchmark() { sectionsAtRun = sectionsAtRun.concat([store.selectedSection]) }
+            }
+            id: store
         }
     }
 
@@ -153,6 +158,15 @@ TestCase {
         compare(action.shortcut, "Ctrl+R")
         action.trigger()
         compare(window.store.rescans, [true])
+    }
+
+    function test_benchmarkOpensItsPageFirst() {
+        const window = makeWindow()
+        const action = actionNamed(menuTitled(window, "Game"), "Run Hardware Benchmark")
+        compare(action.shortcut, "Shift+Ctrl+B")
+        action.trigger()
+        compare(window.store.selectedSection, "benchmark")
+        compare(window.store.optimizer.sectionsAtRun, ["benchmark"])
     }
 
     function test_aboutShowsTheLegalSheet() {
