@@ -48,6 +48,7 @@ StoreSources StoreSources::system() {
     sources.supportFolder = [] { return Paths::support(); };
     sources.hostSnapshot = [] { return host::takeSnapshot(host::HostProbeSources::system()); };
     sources.bottleConfig = [] { return CrossOverEngine::bottleConfigURL(); };
+    sources.engineServices = [] { return EngineServices::system(); };
     sources.optimizerRuntime = [] { return optimize::crossOverRuntime(); };
     sources.hudSettings = &optimize::HUDSettings::shared();
     sources.activeBottle = [] { return QString::fromStdString(CrossOverEngine::discoverBottleName()); };
@@ -66,6 +67,7 @@ bool TolvaneStore::assign(T& member, T value, void (TolvaneStore::*changed)()) {
 TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     : QObject(parent),
       sources_(std::move(sources)),
+      appModel_(sources_.engineServices()),
       optimizer_(sources_.optimizerRuntime()),
       hudSettings_(sources_.hudSettings),
       writer_(std::make_unique<SerialWriter>()) {
@@ -272,7 +274,12 @@ void TolvaneStore::flushWrites() { writer_->drain(); }
 
 // Rescan --------------------------------------------------------------------------------------------------
 
-void TolvaneStore::bootstrap() { refreshEverything(false); }
+void TolvaneStore::bootstrap() {
+    const QPointer<TolvaneStore> store(this);
+    appModel_.bootstrap([store] {
+        if (store) store->refreshEverything(false);
+    });
+}
 
 void TolvaneStore::refreshEverything(bool userInitiated) {
     if (isRefreshing_) {

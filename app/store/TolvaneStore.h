@@ -19,6 +19,7 @@
 #include "app/store/SerialWriter.h"
 #include "app/store/StoreFiles.h"
 #include "app/store/StudioSection.h"
+#include "app/model/AppModel.h"
 #include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "core/catalogue/PictureQualityMode.h"
@@ -35,6 +36,7 @@ struct StoreSources {
     std::function<QString()> activeBottle;
     // The bottle configuration, read for its HUD state.
     std::function<std::filesystem::path()> bottleConfig;
+    std::function<EngineServices()> engineServices;
     std::function<std::shared_ptr<optimize::OptimizerRuntime>()> optimizerRuntime;
     // The process's one HUD settings object; it must outlive the store.
     optimize::HUDSettings* hudSettings = nullptr;
@@ -62,6 +64,7 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(bool showLegal READ showLegal WRITE setShowLegal NOTIFY showLegalChanged)
     Q_PROPERTY(bool showGamerProfile READ showGamerProfile WRITE setShowGamerProfile NOTIFY showGamerProfileChanged)
     Q_PROPERTY(tolvane::app::GamesModel* games READ gamesModel CONSTANT)
+    Q_PROPERTY(tolvane::app::AppModel* appModel READ appModel CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::OptimizerModel* optimizer READ optimizer CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::HUDSettings* hudSettings READ hudSettings CONSTANT)
     Q_PROPERTY(int gameCount READ gameCount NOTIFY gamesChanged)
@@ -127,6 +130,7 @@ public:
     bool showGamerProfile() const { return showGamerProfile_; }
     void setShowGamerProfile(bool show);
 
+    AppModel* appModel() { return &appModel_; }
     optimize::OptimizerModel* optimizer() { return &optimizer_; }
     optimize::HUDSettings* hudSettings() { return hudSettings_; }
     GamesModel* gamesModel() { return &games_; }
@@ -277,6 +281,7 @@ private:
     bool showLegal_ = false;
     bool showGamerProfile_ = false;
     model::HostSnapshot hostSnapshot_;
+    AppModel appModel_;
     optimize::OptimizerModel optimizer_;
     optimize::HUDSettings* hudSettings_;
     GamesModel games_;

@@ -93,6 +93,7 @@ protected:
         result.activeBottle = [] { return QStringLiteral("Steam"); };
         result.bottleConfig = [this] { return bottleConfig(); };
         result.optimizerRuntime = [this] { return runtime; };
+        result.engineServices = [] { return EngineServices::system(); };
         result.hudSettings = &hud;
         return result;
     }
@@ -305,6 +306,18 @@ TEST_F(StoreTest, RescanOverAFakeBottleTreePublishesWhatTheBottleHolds) {
     EXPECT_EQ(store.steamPlayerLevel(), optimize::steamPlayerLevel(roots));
     EXPECT_EQ(store.steamAppInfo().at(1174180).name, "Red Dead Redemption 2");
     EXPECT_EQ(store.steamAchievements().at(1174180).unlockedCount, 3);
+}
+
+TEST_F(StoreTest, BootstrapDetectsTheEngineThenRescans) {
+    TolvaneStore store(sources());
+    QSignalSpy detected(store.appModel(), &AppModel::bootstrapFinished);
+    QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
+    store.bootstrap();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(detected.count(), 1) << "the engine detection ran first";
+    EXPECT_FALSE(finished.at(0).at(0).toBool()) << "not started by the user";
+    EXPECT_EQ(gate.started(), 1);
+    EXPECT_EQ(store.refreshRevision(), 0);
 }
 
 TEST_F(StoreTest, OptimizerFollowsTheGamesAndTheSelection) {
