@@ -247,14 +247,15 @@ TEST(AppModelDetection, WhiskyInstallsSteamFromADownloadedInstaller) {
         testsupport::LoopbackHttpServer::Answer answer;
         bool installs;
         bool steamReady;
-        int requests;
+        bool downloads;  // a request reaches the server (Qt may repeat one on an early close)
     };
     const std::vector<Case> cases = {
-        {"cut download: nothing runs", testsupport::LoopbackHttpServer::Answer::cutWithLength, true, false, 1},
-        {"installer does not bring Steam", testsupport::LoopbackHttpServer::Answer::whole, false, false, 2},
-        {"kept installer is run again", testsupport::LoopbackHttpServer::Answer::whole, true, true, 2},
+        {"cut download: nothing runs", testsupport::LoopbackHttpServer::Answer::cutWithLength, true, false, true},
+        {"installer does not bring Steam", testsupport::LoopbackHttpServer::Answer::whole, false, false, true},
+        {"kept installer is run again", testsupport::LoopbackHttpServer::Answer::whole, true, true, false},
     };
     for (const Case& c : cases) {
+        const int before = server.requests();
         server.setAnswer(c.answer);
         FakeMachine machine;
         machine.whiskyTool = true;
@@ -269,7 +270,7 @@ TEST(AppModelDetection, WhiskyInstallsSteamFromADownloadedInstaller) {
                                                                 working("Reading your games…"), kReady}))
             << c.name;
         EXPECT_EQ(model.steamReady(), c.steamReady) << c.name;
-        EXPECT_EQ(server.requests(), c.requests) << c.name;
+        EXPECT_EQ(server.requests() > before, c.downloads) << c.name;
         const bool ran = !machine.toolCalls.empty();
         EXPECT_EQ(ran, c.answer == testsupport::LoopbackHttpServer::Answer::whole) << c.name;
         if (ran) {
