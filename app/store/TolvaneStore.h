@@ -213,6 +213,8 @@ public:
     Q_INVOKABLE void refreshEverything(bool userInitiated);
     // Shows the notice and clears it after max(seconds, 1) unless a newer notice replaced it meanwhile.
     Q_INVOKABLE void showTransientBanner(const QString& message, double seconds);
+    // Starts Steam quietly in the chosen bottle (the Game menu's "Open Steam in Bottle").
+    Q_INVOKABLE void openSteamInBottle() { appModel_.openSteam(); }
     // Files and addresses opened with the application, in arrival order.
     void handleIncomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole);
 

@@ -34,6 +34,12 @@ Menu {
     }
     MenuSeparator {}
     Action {
+        objectName: "openSteam"
+        text: "Open Steam in Bottle"
+        shortcut: "Shift+Ctrl+O"
+        onTriggered: menu.store.openSteamInBottle()
+    }
+    Action {
         objectName: "tour"
         text: "First-Install Setup Tour…"
         shortcut: "Shift+Ctrl+T"

@@ -28,6 +28,8 @@ TestCase {
             property bool enableMetal4: true
             property bool enableSpatialUpscale: false
             function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }
+            property int steamOpened: 0
+            function openSteamInBottle() { steamOpened += 1 }
             property QtObject optimizer: QtObject {
                 property var sectionsAtRun: []
                 function runBenchmark() { sectionsAtRun = sectionsAtRun.concat([store.selectedSection]) }
@@ -167,6 +169,21 @@ TestCase {
         action.trigger()
         compare(window.store.selectedSection, "benchmark")
         compare(window.store.optimizer.sectionsAtRun, ["benchmark"])
+    }
+
+    function test_openSteamInBottle() {
+        const window = makeWindow()
+        const action = actionNamed(menuTitled(window, "Game"), "Open Steam in Bottle")
+        compare(action.shortcut, "Shift+Ctrl+O")
+        action.trigger()
+        compare(window.store.steamOpened, 1)
+    }
+
+    function test_gameMenuOrder() {
+        const window = makeWindow()
+        compare(actionsOf(menuTitled(window, "Game")).map(action => action.text), [
+            "Gamer Profile, Level & Saves Vault", "Rescan Library & Hardware", "Run Hardware Benchmark",
+            "Open Steam in Bottle", "First-Install Setup Tour…"])
     }
 
     function test_aboutShowsTheLegalSheet() {
