@@ -31,9 +31,10 @@ stage() {
 # Runs ctest in a build tree and adds its counts to the totals.
 run_ctest() {
     local dir=$1
+    shift
     local log
     log=$(mktemp)
-    ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 2>&1 | tee "$log"
+    ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 "$@" 2>&1 | tee "$log"
     local status=${PIPESTATUS[0]}
     local summary
     summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
@@ -87,7 +88,11 @@ if [ ${#failed_stages[@]} -ne 0 ]; then
 fi
 
 stage "build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-stage "tests" run_ctest build
+stage "tests" run_ctest build -LE wine
+# Tests against a real Wine (they make a Wine prefix, which takes a while).
+if command -v wine > /dev/null; then
+    stage "wine tests" run_ctest build -L wine
+fi
 stage "sanitizer build" bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=ON \
     -DTOLVANE_BUILD_APP=OFF -DTOLVANE_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1
 stage "sanitizer tests" run_ctest build-asan

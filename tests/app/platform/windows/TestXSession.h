@@ -120,6 +120,17 @@ public:
         pid = 0;
     }
 
+    // Waits for a program this session started to end by itself; its exit status, or -1.
+    int waitClient(pid_t pid) {
+        int status = -1;
+        for (pid_t& client : clients_) {
+            if (client != pid) continue;
+            if (::waitpid(client, &status, 0) != client) status = -1;
+            client = 0;
+        }
+        return status;
+    }
+
     void stopClient(pid_t pid) {
         for (pid_t& client : clients_) {
             if (client == pid) stop(client);

@@ -1,0 +1,125 @@
+#include "app/whisky/Whisky.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QHashFunctions>
+#include <QProcess>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "app/settings/Defaults.h"
+#include "app/whisky/WhiskyTable.h"
+#include "core/paths/DriveCPath.h"
+#include "core/text/DecimalNumber.h"
+#include "core/text/Utf8.h"
+
+namespace tolvane::app::whisky {
+namespace {
+
+constexpr int kPollMilliseconds = 100;
+constexpr int kReaperWaitMilliseconds = 500;
+
+QString fromCell(const std::string& cell) { return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size())); }
+
+QString expandTilde(const QString& path) {
+    if (path == QLatin1String("~")) return QDir::homePath();
+    if (path.startsWith(QLatin1String("~/"))) return QDir::homePath() + path.mid(1);
+    return path;
+}
+
+}  // namespace
+
+std::size_t qHash(const Bottle& bottle, std::size_t seed) noexcept {
+    return qHashMulti(seed, bottle.name, bottle.path);
+}
+
+Whisky::Whisky(QString toolPath) : toolPath_(std::move(toolPath)) {}
+
+Whisky Whisky::configured() {
+    const std::optional<QString> configured = Defaults::text(QString::fromLatin1(kToolPathKey));
+    if (configured && !configured->trimmed().isEmpty()) return Whisky(expandTilde(configured->trimmed()));
+    return Whisky();
+}
+
+std::optional<QString> Whisky::run(const QStringList& arguments, std::optional<double> timeLimitSeconds) const {
+    QProcess process;
+    process.setProgram(toolPath_);
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start();
+    if (!process.waitForStarted(-1)) return std::nullopt;
+
+    QDeadlineTimer deadline(QDeadlineTimer::Forever);
+    if (timeLimitSeconds) {
+        deadline = QDeadlineTimer(std::chrono::milliseconds(std::llround(std::max(0.0, *timeLimitSeconds) * 1000)));
+    }
+    // The output is drained while the tool runs, so a tool that writes more than a pipe holds never stalls.
+    QByteArray output;
+    while (process.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired()) {
+            process.terminate();
+            process.waitForFinished(kReaperWaitMilliseconds);
+            return std::nullopt;
+        }
+        const qint64 left = deadline.isForever() ? kPollMilliseconds : deadline.remainingTime();
+        process.waitForReadyRead(static_cast<int>(std::clamp<qint64>(left, 1, kPollMilliseconds)));
+        output += process.readAll();
+    }
+    output += process.readAll();
+    const std::string_view bytes(output.constData(), static_cast<std::size_t>(output.size()));
+    if (!text::isValidUtf8(bytes)) return std::nullopt;
+    return QString::fromUtf8(output);
+}
+
+std::vector<Bottle> Whisky::bottles() const {
+    const std::optional<QString> output = run({QStringLiteral("list")}, kListingTimeLimitSeconds);
+    if (!output) return {};
+    std::vector<Bottle> bottles;
+    for (const auto& cells : tableRows(output->toStdString())) {
+        if (cells.size() < 3 || cells[0].empty() || cells[0] == "Name") continue;
+        bottles.push_back({fromCell(cells[0]), expandTilde(fromCell(cells[2]))});
+    }
+    return bottles;
+}
+
+std::vector<SteamGame> Whisky::games(const QString& bottleName) const {
+    const std::optional<QString> output = run({QStringLiteral("games"), bottleName}, kListingTimeLimitSeconds);
+    if (!output) return {};
+    std::vector<SteamGame> games;
+    for (const auto& cells : tableRows(output->toStdString())) {
+        if (cells.size() < 2) continue;
+        const std::optional<std::uint32_t> appID = text::parseDecimal<std::uint32_t>(cells[0]);
+        if (!appID) continue;
+        SteamGame game;
+        game.appID = *appID;
+        game.name = fromCell(cells[1]);
+        game.installDir = cells.size() > 2 ? fromCell(cells[2]) : QString();
+        game.installState = steam::InstallState::Installed;
+        game.sourceEngine = QStringLiteral("Whisky");
+        games.push_back(std::move(game));
+    }
+    return games;
+}
+
+std::optional<QString> Whisky::run(const QString& bottleName, const QString& executable,
+                                   const QStringList& arguments) const {
+    return run(QStringList{QStringLiteral("run"), bottleName, executable} + arguments);
+}
+
+std::optional<QString> Whisky::launch(std::uint32_t appID, const QString& bottleName) const {
+    return run({QStringLiteral("launch"), QString::fromStdString(text::formatInteger(appID)),
+                QStringLiteral("--bottle"), bottleName});
+}
+
+bool Whisky::steamInstalled(const Bottle& bottle) {
+    // Windows names ignore case; the host's file system may not.
+    const std::filesystem::path driveC = std::filesystem::path(bottle.path.toStdString()) / "drive_c";
+    const auto steam = paths::resolveInDriveC(driveC, "Program Files (x86)/Steam/Steam.exe");
+    std::error_code error;
+    return steam && std::filesystem::exists(*steam, error);
+}
+
+}  // namespace tolvane::app::whisky

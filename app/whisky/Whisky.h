@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "app/store/SteamGame.h"
+
+namespace tolvane::app::whisky {
+
+// One Whisky bottle as the tool lists it.
+struct Bottle {
+    QString name;  // exactly as listed; every command that targets the bottle takes it
+    QString path;  // the bottle's folder
+
+    const QString& id() const { return path; }
+    friend bool operator==(const Bottle&, const Bottle&) = default;
+};
+
+std::size_t qHash(const Bottle& bottle, std::size_t seed = 0) noexcept;
+
+// The driver of the Whisky application's command-line tool: each call starts the tool with an argument list,
+// reads its combined output while it runs and turns the listing commands' tables into bottles and games. Calls
+// block until the tool ends (or its time limit runs out), so they belong on background threads. Nothing is
+// reported as an error: a tool that cannot start, runs out of time or prints bytes that are not UTF-8 gives an
+// absent result, and the listings are then empty.
+class Whisky {
+public:
+    // Where the Whisky application installs its tool. Whisky exists on macOS only; elsewhere the tool is found
+    // only where the user's setting points.
+    static constexpr const char* kDefaultToolPath = "/Applications/Whisky.app/Contents/Resources/WhiskyCmd";
+    static constexpr double kListingTimeLimitSeconds = 10;
+
+    // The preference naming the tool, for systems where Whisky lives elsewhere or a stand-in tool is used.
+    static constexpr const char* kToolPathKey = "tolvane.whiskyToolPath";
+
+    explicit Whisky(QString toolPath = QString::fromLatin1(kDefaultToolPath));
+
+    // The driver of the tool the preference names, else of the tool at the default place.
+    static Whisky configured();
+
+    const QString& toolPath() const { return toolPath_; }
+
+    // Runs the tool with exactly these arguments. Past `timeLimitSeconds` the tool is asked to terminate and the
+    // result is absent; without a limit the call waits for the tool to end. The exit status is not examined.
+    std::optional<QString> run(const QStringList& arguments,
+                               std::optional<double> timeLimitSeconds = std::nullopt) const;
+
+    // "list": the bottles in the tool's order.
+    std::vector<Bottle> bottles() const;
+
+    // "games <bottle>": the Steam games of a bottle in the tool's order.
+    std::vector<SteamGame> games(const QString& bottleName) const;
+
+    // "run <bottle> <executable> <arguments...>"; the executable text is passed on untouched.
+    std::optional<QString> run(const QString& bottleName, const QString& executable,
+                               const QStringList& arguments) const;
+
+    // "launch <appID> --bottle <bottle>".
+    std::optional<QString> launch(std::uint32_t appID, const QString& bottleName) const;
+
+    // Whether Steam for Windows is installed in the bottle; starts no process.
+    static bool steamInstalled(const Bottle& bottle);
+
+private:
+    QString toolPath_;
+};
+
+}  // namespace tolvane::app::whisky
