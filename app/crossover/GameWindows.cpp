@@ -74,4 +74,17 @@ bool bringWineWindowForward(platform::WindowService& windows, const std::vector<
     return false;
 }
 
+DesktopWineWindows::DesktopWineWindows(std::shared_ptr<platform::WindowService> service)
+    : service_(std::move(service)) {}
+
+std::vector<std::string> DesktopWineWindows::titles() {
+    std::vector<std::string> titles;
+    for (const DetectedWindow& window : onScreenWineWindows(*service_)) titles.push_back(window.title);
+    return titles;
+}
+
+bool DesktopWineWindows::bringForward(const std::vector<std::string>& tokens) {
+    return bringWineWindowForward(*service_, tokens);
+}
+
 }  // namespace tolvane::app::CrossOverEngine

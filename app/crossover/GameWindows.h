@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/crossover/LaunchServices.h"
 #include "app/platform/windows/WindowService.h"
 
 // The windows of Windows programs run through Wine, as the desktop shows them, and bringing one forward.
@@ -34,5 +36,17 @@ std::vector<DetectedWindow> onScreenWineWindows(platform::WindowService& windows
 // any program whose executable name holds a token (tokens in order, programs front to back) is brought
 // forward instead. True when something was activated.
 bool bringWineWindowForward(platform::WindowService& windows, const std::vector<std::string>& tokens);
+
+// The launch's view of the desktop: the Wine windows' titles and bringing one forward, through a window service.
+class DesktopWineWindows final : public WineWindows {
+public:
+    explicit DesktopWineWindows(std::shared_ptr<platform::WindowService> service);
+
+    std::vector<std::string> titles() override;
+    bool bringForward(const std::vector<std::string>& tokens) override;
+
+private:
+    std::shared_ptr<platform::WindowService> service_;
+};
 
 }  // namespace tolvane::app::CrossOverEngine

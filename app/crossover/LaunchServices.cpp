@@ -5,8 +5,10 @@
 
 #include <thread>
 
+#include "app/crossover/GameWindows.h"
 #include "app/crossover/SteamStart.h"
 #include "app/paths/Paths.h"
+#include "app/platform/windows/SystemWindowService.h"
 
 namespace tolvane::app::CrossOverEngine {
 
@@ -42,8 +44,7 @@ LaunchServices LaunchServices::system() {
     services.sleeper = &sleeper;
     services.processes = &systemProcesses();
     services.starter = &starter;
-    // No window service is wired in yet: launches go without dialog detection and window activation.
-    services.windows.reset();
+    services.windows = std::make_shared<DesktopWineWindows>(platform::systemWindowService());
     services.generation = &launchGeneration();
     services.runInBackground = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
     services.runOnMainThread = onGuiThread;

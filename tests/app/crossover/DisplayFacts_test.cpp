@@ -8,7 +8,7 @@ namespace {
 
 using platform::DesktopRect;
 using platform::ScreenRecord;
-using testing::FakeWindowService;
+using tolvane::testing::FakeWindowService;
 
 ScreenRecord screen(std::string name, DesktopRect geometry, double refresh = 60, bool primary = false,
                     double scale = 1) {

@@ -14,7 +14,7 @@
 namespace tolvane::app::CrossOverEngine {
 namespace {
 
-using testing::TestXSession;
+using tolvane::testing::TestXSession;
 
 long wmctrlPid(TestXSession& session, std::uint64_t id) {
     std::istringstream lines(session.output({"wmctrl", "-lp"}));
@@ -29,9 +29,9 @@ long wmctrlPid(TestXSession& session, std::uint64_t id) {
 }
 
 TEST(RealWineWindowTest, DISABLED_ListsAndRaisesAWineWindowWithItsExecutableAndProcess) {
-    testing::TempDir work;
-    const std::filesystem::path source = testing::testDataPath("app/crossover/fixtures/tiny_game.c");
-    ASSERT_EQ(testing::runTool({"x86_64-w64-mingw32-gcc", "-O2", "-mwindows", "-o", "tiny.exe", source.string()},
+    tolvane::testing::TempDir work;
+    const std::filesystem::path source = tolvane::testing::testDataPath("app/crossover/fixtures/tiny_game.c");
+    ASSERT_EQ(tolvane::testing::runTool({"x86_64-w64-mingw32-gcc", "-O2", "-mwindows", "-o", "tiny.exe", source.string()},
                                work.path()),
               0);
 

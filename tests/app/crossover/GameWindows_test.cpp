@@ -6,7 +6,7 @@
 namespace tolvane::app::CrossOverEngine {
 namespace {
 
-using testing::FakeWindowService;
+using tolvane::testing::FakeWindowService;
 
 std::vector<std::uint64_t> idsOf(const std::vector<DetectedWindow>& windows) {
     std::vector<std::uint64_t> ids;

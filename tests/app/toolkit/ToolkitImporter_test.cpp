@@ -139,7 +139,7 @@ TEST_F(ToolkitImporterTest, ASecondImportReplacesSameNamedEntriesAndKeepsOthers)
 TEST_F(ToolkitImporterTest, OpensADiskImageWithoutLeavingItsFolderBehind) {
     writeToolkit("content", true);
     // 7z recognises archives by their content, so a 7z archive stands in for Apple's image here.
-    ASSERT_EQ(testing::runTool({"7z", "a", "-bd", "-y", (folder.path() / "Toolkit.DMG").string(), "redist"},
+    ASSERT_EQ(testing::runTool({"7z", "a", "-t7z", "-bd", "-y", (folder.path() / "Toolkit.DMG").string(), "redist"},
                                folder.path() / "content"),
               0);
     const int foldersBefore = countTemporaryImageFolders();

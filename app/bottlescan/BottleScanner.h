@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <vector>
+
+#include "app/bottlescan/WindowsProgram.h"
+
+// Finds the standalone programs (games and applications) in the program folders of the CrossOver bottle in
+// use and of the built-in bottle, leaving out installers, updaters, crash reporters, runtimes, Steam's own
+// parts and Windows' tools.
+namespace tolvane::app::BottleScanner {
+
+struct SearchRoot {
+    std::filesystem::path folder;
+    QString engineLabel;
+
+    bool operator==(const SearchRoot&) const = default;
+};
+
+// "Program Files", "Program Files (x86)" and "GOG Games" of the CrossOver bottle's drive_c (label
+// "CrossOver"), then the same of the built-in bottle's (label "Tolvane Bottle"); only those that exist.
+std::vector<SearchRoot> searchRoots(const std::filesystem::path& crossOverDriveC,
+                                    const std::filesystem::path& builtInDriveC);
+
+// The roots of the chosen CrossOver bottle and the built-in bottle.
+std::vector<SearchRoot> searchRoots();
+
+// Walks the roots in order, four levels deep at most, hidden entries left out, and keeps the first program of
+// each lower-cased name until `limit` are found; returns them sorted by name as the user's locale sorts,
+// letter case ignored.
+std::vector<WindowsProgram> findPrograms(const std::vector<SearchRoot>& roots, int limit);
+
+std::vector<WindowsProgram> findPrograms(int limit);
+
+}  // namespace tolvane::app::BottleScanner
