@@ -40,10 +40,11 @@ TEST(RealWineWindowTest, DISABLED_ListsAndRaisesAWineWindowWithItsExecutableAndP
     const std::map<std::string, std::string> wine = {{"WINEPREFIX", (work.path() / "prefix").string()},
                                                      {"WINEDLLOVERRIDES", "mscoree,mshtml="},
                                                      {"WINEDEBUG", "-all"}};
-    // wineboot ends when the prefix is made; its server is waited for (and ended) by pid below.
     const pid_t boot = session.spawn({"wineboot", "-i"}, wine);
     ASSERT_GT(boot, 0);
     session.waitClient(boot);
+    // The prefix's registry is written when its server ends.
+    session.waitClient(session.spawn({"wineserver", "-w"}, wine));
     ASSERT_TRUE(std::filesystem::exists(work.path() / "prefix/system.reg")) << "wineboot made no prefix";
 
     platform::X11WindowService service(session.display());
@@ -72,6 +73,7 @@ TEST(RealWineWindowTest, DISABLED_ListsAndRaisesAWineWindowWithItsExecutableAndP
     session.stopClient(game);
     // The prefix's server and helpers end with it; wait for them through wineserver itself.
     session.waitClient(session.spawn({"wineserver", "-k"}, wine));
+    session.waitClient(session.spawn({"wineserver", "-w"}, wine));
 }
 
 }  // namespace

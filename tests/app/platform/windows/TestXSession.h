@@ -41,8 +41,21 @@ public:
         stop(server_);
     }
 
-    // Starts the server and, when asked, the window manager; false when either does not come up.
+    // Starts the server and, when asked, the window manager; false when they do not come up. Servers started
+    // at the same moment by parallel tests can trip over each other, so a failed start is tried afresh.
     bool start(bool withWindowManager) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (startOnce(withWindowManager)) return true;
+            stop(windowManager_);
+            stop(server_);
+        }
+        return false;
+    }
+
+    const std::string& display() const { return display_; }
+
+private:
+    bool startOnce(bool withWindowManager) {
         int fds[2];
         if (::pipe(fds) != 0) return false;
         posix_spawn_file_actions_t actions;
@@ -68,12 +81,11 @@ public:
         if (number.empty()) return false;
         display_ = ":" + number;
         if (!withWindowManager) return true;
-        windowManager_ = spawn({"openbox", "--sm-disable"});
-        return waitFor([&] { return managerRuns(); });
+        windowManager_ = spawnWith({"openbox", "--sm-disable"}, {{"DISPLAY", display_}}, nullptr);
+        return waitFor([&] { return managerRuns(); }, 10);
     }
 
-    const std::string& display() const { return display_; }
-
+public:
     // Starts a program on this display (PATH lookup, argument list, no shell); 0 when it could not start.
     pid_t spawn(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& extra = {}) {
         std::map<std::string, std::string> environment = extra;
