@@ -29,6 +29,7 @@ QtObject {
     readonly property color cyan: darkScheme ? "#64d2ff" : "#32ade6"
     readonly property color red: darkScheme ? "#ff453a" : "#ff3b30"
     readonly property color green: darkScheme ? "#32d74b" : "#28cd41"
+    readonly property color orange: darkScheme ? "#ff9f0a" : "#ff9500"
     readonly property color white: "#ffffff"
     readonly property color black: "#000000"
     readonly property color clear: "transparent"

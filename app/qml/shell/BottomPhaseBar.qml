@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvane.Design
+
+// The foot of the canvas while the engine detection is not ready: a spinner with the progress text, or, when
+// no engine was found, the message with the ways out (get CrossOver, get Whisky, rescan).
+Item {
+    id: bar
+
+    // "checking", "working", "failed" or "ready".
+    property string phase: "ready"
+    property string message
+    property url crossOverAddress: "https://www.codeweavers.com/crossover"
+    property url whiskyAddress: "https://getwhisky.app"
+
+    // Hands an address to the desktop's default browser.
+    property var openExternally: function(address) { return Qt.openUrlExternally(address) }
+
+    signal rescanRequested()
+
+    readonly property bool busy: phase === "checking" || phase === "working"
+    readonly property bool failed: phase === "failed"
+    readonly property string shownMessage: phase === "checking" ? "Checking engines and Steam library…" : message
+
+    // Only a well-formed web address is opened.
+    function openAddress(address) {
+        const text = address.toString()
+        if (!/^https?:\/\/[^\/\s?#]+(?:[\/?#]\S*)?$/.test(text)) return false
+        openExternally(text)
+        return true
+    }
+
+    objectName: "phaseBar"
+    visible: phase !== "ready"
+    implicitHeight: Math.max(28, row.implicitHeight) + 18
+
+    Rectangle {
+        anchors.fill: parent
+        color: TolvaneTheme.ultraThinMaterial
+    }
+    Rectangle {
+        objectName: "phaseDivider"
+        width: parent.width
+        height: 1
+        color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.18)
+    }
+    Row {
+        id: row
+        x: 14
+        width: bar.width - 28
+        height: bar.height
+        spacing: 10
+
+        BusyIndicator {
+            objectName: "phaseSpinner"
+            visible: bar.busy
+            running: bar.busy
+            implicitWidth: 16
+            implicitHeight: 16
+            padding: 0
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        SymbolIcon {
+            objectName: "phaseWarning"
+            visible: bar.failed
+            symbol: "exclamationmark.triangle.fill"
+            size: 13
+            color: TolvaneTheme.orange
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            objectName: "phaseMessage"
+            width: row.width - (bar.busy ? 16 + row.spacing : 0) - (bar.failed ? 13 + row.spacing + buttons.width + row.spacing : 0)
+            text: bar.shownMessage
+            wrapMode: Text.Wrap
+            maximumLineCount: bar.failed ? 2 : 1
+            elide: Text.ElideRight
+            font.family: TolvaneTheme.fontFamily
+            font.pixelSize: TolvaneTheme.textSize.caption
+            color: bar.failed ? TolvaneTheme.primary : TolvaneTheme.secondary
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Row {
+            id: buttons
+            visible: bar.failed
+            spacing: 10
+            anchors.verticalCenter: parent.verticalCenter
+            SecondaryGlassButton {
+                objectName: "getCrossOver"
+                text: "Get CrossOver"
+                font.pixelSize: TolvaneTheme.textSize.caption
+                verticalPadding: 4
+                horizontalPadding: 10
+                onClicked: bar.openAddress(bar.crossOverAddress)
+            }
+            SecondaryGlassButton {
+                objectName: "getWhisky"
+                text: "Get Whisky"
+                font.pixelSize: TolvaneTheme.textSize.caption
+                verticalPadding: 4
+                horizontalPadding: 10
+                onClicked: bar.openAddress(bar.whiskyAddress)
+            }
+            ProminentGlassButton {
+                objectName: "rescan"
+                text: "Rescan"
+                font.pixelSize: TolvaneTheme.textSize.caption
+                verticalPadding: 4
+                horizontalPadding: 10
+                onClicked: bar.rescanRequested()
+            }
+        }
+    }
+}

@@ -1,0 +1,133 @@
+import QtQuick
+import Tolvane.Design
+import Tolvane.Shell
+import "ShellRules.js" as ShellRules
+
+// The main window's content over the central store: the icon rail and the detail canvas on the studio
+// canvas, the window's sheets, and the shell's reactions to the store (a typed query opens the library, the
+// search command focuses the search field).
+Item {
+    id: shell
+
+    required property QtObject store
+    // Pages by section raw value; a section without one shows the canvas background only.
+    property var pages: ({})
+    // The window's sheets; a sheet without its view is not shown.
+    property Component tutorialView: null
+    property Component legalView: null
+    property Component gamerProfileView: null
+    // The hosting window's full-screen state; the window acts on windowFullScreenToggled.
+    property bool isTolvaneFullScreen: false
+
+    property bool reduceMotion: TolvaneTheme.reduceMotion
+    property bool showSearchOverlay: false
+    readonly property string appVersion: Qt.application.version.length > 0 ? Qt.application.version : "8.0"
+    readonly property alias rail: iconRail
+    readonly property alias canvas: detailCanvas
+
+    signal windowFullScreenToggled()
+
+    objectName: "mainShell"
+    implicitWidth: 1180
+    implicitHeight: 740
+
+    function selectSection(section) {
+        if (StudioSections.isSection(section)) store.selectedSection = section
+    }
+
+    function focusSearchField() {
+        detailCanvas.header.searchCapsule.field.forceActiveFocus()
+    }
+
+    function toggleSearchOverlay() {
+        showSearchOverlay = !showSearchOverlay
+        if (showSearchOverlay) Qt.callLater(focusSearchField)
+    }
+
+    function clearSearch() {
+        store.searchQuery = ""
+        showSearchOverlay = false
+    }
+
+    Connections {
+        target: shell.store
+        // Typing a query on any page moves to the library.
+        function onSearchQueryChanged() {
+            const section = ShellRules.sectionForQuery(shell.store.searchQuery, shell.store.selectedSection)
+            if (section.length > 0) shell.store.selectedSection = section
+        }
+        // The search command shows the search field and focuses it, whatever the trigger's new value.
+        function onFocusSearchTriggerChanged() {
+            shell.showSearchOverlay = true
+            Qt.callLater(shell.focusSearchField)
+        }
+    }
+
+    StudioCanvasBackground {
+        anchors.fill: parent
+    }
+
+    Row {
+        anchors.fill: parent
+        spacing: 0
+
+        IconRail {
+            id: iconRail
+            height: parent.height
+            width: 64
+            selectedSection: shell.store.selectedSection
+            reduceMotion: shell.reduceMotion
+            appVersion: shell.appVersion
+            showSearchOverlay: shell.showSearchOverlay
+            searchQuery: shell.store.searchQuery
+            hudVisible: shell.store.hudVisible
+            isRefreshing: shell.store.isRefreshing
+            refreshRevision: shell.store.refreshRevision
+            lastRefreshedAt: shell.store.lastRefreshedAt
+            isTolvaneFullScreen: shell.isTolvaneFullScreen
+            onSectionSelected: (section) => shell.selectSection(section)
+            onSearchToggled: shell.toggleSearchOverlay()
+            onRefreshRequested: shell.store.refreshEverything(true)
+            onWindowFullScreenToggled: shell.windowFullScreenToggled()
+            onGamerProfileRequested: shell.store.showGamerProfile = true
+            onTourRequested: shell.store.showTutorial = true
+            onLegalRequested: shell.store.showLegal = true
+        }
+
+        DetailCanvas {
+            id: detailCanvas
+            width: parent.width - iconRail.width
+            height: parent.height
+            selectedSection: shell.store.selectedSection
+            pages: shell.pages
+            reduceMotion: shell.reduceMotion
+            showSearchOverlay: shell.showSearchOverlay
+            searchQuery: shell.store.searchQuery
+            bannerNotice: shell.store.bannerNotice
+            onSectionSelected: (section) => shell.selectSection(section)
+            onQueryEdited: (query) => shell.store.searchQuery = query
+            onSearchCleared: shell.clearSearch()
+            onBannerDismissed: shell.store.bannerNotice = ""
+            onRescanRequested: shell.store.bootstrap()
+        }
+    }
+
+    ShellSheet {
+        objectName: "tutorialSheet"
+        shown: shell.store.showTutorial
+        content: shell.tutorialView
+        onDismissRequested: shell.store.showTutorial = false
+    }
+    ShellSheet {
+        objectName: "legalSheet"
+        shown: shell.store.showLegal
+        content: shell.legalView
+        onDismissRequested: shell.store.showLegal = false
+    }
+    ShellSheet {
+        objectName: "gamerProfileSheet"
+        shown: shell.store.showGamerProfile
+        content: shell.gamerProfileView
+        onDismissRequested: shell.store.showGamerProfile = false
+    }
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import QtTest
+import Tolvane.Design
+import Tolvane.Shell
+
+TestCase {
+    id: testCase
+    name: "BottomPhaseBar"
+    width: 1116
+    height: 100
+    when: windowShown
+    visible: true
+
+    property var opened: []
+
+    Component {
+        id: barComponent
+        BottomPhaseBar {
+            width: 1116
+            openExternally: function(address) { testCase.opened.push(address) }
+        }
+    }
+
+    function init() { opened = [] }
+
+    function test_itemsByPhase_data() {
+        const noEngine = "No engine found: install CrossOver or Whisky, and Tolvane will drive it."
+        return [
+            { tag: "ready shows nothing", phase: "ready", message: "", bar: false, spinner: false, warning: false,
+              buttons: false, text: "" },
+            { tag: "checking", phase: "checking", message: "ignored", bar: true, spinner: true, warning: false,
+              buttons: false, text: "Checking engines and Steam library…" },
+            { tag: "working", phase: "working", message: "Reading Steam library…", bar: true, spinner: true,
+              warning: false, buttons: false, text: "Reading Steam library…" },
+            { tag: "failed", phase: "failed", message: noEngine, bar: true, spinner: false, warning: true,
+              buttons: true, text: noEngine },
+            { tag: "failed with an empty message", phase: "failed", message: "", bar: true, spinner: false,
+              warning: true, buttons: true, text: "" }
+        ]
+    }
+
+    function test_itemsByPhase(data) {
+        const bar = createTemporaryObject(barComponent, testCase, { phase: data.phase, message: data.message })
+        compare(bar.visible, data.bar)
+        compare(findChild(bar, "phaseSpinner").visible, data.spinner)
+        compare(findChild(bar, "phaseSpinner").running, data.spinner)
+        compare(findChild(bar, "phaseWarning").visible, data.warning)
+        for (const name of ["getCrossOver", "getWhisky", "rescan"]) compare(findChild(bar, name).visible, data.buttons, name)
+        if (data.bar) compare(findChild(bar, "phaseMessage").text, data.text)
+    }
+
+    // Rescan is never disabled: two quick presses ask twice.
+    function test_rescanAsksEveryTime() {
+        const bar = createTemporaryObject(barComponent, testCase, { phase: "failed" })
+        waitForRendering(bar)
+        const spy = createTemporaryObject(spyComponent, testCase, { target: bar, signalName: "rescanRequested" })
+        mouseClick(findChild(bar, "rescan"))
+        mouseClick(findChild(bar, "rescan"))
+        compare(spy.count, 2)
+    }
+
+    function test_getButtonsOpenTheirAddresses() {
+        const bar = createTemporaryObject(barComponent, testCase, {
+            phase: "failed", crossOverAddress: "https://crossover.example/get", whiskyAddress: "https://whisky.example/" })
+        waitForRendering(bar)
+        mouseClick(findChild(bar, "getCrossOver"))
+        mouseClick(findChild(bar, "getWhisky"))
+        compare(opened, ["https://crossover.example/get", "https://whisky.example/"])
+    }
+
+    function test_onlyWebAddressesOpen_data() {
+        return [
+            { tag: "https", address: "https://example.org/crossover", opens: true },
+            { tag: "http with query", address: "http://example.org/?a=1", opens: true },
+            { tag: "empty", address: "", opens: false },
+            { tag: "file", address: "file:///etc/passwd", opens: false },
+            { tag: "no host", address: "https:///path", opens: false },
+            { tag: "javascript", address: "javascript:alert(1)", opens: false }
+        ]
+    }
+
+    function test_onlyWebAddressesOpen(data) {
+        const bar = createTemporaryObject(barComponent, testCase)
+        compare(bar.openAddress(data.address), data.opens)
+        compare(opened.length, data.opens ? 1 : 0)
+    }
+
+    Component { id: spyComponent; SignalSpy {} }
+}

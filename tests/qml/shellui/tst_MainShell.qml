@@ -1,0 +1,195 @@
+import QtQuick
+import QtTest
+import Tolvane.Design
+import Tolvane.Shell
+
+TestCase {
+    id: testCase
+    name: "MainShell"
+    width: 1180
+    height: 740
+    when: windowShown
+    visible: true
+
+    // The store's published state and operations that the shell uses.
+    Component {
+        id: storeComponent
+        QtObject {
+            property string selectedSection: "home"
+            property string searchQuery: ""
+            property int focusSearchTrigger: 0
+            property bool showTutorial: false
+            property bool showLegal: false
+            property bool showGamerProfile: false
+            property bool hudVisible: false
+            property bool isRefreshing: false
+            property int refreshRevision: 0
+            property var lastRefreshedAt: null
+            property string bannerNotice: ""
+            property int bootstraps: 0
+            property var refreshes: []
+            function bootstrap() { bootstraps += 1 }
+            function refreshEverything(userInitiated) { refreshes = refreshes.concat([userInitiated]) }
+        }
+    }
+
+    Component {
+        id: sheetView
+        Item { objectName: "sheetView"; implicitWidth: 300; implicitHeight: 200 }
+    }
+
+    Component {
+        id: shellComponent
+        MainShell { width: 1180; height: 740; reduceMotion: true }
+    }
+
+    // The stores outlive their shells, as the application's store does: each is destroyed before the next test.
+    property var stores: []
+
+    function init() { dropStores() }
+    function cleanupTestCase() { dropStores() }
+    function dropStores() {
+        for (const store of stores) store.destroy()
+        stores = []
+    }
+
+    function makeShell(storeProperties, shellProperties) {
+        const store = storeComponent.createObject(testCase, storeProperties || {})
+        stores.push(store)
+        const props = Object.assign({ store: store }, shellProperties || {})
+        return createTemporaryObject(shellComponent, testCase, props)
+    }
+
+    // A typed query moves to the library unless it is only spaces or tabs.
+    function test_typedQuerySwitchesToTheLibrary_data() {
+        return [
+            { tag: "spaces only", start: "home", query: "   ", section: "home" },
+            { tag: "tabs and spaces", start: "consoles", query: " \t ", section: "consoles" },
+            { tag: "text after spaces", start: "home", query: "  x", section: "library" },
+            { tag: "from telemetry", start: "telemetry", query: "doom", section: "library" },
+            { tag: "a line break is content", start: "home", query: "\n", section: "library" },
+            { tag: "already on the library", start: "library", query: "x", section: "library" }
+        ]
+    }
+
+    function test_typedQuerySwitchesToTheLibrary(data) {
+        const shell = makeShell({ selectedSection: data.start })
+        shell.store.searchQuery = data.query
+        compare(shell.store.selectedSection, data.section)
+    }
+
+    function test_searchCommandShowsAndFocusesTheField() {
+        const shell = makeShell({ selectedSection: "consoles" })
+        const capsule = shell.canvas.header.searchCapsule
+        verify(!capsule.visible)
+        shell.store.focusSearchTrigger = 5
+        verify(shell.showSearchOverlay)
+        verify(capsule.visible)
+        tryVerify(function() { return capsule.field.activeFocus })
+        keyClick(Qt.Key_Z)
+        compare(shell.store.searchQuery, "z")
+        compare(shell.store.selectedSection, "library")
+        // Only the clear button takes the overlay away.
+        mouseClick(findChild(capsule, "clearSearch"))
+        compare(shell.store.searchQuery, "")
+        verify(!shell.showSearchOverlay)
+        verify(capsule.visible, "the capsule stays on the library")
+    }
+
+    // Outside the library the clear button removes the capsule even when the query was already empty.
+    function test_clearOnAnotherSectionHidesTheCapsule() {
+        const shell = makeShell({ selectedSection: "home" })
+        shell.toggleSearchOverlay()
+        const capsule = shell.canvas.header.searchCapsule
+        verify(capsule.visible)
+        mouseClick(findChild(capsule, "clearSearch"))
+        verify(!capsule.visible)
+        verify(!shell.canvas.header.visible, "home at rest has no header")
+    }
+
+    function test_railWritesTheStore() {
+        const shell = makeShell({ selectedSection: "home" })
+        mouseClick(findChild(shell.rail, "rail.performance"))
+        compare(shell.store.selectedSection, "benchmark")
+        mouseClick(findChild(shell.rail, "rail.performance"))
+        compare(shell.store.selectedSection, "telemetry")
+        mouseClick(findChild(shell.rail, "utility.refresh"))
+        compare(shell.store.refreshes, [true])
+        mouseClick(findChild(shell.rail, "utility.search"))
+        verify(shell.showSearchOverlay)
+        mouseClick(findChild(shell.rail, "utility.search"))
+        verify(!shell.showSearchOverlay)
+    }
+
+    function test_headerSwitcherWritesTheStore() {
+        const shell = makeShell({ selectedSection: "engines" })
+        mouseClick(findChild(shell.canvas.header, "switch.diagnostics"))
+        compare(shell.store.selectedSection, "diagnostics")
+        compare(findChild(shell.canvas.route, "page.diagnostics") !== null, true)
+    }
+
+    function test_bannerDismissClearsTheNotice() {
+        const shell = makeShell({ bannerNotice: "Benchmark saved." })
+        waitForRendering(shell)
+        mouseClick(findChild(shell.canvas, "dismissBanner"))
+        compare(shell.store.bannerNotice, "")
+    }
+
+    // Each sheet follows its flag; closing it with Escape clears the flag and leaves the others alone.
+    function test_sheetsFollowTheirFlags_data() {
+        return [
+            { tag: "tutorial", flag: "showTutorial", sheet: "tutorialSheet", view: "tutorialView" },
+            { tag: "legal", flag: "showLegal", sheet: "legalSheet", view: "legalView" },
+            { tag: "gamer profile", flag: "showGamerProfile", sheet: "gamerProfileSheet", view: "gamerProfileView" }
+        ]
+    }
+
+    function test_sheetsFollowTheirFlags(data) {
+        const views = {}
+        views[data.view] = sheetView
+        const shell = makeShell({}, views)
+        const sheet = findChild(shell, data.sheet)
+        verify(!sheet.visible)
+        shell.store[data.flag] = true
+        tryVerify(function() { return sheet.opened })
+        keyClick(Qt.Key_Escape)
+        tryVerify(function() { return !sheet.visible })
+        compare(shell.store[data.flag], false)
+        shell.store[data.flag] = true
+        tryVerify(function() { return sheet.opened }, 2000, "the sheet opens again")
+        shell.store[data.flag] = false
+        tryVerify(function() { return !sheet.visible })
+    }
+
+    function test_sheetWithoutItsViewStaysClosed() {
+        const shell = makeShell()
+        shell.store.showTutorial = true
+        wait(50)
+        verify(!findChild(shell, "tutorialSheet").visible)
+        compare(shell.store.showTutorial, true, "the flag is left as set")
+    }
+
+    function test_menuRaisesTheSheetFlags() {
+        const shell = makeShell()
+        const rail = shell.rail
+        rail.tourRequested()
+        rail.legalRequested()
+        rail.gamerProfileRequested()
+        verify(shell.store.showTutorial && shell.store.showLegal && shell.store.showGamerProfile)
+    }
+
+    // Visiting every section (through the store, as the menu does) builds each page once, without warnings.
+    function test_visitEverySection() {
+        const shell = makeShell()
+        for (const section of StudioSections.all) {
+            shell.store.selectedSection = section
+            waitForRendering(shell)
+            compare(shell.canvas.route.page.objectName, "page." + section)
+        }
+    }
+
+    function test_appVersionFallsBack() {
+        const shell = makeShell()
+        compare(shell.appVersion, Qt.application.version.length > 0 ? Qt.application.version : "8.0")
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtTest
+import Tolvane.Design
+import Tolvane.Shell
+
+TestCase {
+    id: testCase
+    name: "PulsingStatusDot"
+    width: 100
+    height: 100
+    when: windowShown
+    visible: true
+
+    Component { id: dotComponent; PulsingStatusDot { x: 40; y: 40 } }
+
+    function test_haloBreathesWithMotion() {
+        const dot = createTemporaryObject(dotComponent, testCase, { reduceMotion: false })
+        verify(dot.pulsing)
+        const halo = findChild(dot, "halo")
+        verify(halo.visible)
+        tryVerify(function() { return halo.scale > 1.0 }, 2000, "the halo grows towards 1.25")
+        tryVerify(function() { return halo.scale < 0.9 }, 3000, "and shrinks back towards 0.75")
+        compare(findChild(dot, "core").width, 6)
+    }
+
+    function test_reduceMotionIsAStillDot() {
+        const dot = createTemporaryObject(dotComponent, testCase, { reduceMotion: true })
+        verify(!dot.pulsing)
+        verify(!findChild(dot, "halo").visible)
+        verify(findChild(dot, "core").visible)
+    }
+
+    // The pulse starts only on first appearance: switching reduce motion off later shows the halo at rest.
+    function test_haloAtRestWhenMotionReturnsLater() {
+        const dot = createTemporaryObject(dotComponent, testCase, { reduceMotion: true })
+        dot.reduceMotion = false
+        const halo = findChild(dot, "halo")
+        verify(halo.visible)
+        wait(300)
+        compare(halo.scale, 0.75)
+        compare(halo.opacity, 0.65)
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import QtTest
+import Tolvane.Design
+import Tolvane.Shell
+
+TestCase {
+    id: testCase
+    name: "WorkspaceRoute"
+    width: 800
+    height: 600
+    when: windowShown
+    visible: true
+
+    // A page with view state of its own, as the library's filter is.
+    Component {
+        id: statefulPage
+        Item { property string filter: "all" }
+    }
+
+    Component {
+        id: routeComponent
+        WorkspaceRoute { width: 800; height: 600; reduceMotion: true }
+    }
+
+    function test_eachSectionRoutesToItsOwnPage() {
+        const route = createTemporaryObject(routeComponent, testCase)
+        for (const section of StudioSections.all) {
+            route.selectedSection = section
+            verify(route.page !== null, section)
+            compare(route.page.objectName, "page." + section)
+        }
+    }
+
+    // Leaving a section and coming back builds its page afresh, with its starting state.
+    function test_returningRebuildsThePage() {
+        const route = createTemporaryObject(routeComponent, testCase, { pages: { library: statefulPage } })
+        route.selectedSection = "library"
+        const first = route.page
+        first.filter = "installed"
+        route.selectedSection = "home"
+        compare(route.page.objectName, "page.home")
+        verify(route.page.filter === undefined, "home shows the canvas only")
+        route.selectedSection = "library"
+        verify(route.page !== first)
+        compare(route.page.filter, "all")
+    }
+
+    // Two sections without pages of their own still get distinct page instances.
+    function test_canvasOnlyPagesAreDistinct() {
+        const route = createTemporaryObject(routeComponent, testCase, { selectedSection: "benchmark" })
+        const benchmark = route.page
+        route.selectedSection = "telemetry"
+        verify(route.page !== benchmark)
+        compare(route.page.objectName, "page.telemetry")
+        compare(route.page.children.length, 0)
+    }
+
+    function test_sectionChangeFadesUnlessReduceMotion_data() {
+        return [
+            { tag: "motion", reduceMotion: false, fading: true },
+            { tag: "reduce motion", reduceMotion: true, fading: false }
+        ]
+    }
+
+    function test_sectionChangeFadesUnlessReduceMotion(data) {
+        const route = createTemporaryObject(routeComponent, testCase, { reduceMotion: data.reduceMotion })
+        route.selectedSection = "library"
+        const loader = route.page.parent
+        compare(loader.opacity < 1, data.fading)
+        tryCompare(loader, "opacity", 1, 1000)
+    }
+}
