@@ -2,6 +2,7 @@
 // while the tests run fails the run: a QML warning is a defect even when every assertion holds.
 #include <QByteArray>
 #include <QQmlEngine>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtQuickTest>
@@ -27,6 +28,16 @@ public slots:
 };
 
 int main(int argc, char** argv) {
+    // The tests never see the user's data: HOME and the XDG folders point into a private temporary tree.
+    QTemporaryDir home;
+    if (home.isValid()) {
+        qputenv("HOME", home.path().toLocal8Bit());
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const QString folder = home.filePath(QString::fromLatin1(variable));
+            QDir().mkpath(folder);
+            qputenv(variable, folder.toLocal8Bit());
+        }
+    }
     // Qt warns when the runtime folder is missing; a private one keeps that out of the count.
     QTemporaryDir runtimeDir;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {

@@ -81,12 +81,14 @@ Item {
             showSearchOverlay: shell.showSearchOverlay
             searchQuery: shell.store.searchQuery
             hudVisible: shell.store.hudVisible
+            hudToggleAvailable: typeof shell.store.setHUDVisible === "function"
             isRefreshing: shell.store.isRefreshing
             refreshRevision: shell.store.refreshRevision
             lastRefreshedAt: shell.store.lastRefreshedAt
             isTolvaneFullScreen: shell.isTolvaneFullScreen
             onSectionSelected: (section) => shell.selectSection(section)
             onSearchToggled: shell.toggleSearchOverlay()
+            onHudToggled: shell.store.setHUDVisible(!shell.store.hudVisible)
             onRefreshRequested: shell.store.refreshEverything(true)
             onWindowFullScreenToggled: shell.windowFullScreenToggled()
             onGamerProfileRequested: shell.store.showGamerProfile = true

@@ -30,6 +30,7 @@ TestCase {
             property var refreshes: []
             function bootstrap() { bootstraps += 1 }
             function refreshEverything(userInitiated) { refreshes = refreshes.concat([userInitiated]) }
+            function setHUDVisible(visible) { hudVisible = visible }
         }
     }
 
@@ -119,6 +120,17 @@ TestCase {
         verify(shell.showSearchOverlay)
         mouseClick(findChild(shell.rail, "utility.search"))
         verify(!shell.showSearchOverlay)
+    }
+
+    function test_hudSwitchFlipsTheStoresFlag() {
+        const shell = makeShell()
+        const hud = findChild(shell.rail, "utility.hud")
+        verify(hud.enabled)
+        mouseClick(hud)
+        verify(shell.store.hudVisible)
+        compare(hud.helpText, "Metal FPS HUD: On (Ctrl+Shift+H)")
+        mouseClick(hud)
+        verify(!shell.store.hudVisible)
     }
 
     function test_headerSwitcherWritesTheStore() {

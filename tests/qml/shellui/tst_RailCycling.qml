@@ -211,6 +211,18 @@ TestCase {
         compare(findChild(fullscreen, "activeDot").visible, data.fullscreen)
     }
 
+    function test_hudSwitchNeedsAnOwnerThatActs() {
+        const rail = makeRail()
+        const spy = createTemporaryObject(spyComponent, testCase, { target: rail, signalName: "hudToggled" })
+        const hud = findChild(rail, "utility.hud")
+        verify(!hud.enabled)
+        mouseClick(hud)
+        compare(spy.count, 0)
+        rail.hudToggleAvailable = true
+        mouseClick(hud)
+        compare(spy.count, 1)
+    }
+
     function test_refreshHelpText() {
         const rail = makeRail()
         compare(rail.refreshHelpText, "Sync library, Steam stats & Vault (Ctrl+R)")

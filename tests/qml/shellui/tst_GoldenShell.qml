@@ -1,0 +1,124 @@
+import QtQuick
+import QtTest
+import Tolvane.Design
+import Tolvane.Shell
+
+// The shell at its default window size in the dark and the light scheme, against checked-in screenshots. On
+// a mismatch the rendering is written as <name>.actual.png into the working folder, for review.
+TestCase {
+    id: testCase
+    name: "GoldenShell"
+    width: 1180
+    height: 740
+    when: windowShown
+    visible: true
+
+    // Per channel a rendering may differ by this much, and only this share of the pixels may differ more.
+    readonly property real channelTolerance: 10 / 255
+    readonly property real outlierShare: 0.002
+
+    Component {
+        id: storeComponent
+        QtObject {
+            property string selectedSection: "benchmark"
+            property string searchQuery: ""
+            property int focusSearchTrigger: 0
+            property bool showTutorial: false
+            property bool showLegal: false
+            property bool showGamerProfile: false
+            property bool hudVisible: true
+            property bool isRefreshing: false
+            property int refreshRevision: 0
+            property var lastRefreshedAt: null
+            property string bannerNotice: "Library synced: 3 Steam games in bottle “Steam”."
+            function bootstrap() {}
+            function refreshEverything(userInitiated) {}
+        }
+    }
+
+    Component {
+        id: shellComponent
+        MainShell { width: 1180; height: 740; reduceMotion: true }
+    }
+
+    Component {
+        id: goldenComponent
+        Image { smooth: false; cache: false }
+    }
+
+    property var store: null
+
+    function cleanup() {
+        TolvaneTheme.darkScheme = true
+    }
+
+    function cleanupTestCase() {
+        if (store !== null) store.destroy()
+    }
+
+    function test_shellMatchesItsScreenshot_data() {
+        return [
+            { tag: "dark", dark: true, file: "shell-dark-1180x740.png" },
+            { tag: "light", dark: false, file: "shell-light-1180x740.png" }
+        ]
+    }
+
+    function test_shellMatchesItsScreenshot(data) {
+        TolvaneTheme.darkScheme = data.dark
+        if (store === null) store = storeComponent.createObject(testCase)
+        const shell = createTemporaryObject(shellComponent, testCase, { store: store })
+        waitForRendering(shell)
+        const actual = grabImage(shell)
+
+        const golden = createTemporaryObject(goldenComponent, testCase,
+                                             { source: Qt.resolvedUrl("../../golden/" + data.file) })
+        tryVerify(function() { return golden.status !== Image.Loading }, 5000)
+        if (golden.status !== Image.Ready) {
+            actual.save(data.file.replace(".png", ".actual.png"))
+            fail("no screenshot " + data.file + "; the rendering was written beside the test's working folder")
+        }
+        compare(golden.sourceSize.width, 1180)
+        compare(golden.sourceSize.height, 740)
+        shell.visible = false
+        waitForRendering(golden)
+        const expected = grabImage(golden)
+
+        if (actual.equals(expected)) return
+        let outliers = 0
+        let worst = 0
+        for (let y = 0; y < 740; ++y) {
+            for (let x = 0; x < 1180; ++x) {
+                const a = actual.pixel(x, y)
+                const e = expected.pixel(x, y)
+                const difference = Math.max(Math.abs(a.r - e.r), Math.abs(a.g - e.g), Math.abs(a.b - e.b))
+                if (difference > channelTolerance) ++outliers
+                worst = Math.max(worst, difference)
+            }
+        }
+        if (outliers > outlierShare * 1180 * 740) actual.save(data.file.replace(".png", ".actual.png"))
+        verify(outliers <= outlierShare * 1180 * 740,
+               outliers + " pixels differ by more than the tolerance (worst " + Math.round(worst * 255) + "/255)")
+    }
+
+    // The accent glow of the canvas in the top-trailing corner, beside the header: the accent over the window
+    // colour at 0.13 in the dark scheme and 0.07 in the light one.
+    function test_canvasGlowOpacity_data() {
+        return [
+            { tag: "dark", dark: true, opacity: 0.13 },
+            { tag: "light", dark: false, opacity: 0.07 }
+        ]
+    }
+
+    function test_canvasGlowOpacity(data) {
+        TolvaneTheme.darkScheme = data.dark
+        if (store === null) store = storeComponent.createObject(testCase)
+        const shell = createTemporaryObject(shellComponent, testCase, { store: store })
+        waitForRendering(shell)
+        const probe = grabImage(shell).pixel(1176, 4)
+        const background = TolvaneTheme.windowBackground
+        const accent = TolvaneTheme.accent
+        fuzzyCompare(probe.r, background.r * (1 - data.opacity) + accent.r * data.opacity, 3 / 255)
+        fuzzyCompare(probe.g, background.g * (1 - data.opacity) + accent.g * data.opacity, 3 / 255)
+        fuzzyCompare(probe.b, background.b * (1 - data.opacity) + accent.b * data.opacity, 3 / 255)
+    }
+}
