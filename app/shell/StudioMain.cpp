@@ -12,6 +12,8 @@
 #include "app/shell/OpenedFiles.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/StudioShell.h"
+#include "app/shell/startup/StartupRoutine.h"
+#include "app/shell/startup/StudioStartup.h"
 #include "app/store/TolvaneStore.h"
 
 Q_LOGGING_CATEGORY(studioLog, "tolvane.shell.start")
@@ -52,7 +54,11 @@ int runStudio(int argc, char** argv) {
             window->requestActivate();
         }
     });
-    QObject::connect(&shell, &StudioShell::firstFrameShown, &store, &TolvaneStore::bootstrap);
+    // The window's start-up routine: automation modes, the bootstrap, then the automatic launch or the tour.
+    startup::StartupRoutine startupRoutine(startup::studioStartupServices(store));
+    QObject::connect(&shell, &StudioShell::firstFrameShown, &startupRoutine, [&startupRoutine] {
+        startupRoutine.run(startup::AutomationSettings::fromProcessEnvironment(), startup::tutorialCompleted());
+    });
     return QGuiApplication::exec();
 }
 

@@ -3,8 +3,8 @@ import QtQuick.Controls.Basic
 import QtQuick.Window
 import Tolvane.Design
 
-// The one main window: the application, workspace and game menus over the studio canvas, and the settings
-// window it opens.
+// The one main window: the application, workspace and game menus over the shell (rail, canvas and pages), and
+// the settings window it opens.
 ApplicationWindow {
     id: window
 
@@ -56,7 +56,11 @@ ApplicationWindow {
         SettingsWindow {}
     }
 
-    StudioCanvasBackground {
+    MainShell {
+        objectName: "mainShell"
         anchors.fill: parent
+        store: window.store
+        isTolvaneFullScreen: window.isTolvaneFullScreen
+        onWindowFullScreenToggled: window.toggleNativeFullScreen()
     }
 }

@@ -1,11 +1,14 @@
 #include "app/shell/startup/StartupRoutine.h"
 
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
 
 #include "app/shell/startup/LiveVerifyLines.h"
 #include "core/patchers/BottleConfigPatcher.h"
+
+Q_LOGGING_CATEGORY(startupLog, "tolvane.shell.startup")
 
 namespace tolvane::app::startup {
 
@@ -44,6 +47,11 @@ void StartupRoutine::startNormal(const StartupPlan& plan) {
 }
 
 void StartupRoutine::startAutoLaunch() {
+    if (!services_.reloadGames || !services_.runBenchmark || !services_.isMeasuring || !services_.applyAndLaunch) {
+        qCWarning(startupLog) << "the automatic launch needs the optimizer, which this build does not have";
+        emit finished();
+        return;
+    }
     services_.reloadGames([this] {
         services_.runBenchmark();
         pollBenchmark(0);
@@ -52,7 +60,7 @@ void StartupRoutine::startAutoLaunch() {
 
 // Waits while the benchmark measures, at most the poll limit; any end state then launches the same way.
 void StartupRoutine::pollBenchmark(int polls) {
-    if (services_.isMeasuring() && polls < timing_.maxBenchmarkPolls) {
+    if (polls < timing_.maxBenchmarkPolls && services_.isMeasuring()) {
         after(timing_.benchmarkPoll, [this, polls] { pollBenchmark(polls + 1); });
         return;
     }
@@ -62,7 +70,7 @@ void StartupRoutine::pollBenchmark(int polls) {
 
 void StartupRoutine::startVerification(std::uint32_t appID) {
     services_.bootstrap([this, appID] {
-        services_.applyGraphicsSettings();
+        if (services_.applyGraphicsSettings) services_.applyGraphicsSettings();
         after(timing_.settle, [this, appID] { reportBottleAndLaunch(appID); });
     });
 }
@@ -86,6 +94,12 @@ void StartupRoutine::reportBottleAndLaunch(std::uint32_t appID) {
         return;
     }
     const SteamGame game = *found;
+    if (!services_.play || !services_.isGameRunning || !services_.onScreenWineWindowCount ||
+        !services_.launchPhaseLabel || !services_.stopGame) {
+        services_.printLine(launchUnavailableLine(appID));
+        end(2);
+        return;
+    }
     services_.printLine(startingLine(game));
     services_.flush();
     services_.play(game);

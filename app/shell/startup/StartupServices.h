@@ -12,7 +12,9 @@
 namespace tolvane::app::startup {
 
 // What the window's start-up drives: the store, the optimizer, the runtime driver and the process's
-// standard output. Operations that finish later take a completion called on the GUI thread.
+// standard output. Operations that finish later take a completion called on the GUI thread. An operation this
+// build does not have is left empty: the automatic launch then does not start, the live verification skips
+// the graphics switches, and it reports a launch it cannot make instead of pretending to watch one.
 struct StartupServices {
     // Normal start.
     std::function<void()> selectRemotePage;

@@ -27,6 +27,14 @@ TestCase {
             property bool enableMetalFX: true
             property bool enableMetal4: true
             property bool enableSpatialUpscale: false
+            // What the window's content (the shell) reads.
+            property string searchQuery: ""
+            property bool hudVisible: false
+            property bool isRefreshing: false
+            property int refreshRevision: 0
+            property var lastRefreshedAt: null
+            property string bannerNotice: ""
+            function bootstrap() {}
             function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }
             property int steamOpened: 0
             function openSteamInBottle() { steamOpened += 1 }

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -84,7 +86,7 @@ void spinUntil(const std::function<bool()>& done) {
     while (!done() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-struct Run {
+struct StartupRun {
     FakeWorld& world;
     AutomationSettings settings;
     bool tutorialCompleted = false;
@@ -126,7 +128,7 @@ TEST(StartupRoutine, NormalStartRoads) {
     };
     for (const auto& c : cases) {
         FakeWorld world;
-        Run{world, c.settings, c.tutorialCompleted}.go();
+        StartupRun{world, c.settings, c.tutorialCompleted}.go();
         EXPECT_TRUE(world.finished) << c.name;
         EXPECT_EQ(world.events, c.events) << c.name;
         EXPECT_TRUE(world.lines.empty()) << c.name;
@@ -146,7 +148,7 @@ TEST(StartupRoutine, AutoLaunchWaitsForTheBenchmarkWithinItsPollLimit) {
     for (const auto& c : cases) {
         FakeWorld world;
         world.measuringPolls = c.measuringPolls;
-        Run run{world, {.autoLaunch = true}, true};
+        StartupRun run{world, {.autoLaunch = true}, true};
         run.timing.maxBenchmarkPolls = c.pollLimit;
         run.go();
         EXPECT_EQ(world.measuringAsked, c.asked) << c.measuringPolls << " / " << c.pollLimit;
@@ -156,7 +158,7 @@ TEST(StartupRoutine, AutoLaunchWaitsForTheBenchmarkWithinItsPollLimit) {
 
 TEST(StartupRoutine, LiveVerificationWithAnEmptyLibraryEndsWithStatusOne) {
     FakeWorld world;
-    Run{world, {.liveVerifyAppID = 730u}}.go();
+    StartupRun{world, {.liveVerifyAppID = 730u}}.go();
     ASSERT_EQ(world.exitStatus, 1);
     EXPECT_EQ(world.lines, (std::vector<std::string>{
                                "LIVE_VERIFY_BOTTLE: Steam games=0 steamAccount=none metalFX=false metal4=false "
@@ -170,7 +172,7 @@ TEST(StartupRoutine, LiveVerificationReadsTheBottleAfterApplyingTheGraphicsSetti
     world.games = {gameOf(620, "Portal 2"), gameOf(70, "Half-Life")};
     world.account = "ada";
     world.bottleConfig = "[EnvironmentVariables]\n\"D3DM_ENABLE_METALFX\" = \"1\"\n\"MTL_HUD_ENABLED\" = \"1\"\n";
-    Run{world, {.liveVerifyAppID = 730u}}.go();
+    StartupRun{world, {.liveVerifyAppID = 730u}}.go();
     ASSERT_EQ(world.exitStatus, 1);
     ASSERT_EQ(world.lines.size(), 2u);
     EXPECT_EQ(world.lines[0].rfind("LIVE_VERIFY_BOTTLE: Steam games=2 steamAccount=ada metalFX=true ", 0), 0u)
@@ -197,7 +199,7 @@ TEST(StartupRoutine, LiveVerificationWatchesUntilTheGameRunsThenStopsIt) {
         world.games = {gameOf(70, "Half-Life"), gameOf(730, "Counter-Strike 2")};
         world.runningFromTick = c.runningFromTick;
         world.stopAnswer = c.stopAnswer;
-        Run{world, {.liveVerifyAppID = 730u}}.go();
+        StartupRun{world, {.liveVerifyAppID = 730u}}.go();
         ASSERT_EQ(world.exitStatus, c.status) << c.name;
         ASSERT_EQ(world.lines.size(), 2 + c.ticks + 1) << c.name;
         EXPECT_EQ(world.lines[1], "LIVE_VERIFY_STARTING: Counter-Strike 2 (730) exe=auto") << c.name;
@@ -214,6 +216,34 @@ TEST(StartupRoutine, LiveVerificationWatchesUntilTheGameRunsThenStopsIt) {
         // Standard output is flushed before the process ends.
         ASSERT_GE(events.size(), 2u);
         EXPECT_EQ(events[events.size() - 2], "flush") << c.name;
+    }
+}
+
+// Operations this build may not have yet are left empty; the routine never pretends they ran.
+TEST(StartupRoutine, MissingOperationsAreNotPretended) {
+    {
+        FakeWorld world;
+        StartupServices services = world.services();
+        services.reloadGames = nullptr;
+        StartupRoutine routine(std::move(services), fastTiming());
+        QObject::connect(&routine, &StartupRoutine::finished, [&world] { world.finished = true; });
+        routine.run({.autoLaunch = true}, false);
+        spinUntil([&world] { return world.finished; });
+        EXPECT_EQ(world.events, (Events{"bootstrap"})) << "no benchmark, no launch, no tour";
+    }
+    {
+        FakeWorld world;
+        world.games = {gameOf(730, "Counter-Strike 2")};
+        StartupServices services = world.services();
+        services.applyGraphicsSettings = nullptr;
+        services.play = nullptr;
+        StartupRoutine routine(std::move(services), fastTiming());
+        routine.run({.liveVerifyAppID = 730u}, false);
+        spinUntil([&world] { return world.exitStatus.has_value(); });
+        EXPECT_EQ(world.exitStatus, 2);
+        ASSERT_EQ(world.lines.size(), 2u);
+        EXPECT_EQ(world.lines[1], "LIVE_VERIFY_ERROR: appID 730 found, but this build cannot launch games yet");
+        EXPECT_EQ(std::count(world.events.begin(), world.events.end(), "stopGame"), 0);
     }
 }
 
