@@ -22,6 +22,8 @@ Item {
     property bool reduceMotion: TolvaneTheme.reduceMotion
     property bool showSearchOverlay: false
     readonly property string appVersion: Qt.application.version.length > 0 ? Qt.application.version : "8.0"
+    // The application model: engine detection phase and the running game (absent in a store without one).
+    readonly property QtObject appModel: store.appModel ? store.appModel : null
     readonly property alias rail: iconRail
     readonly property alias canvas: detailCanvas
 
@@ -80,6 +82,7 @@ Item {
             appVersion: shell.appVersion
             showSearchOverlay: shell.showSearchOverlay
             searchQuery: shell.store.searchQuery
+            runningGame: shell.appModel ? shell.appModel.running : ""
             hudVisible: shell.store.hudVisible
             hudToggleAvailable: typeof shell.store.setHUDVisible === "function"
             isRefreshing: shell.store.isRefreshing
@@ -106,6 +109,9 @@ Item {
             showSearchOverlay: shell.showSearchOverlay
             searchQuery: shell.store.searchQuery
             bannerNotice: shell.store.bannerNotice
+            runningGame: shell.appModel ? shell.appModel.running : ""
+            phase: shell.appModel ? shell.appModel.phaseName : "ready"
+            phaseMessage: shell.appModel ? shell.appModel.phaseMessage : ""
             onSectionSelected: (section) => shell.selectSection(section)
             onQueryEdited: (query) => shell.store.searchQuery = query
             onSearchCleared: shell.clearSearch()

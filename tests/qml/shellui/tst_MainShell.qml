@@ -27,6 +27,7 @@ TestCase {
             property var lastRefreshedAt: null
             property string bannerNotice: ""
             property int bootstraps: 0
+            property QtObject appModel: null
             property var refreshes: []
             function bootstrap() { bootstraps += 1 }
             function refreshEverything(userInitiated) { refreshes = refreshes.concat([userInitiated]) }
@@ -198,6 +199,40 @@ TestCase {
             waitForRendering(shell)
             compare(shell.canvas.route.page.objectName, "page." + section)
         }
+    }
+
+    Component {
+        id: appModelComponent
+        QtObject {
+            property string phaseName: "checking"
+            property string phaseMessage: ""
+            property string running: ""
+        }
+    }
+
+    // The phase bar and the running game follow the store's application model.
+    function test_applicationModelDrivesThePhaseBarAndThePill() {
+        const appModel = createTemporaryObject(appModelComponent, testCase)
+        const store = storeComponent.createObject(testCase, { selectedSection: "home" })
+        stores.push(store)
+        store.appModel = appModel
+        const shell = createTemporaryObject(shellComponent, testCase, { store: store })
+        const bar = shell.canvas.phaseBar
+        verify(bar.visible)
+        compare(findChild(bar, "phaseMessage").text, "Checking engines and Steam library…")
+        appModel.phaseName = "failed"
+        appModel.phaseMessage = "No engine found: install CrossOver or Whisky, and Tolvane will drive it."
+        verify(findChild(bar, "rescan").visible)
+        waitForRendering(shell)
+        mouseClick(findChild(bar, "rescan"))
+        compare(store.bootstraps, 1)
+        appModel.phaseName = "ready"
+        verify(!bar.visible)
+        verify(!shell.canvas.header.visible)
+        appModel.running = "Hades"
+        verify(shell.canvas.header.visible, "a running game brings the header to the home page")
+        compare(findChild(shell.canvas.header, "runningGamePill").title, "Hades")
+        verify(findChild(shell.rail, "rail.home").statusDot === "pulse")
     }
 
     function test_appVersionFallsBack() {
