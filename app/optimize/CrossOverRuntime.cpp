@@ -1,9 +1,14 @@
 #include "app/optimize/CrossOverRuntime.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include "app/crossover/Bottles.h"
+#include "app/crossover/DisplayFacts.h"
 #include "app/crossover/GameProcesses.h"
 #include "app/crossover/LaunchWorker.h"
 #include "app/optimize/steam/ChosenBottleSteam.h"
+#include "app/platform/windows/SystemWindowService.h"
 #include "core/benchmark/Benchmark.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/profile/ProfileEngine.h"
@@ -14,6 +19,17 @@ namespace {
 
 bool isTargetRunning(const SettingsTarget& target) {
     return CrossOverEngine::isGameRunning(catalogue::knownProcessNames(target.appID));
+}
+
+// The screen that shows or will show a game with these processes, in the size the bottle draws at.
+std::optional<patchers::PixelSize> gameScreen(const std::vector<std::string>& processNames) {
+    return CrossOverEngine::targetScreenDimensions(*platform::systemWindowService(), processNames,
+                                                   CrossOverEngine::isBottleRetinaModeEnabled());
+}
+
+bool onGuiThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application != nullptr && QThread::currentThread() == application->thread();
 }
 
 LaunchEnding endingOf(CrossOverEngine::LaunchEnd::Outcome outcome) {
@@ -30,8 +46,8 @@ class CrossOverRuntime : public OptimizerRuntime {
 public:
     std::vector<SteamGame> games() override { return CrossOverEngine::games(); }
     std::vector<std::string> processNames(const SteamGame& game) override { return CrossOverEngine::processNames(game); }
-    std::optional<patchers::PixelSize> targetScreenDimensions(const std::vector<std::string>&) override {
-        return std::nullopt;
+    std::optional<patchers::PixelSize> targetScreenDimensions(const std::vector<std::string>& processNames) override {
+        return gameScreen(processNames);
     }
     std::optional<SettingsTarget> target(std::uint32_t appID) override {
         return settingsTarget(appID, CrossOverEngine::bottleURL(), CrossOverEngine::discoverWindowsUser());
@@ -72,7 +88,12 @@ std::shared_ptr<OptimizerRuntime> crossOverRuntime() { return std::make_shared<C
 
 ApplyFacts crossOverApplyFacts() {
     ApplyFacts facts;
-    facts.screenSize = [](const SettingsTarget&) { return std::optional<patchers::PixelSize>(); };
+    // On the GUI thread the game's own screen; on a worker thread the main screen, which needs no window list.
+    facts.screenSize = [](const SettingsTarget& target) {
+        if (onGuiThread()) return gameScreen(catalogue::knownProcessNames(target.appID));
+        return CrossOverEngine::mainDisplayPixelDimensions(*platform::systemWindowService(),
+                                                           CrossOverEngine::isBottleRetinaModeEnabled());
+    };
     facts.bottleRetinaModeEnabled = [] { return CrossOverEngine::isBottleRetinaModeEnabled(); };
     facts.isGameRunning = isTargetRunning;
     facts.ramGiB = installedMemoryGiB();
