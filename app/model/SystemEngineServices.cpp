@@ -6,13 +6,14 @@
 #include "app/model/EngineServices.h"
 #include "app/optimize/steam/BottleSteamLibrary.h"
 #include "app/platform/process/Executable.h"
+#include "app/whisky/Whisky.h"
 
 namespace tolvane::app {
 
 namespace cx = CrossOverEngine;
 
-// The CrossOver runtime driver answers every CrossOver question. The Whisky tool exists only on macOS: no
-// Whisky service is bound here, so detection finds no Whisky tool (as it would on a Mac without Whisky).
+// The CrossOver runtime driver answers every CrossOver question, the Whisky driver every Whisky one (its tool
+// exists only where the user's setting or macOS puts it; elsewhere detection finds none).
 EngineServices EngineServices::system() {
     EngineServices s;
     s.crossOverInstalled = [] { return platform::isExecutableFile(cx::crossOverLauncher(cx::crossOverRoot())); };
@@ -38,6 +39,26 @@ EngineServices EngineServices::system() {
         return cx::stopGame(identity, {});
     };
     s.openSteam = [] { cx::openSteam(); };
+    using whisky::Whisky;
+    s.whiskyTool = [] { return std::filesystem::path(Whisky::configured().toolPath().toStdString()); };
+    s.whiskyBottles = [] {
+        std::vector<WhiskyBottle> bottles;
+        for (const whisky::Bottle& bottle : Whisky::configured().bottles()) {
+            bottles.push_back({bottle.name, bottle.path.toStdString()});
+        }
+        return bottles;
+    };
+    s.whiskyRun = [](const QStringList& arguments, std::optional<double> timeoutSeconds) {
+        return Whisky::configured().run(arguments, timeoutSeconds);
+    };
+    s.whiskyRunIn = [](const QString& bottle, const QString& executable, const QStringList& arguments) {
+        return Whisky::configured().run(bottle, executable, arguments);
+    };
+    s.whiskySteamInstalled = [](const WhiskyBottle& bottle) {
+        return Whisky::steamInstalled({bottle.name, QString::fromStdString(bottle.path.string())});
+    };
+    s.whiskyGames = [](const QString& bottle) { return Whisky::configured().games(bottle); };
+    s.whiskyLaunch = [](std::uint32_t appID, const QString& bottle) { return Whisky::configured().launch(appID, bottle); };
     s.revealFolder = [](const std::filesystem::path& folder) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
     };

@@ -6,7 +6,10 @@
 
 #include <vector>
 
+#include "app/crossover/CrossOverLayout.h"
 #include "app/model/AppModel.h"
+#include "app/settings/Defaults.h"
+#include "app/whisky/Whisky.h"
 #include "tests/app/crossover/BottleTree.h"
 #include "tests/app/crossover/FakeCrossOver.h"
 #include "tests/support/TempDir.h"
@@ -147,6 +150,35 @@ TEST_F(AppModelOverCrossOver, TheWatchSeesTheGameAndTheStopEndsOnlyTheBottlesPro
     EXPECT_FALSE(model.stop(record));
     EXPECT_TRUE(model.log().endsWith("No active process matched Game.\n"));
     EXPECT_TRUE(namesake.running());
+}
+
+// A Whisky tool script stands in for the tool: it lists one bottle (with Steam) and one game.
+TEST(AppModelOverWhisky, DetectsTheToolsBottleAndGames) {
+    tolvane::testing::TempDir dir;
+    const fs::path bottle = dir.path() / "WhiskyBottle";
+    dir.write("WhiskyBottle/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
+    const fs::path tool = dir.write("whisky", "#!/bin/sh\ncase \"$1\" in\n"
+        "list) printf '| Name | Windows Version | Path |\\n|---|---|---|\\n| Games | win10 | " + bottle.string() + " |\\n' ;;\n"
+        "games) printf '| 570 | Dota 2 | dota 2 beta |\\n' ;;\n"
+        "esac\n");
+    fs::permissions(tool, fs::perms::owner_all);
+    Defaults::setText(QString::fromLatin1(whisky::Whisky::kToolPathKey), QString::fromStdString(tool.string()));
+    Defaults::setText(QString::fromUtf8(CrossOverEngine::layout::kCrossOverRootKey.data()),
+                      QString::fromStdString((dir.path() / "no-crossover").string()));
+    AppModel model(EngineServices::system(), HostFacts{});
+    std::vector<AppModel::Phase> phases;
+    QObject::connect(&model, &AppModel::phaseChanged, &model, [&] { phases.push_back(model.phase()); });
+    bool done = false;
+    model.bootstrap([&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    Defaults::remove(QString::fromLatin1(whisky::Whisky::kToolPathKey));
+    Defaults::remove(QString::fromUtf8(CrossOverEngine::layout::kCrossOverRootKey.data()));
+    EXPECT_EQ(phases, (std::vector<AppModel::Phase>{{AppModel::Phase::Kind::working, QString::fromUtf8("Looking for your bottle…")},
+                                                    {AppModel::Phase::Kind::working, QString::fromUtf8("Reading your games…")},
+                                                    {AppModel::Phase::Kind::ready, {}}}));
+    EXPECT_EQ(model.bottleName(), QStringLiteral("Games"));
+    EXPECT_TRUE(model.steamReady());
+    EXPECT_EQ(model.log(), QStringLiteral("Tolvane Studio starting (Whisky engine).\nFound 1 game in Games.\n"));
 }
 
 }  // namespace
