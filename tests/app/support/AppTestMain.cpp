@@ -8,7 +8,9 @@
 
 // The application's tests share one GUI application object, so models can post to the GUI thread and
 // read screens (the offscreen platform under CTest). HOME and the XDG folders point into a private
-// temporary tree, so no test reads or writes the user's settings, bottles or support folder.
+// temporary tree, so no test reads or writes the user's settings, bottles or support folder. TMPDIR too:
+// CTest runs many of these programs at once, and a test that looks at the temporary folder must see only
+// its own program's files.
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
 
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
     point("XDG_CONFIG_HOME", ".config");
     point("XDG_DATA_HOME", ".local/share");
     point("XDG_CACHE_HOME", ".cache");
+    point("TMPDIR", "tmp");
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     QGuiApplication application(argc, argv);
