@@ -1,10 +1,15 @@
 #include "core/telemetry/HudLogReader.h"
 
 #include <cmath>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include <cstring>
 #include <functional>
 #include <algorithm>
 
+#include "core/memory/HugePageAllocator.h"
 #include "core/text/DecimalNumber.h"
 #include "core/text/WhiteSpace.h"
 
@@ -65,7 +70,9 @@ void readPayload(std::string_view payload, const std::function<void(double)>& on
 
 }  // namespace
 
-void forEachFrameTime(std::string_view log, const HudLogRules& rules, const std::function<void(double)>& onFrameTime) {
+namespace {
+
+void readLog(std::string_view log, const HudLogRules& rules, const std::function<void(double)>& onFrameTime) {
     // Skipping ahead by the marker's length keeps the search fast on the long lines that are not HUD lines.
     const std::boyer_moore_horspool_searcher searcher(kHudMarker.begin(), kHudMarker.end());
     std::size_t cursor = 0;
@@ -85,6 +92,74 @@ void forEachFrameTime(std::string_view log, const HudLogRules& rules, const std:
         readPayload(log.substr(payloadStart, end - payloadStart), onFrameTime);
         cursor = end;
     }
+}
+
+using FrameTimes = std::vector<double, memory::HugePageAllocator<double>>;
+
+// Where the `index`-th of `pieces` pieces of the log begins: just after a line feed, which ends a line under
+// both line-break rules (a CR LF pair ends at its LF), so every line lies whole inside one piece.
+std::size_t pieceStart(std::string_view log, std::size_t index, std::size_t pieces) {
+    if (index == 0) return 0;
+    const std::size_t guess = log.size() / pieces * index;
+    const std::size_t feed = log.find('\n', guess);
+    return feed == std::string_view::npos ? log.size() : feed + 1;
+}
+
+}  // namespace
+
+void forEachFrameTimeInPieces(std::string_view log, const HudLogRules& rules,
+                              const std::function<void(double)>& onFrameTime, std::size_t pieces) {
+    if (pieces <= 1) {
+        readLog(log, rules, onFrameTime);
+        return;
+    }
+    std::vector<std::string_view> parts;
+    for (std::size_t i = 0, begin = 0; i < pieces; ++i) {
+        const std::size_t end = i + 1 == pieces ? log.size() : std::max(begin, pieceStart(log, i + 1, pieces));
+        parts.push_back(log.substr(begin, end - begin));
+        begin = end;
+    }
+    // Pieces after the first are read on worker threads into lists; the caller's callback runs only on this
+    // thread, in log order: the first piece directly, then each list once its worker is done. The threads
+    // join when `workers` goes out of scope, also when the callback throws.
+    std::vector<FrameTimes> lists(parts.size());
+    std::vector<std::exception_ptr> failures(parts.size());
+    std::vector<std::jthread> workers;
+    workers.reserve(parts.size());
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const auto readPiece = [&, i] {
+            try {
+                lists[i].reserve(parts[i].size() / 16);
+                readLog(parts[i], rules, [&list = lists[i]](double ms) { list.push_back(ms); });
+            } catch (...) {
+                failures[i] = std::current_exception();  // handed to the caller's thread, as the serial read would
+            }
+        };
+        try {
+            workers.emplace_back(readPiece);
+        } catch (const std::system_error&) {
+            workers.emplace_back();  // no thread to be had: this piece is read here when its turn comes
+        }
+    }
+    readLog(parts[0], rules, onFrameTime);
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        std::jthread& worker = workers[i - 1];
+        if (worker.joinable()) {
+            worker.join();
+            if (failures[i]) std::rethrow_exception(failures[i]);
+            for (double ms : lists[i]) onFrameTime(ms);
+            lists[i] = {};
+        } else {
+            readLog(parts[i], rules, onFrameTime);
+        }
+    }
+}
+
+void forEachFrameTime(std::string_view log, const HudLogRules& rules, const std::function<void(double)>& onFrameTime) {
+    // A piece of at least 16 MB per thread: shorter logs are read faster than threads start.
+    constexpr std::size_t kShortestPiece = 16u << 20;
+    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    forEachFrameTimeInPieces(log, rules, onFrameTime, std::min(processors, log.size() / kShortestPiece));
 }
 
 }  // namespace tolvane::telemetry

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -33,6 +34,11 @@ inline constexpr std::string_view kHudMarker = "metal-HUD:";
 // into fields 0, 1, ...; fields 3, 5, 7, ... are frame times, each taken only when the field after it exists. A
 // taken field is a sample when, trimmed of white space, it reads as a finite number above 0.5 and below 5000.
 // One pass over the text; lines without the marker are skipped without being split.
+// Long logs are read in pieces on several threads; `onFrameTime` still runs on the calling thread, in log order.
 void forEachFrameTime(std::string_view log, const HudLogRules& rules, const std::function<void(double)>& onFrameTime);
+
+// The same with the number of pieces chosen by the caller (1 reads the whole log on the calling thread).
+void forEachFrameTimeInPieces(std::string_view log, const HudLogRules& rules,
+                              const std::function<void(double)>& onFrameTime, std::size_t pieces);
 
 }  // namespace tolvane::telemetry

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,43 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"LinesWithoutMarkerSkipped", "hello\n\nmetal-hud: 0,0,0,11,0\nmetal-HUD: 0,0,0,12,0", {12}, {12}},
         ReaderCase{"EmptyLog", "", {}, {}}),
     [](const auto& info) { return info.param.name; });
+
+// Reading a long log in pieces on several threads hands over the same frames in the same order as one pass,
+// whatever the number of pieces and wherever the cuts fall (lines end in LF, CR LF, CR alone or U+2028).
+TEST(HudLogReaderPieces, EveryNumberOfPiecesGivesTheSerialSequence) {
+    std::string log;
+    for (int line = 0; line < 400; ++line) {
+        const std::string ms = std::to_string(10 + line % 37) + "." + std::to_string(line % 10);
+        switch (line % 5) {
+            case 0: log += "metal-HUD: 0,0,0," + ms + ",0\n"; break;
+            case 1: log += "[wine] metal-HUD: 0,0,0," + ms + ",1,2" + ms + ",x metal-HUD: a,b,c,9,y\r\n"; break;
+            case 2: log += "metal-HUD: 0,0,0," + ms + ",0\rmetal-HUD: 0,0,0,44,0\n"; break;
+            case 3: log += "no marker here\n\n"; break;
+            default: log += "metal-HUD: 0,0,0," + ms + ",0\u2028metal-HUD: 0,0,0,55,0\n"; break;
+        }
+    }
+    for (const HudLogRules& rules : {kRunMeasurementRules, kTelemetrySummaryRules}) {
+        std::vector<double> serial;
+        forEachFrameTimeInPieces(log, rules, [&serial](double ms) { serial.push_back(ms); }, 1);
+        ASSERT_GT(serial.size(), 300u);
+        for (std::size_t pieces : {2u, 3u, 7u, 64u, 700u}) {
+            std::vector<double> pieced;
+            forEachFrameTimeInPieces(log, rules, [&pieced](double ms) { pieced.push_back(ms); }, pieces);
+            EXPECT_EQ(pieced, serial) << pieces << " pieces";
+        }
+    }
+}
+
+TEST(HudLogReaderPieces, ACallbackThatThrowsStopsTheReadAfterTheWorkersEnd) {
+    std::string log;
+    for (int line = 0; line < 1000; ++line) log += "metal-HUD: 0,0,0,16.6,0\n";
+    int seen = 0;
+    const auto stopAtTen = [&seen](double) {
+        if (++seen == 10) throw std::runtime_error("enough");
+    };
+    EXPECT_THROW(forEachFrameTimeInPieces(log, kTelemetrySummaryRules, stopAtTen, 4), std::runtime_error);
+    EXPECT_EQ(seen, 10);
+}
 
 }  // namespace
 }  // namespace tolvane::telemetry
