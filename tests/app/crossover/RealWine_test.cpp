@@ -122,7 +122,13 @@ TEST(RealWine, WatchSeesTheGameAndStopEndsIt) {
 
     EXPECT_TRUE(CrossOverEngine::stopGame(std::nullopt, {"TinyGame.exe"}));
     EXPECT_EQ(ChildProcesses::shared().waitForExit(game.pid, 20s), 128 + 15);
-    EXPECT_FALSE(CrossOverEngine::isGameRunning({"TinyGame.exe"}));
+    // Wine may still be taking down a helper of the game's when the game itself has been reaped.
+    bool gone = false;
+    for (int round = 0; round < 40 && !gone; ++round) {
+        gone = !CrossOverEngine::isGameRunning({"TinyGame.exe"});
+        if (!gone) std::this_thread::sleep_for(250ms);
+    }
+    EXPECT_TRUE(gone) << "a TinyGame.exe process outlived the stop by 10 s";
 
     // Wine's server and services of this prefix only.
     runToEnd("wineserver", {"-k"}, quiet, 30s);
