@@ -22,7 +22,7 @@ fs::path userDataFolder() {
 #ifdef __APPLE__
     return homeOrThrow() / "Library" / "Application Support";
 #else
-    // The base directory specification ignores relative values.
+    // XDG folders are absolute by definition: a relative value is ignored, as other desktop programs do.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') return fs::path(xdg);
     return homeOrThrow() / ".local" / "share";
 #endif
