@@ -16,18 +16,6 @@ namespace {
 
 using tolvane::testing::TestXSession;
 
-long wmctrlPid(TestXSession& session, std::uint64_t id) {
-    std::istringstream lines(session.output({"wmctrl", "-lp"}));
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string window, desktop;
-        long pid = -1;
-        fields >> window >> desktop >> pid;
-        if (std::stoull(window, nullptr, 16) == id) return pid;
-    }
-    return -1;
-}
-
 TEST(RealWineWindowTest, DISABLED_ListsAndRaisesAWineWindowWithItsExecutableAndProcess) {
     tolvane::testing::TempDir work;
     const std::filesystem::path source = tolvane::testing::testDataPath("app/crossover/fixtures/tiny_game.c");
@@ -54,7 +42,7 @@ TEST(RealWineWindowTest, DISABLED_ListsAndRaisesAWineWindowWithItsExecutableAndP
     ASSERT_TRUE(window) << "the Wine window did not appear";
     EXPECT_EQ(window->ownerName, "tiny.exe");
     EXPECT_EQ(window->pid, game);
-    EXPECT_EQ(wmctrlPid(session, window->id), game);
+    EXPECT_EQ(session.wmctrlPid(window->id), game);
     EXPECT_EQ(window->wmClassInstance, "tiny.exe");
 
     const std::vector<DetectedWindow> listed = onScreenWineWindows(service);

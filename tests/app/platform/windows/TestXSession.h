@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -93,6 +95,19 @@ public:
         const pid_t pid = spawnWith(arguments, environment, nullptr);
         if (pid > 0) clients_.push_back(pid);
         return pid;
+    }
+
+    // The process id wmctrl reports for a window id (it reads _NET_WM_PID), or -1.
+    long wmctrlPid(std::uint64_t id) {
+        std::istringstream lines(output({"wmctrl", "-lp"}));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string window, desktop;
+            long pid = -1;
+            fields >> window >> desktop >> pid;
+            if (std::stoull(window, nullptr, 16) == id) return pid;
+        }
+        return -1;
     }
 
     // Runs a tool on this display to its end and returns what it wrote to standard output.

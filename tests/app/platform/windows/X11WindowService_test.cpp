@@ -16,19 +16,6 @@ using namespace std::string_literals;
 
 bool titled(const WindowRecord& window, std::string_view title) { return window.title == title; }
 
-// The process id wmctrl reports for a window id (it reads _NET_WM_PID), or -1.
-long wmctrlPid(TestXSession& session, std::uint64_t id) {
-    std::istringstream lines(session.output({"wmctrl", "-lp"}));
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string window, desktop;
-        long pid = -1;
-        fields >> window >> desktop >> pid;
-        if (std::stoull(window, nullptr, 16) == id) return pid;
-    }
-    return -1;
-}
-
 TEST(ProcessOwnerTest, NamesAProcessAfterItsFirstArgument) {
     struct Case {
         std::string commandLine;
@@ -104,7 +91,7 @@ TEST_F(X11SessionTest, ListsWindowsWithOwnerClassAndBoundsFrontToBack) {
     EXPECT_EQ(windows[1].ownerName, "steam");
     EXPECT_EQ(windows[1].wmClass, "XTerm");
     for (const WindowRecord& window : windows) {
-        EXPECT_EQ(wmctrlPid(session, window.id), window.pid) << window.title;
+        EXPECT_EQ(session.wmctrlPid(window.id), window.pid) << window.title;
         EXPECT_GT(window.bounds.width, 100);
         EXPECT_GT(window.bounds.height, 100);
         EXPECT_GE(window.bounds.x, 0);
