@@ -55,7 +55,10 @@ AppModel::AppModel(EngineServices services, HostFacts host, QObject* parent)
       services_(std::move(services)),
       host_(std::move(host)),
       download_{SteamInstaller::configuredAddress()},
-      shareLibrary_(Defaults::flag(kShareLibraryKey, false)) {}
+      shareLibrary_(Defaults::flag(kShareLibraryKey, false)) {
+    // A detection changes the phase; the Whisky tool may have come or gone since the last look.
+    connect(this, &AppModel::phaseChanged, this, &AppModel::windowsEngineMissingChanged);
+}
 
 AppModel::~AppModel() = default;
 
@@ -102,7 +105,7 @@ void AppModel::runDetection() {
 
         if (callOr(services.crossOverInstalled, false) &&
             fileExists(callOr(services.steamExecutable, fs::path()))) {
-            post([](AppModel& m) { m.isCrossOver_ = true; });
+            post([](AppModel& m) { m.setIsCrossOver(true); });
             note(QStringLiteral("Using CrossOver bottle “") + callOr(services.discoverBottleName, QString()) +
                  QStringLiteral("” with D3DMetal."));
             const QString bottle = callOr(services.discoverBottleName, QString());
@@ -122,7 +125,7 @@ void AppModel::runDetection() {
             return finish();
         }
 
-        post([](AppModel& m) { m.isCrossOver_ = false; });
+        post([](AppModel& m) { m.setIsCrossOver(false); });
         if (!isExecutableFile(callOr(services.whiskyTool, fs::path()))) {
             phase({Phase::Kind::failed, kNoEngineMessage});
             return finish();
@@ -316,6 +319,17 @@ void AppModel::setBottleName(std::optional<QString> name) {
     if (bottleName_ == name) return;
     bottleName_ = std::move(name);
     emit bottleNameChanged();
+}
+
+void AppModel::setIsCrossOver(bool isCrossOver) {
+    if (isCrossOver_ == isCrossOver) return;
+    isCrossOver_ = isCrossOver;
+    emit isCrossOverChanged();
+    emit windowsEngineMissingChanged();
+}
+
+bool AppModel::windowsEngineMissing() const {
+    return !isCrossOver_ && !isExecutableFile(callOr(services_.whiskyTool, fs::path()));
 }
 
 void AppModel::setSteamReady(bool ready) {

@@ -28,6 +28,8 @@ class AppModel : public QObject {
     Q_PROPERTY(QString bottleName READ bottleNameText NOTIFY bottleNameChanged)
     Q_PROPERTY(bool steamReady READ steamReady NOTIFY steamReadyChanged)
     Q_PROPERTY(bool shareLibrary READ shareLibrary WRITE setShareLibrary NOTIFY shareLibraryChanged)
+    Q_PROPERTY(bool isCrossOver READ isCrossOver NOTIFY isCrossOverChanged)
+    Q_PROPERTY(bool windowsEngineMissing READ windowsEngineMissing NOTIFY windowsEngineMissingChanged)
 
 public:
     struct Phase {
@@ -71,6 +73,9 @@ public:
     QString bottleNameText() const { return bottleName_.value_or(QString()); }
     bool steamReady() const { return steamReady_; }
     bool isCrossOver() const { return isCrossOver_; }
+    // No Windows engine to drive: CrossOver was not detected and the Whisky tool is not an executable file. The
+    // tool is looked at on every read; the value is announced again whenever the engine or the phase changes.
+    bool windowsEngineMissing() const;
     bool isDetecting() const { return detecting_; }
     bool shareLibrary() const { return shareLibrary_; }
     void setShareLibrary(bool on);
@@ -103,6 +108,8 @@ signals:
     void steamReadyChanged();
     void shareLibraryChanged();
     void bootstrapFinished();
+    void isCrossOverChanged();
+    void windowsEngineMissingChanged();
 
 private:
     void runDetection();
@@ -112,6 +119,7 @@ private:
     void setGames(std::vector<SteamGame> games);
     void setBottleName(std::optional<QString> name);
     void setSteamReady(bool ready);
+    void setIsCrossOver(bool isCrossOver);
     void setRunning(const std::optional<SteamGame>& game);
     void scheduleWatchCheck(std::uint64_t watch, int check, std::vector<std::string> names, bool seen);
 

@@ -83,6 +83,7 @@ Item {
             showSearchOverlay: shell.showSearchOverlay
             searchQuery: shell.store.searchQuery
             runningGame: shell.appModel ? shell.appModel.running : ""
+            engineMissing: shell.appModel ? shell.appModel.windowsEngineMissing : false
             hudVisible: shell.store.hudVisible
             hudToggleAvailable: typeof shell.store.setHUDVisible === "function"
             isRefreshing: shell.store.isRefreshing

@@ -1,14 +1,11 @@
 #include "app/shell/startup/StartupRoutine.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
 
 #include "app/shell/startup/LiveVerifyLines.h"
 #include "core/patchers/BottleConfigPatcher.h"
-
-Q_LOGGING_CATEGORY(startupLog, "tolvane.shell.startup")
 
 namespace tolvane::app::startup {
 
@@ -47,11 +44,6 @@ void StartupRoutine::startNormal(const StartupPlan& plan) {
 }
 
 void StartupRoutine::startAutoLaunch() {
-    if (!services_.reloadGames || !services_.runBenchmark || !services_.isMeasuring || !services_.applyAndLaunch) {
-        qCWarning(startupLog) << "the automatic launch needs the optimizer, which this build does not have";
-        emit finished();
-        return;
-    }
     services_.reloadGames([this] {
         services_.runBenchmark();
         pollBenchmark(0);

@@ -13,15 +13,15 @@ namespace tolvane::app::startup {
 
 // What the window's start-up drives: the store, the optimizer, the runtime driver and the process's
 // standard output. Operations that finish later take a completion called on the GUI thread. An operation this
-// build does not have is left empty: the automatic launch then does not start, the live verification skips
-// the graphics switches, and it reports a launch it cannot make instead of pretending to watch one.
+// build does not have is left empty: the live verification then skips the graphics switches, and it reports a
+// launch it cannot make instead of pretending to watch one.
 struct StartupServices {
     // Normal start.
     std::function<void()> selectRemotePage;
     std::function<void(std::function<void()> done)> bootstrap;
     std::function<void()> showTutorial;
 
-    // Automatic launch.
+    // Automatic launch: the optimizer's games reloaded (forced), its benchmark and its state.
     std::function<void(std::function<void()> done)> reloadGames;
     std::function<void()> runBenchmark;
     std::function<bool()> isMeasuring;

@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "app/crossover/Bottles.h"
+#include "app/crossover/GameProcesses.h"
+#include "app/crossover/GameWindows.h"
+#include "app/platform/windows/SystemWindowService.h"
 #include "app/settings/Defaults.h"
-#include "core/patchers/FileSystem.h"
 #include "app/store/TolvaneStore.h"
+#include "core/patchers/FileSystem.h"
 
 namespace tolvane::app::startup {
 
@@ -24,24 +27,45 @@ std::optional<std::string> readUtf8File(const std::filesystem::path& path) {
     }
 }
 
+// Calls `done` once, at the first emission of `signal` after which `finished` holds.
+template <typename Sender, typename Signal>
+void callWhenFinished(Sender* sender, Signal signal, std::function<bool()> finished, std::function<void()> done) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(sender, signal, sender,
+                                   [connection, finished = std::move(finished), done = std::move(done)](auto&&...) {
+                                       if (!finished()) return;
+                                       QObject::disconnect(*connection);
+                                       done();
+                                   });
+}
+
 }  // namespace
 
 bool tutorialCompleted() { return Defaults::flag(QString::fromLatin1(kTutorialCompletedKey), false); }
 
 StartupServices studioStartupServices(TolvaneStore& store) {
     StartupServices services;
+    optimize::OptimizerModel& optimizer = *store.optimizer();
+
     services.selectRemotePage = [&store] { store.setSelectedSection(StudioSection::remote); };
     // The bootstrap ends with its first full rescan.
     services.bootstrap = [&store](std::function<void()> done) {
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(&store, &TolvaneStore::refreshFinished, &store,
-                                       [connection, done = std::move(done)](bool) {
-                                           QObject::disconnect(*connection);
-                                           done();
-                                       });
+        callWhenFinished(&store, &TolvaneStore::refreshFinished, [] { return true; }, std::move(done));
         store.bootstrap();
     };
     services.showTutorial = [&store] { store.setShowTutorial(true); };
+
+    // A reload asked for while a game scan runs returns at once, without waiting for that scan.
+    services.reloadGames = [&optimizer](std::function<void()> done) {
+        if (optimizer.isLoadingGames()) return done();
+        optimizer.loadGames(true);
+        if (!optimizer.isLoadingGames()) return done();
+        callWhenFinished(&optimizer, &optimize::OptimizerModel::loadingGamesChanged,
+                         [&optimizer] { return !optimizer.isLoadingGames(); }, std::move(done));
+    };
+    services.runBenchmark = [&optimizer] { optimizer.runBenchmark(); };
+    services.isMeasuring = [&optimizer] { return optimizer.state().isMeasuring(); };
+    services.applyAndLaunch = [&optimizer] { optimizer.applyAndLaunch(std::nullopt, {}, true); };
 
     services.readBottleConfig = [] { return readUtf8File(CrossOverEngine::bottleConfigURL()); };
     services.bottleName = [] { return CrossOverEngine::discoverBottleName(); };
@@ -51,6 +75,14 @@ StartupServices studioStartupServices(TolvaneStore& store) {
         return account->personaName;
     };
     services.games = [&store] { return store.games(); };
+    services.isGameRunning = [](const SteamGame& game) { return CrossOverEngine::isGameRunning(game); };
+    services.onScreenWineWindowCount = [] {
+        return CrossOverEngine::onScreenWineWindows(*platform::systemWindowService()).size();
+    };
+    services.launchPhaseLabel = [&optimizer] { return optimizer.launchPhase().label(); };
+    services.stopGame = [](const SteamGame& game) {
+        return CrossOverEngine::stopGame(CrossOverEngine::GameProcessIdentity::of(game), {});
+    };
 
     services.printLine = [](const std::string& line) {
         std::fwrite(line.data(), 1, line.size(), stdout);

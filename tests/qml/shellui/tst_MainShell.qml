@@ -207,6 +207,7 @@ TestCase {
             property string phaseName: "checking"
             property string phaseMessage: ""
             property string running: ""
+            property bool windowsEngineMissing: false
         }
     }
 
@@ -233,6 +234,23 @@ TestCase {
         verify(shell.canvas.header.visible, "a running game brings the header to the home page")
         compare(findChild(shell.canvas.header, "runningGamePill").title, "Hades")
         verify(findChild(shell.rail, "rail.home").statusDot === "pulse")
+    }
+
+    // The system icon carries the orange dot while the application model finds no Windows engine.
+    function test_systemIconMarksAMissingEngine() {
+        const appModel = createTemporaryObject(appModelComponent, testCase)
+        const store = storeComponent.createObject(testCase, { selectedSection: "home" })
+        stores.push(store)
+        store.appModel = appModel
+        const shell = createTemporaryObject(shellComponent, testCase, { store: store })
+        const system = findChild(shell.rail, "rail.system")
+        compare(system.statusDot, "")
+        appModel.windowsEngineMissing = true
+        compare(system.statusDot, "orange")
+        verify(findChild(system, "statusMark").visible)
+        appModel.windowsEngineMissing = false
+        compare(system.statusDot, "")
+        verify(!findChild(system, "statusMark").visible)
     }
 
     function test_appVersionFallsBack() {

@@ -220,31 +220,19 @@ TEST(StartupRoutine, LiveVerificationWatchesUntilTheGameRunsThenStopsIt) {
 }
 
 // Operations this build may not have yet are left empty; the routine never pretends they ran.
-TEST(StartupRoutine, MissingOperationsAreNotPretended) {
-    {
-        FakeWorld world;
-        StartupServices services = world.services();
-        services.reloadGames = nullptr;
-        StartupRoutine routine(std::move(services), fastTiming());
-        QObject::connect(&routine, &StartupRoutine::finished, [&world] { world.finished = true; });
-        routine.run({.autoLaunch = true}, false);
-        spinUntil([&world] { return world.finished; });
-        EXPECT_EQ(world.events, (Events{"bootstrap"})) << "no benchmark, no launch, no tour";
-    }
-    {
-        FakeWorld world;
-        world.games = {gameOf(730, "Counter-Strike 2")};
-        StartupServices services = world.services();
-        services.applyGraphicsSettings = nullptr;
-        services.play = nullptr;
-        StartupRoutine routine(std::move(services), fastTiming());
-        routine.run({.liveVerifyAppID = 730u}, false);
-        spinUntil([&world] { return world.exitStatus.has_value(); });
-        EXPECT_EQ(world.exitStatus, 2);
-        ASSERT_EQ(world.lines.size(), 2u);
-        EXPECT_EQ(world.lines[1], "LIVE_VERIFY_ERROR: appID 730 found, but this build cannot launch games yet");
-        EXPECT_EQ(std::count(world.events.begin(), world.events.end(), "stopGame"), 0);
-    }
+TEST(StartupRoutine, MissingLaunchOperationsAreNotPretended) {
+    FakeWorld world;
+    world.games = {gameOf(730, "Counter-Strike 2")};
+    StartupServices services = world.services();
+    services.applyGraphicsSettings = nullptr;
+    services.play = nullptr;
+    StartupRoutine routine(std::move(services), fastTiming());
+    routine.run({.liveVerifyAppID = 730u}, false);
+    spinUntil([&world] { return world.exitStatus.has_value(); });
+    EXPECT_EQ(world.exitStatus, 2);
+    ASSERT_EQ(world.lines.size(), 2u);
+    EXPECT_EQ(world.lines[1], "LIVE_VERIFY_ERROR: appID 730 found, but this build cannot launch games yet");
+    EXPECT_EQ(std::count(world.events.begin(), world.events.end(), "stopGame"), 0);
 }
 
 }  // namespace
