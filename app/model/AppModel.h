@@ -79,6 +79,8 @@ public:
     bool isDetecting() const { return detecting_; }
     bool shareLibrary() const { return shareLibrary_; }
     void setShareLibrary(bool on);
+    // The detection sets the games it found; the store's full rescan sets the games it published. GUI thread.
+    void setGames(std::vector<SteamGame> games);
 
     // Engine detection. Returns at once; `done` runs on the GUI thread when detection has finished, with the
     // phase at ready or failed. A call while a detection runs joins it instead of starting a second one.
@@ -116,7 +118,6 @@ private:
     void finishDetection();
 
     void setPhase(Phase phase);
-    void setGames(std::vector<SteamGame> games);
     void setBottleName(std::optional<QString> name);
     void setSteamReady(bool ready);
     void setIsCrossOver(bool isCrossOver);

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "app/bottlescan/BottleScanner.h"
 #include "app/crossover/Bottles.h"
 #include "app/crossover/LaunchTelemetry.h"
 #include "app/optimize/steam/BottleSteamAccount.h"
@@ -12,6 +13,9 @@
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/optimize/steam/SteamRootFacts.h"
 #include "app/crossover/CrossOverLayout.h"
+#include "app/launchers/PCLauncherHub.h"
+#include "app/platform/process/Executable.h"
+#include "app/whisky/Whisky.h"
 #include "core/host/HostProbe.h"
 #include "core/stores/ExternalStoreManifests.h"
 
@@ -24,7 +28,15 @@ namespace cx = CrossOverEngine;
 // The virtual machine launcher application, looked for where macOS keeps applications.
 const QString kSteamOSLauncherPath = QStringLiteral("/Applications/ZI Dorad Oruvuriv.app");
 
+// The library page lists at most this many standalone programs.
+constexpr int kStandaloneProgramLimit = 40;
+
 QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Asked afresh each time: the tool may be installed or removed while the scan runs.
+bool whiskyToolIsExecutable(const whisky::Whisky& tool) {
+    return platform::isExecutableFile(std::filesystem::path(tool.toolPath().toStdString()));
+}
 
 }  // namespace
 
@@ -33,10 +45,19 @@ ScanResult scanMachine(const std::function<model::HostSnapshot()>& hostSnapshot)
     const std::filesystem::path home = cx::realUserHome();
     const std::filesystem::path bottle = cx::bottleURL();
 
+    const whisky::Whisky whiskyTool = whisky::Whisky::configured();
+
     if (optimize::existsAt(cx::steamExecutable())) {
         result.games = optimize::steamGames({bottle, home, home / cx::layout::kWhiskyBottlesInHome});
+    } else if (whiskyToolIsExecutable(whiskyTool)) {
+        // Without CrossOver's Steam the games come from the first Whisky bottle only.
+        const std::vector<whisky::Bottle> bottles = whiskyTool.bottles();
+        if (!bottles.empty()) result.games = whiskyTool.games(bottles.front().name);
     }
+    result.programs = BottleScanner::findPrograms(kStandaloneProgramLimit);
     for (const std::string& name : cx::availableBottles()) result.cxBottles.append(QString::fromStdString(name));
+    if (whiskyToolIsExecutable(whiskyTool)) result.whiskyBottles = whiskyTool.bottles();
+    result.launchers = PCLauncherHub::scanInstalledLaunchers();
 
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -7,7 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/bottlescan/WindowsProgram.h"
+#include "app/launchers/PCLauncherEntry.h"
 #include "app/store/SteamGame.h"
+#include "app/whisky/Whisky.h"
 #include "core/model/HostSnapshot.h"
 #include "core/patchers/BottleState.h"
 #include "core/steam/AchievementProgress.h"
@@ -27,7 +30,9 @@ using SteamCloudStates = std::map<std::uint32_t, bool>;
 // Everything one full rescan gathers off the GUI thread; the store publishes it field by field.
 struct ScanResult {
     std::vector<SteamGame> games;
+    std::vector<WindowsProgram> programs;
     QStringList cxBottles;
+    std::vector<whisky::Bottle> whiskyBottles;
     std::optional<patchers::HudState> hudState;
     std::optional<patchers::GraphicsState> gfxState;
     std::optional<steam::SteamAccount> steamAccount;
@@ -40,6 +45,7 @@ struct ScanResult {
     bool vmInstalled = false;
     std::optional<double> freeGB;
     model::HostSnapshot host;
+    std::vector<PCLauncherStatus> launchers;
     std::vector<stores::ExternalStoreGame> externalGames;
 };
 

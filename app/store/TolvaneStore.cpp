@@ -10,10 +10,14 @@
 #include <utility>
 
 #include "app/crossover/Bottles.h"
+#include "app/crossover/DisplayFacts.h"
+#include "app/launchers/PCLauncherHub.h"
 #include "app/optimize/CrossOverRuntime.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/paths/Paths.h"
+#include "app/platform/windows/SystemWindowService.h"
 #include "app/store/MachineScan.h"
+#include "app/store/StoreListValues.h"
 #include "app/settings/Defaults.h"
 #include "core/host/HostProbe.h"
 
@@ -28,6 +32,9 @@ const QString kEnableMetalFXKey = QStringLiteral("tolvane.enableMetalFX");
 const QString kEnableMetal4Key = QStringLiteral("tolvane.enableMetal4");
 const QString kEnableSpatialUpscaleKey = QStringLiteral("tolvane.enableSpatialUpscale");
 const QString kSavedGameKeysKey = QStringLiteral("tolvane.savedGameKeys");
+
+// The process whose window decides which screen the panel size is measured on.
+const std::vector<std::string> kPanelGameProcesses = {"RDR2"};
 
 // A user-started rescan lasts at least this long, so its progress is seen.
 constexpr std::chrono::milliseconds kMinimumUserRescan{720};
@@ -52,6 +59,9 @@ StoreSources StoreSources::system() {
     sources.optimizerRuntime = [] { return optimize::crossOverRuntime(); };
     sources.hudSettings = &optimize::HUDSettings::shared();
     sources.activeBottle = [] { return QString::fromStdString(CrossOverEngine::discoverBottleName()); };
+    sources.launchers = [] { return PCLauncherHub::scanInstalledLaunchers(); };
+    sources.windows = platform::systemWindowService();
+    sources.fullResolutionBottle = [] { return CrossOverEngine::isBottleRetinaModeEnabled(); };
     sources.scan = [hostSnapshot = sources.hostSnapshot] { return scanMachine(hostSnapshot); };
     return sources;
 }
@@ -73,6 +83,7 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
       writer_(std::make_unique<SerialWriter>()) {
     hostSnapshot_ = sources_.hostSnapshot();
     activeCrossOverBottle_ = sources_.activeBottle();
+    if (sources_.launchers) pcLaunchers_ = sources_.launchers();
     pictureMode_ = storedPictureMode();
     enableMetalFX_ = Defaults::flag(kEnableMetalFXKey).value_or(true);
     enableMetal4_ = Defaults::flag(kEnableMetal4Key).value_or(true);
@@ -156,6 +167,15 @@ void TolvaneStore::setShowTutorial(bool show) { assign(showTutorial_, show, &Tol
 void TolvaneStore::setShowLegal(bool show) { assign(showLegal_, show, &TolvaneStore::showLegalChanged); }
 void TolvaneStore::setShowGamerProfile(bool show) {
     assign(showGamerProfile_, show, &TolvaneStore::showGamerProfileChanged);
+}
+
+QVariantList TolvaneStore::standaloneProgramValues() const { return listvalues::programs(standalonePrograms_); }
+QVariantList TolvaneStore::whiskyBottleValues() const { return listvalues::whiskyBottles(whiskyBottles_); }
+QVariantList TolvaneStore::pcLauncherValues() const { return listvalues::launchers(pcLaunchers_); }
+
+int TolvaneStore::installedPCLauncherCount() const {
+    return static_cast<int>(std::count_if(pcLaunchers_.begin(), pcLaunchers_.end(),
+                                          [](const PCLauncherStatus& status) { return status.isInstalled(); }));
 }
 
 QString TolvaneStore::signedInSteamPersona() const {
@@ -293,6 +313,7 @@ void TolvaneStore::refreshEverything(bool userInitiated) {
 void TolvaneStore::startRescan(bool userInitiated) {
     assign(isRefreshing_, true, &TolvaneStore::isRefreshingChanged);
     rescanStartedAt_ = std::chrono::steady_clock::now();
+    measurePanel();
     auto* watcher = new QFutureWatcher<ScanResult>(this);
     connect(watcher, &QFutureWatcher<ScanResult>::finished, this, [this, watcher, userInitiated] {
         watcher->deleteLater();
@@ -308,15 +329,30 @@ void TolvaneStore::startRescan(bool userInitiated) {
     watcher->setFuture(QtConcurrent::run(sources_.scan));
 }
 
+// The display is asked on the GUI thread, before the scan starts.
+void TolvaneStore::measurePanel() {
+    if (!sources_.windows) return;
+    const bool fullResolution = sources_.fullResolutionBottle && sources_.fullResolutionBottle();
+    if (const auto size = CrossOverEngine::targetScreenDimensions(*sources_.windows, kPanelGameProcesses, fullResolution)) {
+        assign(panelPixelResolution_, QString::number(size->width) + QLatin1Char('x') + QString::number(size->height),
+               &TolvaneStore::panelPixelResolutionChanged);
+    }
+    assign(panelRefreshHz_, CrossOverEngine::panelRefreshRate(*sources_.windows), &TolvaneStore::panelRefreshHzChanged);
+}
+
 void TolvaneStore::publish(ScanResult result) {
     assign(hostSnapshot_, std::move(result.host), &TolvaneStore::hostSnapshotChanged);
     if (games_.setGames(std::move(result.games))) {
         emit gamesChanged();
         emit selectedGameChanged();
     }
+    appModel_.setGames(games());
     optimizer_.syncGames(games());
+    assign(standalonePrograms_, std::move(result.programs), &TolvaneStore::standaloneProgramsChanged);
     assign(crossOverBottles_, std::move(result.cxBottles), &TolvaneStore::crossOverBottlesChanged);
     assign(activeCrossOverBottle_, sources_.activeBottle(), &TolvaneStore::activeCrossOverBottleChanged);
+    assign(whiskyBottles_, std::move(result.whiskyBottles), &TolvaneStore::whiskyBottlesChanged);
+    assign(pcLaunchers_, std::move(result.launchers), &TolvaneStore::pcLaunchersChanged);
     assign(externalStoreGames_, std::move(result.externalGames), &TolvaneStore::externalStoreGamesChanged);
     assign(bottleHUDState_, std::move(result.hudState), &TolvaneStore::bottleHUDStateChanged);
     assign(bottleGraphicsState_, std::move(result.gfxState), &TolvaneStore::bottleGraphicsStateChanged);

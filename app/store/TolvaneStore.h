@@ -22,6 +22,7 @@
 #include "app/model/AppModel.h"
 #include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
+#include "app/platform/windows/WindowService.h"
 #include "core/catalogue/PictureQualityMode.h"
 
 namespace tolvane::app {
@@ -38,6 +39,12 @@ struct StoreSources {
     std::function<std::filesystem::path()> bottleConfig;
     std::function<EngineServices()> engineServices;
     std::function<std::shared_ptr<optimize::OptimizerRuntime>()> optimizerRuntime;
+    // The PC store launchers installed now; the store's first list before any rescan.
+    std::function<std::vector<PCLauncherStatus>()> launchers;
+    // The desktop's windows and screens, asked on the GUI thread for the panel's size and refresh rate.
+    std::shared_ptr<platform::WindowService> windows;
+    // Whether the bottle draws at full resolution (the panel's size is then counted in device pixels).
+    std::function<bool()> fullResolutionBottle;
     // The process's one HUD settings object; it must outlive the store.
     optimize::HUDSettings* hudSettings = nullptr;
 
@@ -68,7 +75,14 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::optimize::OptimizerModel* optimizer READ optimizer CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::HUDSettings* hudSettings READ hudSettings CONSTANT)
     Q_PROPERTY(int gameCount READ gameCount NOTIFY gamesChanged)
+    Q_PROPERTY(QVariantList standalonePrograms READ standaloneProgramValues NOTIFY standaloneProgramsChanged)
+    Q_PROPERTY(int standaloneProgramCount READ standaloneProgramCount NOTIFY standaloneProgramsChanged)
     Q_PROPERTY(QStringList crossOverBottles READ crossOverBottles NOTIFY crossOverBottlesChanged)
+    Q_PROPERTY(QVariantList whiskyBottles READ whiskyBottleValues NOTIFY whiskyBottlesChanged)
+    Q_PROPERTY(int whiskyBottleCount READ whiskyBottleCount NOTIFY whiskyBottlesChanged)
+    Q_PROPERTY(QVariantList pcLaunchers READ pcLauncherValues NOTIFY pcLaunchersChanged)
+    Q_PROPERTY(int pcLauncherCount READ pcLauncherCount NOTIFY pcLaunchersChanged)
+    Q_PROPERTY(int installedPCLauncherCount READ installedPCLauncherCount NOTIFY pcLaunchersChanged)
     Q_PROPERTY(QString activeCrossOverBottle READ activeCrossOverBottle NOTIFY activeCrossOverBottleChanged)
     Q_PROPERTY(QString signedInSteamPersona READ signedInSteamPersona NOTIFY signedInSteamAccountChanged)
     Q_PROPERTY(QVariant steamPlayerLevel READ steamPlayerLevelValue NOTIFY steamPlayerLevelChanged)
@@ -136,7 +150,17 @@ public:
     GamesModel* gamesModel() { return &games_; }
     const std::vector<SteamGame>& games() const { return games_.games(); }
     int gameCount() const { return games_.count(); }
+    const std::vector<WindowsProgram>& standalonePrograms() const { return standalonePrograms_; }
+    QVariantList standaloneProgramValues() const;
+    int standaloneProgramCount() const { return static_cast<int>(standalonePrograms_.size()); }
     QStringList crossOverBottles() const { return crossOverBottles_; }
+    const std::vector<whisky::Bottle>& whiskyBottles() const { return whiskyBottles_; }
+    QVariantList whiskyBottleValues() const;
+    int whiskyBottleCount() const { return static_cast<int>(whiskyBottles_.size()); }
+    const std::vector<PCLauncherStatus>& pcLaunchers() const { return pcLaunchers_; }
+    QVariantList pcLauncherValues() const;
+    int pcLauncherCount() const { return static_cast<int>(pcLaunchers_.size()); }
+    int installedPCLauncherCount() const;
     QString activeCrossOverBottle() const { return activeCrossOverBottle_; }
     const std::optional<steam::SteamAccount>& signedInSteamAccount() const { return signedInSteamAccount_; }
     QString signedInSteamPersona() const;
@@ -228,7 +252,10 @@ signals:
     void showLegalChanged();
     void showGamerProfileChanged();
     void gamesChanged();
+    void standaloneProgramsChanged();
     void crossOverBottlesChanged();
+    void whiskyBottlesChanged();
+    void pcLaunchersChanged();
     void activeCrossOverBottleChanged();
     void externalStoreGamesChanged();
     void signedInSteamAccountChanged();
@@ -266,6 +293,7 @@ signals:
 private:
     void loadPersistedState();
     void startRescan(bool userInitiated);
+    void measurePanel();
     void publish(ScanResult result);
     void finishRescan(bool userInitiated);
     void persist(const char* fileName, std::string bytes);
@@ -287,9 +315,12 @@ private:
     optimize::OptimizerModel optimizer_;
     optimize::HUDSettings* hudSettings_;
     GamesModel games_;
+    std::vector<WindowsProgram> standalonePrograms_;
     std::vector<stores::ExternalStoreGame> externalStoreGames_;
     QStringList crossOverBottles_;
     QString activeCrossOverBottle_;
+    std::vector<whisky::Bottle> whiskyBottles_;
+    std::vector<PCLauncherStatus> pcLaunchers_;
     std::optional<steam::SteamAccount> signedInSteamAccount_;
     SteamCloudStates steamCloudStates_;
     SteamPlaytimeRecords steamPlaytime_;

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "app/optimize/steam/SteamRootFacts.h"
+#include "app/launchers/PCLauncherHub.h"
 #include "app/settings/Defaults.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/optimize/BottleFixture.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
+#include "tests/app/platform/windows/FakeWindowService.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -26,7 +29,7 @@ using testing::TempDir;
 using testing::readFile;
 
 const QStringList kStoreKeys = {"tolvane.pictureMode", "tolvane.enableMetalFX", "tolvane.enableMetal4",
-                                "tolvane.enableSpatialUpscale", "tolvane.savedGameKeys"};
+                                "tolvane.enableSpatialUpscale", "tolvane.savedGameKeys", "tolvane.whiskyToolPath"};
 
 // The preferences as another program may have left them: raw values, texts included.
 void storeRaw(const QString& key, const QVariant& value) {
@@ -95,6 +98,9 @@ protected:
         result.optimizerRuntime = [this] { return runtime; };
         result.engineServices = [] { return EngineServices::system(); };
         result.hudSettings = &hud;
+        result.launchers = [this] { return launchers; };
+        result.windows = desktop;
+        result.fullResolutionBottle = [this] { return fullResolution; };
         return result;
     }
 
@@ -103,6 +109,9 @@ protected:
 
     TempDir support;
     ScanGate gate;
+    std::vector<PCLauncherStatus> launchers;
+    std::shared_ptr<testing::FakeWindowService> desktop = std::make_shared<testing::FakeWindowService>();
+    bool fullResolution = false;
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime = std::make_shared<optimize::testing::ScriptedRuntime>();
     // The HUD settings write their own copy in the background; the store reads `bottleConfig()`.
     optimize::HUDSettings hud{[this] { return support.path() / "hud/cxbottle.conf"; }};
@@ -216,11 +225,25 @@ TEST_F(StoreTest, SelectedGameFollowsTheIdAndTheGames) {
     EXPECT_FALSE(store.selectedGameID().has_value());
 }
 
+PCLauncherStatus launcher(const char* id, std::optional<QString> nativeApp = std::nullopt) {
+    PCLauncherStatus status;
+    status.entry.id = id;
+    status.entry.name = QString::fromLatin1(id).toUpper();
+    status.nativeAppPath = std::move(nativeApp);
+    return status;
+}
+
 TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
+    launchers = {launcher("epic"), launcher("gog")};
     TolvaneStore store(sources());
+    EXPECT_EQ(store.pcLauncherCount(), 2) << "the launcher scan gives the first list";
+    EXPECT_EQ(store.installedPCLauncherCount(), 0);
     ScanResult result;
     result.games = {game(220, "Half Orbit"), game(440, "Team Fort")};
+    result.programs = {WindowsProgram{"/c/Lantern/Lantern.exe", "Lantern", "Lantern", "/c/Lantern/Lantern.exe", "CrossOver"}};
     result.cxBottles = {"Steam", "Games"};
+    result.whiskyBottles = {whisky::Bottle{"First", "/w/first"}, whisky::Bottle{"Second", "/w/second"}};
+    result.launchers = {launcher("epic", "/opt/epic"), launcher("gog")};
     result.host.model = "Scanned Box";
     result.externalGames = {stores::ExternalStoreGame{"epic-1", stores::ExternalStoreKind::epic, "Rift", "/x", {}, {}, {}}};
     result.vmInstalled = true;
@@ -228,39 +251,109 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
     gate.setResult(result);
 
     std::vector<std::string> order;
-    const auto record = [&](const char* name, auto signal) {
-        QObject::connect(&store, signal, &store, [&order, name] { order.emplace_back(name); });
+    const auto record = [&](const auto* sender, const char* name, auto signal) {
+        QObject::connect(sender, signal, &store, [&order, name] { order.emplace_back(name); });
     };
-    record("host", &TolvaneStore::hostSnapshotChanged);
-    record("games", &TolvaneStore::gamesChanged);
-    record("bottles", &TolvaneStore::crossOverBottlesChanged);
-    record("externalGames", &TolvaneStore::externalStoreGamesChanged);
-    record("vm", &TolvaneStore::steamOSVMInstalledChanged);
-    record("freeDisk", &TolvaneStore::freeDiskGBChanged);
-    record("selection", &TolvaneStore::selectedGameIDChanged);
-    record("lastRefreshedAt", &TolvaneStore::lastRefreshedAtChanged);
-    record("isRefreshing", &TolvaneStore::isRefreshingChanged);
+    record(&store, "host", &TolvaneStore::hostSnapshotChanged);
+    record(&store, "games", &TolvaneStore::gamesChanged);
+    record(store.appModel(), "appModel.games", &AppModel::gamesChanged);
+    record(store.optimizer(), "optimizer.games", &optimize::OptimizerModel::gamesChanged);
+    record(&store, "programs", &TolvaneStore::standaloneProgramsChanged);
+    record(&store, "bottles", &TolvaneStore::crossOverBottlesChanged);
+    record(&store, "whiskyBottles", &TolvaneStore::whiskyBottlesChanged);
+    record(&store, "launchers", &TolvaneStore::pcLaunchersChanged);
+    record(&store, "externalGames", &TolvaneStore::externalStoreGamesChanged);
+    record(&store, "vm", &TolvaneStore::steamOSVMInstalledChanged);
+    record(&store, "freeDisk", &TolvaneStore::freeDiskGBChanged);
+    record(&store, "selection", &TolvaneStore::selectedGameIDChanged);
+    record(&store, "lastRefreshedAt", &TolvaneStore::lastRefreshedAtChanged);
+    record(&store, "isRefreshing", &TolvaneStore::isRefreshingChanged);
 
     store.refreshEverything(false);
     EXPECT_TRUE(store.isRefreshing());
     QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
     ASSERT_TRUE(finished.wait(10000));
-    const std::vector<std::string> expected = {"isRefreshing", "host", "games", "bottles", "externalGames", "vm",
-                                               "freeDisk", "selection", "lastRefreshedAt", "isRefreshing"};
+    const std::vector<std::string> expected = {
+        "isRefreshing", "host", "games", "appModel.games", "optimizer.games", "programs", "bottles", "whiskyBottles",
+        "launchers", "externalGames", "vm", "freeDisk", "selection", "lastRefreshedAt", "isRefreshing"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(store.selectedGameID(), 220U) << "the first game is selected when none was";
     EXPECT_EQ(store.hostModel(), "Scanned Box");
+    EXPECT_EQ(store.appModel()->games(), result.games);
     EXPECT_EQ(store.crossOverBottles(), (QStringList{"Steam", "Games"}));
     EXPECT_EQ(store.freeDiskGBValue().toDouble(), 321.5);
     EXPECT_EQ(store.refreshRevision(), 0) << "a background rescan leaves the revision";
     EXPECT_TRUE(store.lastRefreshedAt().isValid());
 
+    // What a page reads.
+    EXPECT_EQ(store.property("standaloneProgramCount").toInt(), 1);
+    const QVariantMap program = store.property("standalonePrograms").toList().value(0).toMap();
+    EXPECT_EQ(program.value("name").toString(), "Lantern");
+    EXPECT_EQ(program.value("engineLabel").toString(), "CrossOver");
+    EXPECT_EQ(store.property("whiskyBottleCount").toInt(), 2);
+    EXPECT_EQ(store.property("whiskyBottles").toList().value(1).toMap().value("path").toString(), "/w/second");
+    const QVariantList pageLaunchers = store.property("pcLaunchers").toList();
+    ASSERT_EQ(pageLaunchers.size(), 2);
+    EXPECT_EQ(pageLaunchers[0].toMap().value("id").toString(), "epic");
+    EXPECT_TRUE(pageLaunchers[0].toMap().value("isInstalled").toBool());
+    EXPECT_EQ(pageLaunchers[0].toMap().value("nativeAppPath").toString(), "/opt/epic");
+    EXPECT_FALSE(pageLaunchers[1].toMap().value("isInstalled").toBool());
+    EXPECT_FALSE(pageLaunchers[1].toMap().contains("nativeAppPath")) << "nothing found is absent, not empty";
+    EXPECT_EQ(store.property("installedPCLauncherCount").toInt(), 1);
+
     QTest::qWait(20);  // a later end time
     order.clear();
     store.refreshEverything(false);
     ASSERT_TRUE(finished.wait(10000));
-    EXPECT_EQ(order, (std::vector<std::string>{"isRefreshing", "lastRefreshedAt", "isRefreshing"}))
-        << "an unchanged scan announces nothing but the rescan itself";
+    EXPECT_EQ(order, (std::vector<std::string>{"isRefreshing", "appModel.games", "optimizer.games", "lastRefreshedAt",
+                                               "isRefreshing"}))
+        << "an unchanged scan announces nothing of the store's own but the rescan itself";
+}
+
+TEST_F(StoreTest, RescanMeasuresThePanelOnTheGuiThreadFirst) {
+    const auto screen = [](const char* name, platform::DesktopRect geometry, double refresh, double scale, bool primary) {
+        platform::ScreenRecord record;
+        record.name = name;
+        record.geometry = geometry;
+        record.pixelWidth = static_cast<int>(geometry.width * scale);
+        record.pixelHeight = static_cast<int>(geometry.height * scale);
+        record.refreshRateHz = refresh;
+        record.scaleFactor = scale;
+        record.primary = primary;
+        return record;
+    };
+    struct Case {
+        const char* name;
+        bool gameOnSecondScreen;
+        bool fullResolution;
+        std::vector<platform::ScreenRecord> screens;
+        QString resolution;
+        int refreshHz;
+    };
+    const std::vector<platform::ScreenRecord> twoScreens = {screen("main", {0, 0, 1440, 900}, 119.88, 2, true),
+                                                            screen("side", {1440, 0, 1920, 1080}, 144, 1, false)};
+    const std::vector<Case> cases = {
+        {"no game window: the main screen", false, false, twoScreens, "1440x900", 120},
+        {"in full resolution: device pixels", false, true, twoScreens, "2880x1800", 120},
+        {"the game's window decides the screen, the main screen the rate", true, false, twoScreens, "1920x1080", 120},
+        {"no screen at all: the size stays, the rate falls to 60", false, false, {}, "3456x2234", 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop->screenList = c.screens;
+        desktop->windows.clear();
+        if (c.gameOnSecondScreen) desktop->add(7, 4242, "RDR2.exe", "Red Dead Redemption 2", {1600, 100, 1280, 720});
+        fullResolution = c.fullResolution;
+        TolvaneStore store(sources());
+        gate.hold();
+        store.refreshEverything(false);
+        QTRY_COMPARE(gate.started(), 1 + static_cast<int>(&c - cases.data()));
+        EXPECT_EQ(store.panelPixelResolution(), c.resolution) << "measured before the scan is under way";
+        EXPECT_EQ(store.panelRefreshHz(), c.refreshHz);
+        QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
+        gate.release();
+        ASSERT_TRUE(finished.wait(10000));
+    }
 }
 
 TEST_F(StoreTest, RescanOverAFakeBottleTreePublishesWhatTheBottleHolds) {
@@ -306,6 +399,78 @@ TEST_F(StoreTest, RescanOverAFakeBottleTreePublishesWhatTheBottleHolds) {
     EXPECT_EQ(store.steamPlayerLevel(), optimize::steamPlayerLevel(roots));
     EXPECT_EQ(store.steamAppInfo().at(1174180).name, "Red Dead Redemption 2");
     EXPECT_EQ(store.steamAchievements().at(1174180).unlockedCount, 3);
+}
+
+// A Whisky tool stand-in with two bottles, each with its own games.
+constexpr std::string_view kWhiskyTool = R"(#!/bin/sh
+case "$1" in
+list) printf '%s\n' '| Name | Windows Version | Path |' '|------|------|------|' '| First | Win10 | /w/first |' \
+    '| Second | Win10 | /w/second |' ;;
+games) printf '%s\n' '| AppID | Name | Install Dir |' '| --- | --- | --- |'
+  if [ "$2" = First ]; then printf '%s\n' '| 570 | Lane Wars | lane wars |'; else printf '%s\n' '| 999 | Elsewhere | x |'; fi ;;
+esac
+)";
+
+TEST_F(StoreTest, RescanWithoutCrossOverSteamTakesTheFirstWhiskyBottlesGames) {
+    const TempDir tree;
+    const fs::path home = tree.path() / "home";
+    const testing::ScopedEnv homeVariable("HOME", home.string());
+    const testing::ScopedEnv dataVariable("XDG_DATA_HOME", (home / ".local/share").string());
+    const testing::ScopedEnv bottleVariable("TOLVANE_CX_BOTTLE", std::nullopt);
+    // A CrossOver bottle without Steam, and a program in the built-in bottle.
+    tree.write("home/.cxoffice/Games/cxbottle.conf", "[Bottle]\n");
+    tree.write("home/.local/share/Tolvane/Bottles/Default/drive_c/Program Files/Lantern Run/LanternRun.exe", "MZ");
+    const fs::path tool = tree.write("tools/whisky", kWhiskyTool);
+    Defaults::setText("tolvane.whiskyToolPath", QString::fromStdString(tool.string()));
+
+    StoreSources real = StoreSources::system();
+    real.supportFolder = sources().supportFolder;
+    real.windows = desktop;
+    TolvaneStore store(real);
+    ASSERT_EQ(store.pcLauncherCount(), static_cast<int>(PCLauncherHub::allLaunchers().size()));
+    EXPECT_EQ(store.installedPCLauncherCount(), 0);
+    // Installed after the store was built: only the rescan sees it.
+    tree.write("home/.cxoffice/Games/drive_c/Program Files (x86)/Epic Games/Launcher/Portal/Binaries/Win64/"
+               "EpicGamesLauncher.exe", "MZ");
+
+    std::vector<std::string> order;
+    const auto record = [&](const char* name, auto signal) {
+        QObject::connect(&store, signal, &store, [&order, name] { order.emplace_back(name); });
+    };
+    record("games", &TolvaneStore::gamesChanged);
+    record("programs", &TolvaneStore::standaloneProgramsChanged);
+    record("bottles", &TolvaneStore::crossOverBottlesChanged);
+    record("whiskyBottles", &TolvaneStore::whiskyBottlesChanged);
+    record("launchers", &TolvaneStore::pcLaunchersChanged);
+    record("selection", &TolvaneStore::selectedGameIDChanged);
+    QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
+
+    // Not executable: no Whisky at all.
+    store.refreshEverything(false);
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(store.gameCount(), 0);
+    EXPECT_EQ(store.whiskyBottleCount(), 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"programs", "bottles", "launchers"}));
+
+    fs::permissions(tool, fs::perms::owner_all);
+    order.clear();
+    store.refreshEverything(false);
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(order, (std::vector<std::string>{"games", "whiskyBottles", "selection"}));
+    ASSERT_EQ(store.gameCount(), 1) << "the games of the first bottle only";
+    EXPECT_EQ(store.games().front().appID, 570U);
+    EXPECT_EQ(store.games().front().sourceEngine, "Whisky");
+    EXPECT_EQ(store.appModel()->games(), store.games());
+    EXPECT_EQ(store.whiskyBottles(), (std::vector<whisky::Bottle>{{"First", "/w/first"}, {"Second", "/w/second"}}));
+    ASSERT_EQ(store.standaloneProgramCount(), 1);
+    EXPECT_EQ(store.standalonePrograms().front().name, "LanternRun");
+    EXPECT_EQ(store.standalonePrograms().front().engineLabel, "Tolvane Bottle");
+    EXPECT_EQ(store.crossOverBottles(), QStringList{"Games"});
+    EXPECT_EQ(store.installedPCLauncherCount(), 1);
+    const auto epic = std::find_if(store.pcLaunchers().begin(), store.pcLaunchers().end(),
+                                   [](const PCLauncherStatus& status) { return status.id() == "epic"; });
+    ASSERT_NE(epic, store.pcLaunchers().end());
+    EXPECT_EQ(epic->bottleName, "Games");
 }
 
 TEST_F(StoreTest, BootstrapDetectsTheEngineThenRescans) {
