@@ -12,5 +12,12 @@ int main(int argc, char** argv) {
     if (tolvane::app::isSwitchOn(std::getenv("TOLVANE_AUTOTEST"))) return tolvane::app::optimize::runSelfTestMode(stdout);
     if (tolvane::app::isSwitchOn(std::getenv("TOLVANE_BENCH_ONLY"))) return tolvane::app::runBenchOnly(stdout);
 
+    // A request for the studio screenshots names a folder. This build has no screenshot renderer: saying so and
+    // ending, before any store, setting or file is touched, beats a window that renders nothing into it.
+    if (const char* shots = std::getenv("TOLVANE_RENDER_SHOTS"); shots != nullptr && *shots != '\0') {
+        std::fputs("Studio screenshots are not available in this build.\n", stderr);
+        return EXIT_FAILURE;
+    }
+
     return tolvane::app::runStudio(argc, argv);
 }

@@ -9,6 +9,7 @@
 
 #include "app/crossover/RuntimeHost.h"
 #include "app/entry/AppVersion.h"
+#include "app/platform/signals/QuitSignals.h"
 #include "app/shell/OpenedFiles.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/StudioShell.h"
@@ -26,6 +27,12 @@ int runStudio(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationName.data(),
                                                            static_cast<qsizetype>(kApplicationName.size())));
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvane-studio"));
+    // A session's or a user's request to stop ends the event loop the normal way, so queued writes still land.
+    platform::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &platform::QuitSignals::quitRequested, &application, [](int signalNumber) {
+        qCInfo(studioLog) << "quitting on signal" << signalNumber;
+        QCoreApplication::exit(0);
+    });
 
     const QList<QUrl> urls = urlsFromArguments(application.arguments().mid(1), QDir::currentPath());
     SingleInstance instance(SingleInstance::socketNameForUser());

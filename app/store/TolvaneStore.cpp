@@ -271,6 +271,7 @@ void TolvaneStore::recordBenchmark(const model::BenchmarkReport& report) {
     }
     emit benchmarkHistoryChanged();
     persistBenchmarkHistory();
+    qCInfo(storeLog) << "benchmark recorded; writing a history of" << benchmarkHistory_.size() << "reports";
 }
 
 void TolvaneStore::persist(const char* fileName, std::string bytes) {
