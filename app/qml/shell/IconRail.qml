@@ -35,6 +35,10 @@ Item {
     property bool gameFullScreenAvailable: false
     property var levelStatus: null
     property bool levelHidden: false
+    // The sheets the owner can show: a control that would open a sheet the owner does not have is left out.
+    property bool gamerProfileAvailable: false
+    property bool tourAvailable: false
+    property bool legalAvailable: false
 
     // Hover highlights: the destination id or utility id under the pointer, or "".
     property string hoveredRail
@@ -150,6 +154,7 @@ Item {
         spacing: 4
         ProfileRailBadge {
             anchors.horizontalCenter: parent.horizontalCenter
+            visible: rail.gamerProfileAvailable
             levelStatus: rail.levelStatus
             levelHidden: rail.levelHidden
             highlighted: rail.hoveredUtility === "profile"
@@ -210,6 +215,9 @@ Item {
             isGameCinemaActive: rail.isGameCinemaActive
             quickControlsAvailable: rail.quickControlsAvailable
             gameFullScreenAvailable: rail.gameFullScreenAvailable
+            gamerProfileAvailable: rail.gamerProfileAvailable
+            tourAvailable: rail.tourAvailable
+            legalAvailable: rail.legalAvailable
             highlighted: rail.hoveredUtility === "more"
             onHoverEntered: rail.enterHover("hoveredUtility", "more")
             onHoverExited: rail.leaveHover("hoveredUtility", "more")

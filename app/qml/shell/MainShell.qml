@@ -90,6 +90,9 @@ Item {
             refreshRevision: shell.store.refreshRevision
             lastRefreshedAt: shell.store.lastRefreshedAt
             isTolvaneFullScreen: shell.isTolvaneFullScreen
+            gamerProfileAvailable: shell.gamerProfileView !== null
+            tourAvailable: shell.tutorialView !== null
+            legalAvailable: shell.legalView !== null
             onSectionSelected: (section) => shell.selectSection(section)
             onSearchToggled: shell.toggleSearchOverlay()
             onHudToggled: shell.store.setHUDVisible(!shell.store.hudVisible)

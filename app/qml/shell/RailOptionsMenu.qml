@@ -4,7 +4,8 @@ import QtQuick.Templates as T
 import Tolvane.Design
 
 // The rail's "more" control and its menu: gamer profile, quick game controls, setup tour, about and legal,
-// and the two full-screen toggles. Items whose controller is not available are left out.
+// and the two full-screen toggles. Items whose controller or sheet is not available are left out, and so is a
+// divider with nothing to divide.
 T.AbstractButton {
     id: control
 
@@ -14,6 +15,11 @@ T.AbstractButton {
     property bool isGameCinemaActive: false
     property bool quickControlsAvailable: false
     property bool gameFullScreenAvailable: false
+    property bool gamerProfileAvailable: false
+    property bool tourAvailable: false
+    property bool legalAvailable: false
+    readonly property bool firstGroupShown: gamerProfileAvailable || quickControlsAvailable
+    readonly property bool sheetGroupShown: tourAvailable || legalAvailable
     readonly property alias menu: optionsMenu
 
     signal hoverEntered()
@@ -70,6 +76,9 @@ T.AbstractButton {
             objectName: "menu.gamerProfile"
             text: "Gamer Profile, Level & Saves Vault"
             symbol: "trophy.fill"
+            enabled: control.gamerProfileAvailable
+            visible: control.gamerProfileAvailable
+            height: visible ? implicitHeight : 0
             onTriggered: control.gamerProfileRequested()
         }
         RailMenuItem {
@@ -81,20 +90,34 @@ T.AbstractButton {
             height: visible ? implicitHeight : 0
             onTriggered: control.quickControlsRequested()
         }
-        MenuSeparator {}
+        MenuSeparator {
+            objectName: "menu.separator.sheets"
+            visible: control.firstGroupShown && control.sheetGroupShown
+            height: visible ? implicitHeight : 0
+        }
         RailMenuItem {
             objectName: "menu.tour"
             text: "Setup Tour"
             symbol: "sparkles"
+            enabled: control.tourAvailable
+            visible: control.tourAvailable
+            height: visible ? implicitHeight : 0
             onTriggered: control.tourRequested()
         }
         RailMenuItem {
             objectName: "menu.legal"
             text: "About & Legal (v" + control.appVersion + ")"
             symbol: "checkmark.seal"
+            enabled: control.legalAvailable
+            visible: control.legalAvailable
+            height: visible ? implicitHeight : 0
             onTriggered: control.legalRequested()
         }
-        MenuSeparator {}
+        MenuSeparator {
+            objectName: "menu.separator.window"
+            visible: control.firstGroupShown || control.sheetGroupShown
+            height: visible ? implicitHeight : 0
+        }
         RailMenuItem {
             objectName: "menu.windowFullScreen"
             text: control.isTolvaneFullScreen ? "Exit Tolvane Full Screen" : "Full Screen Tolvane Window"

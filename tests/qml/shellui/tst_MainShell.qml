@@ -182,6 +182,18 @@ TestCase {
         compare(shell.store.showTutorial, true, "the flag is left as set")
     }
 
+    // The rail offers a sheet only when the shell has its view.
+    function test_railOffersOnlyTheSheetsTheShellHas() {
+        const bare = makeShell()
+        verify(!bare.rail.gamerProfileAvailable && !bare.rail.tourAvailable && !bare.rail.legalAvailable)
+        verify(!findChild(bare.rail, "utility.profile").visible)
+        const full = makeShell({}, { tutorialView: sheetView, legalView: sheetView, gamerProfileView: sheetView })
+        verify(full.rail.gamerProfileAvailable && full.rail.tourAvailable && full.rail.legalAvailable)
+        verify(findChild(full.rail, "utility.profile").visible)
+        mouseClick(findChild(full.rail, "utility.profile"))
+        verify(full.store.showGamerProfile)
+    }
+
     function test_menuRaisesTheSheetFlags() {
         const shell = makeShell()
         const rail = shell.rail

@@ -248,8 +248,9 @@ TestCase {
     }
 
     function test_profileBadge(data) {
-        const rail = makeRail({ levelStatus: data.status, levelHidden: data.hidden })
+        const rail = makeRail({ levelStatus: data.status, levelHidden: data.hidden, gamerProfileAvailable: true })
         const badge = findChild(rail, "utility.profile")
+        verify(badge.visible)
         compare(badge.showsChip, data.chip)
         compare(findChild(badge, "levelChip").visible, data.chip)
         compare(badge.shownLevel, data.shown)
@@ -258,22 +259,59 @@ TestCase {
     }
 
     function test_optionsMenu() {
-        const rail = makeRail({ appVersion: "1.4.2" })
+        const rail = makeRail({ appVersion: "1.4.2", gamerProfileAvailable: true, tourAvailable: true,
+                                legalAvailable: true })
         const tours = createTemporaryObject(spyComponent, testCase, { target: rail, signalName: "tourRequested" })
         const legal = createTemporaryObject(spyComponent, testCase, { target: rail, signalName: "legalRequested" })
+        const profiles = createTemporaryObject(spyComponent, testCase,
+                                               { target: rail, signalName: "gamerProfileRequested" })
         const more = findChild(rail, "utility.more")
         compare(findChild(more.menu, "menu.legal").text, "About & Legal (v1.4.2)")
+        mouseClick(more)
+        tryVerify(function() { return more.menu.opened })
         // Without their controllers the quick game controls and the game full screen are left out.
         verify(!findChild(more.menu, "menu.quickControls").visible)
         verify(!findChild(more.menu, "menu.gameFullScreen").visible)
-        mouseClick(more)
-        tryVerify(function() { return more.menu.opened })
+        verify(findChild(more.menu, "menu.gamerProfile").visible)
+        verify(findChild(more.menu, "menu.separator.sheets").visible)
+        verify(findChild(more.menu, "menu.separator.window").visible)
+        findChild(more.menu, "menu.gamerProfile").triggered()
+        compare(profiles.count, 1)
         findChild(more.menu, "menu.tour").triggered()
         compare(tours.count, 1)
         findChild(more.menu, "menu.legal").triggered()
         compare(legal.count, 1)
         more.menu.close()
         tryVerify(function() { return !more.menu.visible })
+    }
+
+    // A control that would open a sheet the owner does not have is left out, and so is a divider with nothing
+    // above it; the window full-screen toggle is always there.
+    function test_sheetControlsFollowTheOwnersSheets_data() {
+        return [
+            { tag: "no sheets", profile: false, tour: false, legal: false, sheetsDivider: false, windowDivider: false },
+            { tag: "tour only", profile: false, tour: true, legal: false, sheetsDivider: false, windowDivider: true },
+            { tag: "profile only", profile: true, tour: false, legal: false, sheetsDivider: false, windowDivider: true },
+            { tag: "profile and legal", profile: true, tour: false, legal: true, sheetsDivider: true, windowDivider: true }
+        ]
+    }
+
+    function test_sheetControlsFollowTheOwnersSheets(data) {
+        const rail = makeRail({ gamerProfileAvailable: data.profile, tourAvailable: data.tour,
+                                legalAvailable: data.legal })
+        const more = findChild(rail, "utility.more")
+        const menu = more.menu
+        mouseClick(more)
+        tryVerify(function() { return menu.opened })
+        compare(findChild(rail, "utility.profile").visible, data.profile)
+        compare(findChild(menu, "menu.gamerProfile").visible, data.profile)
+        compare(findChild(menu, "menu.tour").visible, data.tour)
+        compare(findChild(menu, "menu.legal").visible, data.legal)
+        compare(findChild(menu, "menu.separator.sheets").visible, data.sheetsDivider)
+        compare(findChild(menu, "menu.separator.window").visible, data.windowDivider)
+        verify(findChild(menu, "menu.windowFullScreen").visible)
+        menu.close()
+        tryVerify(function() { return !menu.visible })
     }
 
     Component { id: spyComponent; SignalSpy {} }

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTest>
+
+#include "app/shell/StudioShell.h"
+#include "app/store/StudioSection.h"
+#include "app/store/TolvaneStore.h"
+
+namespace tolvane::app {
+namespace {
+
+// Collects every warning and error logged while it lives.
+class LoggedWarnings {
+public:
+    LoggedWarnings() {
+        active_ = this;
+        previous_ = qInstallMessageHandler(&LoggedWarnings::handle);
+    }
+    ~LoggedWarnings() {
+        qInstallMessageHandler(previous_);
+        active_ = nullptr;
+    }
+    QStringList lines() {
+        const QMutexLocker lock(&mutex_);
+        return lines_;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
+            const QMutexLocker lock(&active_->mutex_);
+            active_->lines_.append(QString::fromUtf8(context.category ? context.category : "") + ": " + message);
+        }
+        if (active_->previous_) active_->previous_(type, context, message);
+    }
+
+    static inline LoggedWarnings* active_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+    QMutex mutex_;
+    QStringList lines_;
+};
+
+// The real window over the real store: it is built, shown and taken through every workspace section, through
+// the store as the menus do, without a single warning from the views.
+TEST(StudioWindowSections, EverySectionShowsWithoutWarnings) {
+    LoggedWarnings warnings;
+    TolvaneStore store;
+    StudioShell shell(store);
+    ASSERT_TRUE(shell.show());
+    auto* window = qobject_cast<QQuickWindow*>(shell.window());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->width(), 1180);
+    EXPECT_EQ(window->height(), 740);
+
+    for (const StudioSection section : kAllStudioSections) {
+        store.setSelectedSection(section);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(store.selectedSectionRaw(), rawText(section));
+        // A frame of each section is drawn.
+        EXPECT_TRUE(window->grabWindow().width() > 0) << rawText(section).toStdString();
+    }
+    store.setSelectedSection(StudioSection::home);
+    QCoreApplication::processEvents();
+    store.flushWrites();
+    EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+}  // namespace tolvane::app
