@@ -89,7 +89,15 @@ Item {
             }
             SearchCapsule {
                 id: search
-                visible: ShellRules.searchCapsuleShown(header.showSearchOverlay, header.selectedSection)
+                // Comes and goes with a 0.16 s ease-out fade, unless motion is reduced.
+                property real presence: ShellRules.searchCapsuleShown(header.showSearchOverlay, header.selectedSection)
+                                        ? 1 : 0
+                Behavior on presence {
+                    enabled: !header.reduceMotion
+                    NumberAnimation { duration: 160; easing.type: Easing.OutQuad }
+                }
+                visible: presence > 0
+                opacity: presence
                 query: header.searchQuery
                 overlayShown: header.showSearchOverlay
                 anchors.verticalCenter: parent.verticalCenter

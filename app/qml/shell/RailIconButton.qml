@@ -21,9 +21,15 @@ T.AbstractButton {
     signal hoverExited()
 
     readonly property bool showsHover: highlighted && !active
-    readonly property color fillColor: active ? TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.14)
-                                     : showsHover ? TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.07)
-                                     : TolvaneTheme.clear
+    readonly property color targetFill: active ? TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.14)
+                                      : showsHover ? TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.07)
+                                      : TolvaneTheme.clear
+    // The highlight eases over 0.14 s, unless motion is reduced.
+    property color fillColor: targetFill
+    Behavior on fillColor {
+        enabled: !control.reduceMotion
+        ColorAnimation { duration: 140; easing.type: Easing.OutQuad }
+    }
 
     objectName: "rail." + destination.id
     implicitWidth: 36

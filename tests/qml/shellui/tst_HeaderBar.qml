@@ -137,6 +137,27 @@ TestCase {
         if (data.capsule) compare(findChild(capsule, "clearSearch").visible, data.clear)
     }
 
+    // With motion, the capsule fades in and out over 0.16 s; with reduced motion it comes and goes at once.
+    function test_searchCapsuleFades() {
+        const canvas = makeCanvas({ selectedSection: "consoles", reduceMotion: false })
+        const capsule = canvas.header.searchCapsule
+        verify(!capsule.visible)
+        canvas.showSearchOverlay = true
+        tryVerify(function() { return capsule.visible && capsule.opacity > 0 && capsule.opacity < 1 }, 1000,
+                  "seen half faded in")
+        tryCompare(capsule, "opacity", 1, 1000)
+        canvas.showSearchOverlay = false
+        verify(capsule.visible, "still there while it fades out")
+        tryVerify(function() { return !capsule.visible }, 1000)
+
+        canvas.reduceMotion = true
+        canvas.showSearchOverlay = true
+        verify(capsule.visible)
+        compare(capsule.opacity, 1)
+        canvas.showSearchOverlay = false
+        verify(!capsule.visible)
+    }
+
     function test_typingAndClearing() {
         const canvas = makeCanvas({ selectedSection: "library" })
         const edits = createTemporaryObject(spyComponent, testCase, { target: canvas, signalName: "queryEdited" })

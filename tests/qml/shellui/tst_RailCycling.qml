@@ -186,6 +186,24 @@ TestCase {
         tryCompare(railButton(rail, "home"), "scale", 1)
     }
 
+    // The hover highlight eases in with motion and is there at once without it.
+    function test_hoverHighlightEases_data() {
+        return [
+            { tag: "motion", reduceMotion: false },
+            { tag: "reduce motion", reduceMotion: true }
+        ]
+    }
+
+    function test_hoverHighlightEases(data) {
+        const rail = makeRail({ reduceMotion: data.reduceMotion, selectedSection: "home" })
+        const library = railButton(rail, "library")
+        compare(library.fillColor, library.targetFill)
+        rail.enterHover("hoveredRail", "library")
+        verify(Qt.colorEqual(library.targetFill, TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.07)))
+        compare(Qt.colorEqual(library.fillColor, library.targetFill), data.reduceMotion)
+        tryVerify(function() { return Qt.colorEqual(library.fillColor, library.targetFill) }, 1000)
+    }
+
     function test_utilityStates_data() {
         return [
             { tag: "rest", props: {}, search: false, hud: false, hudHelp: "Metal FPS HUD: Off (Ctrl+Shift+H)", fullscreen: false },
