@@ -274,21 +274,24 @@ void TolvaneStore::recordBenchmark(const model::BenchmarkReport& report) {
     qCInfo(storeLog) << "benchmark recorded; writing a history of" << benchmarkHistory_.size() << "reports";
 }
 
-void TolvaneStore::persist(const char* fileName, std::string bytes) {
+// The member is copied here, on the GUI thread; encoding and writing happen on the writer thread.
+void TolvaneStore::persist(const char* fileName, std::function<std::string()> encode) {
     const std::filesystem::path file = sources_.supportFolder() / fileName;
-    writer_->submit([file, bytes = std::move(bytes)] { storefiles::writeFile(file, bytes); });
+    writer_->submit([file, encode = std::move(encode)] { storefiles::writeFile(file, encode()); });
 }
 
 void TolvaneStore::persistOverrides() {
-    persist(storefiles::kGameOverridesFile, storefiles::encodeGameOverrides(gameOverrides_));
+    persist(storefiles::kGameOverridesFile,
+            [copy = gameOverrides_] { return storefiles::encodeGameOverrides(copy); });
 }
 
 void TolvaneStore::persistRunHistory() {
-    persist(storefiles::kRunHistoryFile, storefiles::encodeRunHistory(runHistory_));
+    persist(storefiles::kRunHistoryFile, [copy = runHistory_] { return storefiles::encodeRunHistory(copy); });
 }
 
 void TolvaneStore::persistBenchmarkHistory() {
-    persist(storefiles::kBenchmarkHistoryFile, storefiles::encodeBenchmarkHistory(benchmarkHistory_));
+    persist(storefiles::kBenchmarkHistoryFile,
+            [copy = benchmarkHistory_] { return storefiles::encodeBenchmarkHistory(copy); });
 }
 
 void TolvaneStore::flushWrites() { writer_->drain(); }

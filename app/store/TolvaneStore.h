@@ -296,7 +296,7 @@ private:
     void measurePanel();
     void publish(ScanResult result);
     void finishRescan(bool userInitiated);
-    void persist(const char* fileName, std::string bytes);
+    void persist(const char* fileName, std::function<std::string()> encode);
     void mirrorHud(bool& flag, bool value, void (TolvaneStore::*changed)());
     void readBottleHudState();
     template <typename T>

@@ -582,6 +582,9 @@ TEST_F(StoreTest, OverridesRoundTripThroughTheFile) {
         store.persistOverrides();
         store.setGameOverride(570, catalogue::PerGameOverride{});  // emptied: removed
         store.persistOverrides();
+        catalogue::PerGameOverride unsaved;
+        unsaved.resolution = "1280x800";
+        store.setGameOverride(440, unsaved);  // changed after the last persist: the write keeps what it copied
     }  // the store's writes are drained when it goes
     const std::string text = readFile(supportFile("game-overrides.json"));
     EXPECT_EQ(text, R"([730,{"resolution":"2560x1600","customLaunchArguments":"-dx11 -windowed"}])");
