@@ -95,6 +95,8 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     loadPersistedState();
 
     const QPointer<TolvaneStore> store(this);
+    // The selected game falls back to the optimizer's.
+    connect(&optimizer_, &optimize::OptimizerModel::selectedGameChanged, this, &TolvaneStore::selectedGameChanged);
     optimizer_.onBenchmarkCompleted = [store](const model::BenchmarkReport& report, const model::GameProfile&) {
         if (store) store->recordBenchmark(report);
     };
@@ -126,7 +128,9 @@ void TolvaneStore::setSelectedSectionRaw(const QString& raw) {
 void TolvaneStore::setSelectedGameID(std::optional<std::uint32_t> appID) {
     if (assign(selectedGameID_, appID, &TolvaneStore::selectedGameIDChanged)) emit selectedGameChanged();
     // The optimizer follows every assignment that names one of the games.
-    if (const SteamGame* game = selectedGame()) optimizer_.setSelectedGame(*game);
+    if (selectedGameID_) {
+        if (const SteamGame* game = games_.find(*selectedGameID_)) optimizer_.setSelectedGame(*game);
+    }
 }
 
 QVariant TolvaneStore::selectedGameIDValue() const {
@@ -146,7 +150,14 @@ void TolvaneStore::setSelectedGameIDValue(const QVariant& value) {
 }
 
 const SteamGame* TolvaneStore::selectedGame() const {
-    return selectedGameID_ ? games_.find(*selectedGameID_) : nullptr;
+    if (selectedGameID_) {
+        if (const SteamGame* chosen = games_.find(*selectedGameID_)) return chosen;
+    }
+    if (const auto& optimizerGame = optimizer_.selectedGame()) return &*optimizerGame;
+    const std::vector<SteamGame>& list = games();
+    const auto playable = std::find_if(list.begin(), list.end(), [](const SteamGame& game) { return game.isPlayable(); });
+    if (playable != list.end()) return &*playable;
+    return list.empty() ? nullptr : &list.front();
 }
 
 QString TolvaneStore::selectedGameName() const {

@@ -127,7 +127,8 @@ public:
     QVariant selectedGameIDValue() const;
     // A whole number in the 32-bit unsigned range selects; null or undefined clears; anything else is ignored.
     void setSelectedGameIDValue(const QVariant& value);
-    // The game of `games` with the selected id.
+    // The game of `games` with the selected id; else the optimizer's game; else the first playable game of
+    // `games`; else its first game; null without games.
     const SteamGame* selectedGame() const;
     bool hasSelectedGame() const { return selectedGame() != nullptr; }
     QString selectedGameName() const;

@@ -498,8 +498,13 @@ TEST_F(StoreTest, OptimizerFollowsTheGamesAndTheSelection) {
     EXPECT_EQ(store.optimizer()->selectedGame()->appID, 220U);
     store.setSelectedGameID(440);
     EXPECT_EQ(store.optimizer()->selectedGame()->appID, 440U);
+    QSignalSpy selected(&store, &TolvaneStore::selectedGameChanged);
     store.setSelectedGameID(999);  // no such game: the optimizer keeps its choice
     EXPECT_EQ(store.optimizer()->selectedGame()->appID, 440U);
+    EXPECT_EQ(store.selectedGameName(), "Team Fort") << "the selected game falls back to the optimizer's";
+    store.optimizer()->setSelectedGame(result.games[0]);
+    EXPECT_EQ(store.selectedGameName(), "Half Orbit");
+    EXPECT_GE(selected.count(), 2) << "announced when the id and when the optimizer's game changed";
 }
 
 TEST_F(StoreTest, CompletedBenchmarkGoesIntoTheHistory) {
