@@ -33,8 +33,11 @@ Item {
     implicitWidth: 1180
     implicitHeight: 740
 
+    // The rail's and the switcher's way to change the page: the change is animated unless motion is reduced.
     function selectSection(section) {
-        if (StudioSections.isSection(section)) store.selectedSection = section
+        if (!StudioSections.isSection(section)) return
+        if (section !== store.selectedSection) detailCanvas.route.animateNextSectionChange()
+        store.selectedSection = section
     }
 
     function focusSearchField() {

@@ -3,6 +3,7 @@ import Tolvane.Design
 
 // The page of the selected section. Selecting another section removes the old page with its own state;
 // coming back builds the page afresh. A section whose page is not given shows the canvas background only.
+// The routing adds no transition of its own: only a change that the selection asked to animate fades in.
 Item {
     id: route
 
@@ -11,13 +12,18 @@ Item {
     property var pages: ({})
     property bool reduceMotion: TolvaneTheme.reduceMotion
     readonly property Item page: loader.item
+    property bool animateNextChange: false
 
     objectName: "workspaceRoute"
+
+    // The next section change eases in (the rail and the header's switcher select this way).
+    function animateNextSectionChange() { animateNextChange = true }
 
     function rebuild() {
         loader.sourceComponent = undefined
         loader.sourceComponent = pages[selectedSection] || canvasOnly
-        if (!reduceMotion) fadeIn.restart()
+        if (animateNextChange && !reduceMotion) fadeIn.restart()
+        animateNextChange = false
     }
 
     onSelectedSectionChanged: rebuild()
@@ -35,7 +41,7 @@ Item {
         onLoaded: item.objectName = "page." + route.selectedSection
     }
 
-    // Section changes ease in over 0.16 s.
+    // An animated section change eases in over 0.16 s.
     NumberAnimation {
         id: fadeIn
         target: loader

@@ -134,6 +134,23 @@ TestCase {
         verify(!shell.store.hudVisible)
     }
 
+    // The rail and the header's switcher animate the page change; a write to the store (the menus, the typed
+    // query) changes the page at once.
+    function test_onlyTheShellsSelectionAnimates() {
+        const shell = makeShell({ selectedSection: "home" }, { reduceMotion: false })
+        const loader = shell.canvas.route.page.parent
+        mouseClick(findChild(shell.rail, "rail.library"))
+        compare(shell.store.selectedSection, "library")
+        verify(loader.opacity < 1)
+        tryCompare(loader, "opacity", 1, 1000)
+        shell.store.selectedSection = "consoles"
+        compare(loader.opacity, 1)
+        mouseClick(findChild(shell.rail, "rail.consoles"))
+        compare(loader.opacity, 1, "pressing the active single-section icon changes nothing")
+        shell.store.selectedSection = "home"
+        compare(loader.opacity, 1)
+    }
+
     function test_headerSwitcherWritesTheStore() {
         const shell = makeShell({ selectedSection: "engines" })
         mouseClick(findChild(shell.canvas.header, "switch.diagnostics"))

@@ -55,18 +55,25 @@ TestCase {
         compare(route.page.children.length, 0)
     }
 
-    function test_sectionChangeFadesUnlessReduceMotion_data() {
+    // Only a change asked to animate fades in, and only with motion; other changes show the page at once.
+    function test_sectionChangeFadesWhenAskedUnlessReduceMotion_data() {
         return [
-            { tag: "motion", reduceMotion: false, fading: true },
-            { tag: "reduce motion", reduceMotion: true, fading: false }
+            { tag: "animated, motion", animated: true, reduceMotion: false, fading: true },
+            { tag: "animated, reduce motion", animated: true, reduceMotion: true, fading: false },
+            { tag: "plain change, motion", animated: false, reduceMotion: false, fading: false }
         ]
     }
 
-    function test_sectionChangeFadesUnlessReduceMotion(data) {
+    function test_sectionChangeFadesWhenAskedUnlessReduceMotion(data) {
         const route = createTemporaryObject(routeComponent, testCase, { reduceMotion: data.reduceMotion })
-        route.selectedSection = "library"
         const loader = route.page.parent
+        compare(loader.opacity, 1, "the first page is there at once")
+        if (data.animated) route.animateNextSectionChange()
+        route.selectedSection = "library"
         compare(loader.opacity < 1, data.fading)
         tryCompare(loader, "opacity", 1, 1000)
+        // The request is used up by the change it animated.
+        route.selectedSection = "consoles"
+        compare(loader.opacity, 1)
     }
 }
