@@ -112,7 +112,19 @@ Item {
             ToolTip.visible: hovered
             ToolTip.text: "Tolvane Studio v" + rail.appVersion
             ToolTip.delay: 600
-            contentItem: BrandMark { size: 30 }
+            contentItem: Item {
+                // The rail lifts the mark off the material with a shadow of its own.
+                SoftShadow {
+                    objectName: "brandShadow"
+                    shapeWidth: 30
+                    shapeHeight: 30
+                    cornerRadius: 30 * 0.24
+                    color: TolvaneTheme.withAlpha(TolvaneTheme.black, 0.30)
+                    blurRadius: 6
+                    offsetY: 2
+                }
+                BrandMark { size: 30 }
+            }
             onClicked: rail.sectionSelected("home")
         }
         Item { width: 1; height: 14 }
