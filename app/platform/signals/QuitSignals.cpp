@@ -61,7 +61,13 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     active_ = true;
     for (std::size_t index = 0; index < kQuitSignals.size(); ++index) {
-        if (::sigaction(kQuitSignals[index], &action, &previous[index]) != 0) active_ = false;
+        // A signal ignored at start stays ignored: whoever started the process (nohup, a session manager) chose so.
+        if (::sigaction(kQuitSignals[index], nullptr, &previous[index]) != 0) {
+            active_ = false;
+            continue;
+        }
+        if (previous[index].sa_handler == SIG_IGN) continue;
+        if (::sigaction(kQuitSignals[index], &action, nullptr) != 0) active_ = false;
     }
 }
 

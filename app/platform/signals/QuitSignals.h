@@ -12,7 +12,8 @@ namespace tolvane::app::platform {
 // Qt signal on the GUI thread, so the event loop can end the normal way and everything that runs at quit
 // (queued file writes above all) still runs. The handler only writes the signal's number into a pipe; the
 // notifier reads it in the event loop. Each handler fires once: a second signal of the same kind while the
-// application is still quitting takes the default action and ends the process at once.
+// application is still quitting takes the default action and ends the process at once. A signal that was
+// ignored when the process started (as under nohup) stays ignored.
 // One instance at a time; the previous handlers come back when it goes.
 class QuitSignals : public QObject {
     Q_OBJECT

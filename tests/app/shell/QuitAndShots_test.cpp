@@ -23,13 +23,17 @@ using Variables = std::vector<std::pair<QString, QString>>;
 // The application in an empty home of its own, with extra environment variables.
 class StudioStart {
 public:
-    explicit StudioStart(const Variables& variables = {})
+    explicit StudioStart(const Variables& variables = {}, const QStringList& shellWrapper = {})
         : studio_(home_.path(), runtime_.path(), "offscreen") {
         fs::permissions(runtime_.path(), fs::perms::owner_all);
         QProcessEnvironment environment = studio_.process().processEnvironment();
         for (const auto& [name, value] : variables) environment.insert(name, value);
         studio_.process().setProcessEnvironment(environment);
-        studio_.start(StudioProcess::programPath(), {});
+        if (shellWrapper.isEmpty()) {
+            studio_.start(StudioProcess::programPath(), {});
+        } else {
+            studio_.start(QStringLiteral("/bin/sh"), shellWrapper + QStringList{StudioProcess::programPath()});
+        }
     }
 
     StudioProcess& studio() { return studio_; }
@@ -63,8 +67,21 @@ TEST(QuitSignals, EachStopSignalEndsTheEventLoopWithStatusZero) {
         start.signalAndWait(signalNumber);
         EXPECT_EQ(start.studio().process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(start.studio().process().exitCode(), 0);
-        EXPECT_TRUE(start.studio().errorOutput().contains("quitting on signal " + QByteArray::number(signalNumber)));
+        EXPECT_TRUE(start.studio().errorOutput().contains("quitting on signal " + QByteArray::number(signalNumber) + "\n"));
     }
+}
+
+TEST(QuitSignals, HangupIgnoredByTheStarterStaysIgnored) {
+    // As nohup does: the shell ignores the hangup and the program inherits that through exec.
+    StudioStart start({}, {"-c", "trap '' HUP; exec \"$0\""});
+    ASSERT_TRUE(start.studio().waitForError("first frame shown", 30s)) << start.studio().errorOutput().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(start.studio().process().processId()), SIGHUP), 0);
+    EXPECT_FALSE(start.studio().process().waitForFinished(1500)) << "a hangup ends nothing";
+    start.signalAndWait(SIGTERM);
+    EXPECT_EQ(start.studio().process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(start.studio().process().exitCode(), 0);
+    EXPECT_FALSE(start.studio().errorOutput().contains("quitting on signal " + QByteArray::number(SIGHUP) + "\n"))
+        << start.studio().errorOutput().toStdString();
 }
 
 TEST(QuitSignals, PendingStoreWriteIsOnDiskWhenTheProcessEnds) {
