@@ -14,7 +14,9 @@ const QString kVisibleKey = QStringLiteral("tolvane.hudVisible");
 const QString kCompactKey = QStringLiteral("tolvane.hudCompact");
 constexpr std::string_view kAnyGame = "the game";
 
-void writeHud(const std::filesystem::path& config, bool visible, bool compact) {
+}  // namespace
+
+void writeHudVariables(const std::filesystem::path& config, bool visible, bool compact) {
     try {
         patchers::BottleConfigPatcher::applyEnvironmentVariables(
             patchers::BottleConfigPatcher::hudVariables(visible, compact, true), config, false, kAnyGame);
@@ -22,8 +24,6 @@ void writeHud(const std::filesystem::path& config, bool visible, bool compact) {
         // No bottle configuration, or the read-back failed and the patcher put the former text back.
     }
 }
-
-}  // namespace
 
 // Orders the start-up write against the setters' writes: once the user changed a toggle, the start-up write
 // (which may still be waiting for its thread) must not put the old choice back over the new one.
@@ -43,7 +43,7 @@ HUDSettings::HUDSettings(ConfigLocation bottleConfig, QObject* parent)
     Defaults::setFlag(kCompactKey, true);
     std::thread([writer = writer_, config = bottleConfig_()] {
         const std::lock_guard lock(writer->mutex);
-        if (!writer->userChanged) writeHud(config, false, true);
+        if (!writer->userChanged) writeHudVariables(config, false, true);
     }).detach();
 }
 
@@ -68,7 +68,7 @@ void HUDSettings::setCompact(bool compact) {
 void HUDSettings::writeToBottle() {
     const std::lock_guard lock(writer_->mutex);
     writer_->userChanged = true;
-    writeHud(bottleConfig_(), visible_, compact_);
+    writeHudVariables(bottleConfig_(), visible_, compact_);
 }
 
 }  // namespace tolvane::app::optimize

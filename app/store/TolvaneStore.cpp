@@ -11,11 +11,13 @@
 
 #include "app/crossover/Bottles.h"
 #include "app/crossover/DisplayFacts.h"
+#include "app/crossover/SteamStart.h"
 #include "app/launchers/PCLauncherHub.h"
 #include "app/optimize/CrossOverRuntime.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/paths/Paths.h"
 #include "app/platform/windows/SystemWindowService.h"
+#include "app/store/BottleGraphicsWrite.h"
 #include "app/store/MachineScan.h"
 #include "app/store/StoreListValues.h"
 #include "app/settings/Defaults.h"
@@ -58,20 +60,14 @@ StoreSources StoreSources::system() {
     sources.engineServices = [] { return EngineServices::system(); };
     sources.optimizerRuntime = [] { return optimize::crossOverRuntime(); };
     sources.hudSettings = &optimize::HUDSettings::shared();
+    sources.steamExecutable = [] { return CrossOverEngine::steamExecutable(); };
+    sources.openSteamAction = [](const steam::SteamAction& action) { CrossOverEngine::openSteamAction(action); };
     sources.activeBottle = [] { return QString::fromStdString(CrossOverEngine::discoverBottleName()); };
     sources.launchers = [] { return PCLauncherHub::scanInstalledLaunchers(); };
     sources.windows = platform::systemWindowService();
     sources.fullResolutionBottle = [] { return CrossOverEngine::isBottleRetinaModeEnabled(); };
     sources.scan = [hostSnapshot = sources.hostSnapshot] { return scanMachine(hostSnapshot); };
     return sources;
-}
-
-template <typename T>
-bool TolvaneStore::assign(T& member, T value, void (TolvaneStore::*changed)()) {
-    if (member == value) return false;
-    member = std::move(value);
-    emit(this->*changed)();
-    return true;
 }
 
 TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
@@ -137,16 +133,17 @@ QVariant TolvaneStore::selectedGameIDValue() const {
     return selectedGameID_ ? QVariant::fromValue(*selectedGameID_) : QVariant();
 }
 
-void TolvaneStore::setSelectedGameIDValue(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) {
-        setSelectedGameID(std::nullopt);
-        return;
-    }
+std::optional<std::optional<std::uint32_t>> TolvaneStore::appIDFromValue(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return std::optional<std::uint32_t>();
     bool ok = false;
     const qlonglong number = value.toLongLong(&ok);
-    if (!ok || number < 0 || number > std::numeric_limits<std::uint32_t>::max()) return;
-    if (value.toDouble() != static_cast<double>(number)) return;
-    setSelectedGameID(static_cast<std::uint32_t>(number));
+    if (!ok || number < 0 || number > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    if (value.toDouble() != static_cast<double>(number)) return std::nullopt;
+    return static_cast<std::uint32_t>(number);
+}
+
+void TolvaneStore::setSelectedGameIDValue(const QVariant& value) {
+    if (const auto appID = appIDFromValue(value)) setSelectedGameID(*appID);
 }
 
 const SteamGame* TolvaneStore::selectedGame() const {
@@ -200,8 +197,9 @@ QVariant TolvaneStore::steamPlayerLevelValue() const {
 QVariant TolvaneStore::freeDiskGBValue() const { return freeDiskGB_ ? QVariant(*freeDiskGB_) : QVariant(); }
 
 void TolvaneStore::setPictureMode(catalogue::PictureQualityMode mode) {
-    Defaults::setText(kPictureModeKey, latin1(catalogue::textForm(mode)));
     assign(pictureMode_, mode, &TolvaneStore::pictureModeChanged);
+    Defaults::setText(kPictureModeKey, latin1(catalogue::textForm(mode)));
+    applyGraphicsSettingsToBottle(std::nullopt);
 }
 
 QString TolvaneStore::pictureModeText() const { return latin1(catalogue::textForm(pictureMode_)); }
@@ -221,18 +219,21 @@ void TolvaneStore::setPictureModeText(const QString& text) {
 }
 
 void TolvaneStore::setEnableMetalFX(bool on) {
-    Defaults::setFlag(kEnableMetalFXKey, on);
     assign(enableMetalFX_, on, &TolvaneStore::enableMetalFXChanged);
+    Defaults::setFlag(kEnableMetalFXKey, on);
+    applyGraphicsSettingsToBottle(std::nullopt);
 }
 
 void TolvaneStore::setEnableMetal4(bool on) {
-    Defaults::setFlag(kEnableMetal4Key, on);
     assign(enableMetal4_, on, &TolvaneStore::enableMetal4Changed);
+    Defaults::setFlag(kEnableMetal4Key, on);
+    applyGraphicsSettingsToBottle(std::nullopt);
 }
 
 void TolvaneStore::setEnableSpatialUpscale(bool on) {
-    Defaults::setFlag(kEnableSpatialUpscaleKey, on);
     assign(enableSpatialUpscale_, on, &TolvaneStore::enableSpatialUpscaleChanged);
+    Defaults::setFlag(kEnableSpatialUpscaleKey, on);
+    applyGraphicsSettingsToBottle(std::nullopt);
 }
 
 void TolvaneStore::setRunHistory(std::vector<telemetry::RunSessionRecord> history) {
@@ -259,11 +260,7 @@ void TolvaneStore::mirrorHud(bool& flag, bool value, void (TolvaneStore::*change
 }
 
 void TolvaneStore::readBottleHudState() {
-    std::optional<patchers::HudState> state;
-    if (const auto config = optimize::readUtf8(sources_.bottleConfig())) {
-        state = patchers::read_hud_state(*config, patchers::kApplicationSectionRules);
-    }
-    assign(bottleHUDState_, std::move(state), &TolvaneStore::bottleHUDStateChanged);
+    assign(bottleHUDState_, bottleHudStateAt(sources_.bottleConfig()), &TolvaneStore::bottleHUDStateChanged);
 }
 
 // Persisted state ---------------------------------------------------------------------------------------

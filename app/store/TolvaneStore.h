@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/store/GamesModel.h"
@@ -24,6 +25,8 @@
 #include "app/optimize/OptimizerModel.h"
 #include "app/platform/windows/WindowService.h"
 #include "core/catalogue/PictureQualityMode.h"
+#include "core/model/EngineIdentity.h"
+#include "core/steam/SteamAction.h"
 
 namespace tolvane::app {
 
@@ -47,6 +50,10 @@ struct StoreSources {
     std::function<bool()> fullResolutionBottle;
     // The process's one HUD settings object; it must outlive the store.
     optimize::HUDSettings* hudSettings = nullptr;
+    // Steam's executable in the chosen bottle (the file may not exist); none given: no Steam there.
+    std::function<std::filesystem::path()> steamExecutable;
+    // Hands the bottle's Steam a steam:// action and returns at once; none given: nothing is opened.
+    std::function<void(const steam::SteamAction&)> openSteamAction;
 
     static StoreSources system();
 };
@@ -240,6 +247,25 @@ public:
     Q_INVOKABLE void showTransientBanner(const QString& message, double seconds);
     // Starts Steam quietly in the chosen bottle (the Game menu's "Open Steam in Bottle").
     Q_INVOKABLE void openSteamInBottle() { appModel_.openSteam(); }
+
+    // Engine and bottle switches ---------------------------------------------------------------------------
+    // When the bottle holds Steam, writes the graphics switches and the saved HUD choices into its
+    // configuration on the store's writer thread (no backend means D3DMetal), then publishes the bottle's
+    // graphics and HUD states here. Returns at once.
+    void applyGraphicsSettingsToBottle(std::optional<model::GraphicsBackendID> preferredBackend);
+    // The HUD switch: each call rewrites the bottle configuration exactly once, re-reads its HUD state and logs.
+    Q_INVOKABLE void setHUDVisible(bool visible);
+    Q_INVOKABLE void setHUDCompact(bool compact);
+    // The names by which the running game's windows are found: the running game's name, its executable with
+    // and without ".exe", the running name, then the generic "Steam", "Rockstar", "CrossOver" and "wine".
+    // Duplicates stay.
+    std::vector<std::string> activeGameWindowTokens() const;
+    // Opens a game's store page in the bottle's Steam, or the store's home without an id.
+    void openInSteamStore(std::optional<std::uint32_t> appID);
+    // For pages: a whole number in the 32-bit unsigned range opens its page; null or undefined the home;
+    // anything else is ignored.
+    Q_INVOKABLE void openInSteamStoreValue(const QVariant& appID);
+
     // Files and addresses opened with the application, in arrival order.
     void handleIncomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole);
 
@@ -299,6 +325,10 @@ private:
     void finishRescan(bool userInitiated);
     void persist(const char* fileName, std::function<std::string()> encode);
     void mirrorHud(bool& flag, bool value, void (TolvaneStore::*changed)());
+    // The end of both HUD setters: the bottle write when the shared settings made none, the re-read, the log line.
+    void finishHudSwitch(bool settingsWrote, const QString& logLine);
+    // A QML id: the id, none for null or undefined, nothing at all for anything else.
+    static std::optional<std::optional<std::uint32_t>> appIDFromValue(const QVariant& value);
     void readBottleHudState();
     template <typename T>
     bool assign(T& member, T value, void (TolvaneStore::*changed)());
@@ -358,5 +388,13 @@ private:
     QString bannerTimerMessage_;
     std::unique_ptr<SerialWriter> writer_;
 };
+
+template <typename T>
+bool TolvaneStore::assign(T& member, T value, void (TolvaneStore::*changed)()) {
+    if (member == value) return false;
+    member = std::move(value);
+    emit(this->*changed)();
+    return true;
+}
 
 }  // namespace tolvane::app

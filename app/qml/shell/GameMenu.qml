@@ -23,6 +23,12 @@ Menu {
         onTriggered: menu.store.refreshEverything(true)
     }
     Action {
+        objectName: "hud"
+        text: menu.store.hudVisible ? "Hide Metal Performance HUD" : "Show Metal Performance HUD"
+        shortcut: "Shift+Ctrl+H"
+        onTriggered: menu.store.setHUDVisible(!menu.store.hudVisible)
+    }
+    Action {
         objectName: "benchmark"
         text: "Run Hardware Benchmark"
         shortcut: "Shift+Ctrl+B"
@@ -33,6 +39,13 @@ Menu {
         }
     }
     MenuSeparator {}
+    Action {
+        objectName: "openSteamStore"
+        text: "Open Steam Store"
+        shortcut: "Shift+Ctrl+S"
+        // No game: the store's home page.
+        onTriggered: menu.store.openInSteamStoreValue(null)
+    }
     Action {
         objectName: "openSteam"
         text: "Open Steam in Bottle"

@@ -38,6 +38,13 @@ TestCase {
             function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }
             property int steamOpened: 0
             function openSteamInBottle() { steamOpened += 1 }
+            property var hudRequests: []
+            function setHUDVisible(visible) {
+                hudRequests = hudRequests.concat([visible])
+                hudVisible = visible
+            }
+            property var steamStorePages: []
+            function openInSteamStoreValue(appID) { steamStorePages = steamStorePages.concat([appID]) }
             property QtObject optimizer: QtObject {
                 property var sectionsAtRun: []
                 function runBenchmark() { sectionsAtRun = sectionsAtRun.concat([store.selectedSection]) }
@@ -187,11 +194,33 @@ TestCase {
         compare(window.store.steamOpened, 1)
     }
 
+    function test_hudItemFollowsTheSwitch() {
+        const window = makeWindow()
+        const menu = menuTitled(window, "Game")
+        const action = actionNamed(menu, "Show Metal Performance HUD")
+        compare(action.shortcut, "Shift+Ctrl+H")
+        verify(action.enabled)
+        action.trigger()
+        compare(window.store.hudRequests, [true])
+        compare(action.text, "Hide Metal Performance HUD")
+        action.trigger()
+        compare(window.store.hudRequests, [true, false])
+        compare(action.text, "Show Metal Performance HUD")
+    }
+
+    function test_openSteamStoreOpensTheHomePage() {
+        const window = makeWindow()
+        const action = actionNamed(menuTitled(window, "Game"), "Open Steam Store")
+        compare(action.shortcut, "Shift+Ctrl+S")
+        action.trigger()
+        compare(window.store.steamStorePages, [null])
+    }
+
     function test_gameMenuOrder() {
         const window = makeWindow()
         compare(actionsOf(menuTitled(window, "Game")).map(action => action.text), [
-            "Gamer Profile, Level & Saves Vault", "Rescan Library & Hardware", "Run Hardware Benchmark",
-            "Open Steam in Bottle", "First-Install Setup Tour…"])
+            "Gamer Profile, Level & Saves Vault", "Rescan Library & Hardware", "Show Metal Performance HUD",
+            "Run Hardware Benchmark", "Open Steam Store", "Open Steam in Bottle", "First-Install Setup Tour…"])
     }
 
     function test_aboutShowsTheLegalSheet() {

@@ -1,0 +1,49 @@
+#include "app/store/BottleGraphicsWrite.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "app/crossover/SteamStart.h"
+#include "app/optimize/steam/SteamFolders.h"
+#include "core/patchers/BottleConfigPatcher.h"
+
+namespace tolvane::app {
+
+namespace {
+
+using patchers::BottleConfigPatcher;
+
+// The write is not tied to one game: a refusal would name this.
+constexpr std::string_view kAnyGame = "the game";
+
+}  // namespace
+
+std::int64_t bottleRefreshRate(catalogue::PictureQualityMode mode, int panelRefreshHz) {
+    if (mode != catalogue::PictureQualityMode::proMotion120) return 60;
+    return std::min(panelRefreshHz, 120);
+}
+
+std::optional<patchers::HudState> bottleHudStateAt(const std::filesystem::path& config) {
+    const std::optional<std::string> text = optimize::readUtf8(config);
+    if (!text) return std::nullopt;
+    return BottleConfigPatcher::readHUDState(*text);
+}
+
+BottleStates writeBottleGraphics(const BottleGraphicsChoice& choice, const std::filesystem::path& config) {
+    try {
+        BottleConfigPatcher::applyGraphicsAndHUD(choice.backend, choice.refreshRateHz, choice.enableMetalFX,
+                                                 choice.enableMetal4, choice.enableSpatialUpscale, false,
+                                                 CrossOverEngine::hudVisible(), CrossOverEngine::hudCompact(),
+                                                 config, false, kAnyGame);
+    } catch (const std::exception&) {
+        // Missing file, refused or failed write: the read-back below tells what the bottle holds.
+    }
+    BottleStates states;
+    if (const std::optional<std::string> text = optimize::readUtf8(config)) {
+        states.graphics = BottleConfigPatcher::readGraphicsState(*text);
+    }
+    states.hud = bottleHudStateAt(config);
+    return states;
+}
+
+}  // namespace tolvane::app

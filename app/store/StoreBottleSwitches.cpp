@@ -1,0 +1,86 @@
+// The store's engine and bottle switches (the graphics write into the bottle, the HUD switch), the running
+// game's window tokens and the Steam store command.
+#include "app/store/TolvaneStore.h"
+
+#include "app/optimize/steam/SteamFolders.h"
+#include "app/store/BottleGraphicsWrite.h"
+#include "core/catalogue/GameCatalog.h"
+
+namespace tolvane::app {
+
+void TolvaneStore::applyGraphicsSettingsToBottle(std::optional<model::GraphicsBackendID> preferredBackend) {
+    if (!sources_.steamExecutable || !optimize::existsAt(sources_.steamExecutable())) return;
+    const BottleGraphicsChoice choice{preferredBackend.value_or(model::GraphicsBackendID::d3dMetal),
+                                      bottleRefreshRate(pictureMode_, panelRefreshHz_), enableMetalFX_,
+                                      enableMetal4_, enableSpatialUpscale_};
+    // The writer runs writes in submission order, so the last choice is the one the bottle keeps; the store
+    // drains it before it goes, so publishing back to it here is safe.
+    writer_->submit([this, choice, config = sources_.bottleConfig()] {
+        BottleStates states = writeBottleGraphics(choice, config);
+        QMetaObject::invokeMethod(
+            this,
+            [this, states = std::move(states)]() mutable {
+                assign(bottleGraphicsState_, std::move(states.graphics), &TolvaneStore::bottleGraphicsStateChanged);
+                assign(bottleHUDState_, std::move(states.hud), &TolvaneStore::bottleHUDStateChanged);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TolvaneStore::setHUDVisible(bool visible) {
+    const bool before = hudSettings_->isVisible();
+    assign(hudVisible_, visible, &TolvaneStore::hudVisibleChanged);
+    hudSettings_->setVisible(visible);
+    finishHudSwitch(visible != before, QStringLiteral("Frame counter ") +
+                                           (visible ? QStringLiteral("enabled") : QStringLiteral("hidden")) +
+                                           QStringLiteral(" in cxbottle.conf (background FPS logging remains on)."));
+}
+
+void TolvaneStore::setHUDCompact(bool compact) {
+    const bool before = hudSettings_->isCompact();
+    assign(hudCompact_, compact, &TolvaneStore::hudCompactChanged);
+    hudSettings_->setCompact(compact);
+    finishHudSwitch(compact != before, QStringLiteral("Metal HUD layout set to ") +
+                                           (compact ? QStringLiteral("compact corner") : QStringLiteral("full overlay")) +
+                                           QLatin1Char('.'));
+}
+
+void TolvaneStore::finishHudSwitch(bool settingsWrote, const QString& logLine) {
+    // Pressing the switch to the value it shows still puts it into the bottle, once.
+    if (!settingsWrote) optimize::writeHudVariables(sources_.bottleConfig(), hudVisible_, hudCompact_);
+    readBottleHudState();
+    appModel_.note(logLine);
+}
+
+std::vector<std::string> TolvaneStore::activeGameWindowTokens() const {
+    std::vector<std::string> tokens;
+    if (const std::optional<SteamGame>& game = appModel_.runningGame()) {
+        tokens.push_back(game->name.toStdString());
+        if (const std::optional<QString>& executable = game->detectedExecutable) {
+            tokens.push_back(executable->toStdString());
+            tokens.push_back(QString(*executable).remove(QStringLiteral(".exe"), Qt::CaseInsensitive).toStdString());
+        }
+    }
+    if (const std::optional<QString>& running = appModel_.running(); running && !running->isEmpty()) {
+        tokens.push_back(running->toStdString());
+    }
+    // The generic names come last, so that a window titled after Steam never outranks the game's own.
+    for (const char* generic : {"Steam", "Rockstar", "CrossOver", "wine"}) tokens.emplace_back(generic);
+    return tokens;
+}
+
+void TolvaneStore::openInSteamStore(std::optional<std::uint32_t> appID) {
+    const steam::SteamAction action = appID ? steam::SteamAction::store(*appID) : steam::SteamAction::storeHome();
+    if (sources_.openSteamAction) sources_.openSteamAction(action);
+    const catalogue::GameDefinition* definition = appID ? catalogue::definition(*appID) : nullptr;
+    const QString title = definition ? QString::fromStdString(definition->title) : QStringLiteral("Steam Store");
+    setBannerNotice(QStringLiteral("Opening ") + title + QStringLiteral(" in Steam…"));
+    appModel_.note(QStringLiteral("Opened ") + QString::fromStdString(action.uri()) +
+                   QStringLiteral(" in CrossOver Steam."));
+}
+
+void TolvaneStore::openInSteamStoreValue(const QVariant& appID) {
+    if (const auto parsed = appIDFromValue(appID)) openInSteamStore(*parsed);
+}
+
+}  // namespace tolvane::app
