@@ -24,8 +24,6 @@ Item {
     property bool showSearchOverlay: false
     property string searchQuery
     property bool hudVisible: false
-    // The switch is offered only where the owner can act on it.
-    property bool hudToggleAvailable: false
     property bool isRefreshing: false
     property int refreshRevision: 0
     property var lastRefreshedAt: null
@@ -191,7 +189,6 @@ Item {
             utilityId: "hud"
             symbol: "gauge.with.dots.needle.67percent"
             active: rail.hudVisible
-            enabled: rail.hudToggleAvailable
             tint: TolvaneTheme.green
             helpText: rail.hudVisible ? "Metal FPS HUD: On (Ctrl+Shift+H)" : "Metal FPS HUD: Off (Ctrl+Shift+H)"
             highlighted: rail.hoveredUtility === "hud"

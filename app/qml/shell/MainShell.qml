@@ -88,7 +88,6 @@ Item {
             runningGame: shell.appModel ? shell.appModel.running : ""
             engineMissing: shell.appModel ? shell.appModel.windowsEngineMissing : false
             hudVisible: shell.store.hudVisible
-            hudToggleAvailable: typeof shell.store.setHUDVisible === "function"
             isRefreshing: shell.store.isRefreshing
             refreshRevision: shell.store.refreshRevision
             lastRefreshedAt: shell.store.lastRefreshedAt

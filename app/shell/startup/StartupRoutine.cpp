@@ -62,7 +62,7 @@ void StartupRoutine::pollBenchmark(int polls) {
 
 void StartupRoutine::startVerification(std::uint32_t appID) {
     services_.bootstrap([this, appID] {
-        if (services_.applyGraphicsSettings) services_.applyGraphicsSettings();
+        services_.applyGraphicsSettings();
         after(timing_.settle, [this, appID] { reportBottleAndLaunch(appID); });
     });
 }

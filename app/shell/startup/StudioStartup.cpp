@@ -67,6 +67,9 @@ StartupServices studioStartupServices(TolvaneStore& store) {
     services.isMeasuring = [&optimizer] { return optimizer.state().isMeasuring(); };
     services.applyAndLaunch = [&optimizer] { optimizer.applyAndLaunch(std::nullopt, {}, true); };
 
+    services.applyGraphicsSettings = [&store] {
+        store.applyGraphicsSettingsToBottle(model::GraphicsBackendID::d3dMetal);
+    };
     services.readBottleConfig = [] { return readUtf8File(CrossOverEngine::bottleConfigURL()); };
     services.bottleName = [] { return CrossOverEngine::discoverBottleName(); };
     services.signedInSteamAccount = [&store]() -> std::optional<std::string> {

@@ -229,16 +229,19 @@ TestCase {
         compare(findChild(fullscreen, "activeDot").visible, data.fullscreen)
     }
 
-    function test_hudSwitchNeedsAnOwnerThatActs() {
+    // Each press asks the owner to flip the switch; the rail shows what the owner then publishes.
+    function test_hudSwitchAsksTheOwner() {
         const rail = makeRail()
         const spy = createTemporaryObject(spyComponent, testCase, { target: rail, signalName: "hudToggled" })
         const hud = findChild(rail, "utility.hud")
-        verify(!hud.enabled)
-        mouseClick(hud)
-        compare(spy.count, 0)
-        rail.hudToggleAvailable = true
+        verify(hud.enabled)
         mouseClick(hud)
         compare(spy.count, 1)
+        verify(!hud.active, "nothing changes until the owner publishes")
+        rail.hudVisible = true
+        verify(hud.active)
+        compare(hud.helpText, "Metal FPS HUD: On (Ctrl+Shift+H)")
+        verify(findChild(hud, "activeDot").visible)
     }
 
     function test_refreshHelpText() {

@@ -224,7 +224,6 @@ TEST(StartupRoutine, MissingLaunchOperationsAreNotPretended) {
     FakeWorld world;
     world.games = {gameOf(730, "Counter-Strike 2")};
     StartupServices services = world.services();
-    services.applyGraphicsSettings = nullptr;
     services.play = nullptr;
     StartupRoutine routine(std::move(services), fastTiming());
     routine.run({.liveVerifyAppID = 730u}, false);

@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "app/crossover/Bottles.h"
 #include "app/settings/Defaults.h"
 #include "app/shell/startup/StartupRoutine.h"
 #include "app/shell/startup/StudioStartup.h"
@@ -21,6 +23,11 @@ using optimize::testing::ScriptedRuntime;
 
 const model::GameProfile kMeasuredProfile{8, 8192, 60, "2560x1440", "FSR 2 Quality", "High", {}};
 const char* const kOptimizerKeys[] = {"tolvane.lastProfile", "tolvane.fillScreen", "tolvane.selectedGameAppID"};
+
+void writeText(const fs::path& path, std::string_view text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 SteamGame installedGame(std::uint32_t appID, const char* name) {
     SteamGame game;
@@ -93,6 +100,52 @@ TEST_F(StudioStartupWiring, AutomaticLaunchDrivesTheStoresOptimizer) {
     EXPECT_EQ(optimizer.profile(), kMeasuredProfile);
     EXPECT_FALSE(store.showTutorial()) << "the automatic launch skips the tour";
     store.flushWrites();
+}
+
+// The live verification writes the graphics switches into the chosen bottle (Direct3D through Metal) before it
+// reads the bottle back; a bottle without Steam is left alone, and its flags read false.
+TEST_F(StudioStartupWiring, LiveVerificationWritesTheGraphicsSwitchesIntoABottleWithSteam) {
+    struct Case {
+        const char* name;
+        bool steamInBottle;
+        const char* graphicsFlags;
+    };
+    const Case cases[] = {
+        {"bottle with Steam", true, " metalFX=true metal4=true "},
+        {"bottle without Steam", false, " metalFX=false metal4=false "},
+    };
+    for (const Case& c : cases) {
+        const fs::path config = CrossOverEngine::bottleConfigURL();
+        const fs::path steam = CrossOverEngine::steamExecutable();
+        writeText(config, "[EnvironmentVariables]\n");
+        if (c.steamInBottle) {
+            writeText(steam, "MZ");
+        }
+        StoreSources storeSources = sources();
+        storeSources.bottleConfig = [] { return CrossOverEngine::bottleConfigURL(); };
+        storeSources.steamExecutable = [] { return CrossOverEngine::steamExecutable(); };
+        TolvaneStore store(storeSources);
+
+        std::vector<std::string> lines;
+        std::optional<int> status;
+        StartupServices services = studioStartupServices(store);
+        services.printLine = [&lines](const std::string& line) { lines.push_back(line); };
+        services.flush = [] {};
+        services.exitProcess = [&status](int code) { status = code; };
+        StartupTiming timing;
+        timing.settle = std::chrono::milliseconds(2000);  // room for the writer thread on a busy machine
+        StartupRoutine routine(std::move(services), timing);
+        AutomationSettings settings;
+        settings.liveVerifyAppID = 730;
+        routine.run(settings, false);
+        ASSERT_TRUE(eventually([&status] { return status.has_value(); })) << c.name;
+        EXPECT_EQ(status, 1) << c.name;
+        ASSERT_EQ(lines.size(), 2u) << c.name;
+        EXPECT_NE(lines[0].find(c.graphicsFlags), std::string::npos) << c.name << ": " << lines[0];
+        EXPECT_EQ(lines[1], "LIVE_VERIFY_ERROR: appID 730 not found among []") << c.name;
+        store.flushWrites();
+        fs::remove_all(config.parent_path());
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
@@ -44,6 +45,15 @@ private:
     QStringList lines_;
 };
 
+// The item of that name among the visual descendants of `root`.
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
 // The real window over the real store: it is built, shown and taken through every workspace section, through
 // the store as the menus do, without a single warning from the views.
 TEST(StudioWindowSections, EverySectionShowsWithoutWarnings) {
@@ -66,6 +76,29 @@ TEST(StudioWindowSections, EverySectionShowsWithoutWarnings) {
     }
     store.setSelectedSection(StudioSection::home);
     QCoreApplication::processEvents();
+    store.flushWrites();
+    EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// The rail's HUD switch in the real window turns the store's HUD on and off.
+TEST(StudioWindowRail, HudSwitchFlipsTheStoresHud) {
+    LoggedWarnings warnings;
+    TolvaneStore store;
+    StudioShell shell(store);
+    ASSERT_TRUE(shell.show());
+    auto* window = qobject_cast<QQuickWindow*>(shell.window());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* hud = findItem(window->contentItem(), QStringLiteral("utility.hud"));
+    ASSERT_NE(hud, nullptr);
+    const QPoint centre = hud->mapToScene(QPointF(hud->width() / 2, hud->height() / 2)).toPoint();
+
+    const bool before = store.hudVisible();
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.hudVisible() != before; }, 5000));
+    EXPECT_EQ(hud->property("active").toBool(), store.hudVisible());
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.hudVisible() == before; }, 5000));
     store.flushWrites();
     EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(QLatin1Char('\n')).toStdString();
 }
