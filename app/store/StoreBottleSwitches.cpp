@@ -2,6 +2,7 @@
 // game's window tokens and the Steam store command.
 #include "app/store/TolvaneStore.h"
 
+#include "app/crossover/GameWindows.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/store/BottleGraphicsWrite.h"
 #include "core/catalogue/GameCatalog.h"
@@ -67,6 +68,11 @@ std::vector<std::string> TolvaneStore::activeGameWindowTokens() const {
     // The generic names come last, so that a window titled after Steam never outranks the game's own.
     for (const char* generic : {"Steam", "Rockstar", "CrossOver", "wine"}) tokens.emplace_back(generic);
     return tokens;
+}
+
+bool TolvaneStore::bringGameWindowForward() {
+    if (!sources_.windows) return false;
+    return CrossOverEngine::bringWineWindowForward(*sources_.windows, activeGameWindowTokens());
 }
 
 void TolvaneStore::openInSteamStore(std::optional<std::uint32_t> appID) {

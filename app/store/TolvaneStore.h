@@ -260,6 +260,9 @@ public:
     // and without ".exe", the running name, then the generic "Steam", "Rockstar", "CrossOver" and "wine".
     // Duplicates stay.
     std::vector<std::string> activeGameWindowTokens() const;
+    // Brings the running game's window (or, failing that, another Wine window the tokens name) forward
+    // through the window service; true when one was activated.
+    Q_INVOKABLE bool bringGameWindowForward();
     // Opens a game's store page in the bottle's Steam, or the store's home without an id.
     void openInSteamStore(std::optional<std::uint32_t> appID);
     // For pages: a whole number in the 32-bit unsigned range opens its page; null or undefined the home;

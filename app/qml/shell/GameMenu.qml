@@ -15,6 +15,12 @@ Menu {
         shortcut: "Shift+Ctrl+P"
         onTriggered: menu.store.showGamerProfile = true
     }
+    Action {
+        objectName: "bringForward"
+        text: "Bring Game Window Forward"
+        shortcut: "Shift+Ctrl+F"
+        onTriggered: menu.store.bringGameWindowForward()
+    }
     MenuSeparator {}
     Action {
         objectName: "rescan"

@@ -14,6 +14,7 @@
 #include "app/store/TolvaneStore.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
+#include "tests/app/platform/windows/FakeWindowService.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app {
@@ -379,6 +380,35 @@ TEST_F(SwitchesTest, WindowTokensNameTheRunningGameBeforeTheGenericNames) {
         expected.insert(expected.end(), generic.begin(), generic.end());
         EXPECT_EQ(store.activeGameWindowTokens(), expected);
     }
+}
+
+TEST_F(SwitchesTest, BringForwardPrefersTheRunningGameOverSteam) {
+    installSteam();
+    auto desktop = std::make_shared<testing::FakeWindowService>();
+    desktop->add(1, 100, "steam.exe", "Steam", {0, 0, 1600, 1000});
+    desktop->add(2, 200, "rr2.exe", "Red Ridge", {0, 0, 1280, 720});
+    StoreSources withDesktop = sources();
+    withDesktop.windows = desktop;
+    withDesktop.engineServices = [this] { return crossOverWithSteam(bottle.path() / "bottle/drive_c/Steam/steam.exe"); };
+    TolvaneStore store(withDesktop);
+    EXPECT_TRUE(store.bringGameWindowForward());
+    EXPECT_EQ(desktop->activated, std::vector<std::uint64_t>{1}) << "nothing running: Steam's window";
+
+    QSignalSpy detected(store.appModel(), &AppModel::bootstrapFinished);
+    store.appModel()->bootstrap();
+    ASSERT_TRUE(detected.wait(10000));
+    SteamGame game;
+    game.appID = 4321;
+    game.name = "Red Ridge";
+    game.installState = steam::InstallState::Installed;
+    store.appModel()->play(game);
+    desktop->activated.clear();
+    EXPECT_TRUE(store.bringGameWindowForward());
+    EXPECT_EQ(desktop->activated, std::vector<std::uint64_t>{2}) << "the game, though Steam's window is larger";
+
+    StoreSources noDesktop = sources();
+    noDesktop.windows = nullptr;
+    EXPECT_FALSE(TolvaneStore(noDesktop).bringGameWindowForward());
 }
 
 struct StoreRow {

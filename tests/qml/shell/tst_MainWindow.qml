@@ -44,6 +44,8 @@ TestCase {
                 hudVisible = visible
             }
             property var steamStorePages: []
+            property int windowsBroughtForward: 0
+            function bringGameWindowForward() { windowsBroughtForward += 1; return false }
             function openInSteamStoreValue(appID) { steamStorePages = steamStorePages.concat([appID]) }
             property QtObject optimizer: QtObject {
                 property var sectionsAtRun: []
@@ -208,6 +210,14 @@ TestCase {
         compare(action.text, "Show Metal Performance HUD")
     }
 
+    function test_bringGameWindowForward() {
+        const window = makeWindow()
+        const action = actionNamed(menuTitled(window, "Game"), "Bring Game Window Forward")
+        compare(action.shortcut, "Shift+Ctrl+F")
+        action.trigger()
+        compare(window.store.windowsBroughtForward, 1)
+    }
+
     function test_openSteamStoreOpensTheHomePage() {
         const window = makeWindow()
         const action = actionNamed(menuTitled(window, "Game"), "Open Steam Store")
@@ -219,7 +229,8 @@ TestCase {
     function test_gameMenuOrder() {
         const window = makeWindow()
         compare(actionsOf(menuTitled(window, "Game")).map(action => action.text), [
-            "Gamer Profile, Level & Saves Vault", "Rescan Library & Hardware", "Show Metal Performance HUD",
+            "Gamer Profile, Level & Saves Vault", "Bring Game Window Forward", "Rescan Library & Hardware",
+            "Show Metal Performance HUD",
             "Run Hardware Benchmark", "Open Steam Store", "Open Steam in Bottle", "First-Install Setup Tour…"])
     }
 
