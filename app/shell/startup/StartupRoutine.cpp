@@ -69,8 +69,11 @@ void StartupRoutine::startVerification(std::uint32_t appID) {
 
 void StartupRoutine::reportBottleAndLaunch(std::uint32_t appID) {
     BottleLineFacts facts;
+    // Each state from a read of its own: the background write may still be landing between the two.
     if (const auto config = services_.readBottleConfig()) {
         facts.graphics = patchers::BottleConfigPatcher::readGraphicsState(*config);
+    }
+    if (const auto config = services_.readBottleConfig()) {
         facts.hud = patchers::BottleConfigPatcher::readHUDState(*config);
     }
     facts.steamAccount = services_.signedInSteamAccount();

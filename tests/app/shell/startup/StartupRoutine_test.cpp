@@ -21,6 +21,8 @@ struct FakeWorld {
     std::vector<std::string> lines;
     std::vector<SteamGame> games;
     std::optional<std::string> bottleConfig;
+    // Answers of the first reads, in order, before `bottleConfig` answers the rest.
+    std::vector<std::optional<std::string>> firstBottleReads;
     std::optional<std::string> account;
     int runningFromTick = -1;  // -1: the game never runs
     int measuringPolls = 0;    // isMeasuring answers true this many times
@@ -48,7 +50,10 @@ struct FakeWorld {
         s.applyGraphicsSettings = [this] { events.push_back("applyGraphicsSettings"); };
         s.readBottleConfig = [this] {
             events.push_back("readBottleConfig");
-            return bottleConfig;
+            if (firstBottleReads.empty()) return bottleConfig;
+            const std::optional<std::string> answer = firstBottleReads.front();
+            firstBottleReads.erase(firstBottleReads.begin());
+            return answer;
         };
         s.bottleName = [] { return std::string("Steam"); };
         s.signedInSteamAccount = [this] { return account; };
@@ -164,7 +169,8 @@ TEST(StartupRoutine, LiveVerificationWithAnEmptyLibraryEndsWithStatusOne) {
                                "LIVE_VERIFY_BOTTLE: Steam games=0 steamAccount=none metalFX=false metal4=false "
                                "msync=false hudVisible=false hudLog=false",
                                "LIVE_VERIFY_ERROR: appID 730 not found among []"}));
-    EXPECT_EQ(world.events, (Events{"bootstrap", "applyGraphicsSettings", "readBottleConfig", "flush", "exit 1"}));
+    EXPECT_EQ(world.events,
+              (Events{"bootstrap", "applyGraphicsSettings", "readBottleConfig", "readBottleConfig", "flush", "exit 1"}));
 }
 
 TEST(StartupRoutine, LiveVerificationReadsTheBottleAfterApplyingTheGraphicsSettings) {
@@ -179,6 +185,17 @@ TEST(StartupRoutine, LiveVerificationReadsTheBottleAfterApplyingTheGraphicsSetti
         << world.lines[0];
     EXPECT_NE(world.lines[0].find(" hudVisible=true "), std::string::npos) << world.lines[0];
     EXPECT_EQ(world.lines[1], "LIVE_VERIFY_ERROR: appID 730 not found among [620, 70]");
+}
+
+// The graphics state and the HUD state each come from a read of their own.
+TEST(StartupRoutine, LiveVerificationReadsEachBottleStateAfresh) {
+    FakeWorld world;
+    world.firstBottleReads = {std::nullopt};  // unreadable while the graphics state is read
+    world.bottleConfig = "[EnvironmentVariables]\n\"D3DM_ENABLE_METALFX\" = \"1\"\n\"MTL_HUD_ENABLED\" = \"1\"\n";
+    StartupRun{world, {.liveVerifyAppID = 730u}}.go();
+    ASSERT_EQ(world.lines.size(), 2u);
+    EXPECT_EQ(world.lines[0], "LIVE_VERIFY_BOTTLE: Steam games=0 steamAccount=none metalFX=false metal4=false "
+                              "msync=false hudVisible=true hudLog=false");
 }
 
 TEST(StartupRoutine, LiveVerificationWatchesUntilTheGameRunsThenStopsIt) {
