@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QJSEngine>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -445,6 +446,36 @@ TEST_F(SwitchesTest, SteamStoreOpensThePageWithItsBannerAndLogLine) {
         EXPECT_EQ(store.bannerNotice(), row.banner);
         EXPECT_TRUE(store.appModel()->log().endsWith(row.logLine + "\n"));
     }
+}
+
+// The Game menu's calls, made the way QML makes them, on the real store.
+TEST_F(SwitchesTest, MenuCallsReachTheStoreFromScript) {
+    auto desktop = std::make_shared<testing::FakeWindowService>();
+    desktop->add(1, 100, "steam.exe", "Steam");
+    StoreSources withDesktop = sources();
+    withDesktop.windows = desktop;
+    TolvaneStore store(withDesktop);
+    QJSEngine engine;
+    QJSEngine::setObjectOwnership(&store, QJSEngine::CppOwnership);
+    engine.globalObject().setProperty("store", engine.newQObject(&store));
+    const auto run = [&engine](const char* script) {
+        const QJSValue result = engine.evaluate(QString::fromUtf8(script));
+        EXPECT_FALSE(result.isError()) << result.toString().toStdString();
+        return result;
+    };
+
+    run("store.openInSteamStoreValue(null)");
+    run("store.openInSteamStoreValue(undefined)");
+    run("store.openInSteamStoreValue(730)");
+    EXPECT_EQ(steamActions, (std::vector{steam::SteamAction::storeHome(), steam::SteamAction::storeHome(),
+                                         steam::SteamAction::store(730)}));
+    run("store.setHUDVisible(!store.hudVisible)");
+    EXPECT_TRUE(store.hudVisible());
+    EXPECT_TRUE(run("store.hudVisible").toBool());
+    run("store.setHUDCompact(false)");
+    EXPECT_FALSE(hud.isCompact());
+    EXPECT_TRUE(run("store.bringGameWindowForward()").toBool());
+    EXPECT_EQ(desktop->activated, std::vector<std::uint64_t>{1});
 }
 
 }  // namespace
