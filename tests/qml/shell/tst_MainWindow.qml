@@ -234,6 +234,20 @@ TestCase {
             "Run Hardware Benchmark", "Open Steam Store", "Open Steam in Bottle", "First-Install Setup Tour…"])
     }
 
+    function test_noTwoCommandsShareAShortcut() {
+        const window = makeWindow()
+        const seen = {}
+        for (let i = 0; i < window.menuBar.count; ++i) {
+            for (const action of actionsOf(window.menuBar.menuAt(i))) {
+                const key = String(action.shortcut)
+                if (key === "" || key === "undefined") continue
+                verify(!(key in seen), key + ": " + seen[key] + " and " + action.text)
+                seen[key] = action.text
+            }
+        }
+        verify(Object.keys(seen).length >= 20)
+    }
+
     function test_aboutShowsTheLegalSheet() {
         const window = makeWindow()
         actionNamed(menuTitled(window, "Tolvane Studio"), "About Tolvane Studio & Copyright…").trigger()
