@@ -9,6 +9,7 @@
 
 #include "app/crossover/RuntimeHost.h"
 #include "app/entry/AppVersion.h"
+#include "app/icons/ImageAssets.h"
 #include "app/platform/signals/QuitSignals.h"
 #include "app/shell/OpenedFiles.h"
 #include "app/shell/SingleInstance.h"
@@ -44,6 +45,7 @@ int runStudio(int argc, char** argv) {
     }
     OpenedFiles::shared().open(urls);
 
+    applyApplicationIconFromAssets();
     // The mirror of CrossOver's runtime tree is built or repaired in the background; nothing waits for it.
     QThreadPool::globalInstance()->start([] { CrossOverEngine::prepareTolvaneRuntimeHost(); });
 

@@ -1,18 +1,21 @@
 import QtQuick
+import QtQuick.Window
 import Tolvane.Design
 
-// The application's icon tile. Without the packaged icon image it is an accent-to-indigo tile with the gauge
-// symbol in white.
+// The application's icon tile: the packaged image asset "tolvane-icon" when the application has it, else an
+// accent-to-indigo tile with the gauge symbol in white. The asset is drawn with the tile's own rounded corners.
 Item {
     id: mark
 
     property real size: 28
-    property url iconSource: ""
+    // The image asset shown as the tile, looked up when the mark is built.
+    property string assetName: "tolvane-icon"
+    readonly property url iconSource: ImageAssets.url(assetName)
 
     readonly property real cornerRadius: size * 0.24
     readonly property real shadowRadius: Math.max(2, size * 0.14)
     readonly property real shadowOffset: Math.max(1, size * 0.06)
-    readonly property bool showsIcon: icon.status === Image.Ready
+    readonly property bool showsIcon: iconSource.toString().length > 0 && icon.status === Image.Ready
 
     width: size
     height: size
@@ -45,8 +48,11 @@ Item {
         id: icon
         anchors.fill: parent
         source: mark.iconSource
+        // Rendered at the tile's size in device pixels, so the drawing stays sharp at every size.
+        sourceSize.width: Math.ceil(mark.size * Screen.devicePixelRatio)
+        sourceSize.height: Math.ceil(mark.size * Screen.devicePixelRatio)
+        fillMode: Image.Stretch
         smooth: true
-        mipmap: true
         visible: mark.showsIcon
     }
     GlassShape {

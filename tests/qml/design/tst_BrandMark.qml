@@ -11,7 +11,11 @@ TestCase {
 
     Component {
         id: markComponent
-        BrandMark {}
+        BrandMark { x: 20; y: 20 }
+    }
+
+    function isWhite(pixel) {
+        return pixel.r > 0.94 && pixel.g > 0.94 && pixel.b > 0.94
     }
 
     function test_geometry_data() {
@@ -27,6 +31,29 @@ TestCase {
         fuzzyCompare(mark.shadowRadius, data.shadowRadius, 1e-9)
         fuzzyCompare(mark.shadowOffset, data.shadowOffset, 1e-9)
         compare(mark.width, data.size)
-        verify(!mark.showsIcon, "without the packaged icon the gradient tile is shown")
+        compare(mark.height, data.size)
+    }
+
+    // The packaged icon is the tile: its white gauge hub and arc over the accent-to-indigo ground.
+    function test_packagedIconIsTheTile() {
+        const mark = createTemporaryObject(markComponent, this, { size: 64 })
+        verify(mark.iconSource.toString().startsWith("qrc:"), "the application packages the asset")
+        tryVerify(function() { return mark.showsIcon })
+        waitForRendering(mark)
+        const image = grabImage(mark)
+        verify(isWhite(image.pixel(32, 34)), "the gauge's hub")
+        verify(isWhite(image.pixel(32, 19)), "the top of the gauge's arc")
+        const ground = image.pixel(10, 10)
+        verify(ground.b > ground.r && ground.b > 0.8, "a blue ground in the top-leading corner")
+    }
+
+    function test_withoutTheAssetTheGradientTileIsShown() {
+        const mark = createTemporaryObject(markComponent, this, { size: 64, assetName: "no-such-asset" })
+        compare(mark.iconSource.toString(), "")
+        verify(!mark.showsIcon)
+        waitForRendering(mark)
+        const ground = grabImage(mark).pixel(10, 10)
+        fuzzyCompare(ground.b, TolvaneTheme.accent.b, 0.1)
+        verify(ground.b > ground.r, "the accent end of the gradient")
     }
 }

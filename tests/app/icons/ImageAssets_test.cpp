@@ -1,0 +1,100 @@
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/icons/ImageAssets.h"
+#include "tests/support/RunTool.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using tolvane::app::applyApplicationIconFromAssets;
+using tolvane::app::imageAssetPath;
+
+QImage renderAsset(const QString& path, int edge) {
+    QImageReader reader(path);
+    reader.setScaledSize(QSize(edge, edge));
+    return reader.read().convertToFormat(QImage::Format_ARGB32);
+}
+
+bool isWhite(QRgb pixel) {
+    return qAlpha(pixel) == 255 && qRed(pixel) > 240 && qGreen(pixel) > 240 && qBlue(pixel) > 240;
+}
+
+TEST(ImageAssets, FindsOnlyThePackagedAssets) {
+    struct Case {
+        QString name;
+        QString path;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("tolvane-icon"), QStringLiteral(":/tolvane/assets/tolvane-icon.svg")},
+        {QStringLiteral("AppIcon"), QString()},  // the application ships one icon, under the interface's name
+        {QString(), QString()},
+        {QStringLiteral("../assets/tolvane-icon"), QString()},
+        {QStringLiteral("tolvane-icon.svg"), QString()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(imageAssetPath(c.name), c.path) << c.name.toStdString();
+}
+
+// The drawing itself: a rounded tile (transparent outside its corners) running from the accent colour at the
+// top-leading corner to indigo at the bottom-trailing one, with the gauge's arc, hub and needle in white.
+TEST(ImageAssets, IconIsAnAccentToIndigoTileWithAWhiteGauge) {
+    const QImage icon = renderAsset(imageAssetPath(u"tolvane-icon"), 256);
+    ASSERT_FALSE(icon.isNull());
+    ASSERT_EQ(icon.size(), QSize(256, 256));
+
+    for (const QPoint corner : {QPoint(1, 1), QPoint(254, 1), QPoint(1, 254), QPoint(254, 254)})
+        EXPECT_EQ(qAlpha(icon.pixel(corner)), 0) << corner.x() << "," << corner.y();
+
+    const QRgb topLeading = icon.pixel(40, 40);
+    const QRgb bottomTrailing = icon.pixel(215, 215);
+    EXPECT_EQ(qAlpha(topLeading), 255);
+    EXPECT_EQ(qAlpha(bottomTrailing), 255);
+    EXPECT_GT(qBlue(topLeading), qRed(topLeading)) << "a blue tile";
+    EXPECT_GT(qGreen(topLeading), qGreen(bottomTrailing)) << "the accent's green fades toward indigo";
+    EXPECT_LT(qRed(topLeading), qRed(bottomTrailing)) << "indigo's red grows toward the bottom-trailing corner";
+
+    EXPECT_TRUE(isWhite(icon.pixel(128, 137))) << "the hub";
+    EXPECT_TRUE(isWhite(icon.pixel(128, 75))) << "the top of the arc";
+    EXPECT_TRUE(isWhite(icon.pixel(150, 115))) << "the needle toward two thirds";
+    EXPECT_FALSE(isWhite(icon.pixel(105, 115))) << "the needle points up and to the trailing side only";
+}
+
+TEST(ImageAssets, WindowIconComesFromTheTolvaneIconAsset) {
+    QGuiApplication::setWindowIcon(QIcon());
+    ASSERT_TRUE(applyApplicationIconFromAssets());
+    const QImage shown = QGuiApplication::windowIcon().pixmap(QSize(64, 64)).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
+    EXPECT_TRUE(isWhite(shown.pixel(32, 34))) << "the gauge's hub";
+    QGuiApplication::setWindowIcon(QIcon());
+}
+
+// The desktop integration as a package installs it: the entry, and its Icon= name in the hicolor theme as an
+// SVG and a 256 px bitmap.
+TEST(ImageAssets, InstallsTheIconBesideTheDesktopEntry) {
+    const tolvane::testing::TempDir prefix;
+    const std::vector<std::string> install = {"cmake", "--install", TOLVANE_BINARY_DIR,
+                                              "--prefix", prefix.path().string(), "--component", "desktop"};
+    ASSERT_EQ(tolvane::testing::runTool(install, prefix.path()), 0);
+    const auto share = prefix.path() / "share";
+    const auto entry = share / "applications" / "tolvane-studio.desktop";
+    EXPECT_NE(tolvane::testing::readFile(entry).find("\nIcon=tolvane-studio\n"), std::string::npos);
+    EXPECT_EQ(tolvane::testing::runTool({"desktop-file-validate", entry.string()}, prefix.path()), 0);
+
+    const auto svg = share / "icons/hicolor/scalable/apps/tolvane-studio.svg";
+    EXPECT_EQ(tolvane::testing::readFile(svg),
+              tolvane::testing::readFile(TOLVANE_SOURCE_DIR "/data/icons/tolvane-studio.svg"));
+    const QImage png(QString::fromStdString((share / "icons/hicolor/256x256/apps/tolvane-studio.png").string()));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), QSize(256, 256));
+    EXPECT_EQ(qAlpha(png.pixel(1, 1)), 0);
+    EXPECT_TRUE(isWhite(png.pixel(128, 137)));
+}
+
+}  // namespace
