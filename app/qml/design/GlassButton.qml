@@ -3,11 +3,14 @@ import QtQuick.Templates as T
 import Tolvane.Design
 
 // The capsule push button of frosted glass that the three glass styles share; they differ only in the
-// constants set here. The hover look shows only while the button is enabled.
+// constants set here. The hover look shows only while the button is enabled, and blends in and out over the
+// shared hover curve; the pressed scale follows the press curve.
 T.Button {
     id: control
 
     readonly property bool isHovered: hovered && enabled
+    // 0 at rest, 1 hovered: the styles blend each hover-dependent value with `hoverMix`.
+    property real hoverAmount: isHovered ? 1 : 0
 
     property int labelWeight: Font.DemiBold
     property color labelColor: TolvaneTheme.primary
@@ -15,6 +18,7 @@ T.Button {
     property var sheenStops: []
     property int sheenDirection: GlassShape.TopToBottom
     property var borderStops: []
+    property int borderDirection: GlassShape.TopToBottom
     property color shadowColor: TolvaneTheme.clear
     property real shadowRadius: 0
     property real shadowOffset: 0
@@ -28,6 +32,17 @@ T.Button {
     opacity: enabled ? 1 : disabledOpacity
     scale: enabled && pressed ? 0.96 : 1
 
+    function hoverMix(rest, hovered) {
+        return rest + (hovered - rest) * hoverAmount
+    }
+
+    Behavior on hoverAmount {
+        NumberAnimation {
+            duration: TolvaneTheme.hoverDuration
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: TolvaneTheme.easeOutCurve
+        }
+    }
     Behavior on scale {
         NumberAnimation {
             duration: TolvaneTheme.pressDuration
@@ -75,7 +90,7 @@ T.Button {
         GlassShape {
             anchors.fill: parent
             capsule: true
-            strokeDirection: GlassShape.TopToBottom
+            strokeDirection: control.borderDirection
             strokeStops: control.borderStops
             strokeWidth: 1
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import QtQuick.Templates as T
 import Tolvane.Design
 
@@ -84,7 +85,9 @@ T.AbstractButton {
         contentItem: Column {
             spacing: 10
 
-            Row {
+            // Symbol, title, a spacer of at least 8 that takes what the title leaves, remaining time, close.
+            RowLayout {
+                objectName: "infoHeader"
                 width: parent.width
                 spacing: 7
 
@@ -93,10 +96,12 @@ T.AbstractButton {
                     size: 13
                     font.weight: Font.DemiBold
                     color: TolvaneTheme.accent
-                    anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
-                    width: parent.width - 7 * 3 - 13 - remaining.width - close.width - 8
+                    id: headerTitle
+                    objectName: "infoTitle"
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
                     text: control.title
                     font.family: TolvaneTheme.fontFamily
                     font.pixelSize: TolvaneTheme.textSize.callout
@@ -105,15 +110,18 @@ T.AbstractButton {
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
-                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Item {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 8
+                    Layout.preferredWidth: 8
                 }
                 Rectangle {
                     id: remaining
-                    width: remainingText.implicitWidth + 12
-                    height: remainingText.implicitHeight + 4
+                    implicitWidth: remainingText.implicitWidth + 12
+                    implicitHeight: remainingText.implicitHeight + 4
                     radius: height / 2
                     color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.07)
-                    anchors.verticalCenter: parent.verticalCenter
                     Text {
                         id: remainingText
                         anchors.centerIn: parent
@@ -126,10 +134,10 @@ T.AbstractButton {
                 }
                 T.AbstractButton {
                     id: close
-                    width: 20
-                    height: 20
+                    objectName: "infoClose"
+                    implicitWidth: 20
+                    implicitHeight: 20
                     Accessible.name: "Close Info"
-                    anchors.verticalCenter: parent.verticalCenter
                     onClicked: control.dismiss()
                     background: Rectangle {
                         radius: 10

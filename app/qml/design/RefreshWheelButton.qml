@@ -41,10 +41,19 @@ T.AbstractButton {
     implicitWidth: pillForm ? pillRow.implicitWidth : 34
     implicitHeight: pillForm ? pillRow.implicitHeight : 34
 
+    // How far the check mark has replaced the arrows: 0 arrows, 1 check mark. It follows `showsCheckmark`, eased
+    // in over 0.16 s when a refresh is reported and out over 0.22 s when the pulse ends (at once with reduce
+    // motion, or when a new refresh cuts the pulse).
+    property real checkmarkAmount: 0
+    // The owner's first values only set the look: the handlers below act on changes after the button appeared.
+    property bool watching: false
+    Component.onCompleted: watching = true
+
     onIsRefreshingChanged: {
+        if (!watching) return
         if (isRefreshing) {
-            showSyncedPulse = false
             pulseEnd.stop()
+            showPulse(false, 0)
             startSpinning()
         } else {
             spinTimer.stop()
@@ -52,10 +61,31 @@ T.AbstractButton {
     }
 
     onRefreshRevisionChanged: {
-        if (isRefreshing) return
+        if (!watching || isRefreshing) return
         pulseEnd.stop()
-        showSyncedPulse = true
+        showPulse(true, 160)
         pulseEnd.start()
+    }
+
+    function showPulse(shown, duration) {
+        showSyncedPulse = shown
+        pulseFade.stop()
+        const target = showsCheckmark ? 1 : 0
+        if (reduceMotion || duration <= 0) {
+            checkmarkAmount = target
+            return
+        }
+        pulseFade.to = target
+        pulseFade.duration = duration
+        pulseFade.start()
+    }
+
+    NumberAnimation {
+        id: pulseFade
+        target: control
+        property: "checkmarkAmount"
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: TolvaneTheme.easeOutCurve
     }
 
     function startSpinning() {
@@ -79,12 +109,13 @@ T.AbstractButton {
     Timer {
         id: pulseEnd
         interval: 1300
-        onTriggered: control.showSyncedPulse = false
+        onTriggered: control.showPulse(false, 220)
     }
 
     Component.onDestruction: {
         spinTimer.stop()
         pulseEnd.stop()
+        pulseFade.stop()
     }
 
     component Glyph: Item {
@@ -99,10 +130,9 @@ T.AbstractButton {
             size: glyph.size - 1
             font.weight: Font.Bold
             color: TolvaneTheme.green
-            opacity: control.showsCheckmark ? 1 : 0
-            scale: control.showsCheckmark ? 1 : 0.5
-            Behavior on opacity { enabled: !control.reduceMotion; NumberAnimation { duration: 160 } }
-            Behavior on scale { enabled: !control.reduceMotion; NumberAnimation { duration: 160 } }
+            visible: control.checkmarkAmount > 0
+            opacity: control.checkmarkAmount
+            scale: control.checkmarkAmount
         }
         SymbolIcon {
             anchors.centerIn: parent
@@ -110,7 +140,8 @@ T.AbstractButton {
             size: glyph.size
             font.weight: control.isRefreshing ? Font.DemiBold : Font.Medium
             color: control.glyphColor
-            visible: !control.showsCheckmark
+            visible: control.checkmarkAmount < 1
+            opacity: 1 - control.checkmarkAmount
             rotation: control.spinAngle
         }
     }

@@ -3,7 +3,8 @@ import Tolvane.Design
 
 // The entrance of cards and sections when a page is first shown: the content fades in while rising 10
 // points over 0.3 s after `delay` seconds. With reduce motion, or while screenshots are rendered, the content
-// is drawn at once in its final place. It runs once per appearance.
+// is drawn at once in its final place. It runs once, when the entrance first appears on screen (an entrance
+// built inside a hidden page waits for the page); hiding and showing it again does not repeat it.
 Item {
     id: entrance
 
@@ -52,5 +53,6 @@ Item {
     readonly property real contentOpacity: body.opacity
     readonly property real contentOffset: rise.y
 
-    Component.onCompleted: shown = true
+    Component.onCompleted: if (visible) shown = true
+    onVisibleChanged: if (visible) shown = true
 }

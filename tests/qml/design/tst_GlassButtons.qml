@@ -45,9 +45,32 @@ TestCase {
         const button = createTemporaryObject(secondary, this)
         compare(button.shadowRadius, 3)
         fuzzyCompare(button.borderStops[0].color.a, 0.24 * 0.95, 0.002)
+        compare(button.borderDirection, GlassShape.TopLeadingToBottomTrailing, "the rim runs corner to corner")
         mouseMove(button)
         tryVerify(function() { return button.isHovered })
-        compare(button.shadowRadius, 6)
+        tryCompare(button, "shadowRadius", 6, 1000)
         fuzzyCompare(button.borderStops[0].color.a, 0.24 * 1.3, 0.002)
+        fuzzyCompare(button.shadowColor.a, 0.14, 0.002)
+    }
+
+    // Hover looks blend in over the shared 0.12 s curve and back out when the pointer leaves.
+    function test_hoverLookAnimates_data() {
+        return [
+            { tag: "prominent", component: prominent, restRadius: 8, hoveredRadius: 12 },
+            { tag: "secondary", component: secondary, restRadius: 3, hoveredRadius: 6 }
+        ]
+    }
+
+    function test_hoverLookAnimates(data) {
+        const button = createTemporaryObject(data.component, this)
+        mouseMove(button)
+        tryVerify(function() { return button.isHovered })
+        verify(button.hoverAmount < 1, "not at once")
+        tryCompare(button, "hoverAmount", 1, 1000)
+        compare(button.shadowRadius, data.hoveredRadius)
+        mouseMove(this, 390, 190)
+        tryVerify(function() { return !button.isHovered })
+        verify(button.hoverAmount > 0, "and back out")
+        tryCompare(button, "shadowRadius", data.restRadius, 1000)
     }
 }

@@ -61,4 +61,27 @@ TestCase {
         tryCompare(info, "isPresented", false, 2500)
         compare(info.remainingSeconds, 0)
     }
+
+    // The header keeps the remaining time and the close button at its trailing edge, whatever the title's
+    // length; a long title wraps to at most two lines and keeps a gap of at least 8 before the time.
+    function test_headerLayout_data() {
+        return [
+            { tag: "short title", title: "Tip" },
+            { tag: "long title", title: "Frame pacing, frame-time variance and the many ways a game can stutter" }
+        ]
+    }
+
+    function test_headerLayout(data) {
+        const info = createTemporaryObject(infoComponent, this, { title: data.title, message: "Short." })
+        info.present()
+        const header = findChild(info, "infoHeader")
+        const title = findChild(info, "infoTitle")
+        const close = findChild(info, "infoClose")
+        verify(header && title && close)
+        tryVerify(function() { return header.width > 0 && close.width === 20 })
+        fuzzyCompare(close.x + close.width, header.width, 0.5)
+        verify(title.lineCount <= 2)
+        verify(title.x + title.width + 7 + 8 <= close.x - 7 - 20, "the spacer keeps at least 8")
+        mouseClick(info)
+    }
 }

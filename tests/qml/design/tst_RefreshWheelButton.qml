@@ -65,4 +65,66 @@ TestCase {
         verify(!wheel.showSyncedPulse)
         compare(wheel.tileFill, TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.14))
     }
+
+    function test_pulseEasesInAndOut() {
+        const wheel = createTemporaryObject(wheelComponent, this, { reduceMotion: false })
+        wheel.refreshRevision = 1
+        verify(wheel.showsCheckmark)
+        verify(wheel.checkmarkAmount < 1, "the check mark eases in")
+        tryCompare(wheel, "checkmarkAmount", 1, 400)
+        tryCompare(wheel, "showSyncedPulse", false, 2000)
+        verify(wheel.checkmarkAmount > 0, "and eases out")
+        tryCompare(wheel, "checkmarkAmount", 0, 500)
+    }
+
+    function test_reduceMotionPulsesWithoutAnimation() {
+        const wheel = createTemporaryObject(wheelComponent, this, { reduceMotion: true })
+        wheel.refreshRevision = 1
+        compare(wheel.checkmarkAmount, 1)
+        tryCompare(wheel, "showSyncedPulse", false, 2000)
+        compare(wheel.checkmarkAmount, 0)
+    }
+
+    function test_newRefreshRemovesTheCheckmarkAtOnce() {
+        const wheel = createTemporaryObject(wheelComponent, this, { reduceMotion: false })
+        wheel.refreshRevision = 1
+        tryCompare(wheel, "checkmarkAmount", 1, 400)
+        wheel.isRefreshing = true
+        compare(wheel.checkmarkAmount, 0)
+    }
+
+    function test_firstValuesStartNothing() {
+        const wheel = createTemporaryObject(wheelComponent, this, { isRefreshing: true, refreshRevision: 3 })
+        verify(!wheel.spinning, "a refresh already running when the button appears does not spin it")
+        verify(!wheel.showSyncedPulse)
+        verify(!wheel.enabled)
+        wait(800)
+        compare(wheel.spinAngle, 0)
+    }
+
+    SignalSpy { id: clicks; signalName: "clicked" }
+
+    function test_clickWhileRefreshingDoesNothing() {
+        const wheel = createTemporaryObject(wheelComponent, this)
+        clicks.target = wheel
+        clicks.clear()
+        mouseClick(wheel)
+        compare(clicks.count, 1)
+        wheel.isRefreshing = true
+        mouseClick(wheel)
+        compare(clicks.count, 1)
+    }
+
+    function test_tileKeepsItsSizeInEveryState() {
+        const wheel = createTemporaryObject(wheelComponent, this, { reduceMotion: true })
+        compare(wheel.width, 34)
+        compare(wheel.height, 34)
+        wheel.isRefreshing = true
+        compare(wheel.width, 34)
+        wheel.isRefreshing = false
+        wheel.refreshRevision = 1
+        verify(wheel.showsCheckmark)
+        compare(wheel.width, 34)
+        compare(wheel.height, 34)
+    }
 }

@@ -47,4 +47,35 @@ TestCase {
         tryCompare(entrance, "contentOpacity", 1, 2000)
         tryCompare(entrance, "contentOffset", 0, 2000)
     }
+
+    Component {
+        id: hiddenPageComponent
+        Item {
+            visible: false
+            property alias entrance: entrance
+            TLEntrance {
+                id: entrance
+                width: 100
+                height: 50
+                reduceMotion: false
+                Rectangle { width: 100; height: 50; color: "steelblue" }
+            }
+        }
+    }
+
+    function test_entranceWaitsForItsPageToAppear() {
+        const page = createTemporaryObject(hiddenPageComponent, this)
+        wait(400)
+        verify(!page.entrance.shown, "not shown while its page is hidden")
+        compare(page.entrance.contentOpacity, 0)
+        compare(page.entrance.contentOffset, 10)
+        page.visible = true
+        verify(page.entrance.shown)
+        verify(page.entrance.contentOpacity < 1, "the entrance runs when the page appears")
+        tryCompare(page.entrance, "contentOpacity", 1, 2000)
+        page.visible = false
+        page.visible = true
+        compare(page.entrance.contentOpacity, 1, "and only once")
+        compare(page.entrance.contentOffset, 0)
+    }
 }
