@@ -10,8 +10,9 @@ Item {
     property bool reduceMotion: TolvaneTheme.reduceMotion
     property bool pulsing: false
 
-    implicitWidth: 11
-    implicitHeight: 11
+    // The halo's 11 points while it is drawn, else the dot's 6.
+    implicitWidth: reduceMotion ? 6 : 11
+    implicitHeight: reduceMotion ? 6 : 11
 
     Component.onCompleted: if (!reduceMotion) pulsing = true
 

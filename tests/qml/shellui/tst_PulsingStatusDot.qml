@@ -28,6 +28,11 @@ TestCase {
         verify(!dot.pulsing)
         verify(!findChild(dot, "halo").visible)
         verify(findChild(dot, "core").visible)
+        // Without the halo the dot takes only its own 6 points, so corner placements hug the dot.
+        compare(dot.implicitWidth, 6)
+        compare(dot.implicitHeight, 6)
+        dot.reduceMotion = false
+        compare(dot.implicitWidth, 11)
     }
 
     // The pulse starts only on first appearance: switching reduce motion off later shows the halo at rest.
