@@ -1,22 +1,32 @@
 import QtQuick
 import QtQuick.Controls.Basic
 
-// The application's own menu: about, settings and quit.
+// The application's own menu: about, settings and quit. The about item is there only when the window has the
+// legal sheet to show.
 Menu {
     id: menu
 
     required property QtObject store
+    property bool legalAvailable: false
 
     signal settingsRequested()
 
     title: "Tolvane Studio"
 
-    Action {
-        objectName: "about"
-        text: "About Tolvane Studio & Copyright…"
-        onTriggered: menu.store.showLegal = true
+    MenuItem {
+        visible: menu.legalAvailable
+        height: visible ? implicitHeight : 0
+        action: Action {
+            objectName: "about"
+            text: "About Tolvane Studio & Copyright…"
+            enabled: menu.legalAvailable
+            onTriggered: menu.store.showLegal = true
+        }
     }
-    MenuSeparator {}
+    MenuSeparator {
+        visible: menu.legalAvailable
+        height: visible ? implicitHeight : 0
+    }
     Action {
         objectName: "settings"
         text: "Settings…"

@@ -1,19 +1,27 @@
 import QtQuick
 import QtQuick.Controls.Basic
 
-// Game commands that act on the store.
+// Game commands that act on the store. The gamer profile and setup tour items are there only when the window
+// has their sheets to show; a hidden item's shortcut does nothing.
 Menu {
     id: menu
 
     required property QtObject store
+    property bool gamerProfileAvailable: false
+    property bool tourAvailable: false
 
     title: "Game"
 
-    Action {
-        objectName: "gamerProfile"
-        text: "Gamer Profile, Level & Saves Vault"
-        shortcut: "Shift+Ctrl+P"
-        onTriggered: menu.store.showGamerProfile = true
+    MenuItem {
+        visible: menu.gamerProfileAvailable
+        height: visible ? implicitHeight : 0
+        action: Action {
+            objectName: "gamerProfile"
+            text: "Gamer Profile, Level & Saves Vault"
+            shortcut: "Shift+Ctrl+P"
+            enabled: menu.gamerProfileAvailable
+            onTriggered: menu.store.showGamerProfile = true
+        }
     }
     Action {
         objectName: "bringForward"
@@ -58,10 +66,15 @@ Menu {
         shortcut: "Shift+Ctrl+O"
         onTriggered: menu.store.openSteamInBottle()
     }
-    Action {
-        objectName: "tour"
-        text: "First-Install Setup Tour…"
-        shortcut: "Shift+Ctrl+T"
-        onTriggered: menu.store.showTutorial = true
+    MenuItem {
+        visible: menu.tourAvailable
+        height: visible ? implicitHeight : 0
+        action: Action {
+            objectName: "tour"
+            text: "First-Install Setup Tour…"
+            shortcut: "Shift+Ctrl+T"
+            enabled: menu.tourAvailable
+            onTriggered: menu.store.showTutorial = true
+        }
     }
 }

@@ -39,6 +39,7 @@ ApplicationWindow {
     menuBar: MenuBar {
         ApplicationMenu {
             store: window.store
+            legalAvailable: content.legalView !== null
             onSettingsRequested: window.openSettings()
         }
         WorkspaceMenu {
@@ -48,6 +49,8 @@ ApplicationWindow {
         }
         GameMenu {
             store: window.store
+            gamerProfileAvailable: content.gamerProfileView !== null
+            tourAvailable: content.tutorialView !== null
         }
     }
 
@@ -57,6 +60,7 @@ ApplicationWindow {
     }
 
     MainShell {
+        id: content
         objectName: "mainShell"
         anchors.fill: parent
         store: window.store

@@ -77,13 +77,22 @@ TestCase {
         fail("no menu " + title)
     }
 
+    // The actions of the items the menu shows when it opens.
     function actionsOf(menu) {
+        menu.open()
         const actions = []
         for (let i = 0; i < menu.count; ++i) {
             const item = menu.itemAt(i)
-            if (item && item.action) actions.push(item.action)
+            if (item && item.action && item.visible && item.height > 0) actions.push(item.action)
         }
+        menu.close()
         return actions
+    }
+
+    // A sheet's view, as the window gets one once the sheet exists.
+    Component {
+        id: sheetView
+        Item {}
     }
 
     function actionNamed(menu, text) {
@@ -155,18 +164,32 @@ TestCase {
         compare(action.text, "Full Screen Tolvane Window")
     }
 
-    function test_gameMenuCommands_data() {
+    function test_sheetItems_data() {
         return [
-            { tag: "Gamer Profile, Level & Saves Vault", shortcut: "Shift+Ctrl+P", flag: "showGamerProfile" },
-            { tag: "First-Install Setup Tour…", shortcut: "Shift+Ctrl+T", flag: "showTutorial" }
+            { tag: "Gamer Profile, Level & Saves Vault", menu: "Game", name: "gamerProfile", shortcut: "Shift+Ctrl+P",
+              view: "gamerProfileView", flag: "showGamerProfile" },
+            { tag: "First-Install Setup Tour…", menu: "Game", name: "tour", shortcut: "Shift+Ctrl+T",
+              view: "tutorialView", flag: "showTutorial" },
+            { tag: "About Tolvane Studio & Copyright…", menu: "Tolvane Studio", name: "about", shortcut: undefined,
+              view: "legalView", flag: "showLegal" }
         ]
     }
 
-    function test_gameMenuCommands(data) {
+    // An item that would raise a sheet the window cannot show is left out, its shortcut off with it.
+    function test_sheetItems(data) {
         const window = makeWindow()
-        const action = actionNamed(menuTitled(window, "Game"), data.tag)
-        compare(action.shortcut, data.shortcut)
+        const menu = menuTitled(window, data.menu)
+        compare(actionsOf(menu).filter(action => action.text === data.tag).length, 0)
+        const hidden = findChild(menu, data.name)
+        verify(hidden !== null)
+        verify(!hidden.enabled)
+        hidden.trigger()
         verify(!window.store[data.flag])
+
+        findChild(window.contentItem, "mainShell")[data.view] = sheetView
+        const action = actionNamed(menu, data.tag)
+        compare(action.shortcut, data.shortcut)
+        verify(action.enabled)
         action.trigger()
         verify(window.store[data.flag])
     }
@@ -228,7 +251,14 @@ TestCase {
 
     function test_gameMenuOrder() {
         const window = makeWindow()
-        compare(actionsOf(menuTitled(window, "Game")).map(action => action.text), [
+        const menu = menuTitled(window, "Game")
+        compare(actionsOf(menu).map(action => action.text), [
+            "Bring Game Window Forward", "Rescan Library & Hardware", "Show Metal Performance HUD",
+            "Run Hardware Benchmark", "Open Steam Store", "Open Steam in Bottle"])
+        const shell = findChild(window.contentItem, "mainShell")
+        shell.gamerProfileView = sheetView
+        shell.tutorialView = sheetView
+        compare(actionsOf(menu).map(action => action.text), [
             "Gamer Profile, Level & Saves Vault", "Bring Game Window Forward", "Rescan Library & Hardware",
             "Show Metal Performance HUD",
             "Run Hardware Benchmark", "Open Steam Store", "Open Steam in Bottle", "First-Install Setup Tour…"])
@@ -236,6 +266,11 @@ TestCase {
 
     function test_noTwoCommandsShareAShortcut() {
         const window = makeWindow()
+        // Every item shown, the ones with sheets included.
+        const shell = findChild(window.contentItem, "mainShell")
+        shell.gamerProfileView = sheetView
+        shell.tutorialView = sheetView
+        shell.legalView = sheetView
         const seen = {}
         for (let i = 0; i < window.menuBar.count; ++i) {
             for (const action of actionsOf(window.menuBar.menuAt(i))) {
@@ -246,12 +281,6 @@ TestCase {
             }
         }
         verify(Object.keys(seen).length >= 20)
-    }
-
-    function test_aboutShowsTheLegalSheet() {
-        const window = makeWindow()
-        actionNamed(menuTitled(window, "Tolvane Studio"), "About Tolvane Studio & Copyright…").trigger()
-        verify(window.store.showLegal)
     }
 
     function test_settingsWindowEditsTheStore() {
