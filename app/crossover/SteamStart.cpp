@@ -12,7 +12,7 @@
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/platform/process/NetworkRoutes.h"
 #include "app/settings/Defaults.h"
-#include "core/patchers/BottleConfigPatcher.h"
+#include "app/optimize/HUDSettings.h"
 
 namespace tolvane::app::CrossOverEngine {
 
@@ -41,13 +41,8 @@ void preStartSync() {
         return lines;
     };
     optimize::syncSteamOfflineModeIfNeeded(optimize::steamRootInBottle(bottle.prefix), isOffline(), commandLines);
-    try {
-        patchers::BottleConfigPatcher::applyEnvironmentVariables(
-            patchers::BottleConfigPatcher::hudVariables(hudVisible(), hudCompact(), true), bottleConfigURL(), false,
-            "the game");
-    } catch (const std::exception&) {
-        // A bottle without a configuration, or one that did not read back: the launch goes on as it is.
-    }
+    // A bottle without a configuration, or one that did not read back: the launch goes on as it is.
+    optimize::writeHudVariables(bottleConfigURL(), hudVisible(), hudCompact());
 }
 
 void openSteam(const LaunchServices& services) {
@@ -55,15 +50,19 @@ void openSteam(const LaunchServices& services) {
     services.starter->start({services.hostedWine().string(), {kSteamWindowsPath, "-silent"}, services.environment(), -1});
 }
 
-void openSteamAction(const steam::SteamAction& action, const LaunchServices& services) {
+bool openSteamAction(const steam::SteamAction& action, const LaunchServices& services) {
     const std::filesystem::path wine = services.hostedWine();
-    if (!platform::isExecutableFile(wine)) return;
-    services.starter->start({wine.string(), {kSteamWindowsPath, action.uri()}, services.environment(), -1});
+    if (!platform::isExecutableFile(wine)) return false;
+    if (!services.starter->start({wine.string(), {kSteamWindowsPath, action.uri()}, services.environment(), -1})
+             .started()) {
+        return false;
+    }
     std::shared_ptr<WineWindows> windows = services.windows;
-    if (windows == nullptr) return;
+    if (windows == nullptr) return true;
     services.runOnMainThread([windows] {
         QTimer::singleShot(std::chrono::milliseconds(900), [windows] { windows->bringForward({"Steam", "CrossOver", "wine"}); });
     });
+    return true;
 }
 
 }  // namespace tolvane::app::CrossOverEngine

@@ -23,8 +23,8 @@ void preStartSync();
 // start is ignored.
 void openSteam(const LaunchServices& services = LaunchServices::system());
 
-// Hands Steam a steam:// action and, 0.9 s later on the GUI thread, brings Steam's window forward. Does
-// nothing when the Wine launcher is missing. No pre-start sync.
-void openSteamAction(const steam::SteamAction& action, const LaunchServices& services = LaunchServices::system());
+// Hands Steam a steam:// action and, 0.9 s later on the GUI thread, brings Steam's window forward. False, with
+// nothing done, when the Wine launcher is missing or does not start. No pre-start sync.
+bool openSteamAction(const steam::SteamAction& action, const LaunchServices& services = LaunchServices::system());
 
 }  // namespace tolvane::app::CrossOverEngine

@@ -77,12 +77,18 @@ bool TolvaneStore::bringGameWindowForward() {
 
 void TolvaneStore::openInSteamStore(std::optional<std::uint32_t> appID) {
     const steam::SteamAction action = appID ? steam::SteamAction::store(*appID) : steam::SteamAction::storeHome();
-    if (sources_.openSteamAction) sources_.openSteamAction(action);
+    const bool asked = sources_.openSteamAction && sources_.openSteamAction(action);
     const catalogue::GameDefinition* definition = appID ? catalogue::definition(*appID) : nullptr;
     const QString title = definition ? QString::fromStdString(definition->title) : QStringLiteral("Steam Store");
+    const QString uri = QString::fromStdString(action.uri());
+    // Without CrossOver nothing reaches Steam: say so rather than claim the page was opened.
+    if (!asked) {
+        setBannerNotice(QStringLiteral("Could not open ") + title + QStringLiteral(" in Steam: CrossOver is not available."));
+        appModel_.note(QStringLiteral("Could not open ") + uri + QStringLiteral(" in CrossOver Steam: CrossOver is not available."));
+        return;
+    }
     setBannerNotice(QStringLiteral("Opening ") + title + QStringLiteral(" in Steam…"));
-    appModel_.note(QStringLiteral("Opened ") + QString::fromStdString(action.uri()) +
-                   QStringLiteral(" in CrossOver Steam."));
+    appModel_.note(QStringLiteral("Opened ") + uri + QStringLiteral(" in CrossOver Steam."));
 }
 
 void TolvaneStore::openInSteamStoreValue(const QVariant& appID) {

@@ -61,7 +61,7 @@ StoreSources StoreSources::system() {
     sources.optimizerRuntime = [] { return optimize::crossOverRuntime(); };
     sources.hudSettings = &optimize::HUDSettings::shared();
     sources.steamExecutable = [] { return CrossOverEngine::steamExecutable(); };
-    sources.openSteamAction = [](const steam::SteamAction& action) { CrossOverEngine::openSteamAction(action); };
+    sources.openSteamAction = [](const steam::SteamAction& action) { return CrossOverEngine::openSteamAction(action); };
     sources.activeBottle = [] { return QString::fromStdString(CrossOverEngine::discoverBottleName()); };
     sources.launchers = [] { return PCLauncherHub::scanInstalledLaunchers(); };
     sources.windows = platform::systemWindowService();

@@ -52,8 +52,9 @@ struct StoreSources {
     optimize::HUDSettings* hudSettings = nullptr;
     // Steam's executable in the chosen bottle (the file may not exist); none given: no Steam there.
     std::function<std::filesystem::path()> steamExecutable;
-    // Hands the bottle's Steam a steam:// action and returns at once; none given: nothing is opened.
-    std::function<void(const steam::SteamAction&)> openSteamAction;
+    // Hands the bottle's Steam a steam:// action and returns at once: false when Steam could not be asked
+    // (CrossOver's Wine missing or not starting). None given: nothing can be opened.
+    std::function<bool(const steam::SteamAction&)> openSteamAction;
 
     static StoreSources system();
 };

@@ -51,7 +51,7 @@ TEST(SteamStart, ActionStartsSteamWithItsAddressThenBringsSteamForward) {
     bool synced = false;
     auto services = world.services();
     services.preStartSync = [&] { synced = true; };
-    CrossOverEngine::openSteamAction(steam::SteamAction::store(4242), services);
+    EXPECT_TRUE(CrossOverEngine::openSteamAction(steam::SteamAction::store(4242), services));
     ASSERT_EQ(world.started.size(), 1u);
     EXPECT_EQ(world.started[0].request.arguments,
               (std::vector<std::string>{"C:\\Program Files (x86)\\Steam\\steam.exe",
@@ -65,7 +65,7 @@ TEST(SteamStart, ActionStartsSteamWithItsAddressThenBringsSteamForward) {
 TEST(SteamStart, ActionWithoutWineDoesNothing) {
     VirtualLaunchWorld world;
     world.wine = "/nonexistent/wine";
-    CrossOverEngine::openSteamAction(steam::SteamAction::libraryHome(), world.services());
+    EXPECT_FALSE(CrossOverEngine::openSteamAction(steam::SteamAction::libraryHome(), world.services()));
     processEventsUntil([] { return false; }, 1200);
     EXPECT_TRUE(world.started.empty());
     EXPECT_TRUE(world.broughtForward.empty());

@@ -66,7 +66,10 @@ protected:
         result.engineServices = [] { return EngineServices{}; };
         result.hudSettings = &hud;
         result.steamExecutable = [this] { return bottle.path() / "bottle/drive_c/Steam/steam.exe"; };
-        result.openSteamAction = [this](const steam::SteamAction& action) { steamActions.push_back(action); };
+        result.openSteamAction = [this](const steam::SteamAction& action) {
+            steamActions.push_back(action);
+            return steamReachable;
+        };
         return result;
     }
 
@@ -84,6 +87,7 @@ protected:
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime = std::make_shared<optimize::testing::ScriptedRuntime>();
     optimize::HUDSettings hud{[this] { return hudConfig(); }};
     std::vector<steam::SteamAction> steamActions;
+    bool steamReachable = true;  // whether CrossOver's Wine takes the Steam requests
 };
 
 TEST(BottleRefreshRate, OnlyThe120HzModeFollowsThePanel) {
@@ -446,6 +450,17 @@ TEST_F(SwitchesTest, SteamStoreOpensThePageWithItsBannerAndLogLine) {
         EXPECT_EQ(store.bannerNotice(), row.banner);
         EXPECT_TRUE(store.appModel()->log().endsWith(row.logLine + "\n"));
     }
+}
+
+TEST_F(SwitchesTest, SteamStoreWithoutCrossOverSaysSoInsteadOfClaimingTheOpen) {
+    steamReachable = false;
+    TolvaneStore store(sources());
+    store.openInSteamStore(1174180);
+    EXPECT_EQ(steamActions, std::vector{steam::SteamAction::store(1174180)});
+    EXPECT_EQ(store.bannerNotice(), "Could not open Red Dead Redemption 2 in Steam: CrossOver is not available.");
+    EXPECT_TRUE(store.appModel()->log().endsWith(
+        "Could not open steam://store/1174180 in CrossOver Steam: CrossOver is not available.\n"));
+    EXPECT_FALSE(store.appModel()->log().contains("Opened"));
 }
 
 // The Game menu's calls, made the way QML makes them, on the real store.
