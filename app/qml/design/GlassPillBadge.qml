@@ -26,6 +26,7 @@ Item {
         spacing: 5
 
         SymbolIcon {
+            objectName: "badgeSymbol"
             visible: badge.symbol.length > 0
             symbol: badge.symbol
             size: 10
@@ -35,6 +36,7 @@ Item {
         }
         Text {
             id: label
+            objectName: "badgeText"
             text: badge.text
             color: badge.tint
             font.family: TolvaneTheme.fontFamily
@@ -44,5 +46,4 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
         }
     }
-    readonly property alias labelWidth: label.implicitWidth
 }

@@ -22,12 +22,13 @@ T.AbstractButton {
     readonly property bool showsCheckmark: showSyncedPulse && !isRefreshing
     readonly property string pillText: showsCheckmark ? "Synced" : compactPillLabel
     readonly property real glyphSize: pillForm ? 11.5 : 13.5
-    readonly property color tileFill: isRefreshing ? TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.14)
-                                    : showSyncedPulse ? TolvaneTheme.withAlpha(TolvaneTheme.green, 0.12)
+    // The tile is the look without the pulse, cross-faded with the green pulse look as the check mark comes
+    // and goes, so the tile's colour follows the same curve as the glyph.
+    readonly property color restFill: isRefreshing ? TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.14)
                                     : isHovered ? TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.08) : TolvaneTheme.clear
-    readonly property color tileBorder: isRefreshing ? TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.32)
-                                      : showSyncedPulse ? TolvaneTheme.withAlpha(TolvaneTheme.green, 0.28)
+    readonly property color restBorder: isRefreshing ? TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.32)
                                       : TolvaneTheme.clear
+    readonly property real pulseLookOpacity: isRefreshing ? 0 : checkmarkAmount
     readonly property color glyphColor: isRefreshing ? TolvaneTheme.accent
                                       : isHovered ? TolvaneTheme.primary : TolvaneTheme.secondary
     readonly property bool spinning: spinTimer.running
@@ -146,12 +147,26 @@ T.AbstractButton {
         }
     }
 
-    background: GlassShape {
+    background: Item {
         visible: !control.pillForm
-        radius: 10
-        fillStops: [TolvaneTheme.stop(0, control.tileFill)]
-        strokeStops: [TolvaneTheme.stop(0, control.tileBorder)]
-        strokeWidth: 0.9
+
+        GlassShape {
+            anchors.fill: parent
+            opacity: 1 - control.pulseLookOpacity
+            radius: 10
+            fillStops: [TolvaneTheme.stop(0, control.restFill)]
+            strokeStops: [TolvaneTheme.stop(0, control.restBorder)]
+            strokeWidth: 0.9
+        }
+        GlassShape {
+            anchors.fill: parent
+            visible: control.pulseLookOpacity > 0
+            opacity: control.pulseLookOpacity
+            radius: 10
+            fillStops: [TolvaneTheme.stop(0, TolvaneTheme.withAlpha(TolvaneTheme.green, 0.12))]
+            strokeStops: [TolvaneTheme.stop(0, TolvaneTheme.withAlpha(TolvaneTheme.green, 0.28))]
+            strokeWidth: 0.9
+        }
     }
 
     contentItem: Item {

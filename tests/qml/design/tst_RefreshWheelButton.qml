@@ -63,7 +63,8 @@ TestCase {
         verify(wheel.showSyncedPulse)
         wheel.isRefreshing = true
         verify(!wheel.showSyncedPulse)
-        compare(wheel.tileFill, TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.14))
+        compare(wheel.restFill, TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.14))
+        compare(wheel.pulseLookOpacity, 0, "the green tile goes at once")
     }
 
     function test_pulseEasesInAndOut() {
@@ -71,7 +72,9 @@ TestCase {
         wheel.refreshRevision = 1
         verify(wheel.showsCheckmark)
         verify(wheel.checkmarkAmount < 1, "the check mark eases in")
+        verify(wheel.pulseLookOpacity < 1, "and the green tile with it")
         tryCompare(wheel, "checkmarkAmount", 1, 400)
+        compare(wheel.pulseLookOpacity, 1)
         tryCompare(wheel, "showSyncedPulse", false, 2000)
         verify(wheel.checkmarkAmount > 0, "and eases out")
         tryCompare(wheel, "checkmarkAmount", 0, 500)
