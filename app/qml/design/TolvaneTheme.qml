@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import Tolvane.Design
 
 // The design system's shared motion, colours by role and rim gradient. Every size is a constant at its
 // point of use; every colour is a role below at an opacity fixed where it is used.
@@ -16,9 +17,10 @@ QtObject {
     property bool disableEntranceAnimations: false
     property bool disableScrollViewsForSnapshot: false
 
-    // The desktop's accessibility setting to reduce motion, and its colour scheme.
+    // The accessibility setting to reduce motion (Qt gives no reading of the desktop's own setting, so it
+    // is off until set), and the desktop's colour scheme, followed as it changes.
     property bool reduceMotion: false
-    property bool darkScheme: true
+    property bool darkScheme: DesktopAppearance.darkScheme
 
     // Colours by role, for the current scheme.
     readonly property color accent: darkScheme ? "#0a84ff" : "#007aff"
