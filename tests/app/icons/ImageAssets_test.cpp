@@ -76,7 +76,7 @@ TEST(ImageAssets, WindowIconComesFromTheTolvaneIconAsset) {
 }
 
 // The desktop integration as a package installs it: the entry, and its Icon= name in the hicolor theme as an
-// SVG and a 256 px bitmap.
+// SVG and as bitmaps of 48, 128 and 256 px.
 TEST(ImageAssets, InstallsTheIconBesideTheDesktopEntry) {
     const tolvane::testing::TempDir prefix;
     const std::vector<std::string> install = {"cmake", "--install", TOLVANE_BINARY_DIR,
@@ -90,11 +90,14 @@ TEST(ImageAssets, InstallsTheIconBesideTheDesktopEntry) {
     const auto svg = share / "icons/hicolor/scalable/apps/tolvane-studio.svg";
     EXPECT_EQ(tolvane::testing::readFile(svg),
               tolvane::testing::readFile(TOLVANE_SOURCE_DIR "/data/icons/tolvane-studio.svg"));
-    const QImage png(QString::fromStdString((share / "icons/hicolor/256x256/apps/tolvane-studio.png").string()));
-    ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(png.size(), QSize(256, 256));
-    EXPECT_EQ(qAlpha(png.pixel(1, 1)), 0);
-    EXPECT_TRUE(isWhite(png.pixel(128, 137)));
+    for (const int edge : {48, 128, 256}) {
+        const std::string size = std::to_string(edge) + "x" + std::to_string(edge);
+        const QImage png(QString::fromStdString((share / "icons/hicolor" / size / "apps/tolvane-studio.png").string()));
+        ASSERT_FALSE(png.isNull()) << size;
+        EXPECT_EQ(png.size(), QSize(edge, edge));
+        EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0) << size << ": the tile's rounded corner";
+        EXPECT_TRUE(isWhite(png.pixel(edge / 2, edge * 137 / 256))) << size << ": the gauge's hub";
+    }
 }
 
 }  // namespace
