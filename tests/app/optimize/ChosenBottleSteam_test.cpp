@@ -100,8 +100,10 @@ TEST_F(ChosenBottleSteam, OfflineRewriteWaitsWhileASteamProcessRuns) {
     ::kill(steam, SIGTERM);
     int status = 0;
     ::waitpid(steam, &status, 0);
-    // Written once Steam is gone (another steam.exe elsewhere on the machine would hold it back a while longer).
-    const auto retryUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Written once Steam is gone. Tests running beside this one start steam.exe processes of their own for up to
+    // two minutes, and any of them holds the write back as a real Steam would, so the wait is generous; it ends as
+    // soon as the write happens.
+    const auto retryUntil = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     bool written = false;
     while (!(written = CrossOverEngine::syncSteamOfflineModeIfNeeded(true)) && std::chrono::steady_clock::now() < retryUntil) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
