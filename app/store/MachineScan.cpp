@@ -16,6 +16,7 @@
 #include "app/launchers/PCLauncherHub.h"
 #include "app/platform/process/Executable.h"
 #include "app/whisky/Whisky.h"
+#include "core/patchers/BottleConfigPatcher.h"
 #include "core/host/HostProbe.h"
 #include "core/stores/ExternalStoreManifests.h"
 
@@ -66,8 +67,8 @@ ScanResult scanMachine(const std::function<model::HostSnapshot()>& hostSnapshot)
         [&collator](std::string_view a, std::string_view b) { return collator.compare(utf8(a), utf8(b)) < 0; });
 
     if (const auto config = optimize::readUtf8(cx::bottleConfigURL())) {
-        result.hudState = patchers::read_hud_state(*config, patchers::kApplicationSectionRules);
-        result.gfxState = patchers::readGraphicsState(*config, patchers::kApplicationSectionRules);
+        result.hudState = patchers::BottleConfigPatcher::readHUDState(*config);
+        result.gfxState = patchers::BottleConfigPatcher::readGraphicsState(*config);
     }
 
     const std::filesystem::path steamRoot = optimize::steamRootInBottle(bottle);
