@@ -60,8 +60,21 @@ void BM_StudioWindowFirstFrame(benchmark::State& state) {
     }
 }
 
+// The store's share of the studio's figure: everything it reads when built (settings, host facts, launchers,
+// persisted files, the bottle's HUD state).
+void BM_StoreConstruction(benchmark::State& state) {
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto store = std::make_unique<tolvane::app::TolvaneStore>();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        store.reset();
+    }
+}
+
 BENCHMARK(BM_BareQmlWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StudioWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StoreConstruction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

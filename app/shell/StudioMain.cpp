@@ -27,6 +27,8 @@ int runStudio(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
     QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationName.data(),
                                                            static_cast<qsizetype>(kApplicationName.size())));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(kApplicationVersion.data(),
+                                                              static_cast<qsizetype>(kApplicationVersion.size())));
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvane-studio"));
     // A session's or a user's request to stop ends the event loop the normal way, so queued writes still land.
     platform::QuitSignals quitSignals;
