@@ -9,19 +9,7 @@ namespace {
 using platform::DesktopRect;
 using platform::ScreenRecord;
 using tolvane::testing::FakeWindowService;
-
-ScreenRecord screen(std::string name, DesktopRect geometry, double refresh = 60, bool primary = false,
-                    double scale = 1) {
-    ScreenRecord record;
-    record.name = std::move(name);
-    record.geometry = geometry;
-    record.pixelWidth = static_cast<int>(geometry.width * scale);
-    record.pixelHeight = static_cast<int>(geometry.height * scale);
-    record.refreshRateHz = refresh;
-    record.primary = primary;
-    record.scaleFactor = scale;
-    return record;
-}
+using tolvane::testing::screen;
 
 // Two screens side by side: the main one on the left, a second one to its right.
 FakeWindowService twoScreens() {

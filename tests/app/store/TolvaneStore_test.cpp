@@ -311,17 +311,6 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
 }
 
 TEST_F(StoreTest, RescanMeasuresThePanelOnTheGuiThreadFirst) {
-    const auto screen = [](const char* name, platform::DesktopRect geometry, double refresh, double scale, bool primary) {
-        platform::ScreenRecord record;
-        record.name = name;
-        record.geometry = geometry;
-        record.pixelWidth = static_cast<int>(geometry.width * scale);
-        record.pixelHeight = static_cast<int>(geometry.height * scale);
-        record.refreshRateHz = refresh;
-        record.scaleFactor = scale;
-        record.primary = primary;
-        return record;
-    };
     struct Case {
         const char* name;
         bool gameOnSecondScreen;
@@ -330,8 +319,8 @@ TEST_F(StoreTest, RescanMeasuresThePanelOnTheGuiThreadFirst) {
         QString resolution;
         int refreshHz;
     };
-    const std::vector<platform::ScreenRecord> twoScreens = {screen("main", {0, 0, 1440, 900}, 119.88, 2, true),
-                                                            screen("side", {1440, 0, 1920, 1080}, 144, 1, false)};
+    const std::vector<platform::ScreenRecord> twoScreens = {tolvane::testing::screen("main", {0, 0, 1440, 900}, 119.88, true, 2),
+                                                            tolvane::testing::screen("side", {1440, 0, 1920, 1080}, 144, false, 1)};
     const std::vector<Case> cases = {
         {"no game window: the main screen", false, false, twoScreens, "1440x900", 120},
         {"in full resolution: device pixels", false, true, twoScreens, "2880x1800", 120},

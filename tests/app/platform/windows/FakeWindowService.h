@@ -1,11 +1,26 @@
 #pragma once
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/platform/windows/WindowService.h"
 
 namespace tolvane::testing {
+
+// A screen of the given layout size; its pixel size follows the scale factor.
+inline app::platform::ScreenRecord screen(std::string name, app::platform::DesktopRect geometry, double refresh = 60,
+                                          bool primary = false, double scale = 1) {
+    app::platform::ScreenRecord record;
+    record.name = std::move(name);
+    record.geometry = geometry;
+    record.pixelWidth = static_cast<int>(geometry.width * scale);
+    record.pixelHeight = static_cast<int>(geometry.height * scale);
+    record.refreshRateHz = refresh;
+    record.primary = primary;
+    record.scaleFactor = scale;
+    return record;
+}
 
 // A desktop written down by a test: its windows front to back, its screens, which processes still run, and
 // every activation asked of it.

@@ -54,16 +54,29 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-// The real window over the real store: it is built, shown and taken through every workspace section, through
-// the store as the menus do, without a single warning from the views.
-TEST(StudioWindowSections, EverySectionShowsWithoutWarnings) {
+// The real window over a real store, shown, with every warning logged meanwhile collected.
+class StudioWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(shell.show());
+        window = qobject_cast<QQuickWindow*>(shell.window());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    void expectNoWarnings() {
+        store.flushWrites();
+        EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(QLatin1Char('\n')).toStdString();
+    }
+
     LoggedWarnings warnings;
     TolvaneStore store;
-    StudioShell shell(store);
-    ASSERT_TRUE(shell.show());
-    auto* window = qobject_cast<QQuickWindow*>(shell.window());
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    StudioShell shell{store};
+    QQuickWindow* window = nullptr;
+};
+
+// The real window over the real store: it is taken through every workspace section, through
+// the store as the menus do, without a single warning from the views.
+TEST_F(StudioWindow, EverySectionShowsWithoutWarnings) {
     EXPECT_EQ(window->width(), 1180);
     EXPECT_EQ(window->height(), 740);
 
@@ -76,19 +89,11 @@ TEST(StudioWindowSections, EverySectionShowsWithoutWarnings) {
     }
     store.setSelectedSection(StudioSection::home);
     QCoreApplication::processEvents();
-    store.flushWrites();
-    EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(QLatin1Char('\n')).toStdString();
+    expectNoWarnings();
 }
 
 // The rail's HUD switch in the real window turns the store's HUD on and off.
-TEST(StudioWindowRail, HudSwitchFlipsTheStoresHud) {
-    LoggedWarnings warnings;
-    TolvaneStore store;
-    StudioShell shell(store);
-    ASSERT_TRUE(shell.show());
-    auto* window = qobject_cast<QQuickWindow*>(shell.window());
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+TEST_F(StudioWindow, RailHudSwitchFlipsTheStoresHud) {
     auto* hud = findItem(window->contentItem(), QStringLiteral("utility.hud"));
     ASSERT_NE(hud, nullptr);
     const QPoint centre = hud->mapToScene(QPointF(hud->width() / 2, hud->height() / 2)).toPoint();
@@ -99,8 +104,7 @@ TEST(StudioWindowRail, HudSwitchFlipsTheStoresHud) {
     EXPECT_EQ(hud->property("active").toBool(), store.hudVisible());
     QTest::mouseClick(window, Qt::LeftButton, {}, centre);
     EXPECT_TRUE(QTest::qWaitFor([&] { return store.hudVisible() == before; }, 5000));
-    store.flushWrites();
-    EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(QLatin1Char('\n')).toStdString();
+    expectNoWarnings();
 }
 
 }  // namespace
