@@ -46,7 +46,7 @@ public:
     // Starts the server and, when asked, the window manager; false when they do not come up. Servers started
     // at the same moment by parallel tests can trip over each other, so a failed start is tried afresh.
     bool start(bool withWindowManager) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
             if (startOnce(withWindowManager)) return true;
             stop(windowManager_);
             stop(server_);
@@ -82,9 +82,32 @@ private:
         ::close(fds[0]);
         if (number.empty()) return false;
         display_ = ":" + number;
+        // A server can name its display and still lose it to another one starting at the same moment, and then
+        // end; only a server that takes a connection counts as started.
+        if (!waitWhileAlive(server_, [&] { return acceptsConnections(); }, 10)) return false;
         if (!withWindowManager) return true;
         windowManager_ = spawnWith({"openbox", "--sm-disable"}, {{"DISPLAY", display_}}, nullptr);
-        return waitFor([&] { return managerRuns(); }, 10);
+        return waitWhileAlive(windowManager_, [&] { return managerRuns(); }, 10);
+    }
+
+    // Waits for the condition while the program runs; false at once when it has ended.
+    static bool waitWhileAlive(pid_t& pid, const std::function<bool()>& condition, int seconds) {
+        return waitFor([&] { return condition() || !running(pid); }, seconds) && running(pid);
+    }
+
+    static bool running(pid_t& pid) {
+        if (pid <= 0) return false;
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == 0) return true;
+        pid = 0;
+        return false;
+    }
+
+    bool acceptsConnections() const {
+        xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
+        const bool accepted = xcb_connection_has_error(connection) == 0;
+        xcb_disconnect(connection);
+        return accepted;
     }
 
 public:
