@@ -15,11 +15,15 @@ ApplicationWindow {
     // Created when first asked for, then kept.
     property SettingsWindow settingsWindow: null
 
+    // The menu bar sits inside the window, above the shell: the shell itself opens at 1180 by 740 and is
+    // never smaller than 960 by 620.
+    readonly property real menuBarHeight: menuBar ? menuBar.implicitHeight : 0
+
     title: "Tolvane Studio"
     width: 1180
-    height: 740
+    height: 740 + menuBarHeight
     minimumWidth: 960
-    minimumHeight: 620
+    minimumHeight: 620 + menuBarHeight
     color: TolvaneTheme.windowBackground
 
     function openSettings() {

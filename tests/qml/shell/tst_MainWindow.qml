@@ -104,10 +104,15 @@ TestCase {
     function test_windowGeometryAndTitle() {
         const window = makeWindow()
         compare(window.title, "Tolvane Studio")
+        // The shell gets the whole size; the menu bar comes on top of it.
+        verify(window.menuBar.height > 0)
+        const shell = findChild(window.contentItem, "mainShell")
+        compare(shell.width, 1180)
+        compare(shell.height, 740)
         compare(window.width, 1180)
-        compare(window.height, 740)
+        compare(window.height, 740 + window.menuBar.height)
         compare(window.minimumWidth, 960)
-        compare(window.minimumHeight, 620)
+        compare(window.minimumHeight, 620 + window.menuBar.height)
         compare([0, 1, 2].map(i => window.menuBar.menuAt(i).title), ["Tolvane Studio", "Workspace", "Game"])
     }
 

@@ -77,8 +77,11 @@ protected:
 // The real window over the real store: it is taken through every workspace section, through
 // the store as the menus do, without a single warning from the views.
 TEST_F(StudioWindow, EverySectionShowsWithoutWarnings) {
-    EXPECT_EQ(window->width(), 1180);
-    EXPECT_EQ(window->height(), 740);
+    // The shell opens at 1180 by 740, under the window's menu bar.
+    auto* shellItem = findItem(window->contentItem(), QStringLiteral("mainShell"));
+    ASSERT_NE(shellItem, nullptr);
+    EXPECT_EQ(shellItem->width(), 1180);
+    EXPECT_EQ(shellItem->height(), 740);
 
     for (const StudioSection section : kAllStudioSections) {
         store.setSelectedSection(section);
