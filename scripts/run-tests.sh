@@ -67,7 +67,8 @@ run_fuzzers() {
             cp -r "$seeds/." "$work/$name/"
         fi
         echo "-- $name for ${fuzz_seconds}s"
-        if "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 -artifact_prefix="$work/" \
+        # An input that runs for more than 20 s is a hang: libFuzzer reports it and the stage fails at once.
+        if "$target" -max_total_time="$fuzz_seconds" -timeout=20 -print_final_stats=1 -artifact_prefix="$work/" \
             "$work/$name" > "$work/$name.log" 2>&1; then
             tail -n 3 "$work/$name.log"
             passed=$((passed + 1))

@@ -5,6 +5,13 @@
 
 namespace zentaris::atari2600 {
 
+namespace {
+
+// Three colour clocks to a processor cycle.
+constexpr int kMaxProcessorCyclesPerFrame = 2 * kLinesPerFrame * kClocksPerLine / 3;
+
+}  // namespace
+
 Atari2600Machine::Atari2600Machine(Atari2600Cartridge cartridge_)
     : cartridge(std::move(cartridge_)), cpu(mos6502::Variant{.decimalMode = true, .cycles = &mos6502::publishedCycleTable()}) {
     power_on();
@@ -55,13 +62,18 @@ bool Atari2600Machine::next_line() {
 
 void Atari2600Machine::run_frame(std::uint8_t* pixels) {
     lines_completed_ = 0;
+    int processor_cycles = 0;
     for (;;) {
         if (tia.wsync) {
             tia.draw(tia.colour_clock, kClocksPerLine, pixels);
             if (next_line()) return;
             continue;
         }
+        // A program that keeps the beam from finishing its lines (RSYNC in a loop) would hold the frame open
+        // for ever; past twice a whole frame's worth of processor time the frame ends where the beam stands.
+        if (processor_cycles >= kMaxProcessorCyclesPerFrame) return;
         const int cycles = cpu.step(*this);
+        processor_cycles += cycles;
         riot.advance(cycles);
         int dots = cycles * 3;
         while (dots > 0) {

@@ -153,6 +153,16 @@ TEST(Atari2600CoreFrames, FrameIs262LinesAndTheTimerStandsDuringWsync) {
     EXPECT_EQ(core->machine().riot.intim, static_cast<std::uint8_t>(0xFF - (3 + 261 * 11)));
 }
 
+// RSYNC in a loop restarts the line for ever, so the beam never reaches the frame's last line; the frame still
+// ends, after twice a frame's worth of processor time, and the next one too.
+TEST(Atari2600CoreFrames, ALineThatNeverEndsStillEndsTheFrame) {
+    auto core = load(program_rom({0x85, 0x03, 0x4C, 0x00, 0xF0}));  // loop: STA RSYNC; JMP loop
+    core->step_frame();
+    core->step_frame();
+    EXPECT_EQ(core->frame_count(), 2U);
+    EXPECT_EQ(core->machine().tia.scanline, 0);
+}
+
 TEST(Atari2600CoreInput, PadBitsBecomePortsSwitchesAndFire) {
     auto core = load(program_rom({}));
     auto& machine = core->machine();
