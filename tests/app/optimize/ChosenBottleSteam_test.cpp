@@ -84,15 +84,12 @@ TEST_F(ChosenBottleSteam, OfflineRewriteWaitsWhileASteamProcessRuns) {
     const std::string before = tolvane::testing::readFile(loginUsers);
     const fs::file_time_type beforeTime = fs::last_write_time(loginUsers);
 
+    // Started straight under the name (no shell in between, whose command line would name steam.exe too and
+    // then change under the exec), so it is listed the same way from the first look to the last.
     pid_t steam = 0;
-    const char* argv[] = {"/bin/bash", "-c", "exec -a steam.exe /bin/sleep 60", nullptr};
-    ASSERT_EQ(posix_spawn(&steam, "/bin/bash", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    const auto steamListed = [] { return CrossOverEngine::isSteamRunning(); };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!steamListed() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(steamListed());
+    const char* argv[] = {"steam.exe", "60", nullptr};
+    ASSERT_EQ(posix_spawn(&steam, "/bin/sleep", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    EXPECT_TRUE(testing::eventually([] { return CrossOverEngine::isSteamRunning(); }));
     EXPECT_FALSE(CrossOverEngine::syncSteamOfflineModeIfNeeded(true));
     EXPECT_EQ(tolvane::testing::readFile(loginUsers), before);
     EXPECT_EQ(fs::last_write_time(loginUsers), beforeTime);
