@@ -133,8 +133,9 @@ std::vector<WindowRecord> listWindows(Connection& connection) {
         item.netPid = askProperty(connection, window, ewmh->_NET_WM_PID);
         item.machine = askProperty(connection, window, XCB_ATOM_WM_CLIENT_MACHINE);
         if (resources) {
-            const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            item.clientIds = xcb_res_query_client_ids(connection.raw(), 1, &spec);
+            // Ask the server which local process owns the window.
+            const xcb_res_client_id_spec_t ownerQuery{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            item.clientIds = xcb_res_query_client_ids(connection.raw(), 1, &ownerQuery);
         }
         pending.push_back(item);
     }
