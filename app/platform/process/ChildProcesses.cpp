@@ -81,12 +81,21 @@ SpawnResult ChildProcesses::spawn(const SpawnRequest& request) {
 
     FileActions actions;
     ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (request.outputDescriptor >= 0) {
-        ::posix_spawn_file_actions_adddup2(actions.get(), request.outputDescriptor, STDOUT_FILENO);
-        ::posix_spawn_file_actions_adddup2(actions.get(), request.outputDescriptor, STDERR_FILENO);
-    } else {
-        ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto route = [&](int descriptor, int target) {
+        if (descriptor >= 0) {
+            ::posix_spawn_file_actions_adddup2(actions.get(), descriptor, target);
+        } else {
+            ::posix_spawn_file_actions_addopen(actions.get(), target, "/dev/null", O_WRONLY, 0);
+        }
+    };
+    route(request.outputDescriptor, STDOUT_FILENO);
+    if (request.errorDescriptor == SpawnRequest::kSameAsOutput) {
         ::posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO, STDERR_FILENO);
+    } else {
+        route(request.errorDescriptor, STDERR_FILENO);
+    }
+    if (!request.workingFolder.empty()) {
+        ::posix_spawn_file_actions_addchdir_np(actions.get(), request.workingFolder.c_str());
     }
     // Nothing else of ours (sockets, other launches' logs) leaks into the child.
     ::posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);

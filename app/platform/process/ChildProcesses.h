@@ -6,16 +6,29 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tolvane::app::platform {
 
 // What to start: a program with an argument list (never through a shell) and its complete environment.
 struct SpawnRequest {
+    SpawnRequest() = default;
+    SpawnRequest(std::string program, std::vector<std::string> arguments, std::map<std::string, std::string> environment,
+                 int outputDescriptor = -1)
+        : program(std::move(program)),
+          arguments(std::move(arguments)),
+          environment(std::move(environment)),
+          outputDescriptor(outputDescriptor) {}
+
     std::string program;                            // a path, or a bare name looked up on our own PATH
     std::vector<std::string> arguments;             // without the program itself
     std::map<std::string, std::string> environment; // the child's whole environment
-    int outputDescriptor = -1;                      // standard output and error; -1 for the null device
+    int outputDescriptor = -1;                      // standard output (and error, by default); -1: null device
+    int errorDescriptor = kSameAsOutput;            // standard error; -1 for the null device
+    std::filesystem::path workingFolder;            // where the child starts; empty for our own
+
+    static constexpr int kSameAsOutput = -2;
 };
 
 // The started process's id, or the reason it could not be started (the system's description of the error).

@@ -65,6 +65,31 @@ TEST(ChildProcesses, EnvironmentIsExactlyTheGivenOneAndOutputGoesToTheFile) {
     EXPECT_EQ(tolvane::testing::readFile(dir.path() / "Logs/out.log"), "ONLY=this one\nto-error\n");
 }
 
+TEST(ChildProcesses, ErrorCanGoElsewhereAndTheChildStartsInTheGivenFolder) {
+    tolvane::testing::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Work");
+    const auto out = OutputFile::createFresh(dir.path() / "out.log");
+    const auto err = OutputFile::createFresh(dir.path() / "err.log");
+    ASSERT_TRUE(out && err);
+    SpawnRequest request{"/bin/sh", {"-c", "pwd; echo oops >&2"}, {}, out->descriptor()};
+    request.errorDescriptor = err->descriptor();
+    request.workingFolder = dir.path() / "Work";
+    const SpawnResult child = ChildProcesses::shared().spawn(request);
+    ASSERT_TRUE(child.started()) << child.error;
+    EXPECT_EQ(ChildProcesses::shared().waitForExit(child.pid, 5s), 0);
+    EXPECT_EQ(tolvane::testing::readFile(dir.path() / "out.log"), (dir.path() / "Work").string() + "\n");
+    EXPECT_EQ(tolvane::testing::readFile(dir.path() / "err.log"), "oops\n");
+
+    // An error stream sent to the null device leaves only the output.
+    const auto quiet = OutputFile::createFresh(dir.path() / "quiet.log");
+    SpawnRequest silenced{"/bin/sh", {"-c", "echo shown; echo hidden >&2"}, {}, quiet->descriptor()};
+    silenced.errorDescriptor = -1;
+    const SpawnResult second = ChildProcesses::shared().spawn(silenced);
+    ASSERT_TRUE(second.started());
+    EXPECT_EQ(ChildProcesses::shared().waitForExit(second.pid, 5s), 0);
+    EXPECT_EQ(tolvane::testing::readFile(dir.path() / "quiet.log"), "shown\n");
+}
+
 TEST(ChildProcesses, ProgramsAreLookedUpOnOurPathAndFailuresCarryTheSystemsReason) {
     const SpawnResult onPath = ChildProcesses::shared().spawn({"true", {}, {}, -1});
     ASSERT_TRUE(onPath.started());
