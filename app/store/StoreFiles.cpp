@@ -150,6 +150,10 @@ GameOverrides loadGameOverrides(const fs::path& file) {
     return overrides;
 }
 
+std::vector<importer::ImportedGame> loadImportedGames(const fs::path& file) {
+    return loadList<importer::ImportedGame>(file, importer::ImportedGame::fromJson);
+}
+
 std::string encodeBenchmarkHistory(const std::vector<model::BenchmarkReport>& history) { return encodeList(history); }
 
 std::string encodeRunHistory(const std::vector<telemetry::RunSessionRecord>& history) { return encodeList(history); }
@@ -161,6 +165,15 @@ std::string encodeGameOverrides(const GameOverrides& overrides) {
         list.push(entry.toJson());
     }
     return list.to_json_string(fileForm());
+}
+
+std::string encodeImportedGames(const std::vector<importer::ImportedGame>& games) {
+    json::JsonValue list = json::JsonValue::array();
+    for (const importer::ImportedGame& game : games) list.push(game.toJson());
+    json::WriteOptions options = fileForm();
+    options.pretty = true;
+    options.sortKeys = true;
+    return list.to_json_string(options);
 }
 
 void writeFile(const fs::path& file, const std::string& bytes) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/import/ImportedGame.h"
 #include "core/catalogue/PerGameOverride.h"
 #include "core/json/JsonValue.h"
 #include "core/model/BenchmarkReport.h"
@@ -21,6 +22,7 @@ namespace tolvane::app::storefiles {
 inline constexpr const char* kBenchmarkHistoryFile = "benchmark-history.json";
 inline constexpr const char* kRunHistoryFile = "telemetry-history.json";
 inline constexpr const char* kGameOverridesFile = "game-overrides.json";
+inline constexpr const char* kImportedGamesFile = "imported-games.json";
 inline constexpr std::size_t kBenchmarkHistoryLimit = 25;
 
 using GameOverrides = std::map<std::uint32_t, catalogue::PerGameOverride>;
@@ -38,10 +40,13 @@ std::vector<model::BenchmarkReport> loadBenchmarkHistory(const std::filesystem::
 std::vector<telemetry::RunSessionRecord> loadRunHistory(const std::filesystem::path& file);
 // The flat array that alternates an application id and that game's override object.
 GameOverrides loadGameOverrides(const std::filesystem::path& file);
+std::vector<importer::ImportedGame> loadImportedGames(const std::filesystem::path& file);
 
 std::string encodeBenchmarkHistory(const std::vector<model::BenchmarkReport>& history);
 std::string encodeRunHistory(const std::vector<telemetry::RunSessionRecord>& history);
 std::string encodeGameOverrides(const GameOverrides& overrides);
+// The imported games are written indented, with the members of every object sorted by name.
+std::string encodeImportedGames(const std::vector<importer::ImportedGame>& games);
 
 // Creates the folder when missing and replaces the file atomically, keeping its permission bits. Failures
 // are logged; the old file stays as it was.

@@ -76,7 +76,8 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
       appModel_(sources_.engineServices()),
       optimizer_(sources_.optimizerRuntime()),
       hudSettings_(sources_.hudSettings),
-      writer_(std::make_unique<SerialWriter>()) {
+      writer_(std::make_unique<SerialWriter>()),
+      importedGamesWriter_(std::make_unique<SerialWriter>()) {
     hostSnapshot_ = sources_.hostSnapshot();
     activeCrossOverBottle_ = sources_.activeBottle();
     if (sources_.launchers) pcLaunchers_ = sources_.launchers();
@@ -270,6 +271,15 @@ void TolvaneStore::loadPersistedState() {
     benchmarkHistory_ = storefiles::loadBenchmarkHistory(folder / storefiles::kBenchmarkHistoryFile);
     runHistory_ = storefiles::loadRunHistory(folder / storefiles::kRunHistoryFile);
     gameOverrides_ = storefiles::loadGameOverrides(folder / storefiles::kGameOverridesFile);
+    importedGames_.setGames(storefiles::loadImportedGames(folder / storefiles::kImportedGamesFile));
+}
+
+void TolvaneStore::setImportedGames(std::vector<importer::ImportedGame> games) {
+    importedGames_.setGames(std::move(games));
+    const std::filesystem::path file = sources_.supportFolder() / storefiles::kImportedGamesFile;
+    importedGamesWriter_->submit([file, copy = importedGames_.games()] {
+        storefiles::writeFile(file, storefiles::encodeImportedGames(copy));
+    });
 }
 
 void TolvaneStore::recordBenchmark(const model::BenchmarkReport& report) {
@@ -302,7 +312,10 @@ void TolvaneStore::persistBenchmarkHistory() {
             [copy = benchmarkHistory_] { return storefiles::encodeBenchmarkHistory(copy); });
 }
 
-void TolvaneStore::flushWrites() { writer_->drain(); }
+void TolvaneStore::flushWrites() {
+    writer_->drain();
+    importedGamesWriter_->drain();
+}
 
 // Rescan --------------------------------------------------------------------------------------------------
 

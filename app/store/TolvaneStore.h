@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/store/GamesModel.h"
+#include "app/store/ImportedGamesModel.h"
 #include "app/store/ScanResult.h"
 #include "app/store/SerialWriter.h"
 #include "app/store/StoreFiles.h"
@@ -79,6 +80,7 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(bool showLegal READ showLegal WRITE setShowLegal NOTIFY showLegalChanged)
     Q_PROPERTY(bool showGamerProfile READ showGamerProfile WRITE setShowGamerProfile NOTIFY showGamerProfileChanged)
     Q_PROPERTY(tolvane::app::GamesModel* games READ gamesModel CONSTANT)
+    Q_PROPERTY(tolvane::app::ImportedGamesModel* importedGames READ importedGamesModel CONSTANT)
     Q_PROPERTY(tolvane::app::AppModel* appModel READ appModel CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::OptimizerModel* optimizer READ optimizer CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::HUDSettings* hudSettings READ hudSettings CONSTANT)
@@ -157,6 +159,10 @@ public:
     optimize::OptimizerModel* optimizer() { return &optimizer_; }
     optimize::HUDSettings* hudSettings() { return hudSettings_; }
     GamesModel* gamesModel() { return &games_; }
+    ImportedGamesModel* importedGamesModel() { return &importedGames_; }
+    const std::vector<importer::ImportedGame>& importedGames() const { return importedGames_.games(); }
+    // Every change of the list is followed by a write of the whole new list.
+    void setImportedGames(std::vector<importer::ImportedGame> games);
     const std::vector<SteamGame>& games() const { return games_.games(); }
     int gameCount() const { return games_.count(); }
     const std::vector<WindowsProgram>& standalonePrograms() const { return standalonePrograms_; }
@@ -350,6 +356,7 @@ private:
     optimize::OptimizerModel optimizer_;
     optimize::HUDSettings* hudSettings_;
     GamesModel games_;
+    ImportedGamesModel importedGames_;
     std::vector<WindowsProgram> standalonePrograms_;
     std::vector<stores::ExternalStoreGame> externalStoreGames_;
     QStringList crossOverBottles_;
@@ -391,6 +398,8 @@ private:
     QTimer bannerTimer_;
     QString bannerTimerMessage_;
     std::unique_ptr<SerialWriter> writer_;
+    // The imported games have a queue of their own, so a long list never waits behind the histories.
+    std::unique_ptr<SerialWriter> importedGamesWriter_;
 };
 
 template <typename T>

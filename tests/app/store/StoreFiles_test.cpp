@@ -10,6 +10,7 @@
 #include "app/store/SerialWriter.h"
 #include "app/store/StoreFiles.h"
 #include "core/json/JsonReader.h"
+#include "core/model/DateForm.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::storefiles {
@@ -146,6 +147,58 @@ TEST(StoreFiles, ListsKeepTheirGoodEntriesAndCopyTheFileAside) {
     const GameOverrides overrides = loadGameOverrides(overridesFile);
     ASSERT_EQ(overrides.size(), 1U);
     EXPECT_EQ(overrides.at(730).resolution, "1920x1080");
+}
+
+importer::ImportedGame importedGame(const std::string& title) {
+    importer::ImportedGame game;
+    game.title = title;
+    game.kind = importer::ImportedGameKind::macApp;
+    game.sourceExtension = "appimage";
+    game.targetPath = "/games/" + title + ".AppImage";
+    game.workingDirectory = "/games";
+    game.notes = "Native Linux program \u00B7 Linked in place";
+    game.addedAt = *model::parseIso8601("2025-03-14T09:26:53Z");
+    return game;
+}
+
+TEST(StoreFiles, ImportedGamesAreWrittenIndentedSortedWithEscapedSlashes) {
+    EXPECT_EQ(encodeImportedGames({}), "[]");
+    importer::ImportedGame game = importedGame("Game");
+    game.id = *model::Uuid::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+    game.metadata = *json::try_parse_json(R"({"productName":"P","artSourceNote":"a/b"})");
+    const std::string text = encodeImportedGames({game});
+    EXPECT_NE(text.find("\n"), std::string::npos) << "one member per line";
+    EXPECT_NE(text.find(R"("targetPath": "\/games\/Game.AppImage")"), std::string::npos) << text;
+    // Members sorted in every object, the nested one included.
+    const std::vector<std::string> order = {"addedAt", "id", "kind", "metadata", "artSourceNote", "productName",
+                                            "notes", "sourceExtension", "targetPath", "title", "workingDirectory"};
+    std::size_t at = 0;
+    for (const std::string& key : order) {
+        const std::size_t found = text.find("\"" + key + "\"", at);
+        ASSERT_NE(found, std::string::npos) << key << " out of order in " << text;
+        at = found;
+    }
+    EXPECT_EQ(text.find("null"), std::string::npos) << "absent members are left out";
+}
+
+TEST(StoreFiles, ImportedGamesDecodeEntryByEntryAndTheFileIsCopiedAside) {
+    const TempDir folder;
+    const std::vector<importer::ImportedGame> games = {importedGame("One"), importedGame("Two")};
+    const fs::path file = folder.write(kImportedGamesFile, encodeImportedGames(games));
+    EXPECT_EQ(loadImportedGames(file), games);
+    EXPECT_TRUE(namesStartingWith(folder.path(), std::string(kImportedGamesFile) + ".unreadable-").empty());
+
+    // One entry with a kind this build does not know and one without notes: the others stay.
+    std::string bytes = encodeImportedGames(games);
+    bytes.insert(bytes.size() - 1, R"(,{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","title":"X","kind":"future",)"
+                                   R"("sourceExtension":"","targetPath":"/x","notes":"n","addedAt":"2025-03-14T09:26:53Z"},)"
+                                   R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FE","title":"Y","kind":"macApp",)"
+                                   R"("sourceExtension":"","targetPath":"/y","addedAt":"2025-03-14T09:26:53Z"})");
+    folder.write(kImportedGamesFile, bytes);
+    EXPECT_EQ(loadImportedGames(file), games);
+    const auto aside = namesStartingWith(folder.path(), std::string(kImportedGamesFile) + ".unreadable-");
+    ASSERT_EQ(aside.size(), 1U);
+    EXPECT_EQ(readFile(folder.path() / aside[0]), bytes) << "the whole file is kept for the entries dropped";
 }
 
 TEST(StoreFiles, WriteKeepsTheFilesPermissionBits) {

@@ -608,6 +608,37 @@ TEST_F(StoreTest, UnreadableHistoryIsMovedAsideAndANewOneWritten) {
     EXPECT_EQ(readFile(aside[0]), "[{\"id\":\"not-a-uuid\"");
 }
 
+TEST_F(StoreTest, ImportedGamesLoadAtConstructionAndEveryChangeIsWritten) {
+    {
+        TolvaneStore fresh(sources());
+        EXPECT_EQ(fresh.importedGamesModel()->count(), 0);
+    }
+    importer::ImportedGame game;
+    game.title = "Cave Story";
+    game.kind = importer::ImportedGameKind::consoleGame;
+    game.sourceExtension = "nes";
+    game.targetPath = "/roms/cave.nes";
+    game.notes = "Console ROM";
+    game.addedAt = *model::parseIso8601("2025-03-14T09:26:53Z");
+    game.consoleSystemName = "NES";
+    {
+        TolvaneStore store(sources());
+        QSignalSpy counted(store.importedGamesModel(), &ImportedGamesModel::countChanged);
+        store.setImportedGames({game});
+        EXPECT_EQ(counted.count(), 1);
+        store.flushWrites();
+        EXPECT_EQ(storefiles::loadImportedGames(supportFile("imported-games.json")), std::vector{game});
+    }
+    TolvaneStore reloaded(sources());
+    ASSERT_EQ(reloaded.importedGames(), std::vector{game});
+    const QModelIndex row = reloaded.importedGamesModel()->index(0);
+    EXPECT_EQ(row.data(ImportedGamesModel::TitleRole).toString(), "Cave Story");
+    EXPECT_EQ(row.data(ImportedGamesModel::BadgeRole).toString(), "NES");
+    EXPECT_EQ(row.data(ImportedGamesModel::KindRole).toString(), "consoleGame");
+    EXPECT_TRUE(row.data(ImportedGamesModel::PlayableRole).toBool());
+    EXPECT_FALSE(row.data(ImportedGamesModel::MountPointRole).isValid());
+}
+
 TEST_F(StoreTest, BenchmarkHistoryKeepsTheNewest25) {
     TolvaneStore store(sources());
     for (int index = 0; index < 26; ++index) {

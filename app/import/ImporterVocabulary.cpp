@@ -1,0 +1,112 @@
+#include "app/import/ImporterVocabulary.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/text/AsciiCase.h"
+#include "core/text/WhiteSpace.h"
+
+namespace tolvane::app::importer {
+
+
+const ExtensionSet& windowsExtensions() {
+    static const ExtensionSet set{"exe", "msi", "bat", "cmd", "lnk"};
+    return set;
+}
+
+const ExtensionSet& discExtensions() {
+    static const ExtensionSet set{"iso", "dmg", "cdr", "img", "sparseimage", "sparsebundle"};
+    return set;
+}
+
+const ExtensionSet& archiveExtensions() {
+    static const ExtensionSet set{"zip", "7z", "tar", "tgz", "gz", "xz", "bz2", "zst", "rar", "cbr", "cbz"};
+    return set;
+}
+
+const ExtensionSet& macExtensions() {
+    static const ExtensionSet set{"app", "pkg", "appimage"};
+    return set;
+}
+
+const ExtensionSet& consoleExtensions() {
+    static const ExtensionSet set{
+        "nes", "unf", "sfc",  "smc", "gb",  "gbc", "gba",   "z64",    "v64", "n64", "nds", "dsi",
+        "3ds", "cci", "cia",  "cxi", "gcm", "rvz", "gcz",   "ciso",   "wbfs", "wad", "wud", "wux",
+        "rpx", "wua", "nsp",  "xci", "nro", "nso", "cue",   "m3u",    "chd", "pbp", "cso", "vpk",
+        "sfb", "sfo", "elf",  "self", "ffpkg", "ffpfsc", "pfs", "md", "gen", "smd", "sms", "gg",
+        "32x", "gdi", "cdi",  "xiso", "xbe", "xex", "ch8",  "sc8",    "a26", "pce", "neo"};
+    return set;
+}
+
+const std::vector<std::string>& allSupportedExtensions() {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> list;
+        for (const ExtensionSet* set : {&windowsExtensions(), &discExtensions(), &archiveExtensions(),
+                                        &macExtensions(), &consoleExtensions()}) {
+            list.insert(list.end(), set->begin(), set->end());
+        }
+        std::sort(list.begin(), list.end());
+        return list;
+    }();
+    return all;
+}
+
+const ExtensionSet& genericParentFolderNames() {
+    static const ExtensionSet set{"downloads", "desktop", "documents", "win64", "win32",
+                                  "bin",       "binaries", "game",     "x64"};
+    return set;
+}
+
+namespace {
+
+std::string descriptionOf(GameImportError::Kind kind, const std::string& payload) {
+    using Kind = GameImportError::Kind;
+    switch (kind) {
+    case Kind::unsupportedFormat:
+        return "Unsupported file format \u201C." + payload +
+               "\u201D. Tolvane supports .zip, .rar, .7z, .tar.*, .iso, .nkit.iso, .dmg, .exe, .msi, .app, .pkg, "
+               "console ROMs/discs, and game folders.";
+    case Kind::mountFailed: return "Could not mount disc image: " + payload;
+    case Kind::extractionFailed: return "Could not extract archive: " + payload;
+    case Kind::noLaunchableFound:
+        return "No playable game (.exe, .app, console ROM/disc, or installer) was found inside \u201C" + payload +
+               "\u201D.";
+    case Kind::rarExtractorMissing:
+        return "This .rar archive uses encryption or a RAR feature not supported by macOS built-in libarchive. "
+               "Extract it with Unarchiver/Keka or install `unar` and drop the folder into Tolvane.";
+    }
+    return {};
+}
+
+}  // namespace
+
+GameImportError::GameImportError(Kind kind, std::string payload)
+    : kind_(kind), payload_(std::move(payload)), description_(descriptionOf(kind_, payload_)) {}
+
+std::string cleanDisplayTitle(std::string_view rawName) {
+    std::string spaced(rawName);
+    std::replace(spaced.begin(), spaced.end(), '_', ' ');
+    std::replace(spaced.begin(), spaced.end(), '.', ' ');
+    std::string joined;
+    for (const std::string& piece : text::splitAtUnicodeWhiteSpace(spaced)) {
+        if (!joined.empty()) joined += ' ';
+        joined += piece;
+    }
+    return joined.empty() ? std::string(rawName) : joined;
+}
+
+std::string stripCompoundArchiveExtension(std::string_view fileName) {
+    const std::string lower = text::asciiLowercased(fileName);
+    for (const std::string_view compound : {".tar.gz", ".tar.xz", ".tar.bz2", ".tar.zst"}) {
+        if (lower.ends_with(compound)) return std::string(fileName.substr(0, fileName.size() - compound.size()));
+    }
+    return std::filesystem::path(fileName).stem().string();
+}
+
+std::string lowerExtension(std::string_view fileName) {
+    const std::string extension = std::filesystem::path(fileName).filename().extension().string();
+    return extension.size() > 1 ? text::asciiLowercased(extension.substr(1)) : std::string();
+}
+
+}  // namespace tolvane::app::importer
