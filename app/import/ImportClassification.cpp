@@ -1,0 +1,120 @@
+#include "app/import/ImportClassification.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "app/import/ConsoleInspection.h"
+#include "app/import/NativeProgram.h"
+#include "core/text/AsciiCase.h"
+
+namespace tolvane::app::importer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDot = "\u00B7";
+
+ImportedGame linkedInPlace(const fs::path& item, ImportedGameKind kind, std::string title, std::string extension,
+                           std::string notes) {
+    ImportedGame game;
+    game.title = std::move(title);
+    game.kind = kind;
+    game.sourceExtension = std::move(extension);
+    game.targetPath = item.string();
+    game.workingDirectory = item.parent_path().string();
+    game.notes = std::move(notes);
+    game.addedAt = std::chrono::system_clock::now();
+    return game;
+}
+
+std::string quotedName(const std::string& name) { return "\u201C" + name + "\u201D"; }
+
+ImportResult macApplication(const fs::path& item) {
+    const std::string title = cleanDisplayTitle(item.stem().string());
+    return {linkedInPlace(item, ImportedGameKind::macApp, title, "app", "Native macOS app " + kDot + " Linked in place"),
+            false, "Added macOS app " + quotedName(title) + " to Library."};
+}
+
+// A program of this system (an AppImage, an ELF executable) takes the application road with texts that name
+// this system instead of macOS.
+ImportResult nativeProgram(const fs::path& item, const std::string& extension) {
+    const std::string title = cleanDisplayTitle(extension.empty() ? item.filename().string() : item.stem().string());
+    return {linkedInPlace(item, ImportedGameKind::macApp, title, extension,
+                          "Native Linux program " + kDot + " Linked in place"),
+            false, "Added Linux program " + quotedName(title) + " to Library."};
+}
+
+ImportResult macInstaller(const fs::path& item) {
+    const std::string title = cleanDisplayTitle(item.stem().string());
+    return {linkedInPlace(item, ImportedGameKind::macInstaller, title, "pkg", "macOS Installer package"), true,
+            "Added installer " + quotedName(title) + " \u2014 ready to open in macOS Installer."};
+}
+
+ImportResult windowsItem(const fs::path& item, const std::string& extension) {
+    const std::string base = item.stem().string();
+    const std::string parent = item.parent_path().filename().string();
+    const bool installer = extension == "msi" || looksLikeInstallerName(text::asciiLowercased(base));
+    const bool parentNamesTheGame =
+        !parent.empty() && !genericParentFolderNames().contains(text::asciiLowercased(parent));
+    const std::string title = cleanDisplayTitle(installer && parentNamesTheGame ? parent : base);
+    if (installer) {
+        return {linkedInPlace(item, ImportedGameKind::windowsInstaller, title, extension,
+                              "Windows installer (." + extension + ") " + kDot + " Runs in CrossOver bottle"),
+                true,
+                "Added Windows installer " + quotedName(title) +
+                    " \u2014 click Run Installer to install into your bottle."};
+    }
+    return {linkedInPlace(item, ImportedGameKind::windowsGame, title, extension,
+                          "Linked in place " + kDot + " " + item.filename().string()),
+            false, "Added Windows game " + quotedName(title) + " to Library."};
+}
+
+}  // namespace
+
+bool looksLikeInstallerName(std::string_view name) {
+    for (const std::string_view prefix : {"setup", "install", "autorun", "gog_setup"}) {
+        if (name.starts_with(prefix)) return true;
+    }
+    return name.find("installer") != std::string_view::npos || name.ends_with("_setup") || name.ends_with("-setup");
+}
+
+ImportResult importItem(const fs::path& item, const fs::path& extractRoot, const ImportProgress& progress,
+                        FolderRoads& roads) {
+    const fs::path url = fs::absolute(item).lexically_normal();
+    const fs::path named = url.has_filename() ? url : url.parent_path();
+    const std::string name = named.filename().string();
+    const std::string extension = lowerExtension(name);
+    std::error_code error;
+    const fs::file_status status = fs::status(named, error);
+    if (error || !fs::exists(status)) throw GameImportError::noLaunchableFound(name);
+    const bool folder = fs::is_directory(status);
+
+    if (extension == "app") return macApplication(named);
+    if (extension == "pkg") return macInstaller(named);
+    if (extension == "appimage" && !folder) return nativeProgram(named, extension);
+    if (!folder && consoleExtensions().contains(extension)) {
+        return makeConsoleImportResult(named, extension, "Console ROM " + kDot + " Linked in place");
+    }
+    if (discExtensions().contains(extension)) {
+        if (extension == "iso" || extension == "img" || extension == "cdr") {
+            const auto inspection = inspectConsoleTarget(named);
+            if (inspection && inspection->detectedByMagic) {
+                return makeConsoleImportResult(named, extension, inspection->systemName + " Disc " + kDot +
+                                                                     " Ready in Zovavov",
+                                               inspection);
+            }
+        }
+        return roads.importDiscImage(named, extension, progress);
+    }
+    if (folder) {
+        progress("Scanning folder " + quotedName(name) + "\u2026");
+        return roads.importGameFolder(named, progress);
+    }
+    if (windowsExtensions().contains(extension)) return windowsItem(named, extension);
+    if (archiveExtensions().contains(extension)) return roads.importArchive(named, extension, extractRoot, progress);
+    if (isNativeExecutable(named)) return nativeProgram(named, extension);
+    throw GameImportError::unsupportedFormat(extension.empty() ? name : extension);
+}
+
+}  // namespace tolvane::app::importer

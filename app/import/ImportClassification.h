@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/import/ImporterVocabulary.h"
+
+namespace tolvane::app::importer {
+
+using ImportProgress = std::function<void(const std::string&)>;
+
+// The roads that search inside a folder for what to launch: a game folder, a mounted disc image and an
+// unpacked archive. Each returns the import's result or throws its error.
+class FolderRoads {
+public:
+    virtual ~FolderRoads() = default;
+    virtual ImportResult importGameFolder(const std::filesystem::path& folder, const ImportProgress& progress) = 0;
+    virtual ImportResult importDiscImage(const std::filesystem::path& image, const std::string& extension,
+                                         const ImportProgress& progress) = 0;
+    virtual ImportResult importArchive(const std::filesystem::path& archive, const std::string& extension,
+                                       const std::filesystem::path& extractRoot, const ImportProgress& progress) = 0;
+};
+
+// True for base names (lower case, without extension) that installers carry: setup*, install*, autorun*,
+// gog_setup*, *installer*, *_setup, *-setup.
+bool looksLikeInstallerName(std::string_view lowerBaseName);
+
+// Turns one file or folder the user brought into one imported game, linked in place, by its extension and
+// whether it is a folder. Synchronous and possibly long (mounting, unpacking, walking folders): never call it
+// on the GUI thread. Throws GameImportError, or passes on what the folder roads throw.
+ImportResult importItem(const std::filesystem::path& item, const std::filesystem::path& extractRoot,
+                        const ImportProgress& progress, FolderRoads& roads);
+
+}  // namespace tolvane::app::importer
