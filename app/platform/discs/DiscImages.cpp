@@ -322,7 +322,11 @@ void releaseDeadFuseMounts(const std::vector<MountEntry>& table, const std::vect
         if (entry.fileSystemType != "fuse.fuseiso" || !entry.mountPoint.starts_with(volumes)) continue;
         const bool alive = std::any_of(live.begin(), live.end(),
                                        [&](const FuseIsoProcess& p) { return p.mountPoint == entry.mountPoint; });
-        if (!alive) runTool(tools.fusermount, {"-u", "-z", entry.mountPoint}, kDetachTimeout, false);
+        if (alive) continue;
+        runTool(tools.fusermount, {"-u", "-z", entry.mountPoint}, kDetachTimeout, false);
+        std::error_code error;
+        fs::remove(entry.mountPoint, error);  // the folder fuseiso made, when it is empty now
+
     }
 }
 

@@ -202,7 +202,6 @@ BoundedProcessResult runBoundedProcess(const BoundedRun& run) {
 
     SpawnRequest request(run.executable, run.arguments, ownEnvironment(), output.writeEnd);
     request.errorDescriptor = error.writeEnd;
-    request.workingFolder = run.workingFolder;
     const SpawnResult started = ChildProcesses::shared().spawn(request);
     output.closeWriteEnd();
     error.closeWriteEnd();

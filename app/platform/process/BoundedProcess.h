@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,7 +15,6 @@ struct BoundedRun {
     double timeoutSeconds = 0;
     bool captureStdout = false;
     bool captureStderr = false;
-    std::filesystem::path workingFolder;  // empty: ours
 
     // When set, the time-out counts only the time in which this number stayed the same, so a tool that keeps
     // working is never cut off. It gets the process group id.

@@ -1,10 +1,16 @@
 #include "app/platform/discs/DiscImages.h"
+#include "app/platform/discs/SystemMounts.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "tests/support/TempDir.h"
 
@@ -82,6 +88,34 @@ TEST(DiscImages, IsoMountedByFuseFoundThroughALinkAndDetached) {
     EXPECT_FALSE(fs::exists(first.mount->mountPoint));
     EXPECT_FALSE(existingMountPoint(iso, tools));
     EXPECT_TRUE(detachMountPoint(first.mount->mountPoint, tools)) << "nothing there any more";
+}
+
+TEST(DiscImages, AMountWhoseProcessDiedIsReleased) {
+    const TempDir dir;
+    const DiscTools tools = toolsIn(dir);
+    const fs::path iso = makeIso(dir, "game.iso", "DEAD_DISC");
+    const MountOutcome mounted = mountDiscImage(iso, tools);
+    ASSERT_TRUE(mounted.mount) << mounted.failure;
+    int pid = 0;
+    for (const FuseIsoProcess& process : readFuseIsoProcesses("/")) {
+        if (process.image == iso.string()) pid = process.pid;
+    }
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    for (int i = 0; i < 100 && fs::exists("/proc/" + std::to_string(pid) + "/cmdline") &&
+                    !readFile("/proc/" + std::to_string(pid) + "/cmdline").empty();
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(existingMountPoint(iso, tools));
+    const auto table = readMountTable("/");
+    EXPECT_TRUE(std::none_of(table.begin(), table.end(), [&](const MountEntry& e) {
+        return e.mountPoint == mounted.mount->mountPoint.string();
+    })) << "the dead mount was released";
+    const MountOutcome again = mountDiscImage(iso, tools);
+    ASSERT_TRUE(again.mount) << again.failure;
+    EXPECT_EQ(again.mount->mountPoint, mounted.mount->mountPoint) << "its empty folder went with it";
+    EXPECT_TRUE(detachMountPoint(again.mount->mountPoint, tools));
 }
 
 TEST(DiscImages, WithoutFuseAMarkedReadOnlyCopyServes) {
