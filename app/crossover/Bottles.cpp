@@ -35,13 +35,13 @@ std::vector<std::string> listing(const Path& folder) {
     return names;
 }
 
-std::optional<std::string> savedText(std::string_view key) {
-    const auto value = Defaults::text(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+std::optional<std::string> savedText(const prefs::TextKey& key) {
+    const auto value = Defaults::read(key);
     if (!value || value->isEmpty()) return std::nullopt;
     return value->toStdString();
 }
 
-Path configuredRoot(std::string_view key, const Path& fallback) {
+Path configuredRoot(const prefs::TextKey& key, const Path& fallback) {
     if (const auto value = savedText(key)) return Path(engine::expandTilde(*value));
     return fallback;
 }
@@ -80,14 +80,14 @@ Path realUserHome() {
     return current;
 }
 
-Path bottlesFolder() { return configuredRoot(layout::kBottlesRootKey, realUserHome() / layout::kBottlesFolderInHome); }
+Path bottlesFolder() { return configuredRoot(prefs::kCrossOverBottlesRoot, realUserHome() / layout::kBottlesFolderInHome); }
 
-Path crossOverRoot() { return configuredRoot(layout::kCrossOverRootKey, Path(layout::kDefaultCrossOverRoot)); }
+Path crossOverRoot() { return configuredRoot(prefs::kCrossOverRoot, Path(layout::kDefaultCrossOverRoot)); }
 
 std::string discoverBottleName() {
     if (const char* forced = std::getenv(layout::kBottleOverrideVariable.data()); forced && *forced) return forced;
     const Path folder = bottlesFolder();
-    if (const auto saved = savedText(layout::kSelectedBottleKey); saved && isPresent(folder / *saved)) return *saved;
+    if (const auto saved = savedText(prefs::kSelectedCrossOverBottle); saved && isPresent(folder / *saved)) return *saved;
     std::optional<std::string> firstWithSteam;
     for (const std::string& name : listing(folder)) {
         if (!holdsSteam(folder / name)) continue;

@@ -31,11 +31,6 @@ inline constexpr std::string_view kUserRegistryName = "user.reg";
 inline constexpr std::string_view kSteamFolderInDriveC = "Program Files (x86)/Steam";
 inline constexpr std::string_view kSteamExecutableInDriveC = "Program Files (x86)/Steam/steam.exe";
 
-// The preferences: the user's chosen bottle, and the two roots.
-inline constexpr std::string_view kSelectedBottleKey = "tolvane.selectedCrossOverBottle";
-inline constexpr std::string_view kBottlesRootKey = "tolvane.crossOverBottlesRoot";
-inline constexpr std::string_view kCrossOverRootKey = "tolvane.crossOverRoot";
-
 // An environment variable naming the bottle for the whole process, ahead of the saved choice.
 inline constexpr std::string_view kBottleOverrideVariable = "TOLVANE_CX_BOTTLE";
 

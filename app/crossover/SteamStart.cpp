@@ -16,12 +16,12 @@
 
 namespace tolvane::app::CrossOverEngine {
 
-bool hudVisible() { return Defaults::flag("tolvane.hudVisible", false); }
+bool hudVisible() { return Defaults::read(prefs::kHudVisible); }
 
-bool hudCompact() { return Defaults::flag("tolvane.hudCompact", true); }
+bool hudCompact() { return Defaults::read(prefs::kHudCompact); }
 
 bool isOffline() {
-    if (Defaults::flag("tolvane.forceOfflineMode", false)) return true;
+    if (Defaults::read(prefs::kForceOfflineMode)) return true;
     const auto route = platform::hasDefaultRoute();
     return route.has_value() && !*route;
 }

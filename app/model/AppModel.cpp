@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/model/Background.h"
+#include "app/model/PublishedValue.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 
@@ -19,7 +20,6 @@ const QString AppModel::kNoWhiskyBottleMessage = QStringLiteral("Whisky could no
 
 namespace {
 
-const QString kShareLibraryKey = QStringLiteral("tolvane.shareLibrary");
 const QString kWhiskySteam = QStringLiteral("C:\\Program Files (x86)\\Steam\\Steam.exe");
 
 using Phase = AppModel::Phase;
@@ -55,7 +55,7 @@ AppModel::AppModel(EngineServices services, HostFacts host, QObject* parent)
       services_(std::move(services)),
       host_(std::move(host)),
       download_{SteamInstaller::configuredAddress()},
-      shareLibrary_(Defaults::flag(kShareLibraryKey, false)) {
+      shareLibrary_(Defaults::read(prefs::kShareLibrary)) {
     // A detection changes the phase; the Whisky tool may have come or gone since the last look.
     connect(this, &AppModel::phaseChanged, this, &AppModel::windowsEngineMissingChanged);
 }
@@ -73,10 +73,8 @@ QString AppModel::phaseName() const {
 }
 
 void AppModel::setShareLibrary(bool on) {
-    Defaults::setFlag(kShareLibraryKey, on);
-    if (shareLibrary_ == on) return;
-    shareLibrary_ = on;
-    emit shareLibraryChanged();
+    Defaults::write(prefs::kShareLibrary, on);
+    publishValue(this, shareLibrary_, on, &AppModel::shareLibraryChanged);
 }
 
 // ---- Detection --------------------------------------------------------------------------------------------
@@ -304,39 +302,25 @@ void AppModel::appendOutput(const QString& text) {
     emit logChanged();
 }
 
-void AppModel::setPhase(Phase phase) {
-    if (phase_ == phase) return;
-    phase_ = std::move(phase);
-    emit phaseChanged();
-}
+void AppModel::setPhase(Phase phase) { publishValue(this, phase_, std::move(phase), &AppModel::phaseChanged); }
 
 void AppModel::setGames(std::vector<SteamGame> games) {
-    games_ = std::move(games);
-    emit gamesChanged();
+    publishValue(this, games_, std::move(games), &AppModel::gamesChanged);
 }
 
 void AppModel::setBottleName(std::optional<QString> name) {
-    if (bottleName_ == name) return;
-    bottleName_ = std::move(name);
-    emit bottleNameChanged();
+    publishValue(this, bottleName_, std::move(name), &AppModel::bottleNameChanged);
 }
 
 void AppModel::setIsCrossOver(bool isCrossOver) {
-    if (isCrossOver_ == isCrossOver) return;
-    isCrossOver_ = isCrossOver;
-    emit isCrossOverChanged();
-    emit windowsEngineMissingChanged();
+    if (publishValue(this, isCrossOver_, isCrossOver, &AppModel::isCrossOverChanged)) emit windowsEngineMissingChanged();
 }
 
 bool AppModel::windowsEngineMissing() const {
     return !isCrossOver_ && !isExecutableFile(callOr(services_.whiskyTool, fs::path()));
 }
 
-void AppModel::setSteamReady(bool ready) {
-    if (steamReady_ == ready) return;
-    steamReady_ = ready;
-    emit steamReadyChanged();
-}
+void AppModel::setSteamReady(bool ready) { publishValue(this, steamReady_, ready, &AppModel::steamReadyChanged); }
 
 void AppModel::setRunning(const std::optional<SteamGame>& game) {
     const std::optional<QString> name = game ? std::optional<QString>(game->name) : std::nullopt;

@@ -68,7 +68,7 @@ bool fetchInto(QTemporaryFile& file, const Download& download) {
 }  // namespace
 
 QUrl configuredAddress() {
-    if (const auto text = Defaults::text(QString::fromLatin1(kAddressKey))) {
+    if (const auto text = Defaults::read(prefs::kSteamInstallerURL)) {
         const QUrl address(*text, QUrl::StrictMode);
         if (isAllowedAddress(address, false)) return address;
     }

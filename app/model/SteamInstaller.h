@@ -7,8 +7,7 @@
 namespace tolvane::app::SteamInstaller {
 
 inline constexpr char kFileName[] = "SteamSetup.exe";
-// The preference that names the download address; absent or unusable: the default below.
-inline constexpr char kAddressKey[] = "tolvane.steamInstallerURL";
+// The address used when the preference names none, or one that is not allowed.
 inline constexpr char kDefaultAddress[] = "https://cdn.akamai.steamstatic.com/client/installer/SteamSetup.exe";
 inline constexpr int kDownloadTimeoutMs = 120000;
 

@@ -10,8 +10,6 @@ namespace tolvane::app::optimize {
 
 namespace {
 
-const QString kVisibleKey = QStringLiteral("tolvane.hudVisible");
-const QString kCompactKey = QStringLiteral("tolvane.hudCompact");
 constexpr std::string_view kAnyGame = "the game";
 
 }  // namespace
@@ -39,8 +37,8 @@ HUDSettings& HUDSettings::shared() {
 
 HUDSettings::HUDSettings(ConfigLocation bottleConfig, QObject* parent)
     : QObject(parent), bottleConfig_(std::move(bottleConfig)), writer_(std::make_shared<Writer>()) {
-    Defaults::setFlag(kVisibleKey, false);
-    Defaults::setFlag(kCompactKey, true);
+    Defaults::write(prefs::kHudVisible, false);
+    Defaults::write(prefs::kHudCompact, true);
     std::thread([writer = writer_, config = bottleConfig_()] {
         const std::lock_guard lock(writer->mutex);
         if (!writer->userChanged) writeHudVariables(config, false, true);
@@ -52,7 +50,7 @@ HUDSettings::~HUDSettings() = default;
 void HUDSettings::setVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    Defaults::setFlag(kVisibleKey, visible);
+    Defaults::write(prefs::kHudVisible, visible);
     writeToBottle();
     emit visibleChanged();
 }
@@ -60,7 +58,7 @@ void HUDSettings::setVisible(bool visible) {
 void HUDSettings::setCompact(bool compact) {
     if (compact == compact_) return;
     compact_ = compact;
-    Defaults::setFlag(kCompactKey, compact);
+    Defaults::write(prefs::kHudCompact, compact);
     writeToBottle();
     emit compactChanged();
 }

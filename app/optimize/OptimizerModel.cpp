@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "app/model/PublishedValue.h"
 #include "app/optimize/Background.h"
 #include "app/optimize/SettingsFileLock.h"
 #include "app/settings/Defaults.h"
@@ -10,10 +11,6 @@
 namespace tolvane::app::optimize {
 
 namespace {
-
-const QString kLastProfileKey = QStringLiteral("tolvane.lastProfile");
-const QString kFillScreenKey = QStringLiteral("tolvane.fillScreen");
-const QString kSelectedGameKey = QStringLiteral("tolvane.selectedGameAppID");
 
 constexpr const char* kEllipsis = "\xE2\x80\xA6";
 constexpr const char* kFirstRunNote = "__FIRST_RUN__";
@@ -58,8 +55,8 @@ std::string trimmedLine(const std::string& line) {
 
 OptimizerModel::OptimizerModel(std::shared_ptr<OptimizerRuntime> runtime, QObject* parent)
     : QObject(parent), runtime_(std::move(runtime)) {
-    setFillScreen(Defaults::flag(kFillScreenKey).value_or(true));
-    if (const std::optional<json::JsonValue> stored = Defaults::jsonValue(kLastProfileKey)) {
+    setFillScreen(Defaults::read(prefs::kFillScreen));
+    if (const std::optional<json::JsonValue> stored = Defaults::read(prefs::kLastProfile)) {
         try {
             setProfile(model::GameProfile::fromJson(*stored));
         } catch (const std::exception&) {
@@ -71,50 +68,42 @@ OptimizerModel::OptimizerModel(std::shared_ptr<OptimizerRuntime> runtime, QObjec
 OptimizerModel::~OptimizerModel() = default;
 
 void OptimizerModel::setProfile(std::optional<model::GameProfile> profile) {
-    profile_ = std::move(profile);
-    if (profile_) Defaults::setJsonValue(kLastProfileKey, profile_->toJson());
-    emit profileChanged();
+    if (profile) Defaults::write(prefs::kLastProfile, profile->toJson());
+    publishValue(this, profile_, std::move(profile), &OptimizerModel::profileChanged);
 }
 
 void OptimizerModel::setFillScreen(bool fillScreen) {
-    fillScreen_ = fillScreen;
-    Defaults::setFlag(kFillScreenKey, fillScreen);
-    emit fillScreenChanged();
+    Defaults::write(prefs::kFillScreen, fillScreen);
+    publishValue(this, fillScreen_, fillScreen, &OptimizerModel::fillScreenChanged);
 }
 
 void OptimizerModel::setSelectedGame(std::optional<SteamGame> game) {
-    selectedGame_ = std::move(game);
-    if (selectedGame_) {
-        Defaults::setInteger(kSelectedGameKey, selectedGame_->appID);
+    if (game) {
+        Defaults::write(prefs::kSelectedGameAppID, game->appID);
     } else {
-        Defaults::remove(kSelectedGameKey);
+        Defaults::remove(prefs::kSelectedGameAppID);
     }
-    emit selectedGameChanged();
+    publishValue(this, selectedGame_, std::move(game), &OptimizerModel::selectedGameChanged);
 }
 
 void OptimizerModel::setMessage(std::string message) {
-    message_ = std::move(message);
-    emit messageChanged();
+    publishValue(this, message_, std::move(message), &OptimizerModel::messageChanged);
 }
 
 void OptimizerModel::setState(OptimizerState state) {
-    state_ = std::move(state);
-    emit stateChanged();
+    publishValue(this, state_, std::move(state), &OptimizerModel::stateChanged);
 }
 
 void OptimizerModel::setLaunching(bool launching) {
-    launching_ = launching;
-    emit launchingChanged();
+    publishValue(this, launching_, launching, &OptimizerModel::launchingChanged);
 }
 
 void OptimizerModel::setLaunchPhase(catalogue::LaunchPhase phase) {
-    launchPhase_ = std::move(phase);
-    emit launchPhaseChanged();
+    publishValue(this, launchPhase_, std::move(phase), &OptimizerModel::launchPhaseChanged);
 }
 
 void OptimizerModel::setLoadingGames(bool loading) {
-    isLoadingGames_ = loading;
-    emit loadingGamesChanged();
+    publishValue(this, isLoadingGames_, loading, &OptimizerModel::loadingGamesChanged);
 }
 
 // Benchmark.
@@ -127,8 +116,7 @@ void OptimizerModel::runBenchmark() {
     runInBackground(
         this, [runtime = runtime_] { return runtime->benchmark(); },
         [this](std::pair<model::BenchmarkReport, model::GameProfile> outcome) {
-            report_ = outcome.first;
-            emit reportChanged();
+            publishValue(this, report_, std::optional(outcome.first), &OptimizerModel::reportChanged);
             setProfile(outcome.second);
             setState(OptimizerState{OptimizerState::Ready{}});
             const auto now = std::chrono::system_clock::now();
@@ -160,8 +148,7 @@ QVariantList OptimizerModel::profileLineList() const {
 }
 
 void OptimizerModel::seedShowcase(const model::BenchmarkReport& report, const model::GameProfile& profile) {
-    report_ = report;
-    emit reportChanged();
+    publishValue(this, report_, std::optional(report), &OptimizerModel::reportChanged);
     setProfile(profile);
     setState(OptimizerState{OptimizerState::Ready{}});
     setMessage("Measured on this Apple Silicon Mac.");
@@ -182,10 +169,9 @@ void OptimizerModel::loadGames(bool force) {
 }
 
 void OptimizerModel::syncGames(std::vector<SteamGame> games) {
-    games_ = std::move(games);
-    emit gamesChanged();
+    publishValue(this, games_, std::move(games), &OptimizerModel::gamesChanged);
     std::optional<std::uint32_t> remembered;
-    if (const std::optional<std::int64_t> stored = Defaults::integer(kSelectedGameKey)) {
+    if (const std::optional<std::int64_t> stored = Defaults::read(prefs::kSelectedGameAppID)) {
         if (*stored >= 0 && *stored <= UINT32_MAX) remembered = static_cast<std::uint32_t>(*stored);
     }
     const auto withID = [&](std::uint32_t appID) {

@@ -13,34 +13,48 @@ namespace {
 
 QSettings store() { return QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio")); }
 
-std::optional<QVariant> stored(const QString& key) {
-    if (!isUsableKey(key)) return std::nullopt;
-    const QVariant value = store().value(key);
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::optional<QVariant> stored(std::string_view name) {
+    if (!isUsableName(name)) return std::nullopt;
+    const QVariant value = store().value(fromUtf8(name));
     if (!value.isValid()) return std::nullopt;
     return value;
 }
 
-void put(const QString& key, const QVariant& value) {
-    if (!isUsableKey(key)) return;
-    store().setValue(key, value);
+void put(std::string_view name, const QVariant& value) {
+    if (!isUsableName(name)) return;
+    store().setValue(fromUtf8(name), value);
 }
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+std::optional<QString> storedText(std::string_view name) {
+    const auto value = stored(name);
+    if (!value || value->typeId() != QMetaType::QString) return std::nullopt;
+    return value->toString();
+}
+
+std::optional<json::JsonValue> storedJson(std::string_view name) {
+    const auto value = storedText(name);
+    if (!value) return std::nullopt;
+    return json::try_parse_json(value->toStdString());
+}
+
+void putJson(std::string_view name, const json::JsonValue& value) { put(name, fromUtf8(value.to_json_string())); }
 
 }  // namespace
 
-bool isUsableKey(const QString& key) {
-    return !key.isEmpty() && !key.contains(QLatin1Char('/')) && !key.contains(QLatin1Char('\\'));
+bool isUsableName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos;
 }
 
-bool contains(const QString& key) { return isUsableKey(key) && store().contains(key); }
+bool containsName(std::string_view name) { return isUsableName(name) && store().contains(fromUtf8(name)); }
 
-void remove(const QString& key) {
-    if (isUsableKey(key)) store().remove(key);
+void removeName(std::string_view name) {
+    if (isUsableName(name)) store().remove(fromUtf8(name));
 }
 
-std::optional<bool> flag(const QString& key) {
-    const auto value = stored(key);
+std::optional<bool> storedFlag(const prefs::FlagKey& key) {
+    const auto value = stored(key.name);
     if (!value) return std::nullopt;
     if (value->typeId() == QMetaType::Bool) return value->toBool();
     if (value->typeId() == QMetaType::QString) {
@@ -51,20 +65,16 @@ std::optional<bool> flag(const QString& key) {
     return std::nullopt;
 }
 
-bool flag(const QString& key, bool fallback) { return flag(key).value_or(fallback); }
+bool read(const prefs::FlagKey& key) { return storedFlag(key).value_or(key.fallback); }
 
-void setFlag(const QString& key, bool value) { put(key, value); }
+void write(const prefs::FlagKey& key, bool value) { put(key.name, value); }
 
-std::optional<QString> text(const QString& key) {
-    const auto value = stored(key);
-    if (!value || value->typeId() != QMetaType::QString) return std::nullopt;
-    return value->toString();
-}
+std::optional<QString> read(const prefs::TextKey& key) { return storedText(key.name); }
 
-void setText(const QString& key, const QString& value) { put(key, value); }
+void write(const prefs::TextKey& key, const QString& value) { put(key.name, value); }
 
-std::optional<std::int64_t> integer(const QString& key) {
-    const auto value = stored(key);
+std::optional<std::int64_t> read(const prefs::IntegerKey& key) {
+    const auto value = stored(key.name);
     if (!value) return std::nullopt;
     switch (value->typeId()) {
     case QMetaType::Int:
@@ -84,30 +94,26 @@ std::optional<std::int64_t> integer(const QString& key) {
     }
 }
 
-void setInteger(const QString& key, std::int64_t value) { put(key, QVariant::fromValue<qlonglong>(value)); }
+void write(const prefs::IntegerKey& key, std::int64_t value) { put(key.name, QVariant::fromValue<qlonglong>(value)); }
 
-std::optional<QStringList> textList(const QString& key) {
-    const auto document = jsonValue(key);
+std::optional<QStringList> read(const prefs::TextListKey& key) {
+    const auto document = storedJson(key.name);
     if (!document || document->as_array() == nullptr) return std::nullopt;
     QStringList values;
     for (const json::JsonValue& element : *document->as_array()) {
-        if (const auto piece = element.as_str()) values.push_back(fromUtf8(std::string(*piece)));
+        if (const auto piece = element.as_str()) values.push_back(fromUtf8(*piece));
     }
     return values;
 }
 
-void setTextList(const QString& key, const QStringList& values) {
+void write(const prefs::TextListKey& key, const QStringList& values) {
     json::JsonValue array = json::JsonValue::array();
     for (const QString& value : values) array.push(value.toStdString());
-    setJsonValue(key, array);
+    putJson(key.name, array);
 }
 
-std::optional<json::JsonValue> jsonValue(const QString& key) {
-    const auto value = text(key);
-    if (!value) return std::nullopt;
-    return json::try_parse_json(value->toStdString());
-}
+std::optional<json::JsonValue> read(const prefs::JsonKey& key) { return storedJson(key.name); }
 
-void setJsonValue(const QString& key, const json::JsonValue& value) { setText(key, fromUtf8(value.to_json_string())); }
+void write(const prefs::JsonKey& key, const json::JsonValue& value) { putJson(key.name, value); }
 
 }  // namespace tolvane::app::Defaults

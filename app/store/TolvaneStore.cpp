@@ -29,12 +29,6 @@ namespace tolvane::app {
 
 namespace {
 
-const QString kPictureModeKey = QStringLiteral("tolvane.pictureMode");
-const QString kEnableMetalFXKey = QStringLiteral("tolvane.enableMetalFX");
-const QString kEnableMetal4Key = QStringLiteral("tolvane.enableMetal4");
-const QString kEnableSpatialUpscaleKey = QStringLiteral("tolvane.enableSpatialUpscale");
-const QString kSavedGameKeysKey = QStringLiteral("tolvane.savedGameKeys");
-
 // The process whose window decides which screen the panel size is measured on.
 const std::vector<std::string> kPanelGameProcesses = {"RDR2"};
 
@@ -44,7 +38,7 @@ constexpr std::chrono::milliseconds kMinimumUserRescan{720};
 QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 catalogue::PictureQualityMode storedPictureMode() {
-    const std::optional<QString> stored = Defaults::text(kPictureModeKey);
+    const std::optional<QString> stored = Defaults::read(prefs::kPictureMode);
     if (!stored) return catalogue::PictureQualityMode::maximumVisuals;
     return catalogue::pictureQualityModeFromText(stored->toStdString())
         .value_or(catalogue::PictureQualityMode::maximumVisuals);
@@ -82,10 +76,10 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     activeCrossOverBottle_ = sources_.activeBottle();
     if (sources_.launchers) pcLaunchers_ = sources_.launchers();
     pictureMode_ = storedPictureMode();
-    enableMetalFX_ = Defaults::flag(kEnableMetalFXKey).value_or(true);
-    enableMetal4_ = Defaults::flag(kEnableMetal4Key).value_or(true);
-    enableSpatialUpscale_ = Defaults::flag(kEnableSpatialUpscaleKey).value_or(false);
-    savedGameKeys_ = Defaults::textList(kSavedGameKeysKey).value_or(QStringList());
+    enableMetalFX_ = Defaults::read(prefs::kEnableMetalFX);
+    enableMetal4_ = Defaults::read(prefs::kEnableMetal4);
+    enableSpatialUpscale_ = Defaults::read(prefs::kEnableSpatialUpscale);
+    savedGameKeys_ = Defaults::read(prefs::kSavedGameKeys).value_or(QStringList());
     savedGameKeys_.removeDuplicates();
     hudVisible_ = hudSettings_->isVisible();
     hudCompact_ = hudSettings_->isCompact();
@@ -199,7 +193,7 @@ QVariant TolvaneStore::freeDiskGBValue() const { return freeDiskGB_ ? QVariant(*
 
 void TolvaneStore::setPictureMode(catalogue::PictureQualityMode mode) {
     assign(pictureMode_, mode, &TolvaneStore::pictureModeChanged);
-    Defaults::setText(kPictureModeKey, latin1(catalogue::textForm(mode)));
+    Defaults::write(prefs::kPictureMode, latin1(catalogue::textForm(mode)));
     applyGraphicsSettingsToBottle(std::nullopt);
 }
 
@@ -221,19 +215,19 @@ void TolvaneStore::setPictureModeText(const QString& text) {
 
 void TolvaneStore::setEnableMetalFX(bool on) {
     assign(enableMetalFX_, on, &TolvaneStore::enableMetalFXChanged);
-    Defaults::setFlag(kEnableMetalFXKey, on);
+    Defaults::write(prefs::kEnableMetalFX, on);
     applyGraphicsSettingsToBottle(std::nullopt);
 }
 
 void TolvaneStore::setEnableMetal4(bool on) {
     assign(enableMetal4_, on, &TolvaneStore::enableMetal4Changed);
-    Defaults::setFlag(kEnableMetal4Key, on);
+    Defaults::write(prefs::kEnableMetal4, on);
     applyGraphicsSettingsToBottle(std::nullopt);
 }
 
 void TolvaneStore::setEnableSpatialUpscale(bool on) {
     assign(enableSpatialUpscale_, on, &TolvaneStore::enableSpatialUpscaleChanged);
-    Defaults::setFlag(kEnableSpatialUpscaleKey, on);
+    Defaults::write(prefs::kEnableSpatialUpscale, on);
     applyGraphicsSettingsToBottle(std::nullopt);
 }
 

@@ -22,6 +22,7 @@
 #include "app/store/StoreFiles.h"
 #include "app/store/StudioSection.h"
 #include "app/model/AppModel.h"
+#include "app/model/PublishedValue.h"
 #include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/platform/windows/WindowService.h"
@@ -64,7 +65,7 @@ struct StoreSources {
 // long-lived models, the persisted histories and the full rescan. It lives on the GUI thread.
 //
 // Change rules: a setter runs its side effects (storing a preference) on every assignment, and announces a
-// change only when the value really changed. Derived values (counts, the selected game, labels) are
+// change only when the value really changed (publishValue). Derived values (counts, the selected game, labels) are
 // properties of their own, announced whenever one of their inputs changes.
 class TolvaneStore : public QObject {
     Q_OBJECT
@@ -340,8 +341,10 @@ private:
     // A QML id: the id, none for null or undefined, nothing at all for anything else.
     static std::optional<std::optional<std::uint32_t>> appIDFromValue(const QVariant& value);
     void readBottleHudState();
-    template <typename T>
-    bool assign(T& member, T value, void (TolvaneStore::*changed)());
+    template <typename T, typename V>
+    bool assign(T& member, V&& value, void (TolvaneStore::*changed)()) {
+        return publishValue(this, member, std::forward<V>(value), changed);
+    }
 
     StoreSources sources_;
     StudioSection selectedSection_ = StudioSection::home;
@@ -401,13 +404,5 @@ private:
     // The imported games have a queue of their own, so a long list never waits behind the histories.
     std::unique_ptr<SerialWriter> importedGamesWriter_;
 };
-
-template <typename T>
-bool TolvaneStore::assign(T& member, T value, void (TolvaneStore::*changed)()) {
-    if (member == value) return false;
-    member = std::move(value);
-    emit(this->*changed)();
-    return true;
-}
 
 }  // namespace tolvane::app

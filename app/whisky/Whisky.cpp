@@ -38,7 +38,7 @@ std::size_t qHash(const Bottle& bottle, std::size_t seed) noexcept {
 Whisky::Whisky(QString toolPath) : toolPath_(std::move(toolPath)) {}
 
 Whisky Whisky::configured() {
-    const std::optional<QString> configured = Defaults::text(QString::fromLatin1(kToolPathKey));
+    const std::optional<QString> configured = Defaults::read(prefs::kWhiskyToolPath);
     if (configured && !configured->trimmed().isEmpty()) return Whisky(expandTilde(configured->trimmed()));
     return Whisky();
 }

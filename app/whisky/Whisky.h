@@ -35,12 +35,10 @@ public:
     static constexpr const char* kDefaultToolPath = "/Applications/Whisky.app/Contents/Resources/WhiskyCmd";
     static constexpr double kListingTimeLimitSeconds = 10;
 
-    // The preference naming the tool, for systems where Whisky lives elsewhere or a stand-in tool is used.
-    static constexpr const char* kToolPathKey = "tolvane.whiskyToolPath";
-
     explicit Whisky(QString toolPath = QString::fromLatin1(kDefaultToolPath));
 
-    // The driver of the tool the preference names, else of the tool at the default place.
+    // The driver of the tool the preference names (for systems where Whisky lives elsewhere, or a stand-in
+    // tool), else of the tool at the default place.
     static Whisky configured();
 
     const QString& toolPath() const { return toolPath_; }

@@ -41,7 +41,7 @@ void callWhenFinished(Sender* sender, Signal signal, std::function<bool()> finis
 
 }  // namespace
 
-bool tutorialCompleted() { return Defaults::flag(QString::fromLatin1(kTutorialCompletedKey), false); }
+bool tutorialCompleted() { return Defaults::read(prefs::kTutorialCompleted); }
 
 StartupServices studioStartupServices(TolvaneStore& store) {
     StartupServices services;

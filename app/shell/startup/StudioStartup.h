@@ -8,9 +8,6 @@ class TolvaneStore;
 
 namespace tolvane::app::startup {
 
-// The finished setup tour, stored by the tour's finish.
-inline constexpr char kTutorialCompletedKey[] = "tolvane.tutorial.completed";
-
 // False when the preference is absent or not a flag.
 bool tutorialCompleted();
 

@@ -17,12 +17,12 @@ class BottleTree {
 public:
     BottleTree() {
         std::filesystem::create_directories(root());
-        Defaults::setText(key(CrossOverEngine::layout::kBottlesRootKey), QString::fromStdString(root().string()));
-        Defaults::remove(key(CrossOverEngine::layout::kSelectedBottleKey));
+        Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString(root().string()));
+        Defaults::remove(prefs::kSelectedCrossOverBottle);
     }
     ~BottleTree() {
-        Defaults::remove(key(CrossOverEngine::layout::kBottlesRootKey));
-        Defaults::remove(key(CrossOverEngine::layout::kSelectedBottleKey));
+        Defaults::remove(prefs::kCrossOverBottlesRoot);
+        Defaults::remove(prefs::kSelectedCrossOverBottle);
     }
     BottleTree(const BottleTree&) = delete;
     BottleTree& operator=(const BottleTree&) = delete;
@@ -46,7 +46,7 @@ public:
     }
 
     static void choose(std::string_view bottle) {
-        Defaults::setText(key(CrossOverEngine::layout::kSelectedBottleKey), QString::fromUtf8(bottle.data(), bottle.size()));
+        Defaults::write(prefs::kSelectedCrossOverBottle, QString::fromUtf8(bottle.data(), bottle.size()));
     }
     static QString key(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
 

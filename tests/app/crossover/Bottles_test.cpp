@@ -90,13 +90,13 @@ TEST(Bottles, NoBottlesFolderGivesFallbacks) {
 }
 
 TEST(Bottles, RootsDefaultToTheLinuxLayout) {
-    Defaults::remove(BottleTree::key(CrossOverEngine::layout::kBottlesRootKey));
-    Defaults::remove(BottleTree::key(CrossOverEngine::layout::kCrossOverRootKey));
+    Defaults::remove(prefs::kCrossOverBottlesRoot);
+    Defaults::remove(prefs::kCrossOverRoot);
     EXPECT_EQ(CrossOverEngine::bottlesFolder(), CrossOverEngine::realUserHome() / ".cxoffice");
     EXPECT_EQ(CrossOverEngine::crossOverRoot(), "/opt/cxoffice");
-    Defaults::setText(BottleTree::key(CrossOverEngine::layout::kCrossOverRootKey), "~/cx");
+    Defaults::write(prefs::kCrossOverRoot, "~/cx");
     EXPECT_EQ(CrossOverEngine::crossOverRoot(), std::filesystem::path(std::getenv("HOME")) / "cx");
-    Defaults::remove(BottleTree::key(CrossOverEngine::layout::kCrossOverRootKey));
+    Defaults::remove(prefs::kCrossOverRoot);
 }
 
 struct WindowsUserCase {

@@ -21,10 +21,9 @@ public:
         dir_.write("cxoffice/bin/wineserver", "server");
         dir_.write("cxoffice/lib/libwine.so", "lib");
         dir_.write("cxoffice/share/crossover/data", "data");
-        const auto key = QString::fromUtf8(CrossOverEngine::layout::kCrossOverRootKey.data());
-        Defaults::setText(key, QString::fromStdString(root().string()));
+        Defaults::write(prefs::kCrossOverRoot, QString::fromStdString(root().string()));
     }
-    ~FakeCrossOver() { Defaults::remove(QString::fromUtf8(CrossOverEngine::layout::kCrossOverRootKey.data())); }
+    ~FakeCrossOver() { Defaults::remove(prefs::kCrossOverRoot); }
     FakeCrossOver(const FakeCrossOver&) = delete;
     FakeCrossOver& operator=(const FakeCrossOver&) = delete;
 

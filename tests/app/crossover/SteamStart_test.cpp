@@ -74,16 +74,16 @@ TEST(SteamStart, ActionWithoutWineDoesNothing) {
 TEST(SteamStart, PreStartSyncWritesTheSavedHudChoiceWithLoggingOn) {
     testing::BottleTree bottles;
     const auto bottle = bottles.addSteamBottle("Steam");
-    Defaults::setFlag("tolvane.hudVisible", true);
-    Defaults::setFlag("tolvane.hudCompact", false);
+    Defaults::write(prefs::kHudVisible, true);
+    Defaults::write(prefs::kHudCompact, false);
     CrossOverEngine::preStartSync();
     const std::string config = tolvane::testing::readFile(bottle / "cxbottle.conf");
     EXPECT_EQ(patchers::BottleConfigPatcher::value("MTL_HUD_ENABLED", config), "1");
     EXPECT_EQ(patchers::BottleConfigPatcher::value("MTL_HUD_LOG_ENABLED", config), "1");
     EXPECT_TRUE(std::filesystem::exists(bottle / "cxbottle.conf.tolvane-backup"));
 
-    Defaults::remove("tolvane.hudVisible");
-    Defaults::remove("tolvane.hudCompact");
+    Defaults::remove(prefs::kHudVisible);
+    Defaults::remove(prefs::kHudCompact);
     EXPECT_FALSE(CrossOverEngine::hudVisible());
     EXPECT_TRUE(CrossOverEngine::hudCompact());
     CrossOverEngine::preStartSync();
@@ -109,7 +109,7 @@ TEST(SteamStart, PreStartSyncPutsSteamInOfflineModeWhenWeAreOfflineAndTheBottles
                                           "\t\t\"AccountName\"\t\t\"bravo\"\n\t\t\"PersonaName\"\t\t\"Bravo\"\n"
                                           "\t\t\"MostRecent\"\t\t\"1\"\n\t\t\"WantsOfflineMode\"\t\t\"0\"\n\t}\n}\n");
     const std::string before = tolvane::testing::readFile(loginUsers);
-    Defaults::setFlag("tolvane.forceOfflineMode", true);
+    Defaults::write(prefs::kForceOfflineMode, true);
     EXPECT_TRUE(CrossOverEngine::isOffline());
 
     // The bottle's Steam would write its own copy back at exit: nothing is written while it runs.
@@ -123,7 +123,7 @@ TEST(SteamStart, PreStartSyncPutsSteamInOfflineModeWhenWeAreOfflineAndTheBottles
     platform::ChildProcesses::shared().waitForExit(steam.pid, std::chrono::seconds(5));
 
     CrossOverEngine::preStartSync();
-    Defaults::remove("tolvane.forceOfflineMode");
+    Defaults::remove(prefs::kForceOfflineMode);
     const std::string text = tolvane::testing::readFile(loginUsers);
     EXPECT_NE(text.find("\"WantsOfflineMode\"\t\t\"1\""), std::string::npos) << text;
 }

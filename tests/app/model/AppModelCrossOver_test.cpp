@@ -162,8 +162,8 @@ TEST(AppModelOverWhisky, DetectsTheToolsBottleAndGames) {
         "games) printf '| 570 | Dota 2 | dota 2 beta |\\n' ;;\n"
         "esac\n");
     fs::permissions(tool, fs::perms::owner_all);
-    Defaults::setText(QString::fromLatin1(whisky::Whisky::kToolPathKey), QString::fromStdString(tool.string()));
-    Defaults::setText(QString::fromUtf8(CrossOverEngine::layout::kCrossOverRootKey.data()),
+    Defaults::write(prefs::kWhiskyToolPath, QString::fromStdString(tool.string()));
+    Defaults::write(prefs::kCrossOverRoot,
                       QString::fromStdString((dir.path() / "no-crossover").string()));
     AppModel model(EngineServices::system(), HostFacts{});
     std::vector<AppModel::Phase> phases;
@@ -171,8 +171,8 @@ TEST(AppModelOverWhisky, DetectsTheToolsBottleAndGames) {
     bool done = false;
     model.bootstrap([&] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
-    Defaults::remove(QString::fromLatin1(whisky::Whisky::kToolPathKey));
-    Defaults::remove(QString::fromUtf8(CrossOverEngine::layout::kCrossOverRootKey.data()));
+    Defaults::remove(prefs::kWhiskyToolPath);
+    Defaults::remove(prefs::kCrossOverRoot);
     EXPECT_EQ(phases, (std::vector<AppModel::Phase>{{AppModel::Phase::Kind::working, QString::fromUtf8("Looking for your bottle…")},
                                                     {AppModel::Phase::Kind::working, QString::fromUtf8("Reading your games…")},
                                                     {AppModel::Phase::Kind::ready, {}}}));

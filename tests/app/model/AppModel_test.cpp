@@ -412,21 +412,21 @@ TEST(AppModelPlay, UnderWhiskyTheToolOutputIsAppendedAsItIs) {
 }
 
 TEST(AppModelPlay, ShareLibraryIsStoredOnEveryAssignment) {
-    Defaults::remove("tolvane.shareLibrary");
+    Defaults::remove(prefs::kShareLibrary);
     FakeMachine machine;
     {
         AppModel model(machine.services(), HostFacts{});
         EXPECT_FALSE(model.shareLibrary());
         QSignalSpy changed(&model, &AppModel::shareLibraryChanged);
         model.setShareLibrary(false);
-        EXPECT_EQ(Defaults::flag("tolvane.shareLibrary"), false);
+        EXPECT_EQ(Defaults::storedFlag(prefs::kShareLibrary), false);
         EXPECT_EQ(changed.count(), 0);
         model.setShareLibrary(true);
         EXPECT_EQ(changed.count(), 1);
     }
     AppModel again(machine.services(), HostFacts{});
     EXPECT_TRUE(again.shareLibrary());
-    Defaults::remove("tolvane.shareLibrary");
+    Defaults::remove(prefs::kShareLibrary);
 }
 
 }  // namespace

@@ -79,11 +79,11 @@ TEST_F(SteamInstallerTest, OnlyHttpsOrAllowedLoopbackHttp) {
             << c.address;
     }
     EXPECT_EQ(SteamInstaller::configuredAddress(), QUrl(QString::fromLatin1(SteamInstaller::kDefaultAddress)));
-    Defaults::setText(QString::fromLatin1(SteamInstaller::kAddressKey), "http://mirror.example/SteamSetup.exe");
+    Defaults::write(prefs::kSteamInstallerURL, "http://mirror.example/SteamSetup.exe");
     EXPECT_EQ(SteamInstaller::configuredAddress(), QUrl(QString::fromLatin1(SteamInstaller::kDefaultAddress)));
-    Defaults::setText(QString::fromLatin1(SteamInstaller::kAddressKey), "https://mirror.example/client/installer/SteamSetup.exe");
+    Defaults::write(prefs::kSteamInstallerURL, "https://mirror.example/client/installer/SteamSetup.exe");
     EXPECT_EQ(SteamInstaller::configuredAddress(), QUrl("https://mirror.example/client/installer/SteamSetup.exe"));
-    Defaults::remove(QString::fromLatin1(SteamInstaller::kAddressKey));
+    Defaults::remove(prefs::kSteamInstallerURL);
 }
 
 TEST_F(SteamInstallerTest, ACutDownloadIsNeverInstalledAndTheNextAttemptDownloadsAgain) {

@@ -29,10 +29,10 @@ using testing::BottleFixture;
 class ChosenBottleSteam : public ::testing::Test {
 protected:
     void SetUp() override {
-        Defaults::setText("tolvane.crossOverBottlesRoot", QString::fromStdString(fixture.path("bottle").parent_path().string()));
-        Defaults::remove("tolvane.selectedCrossOverBottle");
+        Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString(fixture.path("bottle").parent_path().string()));
+        Defaults::remove(prefs::kSelectedCrossOverBottle);
     }
-    void TearDown() override { Defaults::remove("tolvane.crossOverBottlesRoot"); }
+    void TearDown() override { Defaults::remove(prefs::kCrossOverBottlesRoot); }
 
     BottleFixture fixture;
 };
@@ -68,14 +68,14 @@ TEST_F(ChosenBottleSteam, TheOptimizersRuntimeWorksInTheChosenBottle) {
 // The optimizer over the real launch worker: without CrossOver's Wine the launch fails at once, and the failure
 // reaches the optimizer through its phase handler.
 TEST_F(ChosenBottleSteam, AFailedLaunchEndsTheOptimizersLaunch) {
-    Defaults::setText("tolvane.crossOverRoot", QString::fromStdString((fixture.dir() / "no-crossover").string()));
+    Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((fixture.dir() / "no-crossover").string()));
     OptimizerModel model(crossOverRuntime());
     model.syncGames(CrossOverEngine::games());
     ASSERT_FALSE(model.prepareAndLaunch(std::nullopt, false));
     EXPECT_TRUE(testing::eventually([&] { return !model.launching(); }));
     EXPECT_TRUE(std::holds_alternative<catalogue::LaunchPhase::Failed>(model.launchPhase().stage));
     EXPECT_FALSE(model.message().empty());
-    Defaults::remove("tolvane.crossOverRoot");
+    Defaults::remove(prefs::kCrossOverRoot);
 }
 
 // A process named steam.exe (as Wine shows Steam) runs: loginusers.vdf is left byte for byte, date included.

@@ -5,6 +5,7 @@
 #include "app/settings/Defaults.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
+#include "tests/app/support/RawPreferences.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::optimize {
@@ -20,13 +21,13 @@ std::optional<std::string> hudEnabled(const fs::path& config) {
 TEST(HUDSettings, EveryStartBeginsHiddenAndCompactEverywhere) {
     const tolvane::testing::TempDir bottle;
     const fs::path config = bottle.write("cxbottle.conf", "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n");
-    Defaults::setFlag("tolvane.hudVisible", true);
-    Defaults::setFlag("tolvane.hudCompact", false);
+    Defaults::write(prefs::kHudVisible, true);
+    Defaults::write(prefs::kHudCompact, false);
     HUDSettings settings([&] { return config; });
     EXPECT_FALSE(settings.isVisible());
     EXPECT_TRUE(settings.isCompact());
-    EXPECT_EQ(Defaults::flag("tolvane.hudVisible"), false);
-    EXPECT_EQ(Defaults::flag("tolvane.hudCompact"), true);
+    EXPECT_EQ(Defaults::storedFlag(prefs::kHudVisible), false);
+    EXPECT_EQ(Defaults::storedFlag(prefs::kHudCompact), true);
     ASSERT_TRUE(eventually([&] { return hudEnabled(config) == "0"; }));
     EXPECT_EQ(patchers::BottleConfigPatcher::value("MTL_HUD_LOG_ENABLED", tolvane::testing::readFile(config)), "1")
         << "logging stays on for telemetry";
@@ -38,16 +39,16 @@ TEST(HUDSettings, ChangesAreSavedAndWrittenSameValuesWriteNothing) {
     HUDSettings settings([&] { return config; });
     ASSERT_TRUE(eventually([&] { return hudEnabled(config) == "0"; }));
 
-    Defaults::setText("tolvane.hudVisible", "marker");
+    tolvane::testing::plantPreference(prefs::kHudVisible.name, QStringLiteral("marker"));
     settings.setVisible(false);
-    EXPECT_EQ(Defaults::text("tolvane.hudVisible"), "marker") << "the same value writes nothing";
+    EXPECT_EQ(tolvane::testing::plantedPreference(prefs::kHudVisible.name), QStringLiteral("marker")) << "the same value writes nothing";
 
     settings.setVisible(true);
-    EXPECT_EQ(Defaults::flag("tolvane.hudVisible"), true);
+    EXPECT_EQ(Defaults::storedFlag(prefs::kHudVisible), true);
     EXPECT_EQ(hudEnabled(config), "1");
     const std::string compactText = tolvane::testing::readFile(config);
     settings.setCompact(false);
-    EXPECT_EQ(Defaults::flag("tolvane.hudCompact"), false);
+    EXPECT_EQ(Defaults::storedFlag(prefs::kHudCompact), false);
     EXPECT_NE(tolvane::testing::readFile(config), compactText) << "the layout variables follow both toggles";
     EXPECT_EQ(hudEnabled(config), "1");
 }
@@ -60,7 +61,7 @@ TEST(HUDSettings, ABottleWithoutConfigurationStillKeepsTheChoice) {
     settings.setCompact(false);
     EXPECT_TRUE(settings.isVisible());
     EXPECT_FALSE(settings.isCompact());
-    EXPECT_EQ(Defaults::flag("tolvane.hudVisible"), true);
+    EXPECT_EQ(Defaults::storedFlag(prefs::kHudVisible), true);
     testing::settle();
     EXPECT_FALSE(fs::exists(config));
 }

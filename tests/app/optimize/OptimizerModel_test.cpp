@@ -18,7 +18,7 @@ using testing::settle;
 using tolvane::steam::InstallState;
 
 const model::GameProfile kProfile{8, 8192, 60, "2560x1440", "FSR 2 Quality", "High", {}};
-const char* const kKeys[] = {"tolvane.lastProfile", "tolvane.fillScreen", "tolvane.selectedGameAppID"};
+const std::string_view kKeys[] = {prefs::kLastProfile.name, prefs::kFillScreen.name, prefs::kSelectedGameAppID.name};
 
 SteamGame game(std::uint32_t appID, const char* name, InstallState state = InstallState::Installed) {
     SteamGame game;
@@ -39,7 +39,7 @@ struct Outcome {
 class OptimizerModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* key : kKeys) Defaults::remove(QString::fromLatin1(key));
+        for (const std::string_view key : kKeys) Defaults::removeName(key);
     }
 
     OptimizerModel& model() {
@@ -61,24 +61,24 @@ protected:
 
 TEST_F(OptimizerModelTest, FirstStartStoresFillScreenAndHasNoProfile) {
     EXPECT_TRUE(model().fillScreen());
-    EXPECT_EQ(Defaults::flag("tolvane.fillScreen"), true);
+    EXPECT_EQ(Defaults::storedFlag(prefs::kFillScreen), true);
     EXPECT_FALSE(model().profile());
     EXPECT_TRUE(model().profileLines().empty());
     EXPECT_EQ(model().state(), OptimizerState{});
 }
 
 TEST_F(OptimizerModelTest, StoredChoicesComeBackAndABrokenProfileIsIgnored) {
-    Defaults::setFlag("tolvane.fillScreen", false);
-    Defaults::setJsonValue("tolvane.lastProfile", kProfile.toJson());
+    Defaults::write(prefs::kFillScreen, false);
+    Defaults::write(prefs::kLastProfile, kProfile.toJson());
     EXPECT_FALSE(model().fillScreen());
     EXPECT_EQ(model().profile(), kProfile);
     model_.reset();
 
     json::JsonValue broken = json::JsonValue::object();
     broken.add("virtualCPUs", 8);
-    Defaults::setJsonValue("tolvane.lastProfile", broken);
+    Defaults::write(prefs::kLastProfile, broken);
     EXPECT_FALSE(model().profile());
-    EXPECT_EQ(Defaults::jsonValue("tolvane.lastProfile"), broken) << "left in place until a profile is assigned";
+    EXPECT_EQ(Defaults::read(prefs::kLastProfile), broken) << "left in place until a profile is assigned";
 }
 
 TEST_F(OptimizerModelTest, ProfileLines) {
@@ -118,14 +118,14 @@ TEST_F(OptimizerModelTest, SyncGamesChoosesTheSelection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model().setSelectedGame(c.selected);
-        if (c.remembered) Defaults::setInteger("tolvane.selectedGameAppID", *c.remembered);
+        if (c.remembered) Defaults::write(prefs::kSelectedGameAppID, *c.remembered);
         model().syncGames(c.list);
         ASSERT_EQ(model().selectedGame().has_value(), c.chosen.has_value());
         if (c.chosen) {
             EXPECT_EQ(model().selectedGame()->appID, *c.chosen);
-            EXPECT_EQ(Defaults::integer("tolvane.selectedGameAppID"), *c.chosen);
+            EXPECT_EQ(Defaults::read(prefs::kSelectedGameAppID), *c.chosen);
         } else {
-            EXPECT_FALSE(Defaults::contains("tolvane.selectedGameAppID"));
+            EXPECT_FALSE(Defaults::contains(prefs::kSelectedGameAppID));
         }
         EXPECT_TRUE(model().didLoadGames());
     }
@@ -163,7 +163,7 @@ TEST_F(OptimizerModelTest, BenchmarkRunsOnceAtATimeAndPublishesItsProfile) {
     EXPECT_EQ(measuring, "Measuring the processors, memory and graphics\xE2\x80\xA6");
     EXPECT_EQ(model().message(), "Done in 0 seconds.");
     EXPECT_EQ(completed, std::vector<model::GameProfile>{kProfile});
-    EXPECT_EQ(Defaults::jsonValue("tolvane.lastProfile"), kProfile.toJson());
+    EXPECT_EQ(Defaults::read(prefs::kLastProfile), kProfile.toJson());
 }
 
 TEST_F(OptimizerModelTest, ApplyAndLaunchRoads) {

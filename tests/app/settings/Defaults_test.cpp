@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "core/json/JsonReader.h"
+#include "tests/app/support/RawPreferences.h"
 
 namespace tolvane::app {
 namespace {
 
-// Values planted the way another program (or a hand edit) would leave them.
-void plant(const QString& key, const QVariant& value) {
-    QSettings settings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio"));
-    settings.setValue(key, value);
-}
+using tolvane::testing::plantPreference;
 
 class DefaultsTest : public ::testing::Test {
 protected:
@@ -46,25 +43,28 @@ TEST_F(DefaultsTest, FlagsReadBackOnlyFromABoolOrTrueFalseText) {
         {"integer zero", QVariant(0), std::nullopt},
         {"empty text", QVariant(QString()), std::nullopt},
     };
+    const prefs::FlagKey offByDefault{"tolvane.flag", false};
+    const prefs::FlagKey onByDefault{"tolvane.flag", true};
     for (const FlagCase& c : cases) {
-        plant(QStringLiteral("tolvane.flag"), c.stored);
-        EXPECT_EQ(Defaults::flag(QStringLiteral("tolvane.flag")), c.expected) << c.name;
-        EXPECT_EQ(Defaults::flag(QStringLiteral("tolvane.flag"), true), c.expected.value_or(true)) << c.name;
+        plantPreference(offByDefault.name, c.stored);
+        EXPECT_EQ(Defaults::storedFlag(offByDefault), c.expected) << c.name;
+        EXPECT_EQ(Defaults::read(offByDefault), c.expected.value_or(false)) << c.name;
+        EXPECT_EQ(Defaults::read(onByDefault), c.expected.value_or(true)) << c.name;
     }
-    EXPECT_EQ(Defaults::flag(QStringLiteral("tolvane.absent")), std::nullopt);
+    EXPECT_EQ(Defaults::storedFlag(prefs::FlagKey{"tolvane.absent", true}), std::nullopt);
 }
 
 TEST_F(DefaultsTest, AFlagIsWrittenAsABoolean) {
-    Defaults::setFlag(QStringLiteral("tolvane.shareLibrary"), true);
+    Defaults::write(prefs::kShareLibrary, true);
     QSettings settings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio"));
     EXPECT_EQ(settings.value(QStringLiteral("tolvane.shareLibrary")).typeId(), QMetaType::Bool);
     settings.sync();
     QFile file(settings.fileName());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << settings.fileName().toStdString();
     EXPECT_TRUE(file.readAll().contains("tolvane.shareLibrary=true"));
-    EXPECT_EQ(Defaults::flag(QStringLiteral("tolvane.shareLibrary")), true);
-    Defaults::setFlag(QStringLiteral("tolvane.shareLibrary"), false);
-    EXPECT_EQ(Defaults::flag(QStringLiteral("tolvane.shareLibrary")), false);
+    EXPECT_EQ(Defaults::storedFlag(prefs::kShareLibrary), true);
+    Defaults::write(prefs::kShareLibrary, false);
+    EXPECT_EQ(Defaults::storedFlag(prefs::kShareLibrary), false);
 }
 
 struct IntegerCase {
@@ -85,11 +85,11 @@ TEST_F(DefaultsTest, IntegersReadBackFromNumbersOrPlainDecimalText) {
         {"bool", QVariant(true), std::nullopt},
     };
     for (const IntegerCase& c : cases) {
-        plant(QStringLiteral("tolvane.selectedGameAppID"), c.stored);
-        EXPECT_EQ(Defaults::integer(QStringLiteral("tolvane.selectedGameAppID")), c.expected) << c.name;
+        plantPreference(prefs::kSelectedGameAppID.name, c.stored);
+        EXPECT_EQ(Defaults::read(prefs::kSelectedGameAppID), c.expected) << c.name;
     }
-    Defaults::setInteger(QStringLiteral("tolvane.selectedGameAppID"), 271590);
-    EXPECT_EQ(Defaults::integer(QStringLiteral("tolvane.selectedGameAppID")), 271590);
+    Defaults::write(prefs::kSelectedGameAppID, 271590);
+    EXPECT_EQ(Defaults::read(prefs::kSelectedGameAppID), 271590);
 }
 
 // Launch keys hold paths, so the learned durations keep "/" inside one JSON text instead of settings groups.
@@ -97,14 +97,15 @@ TEST_F(DefaultsTest, StructuredValuesRoundTripAsOneJsonText) {
     const auto durations = json::try_parse_json(
         R"({"local:/home/ada/games/a b, c/game.exe":42,"steam:570":"x\"y","ünï":[1,2.5,true,null]})");
     ASSERT_TRUE(durations);
-    Defaults::setJsonValue(QStringLiteral("tolvane.learnedLaunchDurations.v1"), *durations);
-    EXPECT_EQ(Defaults::jsonValue(QStringLiteral("tolvane.learnedLaunchDurations.v1")), durations);
+    const prefs::JsonKey durationsKey{"tolvane.learnedLaunchDurations.v1"};
+    Defaults::write(durationsKey, *durations);
+    EXPECT_EQ(Defaults::read(durationsKey), durations);
     QSettings settings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio"));
     EXPECT_EQ(settings.childGroups(), QStringList());
     EXPECT_EQ(settings.allKeys(), QStringList{QStringLiteral("tolvane.learnedLaunchDurations.v1")});
 
-    plant(QStringLiteral("tolvane.lastProfile"), QStringLiteral("{not json"));
-    EXPECT_EQ(Defaults::jsonValue(QStringLiteral("tolvane.lastProfile")), std::nullopt);
+    plantPreference(prefs::kLastProfile.name, QStringLiteral("{not json"));
+    EXPECT_EQ(Defaults::read(prefs::kLastProfile), std::nullopt);
 }
 
 TEST_F(DefaultsTest, TextListsKeepEveryElementIncludingASingleOne) {
@@ -114,20 +115,20 @@ TEST_F(DefaultsTest, TextListsKeepEveryElementIncludingASingleOne) {
         {QStringLiteral("steam:570"), QStringLiteral("local:/a,b/c.exe"), QStringLiteral("web:é")},
     };
     for (const QStringList& values : cases) {
-        Defaults::setTextList(QStringLiteral("tolvane.savedGameKeys"), values);
-        EXPECT_EQ(Defaults::textList(QStringLiteral("tolvane.savedGameKeys")), values);
+        Defaults::write(prefs::kSavedGameKeys, values);
+        EXPECT_EQ(Defaults::read(prefs::kSavedGameKeys), values);
     }
-    plant(QStringLiteral("tolvane.savedGameKeys"), QStringLiteral(R"(["a",1,"b"])"));
-    EXPECT_EQ(Defaults::textList(QStringLiteral("tolvane.savedGameKeys")),
-              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-    plant(QStringLiteral("tolvane.savedGameKeys"), QStringLiteral(R"({"a":1})"));
-    EXPECT_EQ(Defaults::textList(QStringLiteral("tolvane.savedGameKeys")), std::nullopt);
+    plantPreference(prefs::kSavedGameKeys.name, QStringLiteral(R"(["a",1,"b"])"));
+    EXPECT_EQ(Defaults::read(prefs::kSavedGameKeys), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    plantPreference(prefs::kSavedGameKeys.name, QStringLiteral(R"({"a":1})"));
+    EXPECT_EQ(Defaults::read(prefs::kSavedGameKeys), std::nullopt);
 }
 
 TEST_F(DefaultsTest, KeysWithSlashesAreRefused) {
-    for (const QString& key : {QStringLiteral("tolvane/x"), QStringLiteral("tolvane\\x"), QString()}) {
-        Defaults::setText(key, QStringLiteral("v"));
-        EXPECT_EQ(Defaults::text(key), std::nullopt);
+    for (const std::string_view name : {"tolvane/x", "tolvane\\x", ""}) {
+        const prefs::TextKey key{name};
+        Defaults::write(key, QStringLiteral("v"));
+        EXPECT_EQ(Defaults::read(key), std::nullopt);
         EXPECT_FALSE(Defaults::contains(key));
     }
     QSettings settings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio"));
@@ -135,14 +136,14 @@ TEST_F(DefaultsTest, KeysWithSlashesAreRefused) {
 }
 
 TEST_F(DefaultsTest, TextsAndRemoval) {
-    EXPECT_FALSE(Defaults::contains(QStringLiteral("tolvane.pictureMode")));
-    Defaults::setText(QStringLiteral("tolvane.pictureMode"), QStringLiteral("balanced"));
-    EXPECT_TRUE(Defaults::contains(QStringLiteral("tolvane.pictureMode")));
-    EXPECT_EQ(Defaults::text(QStringLiteral("tolvane.pictureMode")), QStringLiteral("balanced"));
-    plant(QStringLiteral("tolvane.pictureMode"), QVariant(true));
-    EXPECT_EQ(Defaults::text(QStringLiteral("tolvane.pictureMode")), std::nullopt);
-    Defaults::remove(QStringLiteral("tolvane.pictureMode"));
-    EXPECT_FALSE(Defaults::contains(QStringLiteral("tolvane.pictureMode")));
+    EXPECT_FALSE(Defaults::contains(prefs::kPictureMode));
+    Defaults::write(prefs::kPictureMode, QStringLiteral("balanced"));
+    EXPECT_TRUE(Defaults::contains(prefs::kPictureMode));
+    EXPECT_EQ(Defaults::read(prefs::kPictureMode), QStringLiteral("balanced"));
+    plantPreference(prefs::kPictureMode.name, QVariant(true));
+    EXPECT_EQ(Defaults::read(prefs::kPictureMode), std::nullopt);
+    Defaults::remove(prefs::kPictureMode);
+    EXPECT_FALSE(Defaults::contains(prefs::kPictureMode));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/patchers/BottleConfigPatcher.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/platform/windows/FakeWindowService.h"
+#include "tests/app/support/RawPreferences.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app {
@@ -28,8 +29,9 @@ using patchers::BottleConfigPatcher;
 using testing::TempDir;
 using testing::readFile;
 
-const QStringList kSwitchKeys = {"tolvane.pictureMode", "tolvane.enableMetalFX", "tolvane.enableMetal4",
-                                 "tolvane.enableSpatialUpscale", "tolvane.hudVisible", "tolvane.hudCompact"};
+const std::string_view kSwitchKeys[] = {prefs::kPictureMode.name,  prefs::kEnableMetalFX.name,
+                                        prefs::kEnableMetal4.name, prefs::kEnableSpatialUpscale.name,
+                                        prefs::kHudVisible.name,   prefs::kHudCompact.name};
 
 // A configuration with the HUD shown and none of the graphics variables.
 constexpr const char* kPlainConfig =
@@ -44,7 +46,7 @@ std::optional<std::string> configValue(const fs::path& config, const char* key) 
 class SwitchesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const QString& key : kSwitchKeys) Defaults::remove(key);
+        for (const std::string_view key : kSwitchKeys) Defaults::removeName(key);
         bottle.write("bottle/cxbottle.conf", kPlainConfig);
         bottle.write("hud/cxbottle.conf", kPlainConfig);
         // Once a toggle has changed, the settings' own start-up write can no longer land after the test's.
@@ -52,7 +54,7 @@ protected:
         hud.setVisible(false);
     }
     void TearDown() override {
-        for (const QString& key : kSwitchKeys) Defaults::remove(key);
+        for (const std::string_view key : kSwitchKeys) Defaults::removeName(key);
     }
 
     StoreSources sources() {
@@ -109,7 +111,7 @@ TEST(BottleRefreshRate, OnlyThe120HzModeFollowsThePanel) {
 
 struct GraphicsRow {
     const char* name;
-    std::vector<std::pair<QString, QVariant>> stored;  // preferences the store starts from
+    std::vector<std::pair<std::string_view, QVariant>> stored;  // preferences the store starts from
     std::optional<GraphicsBackendID> backend;
     const char* backendText;
     const char* dxmtConfig;
@@ -125,23 +127,17 @@ TEST_F(SwitchesTest, GraphicsWritePutsTheSwitchesIntoTheBottle) {
          true, false},
         {"the given backend", {}, GraphicsBackendID::dxvk, "dxvk", "d3d11.preferredMaxFrameRate=60;", true, true, false},
         {"the 120 Hz mode on the 120 Hz panel the store starts with",
-         {{"tolvane.pictureMode", "proMotion120"}}, GraphicsBackendID::dxmt, "dxmt",
+         {{prefs::kPictureMode.name, "proMotion120"}}, GraphicsBackendID::dxmt, "dxmt",
          "d3d11.preferredMaxFrameRate=120;", true, true, false},
         {"switches as stored",
-         {{"tolvane.enableMetalFX", false}, {"tolvane.enableMetal4", false}, {"tolvane.enableSpatialUpscale", true}},
+         {{prefs::kEnableMetalFX.name, false}, {prefs::kEnableMetal4.name, false}, {prefs::kEnableSpatialUpscale.name, true}},
          std::nullopt, "d3dmetal", "d3d11.preferredMaxFrameRate=60;d3d11.metalSpatialUpscaleFactor=1.33;", false, false,
          true},
     };
     for (const GraphicsRow& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const QString& key : kSwitchKeys) Defaults::remove(key);
-        for (const auto& [key, value] : row.stored) {
-            if (value.typeId() == QMetaType::Bool) {
-                Defaults::setFlag(key, value.toBool());
-            } else {
-                Defaults::setText(key, value.toString());
-            }
-        }
+        for (const std::string_view key : kSwitchKeys) Defaults::removeName(key);
+        for (const auto& [key, value] : row.stored) tolvane::testing::plantPreference(key, value);
         bottle.write("bottle/cxbottle.conf", kPlainConfig);
         TolvaneStore store(sources());
         store.applyGraphicsSettingsToBottle(row.backend);
@@ -226,7 +222,7 @@ TEST_F(SwitchesTest, ResultsOfAWriteOutlivingTheStoreAreDropped) {
 
 struct SwitchRow {
     const char* name;
-    QString key;
+    std::string_view key;
     std::function<void(TolvaneStore&, bool)> assign;  // true: the value the store starts with
     void (TolvaneStore::*changed)();
     const char* variable;  // what the write puts into the bottle for the new value
@@ -236,20 +232,20 @@ struct SwitchRow {
 TEST_F(SwitchesTest, EveryAssignmentStoresAndWritesButOnlyChangesAnnounce) {
     installSteam();
     const std::vector<SwitchRow> rows = {
-        {"MetalFX", "tolvane.enableMetalFX", [](TolvaneStore& s, bool same) { s.setEnableMetalFX(same); },
+        {"MetalFX", prefs::kEnableMetalFX.name, [](TolvaneStore& s, bool same) { s.setEnableMetalFX(same); },
          &TolvaneStore::enableMetalFXChanged, "D3DM_ENABLE_METALFX", "0"},
-        {"Metal 4", "tolvane.enableMetal4", [](TolvaneStore& s, bool same) { s.setEnableMetal4(same); },
+        {"Metal 4", prefs::kEnableMetal4.name, [](TolvaneStore& s, bool same) { s.setEnableMetal4(same); },
          &TolvaneStore::enableMetal4Changed, "D3DM_MTL4", "0"},
-        {"spatial upscaling", "tolvane.enableSpatialUpscale",
+        {"spatial upscaling", prefs::kEnableSpatialUpscale.name,
          [](TolvaneStore& s, bool same) { s.setEnableSpatialUpscale(!same); }, &TolvaneStore::enableSpatialUpscaleChanged,
          "DXMT_METALFX_SPATIAL_SWAPCHAIN", "1"},
-        {"picture mode", "tolvane.pictureMode",
+        {"picture mode", prefs::kPictureMode.name,
          [](TolvaneStore& s, bool same) { s.setPictureModeText(same ? "maximumVisuals" : "proMotion120"); },
          &TolvaneStore::pictureModeChanged, "DXMT_CONFIG", "d3d11.preferredMaxFrameRate=120;"},
     };
     for (const SwitchRow& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const QString& key : kSwitchKeys) Defaults::remove(key);
+        for (const std::string_view key : kSwitchKeys) Defaults::removeName(key);
         bottle.write("bottle/cxbottle.conf", kPlainConfig);
         TolvaneStore store(sources());
         QSignalSpy changed(&store, row.changed);
@@ -257,7 +253,7 @@ TEST_F(SwitchesTest, EveryAssignmentStoresAndWritesButOnlyChangesAnnounce) {
         row.assign(store, true);
         settle(store);
         EXPECT_EQ(changed.count(), 0);
-        EXPECT_TRUE(Defaults::contains(row.key)) << "stored although nothing changed";
+        EXPECT_TRUE(Defaults::containsName(row.key)) << "stored although nothing changed";
         EXPECT_EQ(configValue(config(), "CX_GRAPHICS_BACKEND"), "d3dmetal") << "and written into the bottle";
         ASSERT_TRUE(store.bottleGraphicsState().has_value());
 
@@ -266,7 +262,7 @@ TEST_F(SwitchesTest, EveryAssignmentStoresAndWritesButOnlyChangesAnnounce) {
         EXPECT_EQ(changed.count(), 1);
         EXPECT_EQ(configValue(config(), row.variable), row.newValue);
     }
-    EXPECT_EQ(Defaults::text("tolvane.pictureMode"), "proMotion120");
+    EXPECT_EQ(Defaults::read(prefs::kPictureMode), "proMotion120");
 }
 
 struct HudRow {
@@ -290,13 +286,12 @@ TEST_F(SwitchesTest, HudSwitchRewritesTheBottleOnceAndLogs) {
         SCOPED_TRACE(row.name);
         hud.setVisible(false);
         hud.setCompact(true);
-        for (const QString& key : {QStringLiteral("tolvane.hudVisible"), QStringLiteral("tolvane.hudCompact")}) {
-            Defaults::remove(key);
-        }
+        Defaults::remove(prefs::kHudVisible);
+        Defaults::remove(prefs::kHudCompact);
         bottle.write("bottle/cxbottle.conf", kPlainConfig);
         bottle.write("hud/cxbottle.conf", kPlainConfig);
         TolvaneStore store(sources());
-        const QString key = row.compactSwitch ? "tolvane.hudCompact" : "tolvane.hudVisible";
+        const prefs::FlagKey& key = row.compactSwitch ? prefs::kHudCompact : prefs::kHudVisible;
         QSignalSpy flagChanged(&store, row.compactSwitch ? &TolvaneStore::hudCompactChanged : &TolvaneStore::hudVisibleChanged);
 
         if (row.compactSwitch) {
@@ -318,7 +313,7 @@ TEST_F(SwitchesTest, HudSwitchRewritesTheBottleOnceAndLogs) {
             EXPECT_FALSE(store.bottleHUDState()->overlayEnabled) << "read back after the write";
             EXPECT_EQ(store.bottleHUDState()->compact, true);
         } else {
-            EXPECT_EQ(Defaults::flag(key), row.pressTo) << "stored by the settings";
+            EXPECT_EQ(Defaults::storedFlag(key), row.pressTo) << "stored by the settings";
             EXPECT_NE(readFile(hudConfig()), kPlainConfig) << "written by the settings";
             EXPECT_EQ(readFile(config()), kPlainConfig) << "and not a second time by the store";
         }

@@ -18,6 +18,7 @@
 #include "tests/app/optimize/BottleFixture.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/platform/windows/FakeWindowService.h"
+#include "tests/app/support/RawPreferences.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -28,18 +29,12 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::readFile;
 
-const QStringList kStoreKeys = {"tolvane.pictureMode", "tolvane.enableMetalFX", "tolvane.enableMetal4",
-                                "tolvane.enableSpatialUpscale", "tolvane.savedGameKeys", "tolvane.whiskyToolPath"};
-
-// The preferences as another program may have left them: raw values, texts included.
-void storeRaw(const QString& key, const QVariant& value) {
-    QSettings settings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio"));
-    settings.setValue(key, value);
-    settings.sync();
-}
+const std::string_view kStoreKeys[] = {prefs::kPictureMode.name,           prefs::kEnableMetalFX.name,
+                                       prefs::kEnableMetal4.name,           prefs::kEnableSpatialUpscale.name,
+                                       prefs::kSavedGameKeys.name,          prefs::kWhiskyToolPath.name};
 
 void clearStoreKeys() {
-    for (const QString& key : kStoreKeys) Defaults::remove(key);
+    for (const std::string_view key : kStoreKeys) Defaults::removeName(key);
 }
 
 SteamGame game(std::uint32_t appID, const char* name) {
@@ -134,7 +129,7 @@ TEST_F(StoreTest, FreshStoreShowsItsInitialValues) {
 
 struct DefaultsRow {
     const char* name;
-    std::vector<std::pair<QString, QVariant>> stored;
+    std::vector<std::pair<std::string_view, QVariant>> stored;
     QString pictureMode;
     bool metalFX;
     bool metal4;
@@ -146,26 +141,26 @@ TEST_F(StoreTest, PreferencesGiveTheDefaultTable) {
     const std::vector<DefaultsRow> rows = {
         {"no keys at all", {}, "maximumVisuals", true, true, false, {}},
         {"booleans stored as booleans",
-         {{"tolvane.enableMetalFX", false}, {"tolvane.enableMetal4", false}, {"tolvane.enableSpatialUpscale", true}},
+         {{prefs::kEnableMetalFX.name, false}, {prefs::kEnableMetal4.name, false}, {prefs::kEnableSpatialUpscale.name, true}},
          "maximumVisuals", false, false, true, {}},
         {"booleans stored as the texts true and false",
-         {{"tolvane.enableMetalFX", "false"}, {"tolvane.enableMetal4", "false"}, {"tolvane.enableSpatialUpscale", "true"}},
+         {{prefs::kEnableMetalFX.name, "false"}, {prefs::kEnableMetal4.name, "false"}, {prefs::kEnableSpatialUpscale.name, "true"}},
          "maximumVisuals", false, false, true, {}},
         {"other texts are not booleans",
-         {{"tolvane.enableMetalFX", "no"}, {"tolvane.enableMetal4", "0"}, {"tolvane.enableSpatialUpscale", "yes"}},
+         {{prefs::kEnableMetalFX.name, "no"}, {prefs::kEnableMetal4.name, "0"}, {prefs::kEnableSpatialUpscale.name, "yes"}},
          "maximumVisuals", true, true, false, {}},
         {"numbers are not booleans",
-         {{"tolvane.enableMetalFX", 0}, {"tolvane.enableSpatialUpscale", 1}}, "maximumVisuals", true, true, false, {}},
-        {"known picture mode", {{"tolvane.pictureMode", "proMotion120"}}, "proMotion120", true, true, false, {}},
-        {"picture mode in other letter case", {{"tolvane.pictureMode", "ProMotion120"}}, "maximumVisuals", true, true, false, {}},
-        {"unknown picture mode", {{"tolvane.pictureMode", "cinematic"}}, "maximumVisuals", true, true, false, {}},
-        {"saved game keys", {{"tolvane.savedGameKeys", R"(["steam:730","local:abc","steam:730"])"}},
+         {{prefs::kEnableMetalFX.name, 0}, {prefs::kEnableSpatialUpscale.name, 1}}, "maximumVisuals", true, true, false, {}},
+        {"known picture mode", {{prefs::kPictureMode.name, "proMotion120"}}, "proMotion120", true, true, false, {}},
+        {"picture mode in other letter case", {{prefs::kPictureMode.name, "ProMotion120"}}, "maximumVisuals", true, true, false, {}},
+        {"unknown picture mode", {{prefs::kPictureMode.name, "cinematic"}}, "maximumVisuals", true, true, false, {}},
+        {"saved game keys", {{prefs::kSavedGameKeys.name, R"(["steam:730","local:abc","steam:730"])"}},
          "maximumVisuals", true, true, false, {"steam:730", "local:abc"}},
     };
     for (const DefaultsRow& row : rows) {
         SCOPED_TRACE(row.name);
         clearStoreKeys();
-        for (const auto& [key, value] : row.stored) storeRaw(key, value);
+        for (const auto& [key, value] : row.stored) tolvane::testing::plantPreference(key, value);
         const TolvaneStore store(sources());
         EXPECT_EQ(store.pictureModeText(), row.pictureMode);
         EXPECT_EQ(store.enableMetalFX(), row.metalFX);
@@ -179,17 +174,17 @@ TEST_F(StoreTest, SettersStoreOnEveryAssignmentAndAnnounceOnlyChanges) {
     TolvaneStore store(sources());
     QSignalSpy metalFX(&store, &TolvaneStore::enableMetalFXChanged);
     QSignalSpy picture(&store, &TolvaneStore::pictureModeChanged);
-    ASSERT_FALSE(Defaults::contains("tolvane.enableMetalFX"));
+    ASSERT_FALSE(Defaults::contains(prefs::kEnableMetalFX));
     store.setEnableMetalFX(true);  // the value it already has
     EXPECT_EQ(metalFX.count(), 0);
-    EXPECT_EQ(Defaults::flag("tolvane.enableMetalFX"), true) << "stored although nothing changed";
+    EXPECT_EQ(Defaults::storedFlag(prefs::kEnableMetalFX), true) << "stored although nothing changed";
     store.setEnableMetalFX(false);
     EXPECT_EQ(metalFX.count(), 1);
-    EXPECT_EQ(Defaults::flag("tolvane.enableMetalFX"), false);
+    EXPECT_EQ(Defaults::storedFlag(prefs::kEnableMetalFX), false);
 
     store.setPictureModeText("maximumVisuals");
     EXPECT_EQ(picture.count(), 0);
-    EXPECT_EQ(Defaults::text("tolvane.pictureMode"), "maximumVisuals");
+    EXPECT_EQ(Defaults::read(prefs::kPictureMode), "maximumVisuals");
     store.setPictureModeText("batteryQuiet");
     store.setPictureModeText("Battery");  // no such mode: ignored
     EXPECT_EQ(picture.count(), 1);
@@ -305,9 +300,8 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
     order.clear();
     store.refreshEverything(false);
     ASSERT_TRUE(finished.wait(10000));
-    EXPECT_EQ(order, (std::vector<std::string>{"isRefreshing", "appModel.games", "optimizer.games", "lastRefreshedAt",
-                                               "isRefreshing"}))
-        << "an unchanged scan announces nothing of the store's own but the rescan itself";
+    EXPECT_EQ(order, (std::vector<std::string>{"isRefreshing", "lastRefreshedAt", "isRefreshing"}))
+        << "an unchanged scan announces nothing but the rescan itself";
 }
 
 TEST_F(StoreTest, RescanMeasuresThePanelOnTheGuiThreadFirst) {
@@ -410,7 +404,7 @@ TEST_F(StoreTest, RescanWithoutCrossOverSteamTakesTheFirstWhiskyBottlesGames) {
     tree.write("home/.cxoffice/Games/cxbottle.conf", "[Bottle]\n");
     tree.write("home/.local/share/Tolvane/Bottles/Default/drive_c/Program Files/Lantern Run/LanternRun.exe", "MZ");
     const fs::path tool = tree.write("tools/whisky", kWhiskyTool);
-    Defaults::setText("tolvane.whiskyToolPath", QString::fromStdString(tool.string()));
+    Defaults::write(prefs::kWhiskyToolPath, QString::fromStdString(tool.string()));
 
     StoreSources real = StoreSources::system();
     real.supportFolder = sources().supportFolder;

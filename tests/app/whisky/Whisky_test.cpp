@@ -134,14 +134,14 @@ TEST_F(WhiskyToolTest, MissingToolGivesNothingAtOnce) {
 }
 
 TEST_F(WhiskyToolTest, UsesTheToolThePreferenceNames) {
-    const QString key = Whisky::kToolPathKey;
+    const prefs::TextKey& key = prefs::kWhiskyToolPath;
     Defaults::remove(key);
     EXPECT_EQ(Whisky::configured().toolPath(), Whisky::kDefaultToolPath);
-    Defaults::setText(key, "  ");
+    Defaults::write(key, "  ");
     EXPECT_EQ(Whisky::configured().toolPath(), Whisky::kDefaultToolPath);
-    Defaults::setText(key, QString::fromStdString(tool.string()));
+    Defaults::write(key, QString::fromStdString(tool.string()));
     EXPECT_EQ(Whisky::configured().bottles().size(), 2u);
-    Defaults::setText(key, "~/bin/WhiskyCmd");
+    Defaults::write(key, "~/bin/WhiskyCmd");
     EXPECT_EQ(Whisky::configured().toolPath(), QDir::homePath() + "/bin/WhiskyCmd");
     Defaults::remove(key);
 }

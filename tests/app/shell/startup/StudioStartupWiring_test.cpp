@@ -22,7 +22,8 @@ using optimize::testing::eventually;
 using optimize::testing::ScriptedRuntime;
 
 const model::GameProfile kMeasuredProfile{8, 8192, 60, "2560x1440", "FSR 2 Quality", "High", {}};
-const char* const kOptimizerKeys[] = {"tolvane.lastProfile", "tolvane.fillScreen", "tolvane.selectedGameAppID"};
+const std::string_view kOptimizerKeys[] = {prefs::kLastProfile.name, prefs::kFillScreen.name,
+                                           prefs::kSelectedGameAppID.name};
 
 void writeText(const fs::path& path, std::string_view text) {
     fs::create_directories(path.parent_path());
@@ -44,12 +45,12 @@ SteamGame installedGame(std::uint32_t appID, const char* name) {
 class StudioStartupWiring : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* key : kOptimizerKeys) Defaults::remove(QString::fromLatin1(key));
+        for (const std::string_view key : kOptimizerKeys) Defaults::removeName(key);
         runtime->gameList = {installedGame(70, "Half-Life"), installedGame(730, "Counter-Strike 2")};
         runtime->benchmarkOutcome.second = kMeasuredProfile;
     }
     void TearDown() override {
-        for (const char* key : kOptimizerKeys) Defaults::remove(QString::fromLatin1(key));
+        for (const std::string_view key : kOptimizerKeys) Defaults::removeName(key);
     }
 
     StoreSources sources() {

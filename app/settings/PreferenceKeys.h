@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string_view>
+
+// Every preference the application stores: its name (as users' settings files hold it, so never renamed), the
+// type it is stored as and, for flags, the value it reads as when absent or unreadable. Texts, numbers, lists
+// and JSON values read as absent then, and their reader gives the meaning. Read and written through Defaults.
+namespace tolvane::app::prefs {
+
+struct FlagKey {
+    std::string_view name;
+    bool fallback;
+};
+struct TextKey {
+    std::string_view name;
+};
+struct IntegerKey {
+    std::string_view name;
+};
+struct TextListKey {
+    std::string_view name;
+};
+struct JsonKey {
+    std::string_view name;
+};
+
+// The HUD choice and the offline switch.
+inline constexpr FlagKey kHudVisible{"tolvane.hudVisible", false};
+inline constexpr FlagKey kHudCompact{"tolvane.hudCompact", true};
+inline constexpr FlagKey kForceOfflineMode{"tolvane.forceOfflineMode", false};
+
+// The graphics switches written into the bottle, and the saved games.
+inline constexpr TextKey kPictureMode{"tolvane.pictureMode"};
+inline constexpr FlagKey kEnableMetalFX{"tolvane.enableMetalFX", true};
+inline constexpr FlagKey kEnableMetal4{"tolvane.enableMetal4", true};
+inline constexpr FlagKey kEnableSpatialUpscale{"tolvane.enableSpatialUpscale", false};
+inline constexpr TextListKey kSavedGameKeys{"tolvane.savedGameKeys"};
+
+// The application model and the optimizer.
+inline constexpr FlagKey kShareLibrary{"tolvane.shareLibrary", false};
+inline constexpr JsonKey kLastProfile{"tolvane.lastProfile"};
+inline constexpr FlagKey kFillScreen{"tolvane.fillScreen", true};
+inline constexpr IntegerKey kSelectedGameAppID{"tolvane.selectedGameAppID"};
+
+// Where the engines are: the chosen CrossOver bottle, the two CrossOver roots, the Whisky tool, and the address
+// the Steam installer is downloaded from.
+inline constexpr TextKey kSelectedCrossOverBottle{"tolvane.selectedCrossOverBottle"};
+inline constexpr TextKey kCrossOverBottlesRoot{"tolvane.crossOverBottlesRoot"};
+inline constexpr TextKey kCrossOverRoot{"tolvane.crossOverRoot"};
+inline constexpr TextKey kWhiskyToolPath{"tolvane.whiskyToolPath"};
+inline constexpr TextKey kSteamInstallerURL{"tolvane.steamInstallerURL"};
+
+// The finished setup tour.
+inline constexpr FlagKey kTutorialCompleted{"tolvane.tutorial.completed", false};
+
+}  // namespace tolvane::app::prefs
