@@ -48,7 +48,6 @@ public:
     static void choose(std::string_view bottle) {
         Defaults::write(prefs::kSelectedCrossOverBottle, QString::fromUtf8(bottle.data(), bottle.size()));
     }
-    static QString key(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
 
 private:
     std::string relative(const std::filesystem::path& path) const {
