@@ -73,30 +73,33 @@ json::JsonValue ImportedGame::toJson() const {
 
 ImportedGame ImportedGame::fromJson(const json::JsonValue& value) {
     model::requireObject(value);
-    ImportedGame game;
-    game.id = model::Uuid::fromJson(model::requireMember(value, "id"));
-    game.title = model::requireStringMember(value, "title");
     const std::string kind = model::requireStringMember(value, "kind");
     const auto decodedKind = importedGameKindFrom(kind);
     if (!decodedKind) {
         throw model::DecodeError(model::DecodeError::Kind::dataCorrupted, "Unknown imported game kind " + kind);
     }
-    game.kind = *decodedKind;
-    game.sourceExtension = model::requireStringMember(value, "sourceExtension");
-    game.targetPath = model::requireStringMember(value, "targetPath");
-    game.workingDirectory = model::optionalStringMember(value, "workingDirectory");
-    game.sourceImagePath = model::optionalStringMember(value, "sourceImagePath");
-    game.mountPoint = model::optionalStringMember(value, "mountPoint");
-    game.notes = model::requireStringMember(value, "notes");
-    game.addedAt = model::dateFromJson(model::requireMember(value, "addedAt"), model::DateForm::iso8601);
-    if (const json::JsonValue* metadata = model::optionalMember(value, "metadata")) {
-        model::requireObject(*metadata);
-        game.metadata = *metadata;
+    std::optional<json::JsonValue> metadata;
+    if (const json::JsonValue* member = model::optionalMember(value, "metadata")) {
+        model::requireObject(*member);
+        metadata = *member;
     }
-    game.consoleSystemID = model::optionalStringMember(value, "consoleSystemID");
-    game.consoleSystemName = model::optionalStringMember(value, "consoleSystemName");
-    game.consoleGameID = model::optionalStringMember(value, "consoleGameID");
-    return game;
+    // Designated members only: a decoded record never draws a fresh random id it would throw away.
+    return ImportedGame{
+        .id = model::Uuid::fromJson(model::requireMember(value, "id")),
+        .title = model::requireStringMember(value, "title"),
+        .kind = *decodedKind,
+        .sourceExtension = model::requireStringMember(value, "sourceExtension"),
+        .targetPath = model::requireStringMember(value, "targetPath"),
+        .workingDirectory = model::optionalStringMember(value, "workingDirectory"),
+        .sourceImagePath = model::optionalStringMember(value, "sourceImagePath"),
+        .mountPoint = model::optionalStringMember(value, "mountPoint"),
+        .notes = model::requireStringMember(value, "notes"),
+        .addedAt = model::dateFromJson(model::requireMember(value, "addedAt"), model::DateForm::iso8601),
+        .metadata = std::move(metadata),
+        .consoleSystemID = model::optionalStringMember(value, "consoleSystemID"),
+        .consoleSystemName = model::optionalStringMember(value, "consoleSystemName"),
+        .consoleGameID = model::optionalStringMember(value, "consoleGameID"),
+    };
 }
 
 }  // namespace tolvane::app::importer
