@@ -61,10 +61,15 @@ Fixture& fixture() {
     return instance;
 }
 
+// An empty destination, with the disk done writing what came before, so neither run pays for the other.
 fs::path freshDestination() {
     const fs::path out = fixture().folder / "out";
     fs::remove_all(out);
     fs::create_directories(out);
+    platform::BoundedRun sync;
+    sync.executable = "/usr/bin/sync";
+    sync.timeoutSeconds = 600;
+    platform::runBoundedProcess(sync);
     return out;
 }
 

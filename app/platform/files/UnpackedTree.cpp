@@ -1,5 +1,7 @@
 #include "app/platform/files/UnpackedTree.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <system_error>
 #include <vector>
@@ -42,13 +44,14 @@ bool removeItem(const fs::path& item) {
     return fs::remove(item, error);
 }
 
+// Every item below the folder, links not followed, with one lstat each (its type, mode bits and size).
 template <typename Visit>
 void walk(const fs::path& folder, Visit&& visit) {
     std::error_code error;
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
     for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
-        visit(it->path(), it->symlink_status(error));
-        error.clear();
+        struct stat facts {};
+        if (::lstat(it->path().c_str(), &facts) == 0) visit(it->path(), facts);
     }
 }
 
@@ -58,52 +61,44 @@ std::string resolvedRoot(const fs::path& folder) {
     return standardized(error ? fs::absolute(folder) : root).string();
 }
 
-std::uint64_t removeOutwardLinks(const fs::path& folder) {
-    const std::string root = resolvedRoot(folder);
-    std::vector<fs::path> marked;
-    walk(folder, [&](const fs::path& item, const fs::file_status& status) {
-        if (fs::is_symlink(status) && leadsOutside(item, root)) marked.push_back(item);
-    });
+std::uint64_t removeAll(const std::vector<fs::path>& items) {
     std::uint64_t removed = 0;
-    for (const fs::path& link : marked) removed += removeItem(link) ? 1 : 0;
+    for (const fs::path& item : items) removed += removeItem(item) ? 1 : 0;
     return removed;
 }
 
 }  // namespace
 
-void sanitizeExtractedTree(const fs::path& folder) { removeOutwardLinks(folder); }
+void sanitizeExtractedTree(const fs::path& folder) {
+    const std::string root = resolvedRoot(folder);
+    std::vector<fs::path> marked;
+    walk(folder, [&](const fs::path& item, const struct stat& facts) {
+        if (S_ISLNK(facts.st_mode) && leadsOutside(item, root)) marked.push_back(item);
+    });
+    removeAll(marked);
+}
 
 SafetyPassReport makeExtractedTreeSafe(const fs::path& folder) {
+    const std::string root = resolvedRoot(folder);
     SafetyPassReport report;
-    report.removed = removeOutwardLinks(folder);
     std::vector<fs::path> unsafe;
-    walk(folder, [&](const fs::path& item, const fs::file_status& status) {
-        switch (status.type()) {
-        case fs::file_type::block:
-        case fs::file_type::character:
-        case fs::file_type::fifo:
-        case fs::file_type::socket:
+    walk(folder, [&](const fs::path& item, const struct stat& facts) {
+        const mode_t type = facts.st_mode & S_IFMT;
+        const bool node = type == S_IFBLK || type == S_IFCHR || type == S_IFIFO || type == S_IFSOCK;
+        if (node || (type == S_IFLNK && leadsOutside(item, root))) {
             unsafe.push_back(item);
             return;
-        case fs::file_type::regular: {
-            std::error_code error;
-            report.bytes += fs::file_size(item, error);
-            break;
-        }
-        default:
-            break;
         }
         ++report.entries;
-        constexpr fs::perms setId = fs::perms::set_uid | fs::perms::set_gid;
-        if (!fs::is_symlink(status) && (status.permissions() & setId) != fs::perms::none) {
+        if (type == S_IFREG) report.bytes += static_cast<std::uint64_t>(facts.st_size);
+        if (type != S_IFLNK && (facts.st_mode & (S_ISUID | S_ISGID)) != 0) {
             std::error_code error;
+            constexpr fs::perms setId = fs::perms::set_uid | fs::perms::set_gid;
             fs::permissions(item, setId, fs::perm_options::remove | fs::perm_options::nofollow, error);
             if (!error) ++report.setIdCleared;
         }
     });
-    for (const fs::path& item : unsafe) {
-        if (removeItem(item)) ++report.removed;
-    }
+    report.removed = removeAll(unsafe);
     return report;
 }
 
