@@ -1,9 +1,16 @@
 #include "app/platform/files/UnpackedTree.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace tolvane::app::platform {
@@ -44,15 +51,82 @@ bool removeItem(const fs::path& item) {
     return fs::remove(item, error);
 }
 
-// Every item below the folder, links not followed, with one lstat each (its type, mode bits and size).
-template <typename Visit>
-void walk(const fs::path& folder, Visit&& visit) {
-    std::error_code error;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
-    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
-        struct stat facts {};
-        if (::lstat(it->path().c_str(), &facts) == 0) visit(it->path(), facts);
-    }
+// What a walk keeps of the tree: the counts, and the few items that need a second look.
+struct WalkResult {
+    std::uint64_t entries = 0;
+    std::uint64_t bytes = 0;
+    std::vector<fs::path> links;
+    std::vector<fs::path> nodes;  // device nodes, FIFOs, sockets
+    std::vector<fs::path> setId;  // files and folders with a set-user-id or set-group-id bit
+};
+
+// Every item below the folder, links not followed, one fstatat each. Several threads share a queue of
+// folders: a big unpacked game (tens of thousands of files) is walked in a fraction of the time one thread
+// takes, and the walk is what the user waits for after the extractor ends.
+WalkResult walk(const fs::path& folder) {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<fs::path> folders{folder};
+    std::size_t pending = 1;  // folders queued or being read
+    WalkResult total;
+
+    const auto worker = [&] {
+        WalkResult mine;
+        for (;;) {
+            fs::path current;
+            {
+                std::unique_lock guard(lock);
+                changed.wait(guard, [&] { return !folders.empty() || pending == 0; });
+                if (folders.empty()) break;
+                current = std::move(folders.front());
+                folders.pop_front();
+            }
+            std::vector<fs::path> children;
+            if (DIR* listing = ::opendir(current.c_str())) {
+                while (const dirent* entry = ::readdir(listing)) {
+                    const std::string_view name = entry->d_name;
+                    if (name == "." || name == "..") continue;
+                    struct stat facts {};
+                    if (::fstatat(::dirfd(listing), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;
+                    fs::path item = current / name;
+                    const mode_t type = facts.st_mode & S_IFMT;
+                    if (type == S_IFLNK) {
+                        mine.links.push_back(item);
+                        continue;
+                    }
+                    if (type == S_IFBLK || type == S_IFCHR || type == S_IFIFO || type == S_IFSOCK) {
+                        mine.nodes.push_back(std::move(item));
+                        continue;
+                    }
+                    ++mine.entries;
+                    if (type == S_IFREG) mine.bytes += static_cast<std::uint64_t>(facts.st_size);
+                    if ((facts.st_mode & (S_ISUID | S_ISGID)) != 0) mine.setId.push_back(item);
+                    if (type == S_IFDIR) children.push_back(std::move(item));
+                }
+                ::closedir(listing);
+            }
+            std::lock_guard guard(lock);
+            pending += children.size();
+            pending -= 1;
+            for (fs::path& child : children) folders.push_back(std::move(child));
+            changed.notify_all();
+        }
+        std::lock_guard guard(lock);
+        total.entries += mine.entries;
+        total.bytes += mine.bytes;
+        const auto append = [](std::vector<fs::path>& into, std::vector<fs::path>& from) {
+            into.insert(into.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        };
+        append(total.links, mine.links);
+        append(total.nodes, mine.nodes);
+        append(total.setId, mine.setId);
+    };
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < count; ++i) threads.emplace_back(worker);
+    worker();
+    for (std::thread& thread : threads) thread.join();
+    return total;
 }
 
 std::string resolvedRoot(const fs::path& folder) {
@@ -67,38 +141,33 @@ std::uint64_t removeAll(const std::vector<fs::path>& items) {
     return removed;
 }
 
+std::vector<fs::path> outwardLinks(const std::vector<fs::path>& links, const std::string& root) {
+    std::vector<fs::path> outward;
+    for (const fs::path& link : links) {
+        if (leadsOutside(link, root)) outward.push_back(link);
+    }
+    return outward;
+}
+
 }  // namespace
 
 void sanitizeExtractedTree(const fs::path& folder) {
-    const std::string root = resolvedRoot(folder);
-    std::vector<fs::path> marked;
-    walk(folder, [&](const fs::path& item, const struct stat& facts) {
-        if (S_ISLNK(facts.st_mode) && leadsOutside(item, root)) marked.push_back(item);
-    });
-    removeAll(marked);
+    removeAll(outwardLinks(walk(folder).links, resolvedRoot(folder)));
 }
 
 SafetyPassReport makeExtractedTreeSafe(const fs::path& folder) {
-    const std::string root = resolvedRoot(folder);
+    WalkResult tree = walk(folder);
+    const std::vector<fs::path> outward = outwardLinks(tree.links, resolvedRoot(folder));
     SafetyPassReport report;
-    std::vector<fs::path> unsafe;
-    walk(folder, [&](const fs::path& item, const struct stat& facts) {
-        const mode_t type = facts.st_mode & S_IFMT;
-        const bool node = type == S_IFBLK || type == S_IFCHR || type == S_IFIFO || type == S_IFSOCK;
-        if (node || (type == S_IFLNK && leadsOutside(item, root))) {
-            unsafe.push_back(item);
-            return;
-        }
-        ++report.entries;
-        if (type == S_IFREG) report.bytes += static_cast<std::uint64_t>(facts.st_size);
-        if (type != S_IFLNK && (facts.st_mode & (S_ISUID | S_ISGID)) != 0) {
-            std::error_code error;
-            constexpr fs::perms setId = fs::perms::set_uid | fs::perms::set_gid;
-            fs::permissions(item, setId, fs::perm_options::remove | fs::perm_options::nofollow, error);
-            if (!error) ++report.setIdCleared;
-        }
-    });
-    report.removed = removeAll(unsafe);
+    report.entries = tree.entries + tree.links.size() - outward.size();
+    report.bytes = tree.bytes;
+    report.removed = removeAll(outward) + removeAll(tree.nodes);
+    for (const fs::path& item : tree.setId) {
+        std::error_code error;
+        constexpr fs::perms setId = fs::perms::set_uid | fs::perms::set_gid;
+        fs::permissions(item, setId, fs::perm_options::remove | fs::perm_options::nofollow, error);
+        if (!error) ++report.setIdCleared;
+    }
     return report;
 }
 
