@@ -2,6 +2,11 @@
 # Installs what is missing, builds everything and runs every test: the main build's tests, the core and
 # emulation tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a
 # short run from its seed corpus. Exits non-zero when anything fails.
+#
+# Passed, failed and skipped tests are counted apart, and every skip is listed with its reason. With CI=true
+# (the install step has put every tool, library and locale in place) a test skipped because something is
+# missing from the machine fails the run; a skip that is a test's own rule stays a listed skip. A ctest run
+# that finds no test fails.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -14,9 +19,16 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
 
+ci=false
+[ "${CI:-}" = true ] && ci=true
+
 failed_stages=()
 passed=0
 failed=0
+skipped=0
+disabled=0
+unexpected=0
+skipped_stages=()
 
 stage() {
     local name=$1
@@ -28,35 +40,44 @@ stage() {
     fi
 }
 
-# Runs ctest in a build tree and adds its counts to the totals.
+# Runs ctest in a build tree and adds its counts to the totals; fails when a test fails, when no test ran, or
+# (under CI) when a test was skipped for something missing.
 run_ctest() {
     local dir=$1
     shift
-    local log
-    log=$(mktemp)
-    ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600 "$@" 2>&1 | tee "$log"
-    local status=${PIPESTATUS[0]}
-    local summary
-    summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
-    if [ -n "$summary" ]; then
-        local total fails
-        total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<< "$summary")
-        fails=$(sed -E 's/.*tests passed, ([0-9]+) tests? failed.*/\1/' <<< "$summary")
-        passed=$((passed + total - fails))
-        failed=$((failed + fails))
+    local junit counts
+    junit=$(mktemp)
+    counts=$(mktemp)
+    # Skip reasons are read from the output of tests that did not fail, which ctest otherwise cuts at 1 KiB.
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error --parallel "$jobs" --timeout 600 \
+        --test-output-size-passed 65536 --output-junit "$junit" "$@"
+    local status=$?
+    local strict=()
+    [ "$ci" = true ] && strict=(--strict)
+    if [ -s "$junit" ]; then
+        python3 scripts/ctest-results.py "$junit" "$counts" "${strict[@]}" || status=1
+        local p f s d u
+        read -r p f s d u < "$counts"
+        passed=$((passed + p))
+        failed=$((failed + f))
+        skipped=$((skipped + s))
+        disabled=$((disabled + d))
+        unexpected=$((unexpected + u))
+        [ "$status" -ne 0 ] && [ "$f" -eq 0 ] && [ "$u" -eq 0 ] && failed=$((failed + 1))
     elif [ "$status" -ne 0 ]; then
         failed=$((failed + 1))
     fi
-    rm -f "$log"
+    rm -f "$junit" "$counts"
     return "$status"
 }
 
 run_fuzzers() {
     local status=0
-    local work
+    local work ran=0
     work=$(mktemp -d)
     for target in build-fuzz/fuzz/*_fuzz; do
         [ -x "$target" ] || continue
+        ran=$((ran + 1))
         local name
         name=$(basename "$target")
         mkdir -p "$work/$name"
@@ -79,20 +100,28 @@ run_fuzzers() {
         fi
     done
     rm -rf "$work"
+    if [ "$ran" -eq 0 ]; then
+        echo "no fuzz target was built"
+        failed=$((failed + 1))
+        return 1
+    fi
     return $status
 }
 
 stage "install dependencies" bash scripts/install-deps.sh || true
 if [ ${#failed_stages[@]} -ne 0 ]; then
-    echo "tests: 0 passed, 1 failed"
+    echo "tests: 0 passed, 1 failed, 0 skipped"
     exit 1
 fi
 
 stage "build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 stage "tests" run_ctest build -LE wine
-# Tests against a real Wine (they make a Wine prefix, which takes a while).
-if command -v wine > /dev/null; then
+# Tests against a real Wine (they make a Wine prefix, which takes a while). Under CI they run even when wine
+# is missing, so its absence fails them.
+if [ "$ci" = true ] || command -v wine > /dev/null; then
     stage "wine tests" run_ctest build -L wine
+else
+    skipped_stages+=("wine tests (wine is not installed)")
 fi
 stage "sanitizer build" bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=ON \
     -DTOLVANE_BUILD_APP=OFF -DTOLVANE_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1
@@ -102,9 +131,13 @@ stage "fuzz build" env CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DC
 stage "fuzz runs" run_fuzzers
 
 echo
+for skipped_stage in "${skipped_stages[@]}"; do
+    echo "skipped stage: $skipped_stage"
+done
 if [ ${#failed_stages[@]} -ne 0 ]; then
     echo "failed stages: ${failed_stages[*]}"
-    [ "$failed" -eq 0 ] && failed=1
+    [ "$failed" -eq 0 ] && [ "$unexpected" -eq 0 ] && failed=1
 fi
-echo "tests: $passed passed, $failed failed"
+echo "unexpected skips: $unexpected"
+echo "tests: $passed passed, $failed failed, $skipped skipped, $disabled disabled"
 [ ${#failed_stages[@]} -eq 0 ]

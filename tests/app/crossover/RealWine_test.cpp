@@ -12,6 +12,7 @@
 #include "app/crossover/WindowsProgram.h"
 #include "app/platform/process/OutputFile.h"
 #include "tests/app/crossover/BottleTree.h"
+#include "tests/support/Prerequisite.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/ScopedEnv.h"
 
@@ -84,7 +85,7 @@ private:
 
 TEST(RealWine, WatchSeesTheGameAndStopEndsIt) {
     if (!onPath("wine") || !onPath("x86_64-w64-mingw32-gcc") || !onPath("Xvfb")) {
-        GTEST_SKIP() << "needs wine, gcc-mingw-w64-x86-64 and xvfb";
+        TOLVANE_SKIP_MISSING("wine, gcc-mingw-w64-x86-64 or xvfb");
     }
     tolvane::testing::TempDir work;
     const fs::path source = work.write("tiny.c", kTinyGame);

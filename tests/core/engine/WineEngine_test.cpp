@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/model/EngineError.h"
+#include "tests/support/Prerequisite.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::engine {
@@ -125,7 +126,7 @@ TEST(WineEngineDetectTest, CandidatesFollowTheDataFolder) {
 
 // Debian's wine package installs /usr/bin/wine, which makes /usr a runtime folder.
 TEST(WineEngineDetectTest, FindsTheDistributionWine) {
-    if (access("/usr/bin/wine", X_OK) != 0) GTEST_SKIP() << "wine is not installed";
+    if (access("/usr/bin/wine", X_OK) != 0) TOLVANE_SKIP_MISSING("/usr/bin/wine (wine)");
     EXPECT_EQ(WineEngine::detect({"/nonexistent/wine", "/usr"}, {}), (WineInstallation{"/usr", true, std::nullopt}));
 }
 

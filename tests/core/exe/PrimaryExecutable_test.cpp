@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/exe/PrimaryExecutable.h"
+#include "tests/support/Prerequisite.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempDir.h"
 
@@ -24,7 +25,7 @@ protected:
     static void TearDownTestSuite() { compiler_.reset(); }
 
     void SetUp() override {
-        if (!built_) GTEST_SKIP() << "x86_64-w64-mingw32-gcc is not installed";
+        if (!built_) TOLVANE_SKIP_MISSING("x86_64-w64-mingw32-gcc (gcc-mingw-w64-x86-64)");
     }
 
     // Places the built program at `relative` below the game folder, grown by `extraKiB`.

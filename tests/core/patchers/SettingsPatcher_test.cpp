@@ -1,8 +1,11 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/patchers/SettingsBackups.h"
@@ -38,6 +41,32 @@ protected:
         }
         ADD_FAILURE() << "the apply did not fail with a WriterError";
         return WriterError::verificationFailed();
+    }
+
+    // In a child process (run by EXPECT_EXIT): becomes the unprivileged user "nobody", applies the profile and
+    // exits 0 with the error on standard error when the apply fails with a file system error.
+    void applyAsNobody() {
+        constexpr uid_t kNobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+            setresuid(kNobody, kNobody, kNobody) != 0) {
+            std::fprintf(stderr, "cannot become nobody\n");
+            std::_Exit(3);
+        }
+        if (access(file.c_str(), R_OK) != 0) {
+            std::fprintf(stderr, "nobody cannot read %s\n", file.c_str());
+            std::_Exit(2);
+        }
+        try {
+            SettingsPatcher::apply(highProfile(), file, "RDR2", std::nullopt, false, false);
+        } catch (const std::filesystem::filesystem_error& error) {
+            std::fprintf(stderr, "the apply failed: %s\n", error.what());
+            std::_Exit(0);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "the apply failed otherwise: %s\n", error.what());
+            std::_Exit(1);
+        }
+        std::fprintf(stderr, "the apply wrote the file\n");
+        std::_Exit(1);
     }
 
     std::vector<std::string> backups() {
@@ -162,13 +191,37 @@ TEST_F(SettingsPatcherTest, TakenBackupNameGetsACounter) {
     EXPECT_EQ(testing::readFile(report.backupURL), original);
 }
 
+// A folder its user may read but not write: the backup cannot be made, so the apply fails before the file is
+// touched. Root writes anywhere, so as root the apply runs in a child process that has become "nobody" first.
 TEST_F(SettingsPatcherTest, ReadOnlyFolderFailsWithoutChange) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores permission bits; the injected failures cover this path";
+    localFileSystem().setPermissions(file, 0644);
     localFileSystem().setPermissions(dir.path(), 0555);
-    EXPECT_THROW(SettingsPatcher::apply(highProfile(), file, "RDR2", std::nullopt, false, false),
-                 std::filesystem::filesystem_error);
-    localFileSystem().setPermissions(dir.path(), 0755);
+    if (geteuid() == 0) {
+        EXPECT_EXIT(applyAsNobody(), ::testing::ExitedWithCode(0),
+                    "the apply failed: filesystem error: cannot create: Permission denied \\[.*/system\\.xml\\.bak-");
+    } else {
+        EXPECT_THROW(SettingsPatcher::apply(highProfile(), file, "RDR2", std::nullopt, false, false),
+                     std::filesystem::filesystem_error);
+    }
+    localFileSystem().setPermissions(dir.path(), 0700);
     EXPECT_EQ(testing::readFile(file), original);
+    EXPECT_EQ(modeOf(file), 0644u);
+    EXPECT_EQ(testing::sortedNames(dir.path()), std::vector<std::string>{"system.xml"});
+}
+
+// The same refusal without the file modes: the copy that makes the backup fails.
+TEST_F(SettingsPatcherTest, FailedBackupCopyFailsWithoutChange) {
+    localFileSystem().setPermissions(file, 0640);
+    FaultyFileSystem files;
+    files.failCall(Step::copyExclusively, 1);
+    try {
+        SettingsPatcher::apply(highProfile(), file, "RDR2", std::nullopt, false, false, files);
+        ADD_FAILURE() << "the apply did not fail";
+    } catch (const std::filesystem::filesystem_error& error) {
+        EXPECT_EQ(error.code(), std::make_error_code(std::errc::io_error));
+    }
+    EXPECT_EQ(testing::readFile(file), original);
+    EXPECT_EQ(modeOf(file), 0640u);
     EXPECT_EQ(testing::sortedNames(dir.path()), std::vector<std::string>{"system.xml"});
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Prerequisite.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::profile {
@@ -184,7 +185,7 @@ protected:
 };
 
 TEST_F(GermanLocale, NotesUseAPointForDecimals) {
-    if (!germanNumbers()) GTEST_SKIP() << "the de_DE.UTF-8 locale is not available here (install the locales package)";
+    if (!germanNumbers()) TOLVANE_SKIP_MISSING("the de_DE.UTF-8 locale (locales)");
     expectSixteenGiBExample();
 }
 

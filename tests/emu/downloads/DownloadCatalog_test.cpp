@@ -9,6 +9,7 @@
 #include "core/json/JsonReader.h"
 #include "emu/downloads/DownloadCatalog.h"
 #include "emu/registry/FixedCores.h"
+#include "tests/support/Prerequisite.h"
 #include "tests/support/TempDir.h"
 
 namespace zentaris::downloads {
@@ -273,7 +274,7 @@ TEST(DownloadCatalog, DebianCoresFillTheEntriesTheyMatch) {
         EXPECT_EQ(entry.installed_size_bytes, fs::file_size(file)) << id;
         EXPECT_EQ(entry.notes.find("(dynamic)"), std::string::npos) << entry.notes;
     }
-    if (present == 0) GTEST_SKIP() << "neither libretro-mgba nor libretro-beetle-pce-fast is installed";
+    if (present == 0) TOLVANE_SKIP_MISSING("libretro-mgba and libretro-beetle-pce-fast");
 }
 
 }  // namespace

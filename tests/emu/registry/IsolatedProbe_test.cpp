@@ -8,6 +8,7 @@
 
 #include "emu/registry/CoreRegistry.h"
 #include "emu/registry/IsolatedProbe.h"
+#include "tests/support/Prerequisite.h"
 #include "tests/support/TempDir.h"
 
 namespace zentaris::registry {
@@ -72,7 +73,7 @@ TEST(IsolatedProbe, TheChildNeverWritesTheCallersPendingOutputAgain) {
 
 TEST(IsolatedProbe, ReportsWhatARealCoreSays) {
     const auto mgba = kDebianCores / "mgba_libretro.so";
-    if (!fs::exists(mgba)) GTEST_SKIP() << "libretro-mgba is not installed";
+    if (!fs::exists(mgba)) TOLVANE_SKIP_MISSING("libretro-mgba");
     const auto probed = probe_core_isolated(mgba, std::chrono::seconds(10));
     ASSERT_TRUE(probed.ok()) << probed.error();
     EXPECT_EQ(probed.value().api_version, 1u);
@@ -84,7 +85,7 @@ TEST(IsolatedProbe, ReportsWhatARealCoreSays) {
 
 TEST(IsolatedProbe, DebianCoresFillTheRegistryWithTheNamesOfTheirInfoFiles) {
     if (!fs::exists(kDebianCores / "mgba_libretro.so") || !fs::exists(kDebianCores / "nestopia_libretro.so")) {
-        GTEST_SKIP() << "the Debian libretro cores are not installed";
+        TOLVANE_SKIP_MISSING("libretro-mgba or libretro-nestopia");
     }
     TempDir home;
     const auto cores = home.path() / "Cores";
