@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -51,6 +52,16 @@ bool removeItem(const fs::path& item) {
     return fs::remove(item, error);
 }
 
+// A file with more than one name: when not all its names are in the tree, one of them lies outside, and
+// writing to the file here would change that outside file.
+struct HardLinked {
+    fs::path path;
+    dev_t device;
+    ino_t inode;
+    nlink_t links;
+    std::uint64_t size;
+};
+
 // What a walk keeps of the tree: the counts, and the few items that need a second look.
 struct WalkResult {
     std::uint64_t entries = 0;
@@ -58,6 +69,7 @@ struct WalkResult {
     std::vector<fs::path> links;
     std::vector<fs::path> nodes;  // device nodes, FIFOs, sockets
     std::vector<fs::path> setId;  // files and folders with a set-user-id or set-group-id bit
+    std::vector<HardLinked> hardLinked;
 };
 
 // Every item below the folder, links not followed, one fstatat each. Several threads share a queue of
@@ -100,6 +112,10 @@ WalkResult walk(const fs::path& folder) {
                     }
                     ++mine.entries;
                     if (type == S_IFREG) mine.bytes += static_cast<std::uint64_t>(facts.st_size);
+                    if (type == S_IFREG && facts.st_nlink > 1) {
+                        mine.hardLinked.push_back(
+                            {item, facts.st_dev, facts.st_ino, facts.st_nlink, static_cast<std::uint64_t>(facts.st_size)});
+                    }
                     if ((facts.st_mode & (S_ISUID | S_ISGID)) != 0) mine.setId.push_back(item);
                     if (type == S_IFDIR) children.push_back(std::move(item));
                 }
@@ -120,6 +136,7 @@ WalkResult walk(const fs::path& folder) {
         append(total.links, mine.links);
         append(total.nodes, mine.nodes);
         append(total.setId, mine.setId);
+        total.hardLinked.insert(total.hardLinked.end(), mine.hardLinked.begin(), mine.hardLinked.end());
     };
     const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
     std::vector<std::thread> threads;
@@ -139,6 +156,16 @@ std::uint64_t removeAll(const std::vector<fs::path>& items) {
     std::uint64_t removed = 0;
     for (const fs::path& item : items) removed += removeItem(item) ? 1 : 0;
     return removed;
+}
+
+std::vector<HardLinked> linkedOutside(const std::vector<HardLinked>& files) {
+    std::map<std::pair<dev_t, ino_t>, nlink_t> namesInside;
+    for (const HardLinked& file : files) ++namesInside[{file.device, file.inode}];
+    std::vector<HardLinked> outside;
+    for (const HardLinked& file : files) {
+        if (namesInside[{file.device, file.inode}] < file.links) outside.push_back(file);
+    }
+    return outside;
 }
 
 std::vector<fs::path> outwardLinks(const std::vector<fs::path>& links, const std::string& root) {
@@ -162,6 +189,12 @@ SafetyPassReport makeExtractedTreeSafe(const fs::path& folder) {
     report.entries = tree.entries + tree.links.size() - outward.size();
     report.bytes = tree.bytes;
     report.removed = removeAll(outward) + removeAll(tree.nodes);
+    for (const HardLinked& file : linkedOutside(tree.hardLinked)) {
+        if (!removeItem(file.path)) continue;
+        ++report.removed;
+        --report.entries;
+        report.bytes -= file.size;
+    }
     for (const fs::path& item : tree.setId) {
         std::error_code error;
         constexpr fs::perms setId = fs::perms::set_uid | fs::perms::set_gid;

@@ -14,12 +14,13 @@ void sanitizeExtractedTree(const std::filesystem::path& folder);
 struct SafetyPassReport {
     std::uint64_t entries = 0;       // files, folders and links that stayed
     std::uint64_t bytes = 0;         // the sizes of the files that stayed
-    std::uint64_t removed = 0;       // links, device nodes, pipes and sockets taken out
+    std::uint64_t removed = 0;       // links, device nodes, pipes, sockets and outside hard links taken out
     std::uint64_t setIdCleared = 0;  // files whose set-user-id or set-group-id bit was taken off
 };
 
-// The whole pass after unpacking: outward links as above, then every device node, FIFO and socket removed and
-// every set-id bit cleared, in one walk that also counts what stayed. Never fails.
+// The whole pass after unpacking: outward links as above, every device node, FIFO and socket, and every file
+// hard-linked to a name outside the folder removed, every set-id bit cleared, in one walk that also counts
+// what stayed. Never fails.
 SafetyPassReport makeExtractedTreeSafe(const std::filesystem::path& folder);
 
 }  // namespace tolvane::app::platform

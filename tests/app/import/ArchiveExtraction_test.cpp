@@ -370,16 +370,24 @@ TEST(UnpackedTree, TheSafetyPassRemovesNodesAndSetIdBitsAndCountsWhatStays) {
     ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0644), 0);
     const bool privileged = ::mknod((root / "null-device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     fs::create_symlink("/etc/passwd", root / "bin/passwd");
+    // One file with a second name outside the tree, one with both names inside.
+    const fs::path outsideFile = dir.write("outside.txt", "keep me");
+    fs::create_hard_link(outsideFile, root / "grabbed.txt");
+    dir.write("tree/pair-a", "ab");
+    fs::create_hard_link(root / "pair-a", root / "bin/pair-b");
     const platform::SafetyPassReport report = platform::makeExtractedTreeSafe(root);
+    EXPECT_FALSE(fs::exists(root / "grabbed.txt"));
+    EXPECT_EQ(readFile(outsideFile), "keep me");
+    EXPECT_TRUE(fs::exists(root / "pair-a") && fs::exists(root / "bin/pair-b"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(root / "pipe")));
     EXPECT_FALSE(fs::exists(fs::symlink_status(root / "null-device")));
     EXPECT_FALSE(fs::exists(fs::symlink_status(root / "bin/passwd")));
     EXPECT_EQ(fs::status(root / "bin/tool").permissions() & (fs::perms::set_uid | fs::perms::set_gid), fs::perms::none);
     EXPECT_EQ(readFile(root / "bin/tool"), "12345");
-    EXPECT_EQ(report.removed, privileged ? 3u : 2u);
+    EXPECT_EQ(report.removed, privileged ? 4u : 3u);
     EXPECT_EQ(report.setIdCleared, 1u);
-    EXPECT_EQ(report.entries, 3u);  // bin, bin/tool, readme
-    EXPECT_EQ(report.bytes, 8u);
+    EXPECT_EQ(report.entries, 5u);  // bin, bin/tool, readme, pair-a, bin/pair-b
+    EXPECT_EQ(report.bytes, 12u);
 }
 
 TEST(UnpackedTree, OutwardLinksGoAndInwardOnesStay) {
