@@ -50,8 +50,9 @@ QString gamesFoundLine(std::size_t count, const QString& where) {
 
 }  // namespace
 
-AppModel::AppModel(EngineServices services, HostFacts host, QObject* parent)
+AppModel::AppModel(SteamLibrary& library, EngineServices services, HostFacts host, QObject* parent)
     : QObject(parent),
+      library_(library),
       services_(std::move(services)),
       host_(std::move(host)),
       download_{SteamInstaller::configuredAddress()},
@@ -116,7 +117,7 @@ void AppModel::runDetection() {
             std::vector<SteamGame> games = callOr(services.crossOverGames, std::vector<SteamGame>());
             const std::size_t count = games.size();
             post([games = std::move(games)](AppModel& m) mutable {
-                m.setGames(std::move(games));
+                m.library_.setGames(std::move(games));
                 m.setPhase({Phase::Kind::ready, {}});
             });
             note(count > 0 ? gamesFoundLine(count, {}) : QStringLiteral("No games found in the shared Steam library."));
@@ -166,7 +167,7 @@ void AppModel::runDetection() {
         std::vector<SteamGame> games = callOr(services.whiskyGames, std::vector<SteamGame>(), bottle.name);
         const std::size_t count = games.size();
         post([games = std::move(games)](AppModel& m) mutable {
-            m.setGames(std::move(games));
+            m.library_.setGames(std::move(games));
             m.setPhase({Phase::Kind::ready, {}});
         });
         note(count > 0 ? gamesFoundLine(count, QStringLiteral(" in ") + bottle.name)
@@ -303,10 +304,6 @@ void AppModel::appendOutput(const QString& text) {
 }
 
 void AppModel::setPhase(Phase phase) { publishValue(this, phase_, std::move(phase), &AppModel::phaseChanged); }
-
-void AppModel::setGames(std::vector<SteamGame> games) {
-    publishValue(this, games_, std::move(games), &AppModel::gamesChanged);
-}
 
 void AppModel::setBottleName(std::optional<QString> name) {
     publishValue(this, bottleName_, std::move(name), &AppModel::bottleNameChanged);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/host/HostFacts.h"
+#include "app/library/SteamLibrary.h"
 #include "app/model/ActivityLog.h"
 #include "app/model/EngineServices.h"
 #include "app/model/SteamInstaller.h"
@@ -17,8 +18,8 @@
 namespace tolvane::app {
 
 // The application model: which compatibility engine drives Windows games (CrossOver with Steam in the chosen
-// bottle, else the Whisky tool, else none), its bottle and Steam games, the game this model started, and the
-// activity log. Lives on the GUI thread; blocking work runs on worker threads and reports back here.
+// bottle, else the Whisky tool, else none), its bottle (the Steam games it finds go to the Steam library), the
+// game this model started, and the activity log. Lives on the GUI thread; blocking work runs on worker threads and reports back here.
 class AppModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
@@ -53,8 +54,8 @@ public:
         double whiskyCreateTimeoutSeconds = 60;
     };
 
-    explicit AppModel(EngineServices services = EngineServices::system(), HostFacts host = HostFacts::read(),
-                      QObject* parent = nullptr);
+    explicit AppModel(SteamLibrary& library, EngineServices services = EngineServices::system(),
+                      HostFacts host = HostFacts::read(), QObject* parent = nullptr);
     ~AppModel() override;
 
     void setTiming(const Timing& timing) { timing_ = timing; }
@@ -64,7 +65,7 @@ public:
     const Phase& phase() const { return phase_; }
     QString phaseName() const;
     QString phaseMessage() const { return phase_.message; }
-    const std::vector<SteamGame>& games() const { return games_; }
+    const std::vector<SteamGame>& games() const { return library_.games(); }
     const std::optional<QString>& running() const { return running_; }
     QString runningName() const { return running_.value_or(QString()); }
     const std::optional<SteamGame>& runningGame() const { return runningGame_; }
@@ -79,8 +80,6 @@ public:
     bool isDetecting() const { return detecting_; }
     bool shareLibrary() const { return shareLibrary_; }
     void setShareLibrary(bool on);
-    // The detection sets the games it found; the store's full rescan sets the games it published. GUI thread.
-    void setGames(std::vector<SteamGame> games);
 
     // Engine detection. Returns at once; `done` runs on the GUI thread when detection has finished, with the
     // phase at ready or failed. A call while a detection runs joins it instead of starting a second one.
@@ -103,7 +102,6 @@ public:
 
 signals:
     void phaseChanged();
-    void gamesChanged();
     void runningChanged();
     void logChanged();
     void bottleNameChanged();
@@ -124,12 +122,12 @@ private:
     void setRunning(const std::optional<SteamGame>& game);
     void scheduleWatchCheck(std::uint64_t watch, int check, std::vector<std::string> names, bool seen);
 
+    SteamLibrary& library_;
     EngineServices services_;
     HostFacts host_;
     Timing timing_;
     SteamInstaller::Download download_;
     Phase phase_;
-    std::vector<SteamGame> games_;
     std::optional<QString> running_;
     std::optional<SteamGame> runningGame_;
     ActivityLog log_;

@@ -9,29 +9,41 @@
 
 namespace tolvane::app {
 
-// The pool for the application models' blocking work (tool runs, bottle reads, process checks). Its own pool,
-// so long waits (a launch tool that returns when the game ends) never starve Qt's global one.
+// The pool for the application's blocking work (scans, tool runs, bottle reads, process checks, benchmarks).
+// Its own pool, so long waits (a launch tool that returns when the game ends) never starve Qt's global one.
 QThreadPool& backgroundPool();
 
-// Runs `apply(owner)` on the GUI thread, later, while `owner` still exists. Callable from any thread; calls
-// posted from one thread run in the order posted.
+// Runs `apply` on the GUI thread, later, while `owner` still exists: as `apply(owner)` when it takes the owner,
+// else as `apply()`. Callable from any thread; calls posted from one thread run in the order posted.
 template <typename Owner, typename Apply>
 void postToOwner(const QPointer<Owner>& owner, Apply apply) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [owner, apply = std::move(apply)]() mutable {
-            if (owner) apply(*owner);
+            if (!owner) return;
+            if constexpr (std::is_invocable_v<Apply&, Owner&>) {
+                apply(*owner);
+            } else {
+                apply();
+            }
         },
         Qt::QueuedConnection);
 }
 
-// Runs `work()` on the background pool, then `then(owner, result)` on the GUI thread while `owner` exists.
+// Runs `work()` on the background pool, then `then` with its result on the GUI thread while `owner` exists: as
+// `then(owner, result)` when it takes the owner, else as `then(result)`. `work` must not throw.
 template <typename Owner, typename Work, typename Then>
 void inBackground(Owner* owner, Work work, Then then) {
     QPointer<Owner> guard(owner);
     backgroundPool().start([guard, work = std::move(work), then = std::move(then)]() mutable {
         auto result = work();
-        postToOwner(guard, [then = std::move(then), result = std::move(result)](Owner& o) mutable { then(o, std::move(result)); });
+        postToOwner(guard, [then = std::move(then), result = std::move(result)](Owner& o) mutable {
+            if constexpr (std::is_invocable_v<Then&, Owner&, decltype(result)>) {
+                then(o, std::move(result));
+            } else {
+                then(std::move(result));
+            }
+        });
     });
 }
 

@@ -2,8 +2,8 @@
 
 #include <QVariantMap>
 
+#include "app/model/Background.h"
 #include "app/model/PublishedValue.h"
-#include "app/optimize/Background.h"
 #include "app/optimize/SettingsFileLock.h"
 #include "app/settings/Defaults.h"
 #include "core/text/DecimalNumber.h"
@@ -53,8 +53,9 @@ std::string trimmedLine(const std::string& line) {
 
 }  // namespace
 
-OptimizerModel::OptimizerModel(std::shared_ptr<OptimizerRuntime> runtime, QObject* parent)
-    : QObject(parent), runtime_(std::move(runtime)) {
+OptimizerModel::OptimizerModel(std::shared_ptr<OptimizerRuntime> runtime, SteamLibrary& library, QObject* parent)
+    : QObject(parent), runtime_(std::move(runtime)), library_(library) {
+    connect(&library_, &SteamLibrary::optimizerGameChanged, this, &OptimizerModel::selectedGameChanged);
     setFillScreen(Defaults::read(prefs::kFillScreen));
     if (const std::optional<json::JsonValue> stored = Defaults::read(prefs::kLastProfile)) {
         try {
@@ -77,14 +78,7 @@ void OptimizerModel::setFillScreen(bool fillScreen) {
     publishValue(this, fillScreen_, fillScreen, &OptimizerModel::fillScreenChanged);
 }
 
-void OptimizerModel::setSelectedGame(std::optional<SteamGame> game) {
-    if (game) {
-        Defaults::write(prefs::kSelectedGameAppID, game->appID);
-    } else {
-        Defaults::remove(prefs::kSelectedGameAppID);
-    }
-    publishValue(this, selectedGame_, std::move(game), &OptimizerModel::selectedGameChanged);
-}
+void OptimizerModel::setSelectedGame(std::optional<SteamGame> game) { library_.setOptimizerGame(std::move(game)); }
 
 void OptimizerModel::setMessage(std::string message) {
     publishValue(this, message_, std::move(message), &OptimizerModel::messageChanged);
@@ -113,7 +107,7 @@ void OptimizerModel::runBenchmark() {
     setState(OptimizerState{OptimizerState::Measuring{0}});
     started_ = std::chrono::system_clock::now();
     setMessage(std::string("Measuring the processors, memory and graphics") + kEllipsis);
-    runInBackground(
+    inBackground(
         this, [runtime = runtime_] { return runtime->benchmark(); },
         [this](std::pair<model::BenchmarkReport, model::GameProfile> outcome) {
             publishValue(this, report_, std::optional(outcome.first), &OptimizerModel::reportChanged);
@@ -160,7 +154,7 @@ void OptimizerModel::loadGames(bool force) {
     if (!force && didLoadGames_) return;
     if (isLoadingGames_) return;
     setLoadingGames(true);
-    runInBackground(
+    inBackground(
         this, [runtime = runtime_] { return runtime->games(); },
         [this](std::vector<SteamGame> games) {
             syncGames(std::move(games));
@@ -169,33 +163,18 @@ void OptimizerModel::loadGames(bool force) {
 }
 
 void OptimizerModel::syncGames(std::vector<SteamGame> games) {
-    publishValue(this, games_, std::move(games), &OptimizerModel::gamesChanged);
-    std::optional<std::uint32_t> remembered;
-    if (const std::optional<std::int64_t> stored = Defaults::read(prefs::kSelectedGameAppID)) {
-        if (*stored >= 0 && *stored <= UINT32_MAX) remembered = static_cast<std::uint32_t>(*stored);
-    }
-    const auto withID = [&](std::uint32_t appID) {
-        return std::find_if(games_.begin(), games_.end(), [&](const SteamGame& game) { return game.appID == appID; });
-    };
-    std::optional<SteamGame> choice;
-    if (selectedGame_ && withID(selectedGame_->appID) != games_.end()) {
-        choice = *withID(selectedGame_->appID);
-    } else if (remembered && withID(*remembered) != games_.end()) {
-        choice = *withID(*remembered);
-    } else if (const auto playable = std::find_if(games_.begin(), games_.end(),
-                                                  [](const SteamGame& game) { return game.isPlayable(); });
-               playable != games_.end()) {
-        choice = *playable;
-    } else if (!games_.empty()) {
-        choice = games_.front();
-    }
-    setSelectedGame(std::move(choice));
+    library_.setGames(std::move(games));
+    chooseGame();
+}
+
+void OptimizerModel::chooseGame() {
+    library_.chooseOptimizerGame();
     didLoadGames_ = true;
 }
 
 std::optional<SettingsTarget> OptimizerModel::target() const {
-    if (!selectedGame_) return std::nullopt;
-    return runtime_->target(selectedGame_->appID);
+    if (!selectedGame()) return std::nullopt;
+    return runtime_->target(selectedGame()->appID);
 }
 
 // Launches.
@@ -224,8 +203,8 @@ void OptimizerModel::applyAndLaunch(std::optional<model::GameProfile> overridePr
                                     std::vector<std::string> extraArgs, bool preserveUpscaler) {
     if (launching_) return;
     const std::optional<model::GameProfile> profile = overrideProfile ? overrideProfile : profile_;
-    if (!profile || !selectedGame_) return;
-    const SteamGame game = *selectedGame_;
+    if (!profile || !selectedGame()) return;
+    const SteamGame game = *selectedGame();
     const std::vector<std::string> processNames = runtime_->processNames(game);
     const std::optional<patchers::PixelSize> screen = screenFor(game, processNames);
     const std::optional<SettingsTarget> target = runtime_->target(game.appID);
@@ -240,7 +219,7 @@ void OptimizerModel::applyAndLaunch(std::optional<model::GameProfile> overridePr
         setMessage("Launching " + nameOf(game) + kEllipsis);
     }
     const ApplyOptions options{fillScreen_, false, screen, preserveUpscaler};
-    runInBackground(
+    inBackground(
         this, [runtime = runtime_, target, profile = *profile, options] {
             return runSettingsStep(*runtime, target, profile, options);
         },
@@ -267,7 +246,7 @@ void OptimizerModel::applyAndLaunch(std::optional<model::GameProfile> overridePr
 }
 
 std::optional<LaunchError> OptimizerModel::prepareAndLaunch(std::optional<SteamGame> game, bool applySettings) {
-    if (!game) game = selectedGame_;
+    if (!game) game = selectedGame();
     if (!game) return refusal(LaunchError::kNoSuchGame, "No game is selected.");
     if (!game->isPlayable()) {
         return refusal(LaunchError::kStillDownloading, nameOf(*game) + " is still downloading in Steam.");
@@ -356,15 +335,13 @@ void OptimizerModel::launchFromCompanion(std::optional<std::uint32_t> requestedA
     }
     std::optional<SteamGame> game;
     if (requestedAppID) {
-        const auto found = std::find_if(games_.begin(), games_.end(),
-                                        [&](const SteamGame& candidate) { return candidate.appID == *requestedAppID; });
-        if (found != games_.end()) {
+        if (const SteamGame* found = library_.find(*requestedAppID)) {
             game = *found;
         } else if (fallbackGame && fallbackGame->appID == *requestedAppID) {
             game = fallbackGame;
         }
     } else {
-        game = selectedGame_ ? selectedGame_ : fallbackGame;
+        game = selectedGame() ? selectedGame() : fallbackGame;
     }
     if (!game) return refuse(refusal(LaunchError::kNoSuchGame, "Requested game is not installed on the Mac."));
     if (!game->isPlayable()) {
@@ -379,7 +356,7 @@ void OptimizerModel::launchFromCompanion(std::optional<std::uint32_t> requestedA
     const LaunchTicket ticket = beginLaunch();
     setLaunching(true);
     const std::optional<model::GameProfile> profile = overrideProfile ? overrideProfile : profile_;
-    runInBackground(
+    inBackground(
         this, [runtime = runtime_, game = *game] { return runtime->isGameRunning(game); },
         [this, ticket, game = *game, profile, extraArgs = std::move(extraArgs), done](bool running) mutable {
             if (!isCurrent(ticket)) {
@@ -406,7 +383,7 @@ void OptimizerModel::launchFromCompanion(std::optional<std::uint32_t> requestedA
             const std::optional<patchers::PixelSize> screen = screenFor(game, runtime_->processNames(game));
             setMessage("Writing the profile into " + nameOf(game) + kEllipsis);
             const ApplyOptions options{fillScreen_, false, screen, false};
-            runInBackground(
+            inBackground(
                 this, [runtime = runtime_, target, profile = *profile, options] {
                     return runSettingsStep(*runtime, target, profile, options);
                 },
@@ -440,7 +417,7 @@ void OptimizerModel::applyTunedProfile(const profile::Suggestion& suggestion) {
     if (!settings) return;
     const model::GameProfile lowered = profile::adjusted(profile_.value_or(profile::assumedProfile()), suggestion);
     setMessage(std::string("Writing the safer profile") + kEllipsis);
-    runInBackground(
+    inBackground(
         this,
         [runtime = runtime_, settings = *settings, lowered]() -> std::variant<std::string, LaunchError> {
             try {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/library/SteamLibrary.h"
 #include "app/optimize/OptimizerRuntime.h"
 #include "app/optimize/OptimizerState.h"
 #include "app/store/SteamGame.h"
@@ -47,8 +48,8 @@ struct CompanionLaunchResult {
 // The optimizer: runs the benchmark, keeps the tuned game profile, picks the Steam game to optimise, writes the
 // profile into the game's settings file and launches it, serves launches a companion device asks for, lowers the
 // profile after a slow run. One instance, owned by the store, on the GUI thread; long work runs on worker threads
-// and comes back to the GUI thread. The profile, the fill-screen choice and the selected game persist in the
-// preferences ("tolvane.lastProfile", "tolvane.fillScreen", "tolvane.selectedGameAppID").
+// and comes back to the GUI thread. The games and the optimizer's game are the Steam library's; the profile and
+// the fill-screen choice persist in the preferences.
 class OptimizerModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString state READ stateName NOTIFY stateChanged)
@@ -67,7 +68,7 @@ public:
     using GameStarted = std::function<void(const SteamGame&)>;
 
     // Reads the stored fill-screen choice (true when none) and the stored profile.
-    explicit OptimizerModel(std::shared_ptr<OptimizerRuntime> runtime, QObject* parent = nullptr);
+    OptimizerModel(std::shared_ptr<OptimizerRuntime> runtime, SteamLibrary& library, QObject* parent = nullptr);
     ~OptimizerModel() override;
 
     // Fields.
@@ -78,13 +79,14 @@ public:
     bool launching() const { return launching_; }
     const catalogue::LaunchPhase& launchPhase() const { return launchPhase_; }
     bool fillScreen() const { return fillScreen_; }
-    const std::vector<SteamGame>& games() const { return games_; }
-    const std::optional<SteamGame>& selectedGame() const { return selectedGame_; }
+    const std::vector<SteamGame>& games() const { return library_.games(); }
+    const std::optional<SteamGame>& selectedGame() const { return library_.optimizerGame(); }
     bool isLoadingGames() const { return isLoadingGames_; }
     bool didLoadGames() const { return didLoadGames_; }
     std::optional<std::chrono::system_clock::time_point> started() const { return started_; }
 
-    // Every assignment of the profile, the fill-screen choice or the selection persists.
+    // Every assignment of the profile, the fill-screen choice or the selection persists (the selection in the
+    // library).
     void setProfile(std::optional<model::GameProfile> profile);
     void setFillScreen(bool fillScreen);
     void setSelectedGame(std::optional<SteamGame> game);
@@ -101,7 +103,10 @@ public:
 
     // Games: scans once unless forced; a scan already running is not started again.
     Q_INVOKABLE void loadGames(bool force);
+    // Hands a scanned list to the library, then chooses the game as chooseGame() does.
     void syncGames(std::vector<SteamGame> games);
+    // After the library's list changed: the game worked on is chosen again from it, and the games count as loaded.
+    void chooseGame();
     // The settings target of the selected game.
     std::optional<SettingsTarget> target() const;
 
@@ -132,7 +137,6 @@ signals:
     void launchingChanged();
     void launchPhaseChanged();
     void fillScreenChanged();
-    void gamesChanged();
     void selectedGameChanged();
     void loadingGamesChanged();
 
@@ -143,7 +147,7 @@ private:
     double launchProgress() const { return launchPhase_.progress(); }
     bool hasProfile() const { return profile_.has_value(); }
     QVariantList profileLineList() const;
-    QString selectedGameName() const { return selectedGame_ ? selectedGame_->name : QString(); }
+    QString selectedGameName() const { return selectedGame() ? selectedGame()->name : QString(); }
 
     void setState(OptimizerState state);
     void setLaunching(bool launching);
@@ -165,6 +169,7 @@ private:
     std::optional<patchers::PixelSize> screenFor(const SteamGame& game, const std::vector<std::string>& processNames);
 
     std::shared_ptr<OptimizerRuntime> runtime_;
+    SteamLibrary& library_;
     OptimizerState state_;
     std::optional<model::BenchmarkReport> report_;
     std::optional<model::GameProfile> profile_;
@@ -172,8 +177,6 @@ private:
     bool launching_ = false;
     catalogue::LaunchPhase launchPhase_;
     bool fillScreen_ = false;
-    std::vector<SteamGame> games_;
-    std::optional<SteamGame> selectedGame_;
     bool isLoadingGames_ = false;
     bool didLoadGames_ = false;
     std::optional<std::chrono::system_clock::time_point> started_;

@@ -52,7 +52,6 @@ int runStudio(int argc, char** argv) {
     QThreadPool::globalInstance()->start([] { CrossOverEngine::prepareTolvaneRuntimeHost(); });
 
     TolvaneStore store;
-    qmlRegisterSingletonInstance("Tolvane.Store", 1, 0, "TolvaneStore", &store);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &store, &TolvaneStore::flushWrites);
 
     StudioShell shell(store);

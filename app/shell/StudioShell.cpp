@@ -13,9 +13,10 @@ Q_LOGGING_CATEGORY(shellLog, "tolvane.shell")
 
 namespace tolvane::app {
 
-StudioShell::StudioShell(TolvaneStore& store, QObject* parent) : QObject(parent), store_(store) {
+StudioShell::StudioShell(TolvaneStore& store, QObject* parent) : QObject(parent), store_(store), pageModels_(store) {
     engine_.addImportPath(qmlImportFolder());
-    engine_.setInitialProperties({{QStringLiteral("store"), QVariant::fromValue(static_cast<QObject*>(&store_))}});
+    engine_.setInitialProperties({{QStringLiteral("store"), QVariant::fromValue(static_cast<QObject*>(&store_))},
+                                  {QStringLiteral("pageModels"), QVariant::fromValue(static_cast<QObject*>(&pageModels_))}});
     connect(&OpenedFiles::shared(), &OpenedFiles::opened, this, &StudioShell::drainOpenedFiles, Qt::QueuedConnection);
 }
 

@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include "app/shell/PageModels.h"
+
 namespace tolvane::app {
 
 class TolvaneStore;
@@ -17,6 +19,9 @@ class StudioShell : public QObject {
 
 public:
     explicit StudioShell(TolvaneStore& store, QObject* parent = nullptr);
+
+    // The builders of the sections' page models; each page with a model adds its own before show().
+    PageModels& pageModels() { return pageModels_; }
 
     // Loads and shows the main window; false when the window could not be built.
     bool show();
@@ -31,6 +36,7 @@ private:
     void drainOpenedFiles();
 
     TolvaneStore& store_;
+    PageModels pageModels_;
     QQmlApplicationEngine engine_;
     bool shown_ = false;
 };

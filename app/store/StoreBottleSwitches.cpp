@@ -92,7 +92,7 @@ void TolvaneStore::openInSteamStore(std::optional<std::uint32_t> appID) {
 }
 
 void TolvaneStore::openInSteamStoreValue(const QVariant& appID) {
-    if (const auto parsed = appIDFromValue(appID)) openInSteamStore(*parsed);
+    if (const auto parsed = SteamLibrary::appIDFromValue(appID)) openInSteamStore(*parsed);
 }
 
 }  // namespace tolvane::app

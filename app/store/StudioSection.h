@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tolvane::app {
 
@@ -19,11 +20,30 @@ inline constexpr std::array<StudioSection, 10> kAllStudioSections = {
     StudioSection::benchmark, StudioSection::engines, StudioSection::telemetry, StudioSection::remote,
     StudioSection::input,     StudioSection::diagnostics};
 
+// The icon rail's destinations, top to bottom. Each covers the sections whose rail group it is, in the sections'
+// declaration order; pressing the active one moves on to its next section.
+enum class RailDestination { home, performance, library, consoles, webGames, streaming, system };
+
+inline constexpr std::array<RailDestination, 7> kAllRailDestinations = {
+    RailDestination::home,     RailDestination::performance, RailDestination::library, RailDestination::consoles,
+    RailDestination::webGames, RailDestination::streaming,   RailDestination::system};
+
+// A section's page: the QML module and the type in it that the route builds, handing it the section's page
+// model. Empty for a section that shows the canvas only.
+struct SectionPage {
+    std::string_view module;
+    std::string_view type;
+
+    bool isEmpty() const { return type.empty(); }
+};
+
 // The raw value, which is also the section's id.
 std::string_view rawValue(StudioSection section);
 std::string_view title(StudioSection section);
 // The symbol name in the design system's symbol map.
 std::string_view symbol(StudioSection section);
+RailDestination railDestination(StudioSection section);
+SectionPage page(StudioSection section);
 // Exactly the ten raw values, letter case included.
 std::optional<StudioSection> studioSectionFromRaw(std::string_view raw);
 
@@ -31,6 +51,16 @@ QString rawText(StudioSection section);
 QString titleText(StudioSection section);
 
 std::size_t qHash(StudioSection section, std::size_t seed = 0) noexcept;
+
+std::string_view rawValue(RailDestination destination);
+// The help text and accessibility label.
+std::string_view title(RailDestination destination);
+std::string_view symbol(RailDestination destination);
+std::string_view activeSymbol(RailDestination destination);
+// The sections whose rail group the destination is, in declaration order.
+std::vector<StudioSection> sections(RailDestination destination);
+// Exactly the seven raw values, letter case included.
+std::optional<RailDestination> railDestinationFromRaw(std::string_view raw);
 
 }  // namespace tolvane::app
 

@@ -1,18 +1,16 @@
 #include "app/store/TolvaneStore.h"
 
-#include <QFutureWatcher>
 #include <QPointer>
 #include <QLoggingCategory>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "app/crossover/Bottles.h"
 #include "app/crossover/DisplayFacts.h"
 #include "app/crossover/SteamStart.h"
 #include "app/launchers/PCLauncherHub.h"
+#include "app/model/Background.h"
 #include "app/optimize/CrossOverRuntime.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/paths/Paths.h"
@@ -67,8 +65,8 @@ StoreSources StoreSources::system() {
 TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     : QObject(parent),
       sources_(std::move(sources)),
-      appModel_(sources_.engineServices()),
-      optimizer_(sources_.optimizerRuntime()),
+      appModel_(library_, sources_.engineServices()),
+      optimizer_(sources_.optimizerRuntime(), library_),
       hudSettings_(sources_.hudSettings),
       writer_(std::make_unique<SerialWriter>()),
       importedGamesWriter_(std::make_unique<SerialWriter>()) {
@@ -86,8 +84,6 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     loadPersistedState();
 
     const QPointer<TolvaneStore> store(this);
-    // The selected game falls back to the optimizer's.
-    connect(&optimizer_, &optimize::OptimizerModel::selectedGameChanged, this, &TolvaneStore::selectedGameChanged);
     optimizer_.onBenchmarkCompleted = [store](const model::BenchmarkReport& report, const model::GameProfile&) {
         if (store) store->recordBenchmark(report);
     };
@@ -114,52 +110,6 @@ void TolvaneStore::setSelectedSection(StudioSection section) {
 
 void TolvaneStore::setSelectedSectionRaw(const QString& raw) {
     if (const auto section = studioSectionFromRaw(raw.toStdString())) setSelectedSection(*section);
-}
-
-void TolvaneStore::setSelectedGameID(std::optional<std::uint32_t> appID) {
-    if (assign(selectedGameID_, appID, &TolvaneStore::selectedGameIDChanged)) emit selectedGameChanged();
-    // The optimizer follows every assignment that names one of the games.
-    if (selectedGameID_) {
-        if (const SteamGame* game = games_.find(*selectedGameID_)) optimizer_.setSelectedGame(*game);
-    }
-}
-
-QVariant TolvaneStore::selectedGameIDValue() const {
-    return selectedGameID_ ? QVariant::fromValue(*selectedGameID_) : QVariant();
-}
-
-std::optional<std::optional<std::uint32_t>> TolvaneStore::appIDFromValue(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return std::optional<std::uint32_t>();
-    bool ok = false;
-    const qlonglong number = value.toLongLong(&ok);
-    if (!ok || number < 0 || number > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-    if (value.toDouble() != static_cast<double>(number)) return std::nullopt;
-    return static_cast<std::uint32_t>(number);
-}
-
-void TolvaneStore::setSelectedGameIDValue(const QVariant& value) {
-    if (const auto appID = appIDFromValue(value)) setSelectedGameID(*appID);
-}
-
-const SteamGame* TolvaneStore::selectedGame() const {
-    if (selectedGameID_) {
-        if (const SteamGame* chosen = games_.find(*selectedGameID_)) return chosen;
-    }
-    if (const auto& optimizerGame = optimizer_.selectedGame()) return &*optimizerGame;
-    const std::vector<SteamGame>& list = games();
-    const auto playable = std::find_if(list.begin(), list.end(), [](const SteamGame& game) { return game.isPlayable(); });
-    if (playable != list.end()) return &*playable;
-    return list.empty() ? nullptr : &list.front();
-}
-
-QString TolvaneStore::selectedGameName() const {
-    const SteamGame* game = selectedGame();
-    return game ? game->name : QString();
-}
-
-bool TolvaneStore::selectedGamePlayable() const {
-    const SteamGame* game = selectedGame();
-    return game != nullptr && game->isPlayable();
 }
 
 void TolvaneStore::setSearchQuery(const QString& query) { assign(searchQuery_, query, &TolvaneStore::searchQueryChanged); }
@@ -333,10 +283,8 @@ void TolvaneStore::startRescan(bool userInitiated) {
     assign(isRefreshing_, true, &TolvaneStore::isRefreshingChanged);
     rescanStartedAt_ = std::chrono::steady_clock::now();
     measurePanel();
-    auto* watcher = new QFutureWatcher<ScanResult>(this);
-    connect(watcher, &QFutureWatcher<ScanResult>::finished, this, [this, watcher, userInitiated] {
-        watcher->deleteLater();
-        publish(watcher->result());
+    inBackground(this, sources_.scan, [this, userInitiated](ScanResult result) {
+        publish(std::move(result));
         const auto elapsed = std::chrono::steady_clock::now() - rescanStartedAt_;
         if (userInitiated && elapsed < kMinimumUserRescan) {
             const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(kMinimumUserRescan - elapsed);
@@ -345,7 +293,6 @@ void TolvaneStore::startRescan(bool userInitiated) {
             finishRescan(userInitiated);
         }
     });
-    watcher->setFuture(QtConcurrent::run(sources_.scan));
 }
 
 // The display is asked on the GUI thread, before the scan starts.
@@ -361,12 +308,8 @@ void TolvaneStore::measurePanel() {
 
 void TolvaneStore::publish(ScanResult result) {
     assign(hostSnapshot_, std::move(result.host), &TolvaneStore::hostSnapshotChanged);
-    if (games_.setGames(std::move(result.games))) {
-        emit gamesChanged();
-        emit selectedGameChanged();
-    }
-    appModel_.setGames(games());
-    optimizer_.syncGames(games());
+    library_.setGames(std::move(result.games));
+    optimizer_.chooseGame();
     assign(standalonePrograms_, std::move(result.programs), &TolvaneStore::standaloneProgramsChanged);
     assign(crossOverBottles_, std::move(result.cxBottles), &TolvaneStore::crossOverBottlesChanged);
     assign(activeCrossOverBottle_, sources_.activeBottle(), &TolvaneStore::activeCrossOverBottleChanged);
@@ -384,16 +327,7 @@ void TolvaneStore::publish(ScanResult result) {
     assign(latestTelemetry_, std::move(result.telemetry), &TolvaneStore::latestTelemetryChanged);
     assign(steamOSVMInstalled_, result.vmInstalled, &TolvaneStore::steamOSVMInstalledChanged);
     assign(freeDiskGB_, result.freeGB, &TolvaneStore::freeDiskGBChanged);
-
-    if (!selectedGameID_) {
-        if (const auto& chosen = optimizer_.selectedGame()) {
-            setSelectedGameID(chosen->appID);
-        } else if (!games().empty()) {
-            setSelectedGameID(games().front().appID);
-        } else {
-            setSelectedGameID(std::nullopt);
-        }
-    }
+    library_.selectWhenUnselected();
 }
 
 void TolvaneStore::finishRescan(bool userInitiated) {

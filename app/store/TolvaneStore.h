@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/store/GamesModel.h"
 #include "app/store/ImportedGamesModel.h"
 #include "app/store/ScanResult.h"
 #include "app/store/SerialWriter.h"
 #include "app/store/StoreFiles.h"
 #include "app/store/StudioSection.h"
+#include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
 #include "app/model/PublishedValue.h"
 #include "app/optimize/HUDSettings.h"
@@ -71,21 +71,16 @@ class TolvaneStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString selectedSection READ selectedSectionRaw WRITE setSelectedSectionRaw NOTIFY selectedSectionChanged)
     Q_PROPERTY(QString selectedSectionTitle READ selectedSectionTitle NOTIFY selectedSectionChanged)
-    Q_PROPERTY(QVariant selectedGameID READ selectedGameIDValue WRITE setSelectedGameIDValue NOTIFY selectedGameIDChanged)
-    Q_PROPERTY(bool hasSelectedGame READ hasSelectedGame NOTIFY selectedGameChanged)
-    Q_PROPERTY(QString selectedGameName READ selectedGameName NOTIFY selectedGameChanged)
-    Q_PROPERTY(bool selectedGamePlayable READ selectedGamePlayable NOTIFY selectedGameChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(int focusSearchTrigger READ focusSearchTrigger WRITE setFocusSearchTrigger NOTIFY focusSearchTriggerChanged)
     Q_PROPERTY(bool showTutorial READ showTutorial WRITE setShowTutorial NOTIFY showTutorialChanged)
     Q_PROPERTY(bool showLegal READ showLegal WRITE setShowLegal NOTIFY showLegalChanged)
     Q_PROPERTY(bool showGamerProfile READ showGamerProfile WRITE setShowGamerProfile NOTIFY showGamerProfileChanged)
-    Q_PROPERTY(tolvane::app::GamesModel* games READ gamesModel CONSTANT)
+    Q_PROPERTY(tolvane::app::SteamLibrary* steamLibrary READ steamLibrary CONSTANT)
     Q_PROPERTY(tolvane::app::ImportedGamesModel* importedGames READ importedGamesModel CONSTANT)
     Q_PROPERTY(tolvane::app::AppModel* appModel READ appModel CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::OptimizerModel* optimizer READ optimizer CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::HUDSettings* hudSettings READ hudSettings CONSTANT)
-    Q_PROPERTY(int gameCount READ gameCount NOTIFY gamesChanged)
     Q_PROPERTY(QVariantList standalonePrograms READ standaloneProgramValues NOTIFY standaloneProgramsChanged)
     Q_PROPERTY(int standaloneProgramCount READ standaloneProgramCount NOTIFY standaloneProgramsChanged)
     Q_PROPERTY(QStringList crossOverBottles READ crossOverBottles NOTIFY crossOverBottlesChanged)
@@ -133,18 +128,6 @@ public:
     void setSelectedSectionRaw(const QString& raw);
     QString selectedSectionTitle() const { return titleText(selectedSection_); }
 
-    std::optional<std::uint32_t> selectedGameID() const { return selectedGameID_; }
-    void setSelectedGameID(std::optional<std::uint32_t> appID);
-    QVariant selectedGameIDValue() const;
-    // A whole number in the 32-bit unsigned range selects; null or undefined clears; anything else is ignored.
-    void setSelectedGameIDValue(const QVariant& value);
-    // The game of `games` with the selected id; else the optimizer's game; else the first playable game of
-    // `games`; else its first game; null without games.
-    const SteamGame* selectedGame() const;
-    bool hasSelectedGame() const { return selectedGame() != nullptr; }
-    QString selectedGameName() const;
-    bool selectedGamePlayable() const;
-
     QString searchQuery() const { return searchQuery_; }
     void setSearchQuery(const QString& query);
     int focusSearchTrigger() const { return focusSearchTrigger_; }
@@ -159,13 +142,13 @@ public:
     AppModel* appModel() { return &appModel_; }
     optimize::OptimizerModel* optimizer() { return &optimizer_; }
     optimize::HUDSettings* hudSettings() { return hudSettings_; }
-    GamesModel* gamesModel() { return &games_; }
+    // The Steam games and the selection among them.
+    SteamLibrary* steamLibrary() { return &library_; }
+    const SteamLibrary& steamLibrary() const { return library_; }
     ImportedGamesModel* importedGamesModel() { return &importedGames_; }
     const std::vector<importer::ImportedGame>& importedGames() const { return importedGames_.games(); }
     // Every change of the list is followed by a write of the whole new list.
     void setImportedGames(std::vector<importer::ImportedGame> games);
-    const std::vector<SteamGame>& games() const { return games_.games(); }
-    int gameCount() const { return games_.count(); }
     const std::vector<WindowsProgram>& standalonePrograms() const { return standalonePrograms_; }
     QVariantList standaloneProgramValues() const;
     int standaloneProgramCount() const { return static_cast<int>(standalonePrograms_.size()); }
@@ -282,14 +265,11 @@ public:
 
 signals:
     void selectedSectionChanged();
-    void selectedGameIDChanged();
-    void selectedGameChanged();
     void searchQueryChanged();
     void focusSearchTriggerChanged();
     void showTutorialChanged();
     void showLegalChanged();
     void showGamerProfileChanged();
-    void gamesChanged();
     void standaloneProgramsChanged();
     void crossOverBottlesChanged();
     void whiskyBottlesChanged();
@@ -338,8 +318,6 @@ private:
     void mirrorHud(bool& flag, bool value, void (TolvaneStore::*changed)());
     // The end of both HUD setters: the bottle write when the shared settings made none, the re-read, the log line.
     void finishHudSwitch(bool settingsWrote, const QString& logLine);
-    // A QML id: the id, none for null or undefined, nothing at all for anything else.
-    static std::optional<std::optional<std::uint32_t>> appIDFromValue(const QVariant& value);
     void readBottleHudState();
     template <typename T, typename V>
     bool assign(T& member, V&& value, void (TolvaneStore::*changed)()) {
@@ -348,17 +326,17 @@ private:
 
     StoreSources sources_;
     StudioSection selectedSection_ = StudioSection::home;
-    std::optional<std::uint32_t> selectedGameID_;
     QString searchQuery_;
     int focusSearchTrigger_ = 0;
     bool showTutorial_ = false;
     bool showLegal_ = false;
     bool showGamerProfile_ = false;
     model::HostSnapshot hostSnapshot_;
+    // Before the models that read it.
+    SteamLibrary library_;
     AppModel appModel_;
     optimize::OptimizerModel optimizer_;
     optimize::HUDSettings* hudSettings_;
-    GamesModel games_;
     ImportedGamesModel importedGames_;
     std::vector<WindowsProgram> standalonePrograms_;
     std::vector<stores::ExternalStoreGame> externalStoreGames_;

@@ -1,4 +1,4 @@
-#include "app/qml/shell/StudioSections.h"
+#include "app/qml/sections/StudioSections.h"
 
 #include "app/store/StudioSection.h"
 
@@ -18,6 +18,20 @@ QStringList StudioSections::all() {
     return sections;
 }
 
+QVariantList StudioSections::destinations() {
+    QVariantList destinations;
+    for (const app::RailDestination destination : app::kAllRailDestinations) {
+        QStringList sections;
+        for (const app::StudioSection section : app::sections(destination)) sections.append(app::rawText(section));
+        destinations.append(QVariantMap{{QStringLiteral("id"), text(app::rawValue(destination))},
+                                        {QStringLiteral("title"), text(app::title(destination))},
+                                        {QStringLiteral("activeSymbol"), text(app::activeSymbol(destination))},
+                                        {QStringLiteral("symbol"), text(app::symbol(destination))},
+                                        {QStringLiteral("sections"), sections}});
+    }
+    return destinations;
+}
+
 QString StudioSections::title(const QString& section) {
     const auto known = sectionOf(section);
     return known ? app::titleText(*known) : QString();
@@ -29,5 +43,12 @@ QString StudioSections::symbol(const QString& section) {
 }
 
 bool StudioSections::isSection(const QString& section) { return sectionOf(section).has_value(); }
+
+QVariantMap StudioSections::page(const QString& section) {
+    const auto known = sectionOf(section);
+    if (!known || app::page(*known).isEmpty()) return {};
+    const app::SectionPage page = app::page(*known);
+    return {{QStringLiteral("module"), text(page.module)}, {QStringLiteral("type"), text(page.type)}};
+}
 
 }  // namespace tolvane::shell

@@ -9,7 +9,7 @@ Item {
     id: canvas
 
     property string selectedSection: "home"
-    property var pages: ({})
+    property QtObject pageModels: null
     property bool reduceMotion: TolvaneTheme.reduceMotion
 
     property bool isOnline: true
@@ -117,7 +117,7 @@ Item {
             Layout.fillHeight: true
             Layout.minimumWidth: 0
             selectedSection: canvas.selectedSection
-            pages: canvas.pages
+            pageModels: canvas.pageModels
             reduceMotion: canvas.reduceMotion
         }
 

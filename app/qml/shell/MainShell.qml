@@ -10,8 +10,8 @@ Item {
     id: shell
 
     required property QtObject store
-    // Pages by section raw value; a section without one shows the canvas background only.
-    property var pages: ({})
+    // Builds the sections' page models (absent: the pages get none).
+    property QtObject pageModels: null
     // The window's sheets; a sheet without its view is not shown.
     property Component tutorialView: null
     property Component legalView: null
@@ -110,7 +110,7 @@ Item {
             width: parent.width - iconRail.width
             height: parent.height
             selectedSection: shell.store.selectedSection
-            pages: shell.pages
+            pageModels: shell.pageModels
             reduceMotion: shell.reduceMotion
             showSearchOverlay: shell.showSearchOverlay
             searchQuery: shell.store.searchQuery

@@ -9,6 +9,8 @@ ApplicationWindow {
     id: window
 
     required property QtObject store
+    // Builds the sections' page models (absent: the pages get none).
+    property QtObject pageModels: null
 
     readonly property bool isTolvaneFullScreen: visibility === Window.FullScreen
 
@@ -68,6 +70,7 @@ ApplicationWindow {
         objectName: "mainShell"
         anchors.fill: parent
         store: window.store
+        pageModels: window.pageModels
         isTolvaneFullScreen: window.isTolvaneFullScreen
         onWindowFullScreenToggled: window.toggleNativeFullScreen()
     }

@@ -1,22 +1,11 @@
 .pragma library
 
-// The seven destinations of the icon rail, top to bottom. Three of them cover two related workspace sections;
-// pressing the icon of the active one moves on to its next section.
-const all = [
-    { id: "home", title: "Home", activeSymbol: "house.fill", symbol: "house", sections: ["home"] },
-    { id: "performance", title: "Performance & Benchmark", activeSymbol: "chart.bar.fill", symbol: "chart.bar",
-      sections: ["benchmark", "telemetry"] },
-    { id: "library", title: "PC Game Library", activeSymbol: "square.grid.2x2.fill", symbol: "square.grid.2x2",
-      sections: ["library"] },
-    { id: "consoles", title: "Zovavov", activeSymbol: "gamecontroller.fill", symbol: "gamecontroller",
-      sections: ["consoles"] },
-    { id: "webGames", title: "Instant Web Games", activeSymbol: "globe.americas.fill", symbol: "globe",
-      sections: ["webGames"] },
-    { id: "streaming", title: "Streaming & Controllers", activeSymbol: "iphone.radiowaves.left.and.right",
-      symbol: "iphone.radiowaves.left.and.right", sections: ["remote", "input"] },
-    { id: "system", title: "Engines & Diagnostics", activeSymbol: "cpu.fill", symbol: "cpu",
-      sections: ["engines", "diagnostics"] }
-]
+.import Tolvane.Sections 1.0 as Sections
+
+// The destinations of the icon rail, top to bottom, from the one section table: each as {id, title,
+// activeSymbol, symbol, sections}. Three of them cover two related workspace sections; pressing the icon of the
+// active one moves on to its next section.
+const all = Sections.StudioSections.destinations
 
 // The destination with exactly this raw value (letter case included), or null.
 function fromRaw(raw) {

@@ -1,27 +1,61 @@
 import QtQuick
 import Tolvane.Design
 
-// The page of the selected section. Selecting another section removes the old page with its own state;
-// coming back builds the page afresh. A section whose page is not given shows the canvas background only.
-// The routing adds no transition of its own: only a change that the selection asked to animate fades in.
+// The page of the selected section. The section table names each section's page (its QML module and type), and
+// `pageModels` builds the page's model, which the page takes as its required `model` property. Selecting another
+// section removes the old page with its own state and its model; coming back builds both afresh. A section
+// without a page shows the canvas background only. The routing adds no transition of its own: only a change
+// that the selection asked to animate fades in.
 Item {
     id: route
 
     property string selectedSection: "home"
-    // Section raw value -> Component of its page.
+    // Builds page models: create(section) gives a new model or null. None: the pages get no model. Set once,
+    // when the route is made.
+    property QtObject pageModels: null
+    // Pages by section raw value that stand in for the table's (previews and tests).
     property var pages: ({})
     property bool reduceMotion: TolvaneTheme.reduceMotion
-    readonly property Item page: loader.item
+    readonly property alias page: holder.page
+    readonly property alias pageModel: holder.model
     property bool animateNextChange: false
+
+    // The table's pages, each built once.
+    property var tableComponents: ({})
 
     objectName: "workspaceRoute"
 
     // The next section change eases in (the rail and the header's switcher select this way).
     function animateNextSectionChange() { animateNextChange = true }
 
+    function componentFor(section) {
+        if (pages[section]) return pages[section]
+        const entry = StudioSections.page(section)
+        if (entry.type === undefined) return canvasOnly
+        if (!tableComponents[section]) {
+            tableComponents[section] = Qt.createQmlObject("import QtQml\nimport " + entry.module + "\nComponent { "
+                                                          + entry.type + " {} }", route, "page." + section)
+        }
+        return tableComponents[section]
+    }
+
     function rebuild() {
-        loader.sourceComponent = undefined
-        loader.sourceComponent = pages[selectedSection] || canvasOnly
+        const oldPage = holder.page
+        const oldModel = holder.model
+        holder.page = null
+        holder.model = null
+        if (oldPage !== null) oldPage.destroy()
+        if (oldModel !== null) oldModel.destroy()
+
+        const model = pageModels !== null ? pageModels.create(selectedSection) : null
+        const properties = { objectName: "page." + selectedSection, width: holder.width, height: holder.height }
+        if (model !== null) properties.model = model
+        holder.model = model
+        holder.page = componentFor(selectedSection).createObject(holder, properties)
+        if (holder.page !== null) {
+            holder.page.width = Qt.binding(() => holder.width)
+            holder.page.height = Qt.binding(() => holder.height)
+        }
         if (animateNextChange && !reduceMotion) fadeIn.restart()
         animateNextChange = false
     }
@@ -35,21 +69,22 @@ Item {
         Item {}
     }
 
-    Loader {
-        id: loader
+    Item {
+        id: holder
+        property Item page: null
+        property QtObject model: null
         anchors.fill: parent
-        onLoaded: item.objectName = "page." + route.selectedSection
     }
 
     // An animated section change eases in over 0.16 s.
     NumberAnimation {
         id: fadeIn
-        target: loader
+        target: holder
         property: "opacity"
         from: 0
         to: 1
         duration: 160
         easing.type: Easing.OutQuad
-        onStopped: loader.opacity = 1
+        onStopped: holder.opacity = 1
     }
 }

@@ -77,7 +77,7 @@ StartupServices studioStartupServices(TolvaneStore& store) {
         if (!account) return std::nullopt;
         return account->personaName;
     };
-    services.games = [&store] { return store.games(); };
+    services.games = [&store] { return store.steamLibrary()->games(); };
     services.isGameRunning = [](const SteamGame& game) { return CrossOverEngine::isGameRunning(game); };
     services.onScreenWineWindowCount = [] {
         return CrossOverEngine::onScreenWineWindows(*platform::systemWindowService()).size();

@@ -100,7 +100,8 @@ protected:
 };
 
 TEST_F(AppModelOverCrossOver, DetectsTheBottleWithSteamAndReadsItsGames) {
-    AppModel model(EngineServices::system(), HostFacts{});
+    SteamLibrary library;
+    AppModel model(library, EngineServices::system(), HostFacts{});
     std::vector<AppModel::Phase> phases;
     QObject::connect(&model, &AppModel::phaseChanged, &model, [&] { phases.push_back(model.phase()); });
     detect(model);
@@ -117,14 +118,16 @@ TEST_F(AppModelOverCrossOver, DetectsTheBottleWithSteamAndReadsItsGames) {
 
 TEST_F(AppModelOverCrossOver, WithoutSteamOrCrossOverThereIsNoEngine) {
     fs::remove(bottle_ / "drive_c/Program Files (x86)/Steam/steam.exe");
-    AppModel withoutSteam(EngineServices::system(), HostFacts{});
+    SteamLibrary library;
+    AppModel withoutSteam(library, EngineServices::system(), HostFacts{});
     detect(withoutSteam);
     EXPECT_EQ(withoutSteam.phase(), (AppModel::Phase{AppModel::Phase::Kind::failed, AppModel::kNoEngineMessage}));
     EXPECT_FALSE(withoutSteam.isCrossOver());
 }
 
 TEST_F(AppModelOverCrossOver, TheWatchSeesTheGameAndTheStopEndsOnlyTheBottlesProcess) {
-    AppModel model(EngineServices::system(), HostFacts{});
+    SteamLibrary library;
+    AppModel model(library, EngineServices::system(), HostFacts{});
     model.setTiming(timing());
     detect(model);
     SteamGame record;
@@ -165,7 +168,8 @@ TEST(AppModelOverWhisky, DetectsTheToolsBottleAndGames) {
     Defaults::write(prefs::kWhiskyToolPath, QString::fromStdString(tool.string()));
     Defaults::write(prefs::kCrossOverRoot,
                       QString::fromStdString((dir.path() / "no-crossover").string()));
-    AppModel model(EngineServices::system(), HostFacts{});
+    SteamLibrary library;
+    AppModel model(library, EngineServices::system(), HostFacts{});
     std::vector<AppModel::Phase> phases;
     QObject::connect(&model, &AppModel::phaseChanged, &model, [&] { phases.push_back(model.phase()); });
     bool done = false;

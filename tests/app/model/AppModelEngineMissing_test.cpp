@@ -44,7 +44,8 @@ TEST(AppModelEngineMissing, FollowsCrossOverDetectionAndTheWhiskyTool) {
         services.steamExecutable = [steam] { return steam; };
         services.whiskyTool = [tool] { return tool; };
 
-        AppModel model(services, HostFacts{});
+        SteamLibrary library;
+        AppModel model(library, services, HostFacts{});
         EXPECT_EQ(model.windowsEngineMissing(), c.missingBefore) << c.name;
         QSignalSpy announced(&model, &AppModel::windowsEngineMissingChanged);
         bool done = false;
@@ -61,7 +62,8 @@ TEST(AppModelEngineMissing, ToolInstalledLaterCountsAtTheNextRead) {
     const fs::path tool = root.path() / "whisky";
     EngineServices services;
     services.whiskyTool = [tool] { return tool; };
-    const AppModel model(services, HostFacts{});
+    SteamLibrary library;
+    const AppModel model(library, services, HostFacts{});
     EXPECT_TRUE(model.windowsEngineMissing());
     root.write("whisky", "#!/bin/sh\n");
     fs::permissions(tool, fs::perms::owner_all);

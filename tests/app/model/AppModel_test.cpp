@@ -30,6 +30,8 @@ SteamGame game(std::uint32_t appID, const char* name) {
 // A scripted machine: which engine files exist, what the Whisky tool answers, and a record of the calls.
 struct FakeMachine {
     testing::TempDir root;
+    // The Steam library the model hands its games to.
+    SteamLibrary library;
     bool crossOver = false;
     bool steamInCrossOver = false;
     bool whiskyTool = false;
@@ -142,7 +144,7 @@ TEST(AppModelDetection, CrossOverWithSteam) {
         FakeMachine machine;
         machine.crossOver = machine.steamInCrossOver = true;
         for (std::size_t i = 0; i < count; ++i) machine.games.push_back(game(570 + i, "Game"));
-        AppModel model(machine.services(), HostFacts{});
+        AppModel model(machine.library, machine.services(), HostFacts{});
         const Outcome outcome = detect(model);
         EXPECT_EQ(outcome.phases, (std::vector<AppModel::Phase>{working("Reading your games…"), kReady}));
         const QString found = count == 0 ? "No games found in the shared Steam library.\n"
@@ -189,7 +191,7 @@ TEST(AppModelDetection, WhiskyTool) {
         machine.bottlesBefore = c.before;
         machine.bottlesAfter = c.after;
         machine.whiskySteam = c.steamInBottle;
-        AppModel model(machine.services(), HostFacts{});
+        AppModel model(machine.library, machine.services(), HostFacts{});
         const Outcome outcome = detect(model);
         EXPECT_EQ(outcome.phases, c.phases) << c.name;
         EXPECT_TRUE(outcome.log.startsWith("Tolvane Studio starting (Whisky engine).\n")) << c.name;
@@ -218,7 +220,7 @@ TEST(AppModelDetection, NoEngine) {
         machine.crossOver = c.crossOver;
         machine.steamInCrossOver = c.steam;
         machine.whiskyTool = c.whisky;
-        AppModel model(machine.services(), HostFacts{});
+        AppModel model(machine.library, machine.services(), HostFacts{});
         const Outcome outcome = detect(model);
         EXPECT_EQ(outcome.phases, (std::vector<AppModel::Phase>{{Kind::failed, AppModel::kNoEngineMessage}})) << c.name;
         EXPECT_EQ(outcome.log, QString()) << c.name;
@@ -228,7 +230,7 @@ TEST(AppModelDetection, NoEngine) {
     const ScopedEnv missing("TOLVANE_ENGINE_MISSING", "true");
     FakeMachine machine;
     machine.crossOver = machine.steamInCrossOver = true;
-    AppModel model(machine.services(), HostFacts{});
+    AppModel model(machine.library, machine.services(), HostFacts{});
     EXPECT_EQ(detect(model).phases.back(), kReady);
 }
 
@@ -261,7 +263,7 @@ TEST(AppModelDetection, WhiskyInstallsSteamFromADownloadedInstaller) {
         machine.whiskyTool = true;
         machine.bottlesBefore = {{"Steam", "/w/Steam"}};
         machine.installerInstallsSteam = c.installs;
-        AppModel model(machine.services(), HostFacts{});
+        AppModel model(machine.library, machine.services(), HostFacts{});
         model.setTiming(quickTiming());
         model.setInstallerDownload({server.url(), true, 10000});
         const Outcome outcome = detect(model);
@@ -283,7 +285,7 @@ TEST(AppModelDetection, WhiskyInstallsSteamFromADownloadedInstaller) {
 TEST(AppModelDetection, TwoRequestsRunOneDetection) {
     FakeMachine machine;
     machine.crossOver = machine.steamInCrossOver = true;
-    AppModel model(machine.services(), HostFacts{});
+    AppModel model(machine.library, machine.services(), HostFacts{});
     int answered = 0;
     model.bootstrap([&] { ++answered; });
     model.bootstrap([&] { ++answered; });
@@ -304,7 +306,7 @@ struct CrossOverModel {
 
     CrossOverModel() {
         machine.crossOver = machine.steamInCrossOver = true;
-        model = std::make_unique<AppModel>(machine.services(), HostFacts{});
+        model = std::make_unique<AppModel>(machine.library, machine.services(), HostFacts{});
         model->setTiming(quickTiming());
         detect(*model);
     }
@@ -375,7 +377,7 @@ TEST(AppModelStop, LogsWhatItEndedAndClearsTheRunningGame) {
 
 TEST(AppModelPlay, WithoutABottleNothingHappens) {
     FakeMachine machine;
-    AppModel model(machine.services(), HostFacts{});
+    AppModel model(machine.library, machine.services(), HostFacts{});
     detect(model);
     const QString before = model.log();
     model.play(game(570, "Dota 2"));
@@ -392,7 +394,7 @@ TEST(AppModelPlay, UnderWhiskyTheToolOutputIsAppendedAsItIs) {
     machine.whiskyTool = true;
     machine.whiskySteam = true;
     machine.bottlesBefore = {{"Steam", "/w/Steam"}, {"Other", "/w/Other"}};
-    AppModel model(machine.services(), HostFacts{});
+    AppModel model(machine.library, machine.services(), HostFacts{});
     detect(model);
     model.play(game(570, "Dota 2"));
     EXPECT_EQ(model.running(), QStringLiteral("Dota 2"));
@@ -415,7 +417,7 @@ TEST(AppModelPlay, ShareLibraryIsStoredOnEveryAssignment) {
     Defaults::remove(prefs::kShareLibrary);
     FakeMachine machine;
     {
-        AppModel model(machine.services(), HostFacts{});
+        AppModel model(machine.library, machine.services(), HostFacts{});
         EXPECT_FALSE(model.shareLibrary());
         QSignalSpy changed(&model, &AppModel::shareLibraryChanged);
         model.setShareLibrary(false);
@@ -424,7 +426,7 @@ TEST(AppModelPlay, ShareLibraryIsStoredOnEveryAssignment) {
         model.setShareLibrary(true);
         EXPECT_EQ(changed.count(), 1);
     }
-    AppModel again(machine.services(), HostFacts{});
+    AppModel again(machine.library, machine.services(), HostFacts{});
     EXPECT_TRUE(again.shareLibrary());
     Defaults::remove(prefs::kShareLibrary);
 }

@@ -69,7 +69,8 @@ TEST_F(ChosenBottleSteam, TheOptimizersRuntimeWorksInTheChosenBottle) {
 // reaches the optimizer through its phase handler.
 TEST_F(ChosenBottleSteam, AFailedLaunchEndsTheOptimizersLaunch) {
     Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((fixture.dir() / "no-crossover").string()));
-    OptimizerModel model(crossOverRuntime());
+    SteamLibrary library;
+    OptimizerModel model(crossOverRuntime(), library);
     model.syncGames(CrossOverEngine::games());
     ASSERT_FALSE(model.prepareAndLaunch(std::nullopt, false));
     EXPECT_TRUE(testing::eventually([&] { return !model.launching(); }));

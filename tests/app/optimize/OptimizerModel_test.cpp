@@ -43,7 +43,7 @@ protected:
     }
 
     OptimizerModel& model() {
-        if (!model_) model_ = std::make_unique<OptimizerModel>(runtime);
+        if (!model_) model_ = std::make_unique<OptimizerModel>(runtime, library);
         return *model_;
     }
 
@@ -56,6 +56,7 @@ protected:
 
     tolvane::testing::TempDir dir;
     std::shared_ptr<ScriptedRuntime> runtime = std::make_shared<ScriptedRuntime>();
+    SteamLibrary library;
     std::unique_ptr<OptimizerModel> model_;
 };
 

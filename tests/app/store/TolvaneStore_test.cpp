@@ -116,13 +116,13 @@ TEST_F(StoreTest, FreshStoreShowsItsInitialValues) {
     const TolvaneStore store(sources());
     EXPECT_EQ(store.selectedSectionRaw(), "home");
     EXPECT_EQ(store.selectedSectionTitle(), "Command Center");
-    EXPECT_FALSE(store.selectedGameID().has_value());
+    EXPECT_FALSE(store.steamLibrary().selectedGameID().has_value());
     EXPECT_EQ(store.panelPixelResolution(), "3456x2234");
     EXPECT_EQ(store.panelRefreshHz(), 120);
     EXPECT_EQ(store.refreshRevision(), 0);
     EXPECT_FALSE(store.isRefreshing());
     EXPECT_EQ(store.hostModel(), "Initial Box");
-    EXPECT_EQ(store.gameCount(), 0);
+    EXPECT_EQ(store.steamLibrary().gameCount(), 0);
     EXPECT_TRUE(store.benchmarkHistory().empty());
     EXPECT_FALSE(fs::exists(support.path() / "Tolvane")) << "nothing is written before the first change";
 }
@@ -200,24 +200,25 @@ TEST_F(StoreTest, SettersStoreOnEveryAssignmentAndAnnounceOnlyChanges) {
 
 TEST_F(StoreTest, SelectedGameFollowsTheIdAndTheGames) {
     TolvaneStore store(sources());
-    QSignalSpy selected(&store, &TolvaneStore::selectedGameChanged);
-    store.setSelectedGameIDValue(730);
-    EXPECT_FALSE(store.hasSelectedGame()) << "no such game yet";
+    SteamLibrary& library = *store.steamLibrary();
+    QSignalSpy selected(&library, &SteamLibrary::selectedGameChanged);
+    library.setSelectedGameIDValue(730);
+    EXPECT_FALSE(library.hasSelectedGame()) << "no such game yet";
     ScanResult result;
     result.games = {game(570, "Lane Wars"), game(730, "Counter Arena")};
     result.games[1].installState = steam::InstallState::Downloading;
     gate.setResult(result);
     store.refreshEverything(false);
     QTRY_VERIFY(!store.isRefreshing());
-    EXPECT_EQ(store.selectedGameName(), "Counter Arena") << "a selection the user made is kept";
-    EXPECT_FALSE(store.selectedGamePlayable());
+    EXPECT_EQ(library.selectedGameName(), "Counter Arena") << "a selection the user made is kept";
+    EXPECT_FALSE(library.selectedGamePlayable());
     EXPECT_GE(selected.count(), 2);
     for (const QVariant& rejected : {QVariant(-1), QVariant(4294967296LL), QVariant(1.5), QVariant("x")}) {
-        store.setSelectedGameIDValue(rejected);
-        EXPECT_EQ(store.selectedGameID(), 730U);
+        library.setSelectedGameIDValue(rejected);
+        EXPECT_EQ(library.selectedGameID(), 730U);
     }
-    store.setSelectedGameIDValue(QVariant());
-    EXPECT_FALSE(store.selectedGameID().has_value());
+    library.setSelectedGameIDValue(QVariant());
+    EXPECT_FALSE(library.selectedGameID().has_value());
 }
 
 PCLauncherStatus launcher(const char* id, std::optional<QString> nativeApp = std::nullopt) {
@@ -250,9 +251,7 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
         QObject::connect(sender, signal, &store, [&order, name] { order.emplace_back(name); });
     };
     record(&store, "host", &TolvaneStore::hostSnapshotChanged);
-    record(&store, "games", &TolvaneStore::gamesChanged);
-    record(store.appModel(), "appModel.games", &AppModel::gamesChanged);
-    record(store.optimizer(), "optimizer.games", &optimize::OptimizerModel::gamesChanged);
+    record(store.steamLibrary(), "games", &SteamLibrary::gamesChanged);
     record(&store, "programs", &TolvaneStore::standaloneProgramsChanged);
     record(&store, "bottles", &TolvaneStore::crossOverBottlesChanged);
     record(&store, "whiskyBottles", &TolvaneStore::whiskyBottlesChanged);
@@ -260,7 +259,7 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
     record(&store, "externalGames", &TolvaneStore::externalStoreGamesChanged);
     record(&store, "vm", &TolvaneStore::steamOSVMInstalledChanged);
     record(&store, "freeDisk", &TolvaneStore::freeDiskGBChanged);
-    record(&store, "selection", &TolvaneStore::selectedGameIDChanged);
+    record(store.steamLibrary(), "selection", &SteamLibrary::selectedGameIDChanged);
     record(&store, "lastRefreshedAt", &TolvaneStore::lastRefreshedAtChanged);
     record(&store, "isRefreshing", &TolvaneStore::isRefreshingChanged);
 
@@ -269,10 +268,10 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
     QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
     ASSERT_TRUE(finished.wait(10000));
     const std::vector<std::string> expected = {
-        "isRefreshing", "host", "games", "appModel.games", "optimizer.games", "programs", "bottles", "whiskyBottles",
-        "launchers", "externalGames", "vm", "freeDisk", "selection", "lastRefreshedAt", "isRefreshing"};
+        "isRefreshing", "host",          "games", "programs", "bottles",         "whiskyBottles", "launchers",
+        "externalGames", "vm", "freeDisk", "selection", "lastRefreshedAt", "isRefreshing"};
     EXPECT_EQ(order, expected);
-    EXPECT_EQ(store.selectedGameID(), 220U) << "the first game is selected when none was";
+    EXPECT_EQ(store.steamLibrary()->selectedGameID(), 220U) << "the first game is selected when none was";
     EXPECT_EQ(store.hostModel(), "Scanned Box");
     EXPECT_EQ(store.appModel()->games(), result.games);
     EXPECT_EQ(store.crossOverBottles(), (QStringList{"Steam", "Games"}));
@@ -353,7 +352,10 @@ TEST_F(StoreTest, RescanOverAFakeBottleTreePublishesWhatTheBottleHolds) {
     const auto record = [&](const char* name, auto signal) {
         QObject::connect(&store, signal, &store, [&order, name] { order.emplace_back(name); });
     };
-    record("games", &TolvaneStore::gamesChanged);
+    const auto recordLibrary = [&](const char* name, auto signal) {
+        QObject::connect(store.steamLibrary(), signal, &store, [&order, name] { order.emplace_back(name); });
+    };
+    recordLibrary("games", &SteamLibrary::gamesChanged);
     record("bottles", &TolvaneStore::crossOverBottlesChanged);
     record("account", &TolvaneStore::signedInSteamAccountChanged);
     record("cloud", &TolvaneStore::steamCloudStatesChanged);
@@ -361,7 +363,7 @@ TEST_F(StoreTest, RescanOverAFakeBottleTreePublishesWhatTheBottleHolds) {
     record("appInfo", &TolvaneStore::steamAppInfoChanged);
     record("achievements", &TolvaneStore::steamAchievementsChanged);
     record("level", &TolvaneStore::steamPlayerLevelChanged);
-    record("selection", &TolvaneStore::selectedGameIDChanged);
+    recordLibrary("selection", &SteamLibrary::selectedGameIDChanged);
     QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
     store.refreshEverything(false);
     ASSERT_TRUE(finished.wait(30000));
@@ -369,9 +371,9 @@ TEST_F(StoreTest, RescanOverAFakeBottleTreePublishesWhatTheBottleHolds) {
                                                "achievements", "level", "selection"}));
 
     std::vector<std::uint32_t> ids;
-    for (const SteamGame& found : store.games()) ids.push_back(found.appID);
+    for (const SteamGame& found : store.steamLibrary()->games()) ids.push_back(found.appID);
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{292030, 800, 1174180, 500})) << "playable first, then by name";
-    EXPECT_EQ(store.selectedGameID(), 292030U);
+    EXPECT_EQ(store.steamLibrary()->selectedGameID(), 292030U);
     EXPECT_EQ(store.crossOverBottles(), QStringList{"Steam"});
     ASSERT_TRUE(store.signedInSteamAccount().has_value());
     EXPECT_EQ(store.signedInSteamAccount()->accountName, "bravo");
@@ -420,18 +422,21 @@ TEST_F(StoreTest, RescanWithoutCrossOverSteamTakesTheFirstWhiskyBottlesGames) {
     const auto record = [&](const char* name, auto signal) {
         QObject::connect(&store, signal, &store, [&order, name] { order.emplace_back(name); });
     };
-    record("games", &TolvaneStore::gamesChanged);
+    const auto recordLibrary = [&](const char* name, auto signal) {
+        QObject::connect(store.steamLibrary(), signal, &store, [&order, name] { order.emplace_back(name); });
+    };
+    recordLibrary("games", &SteamLibrary::gamesChanged);
     record("programs", &TolvaneStore::standaloneProgramsChanged);
     record("bottles", &TolvaneStore::crossOverBottlesChanged);
     record("whiskyBottles", &TolvaneStore::whiskyBottlesChanged);
     record("launchers", &TolvaneStore::pcLaunchersChanged);
-    record("selection", &TolvaneStore::selectedGameIDChanged);
+    recordLibrary("selection", &SteamLibrary::selectedGameIDChanged);
     QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
 
     // Not executable: no Whisky at all.
     store.refreshEverything(false);
     ASSERT_TRUE(finished.wait(30000));
-    EXPECT_EQ(store.gameCount(), 0);
+    EXPECT_EQ(store.steamLibrary()->gameCount(), 0);
     EXPECT_EQ(store.whiskyBottleCount(), 0);
     EXPECT_EQ(order, (std::vector<std::string>{"programs", "bottles", "launchers"}));
 
@@ -440,10 +445,10 @@ TEST_F(StoreTest, RescanWithoutCrossOverSteamTakesTheFirstWhiskyBottlesGames) {
     store.refreshEverything(false);
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_EQ(order, (std::vector<std::string>{"games", "whiskyBottles", "selection"}));
-    ASSERT_EQ(store.gameCount(), 1) << "the games of the first bottle only";
-    EXPECT_EQ(store.games().front().appID, 570U);
-    EXPECT_EQ(store.games().front().sourceEngine, "Whisky");
-    EXPECT_EQ(store.appModel()->games(), store.games());
+    ASSERT_EQ(store.steamLibrary()->gameCount(), 1) << "the games of the first bottle only";
+    EXPECT_EQ(store.steamLibrary()->games().front().appID, 570U);
+    EXPECT_EQ(store.steamLibrary()->games().front().sourceEngine, "Whisky");
+    EXPECT_EQ(store.appModel()->games(), store.steamLibrary()->games());
     EXPECT_EQ(store.whiskyBottles(), (std::vector<whisky::Bottle>{{"First", "/w/first"}, {"Second", "/w/second"}}));
     ASSERT_EQ(store.standaloneProgramCount(), 1);
     EXPECT_EQ(store.standalonePrograms().front().name, "LanternRun");
@@ -479,14 +484,15 @@ TEST_F(StoreTest, OptimizerFollowsTheGamesAndTheSelection) {
     EXPECT_EQ(store.optimizer()->games(), result.games);
     ASSERT_TRUE(store.optimizer()->selectedGame().has_value());
     EXPECT_EQ(store.optimizer()->selectedGame()->appID, 220U);
-    store.setSelectedGameID(440);
+    SteamLibrary& library = *store.steamLibrary();
+    library.setSelectedGameID(440);
     EXPECT_EQ(store.optimizer()->selectedGame()->appID, 440U);
-    QSignalSpy selected(&store, &TolvaneStore::selectedGameChanged);
-    store.setSelectedGameID(999);  // no such game: the optimizer keeps its choice
+    QSignalSpy selected(&library, &SteamLibrary::selectedGameChanged);
+    library.setSelectedGameID(999);  // no such game: the optimizer keeps its choice
     EXPECT_EQ(store.optimizer()->selectedGame()->appID, 440U);
-    EXPECT_EQ(store.selectedGameName(), "Team Fort") << "the selected game falls back to the optimizer's";
+    EXPECT_EQ(library.selectedGameName(), "Team Fort") << "the selected game falls back to the optimizer's";
     store.optimizer()->setSelectedGame(result.games[0]);
-    EXPECT_EQ(store.selectedGameName(), "Half Orbit");
+    EXPECT_EQ(library.selectedGameName(), "Half Orbit");
     EXPECT_GE(selected.count(), 2) << "announced when the id and when the optimizer's game changed";
 }
 

@@ -76,4 +76,53 @@ TestCase {
         route.selectedSection = "consoles"
         compare(loader.opacity, 1)
     }
+
+    // A page that cannot be built without its model, as every section's page is.
+    Component {
+        id: modelPage
+        Item { required property QtObject model }
+    }
+
+    Component {
+        id: pageModelsComponent
+        QtObject {
+            property var built: []
+            property int destroyedModels: 0
+            function create(section) {
+                if (section !== "library") return null
+                const model = modelComponent.createObject(null, { section: section, owner: this })
+                built = built.concat([model])
+                return model
+            }
+        }
+    }
+
+    Component {
+        id: modelComponent
+        QtObject {
+            property string section
+            property QtObject owner
+            Component.onDestruction: if (owner) owner.destroyedModels += 1
+        }
+    }
+
+    // The route builds the section's page model when it loads the page and hands it over as the required
+    // `model`; leaving the section destroys both, and coming back builds a fresh model.
+    function test_pageGetsAFreshModelOnEachVisit() {
+        const pageModels = createTemporaryObject(pageModelsComponent, testCase)
+        const route = createTemporaryObject(routeComponent, testCase,
+                                            { pages: { library: modelPage }, pageModels: pageModels })
+        compare(route.pageModel, null, "home has no model")
+        route.selectedSection = "library"
+        verify(route.page.model !== null)
+        compare(route.page.model.section, "library")
+        compare(route.pageModel, route.page.model)
+        const first = route.page.model
+        route.selectedSection = "home"
+        compare(route.pageModel, null)
+        tryCompare(pageModels, "destroyedModels", 1, 1000, "the first model is destroyed with its page")
+        route.selectedSection = "library"
+        verify(route.page.model !== first)
+        compare(pageModels.built.length, 2)
+    }
 }
