@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import Tolvane.Shell
+import "../fakes"
 
 TestCase {
     id: testCase
@@ -14,44 +15,9 @@ TestCase {
     // The store's side of the contract the window uses, recording the calls it receives.
     Component {
         id: storeComponent
-        QtObject {
-            property string selectedSection: "home"
-            property int focusSearchTrigger: 0
-            property bool showLegal: false
-            property bool showTutorial: false
-            property bool showGamerProfile: false
-            property var rescans: []
-            property string pictureMode: "maximumVisuals"
-            property var pictureModeOptions: [{ id: "maximumVisuals", title: "Maximum Picture" },
-                                              { id: "batteryQuiet", title: "Quiet / Battery" }]
-            property bool enableMetalFX: true
-            property bool enableMetal4: true
-            property bool enableSpatialUpscale: false
-            // What the window's content (the shell) reads.
-            property string searchQuery: ""
-            property bool hudVisible: false
-            property bool isRefreshing: false
-            property int refreshRevision: 0
-            property var lastRefreshedAt: null
-            property string bannerNotice: ""
-            function bootstrap() {}
-            function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }
-            property int steamOpened: 0
-            function openSteamInBottle() { steamOpened += 1 }
-            property var hudRequests: []
-            function setHUDVisible(visible) {
-                hudRequests = hudRequests.concat([visible])
-                hudVisible = visible
-            }
-            property var steamStorePages: []
-            property int windowsBroughtForward: 0
-            function bringGameWindowForward() { windowsBroughtForward += 1; return false }
-            function openInSteamStoreValue(appID) { steamStorePages = steamStorePages.concat([appID]) }
-            property QtObject optimizer: QtObject {
-                property var sectionsAtRun: []
-                function runBenchmark() { sectionsAtRun = sectionsAtRun.concat([store.selectedSection]) }
-            }
+        FakeStore {
             id: store
+            optimizer: FakeOptimizer { store: store }
         }
     }
 

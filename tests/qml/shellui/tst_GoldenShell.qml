@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Tolvane.Design
 import Tolvane.Shell
+import "../fakes"
 
 // The shell at its default window size in the dark and the light scheme, against checked-in screenshots. On
 // a mismatch the rendering is written as <name>.actual.png into the working folder, for review.
@@ -19,20 +20,10 @@ TestCase {
 
     Component {
         id: storeComponent
-        QtObject {
-            property string selectedSection: "benchmark"
-            property string searchQuery: ""
-            property int focusSearchTrigger: 0
-            property bool showTutorial: false
-            property bool showLegal: false
-            property bool showGamerProfile: false
-            property bool hudVisible: true
-            property bool isRefreshing: false
-            property int refreshRevision: 0
-            property var lastRefreshedAt: null
-            property string bannerNotice: "Library synced: 3 Steam games in bottle “Steam”."
-            function bootstrap() {}
-            function refreshEverything(userInitiated) {}
+        FakeStore {
+            selectedSection: "benchmark"
+            hudVisible: true
+            bannerNotice: "Library synced: 3 Steam games in bottle “Steam”."
         }
     }
 

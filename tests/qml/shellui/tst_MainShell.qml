@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Tolvane.Design
 import Tolvane.Shell
+import "../fakes"
 
 TestCase {
     id: testCase
@@ -14,25 +15,7 @@ TestCase {
     // The store's published state and operations that the shell uses.
     Component {
         id: storeComponent
-        QtObject {
-            property string selectedSection: "home"
-            property string searchQuery: ""
-            property int focusSearchTrigger: 0
-            property bool showTutorial: false
-            property bool showLegal: false
-            property bool showGamerProfile: false
-            property bool hudVisible: false
-            property bool isRefreshing: false
-            property int refreshRevision: 0
-            property var lastRefreshedAt: null
-            property string bannerNotice: ""
-            property int bootstraps: 0
-            property QtObject appModel: null
-            property var refreshes: []
-            function bootstrap() { bootstraps += 1 }
-            function refreshEverything(userInitiated) { refreshes = refreshes.concat([userInitiated]) }
-            function setHUDVisible(visible) { hudVisible = visible }
-        }
+        FakeStore {}
     }
 
     Component {
@@ -116,7 +99,7 @@ TestCase {
         mouseClick(findChild(shell.rail, "rail.performance"))
         compare(shell.store.selectedSection, "telemetry")
         mouseClick(findChild(shell.rail, "utility.refresh"))
-        compare(shell.store.refreshes, [true])
+        compare(shell.store.rescans, [true])
         mouseClick(findChild(shell.rail, "utility.search"))
         verify(shell.showSearchOverlay)
         mouseClick(findChild(shell.rail, "utility.search"))
@@ -232,12 +215,7 @@ TestCase {
 
     Component {
         id: appModelComponent
-        QtObject {
-            property string phaseName: "checking"
-            property string phaseMessage: ""
-            property string running: ""
-            property bool windowsEngineMissing: false
-        }
+        FakeAppModel {}
     }
 
     // The phase bar and the running game follow the store's application model.

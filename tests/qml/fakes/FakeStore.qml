@@ -1,0 +1,47 @@
+import QtQml
+
+// The central store as the window and the shell see it, recording the calls it receives. Its properties and
+// functions are the real store's (a C++ test holds them to it); only the names in testRecords are the test's own.
+QtObject {
+    readonly property var testRecords: ["rescans", "bootstraps", "steamOpened", "hudRequests", "steamStorePages",
+                                        "windowsBroughtForward"]
+    property var rescans: []
+    property int bootstraps: 0
+    property int steamOpened: 0
+    property var hudRequests: []
+    property var steamStorePages: []
+    property int windowsBroughtForward: 0
+
+    property string selectedSection: "home"
+    property string searchQuery: ""
+    property int focusSearchTrigger: 0
+    property bool showTutorial: false
+    property bool showLegal: false
+    property bool showGamerProfile: false
+    property bool hudVisible: false
+    property bool isRefreshing: false
+    property int refreshRevision: 0
+    property var lastRefreshedAt: null
+    property string bannerNotice: ""
+    property string pictureMode: "maximumVisuals"
+    property var pictureModeOptions: [{ id: "maximumVisuals", title: "Maximum Picture" },
+                                      { id: "batteryQuiet", title: "Quiet / Battery" }]
+    property bool enableMetalFX: true
+    property bool enableMetal4: true
+    property bool enableSpatialUpscale: false
+    property QtObject appModel: null
+    property QtObject optimizer: null
+
+    function bootstrap() { bootstraps += 1 }
+    function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }
+    function setHUDVisible(visible) {
+        hudRequests = hudRequests.concat([visible])
+        hudVisible = visible
+    }
+    function openSteamInBottle() { steamOpened += 1 }
+    function bringGameWindowForward() {
+        windowsBroughtForward += 1
+        return false
+    }
+    function openInSteamStoreValue(appID) { steamStorePages = steamStorePages.concat([appID]) }
+}
