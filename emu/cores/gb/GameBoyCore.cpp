@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::size_t kHeaderEnd = 0x150;
 constexpr std::size_t kMinimumRomSize = 32768;
+// The longest frame, in the LCD's clock cycles: 154 lines.
 constexpr std::uint32_t kFrameCycles = 70224;
 
 }  // namespace
@@ -73,7 +74,7 @@ void GameBoyCore::set_input(std::uint32_t port, PadInput input) {
 }
 
 void GameBoyCore::step_frame() {
-    std::uint32_t cycles = 0;
+    std::uint32_t lcd_cycles_in_frame = 0;
     const std::span<std::uint8_t> pixels(framebuffer_.pixels());
     for (;;) {
         const int step = cpu_.step();
@@ -81,9 +82,11 @@ void GameBoyCore::step_frame() {
         if (machine_.timer.advance(step, io[io::kTima], io[io::kTma], io[io::kTac])) {
             machine_.request_interrupt(interrupt::kTimer);
         }
-        const bool frame_complete = lcd_.advance(machine_, static_cast<std::uint32_t>(step), pixels);
-        cycles += static_cast<std::uint32_t>(step);
-        if (frame_complete || cycles >= kFrameCycles) break;
+        // The LCD keeps its own pace: in double speed it sees half of the processor's cycles.
+        const auto lcd_cycles = static_cast<std::uint32_t>(step) >> (machine_.double_speed ? 1 : 0);
+        const bool frame_complete = lcd_.advance(machine_, lcd_cycles, pixels);
+        lcd_cycles_in_frame += lcd_cycles;
+        if (frame_complete || lcd_cycles_in_frame >= kFrameCycles) break;
     }
     ++frame_count_;
 }

@@ -14,8 +14,8 @@
 namespace zentaris::gb {
 
 // Game Boy and Game Boy Color cartridges with MBC1, MBC2, MBC3 (without its clock) and MBC5. A cartridge
-// whose header marks it for the Color machine runs in Color mode. There is no sound, serial link or
-// double speed.
+// whose header marks it for the Color machine runs in Color mode, with its double speed. There is no sound
+// or serial link.
 class GameBoyCore final : public ConsoleCore {
 public:
     // Fails for an image shorter than the 0x150 header bytes.

@@ -27,9 +27,18 @@ void GameBoyMachine::reset() {
     io[io::kObp1] = 0xFF;
     ie = 0;
     timer = GameBoyTimer{};
+    double_speed = false;
     ly = 0;
     window_line = 0;
     line_clock = 0;
+}
+
+bool GameBoyMachine::switch_speed() {
+    if (!color_mode || (io[io::kKey1] & 1) == 0) return false;
+    double_speed = !double_speed;
+    io[io::kKey1] &= static_cast<std::uint8_t>(~1U);
+    timer.divider = 0;
+    return true;
 }
 
 void GameBoyMachine::set_buttons(std::uint16_t pressed) {
@@ -108,6 +117,9 @@ std::uint8_t GameBoyMachine::read_io(int offset) {
     case io::kP1: return joypad();
     case io::kDiv: return timer.div();
     case io::kLy: return ly;
+    case io::kKey1:
+        if (!color_mode) return io[io::kKey1];
+        return static_cast<std::uint8_t>((double_speed ? 0x80 : 0x00) | 0x7E | (io[io::kKey1] & 1));
     case io::kVbk: return color_mode ? static_cast<std::uint8_t>(vram_bank | 0xFE) : 0xFF;
     case io::kBcps: return bcps;
     case io::kBcpd: return bg_palette[bcps & 0x3F];
@@ -133,6 +145,7 @@ void GameBoyMachine::write_io(int offset, std::uint8_t value) {
     case io::kP1: io[io::kP1] = value & 0x30; return;
     case io::kDiv: timer.divider = 0; return;
     case io::kLy: return;
+    case io::kKey1: io[io::kKey1] = color_mode ? value & 1 : value; return;
     case io::kDma: {
         io[io::kDma] = value;
         const auto source = static_cast<std::uint16_t>(value << 8);

@@ -29,6 +29,7 @@ inline constexpr int kObp0 = 0x48;
 inline constexpr int kObp1 = 0x49;
 inline constexpr int kWy = 0x4A;
 inline constexpr int kWx = 0x4B;
+inline constexpr int kKey1 = 0x4D;
 inline constexpr int kVbk = 0x4F;
 inline constexpr int kBcps = 0x68;
 inline constexpr int kBcpd = 0x69;
@@ -68,6 +69,9 @@ public:
     void write(std::uint16_t address, std::uint8_t value) override;
     std::uint8_t pending_interrupts() override { return io[io::kIf] & ie & 0x1F; }
     void acknowledge_interrupt(int bit) override { io[io::kIf] &= static_cast<std::uint8_t>(~(1U << bit)); }
+    // The Color machine's speed switch: with KEY1 bit 0 armed, STOP toggles double speed, disarms KEY1 and
+    // clears the divider. The monochrome machine has no switch.
+    bool switch_speed() override;
 
     void request_interrupt(int bit) { io[io::kIf] |= static_cast<std::uint8_t>(1U << bit); }
 
@@ -97,6 +101,9 @@ public:
 
     std::uint16_t buttons = 0;
     GameBoyTimer timer;
+    // Color mode's double speed: the processor, divider and timer run two clock cycles for each of the
+    // LCD's, so a line takes 912 processor cycles instead of 456.
+    bool double_speed = false;
 
     // The LCD's counters: the current line, the window's own line counter and the clock cycles into the
     // current line.

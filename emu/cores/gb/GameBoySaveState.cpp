@@ -10,8 +10,10 @@ namespace {
 constexpr std::string_view kImageMagic = "ZTGB";
 constexpr std::string_view kExtensionMagic = "ZGBX";
 // Extension body before the cartridge RAM: palettes (2 x 64), BCPS, OCPS, MBC1 mode, EI pending,
-// divider (2), timer accumulator (4), line clock (4), window line, cartridge RAM length (4).
-constexpr std::size_t kExtensionFixedBody = 128 + 4 + 2 + 4 + 4 + 1 + 4;
+// divider (2), timer accumulator (4), line clock (4), window line, double speed, cartridge RAM length (4).
+constexpr std::size_t kExtensionFixedBody = 128 + 4 + 2 + 4 + 4 + 1 + 1 + 4;
+// Blocks written before the double speed existed lack its byte; they come from a single-speed machine.
+constexpr std::size_t kSingleSpeedExtensionFixedBody = kExtensionFixedBody - 1;
 
 void put_flag(StateWriter& out, bool flag) { out.u8(flag ? 1 : 0); }
 
@@ -52,6 +54,7 @@ std::vector<std::uint8_t> save_state_image(const GameBoyMachine& machine, const 
     out.u32(machine.timer.accumulator);
     out.u32(machine.line_clock);
     out.u8(machine.window_line);
+    put_flag(out, machine.double_speed);
     out.u32(static_cast<std::uint32_t>(cartridge.ram().size()));
     out.bytes(cartridge.ram());
     return out.take();
@@ -64,12 +67,13 @@ bool extension_fits(StateReader reader, std::size_t ram_size) {
     reader.skip(kExtensionMagic.size());
     if (reader.remaining() < 4) return false;
     const std::uint32_t body = reader.u32();
-    if (body != kExtensionFixedBody + ram_size || reader.remaining() < body) return false;
+    const bool has_speed = body == kExtensionFixedBody + ram_size;
+    if ((!has_speed && body != kSingleSpeedExtensionFixedBody + ram_size) || reader.remaining() < body) return false;
     // The counters must be ones the running machine can reach, so no step has to catch up on millions of
     // timer steps or lines.
     reader.skip(128 + 4 + 2);
     if (reader.u32() >= 1024 || reader.u32() >= 456) return false;
-    reader.skip(1);
+    reader.skip(has_speed ? 2 : 1);
     return reader.u32() == ram_size;
 }
 
@@ -106,7 +110,8 @@ bool load_state_image(std::span<const std::uint8_t> bytes, GameBoyMachine& machi
 
     bool mbc1_mode = cartridge.mbc1_mode();
     if (has_extension) {
-        extension.skip(kExtensionMagic.size() + 4);
+        extension.skip(kExtensionMagic.size());
+        const bool has_speed = extension.u32() == kExtensionFixedBody + cartridge.ram().size();
         extension.bytes(machine.bg_palette);
         extension.bytes(machine.obj_palette);
         machine.bcps = extension.u8();
@@ -117,6 +122,7 @@ bool load_state_image(std::span<const std::uint8_t> bytes, GameBoyMachine& machi
         machine.timer.accumulator = extension.u32();
         machine.line_clock = extension.u32();
         machine.window_line = extension.u8();
+        machine.double_speed = has_speed && extension.u8() != 0 && machine.color_mode;
         extension.skip(4);  // the cartridge RAM length, checked above
         auto ram = cartridge.ram();
         extension.bytes(ram);

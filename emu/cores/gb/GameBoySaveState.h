@@ -16,7 +16,7 @@ inline constexpr std::size_t kStateImageSize = 49593;
 // The state image: the fixed 49,593-byte layout ("ZTGB": registers, banks, video and work RAM, OAM, I/O,
 // high RAM) followed by an extension block ("ZGBX") with what the fixed layout leaves out and a resumed
 // game needs: the Color palettes and their indices, the MBC1 mode, EI pending, the divider and timer
-// accumulator, the line clock and window line, and the cartridge RAM.
+// accumulator, the line clock and window line, the speed, and the cartridge RAM.
 std::vector<std::uint8_t> save_state_image(const GameBoyMachine& machine, const sm83::Sm83& cpu);
 
 // Restores an image written by save_state_image, or a fixed image alone (bytes after it that do not start

@@ -288,7 +288,7 @@ int Sm83::execute(std::uint8_t opcode) {
         return 8;
     case 0x10:
         ++regs.pc;
-        halted = true;
+        if (!bus_.switch_speed()) halted = true;
         return 4;
     case 0x18: {
         const auto offset = static_cast<std::int8_t>(fetch());

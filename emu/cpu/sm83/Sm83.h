@@ -28,8 +28,8 @@ struct Sm83Registers {
 };
 
 // The Game Boy's LR35902 processor, interpreted one instruction at a time with clock-cycle counts
-// (four clock cycles a machine cycle). HALT has no halt bug and STOP no speed switch: both simply halt
-// until an interrupt is requested.
+// (four clock cycles a machine cycle). HALT has no halt bug and halts until an interrupt is requested;
+// STOP switches the clock speed when the bus has a switch armed, and otherwise halts as HALT does.
 class Sm83 {
 public:
     explicit Sm83(Sm83Bus& bus) : bus_(bus) {}

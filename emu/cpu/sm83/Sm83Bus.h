@@ -16,6 +16,9 @@ public:
     virtual std::uint8_t pending_interrupts() = 0;
     // Clears the request bit of the interrupt being served.
     virtual void acknowledge_interrupt(int bit) = 0;
+    // STOP asks the machine to switch its clock speed. Returns true when a switch was armed and has been
+    // made (the processor then runs on); false leaves STOP to halt as HALT does.
+    virtual bool switch_speed() { return false; }
 };
 
 }  // namespace zentaris::sm83

@@ -201,7 +201,7 @@ TEST_F(GameBoyCoreState, ImageKeepsTheFixedLayoutFollowedByTheExtension) {
     const auto state = core->save_state();
     ASSERT_TRUE(state.ok());
     const auto& bytes = state.value();
-    ASSERT_EQ(bytes.size(), kStateImageSize + 4 + 4 + 147 + 32768);
+    ASSERT_EQ(bytes.size(), kStateImageSize + 4 + 4 + 148 + 32768);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "ZTGB");
     EXPECT_EQ(bytes[4], core->cpu().regs.a);
     EXPECT_EQ(bytes[14] | bytes[15] << 8, core->cpu().regs.pc);
@@ -267,6 +267,135 @@ TEST_F(GameBoyCoreState, DamagedInputsAreRefusedAndChangeNothing) {
     std::vector<std::uint8_t> foreign_tail(saved.begin(), saved.begin() + kStateImageSize);
     foreign_tail.insert(foreign_tail.end(), {'J', 'U', 'N', 'K'});
     EXPECT_EQ(fresh->load_state(foreign_tail), std::nullopt) << "bytes that do not start an extension are ignored";
+}
+
+
+// The Color machine's speed switch, driven by a program: it records KEY1 in HRAM before and after arming
+// it, clears IE, executes STOP, records KEY1 again and writes 0x42 to 0xC000 once it runs on. Then it
+// starts the timer at 16 cycles a step and spins.
+class GameBoySpeedSwitch : public ::testing::Test {
+protected:
+    static std::vector<std::uint8_t> switch_program(std::uint8_t color) {
+        auto rom = rom_with_header(color, 0, 0);
+        const std::uint8_t program[] = {
+            0xF0, 0x4D, 0xE0, 0x80,  // ldh a,(KEY1); ldh (0x80),a
+            0x3E, 0x01, 0xE0, 0x4D,  // ld a,1; ldh (KEY1),a
+            0xF0, 0x4D, 0xE0, 0x81,  // ldh a,(KEY1); ldh (0x81),a
+            0xAF, 0xE0, 0xFF,        // xor a; ldh (IE),a
+            0x10, 0x00,              // stop
+            0xF0, 0x4D, 0xE0, 0x82,  // ldh a,(KEY1); ldh (0x82),a
+            0x3E, 0x42, 0xEA, 0x00, 0xC0,  // ld a,0x42; ld (0xC000),a
+            0x3E, 0x05, 0xE0, 0x07,  // ld a,5; ldh (TAC),a
+            0x18, 0xFE,              // jr -2
+        };
+        std::copy(std::begin(program), std::end(program), rom.begin() + 0x100);
+        return rom;
+    }
+
+    // Divider and TIMA steps over one whole frame (154 lines), after the program has settled.
+    static std::pair<unsigned, unsigned> counts_over_a_frame(GameBoyCore& core) {
+        core.step_frame();
+        const GameBoyMachine& machine = core.machine();
+        const unsigned divider = machine.timer.divider;
+        const unsigned tima = machine.io[io::kTima];
+        core.step_frame();
+        return {(machine.timer.divider - divider) & 0xFFFF, (machine.io[io::kTima] - tima) & 0xFF};
+    }
+};
+
+TEST_F(GameBoySpeedSwitch, ArmedStopSwitchesToDoubleSpeedAndRunsOn) {
+    auto core = load(switch_program(0x80));
+    core->step_frame();
+    const auto& machine = core->machine();
+    EXPECT_EQ(machine.hram[0], 0x7E) << "single speed, not armed";
+    EXPECT_EQ(machine.hram[1], 0x7F) << "armed";
+    EXPECT_EQ(machine.hram[2], 0xFE) << "double speed, disarmed";
+    EXPECT_EQ(core->machine().read(0xC000), 0x42);
+    EXPECT_FALSE(core->cpu().halted);
+    EXPECT_TRUE(machine.double_speed);
+}
+
+TEST_F(GameBoySpeedSwitch, DividerAndTimerCountTwiceAsMuchPerLineInDoubleSpeed) {
+    auto fast = load(switch_program(0x80));
+    // The same timer start on a Color machine that never switches.
+    auto slow_rom = rom_with_header(0x80, 0, 0);
+    const std::uint8_t spin[] = {0x3E, 0x05, 0xE0, 0x07, 0x18, 0xFE};
+    std::copy(std::begin(spin), std::end(spin), slow_rom.begin() + 0x100);
+    auto slow = load(slow_rom);
+
+    const auto [slow_divider, slow_tima] = counts_over_a_frame(*slow);
+    EXPECT_EQ(slow_divider, 70224U & 0xFFFF);
+    EXPECT_EQ(slow_tima, 70224U / 16 & 0xFF);
+    const auto [fast_divider, fast_tima] = counts_over_a_frame(*fast);
+    ASSERT_TRUE(fast->machine().double_speed);
+    EXPECT_EQ(fast_divider, 2 * 70224U & 0xFFFF);
+    EXPECT_EQ(fast_tima, 2 * 70224U / 16 & 0xFF);
+    EXPECT_EQ(fast->machine().ly, 144) << "frames still end as line 144 begins";
+}
+
+TEST_F(GameBoySpeedSwitch, StopWithoutAnArmedSwitchOrOnTheMonochromeMachineStaysHalted) {
+    auto mono = load(switch_program(0x00));
+    auto unarmed_rom = switch_program(0x80);
+    unarmed_rom[0x105] = 0x00;  // ld a,0 instead of 1
+    auto unarmed = load(unarmed_rom);
+    for (auto* core : {mono.get(), unarmed.get()}) {
+        for (int i = 0; i < 3; ++i) core->step_frame();
+        EXPECT_TRUE(core->cpu().halted);
+        EXPECT_EQ(core->machine().read(0xC000), 0x00);
+        EXPECT_FALSE(core->machine().double_speed);
+    }
+    EXPECT_EQ(mono->machine().hram[1], 0x01) << "KEY1 is plain storage on the monochrome machine";
+    EXPECT_EQ(unarmed->machine().hram[1], 0x7E);
+}
+
+TEST_F(GameBoySpeedSwitch, KeyOneWritesOnlyArmTheSwitch) {
+    auto core = load(rom_with_header(0x80, 0, 0));
+    auto& machine = core->machine();
+    machine.write(0xFF4D, 0xFE);
+    EXPECT_EQ(machine.read(0xFF4D), 0x7E);
+    machine.write(0xFF4D, 0x81);
+    EXPECT_EQ(machine.read(0xFF4D), 0x7F);
+    machine.timer.divider = 0x1234;
+    EXPECT_TRUE(machine.switch_speed());
+    EXPECT_EQ(machine.read(0xFF4D), 0xFE);
+    EXPECT_EQ(machine.timer.divider, 0);
+    EXPECT_FALSE(machine.switch_speed()) << "disarmed";
+    machine.write(0xFF4D, 1);
+    EXPECT_TRUE(machine.switch_speed());
+    EXPECT_EQ(machine.read(0xFF4D), 0x7E) << "back to single speed";
+}
+
+TEST_F(GameBoySpeedSwitch, SaveTakenInDoubleSpeedRestoresDoubleSpeed) {
+    const auto rom = switch_program(0x80);
+    auto core = load(rom);
+    core->step_frame();
+    ASSERT_TRUE(core->machine().double_speed);
+    const auto saved = core->save_state().value();
+    auto fresh = load(rom);
+    ASSERT_EQ(fresh->load_state(saved), std::nullopt);
+    EXPECT_TRUE(fresh->machine().double_speed);
+    EXPECT_EQ(fresh->machine().read(0xFF4D), 0xFE);
+    for (int i = 0; i < 2; ++i) {
+        core->step_frame();
+        fresh->step_frame();
+    }
+    EXPECT_EQ(fresh->save_state().value(), core->save_state().value());
+}
+
+TEST_F(GameBoySpeedSwitch, ExtensionWithoutTheSpeedByteLoadsAsSingleSpeed) {
+    const auto rom = switch_program(0x80);
+    auto core = load(rom);
+    core->step_frame();
+    auto saved = core->save_state().value();
+    // The older block: one byte shorter, without the speed after the window line.
+    const std::size_t speed_at = kStateImageSize + 8 + 128 + 4 + 2 + 4 + 4 + 1;
+    ASSERT_EQ(saved[speed_at], 1);
+    saved.erase(saved.begin() + static_cast<std::ptrdiff_t>(speed_at));
+    saved[kStateImageSize + 4] = static_cast<std::uint8_t>(saved[kStateImageSize + 4] - 1);
+    auto fresh = load(rom);
+    ASSERT_EQ(fresh->load_state(saved), std::nullopt);
+    EXPECT_FALSE(fresh->machine().double_speed);
+    EXPECT_EQ(fresh->machine().read(0xC000), 0x42);
 }
 
 }  // namespace
