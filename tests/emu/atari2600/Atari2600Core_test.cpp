@@ -193,8 +193,8 @@ TEST(Atari2600CoreMemoryMap, MirrorsRamTiaAndRiot) {
 }
 
 // The demo drawing with START held and the joystick pushed down and right from frame 30 on. The picture
-// after 60 frames was looked at: the program's visible-line loop needs 85 cycles, more than a line's 76, so
-// every one of its rows takes two scanlines and its frame (about 452 lines) rolls through the 262-line frames.
+// after 60 frames was looked at: the ten-line bars at the top and bottom with the side borders between
+// them, blue bands four lines high, and the yellow sprite moved down and right of the centre.
 TEST(Atari2600CoreDemo, GoldenFrameAndConsoleSwitches) {
     auto core = load(Atari2600Core::built_in_demo_rom());
     for (int frame = 0; frame < 60; ++frame) {
@@ -203,7 +203,22 @@ TEST(Atari2600CoreDemo, GoldenFrameAndConsoleSwitches) {
     }
     EXPECT_EQ(core->machine().read(0x282), 0x3E);
     EXPECT_GT(core->machine().riot.ram[1], 0x58) << "sprite row moved down";
-    EXPECT_EQ(tolvane::testing::frame_hash(core->framebuffer().pixels()), 0xcc1c1393bbe0d3a5ULL);
+    EXPECT_EQ(tolvane::testing::frame_hash(core->framebuffer().pixels()), 0x2deab4288a8c69a1ULL);
+}
+
+// The program's own frame is 262 lines like the core's, so each frame ends at the same point of the
+// program's frame and the picture stands still.
+TEST(Atari2600CoreDemo, ProgramFrameMatchesTheCoreFrame) {
+    auto core = load(Atari2600Core::built_in_demo_rom());
+    for (int frame = 0; frame < 5; ++frame) core->step_frame();
+    const auto& tia = core->machine().tia;
+    const int scanline = tia.scanline;
+    const std::uint16_t pc = core->machine().cpu.regs.pc;
+    for (int frame = 0; frame < 20; ++frame) {
+        core->step_frame();
+        EXPECT_EQ(tia.scanline, scanline) << "frame " << frame;
+        EXPECT_EQ(core->machine().cpu.regs.pc, pc) << "frame " << frame;
+    }
 }
 
 TEST(Atari2600CoreDemo, RomLayout) {
