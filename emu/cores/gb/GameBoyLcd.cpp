@@ -1,5 +1,8 @@
 #include "emu/cores/gb/GameBoyLcd.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zentaris::gb {
 
 namespace {
@@ -8,37 +11,62 @@ constexpr int kVisibleLines = 144;
 constexpr int kLastLine = 153;
 constexpr std::size_t kRowBytes = kScreenWidth * 4;
 
+// A pixel as the four bytes R, G, B, A in memory order.
+using Rgba = std::uint32_t;
+
+constexpr Rgba rgba(unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16 | 0xFFU << 24; }
+
 // The monochrome shades 0 to 3, lightest first.
-constexpr std::uint8_t kShades[4][3] = {{224, 248, 208}, {136, 192, 112}, {52, 104, 86}, {8, 24, 32}};
+constexpr Rgba kShades[4] = {rgba(224, 248, 208), rgba(136, 192, 112), rgba(52, 104, 86), rgba(8, 24, 32)};
 
-void put_shade(std::uint8_t* pixel, int shade) {
-    pixel[0] = kShades[shade][0];
-    pixel[1] = kShades[shade][1];
-    pixel[2] = kShades[shade][2];
-    pixel[3] = 255;
+void put(std::uint8_t* row, int x, Rgba pixel) { std::memcpy(row + x * 4, &pixel, sizeof pixel); }
+
+// The four colours a monochrome palette register gives colour numbers 0 to 3.
+std::array<Rgba, 4> monochrome_palette(std::uint8_t palette_register) {
+    return {kShades[palette_register & 3], kShades[palette_register >> 2 & 3], kShades[palette_register >> 4 & 3],
+            kShades[palette_register >> 6 & 3]};
 }
 
-void put_monochrome(std::uint8_t* pixel, std::uint8_t palette_register, int colour) {
-    put_shade(pixel, palette_register >> (colour * 2) & 3);
-}
-
-// Colour `colour` of Color palette `palette`: a little-endian word of three 5-bit channels.
-void put_color(std::uint8_t* pixel, const std::array<std::uint8_t, 64>& palette_ram, int palette, int colour) {
-    const int offset = palette * 8 + colour * 2;
-    const unsigned word = palette_ram[offset] | palette_ram[offset + 1] << 8;
-    pixel[0] = static_cast<std::uint8_t>((word & 0x1F) * 8);
-    pixel[1] = static_cast<std::uint8_t>((word >> 5 & 0x1F) * 8);
-    pixel[2] = static_cast<std::uint8_t>((word >> 10 & 0x1F) * 8);
-    pixel[3] = 255;
+// The 32 colours of Color palette RAM: palette p, colour n at p * 4 + n, each a little-endian word of three
+// 5-bit channels.
+std::array<Rgba, 32> color_palettes(const std::array<std::uint8_t, 64>& palette_ram) {
+    std::array<Rgba, 32> colours{};
+    for (int i = 0; i < 32; ++i) {
+        const unsigned word = palette_ram[i * 2] | palette_ram[i * 2 + 1] << 8;
+        colours[i] = rgba((word & 0x1F) * 8, (word >> 5 & 0x1F) * 8, (word >> 10 & 0x1F) * 8);
+    }
+    return colours;
 }
 
 void fill_shade_zero(std::uint8_t* row) {
-    for (int x = 0; x < kScreenWidth; ++x) put_shade(row + x * 4, 0);
+    for (int x = 0; x < kScreenWidth; ++x) put(row, x, kShades[0]);
 }
 
-int tile_colour(const std::array<std::uint8_t, 8192>& bank, int address, int bit) {
-    return (bank[address] >> bit & 1) | (bank[address + 1] >> bit & 1) << 1;
+// Spreads the eight bits of a tile byte over eight bytes, leftmost pixel (bit 7) first; the mirrored table
+// puts bit 0 first, for horizontally flipped tiles.
+constexpr std::array<std::uint64_t, 256> spread_bits(bool mirrored) {
+    std::array<std::uint64_t, 256> table{};
+    for (int value = 0; value < 256; ++value) {
+        std::uint64_t spread = 0;
+        for (int pixel = 0; pixel < 8; ++pixel) {
+            const int bit = mirrored ? pixel : 7 - pixel;
+            spread |= static_cast<std::uint64_t>(value >> bit & 1) << (pixel * 8);
+        }
+        table[value] = spread;
+    }
+    return table;
 }
+
+constexpr std::array<std::uint64_t, 256> kSpread = spread_bits(false);
+constexpr std::array<std::uint64_t, 256> kSpreadMirrored = spread_bits(true);
+
+// The colour numbers of one tile row, pixel by pixel from the left: byte i of the result is pixel i.
+std::uint64_t tile_row_colours(const std::uint8_t* row_bytes, bool mirrored) {
+    const auto& spread = mirrored ? kSpreadMirrored : kSpread;
+    return spread[row_bytes[0]] | spread[row_bytes[1]] << 1;
+}
+
+int colour_at(std::uint64_t colours, int pixel) { return static_cast<int>(colours >> (pixel * 8) & 3); }
 
 }  // namespace
 
@@ -99,38 +127,42 @@ bool GameBoyLcd::draw_background(GameBoyMachine& machine, std::uint8_t* row) {
         return window_active && window_start < kScreenWidth;
     }
 
-    bool showed_window = false;
+    const std::array<Rgba, 32> colours =
+        machine.color_mode ? color_palettes(machine.bg_palette) : std::array<Rgba, 32>{};
+    const std::array<Rgba, 4> shades = monochrome_palette(io[io::kBgp]);
+    const bool unsigned_tiles = (lcdc & 0x10) != 0;
+    // Columns [from, to) from one tile map, starting at map column u of map row v.
+    auto draw_span = [&](int from, int to, int map, int u, int v) {
+        int x = from;
+        while (x < to) {
+            const int entry = map + (v / 8) * 32 + u / 8;
+            const std::uint8_t tile = machine.vram[0][entry];
+            const std::uint8_t attributes = machine.color_mode ? machine.vram[1][entry] : 0;
+            const int tile_address = unsigned_tiles ? tile * 16 : 0x1000 + static_cast<std::int8_t>(tile) * 16;
+            const int tile_row = (attributes & 0x40) != 0 ? 7 - (v & 7) : v & 7;
+            const auto& bank = machine.vram[(attributes & 0x08) != 0 ? 1 : 0];
+            const std::uint64_t tile_colours =
+                tile_row_colours(&bank[tile_address + tile_row * 2], (attributes & 0x20) != 0);
+            const Rgba* palette = machine.color_mode ? &colours[(attributes & 7) * 4] : shades.data();
+            const int first = u & 7;
+            const int count = std::min(8 - first, to - x);
+            for (int pixel = first; pixel < first + count; ++pixel, ++x) {
+                const int colour = colour_at(tile_colours, pixel);
+                line_colours_[x] = static_cast<std::uint8_t>(colour);
+                put(row, x, palette[colour]);
+            }
+            u = (u + count) & 0xFF;
+        }
+    };
+
+    const bool showed_window = window_active && window_start < kScreenWidth;
+    const int background_end = showed_window ? window_start : kScreenWidth;
     const int background_map = (lcdc & 0x08) != 0 ? 0x1C00 : 0x1800;
-    const int window_map = (lcdc & 0x40) != 0 ? 0x1C00 : 0x1800;
-    for (int x = 0; x < kScreenWidth; ++x) {
-        int u;
-        int v;
-        int map;
-        if (window_active && x >= window_start) {
-            u = (x + 7 - io[io::kWx]) & 0xFF;
-            v = machine.window_line;
-            map = window_map;
-            showed_window = true;
-        } else {
-            u = (x + io[io::kScx]) & 0xFF;
-            v = (ly + io[io::kScy]) & 0xFF;
-            map = background_map;
-        }
-        const int entry = map + (v / 8) * 32 + u / 8;
-        const std::uint8_t tile = machine.vram[0][entry];
-        const std::uint8_t attributes = machine.color_mode ? machine.vram[1][entry] : 0;
-        const int tile_address =
-            (lcdc & 0x10) != 0 ? tile * 16 : 0x1000 + static_cast<std::int8_t>(tile) * 16;
-        const int tile_row = (attributes & 0x40) != 0 ? 7 - (v & 7) : v & 7;
-        const int bit = (attributes & 0x20) != 0 ? u & 7 : 7 - (u & 7);
-        const auto& bank = machine.vram[(attributes & 0x08) != 0 ? 1 : 0];
-        const int colour = tile_colour(bank, tile_address + tile_row * 2, bit);
-        line_colours_[x] = static_cast<std::uint8_t>(colour);
-        if (machine.color_mode) {
-            put_color(row + x * 4, machine.bg_palette, attributes & 7, colour);
-        } else {
-            put_monochrome(row + x * 4, io[io::kBgp], colour);
-        }
+    draw_span(0, background_end, background_map, io[io::kScx], (ly + io[io::kScy]) & 0xFF);
+    if (showed_window) {
+        const int window_map = (lcdc & 0x40) != 0 ? 0x1C00 : 0x1800;
+        draw_span(window_start, kScreenWidth, window_map, (window_start + 7 - io[io::kWx]) & 0xFF,
+                  machine.window_line);
     }
     return showed_window;
 }
@@ -140,6 +172,10 @@ void GameBoyLcd::draw_sprites(GameBoyMachine& machine, std::uint8_t* row) {
     const std::uint8_t lcdc = machine.io[io::kLcdc];
     const int height = (lcdc & 0x04) != 0 ? 16 : 8;
     const int ly = machine.ly;
+    const std::array<Rgba, 32> colours =
+        machine.color_mode ? color_palettes(machine.obj_palette) : std::array<Rgba, 32>{};
+    const std::array<Rgba, 4> shades[2] = {monochrome_palette(machine.io[io::kObp0]),
+                                           monochrome_palette(machine.io[io::kObp1])};
     int on_line = 0;
     for (int entry = 0; entry < 40 && on_line < kSpritesPerLine; ++entry) {
         const std::uint8_t* sprite = &machine.oam[entry * 4];
@@ -149,20 +185,18 @@ void GameBoyLcd::draw_sprites(GameBoyMachine& machine, std::uint8_t* row) {
         const std::uint8_t attributes = sprite[3];
         const int tile = height == 16 ? sprite[2] & 0xFE : sprite[2];
         const int tile_row = (attributes & 0x40) != 0 ? height - 1 - line : line;
-        const int address = tile * 16 + tile_row * 2;
         const auto& bank = machine.vram[machine.color_mode && (attributes & 0x08) != 0 ? 1 : 0];
+        const std::uint64_t tile_colours = tile_row_colours(&bank[tile * 16 + tile_row * 2], (attributes & 0x20) != 0);
+        const Rgba* palette =
+            machine.color_mode ? &colours[(attributes & 7) * 4] : shades[(attributes & 0x10) != 0 ? 1 : 0].data();
+        const bool behind_background = (attributes & 0x80) != 0;
         for (int c = 0; c < 8; ++c) {
             const int x = sprite[1] - 8 + c;
             if (x < 0 || x >= kScreenWidth) continue;
-            const int bit = (attributes & 0x20) != 0 ? c : 7 - c;
-            const int colour = tile_colour(bank, address, bit);
+            const int colour = colour_at(tile_colours, c);
             if (colour == 0) continue;
-            if ((attributes & 0x80) != 0 && line_colours_[x] != 0) continue;
-            if (machine.color_mode) {
-                put_color(row + x * 4, machine.obj_palette, attributes & 7, colour);
-            } else {
-                put_monochrome(row + x * 4, machine.io[(attributes & 0x10) != 0 ? io::kObp1 : io::kObp0], colour);
-            }
+            if (behind_background && line_colours_[x] != 0) continue;
+            put(row, x, palette[colour]);
         }
     }
 }
