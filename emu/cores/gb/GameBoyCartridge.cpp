@@ -64,6 +64,20 @@ std::uint8_t GameBoyCartridge::read_rom(std::uint16_t address) const {
     return rom_[index];
 }
 
+const std::uint8_t* GameBoyCartridge::rom_page(std::uint16_t address) const {
+    const std::size_t page = address & 0x3F00;
+    const std::size_t index = (address < 0x4000 ? fixed_offset_ : switchable_offset_) + page;
+    if (index + 256 > rom_.size()) return nullptr;
+    return rom_.data() + index;
+}
+
+std::uint8_t* GameBoyCartridge::ram_page(std::uint16_t address) {
+    if (!ram_enabled_ || ram_.empty() || controller_ == BankController::Mbc2) return nullptr;
+    const std::size_t index = ram_offset(static_cast<std::uint16_t>(address & 0xFF00));
+    if (index + 256 > ram_.size()) return nullptr;
+    return ram_.data() + index;
+}
+
 void GameBoyCartridge::write_control(std::uint16_t address, std::uint8_t value) {
     if (controller_ == BankController::None) return;
     const bool enable_write = (value & 0x0F) == 0x0A;

@@ -26,6 +26,13 @@ public:
     std::uint8_t read_ram(std::uint16_t address) const;
     void write_ram(std::uint16_t address, std::uint8_t value);
 
+    // The 256 bytes that the page of `address` (0x0000 to 0x7FFF) shows, or null when the page wraps
+    // around the end of the ROM.
+    const std::uint8_t* rom_page(std::uint16_t address) const;
+    // The 256 bytes of RAM that the page of `address` (0xA000 to 0xBFFF) shows, or null when the RAM
+    // is disabled or is MBC2's four-bit cells.
+    std::uint8_t* ram_page(std::uint16_t address);
+
     // The power-on registers: bank 1 at 0x4000, RAM bank 0, RAM disabled, MBC1 mode 0.
     void reset_registers();
 

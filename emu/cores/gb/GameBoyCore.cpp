@@ -1,5 +1,6 @@
 #include "emu/cores/gb/GameBoyCore.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "emu/cores/gb/GameBoyDemoRom.h"
@@ -73,22 +74,45 @@ void GameBoyCore::set_input(std::uint32_t port, PadInput input) {
     machine_.set_buttons(input.buttons);
 }
 
+// The processor runs instruction after instruction while nothing else is due; the LCD and the timer
+// catch up at the instruction boundary where the next of their events falls, so they see exactly the
+// cycles they would see if they were advanced after every instruction.
 void GameBoyCore::step_frame() {
-    std::uint32_t lcd_cycles_in_frame = 0;
     const std::span<std::uint8_t> pixels(framebuffer_.pixels());
+    auto& machine = machine_;
+    std::uint32_t lcd_cycles_in_frame = 0;
+    machine.lcd_synced_at = machine.cycles;
+    machine.lcd_cycles_owed = 0;
+    machine.next_event = machine.cycles;
     for (;;) {
-        const int step = cpu_.step();
-        auto& io = machine_.io;
-        if (machine_.timer.advance(step, io[io::kTima], io[io::kTma], io[io::kTac])) {
-            machine_.request_interrupt(interrupt::kTimer);
+        if (machine.cycles >= machine.next_event && run_events(pixels, lcd_cycles_in_frame)) break;
+        if (cpu_.halted && machine.pending_interrupts() == 0) {
+            // A halted processor idles in steps of 4 cycles; nothing can wake it before the next event.
+            machine.cycles += (machine.next_event - machine.cycles + 3) / 4 * 4;
+            continue;
         }
-        // The LCD keeps its own pace: in double speed it sees half of the processor's cycles.
-        const auto lcd_cycles = static_cast<std::uint32_t>(step) >> (machine_.double_speed ? 1 : 0);
-        const bool frame_complete = lcd_.advance(machine_, lcd_cycles, pixels);
-        lcd_cycles_in_frame += lcd_cycles;
-        if (frame_complete || lcd_cycles_in_frame >= kFrameCycles) break;
+        machine.cycles += static_cast<std::uint32_t>(cpu_.step());
     }
+    machine.sync_timer();
     ++frame_count_;
+}
+
+bool GameBoyCore::run_events(std::span<std::uint8_t> pixels, std::uint32_t& lcd_cycles_in_frame) {
+    auto& machine = machine_;
+    machine.sync_timer();
+    // The LCD keeps its own pace: in double speed it sees half of the processor's cycles.
+    const int speed_shift = machine.double_speed ? 1 : 0;
+    const auto lcd_cycles = machine.lcd_cycles_owed +
+                            static_cast<std::uint32_t>((machine.cycles - machine.lcd_synced_at) >> speed_shift);
+    machine.lcd_synced_at = machine.cycles;
+    machine.lcd_cycles_owed = 0;
+    const bool frame_complete = lcd_.advance(machine, lcd_cycles, pixels);
+    lcd_cycles_in_frame += lcd_cycles;
+    if (frame_complete || lcd_cycles_in_frame >= kFrameCycles) return true;
+    const std::uint64_t line_end = std::uint64_t{kLineCycles - machine.line_clock} << speed_shift;
+    const std::uint64_t frame_end = std::uint64_t{kFrameCycles - lcd_cycles_in_frame} << speed_shift;
+    machine.next_event = machine.cycles + std::min({line_end, frame_end, machine.cycles_to_timer_overflow()});
+    return false;
 }
 
 Outcome<std::vector<std::uint8_t>> GameBoyCore::save_state() {

@@ -13,6 +13,9 @@
 
 namespace zentaris::gb {
 
+// The processor with the machine's own bus, whose memory reads and writes compile inline.
+using GameBoyProcessor = sm83::BasicSm83<GameBoyMachine>;
+
 // Game Boy and Game Boy Color cartridges with MBC1, MBC2, MBC3 (without its clock) and MBC5. A cartridge
 // whose header marks it for the Color machine runs in Color mode, with its double speed. There is no sound
 // or serial link.
@@ -36,16 +39,19 @@ public:
 
     // The machine behind the core, for inspection and for tools that poke at it.
     GameBoyMachine& machine() { return machine_; }
-    const sm83::Sm83& cpu() const { return cpu_; }
+    const GameBoyProcessor& cpu() const { return cpu_; }
 
     GameBoyCore(GameBoyCartridge cartridge, bool color_mode, std::string title);
 
 private:
     void power_on_registers();
+    // Gives the LCD the cycles run since it was last brought up, and the timer likewise; returns whether
+    // the frame is complete. Otherwise schedules the next event.
+    bool run_events(std::span<std::uint8_t> pixels, std::uint32_t& lcd_cycles_in_frame);
 
     std::string title_;
     GameBoyMachine machine_;
-    sm83::Sm83 cpu_;
+    GameBoyProcessor cpu_;
     GameBoyLcd lcd_;
     Framebuffer framebuffer_;
     std::uint64_t frame_count_ = 0;

@@ -146,10 +146,18 @@ bool GameBoyLcd::draw_background(GameBoyMachine& machine, std::uint8_t* row) {
             const Rgba* palette = machine.color_mode ? &colours[(attributes & 7) * 4] : shades.data();
             const int first = u & 7;
             const int count = std::min(8 - first, to - x);
-            for (int pixel = first; pixel < first + count; ++pixel, ++x) {
-                const int colour = colour_at(tile_colours, pixel);
-                line_colours_[x] = static_cast<std::uint8_t>(colour);
-                put(row, x, palette[colour]);
+            if (count == 8) {
+                std::memcpy(&line_colours_[x], &tile_colours, 8);
+                Rgba pixels8[8];
+                for (int pixel = 0; pixel < 8; ++pixel) pixels8[pixel] = palette[colour_at(tile_colours, pixel)];
+                std::memcpy(row + x * 4, pixels8, sizeof pixels8);
+                x += 8;
+            } else {
+                for (int pixel = first; pixel < first + count; ++pixel, ++x) {
+                    const int colour = colour_at(tile_colours, pixel);
+                    line_colours_[x] = static_cast<std::uint8_t>(colour);
+                    put(row, x, palette[colour]);
+                }
             }
             u = (u + count) & 0xFF;
         }

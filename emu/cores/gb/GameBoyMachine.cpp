@@ -11,6 +11,43 @@ GameBoyMachine::GameBoyMachine(GameBoyCartridge cartridge_, bool color_mode_)
     reset();
 }
 
+void GameBoyMachine::map_pages() {
+    for (int page = 0x80; page < 0xA0; ++page) {
+        std::uint8_t* memory = vram[vram_bank].data() + (page - 0x80) * 256;
+        read_pages_[page] = memory;
+        write_pages_[page] = memory;
+    }
+    for (int page = 0xC0; page < 0xFE; ++page) {
+        auto& bank = (page & 0x10) == 0 ? wram[0] : wram[wram_bank];
+        std::uint8_t* memory = bank.data() + (page & 0x0F) * 256;
+        read_pages_[page] = memory;
+        write_pages_[page] = memory;
+    }
+    map_cartridge_pages();
+}
+
+void GameBoyMachine::map_cartridge_pages() {
+    for (int page = 0x00; page < 0x80; ++page) {
+        read_pages_[page] = cartridge.rom_page(static_cast<std::uint16_t>(page << 8));
+    }
+    for (int page = 0xA0; page < 0xC0; ++page) {
+        std::uint8_t* memory = cartridge.ram_page(static_cast<std::uint16_t>(page << 8));
+        read_pages_[page] = memory;
+        write_pages_[page] = memory;
+    }
+}
+
+void GameBoyMachine::sync_timer() {
+    const std::uint64_t elapsed = cycles - timer_synced_at;
+    timer_synced_at = cycles;
+    if (elapsed == 0) return;
+    if (timer.advance(elapsed, io[io::kTima], io[io::kTma], io[io::kTac])) request_interrupt(interrupt::kTimer);
+}
+
+std::uint64_t GameBoyMachine::cycles_to_timer_overflow() const {
+    return timer.cycles_to_overflow(io[io::kTima], io[io::kTac]);
+}
+
 void GameBoyMachine::reset() {
     cartridge.reset_registers();
     for (auto& bank : vram) bank.fill(0);
@@ -27,15 +64,21 @@ void GameBoyMachine::reset() {
     io[io::kObp1] = 0xFF;
     ie = 0;
     timer = GameBoyTimer{};
+    timer_synced_at = cycles;
     double_speed = false;
     ly = 0;
     window_line = 0;
     line_clock = 0;
+    map_pages();
 }
 
 bool GameBoyMachine::switch_speed() {
     if (!color_mode || (io[io::kKey1] & 1) == 0) return false;
+    sync_timer();
+    lcd_cycles_owed += static_cast<std::uint32_t>((cycles - lcd_synced_at) >> (double_speed ? 1 : 0));
+    lcd_synced_at = cycles;
     double_speed = !double_speed;
+    next_event = cycles;
     io[io::kKey1] &= static_cast<std::uint8_t>(~1U);
     timer.divider = 0;
     return true;
@@ -46,7 +89,7 @@ void GameBoyMachine::set_buttons(std::uint16_t pressed) {
     buttons = pressed;
 }
 
-std::uint8_t GameBoyMachine::read(std::uint16_t address) {
+std::uint8_t GameBoyMachine::read_decoded(std::uint16_t address) {
     switch (address >> 12) {
     case 0x0: case 0x1: case 0x2: case 0x3: case 0x4: case 0x5: case 0x6: case 0x7:
         return cartridge.read_rom(address);
@@ -64,10 +107,11 @@ std::uint8_t GameBoyMachine::read(std::uint16_t address) {
     }
 }
 
-void GameBoyMachine::write(std::uint16_t address, std::uint8_t value) {
+void GameBoyMachine::write_decoded(std::uint16_t address, std::uint8_t value) {
     switch (address >> 12) {
     case 0x0: case 0x1: case 0x2: case 0x3: case 0x4: case 0x5: case 0x6: case 0x7:
         cartridge.write_control(address, value);
+        map_cartridge_pages();
         return;
     case 0x8: case 0x9: vram[vram_bank][address - 0x8000] = value; return;
     case 0xA: case 0xB: cartridge.write_ram(address, value); return;
@@ -115,7 +159,12 @@ std::uint8_t GameBoyMachine::joypad() const {
 std::uint8_t GameBoyMachine::read_io(int offset) {
     switch (offset) {
     case io::kP1: return joypad();
-    case io::kDiv: return timer.div();
+    case io::kDiv:
+        sync_timer();
+        return timer.div();
+    case io::kTima:
+        sync_timer();
+        return io[io::kTima];
     case io::kLy: return ly;
     case io::kKey1:
         if (!color_mode) return io[io::kKey1];
@@ -143,7 +192,17 @@ void write_palette(std::array<std::uint8_t, 64>& palette, std::uint8_t& index, s
 void GameBoyMachine::write_io(int offset, std::uint8_t value) {
     switch (offset) {
     case io::kP1: io[io::kP1] = value & 0x30; return;
-    case io::kDiv: timer.divider = 0; return;
+    case io::kDiv:
+        sync_timer();
+        timer.divider = 0;
+        return;
+    case io::kTima:
+    case io::kTma:
+    case io::kTac:
+        sync_timer();
+        io[offset] = value;
+        next_event = cycles;
+        return;
     case io::kLy: return;
     case io::kKey1: io[io::kKey1] = color_mode ? value & 1 : value; return;
     case io::kDma: {
@@ -154,6 +213,7 @@ void GameBoyMachine::write_io(int offset, std::uint8_t value) {
     }
     case io::kVbk:
         if (color_mode) vram_bank = value & 1;
+        map_pages();
         return;
     case io::kBcps: bcps = value; return;
     case io::kBcpd: write_palette(bg_palette, bcps, value); return;
@@ -161,6 +221,7 @@ void GameBoyMachine::write_io(int offset, std::uint8_t value) {
     case io::kOcpd: write_palette(obj_palette, ocps, value); return;
     case io::kSvbk:
         if (color_mode) wram_bank = (value & 7) == 0 ? 1 : value & 7;
+        map_pages();
         return;
     default: io[offset] = value; return;
     }

@@ -64,9 +64,23 @@ inline constexpr int kA = 8;
 class GameBoyMachine final : public sm83::Sm83Bus {
 public:
     GameBoyMachine(GameBoyCartridge cartridge, bool color_mode);
+    // The page tables point into the machine itself.
+    GameBoyMachine(const GameBoyMachine&) = delete;
+    GameBoyMachine& operator=(const GameBoyMachine&) = delete;
 
-    std::uint8_t read(std::uint16_t address) override;
-    void write(std::uint16_t address, std::uint8_t value) override;
+    // Most of the map is plain memory behind the page tables; the rest (I/O, OAM, controller registers,
+    // disabled or MBC2 cartridge RAM, ROM windows that wrap mid-page) takes the decoding path.
+    std::uint8_t read(std::uint16_t address) override {
+        if (const std::uint8_t* page = read_pages_[address >> 8]) return page[address & 0xFF];
+        return read_decoded(address);
+    }
+    void write(std::uint16_t address, std::uint8_t value) override {
+        if (std::uint8_t* page = write_pages_[address >> 8]) {
+            page[address & 0xFF] = value;
+            return;
+        }
+        write_decoded(address, value);
+    }
     std::uint8_t pending_interrupts() override { return io[io::kIf] & ie & 0x1F; }
     void acknowledge_interrupt(int bit) override { io[io::kIf] &= static_cast<std::uint8_t>(~(1U << bit)); }
     // The Color machine's speed switch: with KEY1 bit 0 armed, STOP toggles double speed, disarms KEY1 and
@@ -81,6 +95,15 @@ public:
 
     // Records the held buttons; a button newly pressed requests the joypad interrupt.
     void set_buttons(std::uint16_t buttons);
+
+    // Points the page tables at the banks in force; called after the banks or the cartridge registers
+    // change other than through the bus (a loaded state).
+    void map_pages();
+
+    // Brings the divider and timer up to `cycles`, requesting the timer interrupt on an overflow.
+    void sync_timer();
+    // Processor cycles from now until TIMA next overflows, or none while the timer is stopped.
+    std::uint64_t cycles_to_timer_overflow() const;
 
     GameBoyCartridge cartridge;
     const bool color_mode;
@@ -111,10 +134,26 @@ public:
     std::uint8_t window_line = 0;
     std::uint32_t line_clock = 0;
 
+    // Processor cycles run. The timer and the LCD run behind and catch up when their registers are used
+    // or at `next_event`, the count at which the next line ends, TIMA overflows or the frame is over; a
+    // change to the timer or the speed brings the event forward to now.
+    std::uint64_t cycles = 0;
+    std::uint64_t next_event = 0;
+    std::uint64_t timer_synced_at = 0;
+    // The count the LCD was last given cycles at, and LCD cycles run since in a speed left behind.
+    std::uint64_t lcd_synced_at = 0;
+    std::uint32_t lcd_cycles_owed = 0;
+
 private:
+    std::uint8_t read_decoded(std::uint16_t address);
+    void write_decoded(std::uint16_t address, std::uint8_t value);
+    void map_cartridge_pages();
     std::uint8_t read_io(int offset);
     void write_io(int offset, std::uint8_t value);
     std::uint8_t joypad() const;
+
+    std::array<const std::uint8_t*, 256> read_pages_{};
+    std::array<std::uint8_t*, 256> write_pages_{};
 };
 
 }  // namespace zentaris::gb

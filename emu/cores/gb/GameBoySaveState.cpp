@@ -19,7 +19,7 @@ void put_flag(StateWriter& out, bool flag) { out.u8(flag ? 1 : 0); }
 
 }  // namespace
 
-std::vector<std::uint8_t> save_state_image(const GameBoyMachine& machine, const sm83::Sm83& cpu) {
+std::vector<std::uint8_t> save_state_image(const GameBoyMachine& machine, const sm83::Sm83State& cpu) {
     const auto& cartridge = machine.cartridge;
     StateWriter out(kStateImageSize + 8 + kExtensionFixedBody + cartridge.ram().size());
     out.text(kImageMagic);
@@ -79,7 +79,7 @@ bool extension_fits(StateReader reader, std::size_t ram_size) {
 
 }  // namespace
 
-bool load_state_image(std::span<const std::uint8_t> bytes, GameBoyMachine& machine, sm83::Sm83& cpu) {
+bool load_state_image(std::span<const std::uint8_t> bytes, GameBoyMachine& machine, sm83::Sm83State& cpu) {
     StateReader in(bytes);
     if (bytes.size() < kStateImageSize || !in.startsWith(kImageMagic)) return false;
     StateReader extension(bytes.subspan(kStateImageSize));
@@ -128,6 +128,8 @@ bool load_state_image(std::span<const std::uint8_t> bytes, GameBoyMachine& machi
         extension.bytes(ram);
     }
     cartridge.set_registers(rom_bank, ram_bank, ram_enabled, mbc1_mode);
+    machine.timer_synced_at = machine.cycles;
+    machine.map_pages();
     return true;
 }
 

@@ -10,7 +10,11 @@ class GameBoyTimer {
 public:
     // Advances both counters by `cycles` clock cycles. TIMA, TMA and TAC are the stored I/O bytes.
     // Returns true when TIMA overflowed (the timer interrupt is requested).
-    bool advance(int cycles, std::uint8_t& tima, std::uint8_t tma, std::uint8_t tac);
+    bool advance(std::uint64_t cycles, std::uint8_t& tima, std::uint8_t tma, std::uint8_t tac);
+
+    // Clock cycles until TIMA overflows (at least 1), or kNever while TAC bit 2 is clear.
+    std::uint64_t cycles_to_overflow(std::uint8_t tima, std::uint8_t tac) const;
+    static constexpr std::uint64_t kNever = ~std::uint64_t{0} >> 1;
 
     std::uint8_t div() const { return static_cast<std::uint8_t>(divider >> 8); }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "emu/cpu/sm83/Sm83Bus.h"
 
@@ -27,21 +30,27 @@ struct Sm83Registers {
     friend bool operator==(const Sm83Registers&, const Sm83Registers&) = default;
 };
 
-// The Game Boy's LR35902 processor, interpreted one instruction at a time with clock-cycle counts
-// (four clock cycles a machine cycle). HALT has no halt bug and halts until an interrupt is requested;
-// STOP switches the clock speed when the bus has a switch armed, and otherwise halts as HALT does.
-class Sm83 {
-public:
-    explicit Sm83(Sm83Bus& bus) : bus_(bus) {}
-
-    // One step of the processor: serve a pending interrupt, idle while halted, or execute one instruction.
-    // Returns the clock cycles the step took.
-    int step();
-
+// What the processor holds between instructions.
+struct Sm83State {
     Sm83Registers regs;
     bool ime = false;
     bool ei_pending = false;
     bool halted = false;
+};
+
+// The Game Boy's LR35902 processor, interpreted one instruction at a time with clock-cycle counts
+// (four clock cycles a machine cycle). HALT has no halt bug and halts until an interrupt is requested;
+// STOP switches the clock speed when the bus has a switch armed, and otherwise halts as HALT does. The bus
+// is a template parameter so that a machine's own bus class (final) has its reads and writes inlined;
+// `Sm83` works through the virtual Sm83Bus.
+template <typename Bus>
+class BasicSm83 : public Sm83State {
+public:
+    explicit BasicSm83(Bus& bus) : bus_(bus) {}
+
+    // One step of the processor: serve a pending interrupt, idle while halted, or execute one instruction.
+    // Returns the clock cycles the step took.
+    int step();
 
 private:
     std::uint8_t fetch();
@@ -50,25 +59,476 @@ private:
     std::uint16_t pop();
     bool condition(std::uint8_t opcode) const;
 
-    std::uint8_t reg(int index);
-    void set_reg(int index, std::uint8_t value);
-    std::uint16_t pair(int index) const;
-    void set_pair(int index, std::uint16_t value);
+    // The operand helpers are forced inline: each opcode's handler below calls them with constant operand
+    // numbers, so their selections fold away.
+    [[gnu::always_inline]] inline std::uint8_t reg(int index);
+    [[gnu::always_inline]] inline void set_reg(int index, std::uint8_t value);
+    [[gnu::always_inline]] inline std::uint16_t pair(int index) const;
+    [[gnu::always_inline]] inline void set_pair(int index, std::uint16_t value);
     std::uint16_t hl() const { return static_cast<std::uint16_t>(regs.h << 8 | regs.l); }
     void set_hl(std::uint16_t value);
 
-    void alu(int operation, std::uint8_t value);
+    [[gnu::always_inline]] inline void alu(int operation, std::uint8_t value);
     std::uint8_t inc(std::uint8_t value);
     std::uint8_t dec(std::uint8_t value);
     void add_hl(std::uint16_t value);
     std::uint16_t sp_plus_offset();
     void daa();
-    std::uint8_t rotate_shift(int operation, std::uint8_t value);
+    [[gnu::always_inline]] inline std::uint8_t rotate_shift(int operation, std::uint8_t value);
 
+    // Dispatch through a table of one handler per opcode, each compiled for its constant opcode.
     int execute(std::uint8_t opcode);
     int execute_prefixed();
+    template <std::uint8_t opcode>
+    int execute_opcode();
+    template <std::uint8_t opcode>
+    int execute_prefixed_opcode();
+    using Handler = int (BasicSm83::*)();
+    template <std::size_t... opcodes>
+    static constexpr std::array<Handler, 256> handlers(std::index_sequence<opcodes...>) {
+        return {&BasicSm83::execute_opcode<static_cast<std::uint8_t>(opcodes)>...};
+    }
+    template <std::size_t... opcodes>
+    static constexpr std::array<Handler, 256> prefixed_handlers(std::index_sequence<opcodes...>) {
+        return {&BasicSm83::execute_prefixed_opcode<static_cast<std::uint8_t>(opcodes)>...};
+    }
 
-    Sm83Bus& bus_;
+    Bus& bus_;
 };
+
+namespace detail {
+
+// Register operand numbers of the opcode encoding.
+constexpr int kOperandHlIndirect = 6;
+
+// The arithmetic-logic group of opcodes 0x80 to 0xBF and 0xC6 to 0xFE, by bits 3 to 5.
+enum AluOperation { kAdd, kAdc, kSub, kSbc, kAnd, kXor, kOr, kCp };
+
+constexpr std::uint16_t kInterruptVectors[] = {0x40, 0x48, 0x50, 0x58, 0x60};
+
+}  // namespace detail
+
+template <typename Bus>
+int BasicSm83<Bus>::step() {
+    const std::uint8_t pending = bus_.pending_interrupts() & 0x1F;
+    if (pending != 0) {
+        halted = false;
+        if (ime) {
+            int bit = 0;
+            while ((pending >> bit & 1) == 0) {
+                ++bit;
+            }
+            ime = false;
+            bus_.acknowledge_interrupt(bit);
+            push(regs.pc);
+            regs.pc = detail::kInterruptVectors[bit];
+            return 20;
+        }
+    } else if (halted) {
+        return 4;
+    }
+    if (ei_pending) {
+        ime = true;
+        ei_pending = false;
+    }
+    return execute(fetch());
+}
+
+template <typename Bus>
+std::uint8_t BasicSm83<Bus>::fetch() { return bus_.read(regs.pc++); }
+
+template <typename Bus>
+std::uint16_t BasicSm83<Bus>::fetch16() {
+    const std::uint8_t low = fetch();
+    return static_cast<std::uint16_t>(fetch() << 8 | low);
+}
+
+template <typename Bus>
+void BasicSm83<Bus>::push(std::uint16_t value) {
+    bus_.write(--regs.sp, static_cast<std::uint8_t>(value >> 8));
+    bus_.write(--regs.sp, static_cast<std::uint8_t>(value));
+}
+
+template <typename Bus>
+std::uint16_t BasicSm83<Bus>::pop() {
+    const std::uint8_t low = bus_.read(regs.sp++);
+    return static_cast<std::uint16_t>(bus_.read(regs.sp++) << 8 | low);
+}
+
+template <typename Bus>
+bool BasicSm83<Bus>::condition(std::uint8_t opcode) const {
+    switch (opcode >> 3 & 3) {
+    case 0: return (regs.f & kFlagZ) == 0;
+    case 1: return (regs.f & kFlagZ) != 0;
+    case 2: return (regs.f & kFlagC) == 0;
+    default: return (regs.f & kFlagC) != 0;
+    }
+}
+
+template <typename Bus>
+std::uint8_t BasicSm83<Bus>::reg(int index) {
+    switch (index) {
+    case 0: return regs.b;
+    case 1: return regs.c;
+    case 2: return regs.d;
+    case 3: return regs.e;
+    case 4: return regs.h;
+    case 5: return regs.l;
+    case detail::kOperandHlIndirect: return bus_.read(hl());
+    default: return regs.a;
+    }
+}
+
+template <typename Bus>
+void BasicSm83<Bus>::set_reg(int index, std::uint8_t value) {
+    switch (index) {
+    case 0: regs.b = value; break;
+    case 1: regs.c = value; break;
+    case 2: regs.d = value; break;
+    case 3: regs.e = value; break;
+    case 4: regs.h = value; break;
+    case 5: regs.l = value; break;
+    case detail::kOperandHlIndirect: bus_.write(hl(), value); break;
+    default: regs.a = value; break;
+    }
+}
+
+// Register pairs of the 16-bit loads and arithmetic: BC, DE, HL, SP.
+template <typename Bus>
+std::uint16_t BasicSm83<Bus>::pair(int index) const {
+    switch (index) {
+    case 0: return static_cast<std::uint16_t>(regs.b << 8 | regs.c);
+    case 1: return static_cast<std::uint16_t>(regs.d << 8 | regs.e);
+    case 2: return hl();
+    default: return regs.sp;
+    }
+}
+
+template <typename Bus>
+void BasicSm83<Bus>::set_pair(int index, std::uint16_t value) {
+    const auto high = static_cast<std::uint8_t>(value >> 8);
+    const auto low = static_cast<std::uint8_t>(value);
+    switch (index) {
+    case 0: regs.b = high; regs.c = low; break;
+    case 1: regs.d = high; regs.e = low; break;
+    case 2: regs.h = high; regs.l = low; break;
+    default: regs.sp = value; break;
+    }
+}
+
+template <typename Bus>
+void BasicSm83<Bus>::set_hl(std::uint16_t value) { set_pair(2, value); }
+
+template <typename Bus>
+void BasicSm83<Bus>::alu(int operation, std::uint8_t value) {
+    const unsigned a = regs.a;
+    const unsigned carry = (regs.f & kFlagC) != 0 ? 1 : 0;
+    unsigned result = 0;
+    std::uint8_t flags = 0;
+    switch (operation) {
+    case detail::kAdd:
+    case detail::kAdc: {
+        const unsigned in = operation == detail::kAdc ? carry : 0;
+        result = a + value + in;
+        if ((a & 0xF) + (value & 0xF) + in > 0xF) flags |= kFlagH;
+        if (result > 0xFF) flags |= kFlagC;
+        break;
+    }
+    case detail::kSub:
+    case detail::kSbc:
+    case detail::kCp: {
+        const unsigned in = operation == detail::kSbc ? carry : 0;
+        result = a - value - in;
+        flags |= kFlagN;
+        if ((a & 0xF) < (value & 0xF) + in) flags |= kFlagH;
+        if (a < value + in) flags |= kFlagC;
+        break;
+    }
+    case detail::kAnd:
+        result = a & value;
+        flags |= kFlagH;
+        break;
+    case detail::kXor: result = a ^ value; break;
+    default: result = a | value; break;
+    }
+    if ((result & 0xFF) == 0) flags |= kFlagZ;
+    regs.f = flags;
+    if (operation != detail::kCp) regs.a = static_cast<std::uint8_t>(result);
+}
+
+template <typename Bus>
+std::uint8_t BasicSm83<Bus>::inc(std::uint8_t value) {
+    const auto result = static_cast<std::uint8_t>(value + 1);
+    regs.f = static_cast<std::uint8_t>((regs.f & kFlagC) | (result == 0 ? kFlagZ : 0) |
+                                       ((value & 0xF) == 0xF ? kFlagH : 0));
+    return result;
+}
+
+template <typename Bus>
+std::uint8_t BasicSm83<Bus>::dec(std::uint8_t value) {
+    const auto result = static_cast<std::uint8_t>(value - 1);
+    regs.f = static_cast<std::uint8_t>((regs.f & kFlagC) | kFlagN | (result == 0 ? kFlagZ : 0) |
+                                       ((value & 0xF) == 0 ? kFlagH : 0));
+    return result;
+}
+
+template <typename Bus>
+void BasicSm83<Bus>::add_hl(std::uint16_t value) {
+    const unsigned left = hl();
+    const unsigned result = left + value;
+    regs.f = static_cast<std::uint8_t>((regs.f & kFlagZ) | ((left & 0xFFF) + (value & 0xFFF) > 0xFFF ? kFlagH : 0) |
+                                       (result > 0xFFFF ? kFlagC : 0));
+    set_hl(static_cast<std::uint16_t>(result));
+}
+
+// SP plus a signed immediate byte, with H and C from the unsigned addition of the low byte (ADD SP,e and
+// LD HL,SP+e).
+template <typename Bus>
+std::uint16_t BasicSm83<Bus>::sp_plus_offset() {
+    const std::uint8_t offset = fetch();
+    const unsigned sp = regs.sp;
+    regs.f = static_cast<std::uint8_t>(((sp & 0xF) + (offset & 0xF) > 0xF ? kFlagH : 0) |
+                                       ((sp & 0xFF) + offset > 0xFF ? kFlagC : 0));
+    return static_cast<std::uint16_t>(sp + static_cast<std::int8_t>(offset));
+}
+
+template <typename Bus>
+void BasicSm83<Bus>::daa() {
+    unsigned a = regs.a;
+    std::uint8_t flags = regs.f & (kFlagN | kFlagC);
+    if ((regs.f & kFlagN) == 0) {
+        if ((regs.f & kFlagC) != 0 || a > 0x99) {
+            a += 0x60;
+            flags |= kFlagC;
+        }
+        if ((regs.f & kFlagH) != 0 || (a & 0xF) > 9) a += 0x06;
+    } else {
+        if ((regs.f & kFlagC) != 0) a -= 0x60;
+        if ((regs.f & kFlagH) != 0) a -= 0x06;
+    }
+    regs.a = static_cast<std::uint8_t>(a);
+    if (regs.a == 0) flags |= kFlagZ;
+    regs.f = flags;
+}
+
+// The rotate and shift group of the 0xCB table, by bits 3 to 5: RLC, RRC, RL, RR, SLA, SRA, SWAP, SRL.
+template <typename Bus>
+std::uint8_t BasicSm83<Bus>::rotate_shift(int operation, std::uint8_t value) {
+    const unsigned carry_in = (regs.f & kFlagC) != 0 ? 1 : 0;
+    unsigned result = 0;
+    bool carry_out = false;
+    switch (operation) {
+    case 0: result = (value << 1) | (value >> 7); carry_out = (value & 0x80) != 0; break;
+    case 1: result = (value >> 1) | (value << 7); carry_out = (value & 1) != 0; break;
+    case 2: result = (value << 1) | carry_in; carry_out = (value & 0x80) != 0; break;
+    case 3: result = (value >> 1) | (carry_in << 7); carry_out = (value & 1) != 0; break;
+    case 4: result = value << 1; carry_out = (value & 0x80) != 0; break;
+    case 5: result = (value >> 1) | (value & 0x80); carry_out = (value & 1) != 0; break;
+    case 6: result = (value >> 4) | (value << 4); break;
+    default: result = value >> 1; carry_out = (value & 1) != 0; break;
+    }
+    const auto out = static_cast<std::uint8_t>(result);
+    regs.f = static_cast<std::uint8_t>((out == 0 ? kFlagZ : 0) | (carry_out ? kFlagC : 0));
+    return out;
+}
+
+template <typename Bus>
+int BasicSm83<Bus>::execute(std::uint8_t opcode) {
+    static constexpr std::array<Handler, 256> kHandlers = handlers(std::make_index_sequence<256>{});
+    return (this->*kHandlers[opcode])();
+}
+
+template <typename Bus>
+int BasicSm83<Bus>::execute_prefixed() {
+    static constexpr std::array<Handler, 256> kHandlers = prefixed_handlers(std::make_index_sequence<256>{});
+    return (this->*kHandlers[fetch()])();
+}
+
+template <typename Bus>
+template <std::uint8_t opcode>
+int BasicSm83<Bus>::execute_opcode() {
+    // The two regular blocks: 8-bit loads (with HALT in the middle) and 8-bit arithmetic.
+    if (opcode >= 0x40 && opcode < 0x80) {
+        if (opcode == 0x76) {
+            halted = true;
+            return 4;
+        }
+        const int target = opcode >> 3 & 7;
+        const int source = opcode & 7;
+        set_reg(target, reg(source));
+        return target == detail::kOperandHlIndirect || source == detail::kOperandHlIndirect ? 8 : 4;
+    }
+    if (opcode >= 0x80 && opcode < 0xC0) {
+        const int source = opcode & 7;
+        alu(opcode >> 3 & 7, reg(source));
+        return source == detail::kOperandHlIndirect ? 8 : 4;
+    }
+
+    switch (opcode) {
+    case 0x00: return 4;
+    case 0x01: case 0x11: case 0x21: case 0x31:
+        set_pair(opcode >> 4, fetch16());
+        return 12;
+    case 0x02: bus_.write(pair(0), regs.a); return 8;
+    case 0x12: bus_.write(pair(1), regs.a); return 8;
+    case 0x22: bus_.write(hl(), regs.a); set_hl(static_cast<std::uint16_t>(hl() + 1)); return 8;
+    case 0x32: bus_.write(hl(), regs.a); set_hl(static_cast<std::uint16_t>(hl() - 1)); return 8;
+    case 0x0A: regs.a = bus_.read(pair(0)); return 8;
+    case 0x1A: regs.a = bus_.read(pair(1)); return 8;
+    case 0x2A: regs.a = bus_.read(hl()); set_hl(static_cast<std::uint16_t>(hl() + 1)); return 8;
+    case 0x3A: regs.a = bus_.read(hl()); set_hl(static_cast<std::uint16_t>(hl() - 1)); return 8;
+    case 0x03: case 0x13: case 0x23: case 0x33:
+        set_pair(opcode >> 4, static_cast<std::uint16_t>(pair(opcode >> 4) + 1));
+        return 8;
+    case 0x0B: case 0x1B: case 0x2B: case 0x3B:
+        set_pair(opcode >> 4, static_cast<std::uint16_t>(pair(opcode >> 4) - 1));
+        return 8;
+    case 0x04: case 0x0C: case 0x14: case 0x1C: case 0x24: case 0x2C: case 0x34: case 0x3C: {
+        const int target = opcode >> 3 & 7;
+        set_reg(target, inc(reg(target)));
+        return target == detail::kOperandHlIndirect ? 12 : 4;
+    }
+    case 0x05: case 0x0D: case 0x15: case 0x1D: case 0x25: case 0x2D: case 0x35: case 0x3D: {
+        const int target = opcode >> 3 & 7;
+        set_reg(target, dec(reg(target)));
+        return target == detail::kOperandHlIndirect ? 12 : 4;
+    }
+    case 0x06: case 0x0E: case 0x16: case 0x1E: case 0x26: case 0x2E: case 0x36: case 0x3E: {
+        const int target = opcode >> 3 & 7;
+        set_reg(target, fetch());
+        return target == detail::kOperandHlIndirect ? 12 : 8;
+    }
+    case 0x07: case 0x0F: case 0x17: case 0x1F:
+        // RLCA, RRCA, RLA and RRA: the prefixed rotations on A, with Z always clear.
+        regs.a = rotate_shift(opcode >> 3, regs.a);
+        regs.f &= kFlagC;
+        return 4;
+    case 0x08: {
+        const std::uint16_t address = fetch16();
+        bus_.write(address, static_cast<std::uint8_t>(regs.sp));
+        bus_.write(static_cast<std::uint16_t>(address + 1), static_cast<std::uint8_t>(regs.sp >> 8));
+        return 20;
+    }
+    case 0x09: case 0x19: case 0x29: case 0x39:
+        add_hl(pair(opcode >> 4));
+        return 8;
+    case 0x10:
+        ++regs.pc;
+        if (!bus_.switch_speed()) halted = true;
+        return 4;
+    case 0x18: {
+        const auto offset = static_cast<std::int8_t>(fetch());
+        regs.pc = static_cast<std::uint16_t>(regs.pc + offset);
+        return 12;
+    }
+    case 0x20: case 0x28: case 0x30: case 0x38: {
+        const auto offset = static_cast<std::int8_t>(fetch());
+        if (!condition(opcode)) return 8;
+        regs.pc = static_cast<std::uint16_t>(regs.pc + offset);
+        return 12;
+    }
+    case 0x27: daa(); return 4;
+    case 0x2F:
+        regs.a = static_cast<std::uint8_t>(~regs.a);
+        regs.f |= kFlagN | kFlagH;
+        return 4;
+    case 0x37:
+        regs.f = static_cast<std::uint8_t>((regs.f & kFlagZ) | kFlagC);
+        return 4;
+    case 0x3F:
+        regs.f = static_cast<std::uint8_t>((regs.f & kFlagZ) | ((regs.f & kFlagC) ^ kFlagC));
+        return 4;
+    case 0xC0: case 0xC8: case 0xD0: case 0xD8:
+        if (!condition(opcode)) return 8;
+        regs.pc = pop();
+        return 20;
+    case 0xC1: case 0xD1: case 0xE1:
+        set_pair(opcode >> 4 & 3, pop());
+        return 12;
+    case 0xF1: {
+        const std::uint16_t value = pop();
+        regs.a = static_cast<std::uint8_t>(value >> 8);
+        regs.f = static_cast<std::uint8_t>(value & 0xF0);
+        return 12;
+    }
+    case 0xC2: case 0xCA: case 0xD2: case 0xDA: {
+        const std::uint16_t target = fetch16();
+        if (!condition(opcode)) return 12;
+        regs.pc = target;
+        return 16;
+    }
+    case 0xC3: regs.pc = fetch16(); return 16;
+    case 0xC4: case 0xCC: case 0xD4: case 0xDC: {
+        const std::uint16_t target = fetch16();
+        if (!condition(opcode)) return 12;
+        push(regs.pc);
+        regs.pc = target;
+        return 24;
+    }
+    case 0xC5: case 0xD5: case 0xE5:
+        push(pair(opcode >> 4 & 3));
+        return 16;
+    case 0xF5: push(static_cast<std::uint16_t>(regs.a << 8 | regs.f)); return 16;
+    case 0xC6: case 0xCE: case 0xD6: case 0xDE: case 0xE6: case 0xEE: case 0xF6: case 0xFE:
+        alu(opcode >> 3 & 7, fetch());
+        return 8;
+    case 0xC7: case 0xCF: case 0xD7: case 0xDF: case 0xE7: case 0xEF: case 0xF7: case 0xFF:
+        push(regs.pc);
+        regs.pc = opcode & 0x38;
+        return 16;
+    case 0xC9: regs.pc = pop(); return 16;
+    case 0xD9:
+        regs.pc = pop();
+        ime = true;
+        return 16;
+    case 0xCB: return execute_prefixed();
+    case 0xCD: {
+        const std::uint16_t target = fetch16();
+        push(regs.pc);
+        regs.pc = target;
+        return 24;
+    }
+    case 0xE0: bus_.write(static_cast<std::uint16_t>(0xFF00 | fetch()), regs.a); return 12;
+    case 0xF0: regs.a = bus_.read(static_cast<std::uint16_t>(0xFF00 | fetch())); return 12;
+    case 0xE2: bus_.write(static_cast<std::uint16_t>(0xFF00 | regs.c), regs.a); return 8;
+    case 0xF2: regs.a = bus_.read(static_cast<std::uint16_t>(0xFF00 | regs.c)); return 8;
+    case 0xE8: regs.sp = sp_plus_offset(); return 16;
+    case 0xF8: set_hl(sp_plus_offset()); return 12;
+    case 0xF9: regs.sp = hl(); return 8;
+    case 0xE9: regs.pc = hl(); return 4;
+    case 0xEA: bus_.write(fetch16(), regs.a); return 16;
+    case 0xFA: regs.a = bus_.read(fetch16()); return 16;
+    case 0xF3:
+        ime = false;
+        ei_pending = false;
+        return 4;
+    case 0xFB: ei_pending = true; return 4;
+    default:
+        // The eleven undefined opcodes do nothing.
+        return 4;
+    }
+}
+
+template <typename Bus>
+template <std::uint8_t opcode>
+int BasicSm83<Bus>::execute_prefixed_opcode() {
+    const int operand = opcode & 7;
+    const int bit = opcode >> 3 & 7;
+    const std::uint8_t value = reg(operand);
+    const bool memory = operand == detail::kOperandHlIndirect;
+    switch (opcode >> 6) {
+    case 0: set_reg(operand, rotate_shift(bit, value)); break;
+    case 1:
+        regs.f = static_cast<std::uint8_t>((regs.f & kFlagC) | kFlagH | ((value >> bit & 1) == 0 ? kFlagZ : 0));
+        return memory ? 12 : 8;
+    case 2: set_reg(operand, static_cast<std::uint8_t>(value & ~(1U << bit))); break;
+    default: set_reg(operand, static_cast<std::uint8_t>(value | (1U << bit))); break;
+    }
+    return memory ? 16 : 8;
+}
+
+// Every bus through the virtual interface; instantiated once in Sm83.cpp.
+using Sm83 = BasicSm83<Sm83Bus>;
+extern template class BasicSm83<Sm83Bus>;
 
 }  // namespace zentaris::sm83
