@@ -1,9 +1,6 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #include "emu/cpu/sm83/Sm83Bus.h"
 
@@ -76,22 +73,13 @@ private:
     void daa();
     [[gnu::always_inline]] inline std::uint8_t rotate_shift(int operation, std::uint8_t value);
 
-    // Dispatch through a table of one handler per opcode, each compiled for its constant opcode.
+    // A switch over the opcode whose cases are the handlers compiled for each constant opcode, inlined.
     int execute(std::uint8_t opcode);
     int execute_prefixed();
     template <std::uint8_t opcode>
-    int execute_opcode();
+    [[gnu::always_inline]] inline int execute_opcode();
     template <std::uint8_t opcode>
-    int execute_prefixed_opcode();
-    using Handler = int (BasicSm83::*)();
-    template <std::size_t... opcodes>
-    static constexpr std::array<Handler, 256> handlers(std::index_sequence<opcodes...>) {
-        return {&BasicSm83::execute_opcode<static_cast<std::uint8_t>(opcodes)>...};
-    }
-    template <std::size_t... opcodes>
-    static constexpr std::array<Handler, 256> prefixed_handlers(std::index_sequence<opcodes...>) {
-        return {&BasicSm83::execute_prefixed_opcode<static_cast<std::uint8_t>(opcodes)>...};
-    }
+    [[gnu::always_inline]] inline int execute_prefixed_opcode();
 
     Bus& bus_;
 };
@@ -332,17 +320,39 @@ std::uint8_t BasicSm83<Bus>::rotate_shift(int operation, std::uint8_t value) {
     return out;
 }
 
+// One case per opcode, each running the handler compiled for that opcode.
+#define ZENTARIS_SM83_CASE(handler, n) \
+    case (n): return handler<(n)>();
+#define ZENTARIS_SM83_CASES_4(handler, n)                                                              \
+    ZENTARIS_SM83_CASE(handler, n) ZENTARIS_SM83_CASE(handler, n + 1) ZENTARIS_SM83_CASE(handler, n + 2) \
+        ZENTARIS_SM83_CASE(handler, n + 3)
+#define ZENTARIS_SM83_CASES_16(handler, n)                                                       \
+    ZENTARIS_SM83_CASES_4(handler, n) ZENTARIS_SM83_CASES_4(handler, n + 4)                        \
+        ZENTARIS_SM83_CASES_4(handler, n + 8) ZENTARIS_SM83_CASES_4(handler, n + 12)
+#define ZENTARIS_SM83_CASES_64(handler, n)                                                       \
+    ZENTARIS_SM83_CASES_16(handler, n) ZENTARIS_SM83_CASES_16(handler, n + 16)                     \
+        ZENTARIS_SM83_CASES_16(handler, n + 32) ZENTARIS_SM83_CASES_16(handler, n + 48)
+#define ZENTARIS_SM83_CASES_256(handler)                                                         \
+    ZENTARIS_SM83_CASES_64(handler, 0) ZENTARIS_SM83_CASES_64(handler, 64)                         \
+        ZENTARIS_SM83_CASES_64(handler, 128) ZENTARIS_SM83_CASES_64(handler, 192)
+
 template <typename Bus>
 int BasicSm83<Bus>::execute(std::uint8_t opcode) {
-    static constexpr std::array<Handler, 256> kHandlers = handlers(std::make_index_sequence<256>{});
-    return (this->*kHandlers[opcode])();
+    switch (opcode) { ZENTARIS_SM83_CASES_256(execute_opcode) }
+    return 4;
 }
 
 template <typename Bus>
 int BasicSm83<Bus>::execute_prefixed() {
-    static constexpr std::array<Handler, 256> kHandlers = prefixed_handlers(std::make_index_sequence<256>{});
-    return (this->*kHandlers[fetch()])();
+    switch (fetch()) { ZENTARIS_SM83_CASES_256(execute_prefixed_opcode) }
+    return 8;
 }
+
+#undef ZENTARIS_SM83_CASES_256
+#undef ZENTARIS_SM83_CASES_64
+#undef ZENTARIS_SM83_CASES_16
+#undef ZENTARIS_SM83_CASES_4
+#undef ZENTARIS_SM83_CASE
 
 template <typename Bus>
 template <std::uint8_t opcode>
