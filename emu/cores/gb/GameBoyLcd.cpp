@@ -148,9 +148,7 @@ bool GameBoyLcd::draw_background(GameBoyMachine& machine, std::uint8_t* row) {
             const int count = std::min(8 - first, to - x);
             if (count == 8) {
                 std::memcpy(&line_colours_[x], &tile_colours, 8);
-                Rgba pixels8[8];
-                for (int pixel = 0; pixel < 8; ++pixel) pixels8[pixel] = palette[colour_at(tile_colours, pixel)];
-                std::memcpy(row + x * 4, pixels8, sizeof pixels8);
+                for (int pixel = 0; pixel < 8; ++pixel) put(row, x + pixel, palette[colour_at(tile_colours, pixel)]);
                 x += 8;
             } else {
                 for (int pixel = first; pixel < first + count; ++pixel, ++x) {

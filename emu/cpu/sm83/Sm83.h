@@ -47,7 +47,7 @@ public:
 
     // One step of the processor: serve a pending interrupt, idle while halted, or execute one instruction.
     // Returns the clock cycles the step took.
-    int step();
+    [[gnu::always_inline]] inline int step();
 
 private:
     std::uint8_t fetch();
@@ -74,7 +74,7 @@ private:
     [[gnu::always_inline]] inline std::uint8_t rotate_shift(int operation, std::uint8_t value);
 
     // A switch over the opcode whose cases are the handlers compiled for each constant opcode, inlined.
-    int execute(std::uint8_t opcode);
+    [[gnu::always_inline]] inline int execute(std::uint8_t opcode);
     int execute_prefixed();
     template <std::uint8_t opcode>
     [[gnu::always_inline]] inline int execute_opcode();
