@@ -68,6 +68,32 @@ std::uint64_t tile_row_colours(const std::uint8_t* row_bytes, bool mirrored) {
 
 int colour_at(std::uint64_t colours, int pixel) { return static_cast<int>(colours >> (pixel * 8) & 3); }
 
+// Interleaves the bits of a tile byte with gaps for the second byte's: pixel i (from the left) lands at bits
+// 14 - 2i, so `interleaved[low] | interleaved[high] << 1` holds the row's colour numbers two bits each and
+// its pixel pairs as nibbles, leftmost first. The mirrored table serves horizontally flipped tiles.
+constexpr std::array<std::uint16_t, 256> interleave_bits(bool mirrored) {
+    std::array<std::uint16_t, 256> table{};
+    for (int value = 0; value < 256; ++value) {
+        unsigned spread = 0;
+        for (int pixel = 0; pixel < 8; ++pixel) {
+            const int bit = mirrored ? pixel : 7 - pixel;
+            spread |= static_cast<unsigned>(value >> bit & 1) << (14 - 2 * pixel);
+        }
+        table[value] = static_cast<std::uint16_t>(spread);
+    }
+    return table;
+}
+
+constexpr std::array<std::uint16_t, 256> kInterleaved = interleave_bits(false);
+constexpr std::array<std::uint16_t, 256> kInterleavedMirrored = interleave_bits(true);
+
+// Two pixels, left one first in memory, for each pair of colour numbers (left in the high two bits).
+std::array<std::uint64_t, 16> pixel_pairs(const Rgba* palette) {
+    std::array<std::uint64_t, 16> pairs{};
+    for (int pair = 0; pair < 16; ++pair) pairs[pair] = palette[pair >> 2] | std::uint64_t{palette[pair & 3]} << 32;
+    return pairs;
+}
+
 }  // namespace
 
 bool GameBoyLcd::advance(GameBoyMachine& machine, std::uint32_t cycles, std::span<std::uint8_t> pixels) {
@@ -108,8 +134,26 @@ bool GameBoyLcd::complete_line(GameBoyMachine& machine, std::span<std::uint8_t> 
 void GameBoyLcd::draw_line(GameBoyMachine& machine, std::span<std::uint8_t> pixels) {
     if ((machine.ly + 1) * kRowBytes > pixels.size()) return;
     std::uint8_t* row = pixels.data() + machine.ly * kRowBytes;
+    find_line_sprites(machine);
     if (draw_background(machine, row)) ++machine.window_line;
-    if ((machine.io[io::kLcdc] & 0x02) != 0) draw_sprites(machine, row);
+    if (line_sprite_count_ > 0) draw_sprites(machine, row);
+}
+
+void GameBoyLcd::find_line_sprites(const GameBoyMachine& machine) {
+    constexpr int kSpritesPerLine = 10;
+    line_sprite_count_ = 0;
+    line_colours_needed_ = false;
+    const std::uint8_t lcdc = machine.io[io::kLcdc];
+    if ((lcdc & 0x02) == 0) return;
+    const int height = (lcdc & 0x04) != 0 ? 16 : 8;
+    const int ly = machine.ly;
+    for (int entry = 0; entry < 40 && line_sprite_count_ < kSpritesPerLine; ++entry) {
+        const std::uint8_t* sprite = &machine.oam[entry * 4];
+        const int line = ly - (sprite[0] - 16);
+        if (line < 0 || line >= height) continue;
+        line_sprites_[line_sprite_count_++] = static_cast<std::uint8_t>(entry);
+        if ((sprite[3] & 0x80) != 0) line_colours_needed_ = true;
+    }
 }
 
 // Draws the background and window of the current line and fills the line's colour numbers. Returns
@@ -120,7 +164,7 @@ bool GameBoyLcd::draw_background(GameBoyMachine& machine, std::uint8_t* row) {
     const int ly = machine.ly;
     const bool window_active = (lcdc & 0x20) != 0 && ly >= io[io::kWy];
     const int window_start = (io[io::kWx] - 7) & 0xFF;
-    line_colours_.fill(0);
+    if (line_colours_needed_) line_colours_.fill(0);
 
     if (!machine.color_mode && (lcdc & 0x01) == 0) {
         fill_shade_zero(row);
@@ -130,6 +174,9 @@ bool GameBoyLcd::draw_background(GameBoyMachine& machine, std::uint8_t* row) {
     const std::array<Rgba, 32> colours =
         machine.color_mode ? color_palettes(machine.bg_palette) : std::array<Rgba, 32>{};
     const std::array<Rgba, 4> shades = monochrome_palette(io[io::kBgp]);
+    // Pixel pairs of each palette, made when a tile first uses it on this line.
+    std::array<std::array<std::uint64_t, 16>, 8> pairs;
+    unsigned pairs_made = 0;
     const bool unsigned_tiles = (lcdc & 0x10) != 0;
     // Columns [from, to) from one tile map, starting at map column u of map row v.
     auto draw_span = [&](int from, int to, int map, int u, int v) {
@@ -141,16 +188,30 @@ bool GameBoyLcd::draw_background(GameBoyMachine& machine, std::uint8_t* row) {
             const int tile_address = unsigned_tiles ? tile * 16 : 0x1000 + static_cast<std::int8_t>(tile) * 16;
             const int tile_row = (attributes & 0x40) != 0 ? 7 - (v & 7) : v & 7;
             const auto& bank = machine.vram[(attributes & 0x08) != 0 ? 1 : 0];
-            const std::uint64_t tile_colours =
-                tile_row_colours(&bank[tile_address + tile_row * 2], (attributes & 0x20) != 0);
-            const Rgba* palette = machine.color_mode ? &colours[(attributes & 7) * 4] : shades.data();
+            const std::uint8_t* row_bytes = &bank[tile_address + tile_row * 2];
+            const bool mirrored = (attributes & 0x20) != 0;
+            const int palette_index = machine.color_mode ? attributes & 7 : 0;
+            const Rgba* palette = machine.color_mode ? &colours[palette_index * 4] : shades.data();
             const int first = u & 7;
             const int count = std::min(8 - first, to - x);
             if (count == 8) {
-                std::memcpy(&line_colours_[x], &tile_colours, 8);
-                for (int pixel = 0; pixel < 8; ++pixel) put(row, x + pixel, palette[colour_at(tile_colours, pixel)]);
+                if ((pairs_made >> palette_index & 1) == 0) {
+                    pairs[palette_index] = pixel_pairs(palette);
+                    pairs_made |= 1U << palette_index;
+                }
+                const auto& interleaved = mirrored ? kInterleavedMirrored : kInterleaved;
+                const unsigned packed = interleaved[row_bytes[0]] | interleaved[row_bytes[1]] << 1;
+                for (int pair = 0; pair < 4; ++pair) {
+                    const std::uint64_t two = pairs[palette_index][packed >> (12 - 4 * pair) & 0xF];
+                    std::memcpy(row + (x + 2 * pair) * 4, &two, sizeof two);
+                }
+                if (line_colours_needed_) {
+                    const std::uint64_t tile_colours = tile_row_colours(row_bytes, mirrored);
+                    std::memcpy(&line_colours_[x], &tile_colours, 8);
+                }
                 x += 8;
             } else {
+                const std::uint64_t tile_colours = tile_row_colours(row_bytes, mirrored);
                 for (int pixel = first; pixel < first + count; ++pixel, ++x) {
                     const int colour = colour_at(tile_colours, pixel);
                     line_colours_[x] = static_cast<std::uint8_t>(colour);
@@ -174,7 +235,6 @@ bool GameBoyLcd::draw_background(GameBoyMachine& machine, std::uint8_t* row) {
 }
 
 void GameBoyLcd::draw_sprites(GameBoyMachine& machine, std::uint8_t* row) {
-    constexpr int kSpritesPerLine = 10;
     const std::uint8_t lcdc = machine.io[io::kLcdc];
     const int height = (lcdc & 0x04) != 0 ? 16 : 8;
     const int ly = machine.ly;
@@ -182,23 +242,21 @@ void GameBoyLcd::draw_sprites(GameBoyMachine& machine, std::uint8_t* row) {
         machine.color_mode ? color_palettes(machine.obj_palette) : std::array<Rgba, 32>{};
     const std::array<Rgba, 4> shades[2] = {monochrome_palette(machine.io[io::kObp0]),
                                            monochrome_palette(machine.io[io::kObp1])};
-    int on_line = 0;
-    for (int entry = 0; entry < 40 && on_line < kSpritesPerLine; ++entry) {
-        const std::uint8_t* sprite = &machine.oam[entry * 4];
+    for (int i = 0; i < line_sprite_count_; ++i) {
+        const std::uint8_t* sprite = &machine.oam[line_sprites_[i] * 4];
         const int line = ly - (sprite[0] - 16);
-        if (line < 0 || line >= height) continue;
-        ++on_line;
         const std::uint8_t attributes = sprite[3];
         const int tile = height == 16 ? sprite[2] & 0xFE : sprite[2];
         const int tile_row = (attributes & 0x40) != 0 ? height - 1 - line : line;
         const auto& bank = machine.vram[machine.color_mode && (attributes & 0x08) != 0 ? 1 : 0];
         const std::uint64_t tile_colours = tile_row_colours(&bank[tile * 16 + tile_row * 2], (attributes & 0x20) != 0);
+        if (tile_colours == 0) continue;
         const Rgba* palette =
             machine.color_mode ? &colours[(attributes & 7) * 4] : shades[(attributes & 0x10) != 0 ? 1 : 0].data();
         const bool behind_background = (attributes & 0x80) != 0;
-        for (int c = 0; c < 8; ++c) {
-            const int x = sprite[1] - 8 + c;
-            if (x < 0 || x >= kScreenWidth) continue;
+        const int left = sprite[1] - 8;
+        for (int c = std::max(0, -left); c < std::min(8, kScreenWidth - left); ++c) {
+            const int x = left + c;
             const int colour = colour_at(tile_colours, c);
             if (colour == 0) continue;
             if (behind_background && line_colours_[x] != 0) continue;

@@ -25,11 +25,17 @@ private:
     bool complete_line(GameBoyMachine& machine, std::span<std::uint8_t> pixels);
     void draw_line(GameBoyMachine& machine, std::span<std::uint8_t> pixels);
     bool draw_background(GameBoyMachine& machine, std::uint8_t* row);
+    void find_line_sprites(const GameBoyMachine& machine);
     void draw_sprites(GameBoyMachine& machine, std::uint8_t* row);
     static void update_stat(GameBoyMachine& machine);
 
-    // Background colour numbers of the line being drawn, for the sprites' priority rule.
+    // Background colour numbers of the line being drawn, for the sprites' priority rule; kept only on
+    // lines where a sprite that goes behind the background shows.
     std::array<std::uint8_t, kScreenWidth> line_colours_{};
+    bool line_colours_needed_ = false;
+    // OAM entries on the line being drawn, in OAM order (at most ten).
+    std::array<std::uint8_t, 10> line_sprites_{};
+    int line_sprite_count_ = 0;
 };
 
 }  // namespace zentaris::gb
