@@ -203,21 +203,25 @@ TEST(Atari2600CoreDemo, GoldenFrameAndConsoleSwitches) {
     }
     EXPECT_EQ(core->machine().read(0x282), 0x3E);
     EXPECT_GT(core->machine().riot.ram[1], 0x58) << "sprite row moved down";
-    EXPECT_EQ(tolvane::testing::frame_hash(core->framebuffer().pixels()), 0x2deab4288a8c69a1ULL);
+    EXPECT_EQ(tolvane::testing::frame_hash(core->framebuffer().pixels()), 0xac495a8185214e81ULL);
 }
 
-// The program's own frame is 262 lines like the core's, so each frame ends at the same point of the
-// program's frame and the picture stands still.
-TEST(Atari2600CoreDemo, ProgramFrameMatchesTheCoreFrame) {
-    auto core = load(Atari2600Core::built_in_demo_rom());
-    for (int frame = 0; frame < 5; ++frame) core->step_frame();
-    const auto& tia = core->machine().tia;
-    const int scanline = tia.scanline;
-    const std::uint16_t pc = core->machine().cpu.regs.pc;
-    for (int frame = 0; frame < 20; ++frame) {
+// The program's own frame is 262 lines like the core's whatever the player holds, so each frame ends at the
+// same point of the program's frame and the picture stands still.
+TEST(Atari2600CoreDemo, ProgramFrameMatchesTheCoreFrameWhateverIsHeld) {
+    const std::uint16_t held[] = {0, 1 << pad::kA, 1 << pad::kUp | 1 << pad::kLeft, 1 << pad::kDown | 1 << pad::kRight};
+    for (std::uint16_t buttons : held) {
+        auto core = load(Atari2600Core::built_in_demo_rom());
         core->step_frame();
-        EXPECT_EQ(tia.scanline, scanline) << "frame " << frame;
-        EXPECT_EQ(core->machine().cpu.regs.pc, pc) << "frame " << frame;
+        const auto& tia = core->machine().tia;
+        const int scanline = tia.scanline;
+        const std::uint16_t pc = core->machine().cpu.regs.pc;
+        for (int frame = 1; frame < 40; ++frame) {
+            core->set_input(0, PadInput{.buttons = frame % 8 < 4 ? buttons : std::uint16_t{0}});
+            core->step_frame();
+            EXPECT_EQ(tia.scanline, scanline) << "buttons " << buttons << ", frame " << frame;
+            EXPECT_EQ(core->machine().cpu.regs.pc, pc) << "buttons " << buttons << ", frame " << frame;
+        }
     }
 }
 
