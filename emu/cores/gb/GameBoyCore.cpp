@@ -91,7 +91,7 @@ void GameBoyCore::step_frame() {
             machine.cycles += (machine.next_event - machine.cycles + 3) / 4 * 4;
             continue;
         }
-        machine.cycles += static_cast<std::uint32_t>(cpu_.step());
+        cpu_.run(machine.cycles, machine.next_event);
     }
     machine.sync_timer();
     ++frame_count_;

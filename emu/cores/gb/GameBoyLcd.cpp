@@ -145,15 +145,20 @@ void GameBoyLcd::find_line_sprites(const GameBoyMachine& machine) {
     line_colours_needed_ = false;
     const std::uint8_t lcdc = machine.io[io::kLcdc];
     if ((lcdc & 0x02) == 0) return;
-    const int height = (lcdc & 0x04) != 0 ? 16 : 8;
+    const unsigned height = (lcdc & 0x04) != 0 ? 16 : 8;
     const int ly = machine.ly;
-    for (int entry = 0; entry < 40 && line_sprite_count_ < kSpritesPerLine; ++entry) {
+    // Branch-free: every entry is written at the next free place, which only advances for one on the line.
+    int count = 0;
+    bool behind = false;
+    for (int entry = 0; entry < 40 && count < kSpritesPerLine; ++entry) {
         const std::uint8_t* sprite = &machine.oam[entry * 4];
-        const int line = ly - (sprite[0] - 16);
-        if (line < 0 || line >= height) continue;
-        line_sprites_[line_sprite_count_++] = static_cast<std::uint8_t>(entry);
-        if ((sprite[3] & 0x80) != 0) line_colours_needed_ = true;
+        const bool on_line = static_cast<unsigned>(ly - (sprite[0] - 16)) < height;
+        line_sprites_[count] = static_cast<std::uint8_t>(entry);
+        count += on_line ? 1 : 0;
+        behind |= on_line && (sprite[3] & 0x80) != 0;
     }
+    line_sprite_count_ = count;
+    line_colours_needed_ = behind;
 }
 
 // Draws the background and window of the current line and fills the line's colour numbers. Returns
@@ -174,9 +179,9 @@ bool GameBoyLcd::draw_background(GameBoyMachine& machine, std::uint8_t* row) {
     const std::array<Rgba, 32> colours =
         machine.color_mode ? color_palettes(machine.bg_palette) : std::array<Rgba, 32>{};
     const std::array<Rgba, 4> shades = monochrome_palette(io[io::kBgp]);
-    // Pixel pairs of each palette, made when a tile first uses it on this line.
-    std::array<std::array<std::uint64_t, 16>, 8> pairs;
-    unsigned pairs_made = 0;
+    // Pixel pairs of each palette, checked against the palette's colours when a tile first uses it on
+    // this line and made again only when they changed.
+    unsigned pairs_checked = 0;
     const bool unsigned_tiles = (lcdc & 0x10) != 0;
     // Columns [from, to) from one tile map, starting at map column u of map row v.
     auto draw_span = [&](int from, int to, int map, int u, int v) {
@@ -195,16 +200,20 @@ bool GameBoyLcd::draw_background(GameBoyMachine& machine, std::uint8_t* row) {
             const int first = u & 7;
             const int count = std::min(8 - first, to - x);
             if (count == 8) {
-                if ((pairs_made >> palette_index & 1) == 0) {
-                    pairs[palette_index] = pixel_pairs(palette);
-                    pairs_made |= 1U << palette_index;
+                if ((pairs_checked >> palette_index & 1) == 0) {
+                    auto& made_from = pairs_colours_[palette_index];
+                    if (std::memcmp(made_from.data(), palette, sizeof made_from) != 0) {
+                        std::memcpy(made_from.data(), palette, sizeof made_from);
+                        pairs_[palette_index] = pixel_pairs(palette);
+                    }
+                    pairs_checked |= 1U << palette_index;
                 }
                 const auto& interleaved = mirrored ? kInterleavedMirrored : kInterleaved;
                 const unsigned packed = interleaved[row_bytes[0]] | interleaved[row_bytes[1]] << 1;
-                for (int pair = 0; pair < 4; ++pair) {
-                    const std::uint64_t two = pairs[palette_index][packed >> (12 - 4 * pair) & 0xF];
-                    std::memcpy(row + (x + 2 * pair) * 4, &two, sizeof two);
-                }
+                const std::uint64_t* two = pairs_[palette_index].data();
+                const std::uint64_t eight[4] = {two[packed >> 12], two[packed >> 8 & 0xF], two[packed >> 4 & 0xF],
+                                                two[packed & 0xF]};
+                std::memcpy(row + x * 4, eight, sizeof eight);
                 if (line_colours_needed_) {
                     const std::uint64_t tile_colours = tile_row_colours(row_bytes, mirrored);
                     std::memcpy(&line_colours_[x], &tile_colours, 8);
@@ -258,9 +267,10 @@ void GameBoyLcd::draw_sprites(GameBoyMachine& machine, std::uint8_t* row) {
         for (int c = std::max(0, -left); c < std::min(8, kScreenWidth - left); ++c) {
             const int x = left + c;
             const int colour = colour_at(tile_colours, c);
-            if (colour == 0) continue;
-            if (behind_background && line_colours_[x] != 0) continue;
-            put(row, x, palette[colour]);
+            const bool hidden = colour == 0 || (behind_background && line_colours_[x] != 0);
+            Rgba pixel;
+            std::memcpy(&pixel, row + x * 4, sizeof pixel);
+            put(row, x, hidden ? pixel : palette[colour]);
         }
     }
 }

@@ -33,8 +33,12 @@ private:
     // lines where a sprite that goes behind the background shows.
     std::array<std::uint8_t, kScreenWidth> line_colours_{};
     bool line_colours_needed_ = false;
-    // OAM entries on the line being drawn, in OAM order (at most ten).
-    std::array<std::uint8_t, 10> line_sprites_{};
+    // Two background pixels for each pair of colour numbers, by palette, with the colours they were made
+    // from (kept from line to line while the palettes stay).
+    std::array<std::array<std::uint64_t, 16>, 8> pairs_{};
+    std::array<std::array<std::uint32_t, 4>, 8> pairs_colours_{};
+    // OAM entries on the line being drawn, in OAM order (at most ten, and a place the search writes past).
+    std::array<std::uint8_t, 11> line_sprites_{};
     int line_sprite_count_ = 0;
 };
 

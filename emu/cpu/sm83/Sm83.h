@@ -47,39 +47,51 @@ public:
 
     // One step of the processor: serve a pending interrupt, idle while halted, or execute one instruction.
     // Returns the clock cycles the step took.
-    [[gnu::always_inline]] inline int step();
+    [[gnu::always_inline]] inline int step() {
+        Sm83Registers local = regs;
+        const int cycles = step(local);
+        regs = local;
+        return cycles;
+    }
+
+    // Steps the processor while `cycles` is below `until` and it is not halted with nothing pending,
+    // adding each step's cycles to `cycles`. The registers are held in locals meanwhile, where the
+    // compiler can keep them in machine registers.
+    void run(std::uint64_t& cycles, const std::uint64_t& until);
 
 private:
-    std::uint8_t fetch();
-    std::uint16_t fetch16();
-    void push(std::uint16_t value);
-    std::uint16_t pop();
-    bool condition(std::uint8_t opcode) const;
+    [[gnu::always_inline]] inline int step(Sm83Registers& regs);
+    [[gnu::always_inline]] inline std::uint8_t fetch(Sm83Registers& regs);
+    [[gnu::always_inline]] inline std::uint16_t fetch16(Sm83Registers& regs);
+    [[gnu::always_inline]] inline void push(Sm83Registers& regs, std::uint16_t value);
+    [[gnu::always_inline]] inline std::uint16_t pop(Sm83Registers& regs);
+    [[gnu::always_inline]] inline bool condition(Sm83Registers& regs, std::uint8_t opcode) const;
 
-    // The operand helpers are forced inline: each opcode's handler below calls them with constant operand
-    // numbers, so their selections fold away.
-    [[gnu::always_inline]] inline std::uint8_t reg(int index);
-    [[gnu::always_inline]] inline void set_reg(int index, std::uint8_t value);
-    [[gnu::always_inline]] inline std::uint16_t pair(int index) const;
-    [[gnu::always_inline]] inline void set_pair(int index, std::uint16_t value);
-    std::uint16_t hl() const { return static_cast<std::uint16_t>(regs.h << 8 | regs.l); }
-    void set_hl(std::uint16_t value);
+    // The helpers take the registers as a parameter named like the member: within `run` they are a local
+    // copy. All are forced inline, so that copy never leaves machine registers, and each opcode's handler
+    // calls them with constant operand numbers, so their selections fold away.
+    [[gnu::always_inline]] inline std::uint8_t reg(Sm83Registers& regs, int index);
+    [[gnu::always_inline]] inline void set_reg(Sm83Registers& regs, int index, std::uint8_t value);
+    [[gnu::always_inline]] inline std::uint16_t pair(Sm83Registers& regs, int index) const;
+    [[gnu::always_inline]] inline void set_pair(Sm83Registers& regs, int index, std::uint16_t value);
+    static std::uint16_t hl(const Sm83Registers& regs) { return static_cast<std::uint16_t>(regs.h << 8 | regs.l); }
+    [[gnu::always_inline]] inline void set_hl(Sm83Registers& regs, std::uint16_t value);
 
-    [[gnu::always_inline]] inline void alu(int operation, std::uint8_t value);
-    std::uint8_t inc(std::uint8_t value);
-    std::uint8_t dec(std::uint8_t value);
-    void add_hl(std::uint16_t value);
-    std::uint16_t sp_plus_offset();
-    void daa();
-    [[gnu::always_inline]] inline std::uint8_t rotate_shift(int operation, std::uint8_t value);
+    [[gnu::always_inline]] inline void alu(Sm83Registers& regs, int operation, std::uint8_t value);
+    [[gnu::always_inline]] inline std::uint8_t inc(Sm83Registers& regs, std::uint8_t value);
+    [[gnu::always_inline]] inline std::uint8_t dec(Sm83Registers& regs, std::uint8_t value);
+    [[gnu::always_inline]] inline void add_hl(Sm83Registers& regs, std::uint16_t value);
+    [[gnu::always_inline]] inline std::uint16_t sp_plus_offset(Sm83Registers& regs);
+    [[gnu::always_inline]] inline void daa(Sm83Registers& regs);
+    [[gnu::always_inline]] inline std::uint8_t rotate_shift(Sm83Registers& regs, int operation, std::uint8_t value);
 
     // A switch over the opcode whose cases are the handlers compiled for each constant opcode, inlined.
-    [[gnu::always_inline]] inline int execute(std::uint8_t opcode);
-    int execute_prefixed();
+    [[gnu::always_inline]] inline int execute(Sm83Registers& regs, std::uint8_t opcode);
+    [[gnu::always_inline]] inline int execute_prefixed(Sm83Registers& regs);
     template <std::uint8_t opcode>
-    [[gnu::always_inline]] inline int execute_opcode();
+    [[gnu::always_inline]] inline int execute_opcode(Sm83Registers& regs);
     template <std::uint8_t opcode>
-    [[gnu::always_inline]] inline int execute_prefixed_opcode();
+    [[gnu::always_inline]] inline int execute_prefixed_opcode(Sm83Registers& regs);
 
     Bus& bus_;
 };
@@ -97,7 +109,7 @@ constexpr std::uint16_t kInterruptVectors[] = {0x40, 0x48, 0x50, 0x58, 0x60};
 }  // namespace detail
 
 template <typename Bus>
-int BasicSm83<Bus>::step() {
+int BasicSm83<Bus>::step(Sm83Registers& regs) {
     const std::uint8_t pending = bus_.pending_interrupts() & 0x1F;
     if (pending != 0) {
         halted = false;
@@ -108,7 +120,7 @@ int BasicSm83<Bus>::step() {
             }
             ime = false;
             bus_.acknowledge_interrupt(bit);
-            push(regs.pc);
+            push(regs, regs.pc);
             regs.pc = detail::kInterruptVectors[bit];
             return 20;
         }
@@ -119,32 +131,50 @@ int BasicSm83<Bus>::step() {
         ime = true;
         ei_pending = false;
     }
-    return execute(fetch());
+    return execute(regs, fetch(regs));
 }
 
 template <typename Bus>
-std::uint8_t BasicSm83<Bus>::fetch() { return bus_.read(regs.pc++); }
-
-template <typename Bus>
-std::uint16_t BasicSm83<Bus>::fetch16() {
-    const std::uint8_t low = fetch();
-    return static_cast<std::uint16_t>(fetch() << 8 | low);
+void BasicSm83<Bus>::run(std::uint64_t& cycles, const std::uint64_t& until) {
+    Sm83Registers local = regs;
+    std::uint64_t now = cycles;
+    while (now < until) {
+        // The bus reads the count at the start of each instruction (a timer register read mid-way).
+        cycles = now;
+        if (bus_.pending_interrupts() != 0 || halted || ei_pending) [[unlikely]] {
+            if (halted && bus_.pending_interrupts() == 0) break;
+            now += static_cast<unsigned>(step(local));
+            continue;
+        }
+        now += static_cast<unsigned>(execute(local, fetch(local)));
+    }
+    cycles = now;
+    regs = local;
 }
 
 template <typename Bus>
-void BasicSm83<Bus>::push(std::uint16_t value) {
+std::uint8_t BasicSm83<Bus>::fetch(Sm83Registers& regs) { return bus_.read(regs.pc++); }
+
+template <typename Bus>
+std::uint16_t BasicSm83<Bus>::fetch16(Sm83Registers& regs) {
+    const std::uint8_t low = fetch(regs);
+    return static_cast<std::uint16_t>(fetch(regs) << 8 | low);
+}
+
+template <typename Bus>
+void BasicSm83<Bus>::push(Sm83Registers& regs, std::uint16_t value) {
     bus_.write(--regs.sp, static_cast<std::uint8_t>(value >> 8));
     bus_.write(--regs.sp, static_cast<std::uint8_t>(value));
 }
 
 template <typename Bus>
-std::uint16_t BasicSm83<Bus>::pop() {
+std::uint16_t BasicSm83<Bus>::pop(Sm83Registers& regs) {
     const std::uint8_t low = bus_.read(regs.sp++);
     return static_cast<std::uint16_t>(bus_.read(regs.sp++) << 8 | low);
 }
 
 template <typename Bus>
-bool BasicSm83<Bus>::condition(std::uint8_t opcode) const {
+bool BasicSm83<Bus>::condition(Sm83Registers& regs, std::uint8_t opcode) const {
     switch (opcode >> 3 & 3) {
     case 0: return (regs.f & kFlagZ) == 0;
     case 1: return (regs.f & kFlagZ) != 0;
@@ -154,7 +184,7 @@ bool BasicSm83<Bus>::condition(std::uint8_t opcode) const {
 }
 
 template <typename Bus>
-std::uint8_t BasicSm83<Bus>::reg(int index) {
+std::uint8_t BasicSm83<Bus>::reg(Sm83Registers& regs, int index) {
     switch (index) {
     case 0: return regs.b;
     case 1: return regs.c;
@@ -162,13 +192,13 @@ std::uint8_t BasicSm83<Bus>::reg(int index) {
     case 3: return regs.e;
     case 4: return regs.h;
     case 5: return regs.l;
-    case detail::kOperandHlIndirect: return bus_.read(hl());
+    case detail::kOperandHlIndirect: return bus_.read(hl(regs));
     default: return regs.a;
     }
 }
 
 template <typename Bus>
-void BasicSm83<Bus>::set_reg(int index, std::uint8_t value) {
+void BasicSm83<Bus>::set_reg(Sm83Registers& regs, int index, std::uint8_t value) {
     switch (index) {
     case 0: regs.b = value; break;
     case 1: regs.c = value; break;
@@ -176,24 +206,24 @@ void BasicSm83<Bus>::set_reg(int index, std::uint8_t value) {
     case 3: regs.e = value; break;
     case 4: regs.h = value; break;
     case 5: regs.l = value; break;
-    case detail::kOperandHlIndirect: bus_.write(hl(), value); break;
+    case detail::kOperandHlIndirect: bus_.write(hl(regs), value); break;
     default: regs.a = value; break;
     }
 }
 
 // Register pairs of the 16-bit loads and arithmetic: BC, DE, HL, SP.
 template <typename Bus>
-std::uint16_t BasicSm83<Bus>::pair(int index) const {
+std::uint16_t BasicSm83<Bus>::pair(Sm83Registers& regs, int index) const {
     switch (index) {
     case 0: return static_cast<std::uint16_t>(regs.b << 8 | regs.c);
     case 1: return static_cast<std::uint16_t>(regs.d << 8 | regs.e);
-    case 2: return hl();
+    case 2: return hl(regs);
     default: return regs.sp;
     }
 }
 
 template <typename Bus>
-void BasicSm83<Bus>::set_pair(int index, std::uint16_t value) {
+void BasicSm83<Bus>::set_pair(Sm83Registers& regs, int index, std::uint16_t value) {
     const auto high = static_cast<std::uint8_t>(value >> 8);
     const auto low = static_cast<std::uint8_t>(value);
     switch (index) {
@@ -205,10 +235,10 @@ void BasicSm83<Bus>::set_pair(int index, std::uint16_t value) {
 }
 
 template <typename Bus>
-void BasicSm83<Bus>::set_hl(std::uint16_t value) { set_pair(2, value); }
+void BasicSm83<Bus>::set_hl(Sm83Registers& regs, std::uint16_t value) { set_pair(regs, 2, value); }
 
 template <typename Bus>
-void BasicSm83<Bus>::alu(int operation, std::uint8_t value) {
+void BasicSm83<Bus>::alu(Sm83Registers& regs, int operation, std::uint8_t value) {
     const unsigned a = regs.a;
     const unsigned carry = (regs.f & kFlagC) != 0 ? 1 : 0;
     unsigned result = 0;
@@ -245,7 +275,7 @@ void BasicSm83<Bus>::alu(int operation, std::uint8_t value) {
 }
 
 template <typename Bus>
-std::uint8_t BasicSm83<Bus>::inc(std::uint8_t value) {
+std::uint8_t BasicSm83<Bus>::inc(Sm83Registers& regs, std::uint8_t value) {
     const auto result = static_cast<std::uint8_t>(value + 1);
     regs.f = static_cast<std::uint8_t>((regs.f & kFlagC) | (result == 0 ? kFlagZ : 0) |
                                        ((value & 0xF) == 0xF ? kFlagH : 0));
@@ -253,7 +283,7 @@ std::uint8_t BasicSm83<Bus>::inc(std::uint8_t value) {
 }
 
 template <typename Bus>
-std::uint8_t BasicSm83<Bus>::dec(std::uint8_t value) {
+std::uint8_t BasicSm83<Bus>::dec(Sm83Registers& regs, std::uint8_t value) {
     const auto result = static_cast<std::uint8_t>(value - 1);
     regs.f = static_cast<std::uint8_t>((regs.f & kFlagC) | kFlagN | (result == 0 ? kFlagZ : 0) |
                                        ((value & 0xF) == 0 ? kFlagH : 0));
@@ -261,19 +291,19 @@ std::uint8_t BasicSm83<Bus>::dec(std::uint8_t value) {
 }
 
 template <typename Bus>
-void BasicSm83<Bus>::add_hl(std::uint16_t value) {
-    const unsigned left = hl();
+void BasicSm83<Bus>::add_hl(Sm83Registers& regs, std::uint16_t value) {
+    const unsigned left = hl(regs);
     const unsigned result = left + value;
     regs.f = static_cast<std::uint8_t>((regs.f & kFlagZ) | ((left & 0xFFF) + (value & 0xFFF) > 0xFFF ? kFlagH : 0) |
                                        (result > 0xFFFF ? kFlagC : 0));
-    set_hl(static_cast<std::uint16_t>(result));
+    set_hl(regs, static_cast<std::uint16_t>(result));
 }
 
 // SP plus a signed immediate byte, with H and C from the unsigned addition of the low byte (ADD SP,e and
 // LD HL,SP+e).
 template <typename Bus>
-std::uint16_t BasicSm83<Bus>::sp_plus_offset() {
-    const std::uint8_t offset = fetch();
+std::uint16_t BasicSm83<Bus>::sp_plus_offset(Sm83Registers& regs) {
+    const std::uint8_t offset = fetch(regs);
     const unsigned sp = regs.sp;
     regs.f = static_cast<std::uint8_t>(((sp & 0xF) + (offset & 0xF) > 0xF ? kFlagH : 0) |
                                        ((sp & 0xFF) + offset > 0xFF ? kFlagC : 0));
@@ -281,7 +311,7 @@ std::uint16_t BasicSm83<Bus>::sp_plus_offset() {
 }
 
 template <typename Bus>
-void BasicSm83<Bus>::daa() {
+void BasicSm83<Bus>::daa(Sm83Registers& regs) {
     unsigned a = regs.a;
     std::uint8_t flags = regs.f & (kFlagN | kFlagC);
     if ((regs.f & kFlagN) == 0) {
@@ -301,7 +331,7 @@ void BasicSm83<Bus>::daa() {
 
 // The rotate and shift group of the 0xCB table, by bits 3 to 5: RLC, RRC, RL, RR, SLA, SRA, SWAP, SRL.
 template <typename Bus>
-std::uint8_t BasicSm83<Bus>::rotate_shift(int operation, std::uint8_t value) {
+std::uint8_t BasicSm83<Bus>::rotate_shift(Sm83Registers& regs, int operation, std::uint8_t value) {
     const unsigned carry_in = (regs.f & kFlagC) != 0 ? 1 : 0;
     unsigned result = 0;
     bool carry_out = false;
@@ -322,7 +352,7 @@ std::uint8_t BasicSm83<Bus>::rotate_shift(int operation, std::uint8_t value) {
 
 // One case per opcode, each running the handler compiled for that opcode.
 #define ZENTARIS_SM83_CASE(handler, n) \
-    case (n): return handler<(n)>();
+    case (n): return handler<(n)>(regs);
 #define ZENTARIS_SM83_CASES_4(handler, n)                                                              \
     ZENTARIS_SM83_CASE(handler, n) ZENTARIS_SM83_CASE(handler, n + 1) ZENTARIS_SM83_CASE(handler, n + 2) \
         ZENTARIS_SM83_CASE(handler, n + 3)
@@ -337,14 +367,14 @@ std::uint8_t BasicSm83<Bus>::rotate_shift(int operation, std::uint8_t value) {
         ZENTARIS_SM83_CASES_64(handler, 128) ZENTARIS_SM83_CASES_64(handler, 192)
 
 template <typename Bus>
-int BasicSm83<Bus>::execute(std::uint8_t opcode) {
+int BasicSm83<Bus>::execute(Sm83Registers& regs, std::uint8_t opcode) {
     switch (opcode) { ZENTARIS_SM83_CASES_256(execute_opcode) }
     return 4;
 }
 
 template <typename Bus>
-int BasicSm83<Bus>::execute_prefixed() {
-    switch (fetch()) { ZENTARIS_SM83_CASES_256(execute_prefixed_opcode) }
+int BasicSm83<Bus>::execute_prefixed(Sm83Registers& regs) {
+    switch (fetch(regs)) { ZENTARIS_SM83_CASES_256(execute_prefixed_opcode) }
     return 8;
 }
 
@@ -356,7 +386,7 @@ int BasicSm83<Bus>::execute_prefixed() {
 
 template <typename Bus>
 template <std::uint8_t opcode>
-int BasicSm83<Bus>::execute_opcode() {
+int BasicSm83<Bus>::execute_opcode(Sm83Registers& regs) {
     // The two regular blocks: 8-bit loads (with HALT in the middle) and 8-bit arithmetic.
     if (opcode >= 0x40 && opcode < 0x80) {
         if (opcode == 0x76) {
@@ -365,79 +395,79 @@ int BasicSm83<Bus>::execute_opcode() {
         }
         const int target = opcode >> 3 & 7;
         const int source = opcode & 7;
-        set_reg(target, reg(source));
+        set_reg(regs, target, reg(regs, source));
         return target == detail::kOperandHlIndirect || source == detail::kOperandHlIndirect ? 8 : 4;
     }
     if (opcode >= 0x80 && opcode < 0xC0) {
         const int source = opcode & 7;
-        alu(opcode >> 3 & 7, reg(source));
+        alu(regs, opcode >> 3 & 7, reg(regs, source));
         return source == detail::kOperandHlIndirect ? 8 : 4;
     }
 
     switch (opcode) {
     case 0x00: return 4;
     case 0x01: case 0x11: case 0x21: case 0x31:
-        set_pair(opcode >> 4, fetch16());
+        set_pair(regs, opcode >> 4, fetch16(regs));
         return 12;
-    case 0x02: bus_.write(pair(0), regs.a); return 8;
-    case 0x12: bus_.write(pair(1), regs.a); return 8;
-    case 0x22: bus_.write(hl(), regs.a); set_hl(static_cast<std::uint16_t>(hl() + 1)); return 8;
-    case 0x32: bus_.write(hl(), regs.a); set_hl(static_cast<std::uint16_t>(hl() - 1)); return 8;
-    case 0x0A: regs.a = bus_.read(pair(0)); return 8;
-    case 0x1A: regs.a = bus_.read(pair(1)); return 8;
-    case 0x2A: regs.a = bus_.read(hl()); set_hl(static_cast<std::uint16_t>(hl() + 1)); return 8;
-    case 0x3A: regs.a = bus_.read(hl()); set_hl(static_cast<std::uint16_t>(hl() - 1)); return 8;
+    case 0x02: bus_.write(pair(regs, 0), regs.a); return 8;
+    case 0x12: bus_.write(pair(regs, 1), regs.a); return 8;
+    case 0x22: bus_.write(hl(regs), regs.a); set_hl(regs, static_cast<std::uint16_t>(hl(regs) + 1)); return 8;
+    case 0x32: bus_.write(hl(regs), regs.a); set_hl(regs, static_cast<std::uint16_t>(hl(regs) - 1)); return 8;
+    case 0x0A: regs.a = bus_.read(pair(regs, 0)); return 8;
+    case 0x1A: regs.a = bus_.read(pair(regs, 1)); return 8;
+    case 0x2A: regs.a = bus_.read(hl(regs)); set_hl(regs, static_cast<std::uint16_t>(hl(regs) + 1)); return 8;
+    case 0x3A: regs.a = bus_.read(hl(regs)); set_hl(regs, static_cast<std::uint16_t>(hl(regs) - 1)); return 8;
     case 0x03: case 0x13: case 0x23: case 0x33:
-        set_pair(opcode >> 4, static_cast<std::uint16_t>(pair(opcode >> 4) + 1));
+        set_pair(regs, opcode >> 4, static_cast<std::uint16_t>(pair(regs, opcode >> 4) + 1));
         return 8;
     case 0x0B: case 0x1B: case 0x2B: case 0x3B:
-        set_pair(opcode >> 4, static_cast<std::uint16_t>(pair(opcode >> 4) - 1));
+        set_pair(regs, opcode >> 4, static_cast<std::uint16_t>(pair(regs, opcode >> 4) - 1));
         return 8;
     case 0x04: case 0x0C: case 0x14: case 0x1C: case 0x24: case 0x2C: case 0x34: case 0x3C: {
         const int target = opcode >> 3 & 7;
-        set_reg(target, inc(reg(target)));
+        set_reg(regs, target, inc(regs, reg(regs, target)));
         return target == detail::kOperandHlIndirect ? 12 : 4;
     }
     case 0x05: case 0x0D: case 0x15: case 0x1D: case 0x25: case 0x2D: case 0x35: case 0x3D: {
         const int target = opcode >> 3 & 7;
-        set_reg(target, dec(reg(target)));
+        set_reg(regs, target, dec(regs, reg(regs, target)));
         return target == detail::kOperandHlIndirect ? 12 : 4;
     }
     case 0x06: case 0x0E: case 0x16: case 0x1E: case 0x26: case 0x2E: case 0x36: case 0x3E: {
         const int target = opcode >> 3 & 7;
-        set_reg(target, fetch());
+        set_reg(regs, target, fetch(regs));
         return target == detail::kOperandHlIndirect ? 12 : 8;
     }
     case 0x07: case 0x0F: case 0x17: case 0x1F:
         // RLCA, RRCA, RLA and RRA: the prefixed rotations on A, with Z always clear.
-        regs.a = rotate_shift(opcode >> 3, regs.a);
+        regs.a = rotate_shift(regs, opcode >> 3, regs.a);
         regs.f &= kFlagC;
         return 4;
     case 0x08: {
-        const std::uint16_t address = fetch16();
+        const std::uint16_t address = fetch16(regs);
         bus_.write(address, static_cast<std::uint8_t>(regs.sp));
         bus_.write(static_cast<std::uint16_t>(address + 1), static_cast<std::uint8_t>(regs.sp >> 8));
         return 20;
     }
     case 0x09: case 0x19: case 0x29: case 0x39:
-        add_hl(pair(opcode >> 4));
+        add_hl(regs, pair(regs, opcode >> 4));
         return 8;
     case 0x10:
         ++regs.pc;
         if (!bus_.switch_speed()) halted = true;
         return 4;
     case 0x18: {
-        const auto offset = static_cast<std::int8_t>(fetch());
+        const auto offset = static_cast<std::int8_t>(fetch(regs));
         regs.pc = static_cast<std::uint16_t>(regs.pc + offset);
         return 12;
     }
     case 0x20: case 0x28: case 0x30: case 0x38: {
-        const auto offset = static_cast<std::int8_t>(fetch());
-        if (!condition(opcode)) return 8;
+        const auto offset = static_cast<std::int8_t>(fetch(regs));
+        if (!condition(regs, opcode)) return 8;
         regs.pc = static_cast<std::uint16_t>(regs.pc + offset);
         return 12;
     }
-    case 0x27: daa(); return 4;
+    case 0x27: daa(regs); return 4;
     case 0x2F:
         regs.a = static_cast<std::uint8_t>(~regs.a);
         regs.f |= kFlagN | kFlagH;
@@ -449,65 +479,65 @@ int BasicSm83<Bus>::execute_opcode() {
         regs.f = static_cast<std::uint8_t>((regs.f & kFlagZ) | ((regs.f & kFlagC) ^ kFlagC));
         return 4;
     case 0xC0: case 0xC8: case 0xD0: case 0xD8:
-        if (!condition(opcode)) return 8;
-        regs.pc = pop();
+        if (!condition(regs, opcode)) return 8;
+        regs.pc = pop(regs);
         return 20;
     case 0xC1: case 0xD1: case 0xE1:
-        set_pair(opcode >> 4 & 3, pop());
+        set_pair(regs, opcode >> 4 & 3, pop(regs));
         return 12;
     case 0xF1: {
-        const std::uint16_t value = pop();
+        const std::uint16_t value = pop(regs);
         regs.a = static_cast<std::uint8_t>(value >> 8);
         regs.f = static_cast<std::uint8_t>(value & 0xF0);
         return 12;
     }
     case 0xC2: case 0xCA: case 0xD2: case 0xDA: {
-        const std::uint16_t target = fetch16();
-        if (!condition(opcode)) return 12;
+        const std::uint16_t target = fetch16(regs);
+        if (!condition(regs, opcode)) return 12;
         regs.pc = target;
         return 16;
     }
-    case 0xC3: regs.pc = fetch16(); return 16;
+    case 0xC3: regs.pc = fetch16(regs); return 16;
     case 0xC4: case 0xCC: case 0xD4: case 0xDC: {
-        const std::uint16_t target = fetch16();
-        if (!condition(opcode)) return 12;
-        push(regs.pc);
+        const std::uint16_t target = fetch16(regs);
+        if (!condition(regs, opcode)) return 12;
+        push(regs, regs.pc);
         regs.pc = target;
         return 24;
     }
     case 0xC5: case 0xD5: case 0xE5:
-        push(pair(opcode >> 4 & 3));
+        push(regs, pair(regs, opcode >> 4 & 3));
         return 16;
-    case 0xF5: push(static_cast<std::uint16_t>(regs.a << 8 | regs.f)); return 16;
+    case 0xF5: push(regs, static_cast<std::uint16_t>(regs.a << 8 | regs.f)); return 16;
     case 0xC6: case 0xCE: case 0xD6: case 0xDE: case 0xE6: case 0xEE: case 0xF6: case 0xFE:
-        alu(opcode >> 3 & 7, fetch());
+        alu(regs, opcode >> 3 & 7, fetch(regs));
         return 8;
     case 0xC7: case 0xCF: case 0xD7: case 0xDF: case 0xE7: case 0xEF: case 0xF7: case 0xFF:
-        push(regs.pc);
+        push(regs, regs.pc);
         regs.pc = opcode & 0x38;
         return 16;
-    case 0xC9: regs.pc = pop(); return 16;
+    case 0xC9: regs.pc = pop(regs); return 16;
     case 0xD9:
-        regs.pc = pop();
+        regs.pc = pop(regs);
         ime = true;
         return 16;
-    case 0xCB: return execute_prefixed();
+    case 0xCB: return execute_prefixed(regs);
     case 0xCD: {
-        const std::uint16_t target = fetch16();
-        push(regs.pc);
+        const std::uint16_t target = fetch16(regs);
+        push(regs, regs.pc);
         regs.pc = target;
         return 24;
     }
-    case 0xE0: bus_.write(static_cast<std::uint16_t>(0xFF00 | fetch()), regs.a); return 12;
-    case 0xF0: regs.a = bus_.read(static_cast<std::uint16_t>(0xFF00 | fetch())); return 12;
+    case 0xE0: bus_.write(static_cast<std::uint16_t>(0xFF00 | fetch(regs)), regs.a); return 12;
+    case 0xF0: regs.a = bus_.read(static_cast<std::uint16_t>(0xFF00 | fetch(regs))); return 12;
     case 0xE2: bus_.write(static_cast<std::uint16_t>(0xFF00 | regs.c), regs.a); return 8;
     case 0xF2: regs.a = bus_.read(static_cast<std::uint16_t>(0xFF00 | regs.c)); return 8;
-    case 0xE8: regs.sp = sp_plus_offset(); return 16;
-    case 0xF8: set_hl(sp_plus_offset()); return 12;
-    case 0xF9: regs.sp = hl(); return 8;
-    case 0xE9: regs.pc = hl(); return 4;
-    case 0xEA: bus_.write(fetch16(), regs.a); return 16;
-    case 0xFA: regs.a = bus_.read(fetch16()); return 16;
+    case 0xE8: regs.sp = sp_plus_offset(regs); return 16;
+    case 0xF8: set_hl(regs, sp_plus_offset(regs)); return 12;
+    case 0xF9: regs.sp = hl(regs); return 8;
+    case 0xE9: regs.pc = hl(regs); return 4;
+    case 0xEA: bus_.write(fetch16(regs), regs.a); return 16;
+    case 0xFA: regs.a = bus_.read(fetch16(regs)); return 16;
     case 0xF3:
         ime = false;
         ei_pending = false;
@@ -521,18 +551,18 @@ int BasicSm83<Bus>::execute_opcode() {
 
 template <typename Bus>
 template <std::uint8_t opcode>
-int BasicSm83<Bus>::execute_prefixed_opcode() {
+int BasicSm83<Bus>::execute_prefixed_opcode(Sm83Registers& regs) {
     const int operand = opcode & 7;
     const int bit = opcode >> 3 & 7;
-    const std::uint8_t value = reg(operand);
+    const std::uint8_t value = reg(regs, operand);
     const bool memory = operand == detail::kOperandHlIndirect;
     switch (opcode >> 6) {
-    case 0: set_reg(operand, rotate_shift(bit, value)); break;
+    case 0: set_reg(regs, operand, rotate_shift(regs, bit, value)); break;
     case 1:
         regs.f = static_cast<std::uint8_t>((regs.f & kFlagC) | kFlagH | ((value >> bit & 1) == 0 ? kFlagZ : 0));
         return memory ? 12 : 8;
-    case 2: set_reg(operand, static_cast<std::uint8_t>(value & ~(1U << bit))); break;
-    default: set_reg(operand, static_cast<std::uint8_t>(value | (1U << bit))); break;
+    case 2: set_reg(regs, operand, static_cast<std::uint8_t>(value & ~(1U << bit))); break;
+    default: set_reg(regs, operand, static_cast<std::uint8_t>(value | (1U << bit))); break;
     }
     return memory ? 16 : 8;
 }
