@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/EmuFrameBench.h"
 #include "emu/cores/atari2600/Atari2600Core.h"
 #include "emu/cores/gb/GameBoyCore.h"
 #include "emu/libretro/LibretroDynamicCore.h"
@@ -21,6 +22,8 @@
 namespace {
 
 using namespace zentaris;
+using bench::run_frames;
+using bench::use_scratch_data_folder;
 
 const char* kGambatte = "/usr/lib/x86_64-linux-gnu/libretro/gambatte_libretro.so";
 const char* kMgba = "/usr/lib/x86_64-linux-gnu/libretro/mgba_libretro.so";
@@ -156,25 +159,6 @@ std::vector<std::uint8_t> busy_cartridge() {
     const auto demo = gb::GameBoyCore::built_in_demo_rom();
     place(0x0300, std::span<const std::uint8_t>(demo).subspan(0x0300, 64));
     return rom;
-}
-
-// The host's System and Saves folders go to a scratch data folder, not the user's.
-void use_scratch_data_folder() {
-    static const bool done = [] {
-        char pattern[] = "/tmp/emu_gb_bench.XXXXXX";
-        if (mkdtemp(pattern) != nullptr) setenv("XDG_DATA_HOME", pattern, 1);
-        return true;
-    }();
-    static_cast<void>(done);
-}
-
-void run_frames(benchmark::State& state, ConsoleCore& core) {
-    for (auto _ : state) {
-        core.step_frame();
-        benchmark::DoNotOptimize(core.framebuffer().pixels().data());
-        benchmark::DoNotOptimize(core.drain_audio_samples());
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_BuiltInGameBoyBusy(benchmark::State& state) {

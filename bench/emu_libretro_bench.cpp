@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/EmuFrameBench.h"
 #include "emu/cores/nes/NesCore.h"
 #include "emu/libretro/CallbackState.h"
 #include "emu/libretro/Callbacks.h"
@@ -18,28 +19,10 @@
 namespace {
 
 using namespace zentaris;
+using bench::run_frames;
+using bench::use_scratch_data_folder;
 
 const char* kNestopia = "/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so";
-
-// The host's System and Saves folders go to a scratch data folder, not the user's.
-void use_scratch_data_folder() {
-    static const bool done = [] {
-        char pattern[] = "/tmp/emu_libretro_bench.XXXXXX";
-        if (mkdtemp(pattern) != nullptr) setenv("XDG_DATA_HOME", pattern, 1);
-        return true;
-    }();
-    static_cast<void>(done);
-}
-
-void run_frames(benchmark::State& state, ConsoleCore& core) {
-    for (auto _ : state) {
-        core.step_frame();
-        benchmark::DoNotOptimize(core.framebuffer().pixels().data());
-        benchmark::DoNotOptimize(core.drain_audio_samples());
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
 
 void BM_NestopiaThroughHost(benchmark::State& state) {
     use_scratch_data_folder();
