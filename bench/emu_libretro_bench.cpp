@@ -26,8 +26,8 @@ const char* kNestopia = "/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so
 
 void BM_NestopiaThroughHost(benchmark::State& state) {
     use_scratch_data_folder();
-    auto loaded = libretro::LibretroDynamicCore::load(kNestopia, formats::ConsoleSystem::Nes, "NES demo",
-                                                      std::nullopt, nes::NesCore::built_in_demo_rom());
+    auto loaded = libretro::LibretroDynamicCore::load(kNestopia, formats::ConsoleSystem::Nes, "NES demo", std::nullopt,
+                                                      nes::NesCore::built_in_demo_rom());
     if (!loaded.ok()) {
         state.SkipWithError(loaded.error().c_str());
         return;

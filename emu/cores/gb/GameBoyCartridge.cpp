@@ -23,10 +23,22 @@ GameBoyCartridge::GameBoyCartridge(std::vector<std::uint8_t> rom, BankController
 
 BankController GameBoyCartridge::controller_for_type(std::uint8_t type_byte) {
     switch (type_byte) {
-    case 0x00: case 0x08: case 0x09: return BankController::None;
-    case 0x05: case 0x06: return BankController::Mbc2;
-    case 0x0F: case 0x10: case 0x11: case 0x12: case 0x13: return BankController::Mbc3;
-    case 0x19: case 0x1A: case 0x1B: case 0x1C: case 0x1D: case 0x1E: return BankController::Mbc5;
+    case 0x00:
+    case 0x08:
+    case 0x09: return BankController::None;
+    case 0x05:
+    case 0x06: return BankController::Mbc2;
+    case 0x0F:
+    case 0x10:
+    case 0x11:
+    case 0x12:
+    case 0x13: return BankController::Mbc3;
+    case 0x19:
+    case 0x1A:
+    case 0x1B:
+    case 0x1C:
+    case 0x1D:
+    case 0x1E: return BankController::Mbc5;
     default: return BankController::Mbc1;
     }
 }

@@ -102,8 +102,8 @@ bool GameBoyCore::run_events(std::span<std::uint8_t> pixels, std::uint32_t& lcd_
     machine.sync_timer();
     // The LCD keeps its own pace: in double speed it sees half of the processor's cycles.
     const int speed_shift = machine.double_speed ? 1 : 0;
-    const auto lcd_cycles = machine.lcd_cycles_owed +
-                            static_cast<std::uint32_t>((machine.cycles - machine.lcd_synced_at) >> speed_shift);
+    const auto lcd_cycles =
+        machine.lcd_cycles_owed + static_cast<std::uint32_t>((machine.cycles - machine.lcd_synced_at) >> speed_shift);
     machine.lcd_synced_at = machine.cycles;
     machine.lcd_cycles_owed = 0;
     const bool frame_complete = lcd_.advance(machine, lcd_cycles, pixels);

@@ -237,8 +237,7 @@ bool GameBoyLcd::draw_background(GameBoyMachine& machine, std::uint8_t* row) {
     draw_span(0, background_end, background_map, io[io::kScx], (ly + io[io::kScy]) & 0xFF);
     if (showed_window) {
         const int window_map = (lcdc & 0x40) != 0 ? 0x1C00 : 0x1800;
-        draw_span(window_start, kScreenWidth, window_map, (window_start + 7 - io[io::kWx]) & 0xFF,
-                  machine.window_line);
+        draw_span(window_start, kScreenWidth, window_map, (window_start + 7 - io[io::kWx]) & 0xFF, machine.window_line);
     }
     return showed_window;
 }

@@ -91,11 +91,20 @@ void GameBoyMachine::set_buttons(std::uint16_t pressed) {
 
 std::uint8_t GameBoyMachine::read_decoded(std::uint16_t address) {
     switch (address >> 12) {
-    case 0x0: case 0x1: case 0x2: case 0x3: case 0x4: case 0x5: case 0x6: case 0x7:
-        return cartridge.read_rom(address);
-    case 0x8: case 0x9: return vram[vram_bank][address - 0x8000];
-    case 0xA: case 0xB: return cartridge.read_ram(address);
-    case 0xC: case 0xE: return wram[0][address & 0x0FFF];
+    case 0x0:
+    case 0x1:
+    case 0x2:
+    case 0x3:
+    case 0x4:
+    case 0x5:
+    case 0x6:
+    case 0x7: return cartridge.read_rom(address);
+    case 0x8:
+    case 0x9: return vram[vram_bank][address - 0x8000];
+    case 0xA:
+    case 0xB: return cartridge.read_ram(address);
+    case 0xC:
+    case 0xE: return wram[0][address & 0x0FFF];
     case 0xD: return wram[wram_bank][address & 0x0FFF];
     default:
         if (address < 0xFE00) return wram[wram_bank][address & 0x0FFF];
@@ -109,13 +118,23 @@ std::uint8_t GameBoyMachine::read_decoded(std::uint16_t address) {
 
 void GameBoyMachine::write_decoded(std::uint16_t address, std::uint8_t value) {
     switch (address >> 12) {
-    case 0x0: case 0x1: case 0x2: case 0x3: case 0x4: case 0x5: case 0x6: case 0x7:
+    case 0x0:
+    case 0x1:
+    case 0x2:
+    case 0x3:
+    case 0x4:
+    case 0x5:
+    case 0x6:
+    case 0x7:
         cartridge.write_control(address, value);
         map_cartridge_pages();
         return;
-    case 0x8: case 0x9: vram[vram_bank][address - 0x8000] = value; return;
-    case 0xA: case 0xB: cartridge.write_ram(address, value); return;
-    case 0xC: case 0xE: wram[0][address & 0x0FFF] = value; return;
+    case 0x8:
+    case 0x9: vram[vram_bank][address - 0x8000] = value; return;
+    case 0xA:
+    case 0xB: cartridge.write_ram(address, value); return;
+    case 0xC:
+    case 0xE: wram[0][address & 0x0FFF] = value; return;
     case 0xD: wram[wram_bank][address & 0x0FFF] = value; return;
     default:
         if (address < 0xFE00) {
@@ -159,12 +178,8 @@ std::uint8_t GameBoyMachine::joypad() const {
 std::uint8_t GameBoyMachine::read_io(int offset) {
     switch (offset) {
     case io::kP1: return joypad();
-    case io::kDiv:
-        sync_timer();
-        return timer.div();
-    case io::kTima:
-        sync_timer();
-        return io[io::kTima];
+    case io::kDiv: sync_timer(); return timer.div();
+    case io::kTima: sync_timer(); return io[io::kTima];
     case io::kLy: return ly;
     case io::kKey1:
         if (!color_mode) return io[io::kKey1];

@@ -1,6 +1,5 @@
 #include "emu/cores/gb/GameBoySaveState.h"
 
-
 #include "emu/core/StateImage.h"
 
 namespace zentaris::gb {

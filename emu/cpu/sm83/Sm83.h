@@ -153,7 +153,9 @@ void BasicSm83<Bus>::run(std::uint64_t& cycles, const std::uint64_t& until) {
 }
 
 template <typename Bus>
-std::uint8_t BasicSm83<Bus>::fetch(Sm83Registers& regs) { return bus_.read(regs.pc++); }
+std::uint8_t BasicSm83<Bus>::fetch(Sm83Registers& regs) {
+    return bus_.read(regs.pc++);
+}
 
 template <typename Bus>
 std::uint16_t BasicSm83<Bus>::fetch16(Sm83Registers& regs) {
@@ -227,15 +229,26 @@ void BasicSm83<Bus>::set_pair(Sm83Registers& regs, int index, std::uint16_t valu
     const auto high = static_cast<std::uint8_t>(value >> 8);
     const auto low = static_cast<std::uint8_t>(value);
     switch (index) {
-    case 0: regs.b = high; regs.c = low; break;
-    case 1: regs.d = high; regs.e = low; break;
-    case 2: regs.h = high; regs.l = low; break;
+    case 0:
+        regs.b = high;
+        regs.c = low;
+        break;
+    case 1:
+        regs.d = high;
+        regs.e = low;
+        break;
+    case 2:
+        regs.h = high;
+        regs.l = low;
+        break;
     default: regs.sp = value; break;
     }
 }
 
 template <typename Bus>
-void BasicSm83<Bus>::set_hl(Sm83Registers& regs, std::uint16_t value) { set_pair(regs, 2, value); }
+void BasicSm83<Bus>::set_hl(Sm83Registers& regs, std::uint16_t value) {
+    set_pair(regs, 2, value);
+}
 
 template <typename Bus>
 void BasicSm83<Bus>::alu(Sm83Registers& regs, int operation, std::uint8_t value) {
@@ -277,8 +290,8 @@ void BasicSm83<Bus>::alu(Sm83Registers& regs, int operation, std::uint8_t value)
 template <typename Bus>
 std::uint8_t BasicSm83<Bus>::inc(Sm83Registers& regs, std::uint8_t value) {
     const auto result = static_cast<std::uint8_t>(value + 1);
-    regs.f = static_cast<std::uint8_t>((regs.f & kFlagC) | (result == 0 ? kFlagZ : 0) |
-                                       ((value & 0xF) == 0xF ? kFlagH : 0));
+    regs.f =
+        static_cast<std::uint8_t>((regs.f & kFlagC) | (result == 0 ? kFlagZ : 0) | ((value & 0xF) == 0xF ? kFlagH : 0));
     return result;
 }
 
@@ -336,14 +349,35 @@ std::uint8_t BasicSm83<Bus>::rotate_shift(Sm83Registers& regs, int operation, st
     unsigned result = 0;
     bool carry_out = false;
     switch (operation) {
-    case 0: result = (value << 1) | (value >> 7); carry_out = (value & 0x80) != 0; break;
-    case 1: result = (value >> 1) | (value << 7); carry_out = (value & 1) != 0; break;
-    case 2: result = (value << 1) | carry_in; carry_out = (value & 0x80) != 0; break;
-    case 3: result = (value >> 1) | (carry_in << 7); carry_out = (value & 1) != 0; break;
-    case 4: result = value << 1; carry_out = (value & 0x80) != 0; break;
-    case 5: result = (value >> 1) | (value & 0x80); carry_out = (value & 1) != 0; break;
+    case 0:
+        result = (value << 1) | (value >> 7);
+        carry_out = (value & 0x80) != 0;
+        break;
+    case 1:
+        result = (value >> 1) | (value << 7);
+        carry_out = (value & 1) != 0;
+        break;
+    case 2:
+        result = (value << 1) | carry_in;
+        carry_out = (value & 0x80) != 0;
+        break;
+    case 3:
+        result = (value >> 1) | (carry_in << 7);
+        carry_out = (value & 1) != 0;
+        break;
+    case 4:
+        result = value << 1;
+        carry_out = (value & 0x80) != 0;
+        break;
+    case 5:
+        result = (value >> 1) | (value & 0x80);
+        carry_out = (value & 1) != 0;
+        break;
     case 6: result = (value >> 4) | (value << 4); break;
-    default: result = value >> 1; carry_out = (value & 1) != 0; break;
+    default:
+        result = value >> 1;
+        carry_out = (value & 1) != 0;
+        break;
     }
     const auto out = static_cast<std::uint8_t>(result);
     regs.f = static_cast<std::uint8_t>((out == 0 ? kFlagZ : 0) | (carry_out ? kFlagC : 0));
@@ -352,19 +386,21 @@ std::uint8_t BasicSm83<Bus>::rotate_shift(Sm83Registers& regs, int operation, st
 
 // One case per opcode, each running the handler compiled for that opcode.
 #define ZENTARIS_SM83_CASE(handler, n) \
-    case (n): return handler<(n)>(regs);
-#define ZENTARIS_SM83_CASES_4(handler, n)                                                              \
-    ZENTARIS_SM83_CASE(handler, n) ZENTARIS_SM83_CASE(handler, n + 1) ZENTARIS_SM83_CASE(handler, n + 2) \
-        ZENTARIS_SM83_CASE(handler, n + 3)
-#define ZENTARIS_SM83_CASES_16(handler, n)                                                       \
-    ZENTARIS_SM83_CASES_4(handler, n) ZENTARIS_SM83_CASES_4(handler, n + 4)                        \
-        ZENTARIS_SM83_CASES_4(handler, n + 8) ZENTARIS_SM83_CASES_4(handler, n + 12)
-#define ZENTARIS_SM83_CASES_64(handler, n)                                                       \
-    ZENTARIS_SM83_CASES_16(handler, n) ZENTARIS_SM83_CASES_16(handler, n + 16)                     \
-        ZENTARIS_SM83_CASES_16(handler, n + 32) ZENTARIS_SM83_CASES_16(handler, n + 48)
-#define ZENTARIS_SM83_CASES_256(handler)                                                         \
-    ZENTARIS_SM83_CASES_64(handler, 0) ZENTARIS_SM83_CASES_64(handler, 64)                         \
-        ZENTARIS_SM83_CASES_64(handler, 128) ZENTARIS_SM83_CASES_64(handler, 192)
+    case (n):                          \
+        return handler<(n)>(regs);
+#define ZENTARIS_SM83_CASES_4(handler, n) \
+    ZENTARIS_SM83_CASE(handler, n)        \
+    ZENTARIS_SM83_CASE(handler, n + 1) ZENTARIS_SM83_CASE(handler, n + 2) ZENTARIS_SM83_CASE(handler, n + 3)
+#define ZENTARIS_SM83_CASES_16(handler, n) \
+    ZENTARIS_SM83_CASES_4(handler, n)      \
+    ZENTARIS_SM83_CASES_4(handler, n + 4) ZENTARIS_SM83_CASES_4(handler, n + 8) ZENTARIS_SM83_CASES_4(handler, n + 12)
+#define ZENTARIS_SM83_CASES_64(handler, n)                                          \
+    ZENTARIS_SM83_CASES_16(handler, n)                                              \
+    ZENTARIS_SM83_CASES_16(handler, n + 16) ZENTARIS_SM83_CASES_16(handler, n + 32) \
+        ZENTARIS_SM83_CASES_16(handler, n + 48)
+#define ZENTARIS_SM83_CASES_256(handler) \
+    ZENTARIS_SM83_CASES_64(handler, 0)   \
+    ZENTARIS_SM83_CASES_64(handler, 64) ZENTARIS_SM83_CASES_64(handler, 128) ZENTARIS_SM83_CASES_64(handler, 192)
 
 template <typename Bus>
 int BasicSm83<Bus>::execute(Sm83Registers& regs, std::uint8_t opcode) {
@@ -406,39 +442,78 @@ int BasicSm83<Bus>::execute_opcode(Sm83Registers& regs) {
 
     switch (opcode) {
     case 0x00: return 4;
-    case 0x01: case 0x11: case 0x21: case 0x31:
-        set_pair(regs, opcode >> 4, fetch16(regs));
-        return 12;
+    case 0x01:
+    case 0x11:
+    case 0x21:
+    case 0x31: set_pair(regs, opcode >> 4, fetch16(regs)); return 12;
     case 0x02: bus_.write(pair(regs, 0), regs.a); return 8;
     case 0x12: bus_.write(pair(regs, 1), regs.a); return 8;
-    case 0x22: bus_.write(hl(regs), regs.a); set_hl(regs, static_cast<std::uint16_t>(hl(regs) + 1)); return 8;
-    case 0x32: bus_.write(hl(regs), regs.a); set_hl(regs, static_cast<std::uint16_t>(hl(regs) - 1)); return 8;
+    case 0x22:
+        bus_.write(hl(regs), regs.a);
+        set_hl(regs, static_cast<std::uint16_t>(hl(regs) + 1));
+        return 8;
+    case 0x32:
+        bus_.write(hl(regs), regs.a);
+        set_hl(regs, static_cast<std::uint16_t>(hl(regs) - 1));
+        return 8;
     case 0x0A: regs.a = bus_.read(pair(regs, 0)); return 8;
     case 0x1A: regs.a = bus_.read(pair(regs, 1)); return 8;
-    case 0x2A: regs.a = bus_.read(hl(regs)); set_hl(regs, static_cast<std::uint16_t>(hl(regs) + 1)); return 8;
-    case 0x3A: regs.a = bus_.read(hl(regs)); set_hl(regs, static_cast<std::uint16_t>(hl(regs) - 1)); return 8;
-    case 0x03: case 0x13: case 0x23: case 0x33:
-        set_pair(regs, opcode >> 4, static_cast<std::uint16_t>(pair(regs, opcode >> 4) + 1));
+    case 0x2A:
+        regs.a = bus_.read(hl(regs));
+        set_hl(regs, static_cast<std::uint16_t>(hl(regs) + 1));
         return 8;
-    case 0x0B: case 0x1B: case 0x2B: case 0x3B:
-        set_pair(regs, opcode >> 4, static_cast<std::uint16_t>(pair(regs, opcode >> 4) - 1));
+    case 0x3A:
+        regs.a = bus_.read(hl(regs));
+        set_hl(regs, static_cast<std::uint16_t>(hl(regs) - 1));
         return 8;
-    case 0x04: case 0x0C: case 0x14: case 0x1C: case 0x24: case 0x2C: case 0x34: case 0x3C: {
+    case 0x03:
+    case 0x13:
+    case 0x23:
+    case 0x33: set_pair(regs, opcode >> 4, static_cast<std::uint16_t>(pair(regs, opcode >> 4) + 1)); return 8;
+    case 0x0B:
+    case 0x1B:
+    case 0x2B:
+    case 0x3B: set_pair(regs, opcode >> 4, static_cast<std::uint16_t>(pair(regs, opcode >> 4) - 1)); return 8;
+    case 0x04:
+    case 0x0C:
+    case 0x14:
+    case 0x1C:
+    case 0x24:
+    case 0x2C:
+    case 0x34:
+    case 0x3C: {
         const int target = opcode >> 3 & 7;
         set_reg(regs, target, inc(regs, reg(regs, target)));
         return target == detail::kOperandHlIndirect ? 12 : 4;
     }
-    case 0x05: case 0x0D: case 0x15: case 0x1D: case 0x25: case 0x2D: case 0x35: case 0x3D: {
+    case 0x05:
+    case 0x0D:
+    case 0x15:
+    case 0x1D:
+    case 0x25:
+    case 0x2D:
+    case 0x35:
+    case 0x3D: {
         const int target = opcode >> 3 & 7;
         set_reg(regs, target, dec(regs, reg(regs, target)));
         return target == detail::kOperandHlIndirect ? 12 : 4;
     }
-    case 0x06: case 0x0E: case 0x16: case 0x1E: case 0x26: case 0x2E: case 0x36: case 0x3E: {
+    case 0x06:
+    case 0x0E:
+    case 0x16:
+    case 0x1E:
+    case 0x26:
+    case 0x2E:
+    case 0x36:
+    case 0x3E: {
         const int target = opcode >> 3 & 7;
         set_reg(regs, target, fetch(regs));
         return target == detail::kOperandHlIndirect ? 12 : 8;
     }
-    case 0x07: case 0x0F: case 0x17: case 0x1F:
+    case 0x07:
+    case 0x0F:
+    case 0x17:
+    case 0x1F:
         // RLCA, RRCA, RLA and RRA: the prefixed rotations on A, with Z always clear.
         regs.a = rotate_shift(regs, opcode >> 3, regs.a);
         regs.f &= kFlagC;
@@ -449,9 +524,10 @@ int BasicSm83<Bus>::execute_opcode(Sm83Registers& regs) {
         bus_.write(static_cast<std::uint16_t>(address + 1), static_cast<std::uint8_t>(regs.sp >> 8));
         return 20;
     }
-    case 0x09: case 0x19: case 0x29: case 0x39:
-        add_hl(regs, pair(regs, opcode >> 4));
-        return 8;
+    case 0x09:
+    case 0x19:
+    case 0x29:
+    case 0x39: add_hl(regs, pair(regs, opcode >> 4)); return 8;
     case 0x10:
         ++regs.pc;
         if (!bus_.switch_speed()) halted = true;
@@ -461,7 +537,10 @@ int BasicSm83<Bus>::execute_opcode(Sm83Registers& regs) {
         regs.pc = static_cast<std::uint16_t>(regs.pc + offset);
         return 12;
     }
-    case 0x20: case 0x28: case 0x30: case 0x38: {
+    case 0x20:
+    case 0x28:
+    case 0x30:
+    case 0x38: {
         const auto offset = static_cast<std::int8_t>(fetch(regs));
         if (!condition(regs, opcode)) return 8;
         regs.pc = static_cast<std::uint16_t>(regs.pc + offset);
@@ -472,47 +551,64 @@ int BasicSm83<Bus>::execute_opcode(Sm83Registers& regs) {
         regs.a = static_cast<std::uint8_t>(~regs.a);
         regs.f |= kFlagN | kFlagH;
         return 4;
-    case 0x37:
-        regs.f = static_cast<std::uint8_t>((regs.f & kFlagZ) | kFlagC);
-        return 4;
-    case 0x3F:
-        regs.f = static_cast<std::uint8_t>((regs.f & kFlagZ) | ((regs.f & kFlagC) ^ kFlagC));
-        return 4;
-    case 0xC0: case 0xC8: case 0xD0: case 0xD8:
+    case 0x37: regs.f = static_cast<std::uint8_t>((regs.f & kFlagZ) | kFlagC); return 4;
+    case 0x3F: regs.f = static_cast<std::uint8_t>((regs.f & kFlagZ) | ((regs.f & kFlagC) ^ kFlagC)); return 4;
+    case 0xC0:
+    case 0xC8:
+    case 0xD0:
+    case 0xD8:
         if (!condition(regs, opcode)) return 8;
         regs.pc = pop(regs);
         return 20;
-    case 0xC1: case 0xD1: case 0xE1:
-        set_pair(regs, opcode >> 4 & 3, pop(regs));
-        return 12;
+    case 0xC1:
+    case 0xD1:
+    case 0xE1: set_pair(regs, opcode >> 4 & 3, pop(regs)); return 12;
     case 0xF1: {
         const std::uint16_t value = pop(regs);
         regs.a = static_cast<std::uint8_t>(value >> 8);
         regs.f = static_cast<std::uint8_t>(value & 0xF0);
         return 12;
     }
-    case 0xC2: case 0xCA: case 0xD2: case 0xDA: {
+    case 0xC2:
+    case 0xCA:
+    case 0xD2:
+    case 0xDA: {
         const std::uint16_t target = fetch16(regs);
         if (!condition(regs, opcode)) return 12;
         regs.pc = target;
         return 16;
     }
     case 0xC3: regs.pc = fetch16(regs); return 16;
-    case 0xC4: case 0xCC: case 0xD4: case 0xDC: {
+    case 0xC4:
+    case 0xCC:
+    case 0xD4:
+    case 0xDC: {
         const std::uint16_t target = fetch16(regs);
         if (!condition(regs, opcode)) return 12;
         push(regs, regs.pc);
         regs.pc = target;
         return 24;
     }
-    case 0xC5: case 0xD5: case 0xE5:
-        push(regs, pair(regs, opcode >> 4 & 3));
-        return 16;
+    case 0xC5:
+    case 0xD5:
+    case 0xE5: push(regs, pair(regs, opcode >> 4 & 3)); return 16;
     case 0xF5: push(regs, static_cast<std::uint16_t>(regs.a << 8 | regs.f)); return 16;
-    case 0xC6: case 0xCE: case 0xD6: case 0xDE: case 0xE6: case 0xEE: case 0xF6: case 0xFE:
-        alu(regs, opcode >> 3 & 7, fetch(regs));
-        return 8;
-    case 0xC7: case 0xCF: case 0xD7: case 0xDF: case 0xE7: case 0xEF: case 0xF7: case 0xFF:
+    case 0xC6:
+    case 0xCE:
+    case 0xD6:
+    case 0xDE:
+    case 0xE6:
+    case 0xEE:
+    case 0xF6:
+    case 0xFE: alu(regs, opcode >> 3 & 7, fetch(regs)); return 8;
+    case 0xC7:
+    case 0xCF:
+    case 0xD7:
+    case 0xDF:
+    case 0xE7:
+    case 0xEF:
+    case 0xF7:
+    case 0xFF:
         push(regs, regs.pc);
         regs.pc = opcode & 0x38;
         return 16;

@@ -80,15 +80,16 @@ struct BcdCase {
 // P (decimal mode, carry and V as the case needs) pulled from the stack, LDA #a, ADC/SBC #operand.
 TEST(Atari2600CoreProcessor, DecimalAdcAndSbc) {
     const BcdCase cases[] = {
-        {"15+27", 0x69, 0x15, 0x27, false, 0x42, false}, {"99+01", 0x69, 0x99, 0x01, false, 0x00, true},
-        {"58+46+1", 0x69, 0x58, 0x46, true, 0x05, true}, {"79+00+1", 0x69, 0x79, 0x00, true, 0x80, false},
-        {"50+50", 0x69, 0x50, 0x50, false, 0x00, true},  {"42-15", 0xE9, 0x42, 0x15, true, 0x27, true},
-        {"10-20", 0xE9, 0x10, 0x20, true, 0x90, false},  {"00-01", 0xE9, 0x00, 0x01, true, 0x99, false},
+        {"15+27", 0x69, 0x15, 0x27, false, 0x42, false},  {"99+01", 0x69, 0x99, 0x01, false, 0x00, true},
+        {"58+46+1", 0x69, 0x58, 0x46, true, 0x05, true},  {"79+00+1", 0x69, 0x79, 0x00, true, 0x80, false},
+        {"50+50", 0x69, 0x50, 0x50, false, 0x00, true},   {"42-15", 0xE9, 0x42, 0x15, true, 0x27, true},
+        {"10-20", 0xE9, 0x10, 0x20, true, 0x90, false},   {"00-01", 0xE9, 0x00, 0x01, true, 0x99, false},
         {"32-02-1", 0xE9, 0x32, 0x02, false, 0x29, true}, {"50-50", 0xE9, 0x50, 0x50, true, 0x00, true},
     };
     for (const BcdCase& c : cases) {
         for (bool overflow_before : {false, true}) {
-            const std::uint8_t status = static_cast<std::uint8_t>(0x28 | (c.carry_in ? 1 : 0) | (overflow_before ? 0x40 : 0));
+            const std::uint8_t status =
+                static_cast<std::uint8_t>(0x28 | (c.carry_in ? 1 : 0) | (overflow_before ? 0x40 : 0));
             auto core = load(program_rom({0xA9, status, 0x48, 0x28, 0xA9, c.a, c.operation, c.operand}));
             auto& machine = core->machine();
             for (int i = 0; i < 5; ++i) machine.cpu.step(machine);
@@ -105,8 +106,8 @@ TEST(Atari2600CoreProcessor, DecimalAdcAndSbc) {
 TEST(Atari2600CoreProcessor, CyclesOfReadModifyWriteAndBranches) {
     // INC zp (5), INC zp,X (6), INC abs (6), INC abs,X (7), LDA abs,X across a page (4), BNE taken into
     // another page (4).
-    auto core = load(program_rom({0xE6, 0x80, 0xF6, 0x80, 0xEE, 0x80, 0x00, 0xFE, 0x80, 0x00, 0xA2, 0xFF, 0xBD,
-                                  0x01, 0xF0}));
+    auto core =
+        load(program_rom({0xE6, 0x80, 0xF6, 0x80, 0xEE, 0x80, 0x00, 0xFE, 0x80, 0x00, 0xA2, 0xFF, 0xBD, 0x01, 0xF0}));
     auto& machine = core->machine();
     for (int expected : {5, 6, 6, 7, 2, 4}) EXPECT_EQ(machine.cpu.step(machine), expected);
     std::vector<std::uint8_t> rom = program_rom({});
@@ -128,15 +129,16 @@ TEST(Atari2600CoreProcessor, CyclesOfReadModifyWriteAndBranches) {
 
 TEST(Atari2600CoreFrames, WsyncFinishesTheLineBeforeTheNextInstruction) {
     // LDA #$0E; STA COLUBK; STA WSYNC; LDA #$44; STA COLUBK; STA WSYNC; JMP $F000
-    auto core = load(program_rom({0xA9, 0x0E, 0x85, 0x09, 0x85, 0x02, 0xA9, 0x44, 0x85, 0x09, 0x85, 0x02, 0x4C,
-                                  0x00, 0xF0}));
+    auto core =
+        load(program_rom({0xA9, 0x0E, 0x85, 0x09, 0x85, 0x02, 0xA9, 0x44, 0x85, 0x09, 0x85, 0x02, 0x4C, 0x00, 0xF0}));
     core->step_frame();
     core->step_frame();
     const Framebuffer& frame = core->framebuffer();
     const std::uint32_t grey = 0xECECEC;
     const std::uint32_t red = 0xB03C3C;
     for (int y = 0; y < 192; ++y) {
-        const std::uint32_t expected = rgb_at(frame, 0, 0) == grey ? (y % 2 == 0 ? grey : red) : (y % 2 == 0 ? red : grey);
+        const std::uint32_t expected =
+            rgb_at(frame, 0, 0) == grey ? (y % 2 == 0 ? grey : red) : (y % 2 == 0 ? red : grey);
         EXPECT_EQ(rgb_at(frame, 0, y), expected) << y;
         EXPECT_EQ(rgb_at(frame, 159, y), expected) << y;
     }

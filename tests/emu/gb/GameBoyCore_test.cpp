@@ -54,8 +54,16 @@ TEST(GameBoyCoreLoading, IdentityAndPowerOnRegisters) {
     EXPECT_EQ(core->title(), "test");
     EXPECT_DOUBLE_EQ(core->target_fps(), 59.7275);
     EXPECT_DOUBLE_EQ(core->sample_rate(), 44100.0);
-    EXPECT_EQ(core->cpu().regs, (sm83::Sm83Registers{.a = 0x11, .f = 0xB0, .b = 0x00, .c = 0x13, .d = 0x00, .e = 0xD8,
-                                                     .h = 0x01, .l = 0x4D, .sp = 0xFFFE, .pc = 0x0100}));
+    EXPECT_EQ(core->cpu().regs, (sm83::Sm83Registers{.a = 0x11,
+                                                     .f = 0xB0,
+                                                     .b = 0x00,
+                                                     .c = 0x13,
+                                                     .d = 0x00,
+                                                     .e = 0xD8,
+                                                     .h = 0x01,
+                                                     .l = 0x4D,
+                                                     .sp = 0xFFFE,
+                                                     .pc = 0x0100}));
     EXPECT_EQ(load(rom_with_header(0, 0, 0))->cpu().regs.a, 0x01);
     EXPECT_EQ(core->framebuffer().width(), 160U);
     EXPECT_EQ(core->framebuffer().height(), 144U);
@@ -269,7 +277,6 @@ TEST_F(GameBoyCoreState, DamagedInputsAreRefusedAndChangeNothing) {
     EXPECT_EQ(fresh->load_state(foreign_tail), std::nullopt) << "bytes that do not start an extension are ignored";
 }
 
-
 // The Color machine's speed switch, driven by a program: it records KEY1 in HRAM before and after arming
 // it, clears IE, executes STOP, records KEY1 again and writes 0x42 to 0xC000 once it runs on. Then it
 // starts the timer at 16 cycles a step and spins.
@@ -278,15 +285,15 @@ protected:
     static std::vector<std::uint8_t> switch_program(std::uint8_t color) {
         auto rom = rom_with_header(color, 0, 0);
         const std::uint8_t program[] = {
-            0xF0, 0x4D, 0xE0, 0x80,  // ldh a,(KEY1); ldh (0x80),a
-            0x3E, 0x01, 0xE0, 0x4D,  // ld a,1; ldh (KEY1),a
-            0xF0, 0x4D, 0xE0, 0x81,  // ldh a,(KEY1); ldh (0x81),a
-            0xAF, 0xE0, 0xFF,        // xor a; ldh (IE),a
-            0x10, 0x00,              // stop
-            0xF0, 0x4D, 0xE0, 0x82,  // ldh a,(KEY1); ldh (0x82),a
+            0xF0, 0x4D, 0xE0, 0x80,        // ldh a,(KEY1); ldh (0x80),a
+            0x3E, 0x01, 0xE0, 0x4D,        // ld a,1; ldh (KEY1),a
+            0xF0, 0x4D, 0xE0, 0x81,        // ldh a,(KEY1); ldh (0x81),a
+            0xAF, 0xE0, 0xFF,              // xor a; ldh (IE),a
+            0x10, 0x00,                    // stop
+            0xF0, 0x4D, 0xE0, 0x82,        // ldh a,(KEY1); ldh (0x82),a
             0x3E, 0x42, 0xEA, 0x00, 0xC0,  // ld a,0x42; ld (0xC000),a
-            0x3E, 0x05, 0xE0, 0x07,  // ld a,5; ldh (TAC),a
-            0x18, 0xFE,              // jr -2
+            0x3E, 0x05, 0xE0, 0x07,        // ld a,5; ldh (TAC),a
+            0x18, 0xFE,                    // jr -2
         };
         std::copy(std::begin(program), std::end(program), rom.begin() + 0x100);
         return rom;
