@@ -45,13 +45,10 @@ sources() {
     fi
 }
 
-unformatted=()
-while IFS= read -r file; do
-    [ -f "$file" ] || continue
-    if ! "$clang_format" --style=file --dry-run --Werror "$file" > /dev/null 2>&1; then
-        unformatted+=("$file")
-    fi
-done < <(sources '*.c' '*.cpp' '*.h')
+# Each file is checked on its own, in parallel; a file clang-format would change is named on one line.
+mapfile -t unformatted < <(sources '*.c' '*.cpp' '*.h' | while IFS= read -r file; do [ -f "$file" ] && printf '%s\0' "$file"; done |
+    xargs -0 -r -n 1 -P "$(nproc)" sh -c '"$0" --style=file --dry-run --Werror "$1" > /dev/null 2>&1 || echo "$1"' \
+        "$clang_format" | sort)
 if [ ${#unformatted[@]} -ne 0 ]; then
     echo "Not formatted as .clang-format says (fix with: clang-format -i <file>):"
     printf '  %s\n' "${unformatted[@]}"
