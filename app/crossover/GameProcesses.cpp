@@ -11,9 +11,9 @@ namespace tolvane::app::CrossOverEngine {
 
 namespace {
 
-bool probe(ProcessControl& processes, std::string_view executableName) {
+bool probe(ProcessControl& processes, const BottleIdentity& bottle, std::string_view executableName) {
     const auto listing = processes.list();
-    return listing && listingRuns(*listing, executableName);
+    return listing && bottleRuns(*listing, executableName, bottle, processes);
 }
 
 std::filesystem::path normalised(const std::filesystem::path& path) {
@@ -22,12 +22,6 @@ std::filesystem::path normalised(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool listingRuns(const std::vector<platform::ProcessEntry>& listing, std::string_view executableName) {
-    return std::any_of(listing.begin(), listing.end(), [&](const platform::ProcessEntry& process) {
-        return telemetry::processMatches(process.commandLine, executableName);
-    });
-}
-
 bool bottleRuns(const std::vector<platform::ProcessEntry>& listing, std::string_view executableName,
                 const BottleIdentity& bottle, ProcessControl& processes) {
     return std::any_of(listing.begin(), listing.end(), [&](const platform::ProcessEntry& process) {
@@ -35,9 +29,13 @@ bool bottleRuns(const std::vector<platform::ProcessEntry>& listing, std::string_
     });
 }
 
-bool isSteamRunning(ProcessControl& processes) { return probe(processes, kSteamProcess); }
+bool isSteamRunning(ProcessControl& processes, const BottleIdentity& bottle) {
+    return probe(processes, bottle, kSteamProcess);
+}
 
-bool isSteamWebHelperRunning(ProcessControl& processes) { return probe(processes, kSteamWebHelperProcess); }
+bool isSteamWebHelperRunning(ProcessControl& processes, const BottleIdentity& bottle) {
+    return probe(processes, bottle, kSteamWebHelperProcess);
+}
 
 std::vector<std::string> processNames(std::uint32_t appID, const std::optional<std::string>& detectedExecutable) {
     std::vector<std::string> names = catalogue::knownProcessNames(appID);
@@ -58,16 +56,17 @@ GameProcessIdentity GameProcessIdentity::of(const SteamGame& game) {
     return {game.appID, game.detectedExecutable->toStdString()};
 }
 
-bool isGameRunning(const SteamGame& game, ProcessControl& processes) {
-    return isGameRunning(processNames(game), processes);
+bool isGameRunning(const SteamGame& game, ProcessControl& processes, const BottleIdentity& bottle) {
+    return isGameRunning(processNames(game), processes, bottle);
 }
 
-bool isGameRunning(const std::vector<std::string>& names, ProcessControl& processes) {
+bool isGameRunning(const std::vector<std::string>& names, ProcessControl& processes, const BottleIdentity& bottle) {
     if (std::all_of(names.begin(), names.end(), [](const std::string& name) { return name.empty(); })) return false;
     const auto listing = processes.list();
     if (!listing) return false;
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& name) { return !name.empty() && listingRuns(*listing, name); });
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return !name.empty() && bottleRuns(*listing, name, bottle, processes);
+    });
 }
 
 BottleIdentity BottleIdentity::chosen() { return {discoverBottleName(), bottleURL()}; }
@@ -82,6 +81,16 @@ bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle,
     const auto prefix = variables.find("WINEPREFIX");
     return prefix != variables.end() && !prefix->second.empty() &&
            normalised(prefix->second) == normalised(bottle.prefix);
+}
+
+std::optional<std::vector<std::string>> ourCommandLines(const BottleIdentity& bottle, ProcessControl& processes) {
+    const auto listing = processes.list();
+    if (!listing) return std::nullopt;
+    std::vector<std::string> lines;
+    for (const platform::ProcessEntry& process : *listing) {
+        if (isOurs(process, bottle, processes)) lines.push_back(process.commandLine);
+    }
+    return lines;
 }
 
 bool stopGame(const std::optional<GameProcessIdentity>& game, const std::vector<std::string>& extraTargets,

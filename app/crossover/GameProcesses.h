@@ -18,28 +18,10 @@ namespace tolvane::app::CrossOverEngine {
 inline constexpr std::string_view kSteamProcess = "steam.exe";
 inline constexpr std::string_view kSteamWebHelperProcess = "steamwebhelper.exe";
 
-// Whether a process of the listing runs the executable.
-bool listingRuns(const std::vector<platform::ProcessEntry>& listing, std::string_view executableName);
-
-struct BottleIdentity;
-// Whether one of the bottle's processes (see isOurs) in the listing runs the executable.
-bool bottleRuns(const std::vector<platform::ProcessEntry>& listing, std::string_view executableName,
-                const BottleIdentity& bottle, ProcessControl& processes);
-
-bool isSteamRunning(ProcessControl& processes = systemProcesses());
-bool isSteamWebHelperRunning(ProcessControl& processes = systemProcesses());
-
-// The executables to watch for a Steam game: the catalogue's names for the id, then the detected executable
-// when it is not already among them (compared without regard to case).
-std::vector<std::string> processNames(std::uint32_t appID, const std::optional<std::string>& detectedExecutable);
-std::vector<std::string> processNames(const SteamGame& game);
-
-// One listing, true when a process runs one of the (non-empty) names. No names: false without listing.
-bool isGameRunning(const std::vector<std::string>& names, ProcessControl& processes = systemProcesses());
-bool isGameRunning(const SteamGame& game, ProcessControl& processes = systemProcesses());
-
-// The processes that a stop may touch: those of the user that this application started, or that run in the
-// bottle (its name in CX_BOTTLE, or its folder in WINEPREFIX, in the environment they started with).
+// The processes that count as ours: those of the user that this application started, or that run in the
+// bottle (its name in CX_BOTTLE, or its folder in WINEPREFIX, in the environment they started with). Every
+// question whether Steam or a game runs, and every stop, looks only at these: a same-named process of another
+// user or another prefix never keeps a game "running" and is never signalled.
 struct BottleIdentity {
     std::string name;
     std::filesystem::path prefix;
@@ -47,6 +29,31 @@ struct BottleIdentity {
     static BottleIdentity chosen();  // the bottle the runtime driver works with now
 };
 bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle, ProcessControl& processes);
+
+// The command lines of our processes in one listing; absent when the table cannot be read.
+std::optional<std::vector<std::string>> ourCommandLines(const BottleIdentity& bottle = BottleIdentity::chosen(),
+                                                        ProcessControl& processes = systemProcesses());
+
+// Whether one of our processes in the listing runs the executable.
+bool bottleRuns(const std::vector<platform::ProcessEntry>& listing, std::string_view executableName,
+                const BottleIdentity& bottle, ProcessControl& processes);
+
+// One listing each: whether our Steam (or its web helper) runs.
+bool isSteamRunning(ProcessControl& processes = systemProcesses(), const BottleIdentity& bottle = BottleIdentity::chosen());
+bool isSteamWebHelperRunning(ProcessControl& processes = systemProcesses(),
+                             const BottleIdentity& bottle = BottleIdentity::chosen());
+
+// The executables to watch for a Steam game: the catalogue's names for the id, then the detected executable
+// when it is not already among them (compared without regard to case).
+std::vector<std::string> processNames(std::uint32_t appID, const std::optional<std::string>& detectedExecutable);
+std::vector<std::string> processNames(const SteamGame& game);
+
+// One listing, true when one of our processes runs one of the (non-empty) names. No names: false without
+// listing.
+bool isGameRunning(const std::vector<std::string>& names, ProcessControl& processes = systemProcesses(),
+                   const BottleIdentity& bottle = BottleIdentity::chosen());
+bool isGameRunning(const SteamGame& game, ProcessControl& processes = systemProcesses(),
+                   const BottleIdentity& bottle = BottleIdentity::chosen());
 
 // A Steam game as the stop knows it.
 struct GameProcessIdentity {

@@ -30,16 +30,7 @@ void preStartSync() {
     // Only the bottle's own Steam writes its login users file back when it exits, so only the bottle's
     // processes keep the sync from writing (a Steam in another prefix does not).
     const BottleIdentity bottle = BottleIdentity::chosen();
-    const auto commandLines = [&bottle]() -> std::optional<std::vector<std::string>> {
-        ProcessControl& processes = systemProcesses();
-        const auto listing = processes.list();
-        if (!listing) return std::nullopt;
-        std::vector<std::string> lines;
-        for (const platform::ProcessEntry& process : *listing) {
-            if (isOurs(process, bottle, processes)) lines.push_back(process.commandLine);
-        }
-        return lines;
-    };
+    const auto commandLines = [&bottle] { return ourCommandLines(bottle); };
     optimize::syncSteamOfflineModeIfNeeded(optimize::steamRootInBottle(bottle.prefix), isOffline(), commandLines);
     // A bottle without a configuration, or one that did not read back: the launch goes on as it is.
     optimize::writeHudVariables(bottleConfigURL(), hudVisible(), hudCompact());

@@ -35,14 +35,8 @@ std::map<std::uint32_t, bool> steamCloudStates(const std::vector<std::uint32_t>&
 }
 
 bool syncSteamOfflineModeIfNeeded(bool isOffline) {
-    return optimize::syncSteamOfflineModeIfNeeded(chosenSteamRoot(), isOffline,
-                                                  []() -> std::optional<std::vector<std::string>> {
-                                                      const auto listing = systemProcesses().list();
-                                                      if (!listing) return std::nullopt;
-                                                      std::vector<std::string> lines;
-                                                      for (const auto& entry : *listing) lines.push_back(entry.commandLine);
-                                                      return lines;
-                                                  });
+    // Only the bottle's own Steam writes its login users file back when it exits.
+    return optimize::syncSteamOfflineModeIfNeeded(chosenSteamRoot(), isOffline, [] { return ourCommandLines(); });
 }
 
 std::map<std::uint32_t, steam::SteamPlaytimeRecord> steamPlaytimeRecords() {

@@ -65,13 +65,15 @@ struct OwnershipCase {
     std::string name;
     FakeProcesses::Process process;
     bool signalled;
+    bool ours;  // whatever it runs
 };
 
 void PrintTo(const OwnershipCase& c, std::ostream* os) { *os << c.name; }
 
-class StopOwnership : public ::testing::TestWithParam<OwnershipCase> {};
+// One rule decides for every caller: the stop signals exactly the processes whose running the probes count.
+class Ownership : public ::testing::TestWithParam<OwnershipCase> {};
 
-TEST_P(StopOwnership, OnlyOurProcessesAreSignalled) {
+TEST_P(Ownership, OnlyOurProcessesAreSignalled) {
     FakeProcesses processes;
     processes.table = {GetParam().process};
     LaunchGeneration generation;
@@ -80,21 +82,34 @@ TEST_P(StopOwnership, OnlyOurProcessesAreSignalled) {
     EXPECT_EQ(processes.signalled.contains(GetParam().process.pid), GetParam().signalled);
 }
 
+TEST_P(Ownership, OnlyOurProcessesCountAsRunning) {
+    FakeProcesses processes;
+    FakeProcesses::Process game = GetParam().process;
+    processes.table = {game};
+    // Only the stop leaves this application itself out.
+    const bool runs = GetParam().signalled || game.pid == processes.ownProcessId();
+    EXPECT_EQ(CrossOverEngine::isGameRunning({"Game.exe"}, processes, kBottle), runs);
+    // Steam is asked about the same way.
+    game.commandLine = "C:\\Program Files (x86)\\Steam\\steam.exe -silent";
+    processes.table = {game};
+    EXPECT_EQ(CrossOverEngine::isSteamRunning(processes, kBottle), GetParam().ours);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, StopOwnership,
+    Cases, Ownership,
     ::testing::Values(
-        OwnershipCase{"BottleByName", {20, 1000, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}}}, true},
+        OwnershipCase{"BottleByName", {20, 1000, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}}}, true, true},
         OwnershipCase{"BottleByPrefix", {21, 1000, "Z:\\x\\Game.exe -w", {{"WINEPREFIX", "/home/gamer/.cxoffice/Games/"}}},
-                      true},
-        OwnershipCase{"StartedHere", {22, 1000, "/games/Game.exe", {}, true}, true},
-        OwnershipCase{"OtherBottle", {23, 1000, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Office"}}}, false},
-        OwnershipCase{"OtherPrefix", {24, 1000, "C:\\Games\\Game.exe", {{"WINEPREFIX", "/home/gamer/.wine"}}}, false},
-        OwnershipCase{"SameNameOutsideAnyBottle", {25, 1000, "/opt/tools/Game.exe", {}}, false},
-        OwnershipCase{"AnotherUsersBottleProcess", {26, 1001, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}}}, false},
+                      true, true},
+        OwnershipCase{"StartedHere", {22, 1000, "/games/Game.exe", {}, true}, true, true},
+        OwnershipCase{"OtherBottle", {23, 1000, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Office"}}}, false, false},
+        OwnershipCase{"OtherPrefix", {24, 1000, "C:\\Games\\Game.exe", {{"WINEPREFIX", "/home/gamer/.wine"}}}, false, false},
+        OwnershipCase{"SameNameOutsideAnyBottle", {25, 1000, "/opt/tools/Game.exe", {}}, false, false},
+        OwnershipCase{"AnotherUsersBottleProcess", {26, 1001, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}}}, false, false},
         OwnershipCase{"OurselvesEvenWhenMatching", {10, 1000, "tolvane-studio Game.exe", {{"CX_BOTTLE", "Games"}}},
-                      false},
-        OwnershipCase{"SearchForTheGame", {27, 1000, "grep Game.exe", {{"CX_BOTTLE", "Games"}}}, false},
-        OwnershipCase{"OtherProgram", {28, 1000, "C:\\Games\\Launcher.exe", {{"CX_BOTTLE", "Games"}}}, false}),
+                      false, true},
+        OwnershipCase{"SearchForTheGame", {27, 1000, "grep Game.exe", {{"CX_BOTTLE", "Games"}}}, false, true},
+        OwnershipCase{"OtherProgram", {28, 1000, "C:\\Games\\Launcher.exe", {{"CX_BOTTLE", "Games"}}}, false, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST(StopGame, SignalsEveryMatchingProcessOnceAndCountsOnlyAcceptedSignals) {
@@ -156,15 +171,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GameRunning, OneListingForAllNamesAndNoneWithoutNames) {
     FakeProcesses processes;
-    processes.table = {{40, 1000, "C:\\Steam\\steam.exe -silent", {}}, {41, 1000, "Z:\\g\\PlayRDR2.exe", {}}};
-    EXPECT_TRUE(CrossOverEngine::isGameRunning({"RDR2.exe", "PlayRDR2.exe"}, processes));
+    const std::map<std::string, std::string> inBottle{{"CX_BOTTLE", "Games"}};
+    processes.table = {{40, 1000, "C:\\Steam\\steam.exe -silent", inBottle},
+                       {41, 1000, "Z:\\g\\PlayRDR2.exe", inBottle}};
+    EXPECT_TRUE(CrossOverEngine::isGameRunning({"RDR2.exe", "PlayRDR2.exe"}, processes, kBottle));
     EXPECT_EQ(processes.listings, 1);
-    EXPECT_FALSE(CrossOverEngine::isGameRunning({"", ""}, processes));
+    EXPECT_FALSE(CrossOverEngine::isGameRunning({"", ""}, processes, kBottle));
     EXPECT_EQ(processes.listings, 1);
-    EXPECT_TRUE(CrossOverEngine::isSteamRunning(processes));
-    EXPECT_FALSE(CrossOverEngine::isSteamWebHelperRunning(processes));
+    EXPECT_TRUE(CrossOverEngine::isSteamRunning(processes, kBottle));
+    EXPECT_FALSE(CrossOverEngine::isSteamWebHelperRunning(processes, kBottle));
     processes.listable = false;
-    EXPECT_FALSE(CrossOverEngine::isSteamRunning(processes));
+    EXPECT_FALSE(CrossOverEngine::isSteamRunning(processes, kBottle));
+}
+
+TEST(GameRunning, AStrangersSameNamedProcessNeverKeepsTheGameRunning) {
+    FakeProcesses processes;
+    processes.table = {{50, 1001, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}}},
+                       {51, 1000, "C:\\Games\\Game.exe", {{"WINEPREFIX", "/home/gamer/.wine"}}}};
+    EXPECT_FALSE(CrossOverEngine::isGameRunning({"Game.exe"}, processes, kBottle));
+    processes.table.push_back({52, 1000, "C:\\Games\\Game.exe", {}, true});
+    EXPECT_TRUE(CrossOverEngine::isGameRunning({"Game.exe"}, processes, kBottle));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/crossover/Bottles.h"
 #include "app/crossover/GameProcesses.h"
 #include "app/optimize/CrossOverRuntime.h"
 #include "app/optimize/OptimizerModel.h"
@@ -79,7 +80,8 @@ TEST_F(ChosenBottleSteam, AFailedLaunchEndsTheOptimizersLaunch) {
     Defaults::remove(prefs::kCrossOverRoot);
 }
 
-// A process named steam.exe (as Wine shows Steam) runs: loginusers.vdf is left byte for byte, date included.
+// A process named steam.exe (as Wine shows Steam) runs in the bottle: loginusers.vdf is left byte for byte, date
+// included. A steam.exe of no bottle does not hold the write back.
 TEST_F(ChosenBottleSteam, OfflineRewriteWaitsWhileASteamProcessRuns) {
     const fs::path loginUsers = loginUsersFile(fixture.root(0));
     const std::string before = tolvane::testing::readFile(loginUsers);
@@ -87,9 +89,20 @@ TEST_F(ChosenBottleSteam, OfflineRewriteWaitsWhileASteamProcessRuns) {
 
     // Started straight under the name (no shell in between, whose command line would name steam.exe too and
     // then change under the exec), so it is listed the same way from the first look to the last.
-    pid_t steam = 0;
+    pid_t stranger = 0;
     const char* argv[] = {"steam.exe", "60", nullptr};
-    ASSERT_EQ(posix_spawn(&steam, "/bin/sleep", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    ASSERT_EQ(posix_spawn(&stranger, "/bin/sleep", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(CrossOverEngine::isSteamRunning()) << "not a process of the bottle";
+    ::kill(stranger, SIGTERM);
+    ::waitpid(stranger, nullptr, 0);
+
+    const std::string bottleVariable = "CX_BOTTLE=" + CrossOverEngine::discoverBottleName();
+    const char* bottleEnvironment[] = {bottleVariable.c_str(), "PATH=/usr/bin:/bin", nullptr};
+    pid_t steam = 0;
+    ASSERT_EQ(posix_spawn(&steam, "/bin/sleep", nullptr, nullptr, const_cast<char**>(argv),
+                          const_cast<char**>(bottleEnvironment)),
+              0);
     EXPECT_TRUE(testing::eventually([] { return CrossOverEngine::isSteamRunning(); }));
     EXPECT_FALSE(CrossOverEngine::syncSteamOfflineModeIfNeeded(true));
     EXPECT_EQ(tolvane::testing::readFile(loginUsers), before);
