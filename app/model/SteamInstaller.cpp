@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <system_error>
 
-#include "app/model/PeImage.h"
+#include "core/exe/PeImage.h"
 #include "app/settings/Defaults.h"
 
 namespace tolvane::app::SteamInstaller {
@@ -85,7 +85,7 @@ std::optional<fs::path> ensure(const fs::path& folder, const Download& download)
     const fs::path installer = folder / kFileName;
     std::error_code error;
     fs::create_directories(folder, error);
-    if (isWholePeImage(installer)) return installer;
+    if (exe::isWholePeImage(installer)) return installer;
     // A cut-short or foreign file must never be run, nor stand in the way of a new download.
     fs::remove(installer, error);
     if (!isAllowedAddress(download.address, download.allowLoopbackHttp)) return std::nullopt;
@@ -94,7 +94,7 @@ std::optional<fs::path> ensure(const fs::path& folder, const Download& download)
     if (!part.open()) return std::nullopt;
     if (!fetchInto(part, download)) return std::nullopt;
     part.close();
-    if (!isWholePeImage(fs::path(part.fileName().toStdString()))) return std::nullopt;
+    if (!exe::isWholePeImage(fs::path(part.fileName().toStdString()))) return std::nullopt;
     fs::rename(fs::path(part.fileName().toStdString()), installer, error);
     if (error) return std::nullopt;
     part.setAutoRemove(false);

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <vector>
 
-#include "app/model/PeImage.h"
+#include "core/exe/PeImage.h"
 #include "app/settings/Defaults.h"
 #include "tests/app/model/ModelTestSupport.h"
 
@@ -51,10 +51,10 @@ TEST_F(SteamInstallerTest, PeCheckTellsWholeImagesFromCutOrForeignFiles) {
     };
     for (const Case& c : cases) {
         const fs::path file = downloads_.write("probe.exe", c.bytes.toStdString());
-        EXPECT_EQ(isWholePeImage(file), c.whole) << c.name;
+        EXPECT_EQ(exe::isWholePeImage(file), c.whole) << c.name;
     }
-    EXPECT_FALSE(isWholePeImage(downloads_.path()));
-    EXPECT_FALSE(isWholePeImage(downloads_.path() / "missing.exe"));
+    EXPECT_FALSE(exe::isWholePeImage(downloads_.path()));
+    EXPECT_FALSE(exe::isWholePeImage(downloads_.path() / "missing.exe"));
 }
 
 TEST_F(SteamInstallerTest, OnlyHttpsOrAllowedLoopbackHttp) {
@@ -117,7 +117,7 @@ TEST_F(SteamInstallerTest, ACutDownloadIsNeverInstalledAndTheNextAttemptDownload
     downloads_.write("SteamSetup.exe", program_.left(program_.size() / 3).toStdString());
     EXPECT_EQ(SteamInstaller::ensure(downloads_.path(), download), installer);
     EXPECT_GT(server.requests(), before);
-    EXPECT_TRUE(isWholePeImage(installer));
+    EXPECT_TRUE(exe::isWholePeImage(installer));
 }
 
 TEST_F(SteamInstallerTest, PlainHttpIsRefusedUnlessLoopbackIsAllowed) {

@@ -1,11 +1,11 @@
-#include "app/model/PeImage.h"
+#include "core/exe/PeImage.h"
 
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <system_error>
 
-namespace tolvane::app {
+namespace tolvane::exe {
 
 namespace {
 
@@ -37,6 +37,8 @@ constexpr std::uint32_t kPe32Magic = 0x10b;
 constexpr std::uint32_t kPe32PlusMagic = 0x20b;
 constexpr std::uint64_t kSectionHeaderSize = 40;
 constexpr std::uint32_t kSecurityDirectory = 4;
+// A DOS stub that claims its PE header lies beyond the first mebibyte is not taken at its word.
+constexpr std::uint32_t kLargestHeaderOffset = 0xFFFFF;
 
 }  // namespace
 
@@ -85,4 +87,20 @@ bool isWholePeImage(const std::filesystem::path& file) {
     return true;
 }
 
-}  // namespace tolvane::app
+bool is32BitWindowsExecutable(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    unsigned char dos[64];
+    if (!in.read(reinterpret_cast<char*>(dos), sizeof dos)) return false;
+    if (dos[0] != 'M' || dos[1] != 'Z') return false;
+    const std::uint32_t offset =
+        dos[60] | (dos[61] << 8) | (dos[62] << 16) | (static_cast<std::uint32_t>(dos[63]) << 24);
+    if (offset > kLargestHeaderOffset) return false;
+    unsigned char header[26];
+    in.seekg(static_cast<std::streamoff>(offset));
+    if (!in || !in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    if (header[0] != 'P' || header[1] != 'E' || header[2] != 0 || header[3] != 0) return false;
+    return (header[24] | (header[25] << 8)) == kPe32Magic;
+}
+
+}  // namespace tolvane::exe
