@@ -50,6 +50,11 @@ inline constexpr TextKey kCrossOverRoot{"tolvane.crossOverRoot"};
 inline constexpr TextKey kWhiskyToolPath{"tolvane.whiskyToolPath"};
 inline constexpr TextKey kSteamInstallerURL{"tolvane.steamInstallerURL"};
 
+// The launch countdown: whether a game that is up minimises our windows, and the launch durations learned per
+// launch key (one JSON object, since the keys hold ":" and may hold "/").
+inline constexpr FlagKey kAutoMinimizeOnLaunch{"tolvane.autoMinimizeOnLaunch", true};
+inline constexpr JsonKey kLearnedLaunchDurations{"tolvane.learnedLaunchDurations.v1"};
+
 // The finished setup tour.
 inline constexpr FlagKey kTutorialCompleted{"tolvane.tutorial.completed", false};
 

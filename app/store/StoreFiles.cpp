@@ -41,6 +41,8 @@ fs::path freeAsideName(const fs::path& file) {
     return candidate;
 }
 
+}  // namespace
+
 void moveAside(const fs::path& file, const char* reason) {
     const fs::path aside = freeAsideName(file);
     try {
@@ -63,6 +65,8 @@ void copyAside(const fs::path& file, std::size_t dropped) {
                                            << "unreadable entries; the copy aside failed:" << error.what();
     }
 }
+
+namespace {
 
 // The array of a list file, or absent (the file moved aside) when the document is not an array.
 const json::JsonValue::Array* listOf(const fs::path& file, const std::optional<json::JsonValue>& document) {

@@ -30,6 +30,12 @@ using GameOverrides = std::map<std::uint32_t, catalogue::PerGameOverride>;
 // `<name>.unreadable-<UTC stamp>` beside the file, e.g. "telemetry-history.json.unreadable-20261216T063000Z".
 std::filesystem::path asideName(const std::filesystem::path& file, std::chrono::system_clock::time_point now);
 
+// Moves the file to its aside name and logs why; a file that will be replaced by what decoded of it.
+void moveAside(const std::filesystem::path& file, const char* reason);
+// Copies the file to its aside name and logs how many entries could not be read: the good entries stay in
+// use, and the bad ones are not lost when the next write replaces the file.
+void copyAside(const std::filesystem::path& file, std::size_t dropped);
+
 // The file's document; absent when there is no file. A file that cannot be read or does not parse as JSON
 // is moved aside and logged before anything new can replace it, and yields absent too.
 std::optional<json::JsonValue> readDocument(const std::filesystem::path& file);

@@ -1,0 +1,92 @@
+#include "app/launch/PlaytimeTracker.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+#include "app/store/StoreFiles.h"
+
+namespace tolvane::app::launch {
+
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+}  // namespace
+
+PlaytimeTracker::PlaytimeTracker(std::filesystem::path file, Clock clock, QObject* parent)
+    : QObject(parent),
+      file_(std::move(file)),
+      clock_(std::move(clock)),
+      records_(loadPlaytime(file_)),
+      writer_(std::make_unique<SerialWriter>()) {
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { endActiveSession(true); });
+    }
+}
+
+PlaytimeTracker::~PlaytimeTracker() { flushWrites(); }
+
+void PlaytimeTracker::stamp(const std::string& key, std::chrono::system_clock::time_point now) {
+    records_[key].lastPlayed = now;
+    emit localRecordsChanged();
+}
+
+void PlaytimeTracker::beginSession(const std::string& key) {
+    if (activeKey_ == key && activeStart_) {
+        stamp(key, clock_());
+        return;
+    }
+    endActiveSession(false);
+    const auto now = clock_();
+    activeKey_ = key;
+    activeStart_ = now;
+    stamp(key, now);
+    persist(false);
+}
+
+void PlaytimeTracker::endActiveSession(bool synchronousPersist) {
+    if (!activeKey_ || !activeStart_) return;
+    const auto now = clock_();
+    // Halves round away from zero; a clock set back counts as no time at all.
+    const std::int64_t elapsed =
+        std::max<std::int64_t>(0, std::llround(std::chrono::duration_cast<Seconds>(now - *activeStart_).count()));
+    const std::string key = *activeKey_;
+    activeKey_.reset();
+    activeStart_.reset();
+    if (elapsed < kMinimumCreditedSeconds) return;
+    PlaytimeRecord& record = records_[key];
+    record.totalSeconds += elapsed;
+    record.lastPlayed = now;
+    emit localRecordsChanged();
+    persist(synchronousPersist);
+}
+
+void PlaytimeTracker::dropActiveSession() {
+    activeKey_.reset();
+    activeStart_.reset();
+}
+
+std::int64_t PlaytimeTracker::localMinutes(const std::string& key) const {
+    std::int64_t seconds = 0;
+    if (const auto found = records_.find(key); found != records_.end()) seconds = found->second.totalSeconds;
+    if (activeKey_ == key && activeStart_) {
+        seconds += std::max<std::int64_t>(
+            0, static_cast<std::int64_t>(std::chrono::duration_cast<Seconds>(clock_() - *activeStart_).count()));
+    }
+    return seconds / 60;
+}
+
+int PlaytimeTracker::localMinutesFor(const QString& key) const {
+    return static_cast<int>(localMinutes(key.toStdString()));
+}
+
+// The map is copied here, on the GUI thread; each write holds the records as they stood when it was asked for.
+void PlaytimeTracker::persist(bool synchronous) {
+    writer_->submit([file = file_, copy = records_] { storefiles::writeFile(file, encodePlaytime(copy)); });
+    if (synchronous) writer_->drain();
+}
+
+void PlaytimeTracker::flushWrites() { writer_->drain(); }
+
+}  // namespace tolvane::app::launch

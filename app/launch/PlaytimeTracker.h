@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/launch/PlaytimeFile.h"
+#include "app/store/SerialWriter.h"
+
+namespace tolvane::app::launch {
+
+// Local play time per game key ("steam:<id>", "local:<path>", ...), measured on this machine whatever a
+// store says. At most one session is open; a session shorter than 15 s (after rounding) is not credited.
+// Records live in `playtime.json`, read once at creation and rewritten whole, each write on the tracker's own
+// serial writer in request order. At quit an open session is credited and written before the process ends.
+// GUI thread.
+class PlaytimeTracker : public QObject {
+    Q_OBJECT
+
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    static constexpr std::int64_t kMinimumCreditedSeconds = 15;
+
+    explicit PlaytimeTracker(std::filesystem::path file, Clock clock = std::chrono::system_clock::now,
+                             QObject* parent = nullptr);
+    ~PlaytimeTracker() override;
+
+    const PlaytimeRecords& localRecords() const { return records_; }
+    const std::optional<std::string>& activeSessionKey() const { return activeKey_; }
+
+    // Opens the game's session. For the key already open only its record is stamped; another open session
+    // is ended (and credited when long enough) first.
+    void beginSession(const std::string& key);
+    // Closes the open session, crediting it from 15 s on. With `synchronousPersist` the credit is on disk
+    // when the call returns.
+    void endActiveSession(bool synchronousPersist);
+    // Closes the open session without crediting it: the game it stood for never ran.
+    void dropActiveSession();
+    // Whole minutes of the key, the open session included from its first second.
+    std::int64_t localMinutes(const std::string& key) const;
+    Q_INVOKABLE int localMinutesFor(const QString& key) const;
+
+    // Returns when every write asked for so far is on disk.
+    void flushWrites();
+
+signals:
+    void localRecordsChanged();
+
+private:
+    void stamp(const std::string& key, std::chrono::system_clock::time_point now);
+    void persist(bool synchronous);
+
+    std::filesystem::path file_;
+    Clock clock_;
+    PlaytimeRecords records_;
+    std::optional<std::string> activeKey_;
+    std::optional<std::chrono::system_clock::time_point> activeStart_;
+    std::unique_ptr<SerialWriter> writer_;
+};
+
+}  // namespace tolvane::app::launch
