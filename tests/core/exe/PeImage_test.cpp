@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/Prerequisite.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempDir.h"
 
@@ -20,7 +21,7 @@ class BuiltPrograms : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* compiler : {"i686-w64-mingw32-gcc", "x86_64-w64-mingw32-gcc"}) {
-            if (!onPath(compiler)) GTEST_SKIP() << compiler << " is needed (gcc-mingw-w64-i686, gcc-mingw-w64-x86-64)";
+            if (!onPath(compiler)) TOLVANE_SKIP_MISSING(compiler << " (gcc-mingw-w64-i686, gcc-mingw-w64-x86-64)");
         }
         const fs::path source = folder_.write("tiny.c", "int main(void) { return 0; }\n");
         ASSERT_EQ(tolvane::testing::runTool({"i686-w64-mingw32-gcc", "-o", "tiny32.exe", source.string()}, folder_.path()), 0);
