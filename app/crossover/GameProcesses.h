@@ -39,7 +39,8 @@ bool bottleRuns(const std::vector<platform::ProcessEntry>& listing, std::string_
                 const BottleIdentity& bottle, ProcessControl& processes);
 
 // One listing each: whether our Steam (or its web helper) runs.
-bool isSteamRunning(ProcessControl& processes = systemProcesses(), const BottleIdentity& bottle = BottleIdentity::chosen());
+bool isSteamRunning(ProcessControl& processes = systemProcesses(),
+                    const BottleIdentity& bottle = BottleIdentity::chosen());
 bool isSteamWebHelperRunning(ProcessControl& processes = systemProcesses(),
                              const BottleIdentity& bottle = BottleIdentity::chosen());
 

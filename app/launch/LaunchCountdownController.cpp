@@ -131,7 +131,8 @@ double LaunchCountdownController::progress() const {
 
 QString LaunchCountdownController::minutesAndSeconds(int seconds) {
     const int whole = std::max(0, seconds);
-    return QString::number(whole / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return QString::number(whole / 60) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString LaunchCountdownController::formattedRemaining() const { return minutesAndSeconds(remainingSeconds()); }
@@ -173,7 +174,8 @@ QString LaunchCountdownController::subtitleText() const {
         return QStringLiteral("Waiting for ") + gameTitle_ + QStringLiteral(" window · Elapsed ") + elapsed + timeout;
     case Kind::stalled: return stage_.hint;
     case Kind::minimizing:
-        return QStringLiteral("Focusing ") + gameTitle_ + QStringLiteral(" and minimizing Tolvane cleanly to the Dock.");
+        return QStringLiteral("Focusing ") + gameTitle_ +
+               QStringLiteral(" and minimizing Tolvane cleanly to the Dock.");
     case Kind::timedOut:
         return QStringLiteral("Click Focus Game if the window opened behind Tolvane, or Stop to cancel.");
     case Kind::ready:
@@ -324,7 +326,8 @@ void LaunchCountdownController::tick() {
         setStage({Kind::timedOut,
                   QStringLiteral("Launch timed out after ") + minutesAndSeconds(timeoutSeconds_) +
                       QStringLiteral(" — check ") + launcherLabel_ + QStringLiteral(" or retry."),
-                  {}, 0});
+                  {},
+                  0});
     }
 }
 
@@ -335,35 +338,36 @@ void LaunchCountdownController::update(const catalogue::LaunchPhase& phase) {
         starting(Kind::startingLauncher,
                  QStringLiteral("Preparing ") + launcherLabel_ + QStringLiteral(" & calibrated graphics…"));
     };
-    std::visit(Overloaded{
-                   [](const catalogue::LaunchPhase::Idle&) {},
-                   [&](const catalogue::LaunchPhase::Preflight&) { preparing(); },
-                   [&](const catalogue::LaunchPhase::PatchingSettings&) { preparing(); },
-                   [&](const catalogue::LaunchPhase::PatchingBottle&) { preparing(); },
-                   [&](const catalogue::LaunchPhase::BootingSteam&) {
-                       starting(Kind::startingLauncher, QStringLiteral("Booting Steam inside CrossOver…"));
-                   },
-                   [&](const catalogue::LaunchPhase::WaitingSteamReady&) {
-                       starting(Kind::startingLauncher,
-                                QStringLiteral("Waiting for ") + launcherLabel_ + QStringLiteral(" to finish starting…"));
-                   },
-                   [&](const catalogue::LaunchPhase::LaunchingGame& p) {
-                       starting(Kind::startingGame, QStringLiteral("Starting ") + text(p.gameName) + QStringLiteral("…"));
-                   },
-                   [&](const catalogue::LaunchPhase::WaitingGameWindow& p) {
-                       starting(Kind::startingGame,
-                                QStringLiteral("Waiting for ") + text(p.gameName) + QStringLiteral(" window…"));
-                   },
-                   [&](const catalogue::LaunchPhase::Running&) { markGameReadyAndScheduleMinimize(); },
-                   [&](const catalogue::LaunchPhase::Stalled& p) {
-                       setStage({Kind::stalled, text(p.windowTitle), text(p.hint), 0});
-                   },
-                   [&](const catalogue::LaunchPhase::Failed& p) {
-                       stopTimer();
-                       setStage({Kind::timedOut, text(p.message), {}, 0});
-                   },
-               },
-               phase.stage);
+    std::visit(
+        Overloaded{
+            [](const catalogue::LaunchPhase::Idle&) {},
+            [&](const catalogue::LaunchPhase::Preflight&) { preparing(); },
+            [&](const catalogue::LaunchPhase::PatchingSettings&) { preparing(); },
+            [&](const catalogue::LaunchPhase::PatchingBottle&) { preparing(); },
+            [&](const catalogue::LaunchPhase::BootingSteam&) {
+                starting(Kind::startingLauncher, QStringLiteral("Booting Steam inside CrossOver…"));
+            },
+            [&](const catalogue::LaunchPhase::WaitingSteamReady&) {
+                starting(Kind::startingLauncher,
+                         QStringLiteral("Waiting for ") + launcherLabel_ + QStringLiteral(" to finish starting…"));
+            },
+            [&](const catalogue::LaunchPhase::LaunchingGame& p) {
+                starting(Kind::startingGame, QStringLiteral("Starting ") + text(p.gameName) + QStringLiteral("…"));
+            },
+            [&](const catalogue::LaunchPhase::WaitingGameWindow& p) {
+                starting(Kind::startingGame,
+                         QStringLiteral("Waiting for ") + text(p.gameName) + QStringLiteral(" window…"));
+            },
+            [&](const catalogue::LaunchPhase::Running&) { markGameReadyAndScheduleMinimize(); },
+            [&](const catalogue::LaunchPhase::Stalled& p) {
+                setStage({Kind::stalled, text(p.windowTitle), text(p.hint), 0});
+            },
+            [&](const catalogue::LaunchPhase::Failed& p) {
+                stopTimer();
+                setStage({Kind::timedOut, text(p.message), {}, 0});
+            },
+        },
+        phase.stage);
 }
 
 void LaunchCountdownController::markGameReadyAndScheduleMinimize() {

@@ -45,8 +45,8 @@ public:
     struct Stage {
         enum class Kind { idle, startingLauncher, startingGame, stalled, minimizing, timedOut, ready };
         Kind kind = Kind::idle;
-        QString text;     // the headline of the starting stages and of timedOut; the window title when stalled
-        QString hint;     // stalled only
+        QString text;         // the headline of the starting stages and of timedOut; the window title when stalled
+        QString hint;         // stalled only
         int secondsLeft = 0;  // minimizing only
 
         friend bool operator==(const Stage&, const Stage&) = default;

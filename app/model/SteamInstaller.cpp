@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <system_error>
 
-#include "core/exe/PeImage.h"
 #include "app/settings/Defaults.h"
+#include "core/exe/PeImage.h"
 
 namespace tolvane::app::SteamInstaller {
 

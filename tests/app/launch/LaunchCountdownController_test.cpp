@@ -87,10 +87,12 @@ TEST_P(SteamEstimate, CalibratedThenLearned) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SteamEstimate,
     ::testing::Values(
-        EstimateCase{"RockstarIdSteamStopped", 271590, "Grand Theft Auto V", false, {}, "Rockstar Launcher", 28, 52, 120},
-        EstimateCase{"RockstarIdSteamRunning", 271590, "Grand Theft Auto V", true, {}, "Rockstar Launcher", 16, 40, 120},
-        EstimateCase{"NameInAnyCaseGivesTierTwo", 4242, "The WiTcHeR Remastered", true, {}, "Steam & Game Launcher", 10, 26,
-                     95},
+        EstimateCase{
+            "RockstarIdSteamStopped", 271590, "Grand Theft Auto V", false, {}, "Rockstar Launcher", 28, 52, 120},
+        EstimateCase{
+            "RockstarIdSteamRunning", 271590, "Grand Theft Auto V", true, {}, "Rockstar Launcher", 16, 40, 120},
+        EstimateCase{
+            "NameInAnyCaseGivesTierTwo", 4242, "The WiTcHeR Remastered", true, {}, "Steam & Game Launcher", 10, 26, 95},
         EstimateCase{"TierOneTestedFirst", 4243, "Red Dead Cyberpunk", true, {}, "Rockstar Launcher", 16, 40, 120},
         EstimateCase{"DefaultGameLearnedHundred", 4244, "Tiny", true, 100, "Steam", 6, 100, 145},
         EstimateCase{"LearnedThreeUsed", 4245, "Tiny", true, 3, "Steam", 4, 3, 75},
@@ -129,7 +131,8 @@ TEST_F(CountdownTest, NativeLaunchIsUpOnTheFourthTickThenCountsThreeTwoOne) {
     EXPECT_EQ(minimized_, 1);
     EXPECT_TRUE(countdown->didAutoMinimize());
     EXPECT_FALSE(countdown->isTicking());
-    EXPECT_EQ(countdown->subtitleText(), QStringLiteral("Tolvane minimized cleanly — click Stop anytime when finished."));
+    EXPECT_EQ(countdown->subtitleText(),
+              QStringLiteral("Tolvane minimized cleanly — click Stop anytime when finished."));
     // The launch took 4 s on the steady clock: learned for the next one.
     EXPECT_EQ(LaunchCountdownController::learnedDuration(QStringLiteral("direct:tiny native")), 4);
 }
@@ -242,37 +245,83 @@ TEST_P(StageTexts, HeadlineSubtitleAndBadge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StageTexts,
-    ::testing::Values(
-        TextCase{"LauncherWarmup", {}, 5, Kind::startingLauncher, "Starting Rockstar Launcher…",
-                 "Rockstar Launcher warmup (~16s) · Est. total 0:40 · Elapsed 0:05", "0:35 left"},
-        TextCase{"Preparing", {LaunchPhase{LaunchPhase::PatchingBottle{"GTA"}}}, 0, Kind::startingLauncher,
-                 "Preparing Rockstar Launcher & calibrated graphics…",
-                 "Rockstar Launcher warmup (~16s) · Est. total 0:40 · Elapsed 0:00", "0:40 left"},
-        TextCase{"BootingSteam", {LaunchPhase{LaunchPhase::BootingSteam{}}}, 0, Kind::startingLauncher,
-                 "Booting Steam inside CrossOver…", "Rockstar Launcher warmup (~16s) · Est. total 0:40 · Elapsed 0:00",
-                 "0:40 left"},
-        TextCase{"WaitingForSteam", {LaunchPhase{LaunchPhase::WaitingSteamReady{}}}, 0, Kind::startingLauncher,
-                 "Waiting for Rockstar Launcher to finish starting…",
-                 "Rockstar Launcher warmup (~16s) · Est. total 0:40 · Elapsed 0:00", "0:40 left"},
-        TextCase{"LauncherOverdue", {LaunchPhase{LaunchPhase::WaitingSteamReady{}}}, 45, Kind::startingLauncher,
-                 "Waiting for Rockstar Launcher to finish starting…",
-                 "Rockstar Launcher taking a few extra seconds · Elapsed 0:45 (timeout at 2:00)", "0:45 elapsed"},
-        TextCase{"GameByTick", {}, 16, Kind::startingGame, "Starting Grand Theft Auto V…",
-                 "Starting Grand Theft Auto V · About 0:24 remaining · Elapsed 0:16", "0:24 left"},
-        TextCase{"WaitingWindow", {LaunchPhase{LaunchPhase::WaitingGameWindow{"GTA V"}}}, 2, Kind::startingGame,
-                 "Waiting for GTA V window…", "Starting Grand Theft Auto V · About 0:38 remaining · Elapsed 0:02",
-                 "0:38 left"},
-        TextCase{"Stalled", {LaunchPhase{LaunchPhase::Stalled{"GTA", "Rockstar Games Launcher", "Sign in first."}}}, 3,
-                 Kind::stalled, "Rockstar Games Launcher needs your attention", "Sign in first.", "Action needed"},
-        TextCase{"Minimizing", {LaunchPhase{LaunchPhase::Running{"GTA"}}}, 20, Kind::minimizing,
-                 "Grand Theft Auto V ready — minimizing Tolvane in 3s",
-                 "Focusing Grand Theft Auto V and minimizing Tolvane cleanly to the Dock.", "Minimizing 3s"},
-        TextCase{"Failed", {LaunchPhase{LaunchPhase::Failed{"Could not start Steam: no such file"}}}, 1, Kind::timedOut,
-                 "Could not start Steam: no such file",
-                 "Click Focus Game if the window opened behind Tolvane, or Stop to cancel.", "Timed out"},
-        TextCase{"IdleReportChangesNothing", {LaunchPhase{LaunchPhase::Idle{}}}, 0, Kind::startingLauncher,
-                 "Starting Rockstar Launcher…", "Rockstar Launcher warmup (~16s) · Est. total 0:40 · Elapsed 0:00",
-                 "0:40 left"}),
+    ::testing::Values(TextCase{"LauncherWarmup",
+                               {},
+                               5,
+                               Kind::startingLauncher,
+                               "Starting Rockstar Launcher…",
+                               "Rockstar Launcher warmup (~16s) · Est. total 0:40 · Elapsed 0:05",
+                               "0:35 left"},
+                      TextCase{"Preparing",
+                               {LaunchPhase{LaunchPhase::PatchingBottle{"GTA"}}},
+                               0,
+                               Kind::startingLauncher,
+                               "Preparing Rockstar Launcher & calibrated graphics…",
+                               "Rockstar Launcher warmup (~16s) · Est. total 0:40 · Elapsed 0:00",
+                               "0:40 left"},
+                      TextCase{"BootingSteam",
+                               {LaunchPhase{LaunchPhase::BootingSteam{}}},
+                               0,
+                               Kind::startingLauncher,
+                               "Booting Steam inside CrossOver…",
+                               "Rockstar Launcher warmup (~16s) · Est. total 0:40 · Elapsed 0:00",
+                               "0:40 left"},
+                      TextCase{"WaitingForSteam",
+                               {LaunchPhase{LaunchPhase::WaitingSteamReady{}}},
+                               0,
+                               Kind::startingLauncher,
+                               "Waiting for Rockstar Launcher to finish starting…",
+                               "Rockstar Launcher warmup (~16s) · Est. total 0:40 · Elapsed 0:00",
+                               "0:40 left"},
+                      TextCase{"LauncherOverdue",
+                               {LaunchPhase{LaunchPhase::WaitingSteamReady{}}},
+                               45,
+                               Kind::startingLauncher,
+                               "Waiting for Rockstar Launcher to finish starting…",
+                               "Rockstar Launcher taking a few extra seconds · Elapsed 0:45 (timeout at 2:00)",
+                               "0:45 elapsed"},
+                      TextCase{"GameByTick",
+                               {},
+                               16,
+                               Kind::startingGame,
+                               "Starting Grand Theft Auto V…",
+                               "Starting Grand Theft Auto V · About 0:24 remaining · Elapsed 0:16",
+                               "0:24 left"},
+                      TextCase{"WaitingWindow",
+                               {LaunchPhase{LaunchPhase::WaitingGameWindow{"GTA V"}}},
+                               2,
+                               Kind::startingGame,
+                               "Waiting for GTA V window…",
+                               "Starting Grand Theft Auto V · About 0:38 remaining · Elapsed 0:02",
+                               "0:38 left"},
+                      TextCase{"Stalled",
+                               {LaunchPhase{LaunchPhase::Stalled{"GTA", "Rockstar Games Launcher", "Sign in first."}}},
+                               3,
+                               Kind::stalled,
+                               "Rockstar Games Launcher needs your attention",
+                               "Sign in first.",
+                               "Action needed"},
+                      TextCase{"Minimizing",
+                               {LaunchPhase{LaunchPhase::Running{"GTA"}}},
+                               20,
+                               Kind::minimizing,
+                               "Grand Theft Auto V ready — minimizing Tolvane in 3s",
+                               "Focusing Grand Theft Auto V and minimizing Tolvane cleanly to the Dock.",
+                               "Minimizing 3s"},
+                      TextCase{"Failed",
+                               {LaunchPhase{LaunchPhase::Failed{"Could not start Steam: no such file"}}},
+                               1,
+                               Kind::timedOut,
+                               "Could not start Steam: no such file",
+                               "Click Focus Game if the window opened behind Tolvane, or Stop to cancel.",
+                               "Timed out"},
+                      TextCase{"IdleReportChangesNothing",
+                               {LaunchPhase{LaunchPhase::Idle{}}},
+                               0,
+                               Kind::startingLauncher,
+                               "Starting Rockstar Launcher…",
+                               "Rockstar Launcher warmup (~16s) · Est. total 0:40 · Elapsed 0:00",
+                               "0:40 left"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CountdownTest, ItsOwnTimerTicksOnTheEventLoop) {
@@ -284,7 +333,8 @@ TEST_F(CountdownTest, ItsOwnTimerTicksOnTheEventLoop) {
     countdown.beginDirectLaunch(QStringLiteral("Tiny"), QStringLiteral("CrossOver"), false);
     QElapsedTimer waited;
     waited.start();
-    while (countdown.elapsedSeconds() < 3 && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (countdown.elapsedSeconds() < 3 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_GE(countdown.elapsedSeconds(), 3);
     countdown.cancel();
     EXPECT_FALSE(countdown.isTicking());

@@ -24,7 +24,8 @@ protected:
     std::vector<fs::path> asideFiles() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(folder_.path())) {
-            if (entry.path().filename().string().starts_with("playtime.json.unreadable-")) found.push_back(entry.path());
+            if (entry.path().filename().string().starts_with("playtime.json.unreadable-"))
+                found.push_back(entry.path());
         }
         return found;
     }

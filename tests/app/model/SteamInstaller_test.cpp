@@ -5,8 +5,8 @@
 #include <QFile>
 #include <vector>
 
-#include "core/exe/PeImage.h"
 #include "app/settings/Defaults.h"
+#include "core/exe/PeImage.h"
 #include "tests/app/model/ModelTestSupport.h"
 
 namespace tolvane::app {

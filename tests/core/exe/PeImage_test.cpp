@@ -14,7 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using tolvane::testing::TempDir;
 
-bool onPath(const std::string& program) { return tolvane::testing::runTool({"which", program}, fs::current_path()) == 0; }
+bool onPath(const std::string& program) {
+    return tolvane::testing::runTool({"which", program}, fs::current_path()) == 0;
+}
 
 // A real program from each of Debian's two mingw-w64 compilers.
 class BuiltPrograms : public ::testing::Test {
@@ -24,9 +26,12 @@ protected:
             if (!onPath(compiler)) TOLVANE_SKIP_MISSING(compiler << " (gcc-mingw-w64-i686, gcc-mingw-w64-x86-64)");
         }
         const fs::path source = folder_.write("tiny.c", "int main(void) { return 0; }\n");
-        ASSERT_EQ(tolvane::testing::runTool({"i686-w64-mingw32-gcc", "-o", "tiny32.exe", source.string()}, folder_.path()), 0);
-        ASSERT_EQ(tolvane::testing::runTool({"x86_64-w64-mingw32-gcc", "-o", "tiny64.exe", source.string()}, folder_.path()),
-                  0);
+        ASSERT_EQ(
+            tolvane::testing::runTool({"i686-w64-mingw32-gcc", "-o", "tiny32.exe", source.string()}, folder_.path()),
+            0);
+        ASSERT_EQ(
+            tolvane::testing::runTool({"x86_64-w64-mingw32-gcc", "-o", "tiny64.exe", source.string()}, folder_.path()),
+            0);
     }
     // The program's bytes with the PE header offset at bytes 60 to 63 replaced.
     fs::path withHeaderOffset(const fs::path& program, std::uint32_t offset) const {
@@ -48,8 +53,8 @@ TEST_F(BuiltPrograms, OnlyThe32BitBuildIs32Bit) {
 TEST_F(BuiltPrograms, ShortFilesAndFarHeadersAreNot) {
     const std::string program = tolvane::testing::readFile(folder_.path() / "tiny32.exe");
     EXPECT_FALSE(is32BitWindowsExecutable(folder_.write("63.exe", program.substr(0, 63))));
-    EXPECT_TRUE(is32BitWindowsExecutable(withHeaderOffset(folder_.path() / "tiny32.exe",
-                                                          static_cast<std::uint32_t>(program.find(std::string("PE\0\0", 4))))));
+    EXPECT_TRUE(is32BitWindowsExecutable(withHeaderOffset(
+        folder_.path() / "tiny32.exe", static_cast<std::uint32_t>(program.find(std::string("PE\0\0", 4))))));
     EXPECT_FALSE(is32BitWindowsExecutable(withHeaderOffset(folder_.path() / "tiny32.exe", 0x100000)));
     // A header offset past the end of the file, and a signature that is not "PE\0\0".
     EXPECT_FALSE(is32BitWindowsExecutable(withHeaderOffset(folder_.path() / "tiny32.exe", 0xFFFFF)));
