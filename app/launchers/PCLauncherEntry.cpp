@@ -3,14 +3,10 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 
+#include "core/text/PlatformWording.h"
+
 namespace tolvane::app {
 namespace {
-
-#if defined(__APPLE__)
-constexpr const char* kNativeSuffix = " (Mac)";
-#else
-constexpr const char* kNativeSuffix = " (Linux)";
-#endif
 
 template <typename T>
 std::size_t hashOptional(const std::optional<T>& value, std::size_t seed) {
@@ -32,7 +28,7 @@ std::size_t qHash(const PCLauncherStatus& status, std::size_t seed) noexcept {
 }
 
 QString PCLauncherStatus::installNote() const {
-    if (nativeAppPath) return QFileInfo(*nativeAppPath).completeBaseName() + QLatin1String(kNativeSuffix);
+    if (nativeAppPath) return QFileInfo(*nativeAppPath).completeBaseName() + QString::fromStdString(text::platformWording(" (Mac)"));
     if (bottleName && bottleExePath) return QString::fromUtf8("CrossOver \u00B7 ") + *bottleName;
     return QStringLiteral("Download Installer");
 }

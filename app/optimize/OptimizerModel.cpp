@@ -7,6 +7,7 @@
 #include "app/optimize/SettingsFileLock.h"
 #include "app/settings/Defaults.h"
 #include "core/text/DecimalNumber.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app::optimize {
 
@@ -145,7 +146,7 @@ void OptimizerModel::seedShowcase(const model::BenchmarkReport& report, const mo
     publishValue(this, report_, std::optional(report), &OptimizerModel::reportChanged);
     setProfile(profile);
     setState(OptimizerState{OptimizerState::Ready{}});
-    setMessage("Measured on this Apple Silicon Mac.");
+    setMessage(text::platformWording("Measured on this Apple Silicon Mac."));
 }
 
 // Games.
@@ -331,7 +332,7 @@ void OptimizerModel::launchFromCompanion(std::optional<std::uint32_t> requestedA
                                          std::function<void(CompanionLaunchResult)> done) {
     const auto refuse = [&](LaunchError error) { done(CompanionLaunchResult{std::nullopt, std::move(error)}); };
     if (launching_) {
-        return refuse(refusal(LaunchError::kLaunchInProgress, "A game launch is already in progress on the Mac."));
+        return refuse(refusal(LaunchError::kLaunchInProgress, text::platformWording("A game launch is already in progress on the Mac.")));
     }
     std::optional<SteamGame> game;
     if (requestedAppID) {
@@ -343,12 +344,12 @@ void OptimizerModel::launchFromCompanion(std::optional<std::uint32_t> requestedA
     } else {
         game = selectedGame() ? selectedGame() : fallbackGame;
     }
-    if (!game) return refuse(refusal(LaunchError::kNoSuchGame, "Requested game is not installed on the Mac."));
+    if (!game) return refuse(refusal(LaunchError::kNoSuchGame, text::platformWording("Requested game is not installed on the Mac.")));
     if (!game->isPlayable()) {
         return refuse(refusal(LaunchError::kStillDownloading, nameOf(*game) + " is still downloading in Steam."));
     }
     if (!runtime_->steamExecutableExists()) {
-        return refuse(refusal(LaunchError::kSteamNotReady, "CrossOver's Steam bottle is not ready on the Mac."));
+        return refuse(refusal(LaunchError::kSteamNotReady, text::platformWording("CrossOver's Steam bottle is not ready on the Mac.")));
     }
     setSelectedGame(*game);
 

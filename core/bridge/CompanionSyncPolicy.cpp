@@ -5,6 +5,7 @@
 
 #include "core/json/JsonReader.h"
 #include "core/text/Utf8.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::bridge {
 namespace {
@@ -25,6 +26,10 @@ std::optional<json::JsonValue> jsonBody(std::string_view body) {
 
 }  // namespace
 
+std::string lockedOutText() {
+    return text::platformWording("Too many wrong pairing codes \u2014 turn sharing off and on again on the Mac.");
+}
+
 SyncState stateAfterFailure(std::string_view errorDescription, bool hasCachedSnapshot, std::string_view cachedVersion,
                             std::string_view cachedDate) {
     if (hasCachedSnapshot) return SyncCached{std::string(cachedVersion), std::string(cachedDate)};
@@ -32,7 +37,7 @@ SyncState stateAfterFailure(std::string_view errorDescription, bool hasCachedSna
 }
 
 std::optional<std::string> actionErrorMessage(std::int32_t status, std::string_view body, std::string_view fallback) {
-    if (status == 429) return std::string(kLockedOutText);
+    if (status == 429) return lockedOutText();
     if (status == 200) return std::nullopt;
     const auto document = jsonBody(body);
     if (status == 401) {
@@ -41,7 +46,7 @@ std::optional<std::string> actionErrorMessage(std::int32_t status, std::string_v
         if (count && std::isfinite(*count)) {
             return "The pairing code does not match (" + wholeNumberText(*count) + " attempts left).";
         }
-        return std::string("The pairing code does not match the one shown on the Mac.");
+        return text::platformWording("The pairing code does not match the one shown on the Mac.");
     }
     const json::JsonValue* error = document ? document->get("error") : nullptr;
     const auto errorText = error ? error->as_str() : std::nullopt;
@@ -50,11 +55,13 @@ std::optional<std::string> actionErrorMessage(std::int32_t status, std::string_v
 }
 
 std::optional<std::string> pairingStatusMessage(bool rejected, bool locked, std::optional<std::int32_t> attemptsLeft) {
-    if (locked) return std::string(kLockedOutText);
+    if (locked) return lockedOutText();
     if (!rejected) return std::nullopt;
-    if (!attemptsLeft) return std::string("Pairing code expired or wrong. Update it from the Tolvane menu on the Mac.");
+    if (!attemptsLeft) {
+        return text::platformWording("Pairing code expired or wrong. Update it from the Tolvane menu on the Mac.");
+    }
     return "Pairing code expired or wrong (" + std::to_string(*attemptsLeft) +
-           " attempts left). Update it from the Tolvane menu on the Mac.";
+           text::platformWording(" attempts left). Update it from the Tolvane menu on the Mac.");
 }
 
 }  // namespace tolvane::bridge

@@ -33,8 +33,8 @@ struct SyncFailed {
 
 using SyncState = std::variant<SyncIdle, SyncSyncing, SyncLive, SyncCached, SyncFailed>;
 
-inline constexpr std::string_view kLockedOutText =
-    "Too many wrong pairing codes \u2014 turn sharing off and on again on the Mac.";
+// The answer to a locked-out pairing: too many wrong codes.
+std::string lockedOutText();
 inline constexpr std::string_view kDefaultActionFailureText = "Request failed.";
 
 // The cached snapshot when there is one, else the failure with its text.

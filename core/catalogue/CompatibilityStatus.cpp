@@ -1,6 +1,7 @@
 #include "core/catalogue/CompatibilityStatus.h"
 
 #include <array>
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::catalogue {
 namespace {
@@ -26,7 +27,9 @@ constexpr std::array<StatusTexts, 8> kStatuses{{
 
 std::string_view textForm(CompatibilityStatus status) { return kStatuses[static_cast<std::size_t>(status)].text; }
 
-std::string_view badgeLabel(CompatibilityStatus status) { return kStatuses[static_cast<std::size_t>(status)].badge; }
+std::string_view badgeLabel(CompatibilityStatus status) {
+    return text::platformWordingOfFixedText(kStatuses[static_cast<std::size_t>(status)].badge);
+}
 
 std::optional<CompatibilityStatus> compatibilityStatusFromText(std::string_view text) {
     for (const StatusTexts& entry : kStatuses) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/catalogue/GameCatalog.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::catalogue {
 namespace {
@@ -35,7 +36,7 @@ std::optional<GameDefinition> coreLibraryDefinition(std::uint32_t appID) {
         if (!game) return std::nullopt;
         GameDefinition result = *game;
         if (!row.title.empty()) result.title = row.title;
-        result.recommendedNote = row.note;
+        result.recommendedNote = text::platformWording(row.note);
         return result;
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "core/catalogue/GameCatalog.h"
 
 #include <unordered_map>
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::catalogue {
 namespace {
@@ -135,8 +136,8 @@ std::vector<GameDefinition> buildDefinitions() {
         row(1145350, "Hades II", {"Hades2.exe"}, F::none, false, false, "Supergiant", "Native Metal", B::recommended, 8, true, S::nativePreferred),
         row(894020, "Death's Door", {"DeathsDoor.exe"}, F::none, false, false, "Unity", "DX11", B::dxmt, 8, false, S::supported),
         row(753640, "Outer Wilds", {"OuterWilds.exe"}, F::none, false, false, "Unity", "DX11", B::dxmt, 8, false, S::supported),
-        row(367520, "Hollow Knight", {"hollow_knight.exe"}, F::none, false, false, "Unity", "Native macOS", B::recommended, 8, true, S::nativePreferred),
-        row(413150, "Stardew Valley", {"Stardew Valley.exe"}, F::none, false, false, "MonoGame", "Native macOS", B::recommended, 8, true, S::nativePreferred),
+        row(367520, "Hollow Knight", {"hollow_knight.exe"}, F::none, false, false, "Unity", text::platformWording("Native macOS"), B::recommended, 8, true, S::nativePreferred),
+        row(413150, "Stardew Valley", {"Stardew Valley.exe"}, F::none, false, false, "MonoGame", text::platformWording("Native macOS"), B::recommended, 8, true, S::nativePreferred),
         row(264710, "Subnautica", {"Subnautica.exe"}, F::none, false, false, "Unity", "Native Metal", B::recommended, 8, true, S::nativePreferred),
         row(892970, "Valheim", {"valheim.exe"}, F::none, false, false, "Unity", "Native Metal", B::recommended, 8, true, S::nativePreferred),
         row(548430, "Deep Rock Galactic", {"FSD-Win64-Shipping.exe"}, F::unrealINI, false, false, "Unreal Engine 4", "DX11 / DX12", B::dxmt, 8, false, S::supported),
@@ -154,7 +155,7 @@ std::vector<GameDefinition> buildDefinitions() {
         }
         game.recommendedNote = composedNote(game);
         for (const RowText& note : kNotes) {
-            if (note.appID == game.appID) game.recommendedNote = note.text;
+            if (note.appID == game.appID) game.recommendedNote = text::platformWording(note.text);
         }
     }
     return rows;

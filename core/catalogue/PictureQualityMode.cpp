@@ -1,6 +1,7 @@
 #include "core/catalogue/PictureQualityMode.h"
 
 #include <algorithm>
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::catalogue {
 namespace {
@@ -39,7 +40,7 @@ constexpr std::int64_t kPanelResolutionRamGiB = 24;
 
 std::string_view textForm(PictureQualityMode mode) { return texts(mode).text; }
 std::string_view title(PictureQualityMode mode) { return texts(mode).title; }
-std::string_view subtitle(PictureQualityMode mode) { return texts(mode).subtitle; }
+std::string_view subtitle(PictureQualityMode mode) { return text::platformWordingOfFixedText(texts(mode).subtitle); }
 std::string_view symbol(PictureQualityMode mode) { return texts(mode).symbol; }
 
 std::optional<PictureQualityMode> pictureQualityModeFromText(std::string_view text) {

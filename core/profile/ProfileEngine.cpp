@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::profile {
 namespace {
@@ -74,16 +75,17 @@ model::GameProfile makeProfile(const model::BenchmarkReport& report, std::option
     profile.qualityTier = tier.qualityTier;
 
     if (memoryGiB <= 8) {
-        profile.notes.push_back("This Mac has " + std::to_string(memoryGiB) +
+        profile.notes.push_back(text::platformWording("This Mac has ") + std::to_string(memoryGiB) +
                                 " GiB of memory. The profile was calibrated on a 16 GiB machine, so it is deliberately "
                                 "conservative here: 1080p with FSR Performance and Low quality, because the graphics "
                                 "chip shares those 8 GiB.");
     } else if (!(memoryGiB == 16 && cores >= 8)) {
-        profile.notes.push_back("This Mac is not the model the tiers were measured on (a 16 GiB M2 Pro), so the quality "
-                                "choice is a conservative estimate rather than a measured result.");
+        profile.notes.push_back(text::platformWording(
+            "This Mac is not the model the tiers were measured on (a 16 GiB M2 Pro), so the quality "
+            "choice is a conservative estimate rather than a measured result."));
     }
     profile.notes.push_back("Assigned " + std::to_string(profile.virtualCPUs) + " virtual CPUs, clamped to 2\u20138 from the " +
-                            std::to_string(cores) + " performance cores this Mac reports.");
+                            std::to_string(cores) + text::platformWording(" performance cores this Mac reports."));
     profile.notes.push_back("Assigned " + std::to_string(profile.guestMemoryMiB / 1024) + " GiB guest RAM: half of " +
                             std::to_string(memoryGiB) +
                             " GiB physical memory, rounded to an even GiB and clamped to 4\u201316 GiB.");

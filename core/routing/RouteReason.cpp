@@ -1,6 +1,7 @@
 #include "core/routing/RouteReason.h"
 
 #include <array>
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::routing {
 namespace {
@@ -36,11 +37,11 @@ const ReasonText& entryOf(RouteReason reason) { return kReasons[static_cast<std:
 
 std::string_view key(RouteReason reason) { return entryOf(reason).key; }
 
-std::string_view sentence(RouteReason reason) { return entryOf(reason).sentence; }
+std::string_view sentence(RouteReason reason) { return text::platformWordingOfFixedText(entryOf(reason).sentence); }
 
 std::optional<RouteReason> routeReasonFromSentence(std::string_view text) {
     for (const ReasonText& entry : kReasons) {
-        if (entry.sentence == text) return entry.reason;
+        if (entry.sentence == text || text::platformWordingOfFixedText(entry.sentence) == text) return entry.reason;
     }
     return std::nullopt;
 }

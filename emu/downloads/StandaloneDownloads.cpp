@@ -1,6 +1,7 @@
 #include "emu/downloads/StandaloneDownloads.h"
 
 #include <array>
+#include "core/text/PlatformWording.h"
 
 namespace zentaris::downloads {
 
@@ -44,7 +45,10 @@ constexpr std::array<StandaloneDownload, 14> kEngines = {{
 
 std::optional<StandaloneDownload> standalone_download(std::string_view core_id) {
     for (const auto& engine : kEngines) {
-        if (engine.id == core_id) return engine;
+        if (engine.id != core_id) continue;
+        StandaloneDownload worded = engine;
+        worded.notes = tolvane::text::platformWordingOfFixedText(engine.notes);
+        return worded;
     }
     return std::nullopt;
 }

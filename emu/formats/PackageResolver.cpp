@@ -14,6 +14,7 @@
 #include "emu/formats/PlayStationMetadata.h"
 #include "emu/formats/ReadOnlyFile.h"
 #include "emu/formats/SonyIsoReader.h"
+#include "core/text/PlatformWording.h"
 
 namespace zentaris::formats {
 namespace {
@@ -211,8 +212,9 @@ std::pair<EncryptionState, std::string> readiness(const RomMetadata& metadata) {
     const auto has = [&](std::string_view part) { return metadata.format.find(part) != std::string::npos; };
     if (has("Retail Encrypted") || has("Encrypted PlayStation")) {
         return {EncryptionState::RetailEncryptedDrm,
-                "Protected by Sony retail SELF/AACS2 encryption; standard Mac drives and emulators cannot decrypt "
-                "commercial PS4/PS5 discs or retail packages without user-dumped unencrypted files."};
+                tolvane::text::platformWording(
+                    "Protected by Sony retail SELF/AACS2 encryption; standard Mac drives and emulators cannot decrypt "
+                    "commercial PS4/PS5 discs or retail packages without user-dumped unencrypted files.")};
     }
     if (has("Executable") || has("fSELF")) return {EncryptionState::HomebrewElf, name + " executable ready for bootloader dispatch."};
     switch (metadata.system) {

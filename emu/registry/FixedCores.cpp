@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/text/PlatformWording.h"
+
 namespace zentaris::registry {
 
 namespace {
@@ -114,7 +116,7 @@ std::vector<CoreDescriptor> fixed_cores() {
     sa("pcsx2", "PCSX2 (PlayStation 2)", {S::Ps2}, {"iso", "chd", "bin"}, "PCSX2/pcsx2");
     sa("rpcs3", "RPCS3 (PlayStation 3)", {S::Ps3}, {"bin", "iso", "sfb", "pkg"}, "RPCS3/rpcs3");
     sa("shadps4", "shadPS4 (PlayStation 4)", {S::Ps4}, {"bin", "elf", "pkg"}, "shadps4-emu/shadPS4");
-    sa("rps5e", "AnyPS5 / KytyPS5 / Metaspero (PS5 macOS)", {S::Ps5},
+    sa("rps5e", tolvane::text::platformWordingOfFixedText("AnyPS5 / KytyPS5 / Metaspero (PS5 macOS)"), {S::Ps5},
        {"bin", "elf", "self", "pkg", "ffpkg", "ffpfsc", "pfs"}, "zentaris-engines/AnyPS5-ARM");
     sa("vita3k", "Vita3K (PlayStation Vita)", {S::PsVita}, {"vpk"}, "Vita3K/Vita3K");
     sa("cemu", "Cemu (Nintendo Wii U)", {S::WiiU}, {"wud", "wux", "rpx", "wua"}, "cemu-project/Cemu");

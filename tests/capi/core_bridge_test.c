@@ -84,10 +84,10 @@ int main(void) {
     check_text(tolvane_action_error_message(500, NULL, 0, "\xff"), "Request failed.", "invalid fallback is absent");
     check_text(tolvane_action_error_message(200, NULL, 0, "x"), NULL, "200 has no message");
     check_text(tolvane_pairing_status_message(true, false, 3, true),
-               "Pairing code expired or wrong (3 attempts left). Update it from the Tolvane menu on the Mac.",
+               "Pairing code expired or wrong (3 attempts left). Update it from the Tolvane menu on the Linux machine.",
                "counted pairing line");
     check_text(tolvane_pairing_status_message(true, false, 3, false),
-               "Pairing code expired or wrong. Update it from the Tolvane menu on the Mac.", "uncounted pairing line");
+               "Pairing code expired or wrong. Update it from the Tolvane menu on the Linux machine.", "uncounted pairing line");
     check_text(tolvane_pairing_status_message(false, false, 3, true), NULL, "nothing to say");
 
     check_text(tolvane_streaming_status_json(true, true, true, "", "100.64.0.2"),

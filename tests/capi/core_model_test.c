@@ -40,7 +40,7 @@ static void expect_parts(const char *what, char *result, const char *const *part
 }
 
 static const char *const no_engine =
-    "{\"engine\":null,\"reasonKey\":\"noEngine\",\"reason\":\"no engine can run this target on this Mac\","
+    "{\"engine\":null,\"reasonKey\":\"noEngine\",\"reason\":\"no engine can run this target on this Linux machine\","
     "\"graphics\":null}";
 
 static void route_decisions(void) {
@@ -69,7 +69,7 @@ static void profiles(void) {
                 tolvane_make_profile_json(true, "[180,\"x\",170]", 10, 17179869184ULL, 1.1, 95, 180),
                 "{\"virtualCPUs\":8,\"guestMemoryMiB\":8192,\"refreshRateHz\":120,\"resolution\":\"2560x1440\","
                 "\"upscaleMode\":\"FSR 2 Quality\",\"qualityTier\":\"High\",\"notes\":["
-                "\"Assigned 8 virtual CPUs, clamped to 2\xE2\x80\x93" "8 from the 10 performance cores this Mac "
+                "\"Assigned 8 virtual CPUs, clamped to 2\xE2\x80\x93" "8 from the 10 performance cores this Linux machine "
                 "reports.\","
                 "\"Assigned 8 GiB guest RAM: half of 16 GiB physical memory, rounded to an even GiB and clamped to "
                 "4\xE2\x80\x93" "16 GiB.\","

@@ -98,7 +98,7 @@ TEST(BridgeCompanion, ActionMessagesKeepOnlyWholeTexts) {
     };
     const std::vector<Case> cases = {
         {200, "", "Try again.", std::nullopt},
-        {429, "", "Try again.", "Too many wrong pairing codes \xE2\x80\x94 turn sharing off and on again on the Mac."},
+        {429, "", "Try again.", "Too many wrong pairing codes \xE2\x80\x94 turn sharing off and on again on the Linux machine."},
         {401, R"({"attemptsLeft":3})", "Try again.", "The pairing code does not match (3 attempts left)."},
         {500, R"({"error":"Steam is busy"})", "Try again.", "Steam is busy"},
         // A NUL the core's answer carries is removed from the text handed back.

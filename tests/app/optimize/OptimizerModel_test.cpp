@@ -328,10 +328,10 @@ TEST_F(OptimizerModelTest, CompanionRefusalsWithTheirCodesAndTexts) {
     };
     const std::vector<Case> cases = {
         {"unknown id even with a fallback", 99, game(5, "Fallback"), true,
-         {10, "Requested game is not installed on the Mac.", std::nullopt}},
+         {10, "Requested game is not installed on the Linux machine.", std::nullopt}},
         {"downloading", 2, std::nullopt, true, {12, "Loading is still downloading in Steam.", std::nullopt}},
         {"no Steam in the bottle", 1, std::nullopt, false,
-         {14, "CrossOver's Steam bottle is not ready on the Mac.", std::nullopt}},
+         {14, "CrossOver's Steam bottle is not ready on the Linux machine.", std::nullopt}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,7 +357,7 @@ TEST_F(OptimizerModelTest, ASecondCompanionRequestWhileTheFirstWaitsIsRefused) {
     model().launchFromCompanion(1, std::nullopt, std::nullopt, {}, second.callback());
     ASSERT_TRUE(second.result);
     EXPECT_EQ(second.result->error,
-              (LaunchError{13, "A game launch is already in progress on the Mac.", std::nullopt}));
+              (LaunchError{13, "A game launch is already in progress on the Linux machine.", std::nullopt}));
     runtime->open();
     ASSERT_TRUE(eventually([&] { return first.result.has_value(); }));
     ASSERT_TRUE(first.result->game);

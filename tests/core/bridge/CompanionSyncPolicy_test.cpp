@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/bridge/StreamingStatus.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::bridge {
 namespace {
 
-const std::string kMismatch = "The pairing code does not match the one shown on the Mac.";
+const std::string kMismatch = text::platformWording("The pairing code does not match the one shown on the Mac.");
 
 struct ActionCase {
     std::int32_t status;
@@ -24,7 +25,7 @@ TEST_P(ActionErrorMessageTest, TextForTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ActionErrorMessageTest,
-    ::testing::Values(ActionCase{429, "{\"error\":\"x\"}", std::string(kLockedOutText)},
+    ::testing::Values(ActionCase{429, "{\"error\":\"x\"}", lockedOutText()},
                       ActionCase{200, "{\"error\":\"x\"}", std::nullopt},
                       ActionCase{401, "{\"attemptsLeft\":2}", "The pairing code does not match (2 attempts left)."},
                       ActionCase{401, "{\"attemptsLeft\":2.9}", "The pairing code does not match (2 attempts left)."},
@@ -39,15 +40,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CompanionSyncPolicyTest, PairingStatusLine) {
     EXPECT_EQ(pairingStatusMessage(true, false, 3),
-              "Pairing code expired or wrong (3 attempts left). Update it from the Tolvane menu on the Mac.");
+              text::platformWording(
+                  "Pairing code expired or wrong (3 attempts left). Update it from the Tolvane menu on the Mac."));
     EXPECT_EQ(pairingStatusMessage(true, false, -2),
-              "Pairing code expired or wrong (-2 attempts left). Update it from the Tolvane menu on the Mac.");
+              text::platformWording(
+                  "Pairing code expired or wrong (-2 attempts left). Update it from the Tolvane menu on the Mac."));
     EXPECT_EQ(pairingStatusMessage(true, false, std::nullopt),
-              "Pairing code expired or wrong. Update it from the Tolvane menu on the Mac.");
-    EXPECT_EQ(pairingStatusMessage(false, true, std::nullopt), std::string(kLockedOutText));
-    EXPECT_EQ(pairingStatusMessage(true, true, 2), std::string(kLockedOutText));
+              text::platformWording("Pairing code expired or wrong. Update it from the Tolvane menu on the Mac."));
+    EXPECT_EQ(pairingStatusMessage(false, true, std::nullopt), lockedOutText());
+    EXPECT_EQ(pairingStatusMessage(true, true, 2), lockedOutText());
     EXPECT_EQ(pairingStatusMessage(false, false, 2), std::nullopt);
-    EXPECT_EQ(kLockedOutText, "Too many wrong pairing codes \xE2\x80\x94 turn sharing off and on again on the Mac.");
+    EXPECT_EQ(lockedOutText(),
+              text::platformWording("Too many wrong pairing codes \xE2\x80\x94 turn sharing off and on again on the Mac."));
 }
 
 TEST(CompanionSyncPolicyTest, StateAfterFailure) {

@@ -30,11 +30,11 @@ model::BenchmarkReport report(std::uint64_t memoryGiB, std::int64_t cores, doubl
 }
 
 const std::string kNotTheModel =
-    "This Mac is not the model the tiers were measured on (a 16 GiB M2 Pro), so the quality choice is a conservative "
+    "This Linux machine is not the model the tiers were measured on (a 16 GiB M2 Pro), so the quality choice is a conservative "
     "estimate rather than a measured result.";
 
 const std::vector<std::string> kSixteenGiBTenCoreNotes = {
-    "Assigned 8 virtual CPUs, clamped to 2\u20138 from the 10 performance cores this Mac reports.",
+    "Assigned 8 virtual CPUs, clamped to 2\u20138 from the 10 performance cores this Linux machine reports.",
     "Assigned 8 GiB guest RAM: half of 16 GiB physical memory, rounded to an even GiB and clamped to 4\u201316 GiB.",
     "Selected 120 Hz: the machine measured 1.10 GFLOP/s of float work, 95.0 GB/s of memory and 180 GFLOP/s of GPU "
     "work, which clears the 120 Hz thresholds (0.30 / 20 / 120).",
@@ -52,7 +52,7 @@ TEST(ProfileEngine, CalibrationNoteComesFirst) {
     const model::GameProfile sixCores = makeProfile(report(16, 6, 1.1, 95, 180.0), std::nullopt);
     ASSERT_EQ(sixCores.notes.size(), 5u);
     EXPECT_EQ(sixCores.notes[0], kNotTheModel);
-    EXPECT_EQ(sixCores.notes[1], "Assigned 6 virtual CPUs, clamped to 2\u20138 from the 6 performance cores this Mac reports.");
+    EXPECT_EQ(sixCores.notes[1], "Assigned 6 virtual CPUs, clamped to 2\u20138 from the 6 performance cores this Linux machine reports.");
 
     const model::GameProfile small = makeProfile(report(8, 8, 1.1, 95, 200.0), std::nullopt);
     EXPECT_EQ(small.resolution, "1920x1080");
@@ -60,7 +60,7 @@ TEST(ProfileEngine, CalibrationNoteComesFirst) {
     EXPECT_EQ(small.qualityTier, "Low");
     ASSERT_EQ(small.notes.size(), 5u);
     EXPECT_EQ(small.notes[0],
-              "This Mac has 8 GiB of memory. The profile was calibrated on a 16 GiB machine, so it is deliberately "
+              "This Linux machine has 8 GiB of memory. The profile was calibrated on a 16 GiB machine, so it is deliberately "
               "conservative here: 1080p with FSR Performance and Low quality, because the graphics chip shares those "
               "8 GiB.");
     EXPECT_EQ(small.notes[4],

@@ -29,7 +29,7 @@ TEST(RouteQuery, EmptyObjectAndNonObjectsTakeEveryDefault) {
         EXPECT_TRUE(query.vm.requiresHypervisor);
         EXPECT_EQ(query.override, std::nullopt);
         EXPECT_EQ(query.decide().toLibraryJson().to_json_string(),
-                  R"({"engine":null,"reasonKey":"noEngine","reason":"no engine can run this target on this Mac","graphics":null})");
+                  R"({"engine":null,"reasonKey":"noEngine","reason":"no engine can run this target on this Linux machine","graphics":null})");
     }
 }
 

@@ -53,15 +53,15 @@ TEST(Router, RulesWithBothDocumentForms) {
     const EngineTarget exe = EngineTarget::windowsExecutable("C:\\a.exe", {});
     const std::vector<RouteCase> cases = {
         {"intel without wine", intel, steam, false, wine(false), vm(true), std::nullopt,
-         R"({"reason":"no Intel-compatible CrossOver or Wine runtime is installed on this Intel Mac"})",
-         R"({"engine":null,"reasonKey":"intelUnsupported","reason":"no Intel-compatible CrossOver or Wine runtime is installed on this Intel Mac","graphics":null})"},
+         R"({"reason":"no Intel-compatible CrossOver or Wine runtime is installed on this x86-64 Linux machine"})",
+         R"({"engine":null,"reasonKey":"intelUnsupported","reason":"no Intel-compatible CrossOver or Wine runtime is installed on this x86-64 Linux machine","graphics":null})"},
         {"intel direct3d 12", intel, steam, true, wine(true, {}, true), vm(true), std::nullopt,
-         R"({"engine":"wine","reason":"this game requests Direct3D 12; Apple D3DMetal requires Apple Silicon, so Intel Mac falls back to Wine + DXVK/MoltenVK","graphics":"dxvk"})",
-         R"({"engine":"wine","reasonKey":"intelDx12Limited","reason":"this game requests Direct3D 12; Apple D3DMetal requires Apple Silicon, so Intel Mac falls back to Wine + DXVK/MoltenVK","graphics":"dxvk"})"},
+         R"({"engine":"wine","reason":"this game requests Direct3D 12; Apple D3DMetal requires Apple Silicon, so x86-64 Linux falls back to Wine + DXVK/MoltenVK","graphics":"dxvk"})",
+         R"({"engine":"wine","reasonKey":"intelDx12Limited","reason":"this game requests Direct3D 12; Apple D3DMetal requires Apple Silicon, so x86-64 Linux falls back to Wine + DXVK/MoltenVK","graphics":"dxvk"})"},
         {"intel plain", intel, exe, false, wine(true, {B::dxmt}, true), vm(true), std::nullopt,
-         "{\"engine\":\"wine\",\"reason\":\"Intel Mac runs x86_64 Windows games natively through Wine/CrossOver with "
+         "{\"engine\":\"wine\",\"reason\":\"x86-64 Linux runs x86_64 Windows games natively through Wine/CrossOver with "
          "DXVK (MoltenVK) \xE2\x80\x94 no Rosetta needed\",\"graphics\":\"dxvk\"}",
-         "{\"engine\":\"wine\",\"reasonKey\":\"intelNativeWineDxvk\",\"reason\":\"Intel Mac runs x86_64 Windows games "
+         "{\"engine\":\"wine\",\"reasonKey\":\"intelNativeWineDxvk\",\"reason\":\"x86-64 Linux runs x86_64 Windows games "
          "natively through Wine/CrossOver with DXVK (MoltenVK) \xE2\x80\x94 no Rosetta needed\",\"graphics\":\"dxvk\"}"},
         {"direct3d 12 steam game prefers d3dmetal over the ready vm", arm, steam, true, wine(true, {}, true), vm(true),
          std::nullopt,
@@ -74,8 +74,8 @@ TEST(Router, RulesWithBothDocumentForms) {
          R"({"engine":"wine","reason":"the SteamOS disk is not ready, so the Wine engine is used","graphics":"dxmt"})",
          R"({"engine":"wine","reasonKey":"vmNotReady","reason":"the SteamOS disk is not ready, so the Wine engine is used","graphics":"dxmt"})"},
         {"steam with nothing ready", arm, steam, false, wine(false), vm(false), std::nullopt,
-         R"({"reason":"no engine can run this target on this Mac"})",
-         R"({"engine":null,"reasonKey":"noEngine","reason":"no engine can run this target on this Mac","graphics":null})"},
+         R"({"reason":"no engine can run this target on this Linux machine"})",
+         R"({"engine":null,"reasonKey":"noEngine","reason":"no engine can run this target on this Linux machine","graphics":null})"},
         {"executable prefers dxmt in any order", arm, exe, false, wine(true, {B::dxmt, B::dxvk}), vm(true), std::nullopt,
          R"({"engine":"wine","reason":"smallest and fastest path for a plain Windows program","graphics":"dxmt"})",
          R"({"engine":"wine","reasonKey":"wineOnly","reason":"smallest and fastest path for a plain Windows program","graphics":"dxmt"})"},
@@ -86,8 +86,8 @@ TEST(Router, RulesWithBothDocumentForms) {
          R"({"engine":"vm","reason":"no Wine runtime is installed, so the SteamOS engine is used","graphics":"venus"})",
          R"({"engine":"vm","reasonKey":"noWineEngine","reason":"no Wine runtime is installed, so the SteamOS engine is used","graphics":"venus"})"},
         {"shell link with nothing ready", arm, EngineTarget::shellLink("a.lnk"), false, wine(false), vm(false),
-         std::nullopt, R"({"reason":"no engine can run this target on this Mac"})",
-         R"({"engine":null,"reasonKey":"noEngine","reason":"no engine can run this target on this Mac","graphics":null})"},
+         std::nullopt, R"({"reason":"no engine can run this target on this Linux machine"})",
+         R"({"engine":null,"reasonKey":"noEngine","reason":"no engine can run this target on this Linux machine","graphics":null})"},
         {"override vm on intel", intel, exe, false, wine(false), vm(true), EngineID::vm,
          R"({"engine":"vm","reason":"you chose this engine","graphics":"venus"})",
          R"({"engine":"vm","reasonKey":"userChoice","reason":"you chose this engine","graphics":"venus"})"},
@@ -95,8 +95,8 @@ TEST(Router, RulesWithBothDocumentForms) {
          R"({"engine":"wine","reason":"you chose this engine","graphics":"dxvk"})",
          R"({"engine":"wine","reasonKey":"userChoice","reason":"you chose this engine","graphics":"dxvk"})"},
         {"override of a blocked engine", arm, steam, false, wine(false), vm(true), EngineID::wine,
-         R"({"reason":"the engine you chose cannot run on this Mac right now"})",
-         R"({"engine":null,"reasonKey":"engineUnavailable","reason":"the engine you chose cannot run on this Mac right now","graphics":null})"},
+         R"({"reason":"the engine you chose cannot run on this Linux machine right now"})",
+         R"({"engine":null,"reasonKey":"engineUnavailable","reason":"the engine you chose cannot run on this Linux machine right now","graphics":null})"},
     };
     for (const RouteCase& c : cases) {
         const Decision decision = decide(c.target, {c.needsD3D12, true}, hostOn(c.architecture), c.wine, c.vm, c.override);
@@ -126,6 +126,9 @@ TEST(Decision, ReadsOnlyTheExactSentences) {
     EXPECT_FALSE(read(R"({"reason":"you chose this engine","graphics":"DXVK"})"));
     EXPECT_EQ(routeReasonFromSentence("the SteamOS disk is not ready, so the Wine engine is used"),
               RouteReason::vmNotReady);
+    // A decision written with the Mac's wording (by a peer or an older run) still reads.
+    EXPECT_EQ(routeReasonFromSentence("no engine can run this target on this Mac"), RouteReason::noEngine);
+    EXPECT_EQ(routeReasonFromSentence("no engine can run this target on this Linux machine"), RouteReason::noEngine);
 }
 
 }  // namespace

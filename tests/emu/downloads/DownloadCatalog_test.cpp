@@ -167,7 +167,7 @@ TEST(DownloadCatalog, StandaloneEnginesPointAtTheirLinuxReleases) {
         EXPECT_FALSE(std::regex_search(c.mac_asset, pattern)) << c.id << " picks " << c.mac_asset;
     }
     EXPECT_EQ(entry_with_id(entries, "standalone:rps5e").notes.rfind(
-                  "PlayStation 5 macOS ARM64 translator (AnyPS5-ARM · alternatives installed: KytyPS5, Metaspero · ", 0),
+                  "PlayStation 5 Linux ARM64 translator (AnyPS5-ARM · alternatives installed: KytyPS5, Metaspero · ", 0),
               0u);
 }
 

@@ -92,14 +92,26 @@ TEST(BootPlanner, HardwareScalingByMemoryAndSystem) {
     for (const auto& c : std::vector<Case>{{S::Ps4, 16, false, "1× Native (720p–1080p)", 512},
                                            {S::Nes, 16, false, "2× Native", 512},
                                            {S::Switch, 31, true, "1×–2× (1080p)", 1024},
-                                           {S::Snes, 32, true, "4× (4K Retina)", 4096},
+                                           {S::Snes, 32, true, "4× (4K HiDPI)", 4096},
                                            {S::Xbox360, 95, true, "1×–2× (1080p–1440p)", 4096},
-                                           {S::WiiU, 96, true, "4×–6× (4K/5K Retina)", 8192},
+                                           {S::WiiU, 96, true, "4×–6× (4K/5K HiDPI)", 8192},
                                            {S::Ps5, 128, true, "2×–4× (1440p–4K Metal/Vulkan)", 8192}}) {
         const auto profile = compute_hardware_scaling(c.system, c.gb, c.apple);
         EXPECT_EQ(profile.recommended_scale, c.scale) << formats::slug(c.system) << " " << c.gb;
         EXPECT_EQ(profile.shader_cache_mb, c.cache) << formats::slug(c.system) << " " << c.gb;
     }
+}
+
+TEST(BootPlanner, HardwareTextsNameTheMachineThisProgramRunsOn) {
+    using S = formats::ConsoleSystem;
+    const auto x86 = compute_hardware_scaling(S::Nes, 16, false);
+    EXPECT_EQ(x86.hardware_tier, "x86-64 Linux · 16 GB");
+    const auto small = compute_hardware_scaling(S::Nes, 16, true);
+    EXPECT_EQ(small.memory_advisory,
+              "Smooth 60 FPS on this Linux machine; scales automatically up to 4K on larger ARM64 Linux machines.");
+    const auto heavy = compute_hardware_scaling(S::Ps5, 16, true);
+    EXPECT_EQ(heavy.memory_advisory,
+              "16 GB unified RAM is tight for PS4/PS5 shaders; scales automatically to 2×–4× on 32–512 GB Linux machines.");
 }
 
 }  // namespace

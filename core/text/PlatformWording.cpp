@@ -1,0 +1,85 @@
+#include "core/text/PlatformWording.h"
+
+#include <array>
+#include <map>
+#include <mutex>
+
+namespace tolvane::text {
+namespace {
+
+#if defined(__APPLE__)
+constexpr std::array<WordingPair, 0> kTable{};
+#else
+constexpr std::array kTable{
+    WordingPair{"native macOS app", "native Linux program"},
+    WordingPair{"Apple Silicon Macs", "ARM64 Linux machines"},
+    WordingPair{"Apple Silicon Mac", "ARM64 Linux machine"},
+    WordingPair{"this Intel Mac", "this x86-64 Linux machine"},
+    WordingPair{"Intel Macs", "x86-64 Linux machines"},
+    WordingPair{"Intel Mac", "x86-64 Linux"},
+    WordingPair{"This Mac", "This Linux machine"},
+    WordingPair{"this Mac", "this Linux machine"},
+    WordingPair{"the Mac", "the Linux machine"},
+    WordingPair{"Mac App", "Linux App"},
+    WordingPair{"Macs", "Linux machines"},
+    WordingPair{"Mac", "Linux"},
+    WordingPair{"macOS", "Linux"},
+    WordingPair{"Retina", "HiDPI"},
+    WordingPair{"Keychain", "keyring"},
+    WordingPair{"Finder", "Files"},
+    WordingPair{"kern.hv_support = 1", "/dev/kvm present"},
+};
+#endif
+
+bool isWordByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           byte == '_' || byte >= 0x80;
+}
+
+// A phrase counts only as whole words: "Macintosh" or "iMac" are not "Mac".
+bool standsAlone(std::string_view text, std::size_t at, std::size_t length) {
+    const bool openStart = at == 0 || !isWordByte(text[at - 1]) || !isWordByte(text[at]);
+    const std::size_t end = at + length;
+    const bool openEnd = end == text.size() || !isWordByte(text[end]) || !isWordByte(text[end - 1]);
+    return openStart && openEnd;
+}
+
+}  // namespace
+
+std::span<const WordingPair> platformWordingTable() { return kTable; }
+
+std::string platformWording(std::string_view text) {
+    std::string worded;
+    worded.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const WordingPair* match = nullptr;
+        for (const WordingPair& pair : kTable) {
+            if (text.substr(at).starts_with(pair.mac) && standsAlone(text, at, pair.mac.size())) {
+                match = &pair;
+                break;
+            }
+        }
+        if (match) {
+            worded += match->here;
+            at += match->mac.size();
+        } else {
+            worded += text[at++];
+        }
+    }
+    return worded;
+}
+
+std::string_view platformWordingOfFixedText(std::string_view fixedText) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string, std::less<>> worded;
+    const std::lock_guard lock(mutex);
+    auto found = worded.find(fixedText);
+    if (found == worded.end()) {
+        found = worded.emplace(std::string(fixedText), platformWording(fixedText)).first;
+    }
+    return found->second;
+}
+
+}  // namespace tolvane::text

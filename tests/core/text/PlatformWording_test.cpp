@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/text/PlatformWording.h"
+
+namespace tolvane::text {
+namespace {
+
+struct WordingCase {
+    const char* name;
+    const char* text;
+    const char* worded;
+
+    friend void PrintTo(const WordingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlatformWording : public ::testing::TestWithParam<WordingCase> {};
+
+TEST_P(PlatformWording, NamesTheMachineTheProgramRunsOn) {
+    EXPECT_EQ(platformWording(GetParam().text), GetParam().worded);
+}
+
+// Every phrase of the table, alone and inside the sentences that carry it.
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlatformWording,
+    ::testing::Values(
+        WordingCase{"NativeMacOSApp", "native macOS app", "native Linux program"},
+        WordingCase{"AppleSiliconMacs", "Apple Silicon Macs", "ARM64 Linux machines"},
+        WordingCase{"AppleSiliconMac", "Measured on this Apple Silicon Mac.", "Measured on this ARM64 Linux machine."},
+        WordingCase{"ThisIntelMac", "installed on this Intel Mac", "installed on this x86-64 Linux machine"},
+        WordingCase{"IntelMacs", "DXVK on Intel Macs.", "DXVK on x86-64 Linux machines."},
+        WordingCase{"IntelMacTier", "Intel Mac · 16 GB", "x86-64 Linux · 16 GB"},
+        WordingCase{"ThisMacCapital", "This Mac has 8 GiB", "This Linux machine has 8 GiB"},
+        WordingCase{"ThisMac", "Smooth 60 FPS on this Mac;", "Smooth 60 FPS on this Linux machine;"},
+        WordingCase{"TheMac", "Requested game is not installed on the Mac.",
+                    "Requested game is not installed on the Linux machine."},
+        WordingCase{"MacApp", "Mac App", "Linux App"},
+        WordingCase{"Macs", "on 32–512 GB Macs.", "on 32–512 GB Linux machines."},
+        WordingCase{"MacAlone", "Mac", "Linux"},
+        WordingCase{"MacInParentheses", " (Mac)", " (Linux)"},
+        WordingCase{"MacDrives", "standard Mac drives", "standard Linux drives"},
+        WordingCase{"MacOSNative", "macOS Native", "Linux Native"},
+        WordingCase{"NativeMacOS", "Native macOS Port", "Native Linux Port"},
+        WordingCase{"MacOSInParentheses", "(PS5 macOS)", "(PS5 Linux)"},
+        WordingCase{"Retina", "4× (4K Retina)", "4× (4K HiDPI)"},
+        WordingCase{"Keychain", "stored in the Keychain", "stored in the keyring"},
+        WordingCase{"Finder", "Show in Finder", "Show in Files"},
+        WordingCase{"Hypervisor", "kern.hv_support = 1", "/dev/kvm present"},
+        WordingCase{"EveryPhraseOfASentence", "This Mac runs macOS; the Mac's Retina screen",
+                    "This Linux machine runs Linux; the Linux machine's HiDPI screen"},
+        // Only whole words are the machine's name.
+        WordingCase{"LongerWordsStay", "iMac, Macintosh, MacBook, macOSVersion, Retinas",
+                    "iMac, Macintosh, MacBook, macOSVersion, Retinas"},
+        WordingCase{"ToolTextsStay", "Whisky, the Metal HUD, Rosetta and the Apple toolkit",
+                    "Whisky, the Metal HUD, Rosetta and the Apple toolkit"},
+        WordingCase{"Empty", "", ""}));
+
+TEST(PlatformWordingTable, EveryPhraseIsReplacedByItsOwnWords) {
+    ASSERT_FALSE(platformWordingTable().empty());
+    for (const WordingPair& pair : platformWordingTable()) {
+        EXPECT_EQ(platformWording(pair.mac), pair.here) << pair.mac;
+        EXPECT_EQ(platformWording(pair.here), pair.here) << pair.here << " is worded once only";
+    }
+}
+
+TEST(PlatformWordingTable, FixedTextsKeepOneWordedCopyAcrossThreads) {
+    const std::string_view first = platformWordingOfFixedText("on this Mac");
+    EXPECT_EQ(first, "on this Linux machine");
+    std::vector<std::thread> threads;
+    std::vector<std::string_view> seen(8);
+    for (std::size_t index = 0; index < seen.size(); ++index) {
+        threads.emplace_back([&seen, index] { seen[index] = platformWordingOfFixedText("on this Mac"); });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string_view view : seen) EXPECT_EQ(view.data(), first.data());
+}
+
+}  // namespace
+}  // namespace tolvane::text

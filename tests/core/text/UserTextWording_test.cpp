@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/text/PlatformWording.h"
+
+// Reads every text literal of the program's sources (core/, emu/, app/) and fails on one that names the
+// machine as a Mac without passing through the wording table.
+namespace tolvane::text {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Literal {
+    std::string text;
+    int line = 0;
+    bool inWordingCall = false;
+};
+
+bool isIdentifierByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// A small lexer for C++, QML and JavaScript: enough to tell literals from comments and to see which
+// literals stand inside the parentheses of a wording call.
+std::vector<Literal> literalsOf(const std::string& source, bool cpp) {
+    std::vector<Literal> literals;
+    std::vector<int> wordingDepths;
+    int depth = 0;
+    int line = 1;
+    std::size_t at = 0;
+    std::string lastIdentifier;
+    const auto advance = [&](std::size_t count) {
+        for (std::size_t end = std::min(source.size(), at + count); at < end; ++at) {
+            if (source[at] == '\n') ++line;
+        }
+    };
+    while (at < source.size()) {
+        const char c = source[at];
+        if (source.compare(at, 2, "//") == 0) {
+            advance(source.find('\n', at) == std::string::npos ? source.size() : source.find('\n', at) - at);
+        } else if (source.compare(at, 2, "/*") == 0) {
+            const std::size_t end = source.find("*/", at + 2);
+            advance(end == std::string::npos ? source.size() : end + 2 - at);
+        } else if (cpp && c == 'R' && source.compare(at, 2, "R\"") == 0 &&
+                   (at == 0 || !isIdentifierByte(source[at - 1]))) {
+            const std::size_t open = source.find('(', at);
+            const std::string close = ")" + source.substr(at + 2, open - at - 2) + "\"";
+            const std::size_t end = source.find(close, open);
+            literals.push_back({source.substr(open + 1, end - open - 1), line, !wordingDepths.empty()});
+            advance(end + close.size() - at);
+        } else if (c == '"' || (!cpp && (c == '\'' || c == '`')) ||
+                   (cpp && c == '\'' && (at == 0 || !std::isxdigit(static_cast<unsigned char>(source[at - 1]))))) {
+            std::size_t end = at + 1;
+            while (end < source.size() && source[end] != c) end += source[end] == '\\' ? 2 : 1;
+            literals.push_back({source.substr(at + 1, end - at - 1), line, !wordingDepths.empty()});
+            advance(end + 1 - at);
+        } else if (isIdentifierByte(c)) {
+            std::size_t end = at;
+            while (end < source.size() && isIdentifierByte(source[end])) ++end;
+            lastIdentifier = source.substr(at, end - at);
+            advance(end - at);
+            continue;
+        } else {
+            if (c == '(') {
+                ++depth;
+                if (lastIdentifier == "platformWording" || lastIdentifier == "platformWordingOfFixedText") {
+                    wordingDepths.push_back(depth);
+                }
+            } else if (c == ')') {
+                if (!wordingDepths.empty() && wordingDepths.back() == depth) wordingDepths.pop_back();
+                --depth;
+            }
+            if (!std::isspace(static_cast<unsigned char>(c))) lastIdentifier.clear();
+            advance(1);
+            continue;
+        }
+        lastIdentifier.clear();
+    }
+    return literals;
+}
+
+struct Exception {
+    const char* file;
+    const char* text;
+    const char* why;
+};
+
+// Texts that keep the Mac's name on purpose.
+constexpr Exception kAllowed[] = {
+    {"core/routing/RouteQuery.cpp", "Mac", "the model a route query assumes when its caller names none"},
+    {"core/catalogue/DiscoveryFilters.cpp", "Native macOS", "the collection filter's stored text form"},
+};
+
+// Fixed tables whose texts are worded where they are read rather than where they are written.
+constexpr const char* kWordedWhereRead[] = {
+    "core/routing/RouteReason.cpp",        "core/catalogue/GameCatalog.cpp",
+    "core/catalogue/CoreGameFacts.cpp",    "core/catalogue/CompatibilityStatus.cpp",
+    "emu/downloads/StandaloneDownloads.cpp",
+};
+
+bool namesTheMac(const std::string& text) {
+    static const std::regex mac(R"((^|[^A-Za-z0-9_])(Mac|Macs|macOS)($|[^A-Za-z0-9_]))");
+    return std::regex_search(text, mac);
+}
+
+TEST(UserTextWording, NoTextOfTheProgramNamesTheMacOutsideTheWordingTable) {
+    const fs::path root = TOLVANE_SOURCE_DIR;
+    std::vector<std::string> faults;
+    std::size_t worded = 0;
+    for (const char* folder : {"core", "emu", "app"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension != ".cpp" && extension != ".h" && extension != ".qml" && extension != ".js") continue;
+            const std::string relative = fs::relative(entry.path(), root).generic_string();
+            if (relative == "core/text/PlatformWording.cpp") continue;  // the table itself
+            std::ifstream stream(entry.path(), std::ios::binary);
+            std::stringstream buffer;
+            buffer << stream.rdbuf();
+            const bool cpp = extension == ".cpp" || extension == ".h";
+            const bool wordedWhereRead = std::find(std::begin(kWordedWhereRead), std::end(kWordedWhereRead),
+                                                   relative) != std::end(kWordedWhereRead);
+            for (const Literal& literal : literalsOf(buffer.str(), cpp)) {
+                if (!namesTheMac(literal.text)) continue;
+                const std::string where = relative + ":" + std::to_string(literal.line) + " \"" + literal.text + "\"";
+                if (literal.inWordingCall || wordedWhereRead) {
+                    ++worded;
+                    if (namesTheMac(platformWording(literal.text))) faults.push_back(where + " (the table misses it)");
+                    continue;
+                }
+                const bool allowed = std::any_of(std::begin(kAllowed), std::end(kAllowed), [&](const Exception& e) {
+                    return relative == e.file && literal.text == e.text;
+                });
+                if (!allowed) faults.push_back(where);
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << [&] {
+        std::string list;
+        for (const std::string& fault : faults) list += fault + "\n";
+        return list;
+    }();
+    EXPECT_GT(worded, 20u) << "the scan no longer sees the worded texts";
+}
+
+TEST(UserTextWording, TheScanSeesLiteralsAndTheirWordingCalls) {
+    const std::string source = "// on the Mac\n"
+                               "auto a = \"on this Mac\"; /* Mac */\n"
+                               "auto b = text::platformWording(flag ? \"the Mac\" : \"x\") + \"Mac\";\n"
+                               "auto c = R\"x(macOS)x\"; int d = 1'000; auto e = 'M';\n";
+    const std::vector<Literal> literals = literalsOf(source, true);
+    ASSERT_EQ(literals.size(), 6u);
+    EXPECT_EQ(literals[0].text, "on this Mac");
+    EXPECT_FALSE(literals[0].inWordingCall);
+    EXPECT_EQ(literals[1].text, "the Mac");
+    EXPECT_TRUE(literals[1].inWordingCall);
+    EXPECT_TRUE(literals[2].inWordingCall);
+    EXPECT_EQ(literals[3].text, "Mac");
+    EXPECT_FALSE(literals[3].inWordingCall);
+    EXPECT_EQ(literals[4].text, "macOS");
+    EXPECT_EQ(literals[4].line, 4);
+    EXPECT_EQ(literals[5].text, "M");
+}
+
+}  // namespace
+}  // namespace tolvane::text
