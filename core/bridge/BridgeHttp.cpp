@@ -51,22 +51,34 @@ struct Framing {
     bool transferEncoding = false;
 };
 
-// Reads the header lines; absent when a Content-Length is unreadable or two of them disagree, the framing
-// ambiguity that lets a peer smuggle a second message past the first.
-std::optional<Framing> readHeaders(const std::vector<std::string_view>& lines) {
+// How a reader treats a Content-Length it cannot trust.
+enum class LengthRule {
+    // A request with an unreadable Content-Length, or two that disagree, is refused: that framing ambiguity
+    // lets a peer smuggle a second message past the first to the server.
+    refuseAmbiguous,
+    // A response's last Content-Length decides; when it does not read, the body stays whole.
+    lastDecides,
+};
+
+std::optional<Framing> readHeaders(const std::vector<std::string_view>& lines, LengthRule rule) {
     Framing framing;
+    std::optional<std::string> lastLength;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         auto header = readHeaderLine(lines[i]);
         if (!header) continue;
         if (header->name == "content-length") {
-            const auto length = readLength(header->value);
-            if (!length || (framing.contentLength && *framing.contentLength != *length)) return std::nullopt;
-            framing.contentLength = length;
+            lastLength = header->value;
+            if (rule == LengthRule::refuseAmbiguous) {
+                const auto length = readLength(header->value);
+                if (!length || (framing.contentLength && *framing.contentLength != *length)) return std::nullopt;
+                framing.contentLength = length;
+            }
         } else if (header->name == "transfer-encoding") {
             framing.transferEncoding = true;
         }
         framing.headers.push_back(std::move(*header));
     }
+    if (rule == LengthRule::lastDecides && lastLength) framing.contentLength = readLength(*lastLength);
     return framing;
 }
 
@@ -132,15 +144,15 @@ std::optional<HttpRequest> parseRequest(std::string_view bytes) {
     if (!text::isValidUtf8(head)) return std::nullopt;
 
     const std::vector<std::string_view> lines = split(head, kLineBreak, false);
-    const std::vector<std::string_view> words = split(lines.front(), " ", true);
+    const std::vector<std::string> words = text::splitAtUnicodeWhiteSpace(lines.front());
     if (words.size() < 2) return std::nullopt;
-    auto framing = readHeaders(lines);
+    auto framing = readHeaders(lines, LengthRule::refuseAmbiguous);
     if (!framing || framing->transferEncoding) return std::nullopt;
     if (framing->contentLength && *framing->contentLength > bodyBytes.size()) return std::nullopt;
 
     HttpRequest request;
     request.method = text::asciiUppercased(words[0]);
-    request.path = std::string(words[1]);
+    request.path = words[1];
     request.headers = std::move(framing->headers);
     request.body = std::string(bodyBytes.substr(0, framing->contentLength.value_or(bodyBytes.size())));
     return request;
@@ -153,10 +165,10 @@ std::optional<HttpResponse> parseResponse(std::string_view bytes) {
     const std::string_view bodyBytes = bytes.substr(terminator + kHeadTerminator.size());
 
     const std::vector<std::string_view> lines = split(head, kLineBreak, false);
-    const std::vector<std::string_view> words = split(lines.front(), " ", true);
+    const std::vector<std::string> words = text::splitAtUnicodeWhiteSpace(lines.front());
     if (words.size() < 2) return std::nullopt;
     const auto status = text::parseDecimal<std::int32_t>(words[1]);
-    auto framing = readHeaders(lines);
+    auto framing = readHeaders(lines, LengthRule::lastDecides);
     if (!status || !framing) return std::nullopt;
 
     HttpResponse response;

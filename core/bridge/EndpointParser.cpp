@@ -11,8 +11,9 @@
 namespace tolvane::bridge {
 namespace {
 
+// Digits only, with one optional "+": a port with blanks around it does not read.
 std::optional<std::uint16_t> readPort(std::string_view text) {
-    const auto port = text::parseDecimal<std::uint16_t>(text::trimUnicodeWhiteSpace(text));
+    const auto port = text::parseDecimal<std::uint16_t>(text);
     return port && *port != 0 ? port : std::nullopt;
 }
 
@@ -70,8 +71,8 @@ ParsedEndpoint parseEndpoint(std::string_view input, std::string_view defaultHos
     if (colons > 1) return withDefaults(s, std::nullopt, defaultHost, defaultPort);
     if (colons == 1) {
         const std::size_t colon = s.find(':');
-        return withDefaults(text::trimUnicodeWhiteSpace(s.substr(0, colon)), readPort(s.substr(colon + 1)),
-                            defaultHost, defaultPort);
+        return withDefaults(text::trimUnicodeWhiteSpace(s.substr(0, colon)),
+                            readPort(text::trimUnicodeWhiteSpace(s.substr(colon + 1))), defaultHost, defaultPort);
     }
     return withDefaults(s, std::nullopt, defaultHost, defaultPort);
 }

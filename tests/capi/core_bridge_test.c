@@ -38,6 +38,11 @@ int main(void) {
                "{\"method\":\"POST\",\"path\":\"/launch?appid=730\",\"route\":\"launch\",\"pairingToken\":\"123456\","
                "\"requestedAppID\":730,\"headers\":{\"x-tolvane-token\":\"123456\"},\"bodyText\":\"\"}",
                "request document");
+    const char *tabbed = "GET\t/tolvane.json\tHTTP/1.1\r\n\r\n";
+    check_text(tolvane_bridge_parse_request_json(bytes(tabbed), strlen(tabbed)),
+               "{\"method\":\"GET\",\"path\":\"/tolvane.json\",\"route\":\"snapshot\",\"pairingToken\":\"\","
+               "\"requestedAppID\":null,\"headers\":{},\"bodyText\":\"\"}",
+               "tab-separated request line");
     const char *short_body = "POST /launch HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc";
     check_text(tolvane_bridge_parse_request_json(bytes(short_body), strlen(short_body)), NULL, "short body");
     const char *chunked = "POST /launch HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace tolvane::bridge {
@@ -36,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"PartialHeadWithoutBlankLine", "POST /stop HTTP/1.1\r\nX-Tolvane-Token: 1\r\n", true, "POST",
                     "/stop"},
         RequestCase{"SpacesRunTogether", "GET  /stop   HTTP/1.1\r\n\r\n", true, "GET", "/stop"},
+        RequestCase{"TabsSeparateWords", "GET\t/tolvane.json\tHTTP/1.1\r\n\r\n", true, "GET", "/tolvane.json"},
+        RequestCase{"AnyWhiteSpaceSeparatesWords", "POST\xC2\xA0/stop\x0B HTTP/1.1\r\n\r\n", true, "POST", "/stop"},
         RequestCase{"SingleWord", "GET\r\n\r\n", false},
+        RequestCase{"SingleWordWithTab", "GET\t\r\n\r\n", false},
         RequestCase{"EmptyRequestLine", "\r\nHost: x\r\n\r\n", false},
         RequestCase{"HeadNotUtf8", "GET /\xff HTTP/1.1\r\n\r\n", false},
         RequestCase{"BodyCutToLength", "POST /launch HTTP/1.1\r\nContent-Length: 4\r\n\r\nabcdef", true, "POST",
@@ -184,8 +188,39 @@ TEST(BridgeHttpTest, ParsesResponses) {
     // A client keeps what arrived of a short body.
     EXPECT_EQ(parseResponse("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n\xff\x01")->toJson().get("bodyText")->as_str(),
               "\uFFFD\x01");
-    EXPECT_FALSE(parseResponse("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nabc"));
+    EXPECT_EQ(parseResponse("HTTP/1.1\t503\tBusy\r\n\r\n")->status, 503);
 }
+
+struct ResponseLengthCase {
+    const char* name;
+    std::string bytes;
+    std::string body;
+
+    friend void PrintTo(const ResponseLengthCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ResponseLengthTest : public ::testing::TestWithParam<ResponseLengthCase> {};
+
+// A response is what a client receives: its last Content-Length decides, and one that does not read leaves the
+// body whole. (Requests stay strict: see ParseRequestTest.)
+TEST_P(ResponseLengthTest, LastDeclaredLengthDecides) {
+    const auto response = parseResponse(GetParam().bytes);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->body, GetParam().body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResponseLengthTest,
+    ::testing::Values(
+        ResponseLengthCase{"RepeatedLastIsShorter", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\ncontent-length: 2\r\n\r\nabcde",
+                           "ab"},
+        ResponseLengthCase{"RepeatedLastIsLonger", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nabcd",
+                           "abc"},
+        ResponseLengthCase{"Unreadable", "HTTP/1.1 200 OK\r\nContent-Length: abc\r\n\r\nabcdef", "abcdef"},
+        ResponseLengthCase{"LastUnreadableEarlierNotConsulted",
+                           "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: x\r\n\r\nabcdef", "abcdef"},
+        ResponseLengthCase{"PlusSign", "HTTP/1.1 200 OK\r\nContent-Length: +3\r\n\r\nabcdef", "abc"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tolvane::bridge

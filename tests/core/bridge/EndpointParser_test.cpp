@@ -32,6 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EndpointCase{"https://192.168.1.20", "192.168.1.20", 8765},
                       EndpointCase{"HTTPS://Studio:9000/x", "Studio", 9000},
                       EndpointCase{"[fe80::1]:9000", "fe80::1", 9000}, EndpointCase{"[fe80::1]", "fe80::1", 8765},
+                      // Only the one-colon form trims its port; a bracketed port with blanks does not read.
+                      EndpointCase{"[fe80::1]: 9000", "fe80::1", 8765},
+                      EndpointCase{"[fe80::1]:9 000", "fe80::1", 8765}, EndpointCase{"host: 9000", "host", 9000},
                       EndpointCase{"[::1]", "::1", 8765}, EndpointCase{"::1", "::1", 8765},
                       EndpointCase{"[]:80", "studio.local", 80}, EndpointCase{"[fe80::1", "fe80::1", 8765},
                       EndpointCase{"[[", "studio.local", 8765}, EndpointCase{"host:99999", "host", 8765},
