@@ -1,8 +1,10 @@
 #include "core/steam/WinePath.h"
 
 #include <algorithm>
+
 #include "core/paths/DriveCPath.h"
 #include "core/steam/TextVdf.h"
+#include "core/text/AsciiCase.h"
 
 namespace tolvane::steam {
 namespace {
@@ -12,6 +14,8 @@ std::string_view trimSlashes(std::string_view text, bool leading, bool trailing)
     while (trailing && text.ends_with('/')) text.remove_suffix(1);
     return text;
 }
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The path's components rejoined after resolving "." and "..".
 std::string resolveDots(std::string_view path) {
@@ -42,10 +46,10 @@ std::optional<std::string> translateWinePath(std::string_view windowsPath, std::
     std::replace(path.begin(), path.end(), '\\', '/');
 
     if (path.front() == '/') return joinClean("", resolveDots(path));
-    if (path.size() < 2 || path[1] != ':') return std::nullopt;
+    // Only a letter names a drive: "1:\x" or "é:" is a relative name, not a drive.
+    if (path.size() < 2 || path[1] != ':' || !isAsciiLetter(path[0])) return std::nullopt;
 
-    char drive = path[0];
-    if (drive >= 'A' && drive <= 'Z') drive = static_cast<char>(drive - 'A' + 'a');
+    const char drive = text::asciiLower(path[0]);
     const std::string rest = resolveDots(std::string_view(path).substr(2));
     const std::string_view bottle = trimSlashes(bottlePath, false, true);
 

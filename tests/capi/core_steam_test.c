@@ -50,6 +50,8 @@ int main(void) {
 
     expect_text("wine path", tolvane_translate_wine_path("C:\\Games\\..\\..\\x", "/b/"), "/b/drive_c/x");
     expect_text("wine path relative", tolvane_translate_wine_path("x\\y", "/b"), NULL);
+    expect_text("wine path digit before the colon", tolvane_translate_wine_path("1:\\x", "/b"), NULL);
+    expect_text("wine path letter drive", tolvane_translate_wine_path("d:\\x", "/b"), "/b/dosdevices/d:/x");
     expect_text("wine path null bottle", tolvane_translate_wine_path("C:\\x", NULL), NULL);
 
     expect_text("offline classify",

@@ -58,6 +58,12 @@ TEST(WinePath, TranslationStaysInsideTheBottleExceptThroughDriveMappings) {
         {"relative\\path", bottle, std::nullopt},
         {"   ", bottle, std::nullopt},
         {"C", bottle, std::nullopt},
+        // Only a letter before the colon is a drive.
+        {"1:\\x", bottle, std::nullopt},
+        {":\\x", bottle, std::nullopt},
+        {"\xC3\xA9:\\x", bottle, std::nullopt},
+        {"_:/x", bottle, std::nullopt},
+        {"a:\\x", bottle, bottle + "/dosdevices/a:/x"},
     };
     for (const PathCase& c : cases) EXPECT_EQ(translateWinePath(c.windows, c.bottle), c.host) << c.windows;
 }
