@@ -2,6 +2,7 @@
 
 #include "core/catalogue/GameCatalog.h"
 #include "core/text/DecimalNumber.h"
+#include "core/text/UnicodeText.h"
 
 namespace tolvane::catalogue {
 namespace {
@@ -68,10 +69,12 @@ model::GameProfile applyOverride(const std::optional<PerGameOverride>& override,
 std::vector<ProfileDiffRow> diff(const model::GameProfile& baseline, const model::GameProfile& effective,
                                  const std::optional<PerGameOverride>& override) {
     const auto number = [](std::int64_t value) { return text::formatInteger(value); };
+    // Texts read from different files may spell one accented letter in two ways; the user sees no change.
+    const auto differ = [](std::string_view a, std::string_view b) { return !text::canonicallyEqual(a, b); };
     std::vector<ProfileDiffRow> rows{
-        {"Resolution", baseline.resolution, effective.resolution, baseline.resolution != effective.resolution},
-        {"Upscaling", baseline.upscaleMode, effective.upscaleMode, baseline.upscaleMode != effective.upscaleMode},
-        {"Quality Tier", baseline.qualityTier, effective.qualityTier, baseline.qualityTier != effective.qualityTier},
+        {"Resolution", baseline.resolution, effective.resolution, differ(baseline.resolution, effective.resolution)},
+        {"Upscaling", baseline.upscaleMode, effective.upscaleMode, differ(baseline.upscaleMode, effective.upscaleMode)},
+        {"Quality Tier", baseline.qualityTier, effective.qualityTier, differ(baseline.qualityTier, effective.qualityTier)},
         {"Refresh Rate", number(baseline.refreshRateHz) + " Hz", number(effective.refreshRateHz) + " Hz",
          baseline.refreshRateHz != effective.refreshRateHz},
         {"Virtual CPUs", number(baseline.virtualCPUs), number(effective.virtualCPUs),

@@ -8,8 +8,10 @@
 #include <tuple>
 
 #include "core/json/JsonReader.h"
+#include "core/paths/DriveCPath.h"
 #include "core/text/AsciiCase.h"
 #include "core/text/DecimalNumber.h"
+#include "core/text/UnicodeText.h"
 #include "core/text/WhiteSpace.h"
 
 namespace tolvane::stores {
@@ -136,7 +138,7 @@ std::optional<ExternalStoreGame> parseHeroicEntry(const JsonValue& entry, const 
             game.executablePath = executableInside(game.installPath, *executable);
         }
     }
-    game.id = std::string(rawValue(store)) + ":" + appName.value_or(text::asciiLowercased(game.title));
+    game.id = std::string(rawValue(store)) + ":" + appName.value_or(text::unicodeLowercased(game.title));
     game.store = store;
     return game;
 }
@@ -209,7 +211,7 @@ std::optional<ExternalStoreGame> parseEpicItemJSON(std::string_view bytes, const
     }
     const auto appName = textMember(*document, "AppName");
     if (appName) game.launchURI = epicLaunchURI(*appName);
-    game.id = makeGameID(ExternalStoreKind::epic, appName.value_or(text::asciiLowercased(game.title)), bottleName);
+    game.id = makeGameID(ExternalStoreKind::epic, appName.value_or(text::unicodeLowercased(game.title)), bottleName);
     game.bottleName = bottleName;
     return game;
 }
@@ -268,7 +270,7 @@ std::optional<ExternalStoreGame> parseGOGInfoJSON(std::string_view bytes, const 
         if (!path) path = chosen([](const JsonValue& t) { return t.get("type") && t.get("type")->as_str() == "FileTask"; });
         if (path) game.executablePath = executableInside(gameDirPath, *path);
     }
-    game.id = makeGameID(ExternalStoreKind::gog, gameID.value_or(text::asciiLowercased(game.title)), bottleName);
+    game.id = makeGameID(ExternalStoreKind::gog, gameID.value_or(text::unicodeLowercased(game.title)), bottleName);
     return game;
 }
 
@@ -291,9 +293,13 @@ std::vector<ExternalStoreGame> discoverInstalledGames(const ExternalStoreLocatio
         std::error_code error;
         if (!fs::is_directory(driveC, error)) continue;
         const std::optional<std::string> bottleName = bottle.filename().string();
-        scanEpicManifests(driveC / "ProgramData/Epic/EpicGamesLauncher/Data/Manifests", bottleName, games);
-        for (const fs::path& root : {driveC / "GOG Games", driveC / "Program Files (x86)/GOG Galaxy/Games"}) {
-            for (const fs::path& gameFolder : childDirectories(root)) {
+        if (const auto manifests = paths::resolveInDriveC(driveC, "ProgramData/Epic/EpicGamesLauncher/Data/Manifests")) {
+            scanEpicManifests(*manifests, bottleName, games);
+        }
+        for (const std::string_view gogRoot : {"GOG Games", "Program Files (x86)/GOG Galaxy/Games"}) {
+            const auto root = paths::resolveInDriveC(driveC, gogRoot);
+            if (!root) continue;
+            for (const fs::path& gameFolder : childDirectories(*root)) {
                 for (const fs::path& entry : visibleEntries(gameFolder)) {
                     const std::string name = text::asciiLowercased(entry.filename().string());
                     if (!name.starts_with("goggame-") || !name.ends_with(".info")) continue;
@@ -306,20 +312,23 @@ std::vector<ExternalStoreGame> discoverInstalledGames(const ExternalStoreLocatio
             }
         }
         for (const KnownBlizzardGame& known : kKnownBlizzardGames) {
-            const fs::path folder = driveC / "Program Files (x86)" / known.folder;
-            const fs::path program = folder / known.relativeExecutable;
-            if (!fs::exists(program, error)) continue;
+            const std::string folderInDriveC = "Program Files (x86)/" + std::string(known.folder);
+            const auto folder = paths::resolveInDriveC(driveC, folderInDriveC);
+            const auto program = paths::resolveInDriveC(driveC, folderInDriveC + "/" + std::string(known.relativeExecutable));
+            if (!folder || !program) continue;
             games.push_back(ExternalStoreGame{makeGameID(ExternalStoreKind::battlenet,
-                                                         text::asciiLowercased(known.title), bottleName),
-                                              ExternalStoreKind::battlenet, std::string(known.title), folder.string(),
-                                              program.string(), bottleName, std::nullopt});
+                                                         text::unicodeLowercased(known.title), bottleName),
+                                              ExternalStoreKind::battlenet, std::string(known.title), folder->string(),
+                                              program->string(), bottleName, std::nullopt});
         }
     }
 
     std::set<std::tuple<ExternalStoreKind, std::string, std::string>> seen;
     std::vector<ExternalStoreGame> kept;
     for (ExternalStoreGame& game : games) {
-        if (seen.emplace(game.store, text::asciiLowercased(game.title), game.bottleName.value_or("")).second) {
+        // Titles compare as the user reads them: any letter's case, either spelling of an accented letter.
+        const std::string title = text::canonicallyComposed(text::unicodeLowercased(game.title));
+        if (seen.emplace(game.store, title, game.bottleName.value_or("")).second) {
             kept.push_back(std::move(game));
         }
     }

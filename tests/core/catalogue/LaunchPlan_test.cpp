@@ -144,5 +144,27 @@ TEST(LaunchPlan, ProfileDiffRows) {
     EXPECT_EQ(rows[7], (ProfileDiffRow{"Graphics API", "Auto", "dxmt", true}));
 }
 
+// A text read back from a file may spell an accented letter as one code point or as a letter and a combining
+// mark; both read the same, so the row is not modified. Other differences still are.
+TEST(LaunchPlan, ProfileDiffComparesTextsAsTheyRead) {
+    struct Case {
+        const char* name;
+        std::string baseline;
+        std::string effective;
+        bool modified;
+    };
+    for (const Case& c : {Case{"ComposedAndDecomposed", "Qualit\xC3\xA9", "Qualite\xCC\x81", false},
+                          Case{"Identical", "High", "High", false}, Case{"OtherLetter", "High", "high", true},
+                          Case{"OtherAccent", "Qualit\xC3\xA9", "Qualit\xC3\xA8", true},
+                          Case{"InvalidBytes", "High\xFF", "High", true}}) {
+        GameProfile baseline = kBaseline;
+        GameProfile effective = kBaseline;
+        baseline.qualityTier = c.baseline;
+        effective.qualityTier = c.effective;
+        const std::vector<ProfileDiffRow> rows = diff(baseline, effective, std::nullopt);
+        EXPECT_EQ(rows[2], (ProfileDiffRow{"Quality Tier", c.baseline, c.effective, c.modified})) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace tolvane::catalogue

@@ -109,6 +109,64 @@ TEST(ExternalStoreManifests, FixtureHomeGivesOneSortedList) {
                                              "battlenet:Alpha:world of warcraft", "battlenet:Beta:world of warcraft"}));
 }
 
+struct BottleSpellingCase {
+    const char* name;
+    const char* file;
+    const char* contents;
+    const char* id;
+    const char* found;  // the path found, relative to the bottle's drive_c
+};
+
+void PrintTo(const BottleSpellingCase& c, std::ostream* os) { *os << c.name; }
+
+class BottleSpelling : public ::testing::TestWithParam<BottleSpellingCase> {};
+
+// Windows programs write their folders in any case; the host file system keeps that spelling.
+TEST_P(BottleSpelling, FindsTheStoresWhateverTheCaseOfTheirFolders) {
+    TempDir home;
+    home.write(std::string(".cxoffice/B/drive_c/") + GetParam().file, GetParam().contents);
+    const std::vector<ExternalStoreGame> games = discoverInstalledGames(ExternalStoreLocations::forHome(home.path()));
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].id, GetParam().id);
+    const std::string driveC = (home.path() / ".cxoffice/B/drive_c/").string();
+    if (games[0].store == ExternalStoreKind::battlenet) {
+        EXPECT_EQ(*games[0].executablePath, driveC + GetParam().found);
+    } else if (games[0].store == ExternalStoreKind::gog) {
+        EXPECT_EQ(games[0].installPath, driveC + GetParam().found);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BottleSpelling,
+    ::testing::Values(
+        BottleSpellingCase{"BattleNetRetailFolder", "Program Files (x86)/World of Warcraft/_Retail_/Wow.exe", "MZ",
+                           "battlenet:B:world of warcraft", "Program Files (x86)/World of Warcraft/_Retail_/Wow.exe"},
+        BottleSpellingCase{"BattleNetProgramFiles", "program files (x86)/Diablo IV/diablo iv.exe", "MZ",
+                           "battlenet:B:diablo iv", "program files (x86)/Diablo IV/diablo iv.exe"},
+        BottleSpellingCase{"GogGamesLowerCase", "gog games/Witcher/goggame-1.info", R"({"name":"The Witcher","gameId":"1"})",
+                           "gog:B:1", "gog games/Witcher"},
+        BottleSpellingCase{"GogGalaxyGames", "Program Files (x86)/GOG GALAXY/games/Witcher/goggame-1.info",
+                           R"({"name":"The Witcher","gameId":"1"})", "gog:B:1",
+                           "Program Files (x86)/GOG GALAXY/games/Witcher"},
+        BottleSpellingCase{"EpicManifests", "programdata/epic/EpicGamesLauncher/data/manifests/A.item",
+                           R"({"DisplayName":"Control","InstallLocation":"C:/Epic/Control","AppName":"Calluna"})",
+                           "epic:B:Calluna", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ExternalStoreManifests, TitlesFoldCaseBeyondAscii) {
+    TempDir home;
+    // "ÉCOLE" and "école" (the second with a combining accent) are one game, the first in title order kept;
+    // "Σ" lowers to "σ" in the id.
+    home.write(".config/heroic/legendaryConfig/legendary/installed.json",
+               "{\"a\":{\"title\":\"\xC3\x89" "COLE\",\"install_path\":\"/g/a\",\"appName\":\"a\"},"
+               "\"b\":{\"title\":\"e\xCC\x81" "cole\",\"install_path\":\"/g/b\",\"appName\":\"b\"}}");
+    home.write(".cxoffice/B/drive_c/GOG Games/S/goggame-9.info", "{\"name\":\"\xCE\xA3" "IGMA\"}");
+    const std::vector<ExternalStoreGame> games = discoverInstalledGames(ExternalStoreLocations::forHome(home.path()));
+    std::vector<std::string> ids;
+    for (const ExternalStoreGame& game : games) ids.push_back(game.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"heroic:b", "gog:B:\xCF\x83igma"}));
+}
+
 TEST(ExternalStoreManifests, GameJson) {
     const ExternalStoreGame epic{"epic:Dill", ExternalStoreKind::epic, "Alan Wake 2", "/g", "/g/a.exe", "Games",
                                  epicLaunchURI("Dill")};
