@@ -74,6 +74,12 @@ std::optional<std::vector<std::uint8_t>> ReadOnlyFile::readAt(std::uint64_t offs
     do {
         got = ::pread(descriptor_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
     } while (got < 0 && errno == EINTR);
+    // A pipe or a character device cannot be positioned: its first bytes are what one plain read returns.
+    if (got < 0 && errno == ESPIPE && offset == 0) {
+        do {
+            got = ::read(descriptor_, buffer.data(), buffer.size());
+        } while (got < 0 && errno == EINTR);
+    }
     if (got < 0) {
         error = lastError();
         return std::nullopt;

@@ -1,7 +1,9 @@
 #include "emu/libretro/LibretroGameOpening.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <system_error>
 
 #include "core/text/Utf8.h"
 #include "emu/formats/FileIdentification.h"
@@ -11,12 +13,19 @@
 namespace zentaris::libretro {
 namespace {
 
+// The failure carries the system's own words for what went wrong ("No such file or directory").
 Outcome<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
     using Result = Outcome<std::vector<std::uint8_t>>;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return Result::failure("Failed reading ROM: cannot open " + tolvane::text::toValidUtf8(path.native()));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return Result::failure("Failed reading ROM: read error in " + tolvane::text::toValidUtf8(path.native()));
+    const auto failed = [] { return Result::failure("Failed reading ROM: " + std::generic_category().message(errno)); };
+    errno = 0;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rbe"), &std::fclose);
+    if (!file) return failed();
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t block[65536];
+    while (const std::size_t got = std::fread(block, 1, sizeof block, file.get())) {
+        bytes.insert(bytes.end(), block, block + got);
+    }
+    if (std::ferror(file.get())) return failed();
     return Result::success(std::move(bytes));
 }
 

@@ -19,7 +19,9 @@ std::optional<std::filesystem::path> absolute_from_environment(const char* name)
     return std::filesystem::path(value);
 }
 
-std::optional<std::filesystem::path> home_folder() {
+}  // namespace
+
+std::optional<std::filesystem::path> user_home_folder() {
     if (auto home = absolute_from_environment("HOME")) return home;
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -31,11 +33,9 @@ std::optional<std::filesystem::path> home_folder() {
     return std::filesystem::path(found->pw_dir);
 }
 
-}  // namespace
-
 std::optional<std::filesystem::path> zentaris_data_folder() {
     if (auto data = absolute_from_environment("XDG_DATA_HOME")) return *data / "Zentaris";
-    if (auto home = home_folder()) return *home / ".local" / "share" / "Zentaris";
+    if (auto home = user_home_folder()) return *home / ".local" / "share" / "Zentaris";
     return std::nullopt;
 }
 

@@ -11,6 +11,10 @@ namespace zentaris::libretro {
 // another local user could prepare in advance.
 std::optional<std::filesystem::path> zentaris_data_folder();
 
+// The user's home folder: an absolute HOME, else the account's home folder in the user database; absent
+// when neither gives one.
+std::optional<std::filesystem::path> user_home_folder();
+
 // Creates `folder` with every missing parent, each new folder readable by its owner only (0700). Folders
 // that exist keep their mode. False when the folder does not exist afterwards.
 bool create_private_folders(const std::filesystem::path& folder);

@@ -23,9 +23,7 @@ std::optional<std::filesystem::path> config_folder() {
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
         return std::filesystem::path(config);
     }
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        return std::filesystem::path(home) / ".config";
-    }
+    if (const auto home = libretro::user_home_folder()) return *home / ".config";
     return std::nullopt;
 }
 
@@ -39,9 +37,7 @@ DiscoveryFolders default_discovery_folders() {
     if (data) folders.core_folders.push_back(*data / "Cores");
     folders.info_folders.emplace_back("/usr/share/libretro/info");
     if (data) folders.engine_roots.push_back(*data / "Engines");
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        folders.engine_roots.push_back(std::filesystem::path(home) / "Applications");
-    }
+    if (const auto home = libretro::user_home_folder()) folders.engine_roots.push_back(*home / "Applications");
     folders.engine_roots.emplace_back("/usr/bin");
     return folders;
 }

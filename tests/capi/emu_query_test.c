@@ -3,7 +3,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "emu/capi/zentaris.h"
 #include "tests/capi/capi_test_support.h"
@@ -142,6 +144,24 @@ static void test_missing_and_malformed_arguments(const char *home) {
     zentaris_free_string(inspected);
 }
 
+/* A named pipe has no size and cannot be positioned: the detection judges what one read returns. The test
+ * holds the pipe open for writing, so the library's open and read never wait. */
+static void test_archive_in_a_pipe(const char *home) {
+    char pipe_path[512];
+    snprintf(pipe_path, sizeof pipe_path, "%s/stream.iso", home);
+    CHECK(mkfifo(pipe_path, 0600) == 0, "cannot make %s", pipe_path);
+    int writer = open(pipe_path, O_RDWR | O_NONBLOCK);
+    CHECK(writer >= 0, "cannot open %s", pipe_path);
+    if (writer < 0) return;
+    CHECK(write(writer, "PK\x03\x04zipped", 10) == 10, "cannot write the pipe");
+    expect_document(zentaris_detect_archive_json(pipe_path),
+                    "{\"format\":\"zip\",\"label\":\"ZIP Archive\",\"is_archive\":true,\"misnamed_extension\":true,"
+                    "\"extension\":\"iso\",\"file_size_bytes\":0}",
+                    "zip header in a pipe");
+    close(writer);
+    remove(pipe_path);
+}
+
 int main(void) {
     char home[] = "/tmp/zentaris-query-XXXXXX";
     char data[256];
@@ -150,6 +170,7 @@ int main(void) {
     test_catalogue_and_refresh(home);
     test_boot_plan(home);
     test_missing_and_malformed_arguments(home);
+    test_archive_in_a_pipe(home);
     test_open_file(home);
 
     const char *made[] = {"data/Zentaris/Engines/xemu", "data/Zentaris/Engines", "data/Zentaris", "data", ""};

@@ -4,6 +4,7 @@
 
 #include "core/json/JsonReader.h"
 #include "tests/emu/formats/FormatFixtures.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TempDir.h"
 
 namespace zentaris::formats {
@@ -107,6 +108,28 @@ TEST(ArchiveJson, MisnamedExtensions) {
     EXPECT_EQ(archive_info_json((dir.path() / "missing.zip").string()),
               "{\"format\":\"unknown\",\"label\":\"Not an Archive\",\"is_archive\":false,\"misnamed_extension\":false,"
               "\"extension\":\"zip\",\"file_size_bytes\":0}");
+}
+
+// A pipe has no size and cannot be positioned: what one read returns is all that is judged.
+TEST(ArchiveFile, NamedPipesAreJudgedOnOneRead) {
+    tolvane::testing::TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ArchiveKind kind;
+    };
+    for (const Case& c : {Case{"zip.iso", std::string("PK\x03\x04", 4) + "rest", ArchiveKind::Zip},
+                          Case{"seven.bin", std::string("7z\xBC\xAF\x27\x1C", 6), ArchiveKind::SevenZip},
+                          Case{"short.zip", "PK\x03", ArchiveKind::None},
+                          Case{"text.txt", "plain words", ArchiveKind::None}}) {
+        const tolvane::testing::NamedPipe pipe(dir.path() / c.name, c.bytes);
+        ASSERT_TRUE(pipe.ready()) << c.name;
+        EXPECT_EQ(detect_archive_file(pipe.path().string()), std::make_pair(c.kind, std::uint64_t{0})) << c.name;
+    }
+    const tolvane::testing::NamedPipe pipe(dir.path() / "Game.ISO", std::string("PK\x05\x06", 4));
+    EXPECT_EQ(archive_info_json(pipe.path().string()),
+              "{\"format\":\"zip\",\"label\":\"ZIP Archive\",\"is_archive\":true,\"misnamed_extension\":true,"
+              "\"extension\":\"iso\",\"file_size_bytes\":0}");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "tests/emu/formats/FormatFixtures.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TempDir.h"
 
 namespace zentaris::formats {
@@ -137,6 +138,17 @@ TEST(ResolvePath, FoldersAndErrors) {
     EXPECT_EQ(zero.value->metadata.system, ConsoleSystem::Chip8);
     EXPECT_EQ(zero.value->encryption_state, EncryptionState::CartridgeRom);
     EXPECT_EQ(zero.value->boot_notes, "CHIP-8 / Super-CHIP ROM ready.");
+}
+
+// A pipe reports no size, so its one read is empty: it resolves like an empty file, never as a seek error.
+TEST(ResolvePath, NamedPipeIsReadOnceNeverSought) {
+    tolvane::testing::TempDir dir;
+    const tolvane::testing::NamedPipe pipe(dir.path() / "stream.ch8", "\x00\xE0\x12\x00");
+    ASSERT_TRUE(pipe.ready());
+    const auto resolved = resolve_path(pipe.path());
+    ASSERT_TRUE(resolved.ok()) << resolved.error.message;
+    EXPECT_EQ(resolved.value->metadata.system, ConsoleSystem::Chip8);
+    EXPECT_EQ(resolved.value->metadata.file_size_bytes, 0u);
 }
 
 TEST(ResolvePath, PlayStationFolders) {

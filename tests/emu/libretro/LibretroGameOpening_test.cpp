@@ -44,7 +44,11 @@ TEST_F(LibretroGameOpening, LargeGameReachesTheCoreByPathOnly) {
 TEST_F(LibretroGameOpening, FailuresAreReportedUnchanged) {
     auto unreadable = open_game_on_libretro_core(fixture_.path(), data_.path() / "missing.nes");
     ASSERT_FALSE(unreadable.ok());
-    EXPECT_EQ(unreadable.error().rfind("Failed reading ROM: ", 0), 0u) << unreadable.error();
+    EXPECT_EQ(unreadable.error(), "Failed reading ROM: No such file or directory");
+    std::filesystem::create_directory(data_.path() / "folder.nes");
+    auto folder = open_game_on_libretro_core(fixture_.path(), data_.path() / "folder.nes");
+    ASSERT_FALSE(folder.ok());
+    EXPECT_EQ(folder.error(), "Failed reading ROM: Is a directory");
 
     fixture_.settings().reject_game = true;
     auto rejected = open_with_libretro_dylib(fixture_.path(), std::nullopt, {1, 2, 3});

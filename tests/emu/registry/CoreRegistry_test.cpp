@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -8,6 +10,7 @@
 #include "core/json/JsonReader.h"
 #include "emu/registry/CoreRegistry.h"
 #include "emu/registry/FixedCores.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace zentaris::registry {
@@ -215,6 +218,42 @@ TEST(CoreRegistry, StandaloneEnginesAreFoundByRootThenNameOrder) {
     EXPECT_FALSE(core_with_id(registry, "standalone:rpcs3").available_now);
     EXPECT_FALSE(core_with_id(registry, "standalone:rpcs3").path.has_value());
     EXPECT_TRUE(core_with_id(registry, "standalone:xemu").available_now);
+}
+
+}  // namespace
+}  // namespace zentaris::registry
+
+namespace zentaris::registry {
+namespace {
+
+// Without HOME the user folders come from the account's entry in the user database, as the data folder does.
+TEST(DefaultDiscoveryFolders, WithoutHomeTheAccountsHomeGivesTheUserFolders) {
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    const fs::path home = account->pw_dir;
+    struct Case {
+        const char* name;
+        std::optional<std::string> home;
+        fs::path expected_home;
+    };
+    for (const Case& c : {Case{"Unset", std::nullopt, home}, Case{"Relative", "relative/home", home},
+                          Case{"Set", "/srv/someone", "/srv/someone"}}) {
+        tolvane::testing::ScopedEnv no_config("XDG_CONFIG_HOME", std::nullopt);
+        tolvane::testing::ScopedEnv no_data("XDG_DATA_HOME", std::nullopt);
+        tolvane::testing::ScopedEnv set_home("HOME", c.home);
+        const DiscoveryFolders folders = default_discovery_folders();
+        EXPECT_NE(std::find(folders.core_folders.begin(), folders.core_folders.end(),
+                            c.expected_home / ".config/retroarch/cores"),
+                  folders.core_folders.end())
+            << c.name;
+        EXPECT_NE(std::find(folders.engine_roots.begin(), folders.engine_roots.end(), c.expected_home / "Applications"),
+                  folders.engine_roots.end())
+            << c.name;
+        EXPECT_NE(std::find(folders.engine_roots.begin(), folders.engine_roots.end(),
+                            c.expected_home / ".local/share/Zentaris/Engines"),
+                  folders.engine_roots.end())
+            << c.name;
+    }
 }
 
 }  // namespace
