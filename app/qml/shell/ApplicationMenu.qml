@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 
 // The application's own menu: about, settings and quit. The about item is there only when the window has the
 // legal sheet to show.
-Menu {
+StudioMenu {
     id: menu
 
     required property QtObject store
@@ -13,7 +13,7 @@ Menu {
 
     title: "Tolvane Studio"
 
-    MenuItem {
+    StudioMenuItem {
         visible: menu.legalAvailable
         height: visible ? implicitHeight : 0
         action: Action {
@@ -27,17 +27,21 @@ Menu {
         visible: menu.legalAvailable
         height: visible ? implicitHeight : 0
     }
-    Action {
-        objectName: "settings"
-        text: "Settings…"
-        shortcut: "Ctrl+,"
-        onTriggered: menu.settingsRequested()
+    StudioMenuItem {
+        action: Action {
+            objectName: "settings"
+            text: "Settings…"
+            shortcut: "Ctrl+,"
+            onTriggered: menu.settingsRequested()
+        }
     }
     MenuSeparator {}
-    Action {
-        objectName: "quit"
-        text: "Quit Tolvane Studio"
-        shortcut: StandardKey.Quit
-        onTriggered: Qt.quit()
+    StudioMenuItem {
+        action: Action {
+            objectName: "quit"
+            text: "Quit Tolvane Studio"
+            shortcut: StandardKey.Quit
+            onTriggered: Qt.quit()
+        }
     }
 }

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 
 // Game commands that act on the store. The gamer profile and setup tour items are there only when the window
 // has their sheets to show; a hidden item's shortcut does nothing.
-Menu {
+StudioMenu {
     id: menu
 
     required property QtObject store
@@ -12,7 +12,7 @@ Menu {
 
     title: "Game"
 
-    MenuItem {
+    StudioMenuItem {
         visible: menu.gamerProfileAvailable
         height: visible ? implicitHeight : 0
         action: Action {
@@ -23,50 +23,62 @@ Menu {
             onTriggered: menu.store.showGamerProfile = true
         }
     }
-    Action {
-        objectName: "bringForward"
-        text: "Bring Game Window Forward"
-        shortcut: "Shift+Ctrl+F"
-        onTriggered: menu.store.bringGameWindowForward()
-    }
-    MenuSeparator {}
-    Action {
-        objectName: "rescan"
-        text: "Rescan Library & Hardware"
-        shortcut: "Ctrl+R"
-        onTriggered: menu.store.refreshEverything(true)
-    }
-    Action {
-        objectName: "hud"
-        text: menu.store.hudVisible ? "Hide Metal Performance HUD" : "Show Metal Performance HUD"
-        shortcut: "Shift+Ctrl+H"
-        onTriggered: menu.store.setHUDVisible(!menu.store.hudVisible)
-    }
-    Action {
-        objectName: "benchmark"
-        text: "Run Hardware Benchmark"
-        shortcut: "Shift+Ctrl+B"
-        // The benchmark page first, so the run is seen from its start.
-        onTriggered: {
-            menu.store.selectedSection = "benchmark"
-            menu.store.optimizer.runBenchmark()
+    StudioMenuItem {
+        action: Action {
+            objectName: "bringForward"
+            text: "Bring Game Window Forward"
+            shortcut: "Shift+Ctrl+F"
+            onTriggered: menu.store.bringGameWindowForward()
         }
     }
     MenuSeparator {}
-    Action {
-        objectName: "openSteamStore"
-        text: "Open Steam Store"
-        shortcut: "Shift+Ctrl+S"
-        // No game: the store's home page.
-        onTriggered: menu.store.openInSteamStoreValue(null)
+    StudioMenuItem {
+        action: Action {
+            objectName: "rescan"
+            text: "Rescan Library & Hardware"
+            shortcut: "Ctrl+R"
+            onTriggered: menu.store.refreshEverything(true)
+        }
     }
-    Action {
-        objectName: "openSteam"
-        text: "Open Steam in Bottle"
-        shortcut: "Shift+Ctrl+O"
-        onTriggered: menu.store.openSteamInBottle()
+    StudioMenuItem {
+        action: Action {
+            objectName: "hud"
+            text: menu.store.hudVisible ? "Hide Metal Performance HUD" : "Show Metal Performance HUD"
+            shortcut: "Shift+Ctrl+H"
+            onTriggered: menu.store.setHUDVisible(!menu.store.hudVisible)
+        }
     }
-    MenuItem {
+    StudioMenuItem {
+        action: Action {
+            objectName: "benchmark"
+            text: "Run Hardware Benchmark"
+            shortcut: "Shift+Ctrl+B"
+            // The benchmark page first, so the run is seen from its start.
+            onTriggered: {
+                menu.store.selectedSection = "benchmark"
+                menu.store.optimizer.runBenchmark()
+            }
+        }
+    }
+    MenuSeparator {}
+    StudioMenuItem {
+        action: Action {
+            objectName: "openSteamStore"
+            text: "Open Steam Store"
+            shortcut: "Shift+Ctrl+S"
+            // No game: the store's home page.
+            onTriggered: menu.store.openInSteamStoreValue(null)
+        }
+    }
+    StudioMenuItem {
+        action: Action {
+            objectName: "openSteam"
+            text: "Open Steam in Bottle"
+            shortcut: "Shift+Ctrl+O"
+            onTriggered: menu.store.openSteamInBottle()
+        }
+    }
+    StudioMenuItem {
         visible: menu.tourAvailable
         height: visible ? implicitHeight : 0
         action: Action {

@@ -115,6 +115,46 @@ TestCase {
             "Search Games…", "Full Screen Tolvane Window"])
     }
 
+    // What each shown row of a menu puts on screen: its text and its shortcut label.
+    function rowsOf(menu) {
+        menu.open()
+        const rows = []
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i)
+            if (!item || !item.action || !item.visible || item.height <= 0) continue
+            const label = findChild(item, "shortcutLabel")
+            rows.push({ text: item.text, shortcut: label ? label.text : "", width: item.width,
+                        needed: item.implicitWidth })
+        }
+        menu.close()
+        return rows
+    }
+
+    function test_menuRowsShowAmpersandsAndShortcuts_data() {
+        return [
+            { tag: "Engines & Bottles", menu: "Workspace", text: "Engines && Bottles", shortcut: "Ctrl+4" },
+            { tag: "iPhone & Streaming", menu: "Workspace", text: "iPhone && Streaming", shortcut: "Ctrl+6" },
+            { tag: "Command Center", menu: "Workspace", text: "Command Center", shortcut: "Ctrl+1" },
+            { tag: "Full Screen Tolvane Window", menu: "Workspace", text: "Full Screen Tolvane Window",
+              shortcut: "Meta+Ctrl+F" },
+            { tag: "Rescan Library & Hardware", menu: "Game", text: "Rescan Library && Hardware", shortcut: "Ctrl+R" },
+            { tag: "Run Hardware Benchmark", menu: "Game", text: "Run Hardware Benchmark", shortcut: "Ctrl+Shift+B" },
+            { tag: "Settings…", menu: "Tolvane Studio", text: "Settings…", shortcut: "Ctrl+," }
+        ]
+    }
+
+    // A doubled "&" is how a menu row shows one "&" (and takes no Alt mnemonic from it).
+    function test_menuRowsShowAmpersandsAndShortcuts(data) {
+        const window = makeWindow()
+        const menu = menuTitled(window, data.menu)
+        const action = actionNamed(menu, data.tag)
+        const row = rowsOf(menu).filter(row => row.text === data.text)
+        compare(row.length, 1, data.text)
+        compare(row[0].shortcut, data.shortcut)
+        verify(row[0].width >= row[0].needed, "the row is wide enough for its text and shortcut")
+        compare(action.text, data.tag)
+    }
+
     function test_searchTwiceAddsTwo() {
         const window = makeWindow()
         const search = actionNamed(menuTitled(window, "Workspace"), "Search Games…")
