@@ -31,7 +31,13 @@ Item {
     signal stopRequested()
 
     objectName: "header"
-    implicitHeight: Math.max(34, row.implicitHeight) + 12 + 8
+    // As tall as its tallest shown item, padded 12 on top and 8 below: about 40 with the title alone. (The row
+    // centres its items, so it takes no height from them.)
+    readonly property real contentHeight: Math.max(titleSlotItem.height,
+                                                   offline.visible ? offline.implicitHeight : 0,
+                                                   running.visible ? running.implicitHeight : 0,
+                                                   search.visible ? search.implicitHeight : 0)
+    implicitHeight: contentHeight + 12 + 8
 
     Row {
         id: row
@@ -44,8 +50,10 @@ Item {
         Item {
             id: titleSlotItem
             width: Math.max(0, row.width - trailing.width - row.spacing)
-            height: row.height
+            height: Math.max(switcher.visible ? switcher.implicitHeight : 0, title.visible ? title.implicitHeight : 0)
+            anchors.verticalCenter: parent.verticalCenter
             SectionSwitcher {
+                id: switcher
                 objectName: "sectionSwitcher"
                 visible: header.titleSlot === "switcher"
                 anchors.verticalCenter: parent.verticalCenter
@@ -54,6 +62,7 @@ Item {
                 onSectionSelected: (section) => header.sectionSelected(section)
             }
             Text {
+                id: title
                 objectName: "sectionTitle"
                 visible: header.titleSlot === "title"
                 anchors.verticalCenter: parent.verticalCenter
@@ -70,10 +79,12 @@ Item {
             spacing: 12
             anchors.verticalCenter: parent.verticalCenter
             OfflinePill {
+                id: offline
                 visible: !header.isOnline
                 anchors.verticalCenter: parent.verticalCenter
             }
             RunningGamePill {
+                id: running
                 visible: header.runningTitle.length > 0
                 title: header.runningTitle
                 badgeText: header.badgeText

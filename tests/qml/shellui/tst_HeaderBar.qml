@@ -44,6 +44,22 @@ TestCase {
         compare(canvas.header.visible, data.shown)
     }
 
+    // The header is as tall as its tallest item plus 12 on top and 8 below: about 40 with only a title.
+    function test_headerHeight_data() {
+        return [
+            { tag: "title only", props: { selectedSection: "consoles" }, low: 38, high: 42 },
+            { tag: "switcher", props: { selectedSection: "benchmark" }, low: 20 + 24, high: 20 + 40 },
+            { tag: "home offline, the pill alone", props: { selectedSection: "home", isOnline: false }, low: 36, high: 48 }
+        ]
+    }
+
+    function test_headerHeight(data) {
+        const canvas = makeCanvas(data.props)
+        const header = canvas.header
+        verify(header.height >= data.low && header.height <= data.high, "header height " + header.height)
+        compare(header.height, header.contentHeight + 20)
+    }
+
     // The title slot per section: the switcher for the two-section destinations, else the title, nothing on home.
     function test_titleSlot_data() {
         return [
