@@ -2,18 +2,9 @@
 
 #include <QTextBoundaryFinder>
 
+#include "app/text/UserCharacters.h"
+
 namespace tolvane::app {
-
-namespace {
-
-qsizetype clusterCount(QStringView text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype clusters = 0;
-    while (finder.toNextBoundary() != -1) ++clusters;
-    return clusters;
-}
-
-}  // namespace
 
 void ActivityLog::append(const QString& text) {
     if (text.isEmpty()) return;
@@ -56,7 +47,7 @@ void ActivityLog::trim() {
             cut += offset;
             break;
         }
-        const qsizetype lineClusters = clusterCount(QStringView(text_).mid(cut, feed + 1 - cut));
+        const qsizetype lineClusters = userCharacterCount(QStringView(text_).mid(cut, feed + 1 - cut));
         // A line that holds the cut goes with its feed; so does the line that starts exactly at the cut.
         const bool holdsTheCut = dropped + lineClusters > excess;
         dropped += lineClusters;

@@ -5,7 +5,8 @@ import QtQuick.Templates as T
 import Tolvane.Design
 
 // A small round button beside a section title that opens an explanation. The explanation hides itself after a
-// time that grows with the length of the text: 10 s under 121 characters, 50 s under 321, else 150 s.
+// time that grows with the length of the text: 10 s under 121 characters, 50 s under 321, else 150 s, counting
+// the characters a reader sees.
 T.AbstractButton {
     id: control
 
@@ -19,7 +20,7 @@ T.AbstractButton {
     property int totalSeconds: 0
     readonly property bool isHovered: hovered
 
-    readonly property int messageLength: Array.from(message.trim()).length
+    readonly property int messageLength: UserText.characterCount(message.trim())
     readonly property int displaySeconds: messageLength < 121 ? 10 : messageLength < 321 ? 50 : 150
     readonly property int popoverWidth: messageLength > 320 ? 360 : messageLength < 121 ? 250 : 310
     readonly property string tooltipText: title + " (auto-hides in " + displaySeconds + "s)"

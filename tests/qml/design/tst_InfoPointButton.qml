@@ -24,7 +24,13 @@ TestCase {
             { tag: "121 characters", message: repeated(121), seconds: 50, width: 310 },
             { tag: "320 characters", message: repeated(320), seconds: 50, width: 310 },
             { tag: "321 characters", message: repeated(321), seconds: 150, width: 360 },
-            { tag: "only white space", message: "   \n\n  ", seconds: 10, width: 250 }
+            { tag: "only white space", message: "   \n\n  ", seconds: 10, width: 250 },
+            // What a reader sees counts: an "e" with a combining accent is one character, a flag of two
+            // regional indicators is one.
+            { tag: "120 accented letters", message: "e\u0301".repeat(120), seconds: 10, width: 250 },
+            { tag: "121 accented letters", message: "e\u0301".repeat(121), seconds: 50, width: 310 },
+            { tag: "320 flags", message: "\u{1F1E9}\u{1F1EA}".repeat(320), seconds: 50, width: 310 },
+            { tag: "321 flags", message: "\u{1F1E9}\u{1F1EA}".repeat(321), seconds: 150, width: 360 }
         ]
     }
 
