@@ -72,7 +72,9 @@ std::optional<SteamGame> gameOf(const fs::path& manifestFile, const Library& lib
     const std::optional<tolvane::steam::SteamManifest> manifest = tolvane::steam::parseSteamManifest(*text);
     if (!manifest || manifest->appID == kSteamworksCommonRedistributables) return std::nullopt;
     const InstallState state = manifest->installState();
-    const fs::path installFolder = library.steamapps / "common" / manifest->installDir;
+    // The folder name is appended to the library's, even when the manifest gives it as an absolute path:
+    // a manifest never points the scan (and the executable search) outside its library.
+    const fs::path installFolder = library.steamapps / "common" / fs::path(manifest->installDir).relative_path();
     const bool folderExists = existsAt(installFolder);
     const std::vector<std::string> known = catalogue::knownProcessNames(manifest->appID);
     std::optional<std::string> executable;

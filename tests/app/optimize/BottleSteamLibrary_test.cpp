@@ -90,5 +90,31 @@ TEST(BottleSteamLibrary, PlainPrefixDecidesTheLabel) {
     EXPECT_EQ(games[0].sourceEngine, "CrossOver");
 }
 
+// An absolute folder in a manifest is appended to the library's common folder, never put in its place.
+TEST(BottleSteamLibrary, AbsoluteInstallFolderIsAppended) {
+    const tolvane::testing::TempDir dir;
+    const fs::path bottle = dir.path() / "Steam";
+    const fs::path outside = dir.path() / "Outside";
+    dir.write("Outside/outside.exe", "MZ");
+    struct Case {
+        const char* name;
+        std::string installdir;
+        const char* inside;  // the folder under steamapps/common that the game must come from
+    };
+    for (const Case& c : {Case{"Absolute", outside.string(), ""}, Case{"Relative", "Five", "Five"}}) {
+        const std::string acf = "\"AppState\"\n{\n\t\"appid\"\t\t\"5\"\n\t\"name\"\t\t\"Five\"\n\t\"installdir\"\t\t\"" +
+                                c.installdir + "\"\n\t\"StateFlags\"\t\t\"4\"\n}\n";
+        dir.write("Steam/drive_c/Program Files (x86)/Steam/steamapps/appmanifest_5.acf", acf);
+        const fs::path common = bottle / "drive_c/Program Files (x86)/Steam/steamapps/common";
+        const fs::path expected = *c.inside ? common / c.inside : common / outside.relative_path();
+        dir.write(fs::relative(expected / "five.exe", dir.path()).string(), "MZ");
+        const std::vector<SteamGame> games = steamGames({bottle, dir.path() / "home", dir.path() / "whisky"});
+        ASSERT_EQ(games.size(), 1u) << c.name;
+        ASSERT_TRUE(games[0].installFolderURL) << c.name;
+        EXPECT_EQ(games[0].installFolderURL->toLocalFile().toStdString(), expected.string()) << c.name;
+        EXPECT_EQ(games[0].detectedExecutable.value_or(QString()).toStdString(), "five.exe") << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace tolvane::app::optimize
