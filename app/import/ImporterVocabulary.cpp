@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/text/AsciiCase.h"
+#include "core/text/PlatformWording.h"
 #include "core/text/WhiteSpace.h"
 
 namespace tolvane::app::importer {
@@ -73,8 +74,9 @@ std::string descriptionOf(GameImportError::Kind kind, const std::string& payload
         return "No playable game (.exe, .app, console ROM/disc, or installer) was found inside \u201C" + payload +
                "\u201D.";
     case Kind::rarExtractorMissing:
-        return "This .rar archive uses encryption or a RAR feature not supported by macOS built-in libarchive. "
-               "Extract it with Unarchiver/Keka or install `unar` and drop the folder into Tolvane.";
+        return text::platformWording(
+            "This .rar archive uses encryption or a RAR feature not supported by macOS built-in libarchive. "
+            "Extract it with Unarchiver/Keka or install `unar` and drop the folder into Tolvane.");
     }
     return {};
 }

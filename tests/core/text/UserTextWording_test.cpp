@@ -94,6 +94,12 @@ struct Exception {
 constexpr Exception kAllowed[] = {
     {"core/routing/RouteQuery.cpp", "Mac", "the model a route query assumes when its caller names none"},
     {"core/catalogue/DiscoveryFilters.cpp", "Native macOS", "the collection filter's stored text form"},
+    // An imported macOS application or installer package is named for what it is: it cannot run here.
+    {"app/import/ImportClassification.cpp", "Native macOS app ", "an imported macOS application"},
+    {"app/import/ImportClassification.cpp", "Added macOS app ", "an imported macOS application"},
+    {"app/import/ImportClassification.cpp", "macOS Installer package", "an imported macOS installer package"},
+    {"app/import/ImportClassification.cpp", " \\u2014 ready to open in macOS Installer.",
+     "an imported macOS installer package"},
 };
 
 // Fixed tables whose texts are worded where they are read rather than where they are written.
