@@ -1,15 +1,20 @@
 // The console folder scanner over a generated tree of 20,000 files holding 200 games, against the
 // work a shell does for the same answer: `find -maxdepth 4` over the tree plus `head -c` of the game
-// files' identification window. Both run on a warm page cache.
+// files' identification window. Both run on a warm page cache and are measured by wall time; the processor
+// time of find and head (child processes) is reported beside theirs. At the end the program prints the
+// scanner's time over find + head's.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,7 +66,8 @@ const Tree& tree() {
     return instance;
 }
 
-void run(std::vector<std::string> args) {
+// Runs a program with its output on /dev/null; false when it could not start or did not exit with 0.
+bool run(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -69,10 +75,18 @@ void run(std::vector<std::string> args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
+    const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (started) waitpid(pid, &status, 0);
+    return started && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double childCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 void BM_ConsoleFolderScan(benchmark::State& state) {
@@ -91,15 +105,44 @@ void BM_FindAndHead(benchmark::State& state) {
     const Tree& t = tree();
     std::vector<std::string> head{"head", "-q", "-c", "262144"};
     head.insert(head.end(), t.gameFiles.begin(), t.gameFiles.end());
+    const double before = childCpuSeconds();
     for (auto _ : state) {
-        run({"find", t.root.string(), "-maxdepth", "4"});
-        run(head);
+        if (!run({"find", t.root.string(), "-maxdepth", "4"}) || !run(head)) state.SkipWithError("find or head failed");
     }
+    // The work happens in the children, so their processor time is reported beside the wall time.
+    state.counters["children_cpu_ms"] = (childCpuSeconds() - before) * 1000.0 / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_ConsoleFolderScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FindAndHead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ConsoleFolderScan)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FindAndHead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Keeps the wall time per iteration of every run, so the two sides can be set against each other at the end.
+class WallTimeReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+                wallTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> wallTimes;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    WallTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto scan = reporter.wallTimes.find("BM_ConsoleFolderScan");
+    const auto shell = reporter.wallTimes.find("BM_FindAndHead");
+    if (scan != reporter.wallTimes.end() && shell != reporter.wallTimes.end()) {
+        std::printf("scanner %.1f ms, find + head %.1f ms by wall time: the scanner takes %.2fx (target at most 2x)\n",
+                    scan->second, shell->second, scan->second / shell->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,8 +1,8 @@
 // Reading and writing throughput of the JSON module on a 5 MB document of mixed values: objects of games
 // with names (some non-ASCII and escaped), integers, fractions, booleans, nulls and nested arrays.
 //
-// `json_bench --write-document=PATH` writes the document to PATH and exits, so other readers can be timed
-// on the same bytes (bench/json_vs_python.sh).
+// `json_bench --write-document=PATH` writes the document to PATH and exits, so other readers and writers can
+// be timed on the same bytes (bench/json_vs_python.sh).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -52,10 +52,14 @@ const std::string& document() {
 
 void BM_ParseDocument(benchmark::State& state) {
     const std::string& text = document();
+    std::size_t games = 0;
     for (auto _ : state) {
         auto result = tolvane::json::parse_json(text);
         benchmark::DoNotOptimize(result);
+        games = result.ok() && result.value->get("games") ? result.value->get("games")->as_array()->size() : 0;
     }
+    if (games == 0) state.SkipWithError("the document did not parse");
+    state.counters["games"] = static_cast<double>(games);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseDocument)->Unit(benchmark::kMillisecond);
@@ -68,6 +72,8 @@ void BM_WriteDocument(benchmark::State& state) {
         bytes = out.size();
         benchmark::DoNotOptimize(out);
     }
+    // The document was written by this writer, so writing its value again gives the same bytes.
+    if (value.to_json_string() != document()) state.SkipWithError("the write differs from the document");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond);

@@ -32,37 +32,58 @@ bool waitForFirstFrame(QQuickWindow* window) {
     return swapped;
 }
 
-void BM_BareQmlWindowFirstFrame(benchmark::State& state) {
+// One window shown from nothing; it is closed when this goes away, after the clock has stopped.
+struct Showing {
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<tolvane::app::TolvaneStore> store;
+    std::unique_ptr<tolvane::app::StudioShell> shell;
+    bool framed = false;
+
+    ~Showing() {
+        shell.reset();
+        store.reset();
+        engine.reset();
+    }
+};
+
+void showBareWindow(Showing& showing) {
+    showing.engine = std::make_unique<QQmlApplicationEngine>();
+    showing.engine->loadData("import QtQuick\nWindow { visible: true; width: 1180; height: 740; color: \"#1e1e1e\" }\n");
+    showing.framed = waitForFirstFrame(qobject_cast<QQuickWindow*>(showing.engine->rootObjects().value(0)));
+}
+
+void showStudioWindow(Showing& showing) {
+    showing.store = std::make_unique<tolvane::app::TolvaneStore>();
+    showing.shell = std::make_unique<tolvane::app::StudioShell>(*showing.store);
+    showing.framed = showing.shell->show() && waitForFirstFrame(qobject_cast<QQuickWindow*>(showing.shell->window()));
+}
+
+// The first showing in the process also loads what every later window shares (plugins, fonts, the scene
+// graph): it runs once untimed before the timed ones, on each side, so neither figure carries it.
+void timeShowings(benchmark::State& state, void (*show)(Showing&)) {
+    {
+        Showing warmUp;
+        show(warmUp);
+        if (!warmUp.framed) state.SkipWithError("the window showed no frame");
+    }
     for (auto _ : state) {
+        Showing showing;
         QElapsedTimer clock;
         clock.start();
-        auto engine = std::make_unique<QQmlApplicationEngine>();
-        engine->loadData("import QtQuick\nWindow { visible: true; width: 1180; height: 740; color: \"#1e1e1e\" }\n");
-        auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().value(0));
-        if (!waitForFirstFrame(window)) state.SkipWithError("the bare window showed no frame");
+        show(showing);
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-        engine.reset();
+        if (!showing.framed) state.SkipWithError("the window showed no frame");
     }
 }
 
-void BM_StudioWindowFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        auto store = std::make_unique<tolvane::app::TolvaneStore>();
-        auto shell = std::make_unique<tolvane::app::StudioShell>(*store);
-        if (!shell->show()) state.SkipWithError("the main window did not load");
-        if (!waitForFirstFrame(qobject_cast<QQuickWindow*>(shell->window())))
-            state.SkipWithError("the main window showed no frame");
-        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-        shell.reset();
-        store.reset();
-    }
-}
+void BM_BareQmlWindowFirstFrame(benchmark::State& state) { timeShowings(state, showBareWindow); }
+
+void BM_StudioWindowFirstFrame(benchmark::State& state) { timeShowings(state, showStudioWindow); }
 
 // The store's share of the studio's figure: everything it reads when built (settings, host facts, launchers,
 // persisted files, the bottle's HUD state).
 void BM_StoreConstruction(benchmark::State& state) {
+    std::make_unique<tolvane::app::TolvaneStore>().reset();
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();

@@ -24,9 +24,9 @@ BenchmarkSystem BenchmarkSystem::host() {
             if (!seconds) return std::nullopt;
             return summarizeGpuSamples(std::move(*seconds));
         },
-        runIntegerWorkload,
-        runFloatWorkload,
-        runMemoryWorkload,
+        [](int workers) { return runIntegerWorkload(workers); },
+        [](ReadBack readBack) { return runFloatWorkload(readBack); },
+        [](std::int64_t bufferBytes, ReadBack readBack) { return runMemoryWorkload(bufferBytes, readBack); },
     };
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numeric>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -47,7 +48,7 @@ std::uint64_t integerTask(std::uint64_t taskNumber) {
     return primes + (accumulator & 0x7FFF);
 }
 
-double runIntegerWorkload(int workers) {
+double runIntegerWorkload(int workers, std::uint64_t* result) {
     std::vector<std::uint64_t> slots(static_cast<std::size_t>(workers), 0);
     std::vector<std::thread> threads;
     threads.reserve(slots.size());
@@ -61,10 +62,11 @@ double runIntegerWorkload(int workers) {
     }
     for (std::thread& thread : threads) thread.join();
     keepAlive(slots.data());
+    if (result != nullptr) *result = std::accumulate(slots.begin(), slots.end(), std::uint64_t{0});
     return static_cast<double>(workers) * static_cast<double>(kIntegerCandidatesPerWorker);
 }
 
-double runFloatWorkload(ReadBack readBack) {
+double runFloatWorkload(ReadBack readBack, double* result) {
     std::vector<double> current(kStencilInterior + 2, 1.0001);
     std::vector<double> next = current;
     for (int sweep = 0; sweep < kSweeps; ++sweep) {
@@ -80,20 +82,23 @@ double runFloatWorkload(ReadBack readBack) {
     }
     keepAlive(next.data());
     keepAlive(current.data());
+    if (result != nullptr) *result = std::accumulate(current.begin(), current.end(), 0.0);
     return kFloatWorkAmount;
 }
 
-double runMemoryWorkload(std::int64_t bufferBytes, ReadBack readBack) {
+double runMemoryWorkload(std::int64_t bufferBytes, ReadBack readBack, std::uint64_t* result) {
     const auto words = static_cast<std::size_t>(bufferBytes > 0 ? bufferBytes / 8 : 0);
+    if (result != nullptr) *result = 0;
     if (words > 0) {
         // Huge pages: the allocation is inside the timed run, and its page faults must not outweigh the traffic.
         std::vector<std::uint64_t, memory::HugePageAllocator<std::uint64_t>> buffer(words, 1);
         keepAlive(buffer.data());  // the fill and the additions stay two passes over memory
         for (std::size_t k = 0; k < words; ++k) buffer[k] += k & 0xFF;
-        if (readBack == ReadBack::results) {
+        if (readBack == ReadBack::results || result != nullptr) {
             std::uint64_t sum = 0;
             for (std::uint64_t word : buffer) sum += word;
             keepAlive(&sum);
+            if (result != nullptr) *result = sum;
         }
         keepAlive(buffer.data());
     }

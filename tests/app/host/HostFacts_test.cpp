@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "core/host/HostProbe.h"
-#include "core/host/SystemFacts.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app {
@@ -52,10 +52,21 @@ TEST(HostFacts, MajorMinorDropsThePatchNumber) {
     for (const auto& [version, expected] : cases) EXPECT_EQ(majorMinor(version), expected) << version;
 }
 
+// The kernel's own answers, read apart from the probe: the machine name and the memory total in KiB.
+std::string procText(const char* path, const char* field = nullptr) {
+    std::ifstream in(path);
+    std::string word;
+    while (in >> word) {
+        if (field == nullptr) return word;
+        if (word == field) return (in >> word) ? word : std::string();
+    }
+    return {};
+}
+
 TEST(HostFacts, ReadOnThisMachine) {
     const HostFacts facts = HostFacts::read();
-    EXPECT_EQ(facts.architecture, host::kernelMachine());
-    EXPECT_EQ(facts.memoryGB, static_cast<std::int64_t>(host::physicalMemoryBytes() >> 30));
+    EXPECT_EQ(facts.architecture, procText("/proc/sys/kernel/arch"));
+    EXPECT_EQ(facts.memoryGB, std::stoll(procText("/proc/meminfo", "MemTotal:")) >> 20);
     EXPECT_FALSE(facts.gpu.empty());
     EXPECT_FALSE(facts.rosetta);
     EXPECT_EQ(facts.hypervisor, std::filesystem::exists("/dev/kvm"));

@@ -75,8 +75,9 @@ TEST_F(ChosenBottleSteam, AFailedLaunchEndsTheOptimizersLaunch) {
     model.syncGames(CrossOverEngine::games());
     ASSERT_FALSE(model.prepareAndLaunch(std::nullopt, false));
     EXPECT_TRUE(testing::eventually([&] { return !model.launching(); }));
-    EXPECT_TRUE(std::holds_alternative<catalogue::LaunchPhase::Failed>(model.launchPhase().stage));
-    EXPECT_FALSE(model.message().empty());
+    const auto* failed = std::get_if<catalogue::LaunchPhase::Failed>(&model.launchPhase().stage);
+    EXPECT_EQ(failed ? failed->message : "no failure", "CrossOver's Wine executable was not found.");
+    EXPECT_EQ(model.message(), "CrossOver's Wine executable was not found.");
     Defaults::remove(prefs::kCrossOverRoot);
 }
 

@@ -378,10 +378,11 @@ TEST_F(StoreTest, RescanOverAFakeBottleTreePublishesWhatTheBottleHolds) {
     ASSERT_TRUE(store.signedInSteamAccount().has_value());
     EXPECT_EQ(store.signedInSteamAccount()->accountName, "bravo");
     EXPECT_EQ(store.steamCloudStates(), (SteamCloudStates{{292030, true}, {1174180, false}}));
-    const optimize::SteamRoots roots{fixture.root(0)};
-    EXPECT_EQ(store.steamPlaytime(), optimize::steamPlaytimeRecords(roots));
-    EXPECT_FALSE(store.steamPlaytime().empty());
-    EXPECT_EQ(store.steamPlayerLevel(), optimize::steamPlayerLevel(roots));
+    // The fixture's two accounts in the bottle: each game's larger figures and later date, and the level in
+    // the newer file.
+    EXPECT_EQ(store.steamPlaytime(),
+              (SteamPlaytimeRecords{{1174180, {1174180, 120, 30, 1741132800.0}}, {292030, {292030, 15, 0, std::nullopt}}}));
+    EXPECT_EQ(store.steamPlayerLevel(), 30);
     EXPECT_EQ(store.steamAppInfo().at(1174180).name, "Red Dead Redemption 2");
     EXPECT_EQ(store.steamAchievements().at(1174180).unlockedCount, 3);
 }

@@ -162,19 +162,28 @@ TEST(PerformanceIndex, Examples) {
     }
 }
 
-TEST(Workloads, AmountsAndIntegerTaskResults) {
-    EXPECT_EQ(runIntegerWorkload(3), 120'000);
-    EXPECT_EQ(runFloatWorkload(ReadBack::results), 48'000'000);
-    EXPECT_EQ(runMemoryWorkload(4096, ReadBack::none), 8192);
-    EXPECT_EQ(runMemoryWorkload(7, ReadBack::results), 14);  // too small to allocate, still counted
-    // 4,203 primes lie in 2..40,001; the accumulator adds at most 0x7FFF and differs per task.
-    for (std::uint64_t task : {0u, 1u, 7u}) {
-        const std::uint64_t result = integerTask(task);
-        EXPECT_GE(result, 4203u);
-        EXPECT_LE(result, 4203u + 0x7FFF);
-    }
-    EXPECT_NE(integerTask(0), integerTask(1));
-    EXPECT_EQ(integerTask(5), integerTask(5));
+TEST(Workloads, AmountsAndWhatTheWorkComputed) {
+    // 4,203 primes lie in 2..40,001; the accumulator's low 15 bits differ per task.
+    EXPECT_EQ(integerTask(0), 11'242u);
+    EXPECT_EQ(integerTask(1), 30'195u);
+    EXPECT_EQ(integerTask(2), 30'189u);
+    std::uint64_t integers = 0;
+    EXPECT_EQ(runIntegerWorkload(3, &integers), 120'000);
+    EXPECT_EQ(integers, 11'242u + 30'195u + 30'189u);
+
+    // Twelve sweeps raise the 1,000,000 values of 1.0001 to about 2.8 each.
+    double floats = 0;
+    EXPECT_EQ(runFloatWorkload(ReadBack::results, &floats), 48'000'000);
+    EXPECT_NEAR(floats, 2'808'821.3030908033, 1e-3);
+    EXPECT_EQ(runFloatWorkload(ReadBack::none, &floats), 48'000'000);
+    EXPECT_NEAR(floats, 2'808'821.3030908033, 1e-3);
+
+    // 512 words of 1, plus 0..255 twice.
+    std::uint64_t words = 0;
+    EXPECT_EQ(runMemoryWorkload(4096, ReadBack::none, &words), 8192);
+    EXPECT_EQ(words, 512u + 2u * 32'640u);
+    EXPECT_EQ(runMemoryWorkload(7, ReadBack::results, &words), 14);  // too small to allocate, still counted
+    EXPECT_EQ(words, 0u);
 }
 
 }  // namespace

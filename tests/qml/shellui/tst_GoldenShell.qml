@@ -14,9 +14,10 @@ TestCase {
     when: windowShown
     visible: true
 
-    // Per channel a rendering may differ by this much, and only this share of the pixels may differ more.
+    // Per channel a rendering may differ by this much (edge smoothing), and only this many pixels may differ
+    // more: a few stray pixels, far fewer than one changed character of the smallest text.
     readonly property real channelTolerance: 10 / 255
-    readonly property real outlierShare: 0.002
+    readonly property int outlierLimit: 12
 
     Component {
         id: storeComponent
@@ -38,6 +39,7 @@ TestCase {
     }
 
     property var store: null
+    property var changedStore: null
 
     function cleanup() {
         TolvaneTheme.darkScheme = true
@@ -45,6 +47,45 @@ TestCase {
 
     function cleanupTestCase() {
         if (store !== null) store.destroy()
+        if (changedStore !== null) changedStore.destroy()
+    }
+
+    // The shell drawn over `shellStore` in the chosen scheme.
+    function renderShell(dark, shellStore) {
+        TolvaneTheme.darkScheme = dark
+        const shell = createTemporaryObject(shellComponent, testCase, { store: shellStore })
+        waitForRendering(shell)
+        const image = grabImage(shell)
+        shell.visible = false
+        return image
+    }
+
+    // The checked-in screenshot `file`, drawn at its own size.
+    function goldenImage(file) {
+        const golden = createTemporaryObject(goldenComponent, testCase, { source: Qt.resolvedUrl("../../golden/" + file) })
+        tryVerify(function() { return golden.status !== Image.Loading }, 5000)
+        if (golden.status !== Image.Ready) return null
+        compare(golden.sourceSize.width, 1180)
+        compare(golden.sourceSize.height, 740)
+        waitForRendering(golden)
+        return grabImage(golden)
+    }
+
+    // How many pixels differ by more than the tolerance, and the largest difference.
+    function differences(actual, expected) {
+        let outliers = 0
+        let worst = 0
+        if (actual.equals(expected)) return { outliers: outliers, worst: worst }
+        for (let y = 0; y < 740; ++y) {
+            for (let x = 0; x < 1180; ++x) {
+                const a = actual.pixel(x, y)
+                const e = expected.pixel(x, y)
+                const difference = Math.max(Math.abs(a.r - e.r), Math.abs(a.g - e.g), Math.abs(a.b - e.b))
+                if (difference > channelTolerance) ++outliers
+                worst = Math.max(worst, difference)
+            }
+        }
+        return { outliers: outliers, worst: worst }
     }
 
     function test_shellMatchesItsScreenshot_data() {
@@ -55,40 +96,26 @@ TestCase {
     }
 
     function test_shellMatchesItsScreenshot(data) {
-        TolvaneTheme.darkScheme = data.dark
         if (store === null) store = storeComponent.createObject(testCase)
-        const shell = createTemporaryObject(shellComponent, testCase, { store: store })
-        waitForRendering(shell)
-        const actual = grabImage(shell)
-
-        const golden = createTemporaryObject(goldenComponent, testCase,
-                                             { source: Qt.resolvedUrl("../../golden/" + data.file) })
-        tryVerify(function() { return golden.status !== Image.Loading }, 5000)
-        if (golden.status !== Image.Ready) {
+        const actual = renderShell(data.dark, store)
+        const expected = goldenImage(data.file)
+        if (expected === null) {
             actual.save(data.file.replace(".png", ".actual.png"))
             fail("no screenshot " + data.file + "; the rendering was written beside the test's working folder")
         }
-        compare(golden.sourceSize.width, 1180)
-        compare(golden.sourceSize.height, 740)
-        shell.visible = false
-        waitForRendering(golden)
-        const expected = grabImage(golden)
+        const found = differences(actual, expected)
+        if (found.outliers > outlierLimit) actual.save(data.file.replace(".png", ".actual.png"))
+        verify(found.outliers <= outlierLimit,
+               found.outliers + " pixels differ by more than the tolerance (worst " + Math.round(found.worst * 255) + "/255)")
+    }
 
-        if (actual.equals(expected)) return
-        let outliers = 0
-        let worst = 0
-        for (let y = 0; y < 740; ++y) {
-            for (let x = 0; x < 1180; ++x) {
-                const a = actual.pixel(x, y)
-                const e = expected.pixel(x, y)
-                const difference = Math.max(Math.abs(a.r - e.r), Math.abs(a.g - e.g), Math.abs(a.b - e.b))
-                if (difference > channelTolerance) ++outliers
-                worst = Math.max(worst, difference)
-            }
-        }
-        if (outliers > outlierShare * 1180 * 740) actual.save(data.file.replace(".png", ".actual.png"))
-        verify(outliers <= outlierShare * 1180 * 740,
-               outliers + " pixels differ by more than the tolerance (worst " + Math.round(worst * 255) + "/255)")
+    // The comparison is strict enough to see one changed character in the banner's text.
+    function test_oneChangedCharacterFailsTheComparison() {
+        changedStore = storeComponent.createObject(testCase,
+                                                   { bannerNotice: "Library synced: 4 Steam games in bottle “Steam”." })
+        const actual = renderShell(true, changedStore)
+        const found = differences(actual, goldenImage("shell-dark-1180x740.png"))
+        verify(found.outliers > outlierLimit, "only " + found.outliers + " pixels differ")
     }
 
     // The accent glow of the canvas in the top-trailing corner, beside the header: the accent over the window
