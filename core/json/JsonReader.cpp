@@ -1,8 +1,11 @@
 #include "core/json/JsonReader.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "core/text/Utf8.h"
@@ -29,6 +32,22 @@ std::string byteAsCharacter(unsigned char byte) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The exact powers of ten a double holds: 10^0 .. 10^22.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Digits a plain decimal may have for its value to be computed exactly from an integer and a power of ten: any
+// integer below 10^15 is a double without rounding.
+constexpr std::size_t kExactDigits = 15;
+
+// Bytes in `word` (read little-endian) equal to `byte`, as a mask with the high bit of each such byte set;
+// above the first match the mask may mark others too.
+constexpr std::uint64_t bytesEqualTo(std::uint64_t word, unsigned char byte) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    const std::uint64_t x = word ^ (ones * byte);
+    return (x - ones) & ~x & (ones * 0x80);
+}
 
 // The magnitude a refused-as-out-of-range number was heading for: at least 1 overflows to an infinity,
 // below 1 underflows to zero. Decided from the position of the first significant digit and the exponent.
@@ -124,30 +143,38 @@ private:
         return value;
     }
 
+    // The elements and members of the containers under way wait in one stack each and move into their
+    // container once it is complete, so every container is allocated once at its final size.
     JsonValue parseArray(int depth) {
         ++offset_;
-        JsonValue::Array elements;
         skipWhitespace();
         if (!atEnd() && peek() == ']') {
             ++offset_;
-            return JsonValue(std::move(elements));
+            return JsonValue(JsonValue::Array{});
         }
+        const std::size_t first = elements_.size();
         while (true) {
-            elements.push_back(parse_value(depth + 1));
+            JsonValue element = parse_value(depth + 1);
+            elements_.push_back(std::move(element));
             skipWhitespace();
             if (atEnd() || (peek() != ',' && peek() != ']')) fail("expected ',' or ']' at " + offsetText(offset_));
-            if (input_[offset_++] == ']') return JsonValue(std::move(elements));
+            if (input_[offset_++] == ']') {
+                const auto begin = elements_.begin() + static_cast<std::ptrdiff_t>(first);
+                JsonValue::Array elements(std::make_move_iterator(begin), std::make_move_iterator(elements_.end()));
+                elements_.erase(begin, elements_.end());
+                return JsonValue(std::move(elements));
+            }
         }
     }
 
     JsonValue parseObject(int depth) {
         ++offset_;
-        JsonValue::Object members;
         skipWhitespace();
         if (!atEnd() && peek() == '}') {
             ++offset_;
-            return JsonValue(std::move(members));
+            return JsonValue(JsonValue::Object{});
         }
+        const std::size_t first = members_.size();
         while (true) {
             skipWhitespace();
             std::string key = parse_string();
@@ -155,34 +182,55 @@ private:
             if (atEnd() || peek() != ':') fail("expected ':' at " + offsetText(offset_));
             ++offset_;
             JsonValue value = parse_value(depth + 1);
-            members.push_back(JsonMember{std::move(key), std::move(value)});
+            members_.push_back(JsonMember{std::move(key), std::move(value)});
             skipWhitespace();
             if (atEnd() || (peek() != ',' && peek() != '}')) fail("expected ',' or '}' at " + offsetText(offset_));
-            if (input_[offset_++] == '}') return JsonValue(std::move(members));
+            if (input_[offset_++] == '}') {
+                const auto begin = members_.begin() + static_cast<std::ptrdiff_t>(first);
+                JsonValue::Object members(std::make_move_iterator(begin), std::make_move_iterator(members_.end()));
+                members_.erase(begin, members_.end());
+                return JsonValue(std::move(members));
+            }
         }
     }
 
     JsonValue parseNumber() {
         const std::size_t start = offset_;
-        if (peek() == '-') ++offset_;
-        const auto skipDigits = [&] {
-            while (!atEnd() && isDigit(peek())) ++offset_;
+        const bool negative = peek() == '-';
+        if (negative) ++offset_;
+        // The digits are gathered as one integer on the way, for the exact reading below.
+        std::uint64_t digits = 0;
+        std::size_t digitCount = 0;
+        const auto takeDigits = [&] {
+            for (; !atEnd() && isDigit(peek()); ++offset_, ++digitCount) {
+                if (digitCount < kExactDigits) digits = digits * 10 + static_cast<std::uint64_t>(peek() - '0');
+            }
         };
-        skipDigits();
+        takeDigits();
+        std::size_t fractionDigits = 0;
         if (!atEnd() && peek() == '.') {
             ++offset_;
-            skipDigits();
+            const std::size_t before = digitCount;
+            takeDigits();
+            fractionDigits = digitCount - before;
         }
+        bool exponent = false;
         if (!atEnd() && (peek() == 'e' || peek() == 'E')) {
+            exponent = true;
             ++offset_;
             if (!atEnd() && (peek() == '+' || peek() == '-')) ++offset_;
-            skipDigits();
+            while (!atEnd() && isDigit(peek())) ++offset_;
+        }
+        // Up to 15 digits without an exponent: the integer and the power of ten are exact, so one division
+        // rounds correctly and gives the double the general reader below would.
+        if (!exponent && digitCount > 0 && digitCount <= kExactDigits) {
+            const double value = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
+            return JsonValue(negative ? -value : value);
         }
         const std::string_view text = input_.substr(start, offset_ - start);
         double value = 0.0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error == std::errc::result_out_of_range && end == text.data() + text.size()) {
-            const bool negative = text.front() == '-';
             if (overflowsRatherThanUnderflows(text)) {
                 value = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
             } else {
@@ -194,10 +242,35 @@ private:
         return JsonValue(value);
     }
 
+    // The offset of the first byte at or after `offset` that a string cannot copy as it is: a quote, a
+    // backslash or the lead of a multi-byte character (or the end of the input).
+    std::size_t plainRunEnd(std::size_t offset) const {
+        const char* data = input_.data();
+        const std::size_t size = input_.size();
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; size - offset >= 8; offset += 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, data + offset, sizeof word);
+                const std::uint64_t stops =
+                    bytesEqualTo(word, '"') | bytesEqualTo(word, '\\') | (word & 0x8080808080808080u);
+                if (stops != 0) return offset + static_cast<std::size_t>(std::countr_zero(stops) / 8);
+            }
+        }
+        for (; offset < size; ++offset) {
+            const char c = data[offset];
+            if (c == '"' || c == '\\' || (static_cast<unsigned char>(c) & 0x80) != 0) break;
+        }
+        return offset;
+    }
+
     std::string parse_string() {
         if (atEnd() || peek() != '"') fail("expected '\"'");
         ++offset_;
-        std::string out;
+        const std::size_t start = offset_;
+        offset_ = plainRunEnd(offset_);
+        // Most strings are plain up to their closing quote and are copied in one piece.
+        if (!atEnd() && peek() == '"') return std::string(input_.substr(start, offset_++ - start));
+        std::string out(input_.substr(start, offset_ - start));
         while (true) {
             if (atEnd()) fail("unterminated JSON string");
             const char c = peek();
@@ -208,6 +281,12 @@ private:
             if (c == '\\') {
                 ++offset_;
                 parseEscape(out);
+                continue;
+            }
+            if ((static_cast<unsigned char>(c) & 0x80) == 0) {
+                const std::size_t end = plainRunEnd(offset_);
+                out.append(input_.substr(offset_, end - offset_));
+                offset_ = end;
                 continue;
             }
             const text::DecodedChar decoded = text::decodeUtf8At(input_, offset_);
@@ -265,6 +344,8 @@ private:
 
     std::string_view input_;
     std::size_t offset_ = 0;
+    std::vector<JsonValue> elements_;
+    std::vector<JsonMember> members_;
 };
 
 }  // namespace

@@ -38,21 +38,24 @@ void writeArray(const JsonValue::Array& elements, std::string& out, const WriteO
     out.push_back(']');
 }
 
+void writeMember(const JsonMember& member, bool first, std::string& out, const WriteOptions& options, int depth) {
+    if (!first) out.push_back(',');
+    if (options.pretty) newline(out, depth + 1);
+    write_escaped_string(member.key, out, options.escapeSlashes);
+    out += options.pretty ? ": " : ":";
+    writeValue(member.value, out, options, depth + 1);
+}
+
 void writeObject(const JsonValue::Object& members, std::string& out, const WriteOptions& options, int depth) {
-    std::vector<std::size_t> order(members.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
+    out.push_back('{');
     if (options.sortKeys) {
+        std::vector<std::size_t> order(members.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
         std::stable_sort(order.begin(), order.end(),
                          [&](std::size_t a, std::size_t b) { return members[a].key < members[b].key; });
-    }
-    out.push_back('{');
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const JsonMember& member = members[order[i]];
-        if (i > 0) out.push_back(',');
-        if (options.pretty) newline(out, depth + 1);
-        write_escaped_string(member.key, out, options.escapeSlashes);
-        out += options.pretty ? ": " : ":";
-        writeValue(member.value, out, options, depth + 1);
+        for (std::size_t i = 0; i < order.size(); ++i) writeMember(members[order[i]], i == 0, out, options, depth);
+    } else {
+        for (std::size_t i = 0; i < members.size(); ++i) writeMember(members[i], i == 0, out, options, depth);
     }
     if (options.pretty && !members.empty()) newline(out, depth);
     out.push_back('}');
@@ -89,53 +92,91 @@ void write_number(double value, std::string& out) {
         return;
     }
     // The longest positional form of a double is the smallest subnormal: "0." and 324 more digits.
-    std::array<char, 400> buffer{};
+    char buffer[400];
     std::to_chars_result result{};
     if (value == std::trunc(value) && std::fabs(value) <= kTwoTo53) {
-        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<std::int64_t>(value));
+        result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
     } else {
-        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     }
-    out.append(buffer.data(), result.ptr);
+    out.append(buffer, result.ptr);
 }
 
+namespace {
+
+// What the writer does with each byte of a string: copy it as part of a run, or stop the run for it.
+enum class ByteRule : unsigned char { copy, escape, slash, multiByte };
+
+constexpr std::array<ByteRule, 256> kByteRules = [] {
+    std::array<ByteRule, 256> rules{};
+    for (unsigned byte = 0; byte < 0x20; ++byte) rules[byte] = ByteRule::escape;
+    rules['"'] = ByteRule::escape;
+    rules['\\'] = ByteRule::escape;
+    rules['/'] = ByteRule::slash;
+    for (unsigned byte = 0x80; byte < 0x100; ++byte) rules[byte] = ByteRule::multiByte;
+    return rules;
+}();
+
+void appendEscape(unsigned char byte, std::string& out) {
+    switch (byte) {
+    case '\b': out += "\\b"; break;
+    case '\t': out += "\\t"; break;
+    case '\n': out += "\\n"; break;
+    case '\f': out += "\\f"; break;
+    case '\r': out += "\\r"; break;
+    case '"': out += "\\\""; break;
+    case '\\': out += "\\\\"; break;
+    default: appendHexEscape(byte, out);
+    }
+}
+
+}  // namespace
+
+// Bytes that need nothing are copied in runs; a run ends only where a byte needs an escape or an invalid or
+// byte-order-mark sequence needs replacing.
 void write_escaped_string(std::string_view text, std::string& out, bool escapeSlashes) {
     out.push_back('"');
+    std::size_t runStart = 0;
     for (std::size_t offset = 0; offset < text.size();) {
         const unsigned char byte = static_cast<unsigned char>(text[offset]);
-        if (byte < 0x80) {
-            switch (byte) {
-            case '\b': out += "\\b"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\f': out += "\\f"; break;
-            case '\r': out += "\\r"; break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '/':
-                out += escapeSlashes ? "\\/" : "/";
-                break;
-            default:
-                if (byte < 0x20) {
-                    appendHexEscape(byte, out);
-                } else {
-                    out.push_back(static_cast<char>(byte));
-                }
-            }
+        switch (kByteRules[byte]) {
+        case ByteRule::copy:
             ++offset;
             continue;
+        case ByteRule::slash:
+            if (!escapeSlashes) {
+                ++offset;
+                continue;
+            }
+            out.append(text.data() + runStart, offset - runStart);
+            out += "\\/";
+            break;
+        case ByteRule::escape:
+            out.append(text.data() + runStart, offset - runStart);
+            appendEscape(byte, out);
+            break;
+        case ByteRule::multiByte: {
+            const text::DecodedChar decoded = text::decodeUtf8At(text, offset);
+            if (decoded.valid && decoded.codepoint != 0xFEFF) {
+                offset += decoded.length;
+                continue;
+            }
+            out.append(text.data() + runStart, offset - runStart);
+            if (!decoded.valid) {
+                text::appendUtf8(out, text::kReplacementCharacter);
+            } else {
+                // A byte-order mark is invisible in an editor and would be mistaken for one by a reader.
+                appendHexEscape(0xFEFF, out);
+            }
+            offset += decoded.length;
+            runStart = offset;
+            continue;
         }
-        const text::DecodedChar decoded = text::decodeUtf8At(text, offset);
-        if (!decoded.valid) {
-            text::appendUtf8(out, text::kReplacementCharacter);
-        } else if (decoded.codepoint == 0xFEFF) {
-            // A byte-order mark is invisible in an editor and would be mistaken for one by a reader.
-            appendHexEscape(0xFEFF, out);
-        } else {
-            out.append(text.substr(offset, decoded.length));
         }
-        offset += decoded.length;
+        ++offset;
+        runStart = offset;
     }
+    out.append(text.data() + runStart, text.size() - runStart);
     out.push_back('"');
 }
 

@@ -46,6 +46,13 @@ bool isOneOf(std::string_view value, const std::array<std::string_view, N>& set)
     return std::find(set.begin(), set.end(), value) != set.end();
 }
 
+template <std::size_t N>
+bool isOneOfIgnoringCase(std::string_view value, const std::array<std::string_view, N>& set) {
+    return std::any_of(set.begin(), set.end(), [&](std::string_view known) {
+        return known.size() == value.size() && equalsIgnoringAsciiCase(value, known);
+    });
+}
+
 int priorityOf(std::string_view extension) {
     if (extension == "m3u") return 0;
     if (extension == "cue" || extension == "gdi") return 1;
@@ -62,12 +69,19 @@ bool skipFolder(const fs::path& folder) {
                        [&](std::string_view suffix) { return lower.ends_with(suffix); });
 }
 
+// A file the scan looks into: one of the boot file names, or a name with one of the candidate extensions,
+// compared without regard to ASCII case; names that are not UTF-8 never count. Most entries of a large folder
+// are not candidates, so this looks at the name in place without copying it.
 bool isCandidateFile(const fs::path& file) {
-    const auto name = utf8_file_name(file);
-    if (!name) return false;
-    if (isOneOf(asciiLower(*name), kBootFileNames)) return true;
-    const std::string extension = lower_extension(*name);
-    return !extension.empty() && isOneOf(extension, kCandidateExtensions);
+    const std::string& path = file.native();
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    if (name.empty() || name == "..") return false;
+    const std::size_t dot = name.rfind('.');
+    const bool candidate = isOneOfIgnoringCase(name, kBootFileNames) ||
+                           (dot != std::string_view::npos && dot != 0 &&
+                            isOneOfIgnoringCase(name.substr(dot + 1), kCandidateExtensions));
+    return candidate && tolvane::text::isValidUtf8(name);
 }
 
 struct Candidate {
@@ -101,16 +115,16 @@ public:
         if (error) return;
         for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
             if (error) break;
-            const fs::path entry = entries->path();
-            const fs::file_status status = fs::status(entry, error);
-            if (error) {
-                error.clear();
-                continue;
-            }
-            if (fs::is_regular_file(status)) {
-                if (isCandidateFile(entry)) candidates.push_back({entry, priorityOf(lower_extension(entry.filename().native()))});
-            } else if (fs::is_directory(status)) {
-                if (!skipFolder(entry)) folders.push_back(entry);
+            // The listing tells each entry's type; only a link (followed to what it names) or an entry of
+            // unknown type costs a look at the file itself.
+            const fs::directory_entry& entry = *entries;
+            std::error_code typeError;
+            if (entry.is_regular_file(typeError)) {
+                if (isCandidateFile(entry.path())) {
+                    candidates.push_back({entry.path(), priorityOf(lower_extension(entry.path().filename().native()))});
+                }
+            } else if (!typeError && entry.is_directory(typeError)) {
+                if (!skipFolder(entry.path())) folders.push_back(entry.path());
             }
         }
         std::stable_sort(candidates.begin(), candidates.end(),
