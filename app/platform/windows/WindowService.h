@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,19 @@ struct ScreenRecord {
     bool operator==(const ScreenRecord&) const = default;
 };
 
-// The one service through which the application reads and raises other programs' windows and learns the
-// screens. Implementations hold no state between calls and may be called from any thread. A window system
-// that cannot be reached is no error: it has no windows and no screens.
+// One display mode a screen's output can show.
+struct DisplayModeRecord {
+    std::uint32_t id = 0;          // the window system's handle, handed back to switchDisplayMode()
+    int width = 0;                 // in pixels
+    int height = 0;
+    double refreshRateHz = 0;      // 0 when unknown
+
+    bool operator==(const DisplayModeRecord&) const = default;
+};
+
+// The one service through which the application reads, raises, places and closes other programs' windows and
+// learns and switches the screens. Implementations hold no state between calls and may be called from any
+// thread. A window system that cannot be reached is no error: it has no windows and no screens.
 class WindowService {
 public:
     virtual ~WindowService() = default;
@@ -59,6 +70,31 @@ public:
 
     // The screens in the window system's order; the primary one is flagged (when none is, the first counts).
     virtual std::vector<ScreenRecord> screens() = 0;
+
+    // Moves the window so that its client area's top-left corner lies at the desktop point. False when the
+    // window is gone or no window system is reachable.
+    virtual bool moveWindow(std::uint64_t window, int x, int y) = 0;
+
+    // Stacks `window` directly below `sibling` (both top-level windows).
+    virtual bool restackBelow(std::uint64_t window, std::uint64_t sibling) = 0;
+
+    // Asks the window manager to minimise the window.
+    virtual bool iconify(std::uint64_t window) = 0;
+
+    // Asks the window's program to close it, as the window's own close button would.
+    virtual bool requestClose(std::uint64_t window) = 0;
+
+    // Asks the window manager to show the window full screen; hasFullScreenState() reads back whether it did.
+    virtual bool requestFullScreen(std::uint64_t window) = 0;
+    virtual bool hasFullScreenState(std::uint64_t window) = 0;
+
+    // Keeps one of our own windows on every virtual desktop and out of the task bar and window cycling.
+    virtual bool makeSticky(std::uint64_t window) = 0;
+
+    // The modes of a screen's output (by ScreenRecord::name), the mode it shows now, and switching it.
+    virtual std::vector<DisplayModeRecord> displayModes(const std::string& screenName) = 0;
+    virtual std::optional<DisplayModeRecord> currentDisplayMode(const std::string& screenName) = 0;
+    virtual bool switchDisplayMode(const std::string& screenName, std::uint32_t modeId) = 0;
 };
 
 }  // namespace tolvane::app::platform

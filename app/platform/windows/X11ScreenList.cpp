@@ -2,6 +2,8 @@
 
 #include <xcb/randr.h>
 
+#include "app/platform/windows/X11DisplayModes.h"
+
 namespace tolvane::app::platform::x11 {
 namespace {
 
@@ -23,14 +25,6 @@ std::string atomName(Connection& connection, xcb_atom_t atom) {
     return std::string(name, name + xcb_get_atom_name_name_length(reply.get()));
 }
 
-double refreshRate(const xcb_randr_mode_info_t& mode) {
-    double lines = mode.vtotal;
-    if ((mode.mode_flags & XCB_RANDR_MODE_FLAG_DOUBLE_SCAN) != 0) lines *= 2;
-    if ((mode.mode_flags & XCB_RANDR_MODE_FLAG_INTERLACE) != 0) lines /= 2;
-    if (mode.htotal == 0 || lines == 0) return 0;
-    return static_cast<double>(mode.dot_clock) / (static_cast<double>(mode.htotal) * lines);
-}
-
 // The mode shown by an output: its pixel size and refresh rate, when the output drives a CRTC.
 void fillFromOutput(Connection& connection, const xcb_randr_get_screen_resources_current_reply_t& resources,
                     xcb_randr_output_t output, ScreenRecord& screen) {
@@ -47,7 +41,7 @@ void fillFromOutput(Connection& connection, const xcb_randr_get_screen_resources
     const xcb_randr_mode_info_t* modes = xcb_randr_get_screen_resources_current_modes(&resources);
     const int count = xcb_randr_get_screen_resources_current_modes_length(&resources);
     for (int index = 0; index < count; ++index) {
-        if (modes[index].id == crtc->mode) screen.refreshRateHz = refreshRate(modes[index]);
+        if (modes[index].id == crtc->mode) screen.refreshRateHz = refreshRateOf(modes[index]);
     }
 }
 

@@ -7,7 +7,7 @@
 namespace tolvane::app::platform {
 
 // The window service of an X11 desktop (also XWayland): windows from the window manager's EWMH stacking list,
-// owners from the X-Resource extension, screens from RandR. Each call opens its own connection.
+// owners from the X-Resource extension, window requests as EWMH client messages, screens and modes from RandR. Each call opens its own connection.
 class X11WindowService final : public WindowService {
 public:
     // `displayName` such as ":3"; empty means the DISPLAY of the environment at each call.
@@ -16,6 +16,16 @@ public:
     std::vector<WindowRecord> windowsFrontToBack() override;
     bool activate(const WindowRecord& window) override;
     std::vector<ScreenRecord> screens() override;
+    bool moveWindow(std::uint64_t window, int x, int y) override;
+    bool restackBelow(std::uint64_t window, std::uint64_t sibling) override;
+    bool iconify(std::uint64_t window) override;
+    bool requestClose(std::uint64_t window) override;
+    bool requestFullScreen(std::uint64_t window) override;
+    bool hasFullScreenState(std::uint64_t window) override;
+    bool makeSticky(std::uint64_t window) override;
+    std::vector<DisplayModeRecord> displayModes(const std::string& screenName) override;
+    std::optional<DisplayModeRecord> currentDisplayMode(const std::string& screenName) override;
+    bool switchDisplayMode(const std::string& screenName, std::uint32_t modeId) override;
 
 private:
     std::string displayName_;

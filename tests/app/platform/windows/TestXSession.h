@@ -56,6 +56,15 @@ public:
 
     const std::string& display() const { return display_; }
 
+    // Uses a server that runs already (the one the GUI tests' application draws on) and starts the window
+    // manager on it; false when the manager does not come up. The server itself is left running.
+    bool attach(const std::string& display) {
+        display_ = display;
+        if (!acceptsConnections()) return false;
+        windowManager_ = spawnWith({"openbox", "--sm-disable"}, {{"DISPLAY", display_}}, nullptr);
+        return waitWhileAlive(windowManager_, [&] { return managerRuns(); }, 10);
+    }
+
 private:
     bool startOnce(bool withWindowManager) {
         int fds[2];
