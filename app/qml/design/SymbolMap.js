@@ -39,7 +39,11 @@ const materialNames = {
     "sparkles": "auto_awesome",
     "checkmark.seal": "verified",
     "minus": "remove",
-    "xmark.circle.fill": "cancel"
+    "xmark.circle.fill": "cancel",
+    "sparkles.tv.fill": "live_tv",
+    "viewfinder": "center_focus_strong",
+    "chevron.right": "chevron_right",
+    "macwindow.badge.plus": "minimize"
 }
 
 function material(symbol) {

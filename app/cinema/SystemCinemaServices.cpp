@@ -1,0 +1,54 @@
+// The cinema controller's services on the desktop this process runs on.
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QUrl>
+#include <cstdlib>
+
+#include "app/cinema/DisplayBaselineJournal.h"
+#include "app/cinema/GameFullScreenController.h"
+#include "app/cinema/QuickCinemaOverlays.h"
+#include "app/crossover/GameProcesses.h"
+#include "app/platform/process/ProcessTable.h"
+#include "app/platform/windows/GlobalHotKey.h"
+#include "app/platform/windows/ProcessOwner.h"
+#include "app/platform/windows/SystemWindowService.h"
+#include "app/shell/StudioShell.h"
+
+namespace tolvane::app::cinema {
+namespace {
+
+bool isOurs(std::int32_t pid) {
+    CrossOverEngine::ProcessControl& processes = CrossOverEngine::systemProcesses();
+    const auto listing = processes.list();
+    if (!listing) return false;
+    for (const platform::ProcessEntry& process : *listing) {
+        if (process.pid == pid) return CrossOverEngine::isOurs(process, CrossOverEngine::BottleIdentity::chosen(), processes);
+    }
+    return false;
+}
+
+}  // namespace
+
+CinemaServices CinemaServices::system() {
+    CinemaServices services;
+    services.windows = platform::systemWindowService();
+    auto ticker = std::make_shared<EventLoopTicker>();
+    services.ticker = ticker;
+    services.overlays = std::make_unique<QuickCinemaOverlays>(services.windows, StudioShell::qmlImportFolder());
+    services.studioWindow = std::make_unique<ApplicationStudioWindow>();
+    services.grabHotKey = [] { return platform::GlobalHotKey::grabCtrlAltS(); };
+    services.isOurProcess = isOurs;
+    services.isAlive = platform::processIsRunning;
+    services.terminate = platform::sendTermination;
+    services.openHomeFolder = [] { QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::homePath())); };
+    services.ownPid = platform::currentProcessId();
+    // Offscreen rendering and native Wayland have no desktop of X11 windows to work on.
+    services.windowSystem = QGuiApplication::platformName() == QLatin1String("xcb");
+    const char* display = std::getenv("DISPLAY");
+    services.displayName = display != nullptr ? display : "";
+    services.displayJournal = displayBaselineFile();
+    return services;
+}
+
+}  // namespace tolvane::app::cinema

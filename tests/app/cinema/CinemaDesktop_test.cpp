@@ -1,0 +1,304 @@
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "app/cinema/DisplayBaselineJournal.h"
+#include "app/cinema/GameFullScreenController.h"
+#include "app/cinema/QuickCinemaOverlays.h"
+#include "app/platform/process/ProcessTable.h"
+#include "app/platform/windows/ProcessOwner.h"
+#include "app/platform/windows/X11WindowService.h"
+#include "tests/app/platform/windows/TestRandrModes.h"
+#include "tests/app/platform/windows/TestXSession.h"
+#include "tests/support/TempDir.h"
+
+// The cinema mode on a real X server with a real window manager: the application's own windows drawn by Qt's
+// X11 platform, other programs' windows, the global shortcut pressed with xdotool. It needs the application to
+// run on that server, so it runs as its own CTest entry under xvfb-run (DISABLED_ keeps it out of the quick
+// run, which draws offscreen).
+namespace tolvane::app::cinema {
+namespace {
+
+using platform::WindowRecord;
+using tolvane::testing::TestXSession;
+
+std::vector<std::uint32_t> stackingBottomFirst(const std::string& display) {
+    std::vector<std::uint32_t> stack;
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    xcb_ewmh_connection_t ewmh{};
+    if (xcb_connection_has_error(connection) == 0 &&
+        xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(connection, &ewmh), nullptr) != 0) {
+        xcb_ewmh_get_windows_reply_t list;
+        if (xcb_ewmh_get_client_list_stacking_reply(&ewmh, xcb_ewmh_get_client_list_stacking(&ewmh, 0), &list,
+                                                    nullptr) != 0) {
+            stack.assign(list.windows, list.windows + list.windows_len);
+            xcb_ewmh_get_windows_reply_wipe(&list);
+        }
+        xcb_ewmh_connection_wipe(&ewmh);
+    }
+    xcb_disconnect(connection);
+    return stack;
+}
+
+long indexIn(const std::vector<std::uint32_t>& stack, std::uint64_t id) {
+    const auto at = std::find(stack.begin(), stack.end(), static_cast<std::uint32_t>(id));
+    return at == stack.end() ? -1 : at - stack.begin();
+}
+
+// One number of xwininfo's report, such as "Absolute upper-left X".
+int xwininfoValue(TestXSession& session, std::uint64_t id, const std::string& field) {
+    const std::string report = session.output({"xwininfo", "-id", std::to_string(id)});
+    const auto at = report.find(field + ":");
+    if (at == std::string::npos) return -1;
+    return std::atoi(report.c_str() + at + field.size() + 1);
+}
+
+class CinemaDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
+        ASSERT_TRUE(sharedSessionReady());
+        windows = std::make_shared<platform::X11WindowService>(session.display());
+        originalMode = windows->currentDisplayMode(windows->screens().at(0).name);
+        ASSERT_TRUE(originalMode);
+    }
+    void TearDown() override {
+        controller.reset();
+        for (const pid_t pid : started) session.stopClient(pid);
+        if (originalMode) windows->switchDisplayMode(windows->screens().at(0).name, originalMode->id);
+    }
+
+    void makeController() {
+        CinemaServices services;
+        services.windows = windows;
+        services.ticker = std::make_shared<EventLoopTicker>();
+        auto quick = std::make_unique<QuickCinemaOverlays>(windows, QStringLiteral(TOLVANE_QML_DIR));
+        overlays = quick.get();
+        services.overlays = std::move(quick);
+        services.studioWindow = std::make_unique<ApplicationStudioWindow>();
+        const std::string display = session.display();
+        services.grabHotKey = [display] { return platform::GlobalHotKey::grabCtrlAltS(display); };
+        services.isOurProcess = [this](std::int32_t pid) { return ours.contains(pid); };
+        services.isAlive = platform::processIsRunning;
+        services.terminate = platform::sendTermination;
+        services.openHomeFolder = [] {};
+        services.ownPid = platform::currentProcessId();
+        services.windowSystem = true;
+        services.displayName = session.display();
+        services.displayJournal = journal.path() / "cinema-display.json";
+        controller = std::make_unique<GameFullScreenController>(std::move(services));
+    }
+
+    WindowRecord openTerminal(const std::string& title, const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> arguments = {"xterm", "-T", title, "-geometry", "100x30"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const pid_t pid = spawn(arguments);
+        const auto window = TestXSession::awaitWindow(*windows, [&](auto& w) { return w.title == title; });
+        EXPECT_TRUE(window) << title;
+        if (window) EXPECT_EQ(window->pid, pid);
+        return window.value_or(WindowRecord{});
+    }
+
+    // Terminals size in whole character cells: the result is the largest size of cells within the asked one.
+    WindowRecord resizeWithin(const WindowRecord& window, int width, int height) {
+        session.output({"xdotool", "windowsize", std::to_string(window.id), std::to_string(width),
+                        std::to_string(height)});
+        std::optional<WindowRecord> now;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            now = TestXSession::awaitWindow(*windows, [&](auto& w) { return w.id == window.id; }, 1);
+            return now && now->bounds.width > width - 40 && now->bounds.width <= width &&
+                   now->bounds.height > height - 40 && now->bounds.height <= height;
+        }, 5000));
+        return now.value_or(window);
+    }
+
+    void enterFor(const std::string& title) {
+        const std::optional<DiscoveredGameWindow> window = controller->findGameWindow({title});
+        ASSERT_TRUE(window) << title;
+        controller->enterGameCinemaFullScreen(*window, {title}, QString::fromStdString(title));
+    }
+
+    std::string currentSize() {
+        const auto mode = windows->currentDisplayMode(windows->screens().at(0).name);
+        return mode ? std::to_string(mode->width) + "x" + std::to_string(mode->height) : "none";
+    }
+
+    // One window manager for the whole program: the server is xvfb-run's and outlives every test.
+    static TestXSession& sharedSession() {
+        static TestXSession shared;
+        return shared;
+    }
+    static bool sharedSessionReady() {
+        static const bool ready = [] {
+            const char* display = std::getenv("DISPLAY");
+            return display != nullptr && sharedSession().attach(display);
+        }();
+        return ready;
+    }
+    pid_t spawn(const std::vector<std::string>& arguments) {
+        const pid_t pid = session.spawn(arguments);
+        started.push_back(pid);
+        return pid;
+    }
+
+    TestXSession& session = sharedSession();
+    std::vector<pid_t> started;
+    std::shared_ptr<platform::X11WindowService> windows;
+    std::optional<platform::DisplayModeRecord> originalMode;
+    tolvane::testing::TempDir journal;
+    QuickCinemaOverlays* overlays = nullptr;
+    std::unique_ptr<GameFullScreenController> controller;
+    std::set<std::int32_t> ours;
+};
+
+TEST_F(CinemaDesktopTest, DISABLED_AScheduledLaunchPutsTheBackdropDirectlyBelowTheCentredGameAndEndsWithIt) {
+    makeController();
+    controller->scheduleAutoFullScreenForClassicLaunch({"Tiny Game"}, "Tiny Game");
+    const pid_t game = spawn({"xterm", "-T", "Tiny Game", "-geometry", "100x30"});
+    const auto window = TestXSession::awaitWindow(*windows, [](auto& w) { return w.title == "Tiny Game"; });
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->isGameCinemaActive(); }, 3000));
+
+    QQuickWindow* backdrop = overlays->backdropWindow();
+    ASSERT_NE(backdrop, nullptr);
+    const std::uint64_t backdropId = backdrop->winId();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto stack = stackingBottomFirst(session.display());
+        const long gameAt = indexIn(stack, window->id);
+        return gameAt > 0 && indexIn(stack, backdropId) == gameAt - 1;
+    }, 3000)) << "the backdrop directly below the game";
+    EXPECT_EQ(xwininfoValue(session, backdropId, "Width"), TestXSession::kWidth);
+    EXPECT_EQ(xwininfoValue(session, backdropId, "Height"), TestXSession::kHeight);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const int x = xwininfoValue(session, window->id, "Absolute upper-left X");
+        const int y = xwininfoValue(session, window->id, "Absolute upper-left Y");
+        const int width = xwininfoValue(session, window->id, "Width");
+        const int height = xwininfoValue(session, window->id, "Height");
+        return std::abs(x - (TestXSession::kWidth - width) / 2) <= 1 &&
+               std::abs(y - (TestXSession::kHeight - height) / 2) <= 1;
+    }, 3000)) << "the game centred";
+    ASSERT_NE(overlays->pillWindow(), nullptr);
+    const std::uint64_t pillId = overlays->pillWindow()->winId();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto stack = stackingBottomFirst(session.display());
+        return indexIn(stack, pillId) > indexIn(stack, window->id);
+    }, 3000)) << "the pill above the game";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session.activeWindow() == window->id; }, 3000));
+
+    session.stopClient(game);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isGameCinemaActive(); }, 3000));
+    EXPECT_EQ(overlays->backdropWindow(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return indexIn(stackingBottomFirst(session.display()), backdropId) < 0; }, 3000))
+        << "the backdrop is unmapped";
+}
+
+TEST_F(CinemaDesktopTest, DISABLED_TheShortcutTogglesTheQuickMenuAndEscapeGivesTheGameBackItsFocus) {
+    makeController();
+    ASSERT_TRUE(controller->hasHotKey());
+    const WindowRecord game = openTerminal("Tiny Game");
+    enterFor("Tiny Game");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.activeWindow() == game.id; }, 3000));
+
+    session.output({"xdotool", "key", "ctrl+alt+s"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isQuickMenuVisible(); }, 3000));
+    QQuickWindow* menu = overlays->quickMenuWindow();
+    ASSERT_NE(menu, nullptr);
+    const std::uint64_t menuId = menu->winId();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return session.output({"xwininfo", "-id", std::to_string(menuId)}).find("IsViewable") != std::string::npos;
+    }, 3000)) << "mapped";
+    session.output({"xdotool", "key", "ctrl+alt+s"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isQuickMenuVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return session.output({"xwininfo", "-id", std::to_string(menuId)}).find("IsUnMapped") != std::string::npos;
+    }, 3000)) << "unmapped";
+
+    session.output({"xdotool", "key", "ctrl+alt+s"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isQuickMenuVisible(); }, 3000));
+    QTest::qWait(300);
+    session.output({"xdotool", "key", "--window", std::to_string(menuId), "Escape"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isQuickMenuVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session.activeWindow() == game.id; }, 3000));
+}
+
+TEST_F(CinemaDesktopTest, DISABLED_WithTheShortcutHeldElsewhereTheMenuStillOpens) {
+    std::unique_ptr<platform::GlobalHotKey> holder = platform::GlobalHotKey::grabCtrlAltS(session.display());
+    ASSERT_NE(holder, nullptr);
+    makeController();
+    EXPECT_FALSE(controller->hasHotKey());
+    session.output({"xdotool", "key", "ctrl+alt+s"});
+    QTest::qWait(300);
+    EXPECT_FALSE(controller->isQuickMenuVisible());
+    controller->presentQuickActionMenu();
+    EXPECT_TRUE(controller->isQuickMenuVisible());
+    controller->dismissQuickActionMenu();
+}
+
+TEST_F(CinemaDesktopTest, DISABLED_ToggleOnAPlainProgramSetsItsOwnFullScreenState) {
+    makeController();
+    const WindowRecord terminal = openTerminal("Plain Term");
+    EXPECT_EQ(controller->toggleActiveGameFullScreen({"Plain Term"}, std::nullopt),
+              QStringLiteral("Entering Full Screen for Plain Term…"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->lastStatusNote().has_value(); }, 5000));
+    EXPECT_EQ(controller->lastStatusNote(), QStringLiteral("Entered native Linux Full Screen for Plain Term."));
+    EXPECT_TRUE(windows->hasFullScreenState(terminal.id));
+    EXPECT_FALSE(controller->isGameCinemaActive());
+}
+
+TEST_F(CinemaDesktopTest, DISABLED_CloseEndsOurGameAndNothingElse) {
+    makeController();
+    const WindowRecord stranger = openTerminal("Steam");
+    const WindowRecord game = openTerminal("Tiny Game");
+    ours = {game.pid};
+    controller->scheduleAutoFullScreenForClassicLaunch({"Tiny Game", "Steam", "wine"}, "Tiny Game");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isGameCinemaActive(); }, 3000));
+    controller->closeActiveGame();
+    // Our children stay zombies until the session reaps them, so their windows tell whether they ended.
+    const auto shown = [&](std::uint64_t id) {
+        const auto list = windows->windowsFrontToBack();
+        return std::any_of(list.begin(), list.end(), [&](const WindowRecord& w) { return w.id == id; });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(game.id); }, 5000));
+    EXPECT_TRUE(shown(stranger.id));
+
+    // With only the stranger left, a close finds the terminal titled "Steam" and leaves it running.
+    controller->scheduleAutoFullScreenForClassicLaunch({"Tiny Game", "Steam", "wine"}, "Tiny Game");
+    ASSERT_TRUE(controller->findGameWindow({"Tiny Game", "Steam", "wine"}));
+    controller->closeActiveGame();
+    QTest::qWait(500);
+    EXPECT_TRUE(shown(stranger.id));
+}
+
+TEST_F(CinemaDesktopTest, DISABLED_FittingSwitchesTheCrtcAndLeavingOrTheNextStartRestoresIt) {
+    tolvane::testing::TestRandrModes modes(session.display());
+    ASSERT_NE(modes.add(1280, 720, 60), 0u);
+    ASSERT_NE(modes.add(1024, 600, 60), 0u);
+    makeController();
+    const WindowRecord game = openTerminal("Tiny Game");
+    const WindowRecord sized = resizeWithin(game, 1280, 720);
+    ASSERT_GT(sized.bounds.width, 1024) << "too wide for the smaller mode";
+    enterFor("Tiny Game");
+    EXPECT_EQ(currentSize(), "1280x720");
+    EXPECT_NE(session.output({"xrandr"}).find("current 1280 x 720"), std::string::npos);
+    controller->exitGameCinemaFullScreen();
+    EXPECT_EQ(currentSize(), "1366x768");
+
+    // A run that ends without leaving (killed) leaves its journal; the next start puts the mode back.
+    enterFor("Tiny Game");
+    EXPECT_EQ(currentSize(), "1280x720");
+    EXPECT_TRUE(std::filesystem::exists(journal.path() / "cinema-display.json"));
+    controller.reset();
+    EXPECT_EQ(currentSize(), "1280x720") << "nothing restores on release";
+    makeController();
+    EXPECT_EQ(currentSize(), "1366x768");
+    EXPECT_FALSE(std::filesystem::exists(journal.path() / "cinema-display.json"));
+}
+
+}  // namespace
+}  // namespace tolvane::app::cinema
