@@ -9,9 +9,9 @@
 #include <QSettings>
 #include <filesystem>
 
-#include "app/cinema/CinemaSettings.h"
 #include "app/cinema/GameFullScreenController.h"
 #include "app/cinema/QuickCinemaOverlays.h"
+#include "app/settings/Defaults.h"
 #include "app/platform/process/ProcessTable.h"
 #include "app/platform/windows/ProcessOwner.h"
 #include "app/platform/windows/X11WindowService.h"
@@ -56,7 +56,7 @@ void BM_AmbientPollOf50Windows(benchmark::State& state) {
         return;
     }
     // Automatic entering is off: each poll finds the game and places the pill, and nothing else changes.
-    app::cinema::settings::write(app::cinema::settings::kAutoFullScreenClassicGames, false);
+    app::Defaults::write(app::prefs::kClassicGamesFullScreen, false);
     app::cinema::CinemaServices services;
     services.windows = std::make_shared<app::platform::X11WindowService>(d.session.display());
     services.ticker = std::make_shared<testing::VirtualTicker>();

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/cinema/CinemaSettings.h"
 #include "app/cinema/DisplayBaselineJournal.h"
 #include "app/cinema/DisplayFitting.h"
 #include "app/cinema/ShortcutText.h"
+#include "app/settings/Defaults.h"
 
 namespace tolvane::app::cinema {
 namespace {
@@ -36,11 +36,11 @@ bool contains(const platform::DesktopRect& rect, double x, double y) {
 
 GameFullScreenController::GameFullScreenController(CinemaServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
-    autoFullScreenClassicGames_ = settings::read(settings::kAutoFullScreenClassicGames);
-    fitDisplayResolutionToGame_ = settings::read(settings::kFitDisplayResolutionToGame);
-    showTopGameControlPill_ = settings::read(settings::kShowTopGameControlPill);
-    globalQuickMenuEnabled_ = settings::read(settings::kGlobalQuickMenuEnabled);
-    showStartupShortcutHint_ = settings::read(settings::kShowStartupShortcutHint);
+    autoFullScreenClassicGames_ = Defaults::read(prefs::kClassicGamesFullScreen);
+    fitDisplayResolutionToGame_ = Defaults::read(prefs::kCinemaFitDisplayMode);
+    showTopGameControlPill_ = Defaults::read(prefs::kShowTopGameControlPill);
+    globalQuickMenuEnabled_ = Defaults::read(prefs::kGlobalQuickMenuEnabled);
+    showStartupShortcutHint_ = Defaults::read(prefs::kShowStartupShortcutHint);
     if (services_.overlays) services_.overlays->setActions(this);
 
     observeApplication();
@@ -143,21 +143,21 @@ QString GameFullScreenController::currentLabel() const {
 // --- settings ----------------------------------------------------------------------------------------------
 
 void GameFullScreenController::setAutoFullScreenClassicGames(bool value) {
-    settings::write(settings::kAutoFullScreenClassicGames, value);
+    Defaults::write(prefs::kClassicGamesFullScreen, value);
     if (autoFullScreenClassicGames_ == value) return;
     autoFullScreenClassicGames_ = value;
     emit autoFullScreenClassicGamesChanged();
 }
 
 void GameFullScreenController::setFitDisplayResolutionToGame(bool value) {
-    settings::write(settings::kFitDisplayResolutionToGame, value);
+    Defaults::write(prefs::kCinemaFitDisplayMode, value);
     if (fitDisplayResolutionToGame_ == value) return;
     fitDisplayResolutionToGame_ = value;
     emit fitDisplayResolutionToGameChanged();
 }
 
 void GameFullScreenController::setShowTopGameControlPill(bool value) {
-    settings::write(settings::kShowTopGameControlPill, value);
+    Defaults::write(prefs::kShowTopGameControlPill, value);
     const bool changed = showTopGameControlPill_ != value;
     showTopGameControlPill_ = value;
     if (!value) {
@@ -170,7 +170,7 @@ void GameFullScreenController::setShowTopGameControlPill(bool value) {
 }
 
 void GameFullScreenController::setGlobalQuickMenuEnabled(bool value) {
-    settings::write(settings::kGlobalQuickMenuEnabled, value);
+    Defaults::write(prefs::kGlobalQuickMenuEnabled, value);
     const bool changed = globalQuickMenuEnabled_ != value;
     globalQuickMenuEnabled_ = value;
     if (value) {
@@ -182,7 +182,7 @@ void GameFullScreenController::setGlobalQuickMenuEnabled(bool value) {
 }
 
 void GameFullScreenController::setShowStartupShortcutHint(bool value) {
-    settings::write(settings::kShowStartupShortcutHint, value);
+    Defaults::write(prefs::kShowStartupShortcutHint, value);
     if (showStartupShortcutHint_ == value) return;
     showStartupShortcutHint_ = value;
     emit showStartupShortcutHintChanged();

@@ -55,6 +55,14 @@ inline constexpr TextKey kSteamInstallerURL{"tolvane.steamInstallerURL"};
 inline constexpr FlagKey kAutoMinimizeOnLaunch{"tolvane.autoMinimizeOnLaunch", true};
 inline constexpr JsonKey kLearnedLaunchDurations{"tolvane.learnedLaunchDurations.v1"};
 
+// The cinema mode: automatic entering, display fitting, the control pill, the global quick-menu shortcut and the
+// start-up hint.
+inline constexpr FlagKey kClassicGamesFullScreen{"tolvane.classicGamesFullScreen", true};
+inline constexpr FlagKey kCinemaFitDisplayMode{"tolvane.cinemaFitDisplayMode", true};
+inline constexpr FlagKey kShowTopGameControlPill{"tolvane.showTopGameControlPill", true};
+inline constexpr FlagKey kGlobalQuickMenuEnabled{"tolvane.globalQuickMenuEnabled", true};
+inline constexpr FlagKey kShowStartupShortcutHint{"tolvane.showStartupShortcutHint", true};
+
 // The finished setup tour.
 inline constexpr FlagKey kTutorialCompleted{"tolvane.tutorial.completed", false};
 

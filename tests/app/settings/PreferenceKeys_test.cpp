@@ -45,6 +45,11 @@ TEST(PreferenceKeys, KeepTheirStoredNamesTypesAndFallbacks) {
         {prefs::kWhiskyToolPath, "tolvane.whiskyToolPath"},
         {prefs::kSteamInstallerURL, "tolvane.steamInstallerURL"},
         {prefs::kTutorialCompleted, "tolvane.tutorial.completed"},
+        {prefs::kClassicGamesFullScreen, "tolvane.classicGamesFullScreen"},
+        {prefs::kCinemaFitDisplayMode, "tolvane.cinemaFitDisplayMode"},
+        {prefs::kShowTopGameControlPill, "tolvane.showTopGameControlPill"},
+        {prefs::kGlobalQuickMenuEnabled, "tolvane.globalQuickMenuEnabled"},
+        {prefs::kShowStartupShortcutHint, "tolvane.showStartupShortcutHint"},
     };
     std::set<std::string_view> names;
     for (const KeyRow& row : rows) {
@@ -60,7 +65,10 @@ TEST(PreferenceKeys, KeepTheirStoredNamesTypesAndFallbacks) {
                                FlagRow{prefs::kForceOfflineMode, false}, FlagRow{prefs::kEnableMetalFX, true},
                                FlagRow{prefs::kEnableMetal4, true}, FlagRow{prefs::kEnableSpatialUpscale, false},
                                FlagRow{prefs::kShareLibrary, false}, FlagRow{prefs::kFillScreen, true},
-                               FlagRow{prefs::kTutorialCompleted, false}}) {
+                               FlagRow{prefs::kTutorialCompleted, false}, FlagRow{prefs::kClassicGamesFullScreen, true},
+                               FlagRow{prefs::kCinemaFitDisplayMode, true}, FlagRow{prefs::kShowTopGameControlPill, true},
+                               FlagRow{prefs::kGlobalQuickMenuEnabled, true},
+                               FlagRow{prefs::kShowStartupShortcutHint, true}}) {
         EXPECT_EQ(row.key.fallback, row.fallback) << row.key.name;
     }
 }
