@@ -11,10 +11,10 @@
 
 #include "app/cinema/GameFullScreenController.h"
 #include "app/cinema/QuickCinemaOverlays.h"
-#include "app/settings/Defaults.h"
 #include "app/platform/process/ProcessTable.h"
 #include "app/platform/windows/ProcessOwner.h"
 #include "app/platform/windows/X11WindowService.h"
+#include "app/settings/Defaults.h"
 #include "tests/app/cinema/CinemaTestDoubles.h"
 #include "tests/app/platform/windows/TestXSession.h"
 #include "tests/support/TempDir.h"
@@ -60,8 +60,8 @@ void BM_AmbientPollOf50Windows(benchmark::State& state) {
     app::cinema::CinemaServices services;
     services.windows = std::make_shared<app::platform::X11WindowService>(d.session.display());
     services.ticker = std::make_shared<testing::VirtualTicker>();
-    services.overlays = std::make_unique<app::cinema::QuickCinemaOverlays>(services.windows,
-                                                                          QStringLiteral(TOLVANE_QML_DIR));
+    services.overlays =
+        std::make_unique<app::cinema::QuickCinemaOverlays>(services.windows, QStringLiteral(TOLVANE_QML_DIR));
     services.isAlive = app::platform::processIsRunning;
     services.ownPid = app::platform::currentProcessId();
     services.windowSystem = true;

@@ -59,7 +59,8 @@ void GameFullScreenController::registerGlobalHotKeyIfAllowed() {
     // Held by another program: no hot key and nothing to report; the pill and the menus still open the menu.
     hotKey_ = services_.grabHotKey();
     if (!hotKey_) return;
-    connect(hotKey_.get(), &platform::GlobalHotKey::pressed, this, &GameFullScreenController::toggleQuickMenuFromHotKey);
+    connect(hotKey_.get(), &platform::GlobalHotKey::pressed, this,
+            &GameFullScreenController::toggleQuickMenuFromHotKey);
 }
 
 void GameFullScreenController::removeGlobalHotKey() { hotKey_.reset(); }
@@ -130,8 +131,8 @@ QString GameFullScreenController::toggleActiveGameFullScreen(const std::vector<s
         return QStringLiteral("Toggled Tolvane Studio Full Screen.");
     }
     userDismissedFullScreenPIDs_.erase(window->pid);
-    const QString label = gameTitle && !gameTitle->isEmpty() ? *gameTitle
-                                                             : QString::fromStdString(friendlyTitle(*window));
+    const QString label =
+        gameTitle && !gameTitle->isEmpty() ? *gameTitle : QString::fromStdString(friendlyTitle(*window));
     if (isWindowsProgramWindow(*window)) {
         enterGameCinemaFullScreen(*window, tokens, label);
         const QString sentence = cinemaSentence(label);
@@ -264,10 +265,9 @@ void GameFullScreenController::centerAndFocusGameWindow(const DiscoveredGameWind
     for (const platform::ScreenRecord& candidate : all) {
         if (savedScreen_ && candidate.name == *savedScreen_) screen = candidate;
     }
-    const platform::DesktopRect area =
-        screen ? screen->geometry
-               : platform::DesktopRect{0, 0, static_cast<int>(kFallbackScreenSize.width),
-                                       static_cast<int>(kFallbackScreenSize.height)};
+    const platform::DesktopRect area = screen ? screen->geometry
+                                              : platform::DesktopRect{0, 0, static_cast<int>(kFallbackScreenSize.width),
+                                                                      static_cast<int>(kFallbackScreenSize.height)};
     const int width = std::max(area.width, kMinimumCentringWidth);
     const int height = std::max(area.height, kMinimumCentringHeight);
     // Never left of or above the screen's origin: a window larger than the screen starts at its corner.

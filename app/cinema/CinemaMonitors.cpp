@@ -116,9 +116,8 @@ void GameFullScreenController::launchWaitAttempt(int attempt, std::vector<std::s
     autoLaunchTask_ = 0;
     if (!findGameWindow(tokens)) {
         if (attempt >= kLaunchSearches) return;  // about 30 s: the ambient monitor takes over from here
-        autoLaunchTask_ = services_.ticker->after(kLaunchSearchPause, [this, attempt, tokens, title] {
-            launchWaitAttempt(attempt + 1, tokens, title);
-        });
+        autoLaunchTask_ = services_.ticker->after(
+            kLaunchSearchPause, [this, attempt, tokens, title] { launchWaitAttempt(attempt + 1, tokens, title); });
         return;
     }
     // A window that is still there a moment later: not a splash screen closing.

@@ -41,8 +41,7 @@ std::optional<DisplayBaseline> readBaseline(const std::filesystem::path& file) {
     const auto height = number("height");
     const auto refresh = number("refreshRateHz");
     if (!display || !screen || !width || !height || *width < 1 || *height < 1) return std::nullopt;
-    return DisplayBaseline{*display, *screen, static_cast<int>(*width), static_cast<int>(*height),
-                           refresh.value_or(0)};
+    return DisplayBaseline{*display, *screen, static_cast<int>(*width), static_cast<int>(*height), refresh.value_or(0)};
 }
 
 void clearBaseline(const std::filesystem::path& file) {
@@ -74,8 +73,9 @@ void restoreJournalledBaseline(platform::WindowService& windows, const std::file
     if (baseline->display != display) return;
     const std::optional<platform::DisplayModeRecord> wanted = baselineMode(windows, *baseline);
     const std::optional<platform::DisplayModeRecord> current = windows.currentDisplayMode(baseline->screenName);
-    if (wanted && current && (current->width != wanted->width || current->height != wanted->height ||
-                              std::fabs(current->refreshRateHz - wanted->refreshRateHz) > 1)) {
+    if (wanted && current &&
+        (current->width != wanted->width || current->height != wanted->height ||
+         std::fabs(current->refreshRateHz - wanted->refreshRateHz) > 1)) {
         // A refusal leaves the journal, so the next start tries again.
         if (!windows.switchDisplayMode(baseline->screenName, wanted->id)) return;
     }

@@ -10,11 +10,11 @@
 namespace tolvane::app::cinema {
 
 struct FitMode {
-    std::uint32_t id = 0;   // the window system's mode handle
-    int width = 0;          // in desktop units
+    std::uint32_t id = 0;  // the window system's mode handle
+    int width = 0;         // in desktop units
     int height = 0;
-    int pixelWidth = 0;     // wider than `width` for a scaled (HiDPI) mode
-    double refreshHz = 0;   // 0 when unknown
+    int pixelWidth = 0;    // wider than `width` for a scaled (HiDPI) mode
+    double refreshHz = 0;  // 0 when unknown
 
     bool scaled() const { return pixelWidth > width; }
     bool operator==(const FitMode&) const = default;

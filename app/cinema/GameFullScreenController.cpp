@@ -90,9 +90,10 @@ void GameFullScreenController::observeApplication() {
     // The main window's own full screen, whichever way it was entered or left.
     connect(application, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
         if (window == nullptr || window != ApplicationStudioWindow::primary()) return;
-        connect(window, &QWindow::windowStateChanged, this,
-                [this](Qt::WindowState state) { setTolvaneFullScreen(state == Qt::WindowFullScreen); },
-                Qt::UniqueConnection);
+        connect(
+            window, &QWindow::windowStateChanged, this,
+            [this](Qt::WindowState state) { setTolvaneFullScreen(state == Qt::WindowFullScreen); },
+            Qt::UniqueConnection);
     });
 }
 
@@ -163,8 +164,8 @@ void GameFullScreenController::setShowTopGameControlPill(bool value) {
     if (!value) {
         hideTopControlPill();
     } else if (detectedRunningGameWindow_) {
-        presentOrUpdateTopControlPill(activeGameLabel_.value_or(
-            QString::fromStdString(friendlyTitle(*detectedRunningGameWindow_))));
+        presentOrUpdateTopControlPill(
+            activeGameLabel_.value_or(QString::fromStdString(friendlyTitle(*detectedRunningGameWindow_))));
     }
     if (changed) emit showTopGameControlPillChanged();
 }
@@ -230,7 +231,8 @@ std::optional<platform::ScreenRecord> GameFullScreenController::activeOverlayScr
 
 platform::DesktopRect GameFullScreenController::overlayFrame() {
     const std::optional<platform::ScreenRecord> screen = activeOverlayScreen();
-    if (!screen) return {0, 0, static_cast<int>(kFallbackScreenSize.width), static_cast<int>(kFallbackScreenSize.height)};
+    if (!screen)
+        return {0, 0, static_cast<int>(kFallbackScreenSize.width), static_cast<int>(kFallbackScreenSize.height)};
     return screen->geometry;
 }
 
@@ -285,8 +287,7 @@ void GameFullScreenController::applyBestDisplayModeIfNeeded(double width, double
 // --- entering and leaving ----------------------------------------------------------------------------------
 
 void GameFullScreenController::enterGameCinemaFullScreen(const DiscoveredGameWindow& window,
-                                                         const std::vector<std::string>& tokens,
-                                                         const QString& label) {
+                                                         const std::vector<std::string>& tokens, const QString& label) {
     watchedTokens_ = tokens;
     setActiveGameLabel(label);
     detectedRunningGameWindow_ = window;

@@ -53,18 +53,19 @@ class GameFullScreenController final : public QObject {
     Q_PROPERTY(bool isGameCinemaActive READ isGameCinemaActive NOTIFY isGameCinemaActiveChanged)
     Q_PROPERTY(bool isQuickMenuVisible READ isQuickMenuVisible NOTIFY isQuickMenuVisibleChanged)
     Q_PROPERTY(QString activeGameLabel READ activeGameLabelText NOTIFY activeGameLabelChanged)
-    Q_PROPERTY(QString detectedExternalGameName READ detectedExternalGameNameText NOTIFY detectedExternalGameNameChanged)
+    Q_PROPERTY(
+        QString detectedExternalGameName READ detectedExternalGameNameText NOTIFY detectedExternalGameNameChanged)
     Q_PROPERTY(QString lastStatusNote READ lastStatusNoteText NOTIFY lastStatusNoteChanged)
     Q_PROPERTY(bool autoFullScreenClassicGames READ autoFullScreenClassicGames WRITE setAutoFullScreenClassicGames
                    NOTIFY autoFullScreenClassicGamesChanged)
     Q_PROPERTY(bool fitDisplayResolutionToGame READ fitDisplayResolutionToGame WRITE setFitDisplayResolutionToGame
                    NOTIFY fitDisplayResolutionToGameChanged)
-    Q_PROPERTY(bool showTopGameControlPill READ showTopGameControlPill WRITE setShowTopGameControlPill
-                   NOTIFY showTopGameControlPillChanged)
-    Q_PROPERTY(bool globalQuickMenuEnabled READ globalQuickMenuEnabled WRITE setGlobalQuickMenuEnabled
-                   NOTIFY globalQuickMenuEnabledChanged)
-    Q_PROPERTY(bool showStartupShortcutHint READ showStartupShortcutHint WRITE setShowStartupShortcutHint
-                   NOTIFY showStartupShortcutHintChanged)
+    Q_PROPERTY(bool showTopGameControlPill READ showTopGameControlPill WRITE setShowTopGameControlPill NOTIFY
+                   showTopGameControlPillChanged)
+    Q_PROPERTY(bool globalQuickMenuEnabled READ globalQuickMenuEnabled WRITE setGlobalQuickMenuEnabled NOTIFY
+                   globalQuickMenuEnabledChanged)
+    Q_PROPERTY(bool showStartupShortcutHint READ showStartupShortcutHint WRITE setShowStartupShortcutHint NOTIFY
+                   showStartupShortcutHintChanged)
     Q_PROPERTY(QString shortcutText READ shortcutText CONSTANT)
 
 public:
@@ -179,7 +180,7 @@ private:
     // Screens and the display mode.
     std::vector<platform::ScreenRecord> screens();
     std::optional<platform::ScreenRecord> screenContaining(const std::vector<platform::ScreenRecord>& screens,
-                                                          const DiscoveredGameWindow& window) const;
+                                                           const DiscoveredGameWindow& window) const;
     std::optional<platform::ScreenRecord> mainScreen(const std::vector<platform::ScreenRecord>& screens) const;
     std::optional<platform::ScreenRecord> activeOverlayScreen();
     platform::DesktopRect overlayFrame();

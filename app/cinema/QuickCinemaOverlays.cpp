@@ -76,14 +76,15 @@ void QuickCinemaOverlays::showSticky(Hosted& hosted) {
 
 std::uint64_t QuickCinemaOverlays::presentBackdrop(const platform::DesktopRect& frame, const QString& label) {
     if (!backdrop_) {
-        backdrop_ = host("CinemaBackdropContentView", Qt::Window | Qt::FramelessWindowHint |
-                                                          Qt::WindowDoesNotAcceptFocus);
+        backdrop_ =
+            host("CinemaBackdropContentView", Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
         if (!backdrop_) return 0;
         backdrop_->window->setColor(Qt::black);
         backdrop_->window->setTitle(QStringLiteral("Tolvane Cinema"));
-        connectView(backdrop_->view, actions_, {{SIGNAL(centerGame()), SLOT(recenterFromBackdrop())},
-                                                {SIGNAL(minimizeToFinder()), SLOT(minimizeGameToFinder())},
-                                                {SIGNAL(exit()), SLOT(exitFromBackdrop())}});
+        connectView(backdrop_->view, actions_,
+                    {{SIGNAL(centerGame()), SLOT(recenterFromBackdrop())},
+                     {SIGNAL(minimizeToFinder()), SLOT(minimizeGameToFinder())},
+                     {SIGNAL(exit()), SLOT(exitFromBackdrop())}});
     }
     backdrop_->view->setProperty("gameTitle", label);
     place(*backdrop_, frame);
@@ -98,10 +99,11 @@ void QuickCinemaOverlays::presentPill(const platform::DesktopRect& frame, const 
         pill_ = host("TopGameControlPillView", kOnTop | Qt::WindowDoesNotAcceptFocus);
         if (!pill_) return;
         pill_->window->setColor(Qt::transparent);
-        connectView(pill_->view, actions_, {{SIGNAL(toggleFullScreen()), SLOT(toggleFromPill())},
-                                            {SIGNAL(minimizeToFinder()), SLOT(minimizeGameToFinder())},
-                                            {SIGNAL(closeGame()), SLOT(closeActiveGame())},
-                                            {SIGNAL(openQuickMenu()), SLOT(presentQuickActionMenu())}});
+        connectView(pill_->view, actions_,
+                    {{SIGNAL(toggleFullScreen()), SLOT(toggleFromPill())},
+                     {SIGNAL(minimizeToFinder()), SLOT(minimizeGameToFinder())},
+                     {SIGNAL(closeGame()), SLOT(closeActiveGame())},
+                     {SIGNAL(openQuickMenu()), SLOT(presentQuickActionMenu())}});
     }
     pill_->view->setProperty("gameTitle", label);
     pill_->view->setProperty("isFullScreen", isFullScreen);
@@ -114,8 +116,8 @@ void QuickCinemaOverlays::removePill() { pill_.reset(); }
 
 void QuickCinemaOverlays::presentToast(const platform::DesktopRect& frame, const QString& gameTitle) {
     if (!toast_) {
-        toast_ = host("StartupShortcutToastView", kOnTop | Qt::WindowDoesNotAcceptFocus |
-                                                      Qt::WindowTransparentForInput);
+        toast_ =
+            host("StartupShortcutToastView", kOnTop | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
         if (!toast_) return;
         toast_->window->setColor(Qt::transparent);
     }
@@ -137,11 +139,12 @@ void QuickCinemaOverlays::presentQuickMenu(const platform::DesktopRect& frame, c
         menu_ = host("QuickGameActionMenuView", kOnTop);
         if (!menu_) return;
         menu_->window->setColor(Qt::transparent);
-        connectView(menu_->view, actions_, {{SIGNAL(toggleFullScreen()), SLOT(toggleFromQuickMenu())},
-                                            {SIGNAL(minimizeToFinder()), SLOT(minimizeGameToFinder())},
-                                            {SIGNAL(openTolvane()), SLOT(bringTolvaneForward())},
-                                            {SIGNAL(closeGame()), SLOT(closeActiveGame())},
-                                            {SIGNAL(cancel()), SLOT(dismissQuickActionMenu())}});
+        connectView(menu_->view, actions_,
+                    {{SIGNAL(toggleFullScreen()), SLOT(toggleFromQuickMenu())},
+                     {SIGNAL(minimizeToFinder()), SLOT(minimizeGameToFinder())},
+                     {SIGNAL(openTolvane()), SLOT(bringTolvaneForward())},
+                     {SIGNAL(closeGame()), SLOT(closeActiveGame())},
+                     {SIGNAL(cancel()), SLOT(dismissQuickActionMenu())}});
         // Our own request to be activated is refused while another program has the focus (the game, the
         // usual case); once the menu is on screen it asks the window manager as a task bar would.
         QObject::connect(menu_->window.get(), &QQuickWindow::frameSwapped, menu_->window.get(), [this] {

@@ -23,7 +23,8 @@ bool isOurs(std::int32_t pid) {
     const auto listing = processes.list();
     if (!listing) return false;
     for (const platform::ProcessEntry& process : *listing) {
-        if (process.pid == pid) return CrossOverEngine::isOurs(process, CrossOverEngine::BottleIdentity::chosen(), processes);
+        if (process.pid == pid)
+            return CrossOverEngine::isOurs(process, CrossOverEngine::BottleIdentity::chosen(), processes);
     }
     return false;
 }

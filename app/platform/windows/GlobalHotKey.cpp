@@ -1,7 +1,7 @@
 #include "app/platform/windows/GlobalHotKey.h"
 
-#include <QSocketNotifier>
 #include <xcb/xcb.h>
+#include <QSocketNotifier>
 
 #include <array>
 #include <vector>

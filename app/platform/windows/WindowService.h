@@ -20,25 +20,25 @@ struct DesktopRect {
 
 // One top-level window of the desktop.
 struct WindowRecord {
-    std::uint64_t id = 0;          // the window system's handle, handed back to activate()
-    std::int32_t pid = 0;          // owning process; 0 when it cannot be told
-    std::string ownerName;         // executable name of the owning process ("game.exe", "xterm"); may be empty
-    std::string title;             // empty when the window has none
-    std::string wmClassInstance;   // first part of WM_CLASS (for Wine: the exe name in lower case)
-    std::string wmClass;           // second part of WM_CLASS (for Wine: "Wine")
-    DesktopRect bounds;            // the window's client area
+    std::uint64_t id = 0;         // the window system's handle, handed back to activate()
+    std::int32_t pid = 0;         // owning process; 0 when it cannot be told
+    std::string ownerName;        // executable name of the owning process ("game.exe", "xterm"); may be empty
+    std::string title;            // empty when the window has none
+    std::string wmClassInstance;  // first part of WM_CLASS (for Wine: the exe name in lower case)
+    std::string wmClass;          // second part of WM_CLASS (for Wine: "Wine")
+    DesktopRect bounds;           // the window's client area
 
     bool operator==(const WindowRecord&) const = default;
 };
 
 // One screen (monitor) of the desktop.
 struct ScreenRecord {
-    std::string name;              // output name such as "HDMI-1"; may be empty
-    DesktopRect geometry;          // where the screen lies on the desktop
-    int pixelWidth = 0;            // the current mode's size in device pixels
+    std::string name;      // output name such as "HDMI-1"; may be empty
+    DesktopRect geometry;  // where the screen lies on the desktop
+    int pixelWidth = 0;    // the current mode's size in device pixels
     int pixelHeight = 0;
-    double refreshRateHz = 0;      // the current mode's refresh rate; 0 when unknown
-    double scaleFactor = 1;        // device pixels per desktop unit
+    double refreshRateHz = 0;  // the current mode's refresh rate; 0 when unknown
+    double scaleFactor = 1;    // device pixels per desktop unit
     bool primary = false;
 
     bool operator==(const ScreenRecord&) const = default;
@@ -46,10 +46,10 @@ struct ScreenRecord {
 
 // One display mode a screen's output can show.
 struct DisplayModeRecord {
-    std::uint32_t id = 0;          // the window system's handle, handed back to switchDisplayMode()
-    int width = 0;                 // in pixels
+    std::uint32_t id = 0;  // the window system's handle, handed back to switchDisplayMode()
+    int width = 0;         // in pixels
     int height = 0;
-    double refreshRateHz = 0;      // 0 when unknown
+    double refreshRateHz = 0;  // 0 when unknown
 
     bool operator==(const DisplayModeRecord&) const = default;
 };

@@ -49,9 +49,8 @@ std::optional<DisplayModeRecord> modeRecord(const xcb_randr_get_screen_resources
 
 Reply<xcb_randr_get_crtc_info_reply_t> crtcInfo(Connection& connection, xcb_randr_crtc_t crtc,
                                                 xcb_timestamp_t timestamp) {
-    return Reply<xcb_randr_get_crtc_info_reply_t>(
-        xcb_randr_get_crtc_info_reply(connection.raw(), xcb_randr_get_crtc_info(connection.raw(), crtc, timestamp),
-                                      nullptr));
+    return Reply<xcb_randr_get_crtc_info_reply_t>(xcb_randr_get_crtc_info_reply(
+        connection.raw(), xcb_randr_get_crtc_info(connection.raw(), crtc, timestamp), nullptr));
 }
 
 bool rotated(std::uint16_t rotation) {

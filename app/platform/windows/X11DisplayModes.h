@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/windows/WindowService.h"
 #include <xcb/randr.h>
+#include "app/platform/windows/WindowService.h"
 
 #include "app/platform/windows/X11Connection.h"
 

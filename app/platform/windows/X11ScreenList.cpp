@@ -11,8 +11,8 @@ bool hasRandr(Connection& connection) {
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection.raw(), &xcb_randr_id);
     if (extension == nullptr || extension->present == 0) return false;
     // Monitors arrived with RandR 1.5.
-    Reply<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
-        connection.raw(), xcb_randr_query_version(connection.raw(), 1, 5), nullptr));
+    Reply<xcb_randr_query_version_reply_t> version(
+        xcb_randr_query_version_reply(connection.raw(), xcb_randr_query_version(connection.raw(), 1, 5), nullptr));
     return version && (version->major_version > 1 || version->minor_version >= 5);
 }
 
@@ -29,12 +29,10 @@ std::string atomName(Connection& connection, xcb_atom_t atom) {
 void fillFromOutput(Connection& connection, const xcb_randr_get_screen_resources_current_reply_t& resources,
                     xcb_randr_output_t output, ScreenRecord& screen) {
     Reply<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
-        connection.raw(), xcb_randr_get_output_info(connection.raw(), output, resources.config_timestamp),
-        nullptr));
+        connection.raw(), xcb_randr_get_output_info(connection.raw(), output, resources.config_timestamp), nullptr));
     if (!info || info->crtc == XCB_NONE) return;
     Reply<xcb_randr_get_crtc_info_reply_t> crtc(xcb_randr_get_crtc_info_reply(
-        connection.raw(), xcb_randr_get_crtc_info(connection.raw(), info->crtc, resources.config_timestamp),
-        nullptr));
+        connection.raw(), xcb_randr_get_crtc_info(connection.raw(), info->crtc, resources.config_timestamp), nullptr));
     if (!crtc || crtc->mode == XCB_NONE) return;
     screen.pixelWidth = crtc->width;
     screen.pixelHeight = crtc->height;

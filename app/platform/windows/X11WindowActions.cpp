@@ -37,7 +37,8 @@ bool stateHolds(Connection& connection, xcb_window_t window, xcb_atom_t state) {
                                     nullptr) == 0) {
         return false;
     }
-    const bool holds = std::find(states.atoms, states.atoms + states.atoms_len, state) != states.atoms + states.atoms_len;
+    const bool holds =
+        std::find(states.atoms, states.atoms + states.atoms_len, state) != states.atoms + states.atoms_len;
     xcb_ewmh_get_atoms_reply_wipe(&states);
     return holds;
 }
@@ -61,9 +62,8 @@ bool moveWindow(Connection& connection, xcb_window_t window, int x, int y) {
     }
     const auto flags = static_cast<xcb_ewmh_moveresize_window_opt_flags_t>(XCB_EWMH_MOVERESIZE_WINDOW_X |
                                                                            XCB_EWMH_MOVERESIZE_WINDOW_Y);
-    xcb_ewmh_request_moveresize_window(connection.ewmh(), connection.screenNumber(), window,
-                                       XCB_GRAVITY_NORTH_WEST, kPager, flags,
-                                       static_cast<std::uint32_t>(x - static_cast<int>(extents.left)),
+    xcb_ewmh_request_moveresize_window(connection.ewmh(), connection.screenNumber(), window, XCB_GRAVITY_NORTH_WEST,
+                                       kPager, flags, static_cast<std::uint32_t>(x - static_cast<int>(extents.left)),
                                        static_cast<std::uint32_t>(y - static_cast<int>(extents.top)), 0, 0);
     connection.sync();
     return true;

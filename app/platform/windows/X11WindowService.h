@@ -7,7 +7,8 @@
 namespace tolvane::app::platform {
 
 // The window service of an X11 desktop (also XWayland): windows from the window manager's EWMH stacking list,
-// owners from the X-Resource extension, window requests as EWMH client messages, screens and modes from RandR. Each call opens its own connection.
+// owners from the X-Resource extension, window requests as EWMH client messages, screens and modes from RandR. Each
+// call opens its own connection.
 class X11WindowService final : public WindowService {
 public:
     // `displayName` such as ":3"; empty means the DISPLAY of the environment at each call.

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+#include <xcb/xcb_ewmh.h>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTest>
-#include <gtest/gtest.h>
-#include <xcb/xcb_ewmh.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -107,14 +107,17 @@ protected:
 
     // Terminals size in whole character cells: the result is the largest size of cells within the asked one.
     WindowRecord resizeWithin(const WindowRecord& window, int width, int height) {
-        session.output({"xdotool", "windowsize", std::to_string(window.id), std::to_string(width),
-                        std::to_string(height)});
+        session.output(
+            {"xdotool", "windowsize", std::to_string(window.id), std::to_string(width), std::to_string(height)});
         std::optional<WindowRecord> now;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            now = TestXSession::awaitWindow(*windows, [&](auto& w) { return w.id == window.id; }, 1);
-            return now && now->bounds.width > width - 40 && now->bounds.width <= width &&
-                   now->bounds.height > height - 40 && now->bounds.height <= height;
-        }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                now = TestXSession::awaitWindow(
+                    *windows, [&](auto& w) { return w.id == window.id; }, 1);
+                return now && now->bounds.width > width - 40 && now->bounds.width <= width &&
+                       now->bounds.height > height - 40 && now->bounds.height <= height;
+            },
+            5000));
         return now.value_or(window);
     }
 
@@ -168,27 +171,36 @@ TEST_F(CinemaDesktopTest, DISABLED_AScheduledLaunchPutsTheBackdropDirectlyBelowT
     QQuickWindow* backdrop = overlays->backdropWindow();
     ASSERT_NE(backdrop, nullptr);
     const std::uint64_t backdropId = backdrop->winId();
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        const auto stack = stackingBottomFirst(session.display());
-        const long gameAt = indexIn(stack, window->id);
-        return gameAt > 0 && indexIn(stack, backdropId) == gameAt - 1;
-    }, 3000)) << "the backdrop directly below the game";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto stack = stackingBottomFirst(session.display());
+            const long gameAt = indexIn(stack, window->id);
+            return gameAt > 0 && indexIn(stack, backdropId) == gameAt - 1;
+        },
+        3000))
+        << "the backdrop directly below the game";
     EXPECT_EQ(xwininfoValue(session, backdropId, "Width"), TestXSession::kWidth);
     EXPECT_EQ(xwininfoValue(session, backdropId, "Height"), TestXSession::kHeight);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        const int x = xwininfoValue(session, window->id, "Absolute upper-left X");
-        const int y = xwininfoValue(session, window->id, "Absolute upper-left Y");
-        const int width = xwininfoValue(session, window->id, "Width");
-        const int height = xwininfoValue(session, window->id, "Height");
-        return std::abs(x - (TestXSession::kWidth - width) / 2) <= 1 &&
-               std::abs(y - (TestXSession::kHeight - height) / 2) <= 1;
-    }, 3000)) << "the game centred";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const int x = xwininfoValue(session, window->id, "Absolute upper-left X");
+            const int y = xwininfoValue(session, window->id, "Absolute upper-left Y");
+            const int width = xwininfoValue(session, window->id, "Width");
+            const int height = xwininfoValue(session, window->id, "Height");
+            return std::abs(x - (TestXSession::kWidth - width) / 2) <= 1 &&
+                   std::abs(y - (TestXSession::kHeight - height) / 2) <= 1;
+        },
+        3000))
+        << "the game centred";
     ASSERT_NE(overlays->pillWindow(), nullptr);
     const std::uint64_t pillId = overlays->pillWindow()->winId();
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        const auto stack = stackingBottomFirst(session.display());
-        return indexIn(stack, pillId) > indexIn(stack, window->id);
-    }, 3000)) << "the pill above the game";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto stack = stackingBottomFirst(session.display());
+            return indexIn(stack, pillId) > indexIn(stack, window->id);
+        },
+        3000))
+        << "the pill above the game";
     EXPECT_TRUE(QTest::qWaitFor([&] { return session.activeWindow() == window->id; }, 3000));
 
     session.stopClient(game);
@@ -210,14 +222,20 @@ TEST_F(CinemaDesktopTest, DISABLED_TheShortcutTogglesTheQuickMenuAndEscapeGivesT
     QQuickWindow* menu = overlays->quickMenuWindow();
     ASSERT_NE(menu, nullptr);
     const std::uint64_t menuId = menu->winId();
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return session.output({"xwininfo", "-id", std::to_string(menuId)}).find("IsViewable") != std::string::npos;
-    }, 3000)) << "mapped";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return session.output({"xwininfo", "-id", std::to_string(menuId)}).find("IsViewable") != std::string::npos;
+        },
+        3000))
+        << "mapped";
     session.output({"xdotool", "key", "ctrl+alt+s"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isQuickMenuVisible(); }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return session.output({"xwininfo", "-id", std::to_string(menuId)}).find("IsUnMapped") != std::string::npos;
-    }, 3000)) << "unmapped";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return session.output({"xwininfo", "-id", std::to_string(menuId)}).find("IsUnMapped") != std::string::npos;
+        },
+        3000))
+        << "unmapped";
 
     session.output({"xdotool", "key", "ctrl+alt+s"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isQuickMenuVisible(); }, 3000));

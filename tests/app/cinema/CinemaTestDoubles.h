@@ -94,7 +94,8 @@ public:
         calls.push_back("remove toast");
         toastUp = false;
     }
-    void presentQuickMenu(const app::platform::DesktopRect& frame, const app::cinema::QuickMenuContent& content) override {
+    void presentQuickMenu(const app::platform::DesktopRect& frame,
+                          const app::cinema::QuickMenuContent& content) override {
         calls.push_back("menu " + content.gameTitle.toStdString());
         menuUp = true;
         menuFrame = frame;

@@ -26,8 +26,12 @@ TEST(DisplayFitting, ARateWithin0point5HzOfTheOtherTakesTheHigherRate) {
 
 TEST(DisplayFitting, ChoosesTheSmallestModeThatHoldsTheRoundedUpWindow) {
     const FitMode baseline = mode(1, 1920, 1080, 60);
-    const std::vector<FitMode> modes = {baseline,           mode(2, 1600, 900, 60), mode(3, 1280, 720, 60),
-                                        mode(4, 1280, 800, 60), mode(5, 1024, 768, 60), mode(6, 2560, 1440, 60),
+    const std::vector<FitMode> modes = {baseline,
+                                        mode(2, 1600, 900, 60),
+                                        mode(3, 1280, 720, 60),
+                                        mode(4, 1280, 800, 60),
+                                        mode(5, 1024, 768, 60),
+                                        mode(6, 2560, 1440, 60),
                                         mode(7, 1280, 721, 59.9)};
     // 720.4 rounds up to 721: 1280x720 no longer holds it.
     EXPECT_EQ(fittedDisplayMode(1280, 720.4, baseline, baseline, modes)->id, 7u);

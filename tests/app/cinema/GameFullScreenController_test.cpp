@@ -1,8 +1,8 @@
 #include "app/cinema/GameFullScreenController.h"
 
+#include <gtest/gtest.h>
 #include <QSettings>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
@@ -36,8 +36,8 @@ protected:
         clearSettings();
         desktop->screenList = {testing::screen("HDMI-1", {0, 0, 1920, 1080}, 60, true),
                                testing::screen("DP-2", {1920, 0, 1280, 1024}, 60)};
-        desktop->modes["HDMI-1"] = {{1, 1920, 1080, 60}, {2, 1280, 720, 60}, {3, 1280, 720, 59.94},
-                                    {4, 1600, 900, 60}, {5, 1024, 768, 60}};
+        desktop->modes["HDMI-1"] = {
+            {1, 1920, 1080, 60}, {2, 1280, 720, 60}, {3, 1280, 720, 59.94}, {4, 1600, 900, 60}, {5, 1024, 768, 60}};
         desktop->currentMode["HDMI-1"] = 1;
         desktop->modes["DP-2"] = {{11, 1280, 1024, 60}, {12, 800, 600, 60}};
         desktop->currentMode["DP-2"] = 11;
@@ -347,7 +347,8 @@ TEST_F(CinemaControllerTest, ToggleOnAWindowsProgramEntersTheCinemaAndOnANativeW
               QStringLiteral("Cinema Full Screen active for My Game — press Ctrl+Alt+S anytime for Files, Full "
                              "Screen, or Close."));
     EXPECT_TRUE(controller->isGameCinemaActive());
-    EXPECT_EQ(controller->toggleActiveGameFullScreen({"game"}, std::nullopt), QStringLiteral("Exited Cinema Full Screen."));
+    EXPECT_EQ(controller->toggleActiveGameFullScreen({"game"}, std::nullopt),
+              QStringLiteral("Exited Cinema Full Screen."));
     EXPECT_TRUE(controller->userDismissedFullScreenPIDs().contains(kGamePid));
     // A second toggle finds the window again and clears the mark.
     controller->toggleActiveGameFullScreen({"game"}, std::nullopt);

@@ -55,25 +55,34 @@ TEST(GameWindowRules, ScoresFloorsAndExclusions) {
         {"launcher title", window("game.exe", "Rockstar Games Launcher"), {}, std::nullopt, std::nullopt},
         {"a terminal titled Steam scores only in the general pass", window("xterm", "Steam"), gameThenExe, 90,
          std::nullopt},
-        {"Steam client titles are left out of the ambient pass", window("game.exe", "Steam News"), {"news"}, 100,
+        {"Steam client titles are left out of the ambient pass",
+         window("game.exe", "Steam News"),
+         {"news"},
+         100,
          std::nullopt},
         {"Wine desktop floor", window("explorer.exe", "Wine desktop"), {}, 20, 95},
         {".exe floor", window("GAME.EXE", "Level 1"), {}, 20, 85},
         {"wine owner floor needs a title without steam", window("wine64-preloader", "Cave"), {}, 20, 65},
         {"wine owner with a Steam title", window("wine64-preloader", "steam login"), {}, 20, std::nullopt},
         {"a program nothing names", window("xterm", "bash"), gameThenExe, std::nullopt, std::nullopt},
-        {"the 21st token adds nothing in the general search, 20 in the ambient one", window("xterm", "late"),
-         {"z0", "z1", "z2", "z3", "z4", "z5", "z6", "z7", "z8", "z9", "y0", "y1", "y2", "y3", "y4", "y5", "y6", "y7",
-          "y8", "y9", "late"},
-         std::nullopt, 20},
-        {"the 25th token adds nothing in the ambient search", window("xterm", "late"),
-         {"z0", "z1", "z2", "z3", "z4", "z5", "z6", "z7", "z8", "z9", "y0", "y1", "y2", "y3", "y4", "y5", "y6", "y7",
-          "y8", "y9", "x0", "x1", "x2", "x3", "late"},
-         std::nullopt, std::nullopt},
-        {"the 20th token still counts", window("xterm", "late"),
-         {"a1", "b1", "c1", "d1", "e1", "f1", "g1", "h1", "i1", "j1", "k1", "l1", "m1", "n1", "o1", "p1", "q1", "r1",
-          "s1", "late"},
-         5, 25},
+        {"the 21st token adds nothing in the general search, 20 in the ambient one",
+         window("xterm", "late"),
+         {"z0", "z1", "z2", "z3", "z4", "z5", "z6", "z7", "z8", "z9",  "y0",
+          "y1", "y2", "y3", "y4", "y5", "y6", "y7", "y8", "y9", "late"},
+         std::nullopt,
+         20},
+        {"the 25th token adds nothing in the ambient search",
+         window("xterm", "late"),
+         {"z0", "z1", "z2", "z3", "z4", "z5", "z6", "z7", "z8", "z9", "y0", "y1",  "y2",
+          "y3", "y4", "y5", "y6", "y7", "y8", "y9", "x0", "x1", "x2", "x3", "late"},
+         std::nullopt,
+         std::nullopt},
+        {"the 20th token still counts",
+         window("xterm", "late"),
+         {"a1", "b1", "c1", "d1", "e1", "f1", "g1", "h1", "i1", "j1",
+          "k1", "l1", "m1", "n1", "o1", "p1", "q1", "r1", "s1", "late"},
+         5,
+         25},
     };
     for (const ScoreCase& c : cases) {
         EXPECT_EQ(scoreOf(c.window, c.tokens, WindowSearch::general), c.general) << c.name;
@@ -116,7 +125,8 @@ TEST(GameWindowRules, AnAmbientAnswerWinsOverABetterGeneralScore) {
 }
 
 TEST(GameWindowRules, EmptyTokensFindOnlyWindowsSideWindows) {
-    const std::vector<DiscoveredGameWindow> small = {window("xterm", "bash"), window("game.exe", "", 400, 300, 2, 0, 2)};
+    const std::vector<DiscoveredGameWindow> small = {window("xterm", "bash"),
+                                                     window("game.exe", "", 400, 300, 2, 0, 2)};
     EXPECT_EQ(findGameWindow(small, {}, 0)->windowId, 2u);  // general pass, score 20
     EXPECT_EQ(bestGameWindow(small, {}, WindowSearch::ambient, 0), std::nullopt);
 }

@@ -61,14 +61,14 @@ TEST(PreferenceKeys, KeepTheirStoredNamesTypesAndFallbacks) {
         prefs::FlagKey key;
         bool fallback;
     };
-    for (const FlagRow& row : {FlagRow{prefs::kHudVisible, false}, FlagRow{prefs::kHudCompact, true},
-                               FlagRow{prefs::kForceOfflineMode, false}, FlagRow{prefs::kEnableMetalFX, true},
-                               FlagRow{prefs::kEnableMetal4, true}, FlagRow{prefs::kEnableSpatialUpscale, false},
-                               FlagRow{prefs::kShareLibrary, false}, FlagRow{prefs::kFillScreen, true},
-                               FlagRow{prefs::kTutorialCompleted, false}, FlagRow{prefs::kClassicGamesFullScreen, true},
-                               FlagRow{prefs::kCinemaFitDisplayMode, true}, FlagRow{prefs::kShowTopGameControlPill, true},
-                               FlagRow{prefs::kGlobalQuickMenuEnabled, true},
-                               FlagRow{prefs::kShowStartupShortcutHint, true}}) {
+    for (const FlagRow& row :
+         {FlagRow{prefs::kHudVisible, false}, FlagRow{prefs::kHudCompact, true},
+          FlagRow{prefs::kForceOfflineMode, false}, FlagRow{prefs::kEnableMetalFX, true},
+          FlagRow{prefs::kEnableMetal4, true}, FlagRow{prefs::kEnableSpatialUpscale, false},
+          FlagRow{prefs::kShareLibrary, false}, FlagRow{prefs::kFillScreen, true},
+          FlagRow{prefs::kTutorialCompleted, false}, FlagRow{prefs::kClassicGamesFullScreen, true},
+          FlagRow{prefs::kCinemaFitDisplayMode, true}, FlagRow{prefs::kShowTopGameControlPill, true},
+          FlagRow{prefs::kGlobalQuickMenuEnabled, true}, FlagRow{prefs::kShowStartupShortcutHint, true}}) {
         EXPECT_EQ(row.key.fallback, row.fallback) << row.key.name;
     }
 }

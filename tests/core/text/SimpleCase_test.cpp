@@ -13,7 +13,7 @@ TEST(SimpleCase, LowersLatinGreekAndCyrillicLettersAndKeepsEverythingElse) {
         std::string out;
     } cases[] = {
         {"Need For SPEED", "need for speed"},
-        {"ÉCOLE ÀÖØÞ ×", "école àöøþ ×"},           // the multiplication sign is no letter
+        {"ÉCOLE ÀÖØÞ ×", "école àöøþ ×"},  // the multiplication sign is no letter
         {"ŁÓDŹ ŠKODA Ÿ", "łódź škoda ÿ"},
         {"ΑΘΉΝΑ Ω", "αθήνα ω"},
         {"МОСКВА ЁЖ", "москва ёж"},

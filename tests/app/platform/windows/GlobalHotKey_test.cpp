@@ -1,8 +1,8 @@
 #include "app/platform/windows/GlobalHotKey.h"
 
+#include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/platform/windows/X11WindowService.h"
 #include "tests/app/platform/windows/TestXSession.h"

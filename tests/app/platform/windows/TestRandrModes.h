@@ -48,8 +48,8 @@ public:
         info.dot_clock = static_cast<std::uint32_t>(refreshHz * info.htotal * info.vtotal);
         info.name_len = static_cast<std::uint16_t>(name.size());
         auto* created = xcb_randr_create_mode_reply(
-            connection_, xcb_randr_create_mode(connection_, root_, info, static_cast<std::uint32_t>(name.size()),
-                                               name.c_str()),
+            connection_,
+            xcb_randr_create_mode(connection_, root_, info, static_cast<std::uint32_t>(name.size()), name.c_str()),
             nullptr);
         if (created == nullptr) return 0;
         const std::uint32_t mode = created->mode;

@@ -3,8 +3,12 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
-#include <chrono>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -12,12 +16,8 @@
 #include <map>
 #include <optional>
 #include <sstream>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "app/platform/windows/WindowService.h"
@@ -62,7 +62,8 @@ public:
         display_ = display;
         if (!acceptsConnections()) return false;
         windowManager_ = spawnWith({"openbox", "--sm-disable"}, {{"DISPLAY", display_}}, nullptr);
-        return waitWhileAlive(windowManager_, [&] { return managerRuns(); }, 10);
+        return waitWhileAlive(
+            windowManager_, [&] { return managerRuns(); }, 10);
     }
 
 private:
@@ -72,9 +73,9 @@ private:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
-        server_ = spawnWith({"Xvfb", "-displayfd", text::formatInteger(fds[1]), "-screen", "0", "1366x768x24",
-                             "-nolisten", "tcp"},
-                            {}, &actions);
+        server_ = spawnWith(
+            {"Xvfb", "-displayfd", text::formatInteger(fds[1]), "-screen", "0", "1366x768x24", "-nolisten", "tcp"}, {},
+            &actions);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         std::string number;
@@ -93,10 +94,13 @@ private:
         display_ = ":" + number;
         // A server can name its display and still lose it to another one starting at the same moment, and then
         // end; only a server that takes a connection counts as started.
-        if (!waitWhileAlive(server_, [&] { return acceptsConnections(); }, 10)) return false;
+        if (!waitWhileAlive(
+                server_, [&] { return acceptsConnections(); }, 10))
+            return false;
         if (!withWindowManager) return true;
         windowManager_ = spawnWith({"openbox", "--sm-disable"}, {{"DISPLAY", display_}}, nullptr);
-        return waitWhileAlive(windowManager_, [&] { return managerRuns(); }, 10);
+        return waitWhileAlive(
+            windowManager_, [&] { return managerRuns(); }, 10);
     }
 
     // Waits for the condition while the program runs; false at once when it has ended.
@@ -223,8 +227,8 @@ public:
             xcb_ewmh_connection_t ewmh{};
             if (xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(connection, &ewmh), nullptr) != 0) {
                 xcb_window_t window = 0;
-                if (xcb_ewmh_get_active_window_reply(&ewmh, xcb_ewmh_get_active_window(&ewmh, 0), &window,
-                                                     nullptr) != 0) {
+                if (xcb_ewmh_get_active_window_reply(&ewmh, xcb_ewmh_get_active_window(&ewmh, 0), &window, nullptr) !=
+                    0) {
                     active = window;
                 }
                 xcb_ewmh_connection_wipe(&ewmh);

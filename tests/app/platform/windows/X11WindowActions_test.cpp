@@ -56,19 +56,22 @@ TEST_F(X11WindowActionsTest, MovesRestacksIconifiesAndClosesWindows) {
 
     EXPECT_TRUE(service.moveWindow(middle.id, 200, 150));
     EXPECT_TRUE(TestXSession::waitFor([&] {
-        const auto now = TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "middle"); }, 1);
+        const auto now = TestXSession::awaitWindow(
+            service, [](auto& w) { return titled(w, "middle"); }, 1);
         return now && now->bounds.x == 200 && now->bounds.y == 150;
     }));
 
     // Directly below the front window, above the one it was behind.
     ASSERT_EQ(order(service), (std::vector<std::uint64_t>{front.id, middle.id, back.id}));
     EXPECT_TRUE(service.restackBelow(back.id, front.id));
-    EXPECT_TRUE(TestXSession::waitFor(
-        [&] { return order(service) == std::vector<std::uint64_t>{front.id, back.id, middle.id}; }));
+    EXPECT_TRUE(TestXSession::waitFor([&] {
+        return order(service) == std::vector<std::uint64_t>{front.id, back.id, middle.id};
+    }));
 
     EXPECT_TRUE(service.iconify(front.id));
-    EXPECT_TRUE(TestXSession::waitFor(
-        [&] { return order(service) == std::vector<std::uint64_t>{back.id, middle.id}; }));
+    EXPECT_TRUE(TestXSession::waitFor([&] {
+        return order(service) == std::vector<std::uint64_t>{back.id, middle.id};
+    }));
 
     // The terminal closes its window and ends, as its own close button would make it.
     EXPECT_TRUE(service.requestClose(middle.id));
@@ -84,7 +87,8 @@ TEST_F(X11WindowActionsTest, FullScreenStateIsAddedAndReadBack) {
     EXPECT_TRUE(service.requestFullScreen(window.id));
     EXPECT_TRUE(TestXSession::waitFor([&] { return service.hasFullScreenState(window.id); }));
     EXPECT_TRUE(TestXSession::waitFor([&] {
-        const auto now = TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "terminal"); }, 1);
+        const auto now = TestXSession::awaitWindow(
+            service, [](auto& w) { return titled(w, "terminal"); }, 1);
         return now && now->bounds == DesktopRect{0, 0, TestXSession::kWidth, TestXSession::kHeight};
     }));
 }
