@@ -2,7 +2,7 @@
 // closing, bringing the application forward, and centring the game on the cinema screen.
 #include <QMetaObject>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <thread>
@@ -150,7 +150,7 @@ void GameFullScreenController::requestNativeFullScreen(const DiscoveredGameWindo
     std::shared_ptr<platform::WindowService> windows = services_.windows;
     const std::uint64_t id = window.windowId;
     QPointer<GameFullScreenController> self(this);
-    (void)QtConcurrent::run([windows, id, self, window, tokens, label] {
+    std::thread([windows, id, self, window, tokens, label] {
         bool entered = false;
         if (windows->requestFullScreen(id)) {
             const auto deadline = std::chrono::steady_clock::now() + kFullScreenAnswerTime;
@@ -171,7 +171,7 @@ void GameFullScreenController::requestNativeFullScreen(const DiscoveredGameWindo
                 self->setLastStatusNote(cinemaSentence(label));
             },
             Qt::QueuedConnection);
-    });
+    }).detach();
 }
 
 // --- hiding, closing, bringing forward ---------------------------------------------------------------------
