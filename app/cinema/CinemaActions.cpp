@@ -1,14 +1,15 @@
 // The user's actions on a running game: the full-screen toggle, the quick menu and its hot key, hiding,
 // closing, bringing the application forward, and centring the game on the cinema screen.
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
-#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <thread>
 
 #include "app/cinema/GameFullScreenController.h"
 #include "app/cinema/ShortcutText.h"
+#include "core/text/PlatformWording.h"
 #include "core/text/SimpleCase.h"
 
 namespace tolvane::app::cinema {
@@ -27,7 +28,9 @@ constexpr std::array<std::string_view, 8> kProtectedOwners = {
 QString shortcut() { return QString::fromLatin1(kQuickMenuShortcut); }
 
 QString cinemaSentence(const QString& label) {
-    return QStringLiteral("Cinema Full Screen active for %1 — press %2 anytime for Files, Full Screen, or Close.")
+    return QString::fromStdString(
+               text::platformWording(
+                   "Cinema Full Screen active for %1 — press %2 anytime for Finder, Full Screen, or Close."))
         .arg(label, shortcut());
 }
 
@@ -164,7 +167,9 @@ void GameFullScreenController::requestNativeFullScreen(const DiscoveredGameWindo
                 if (!self) return;
                 if (entered) {
                     self->activateGame(window);
-                    self->setLastStatusNote(QStringLiteral("Entered native Linux Full Screen for %1.").arg(label));
+                    self->setLastStatusNote(
+                        QString::fromStdString(text::platformWording("Entered native macOS Full Screen for %1."))
+                            .arg(label));
                     return;
                 }
                 self->enterGameCinemaFullScreen(window, tokens, label);
@@ -184,7 +189,9 @@ void GameFullScreenController::minimizeGameToFinder() {
     exitGameCinemaFullScreen();
     if (window) services_.windows->iconify(window->windowId);
     if (services_.openHomeFolder) services_.openHomeFolder();
-    setLastStatusNote(QStringLiteral("Minimized game and switched to Files (press %1 to jump back).").arg(shortcut()));
+    setLastStatusNote(
+        QString::fromStdString(text::platformWording("Minimized game and switched to Finder (press %1 to jump back)."))
+            .arg(shortcut()));
 }
 
 void GameFullScreenController::closeActiveGame() {
@@ -212,7 +219,8 @@ void GameFullScreenController::closeActiveGame() {
             if (services_.terminate) services_.terminate(window->pid);
         }
     }
-    setLastStatusNote(QStringLiteral("Closed active game and restored your Linux display."));
+    setLastStatusNote(
+        QString::fromStdString(text::platformWording("Closed active game and restored your Mac display.")));
 }
 
 void GameFullScreenController::bringTolvaneForward() {

@@ -80,10 +80,10 @@ Rectangle {
                 symbol: "minus"
                 symbolSize: 10
                 textSize: 11
-                text: "Files"
+                text: UserText.platformWording("Finder")
                 capsulePaddingX: 9
                 capsulePaddingY: 5
-                helpText: "Minimize game and switch to Files (" + backdrop.shortcut + ")"
+                helpText: UserText.platformWording("Minimize game and switch to Finder") + " (" + backdrop.shortcut + ")"
                 onClicked: backdrop.minimizeToFinder()
             }
             OverlayCapsuleButton {

@@ -118,7 +118,7 @@ Item {
                 symbol: menu.isFullScreen ? "arrow.down.right.and.arrow.up.left" : "arrow.up.left.and.arrow.down.right"
                 tint: TolvaneTheme.accent
                 title: menu.isFullScreen ? "Exit Cinema Full Screen" : "Enter Full Screen"
-                subtitle: menu.isFullScreen ? "Restore native HiDPI display and window controls"
+                subtitle: menu.isFullScreen ? UserText.platformWording("Restore native Retina display and window controls")
                                             : "Fill screen edge-to-edge with matte-black cinema backdrop"
                 onClicked: menu.toggleFullScreen()
             }
@@ -127,8 +127,8 @@ Item {
                 width: parent.width
                 symbol: "macwindow.badge.plus"
                 tint: TolvaneTheme.cyan
-                title: "Minimize to Files"
-                subtitle: "Hide the game cleanly, restore HiDPI resolution & open Files"
+                title: UserText.platformWording("Minimize to Finder")
+                subtitle: UserText.platformWording("Hide the game cleanly, restore Retina resolution & open Finder")
                 onClicked: menu.minimizeToFinder()
             }
             QuickActionRow {
@@ -146,7 +146,7 @@ Item {
                 symbol: "xmark.circle.fill"
                 tint: TolvaneTheme.red
                 title: menu.hasRunningGame ? "Close " + menu.gameTitle : "Stop Active Game"
-                subtitle: "Quit the game process cleanly and restore your Linux screen"
+                subtitle: UserText.platformWording("Quit the game process cleanly and restore your Mac screen")
                 onClicked: menu.closeGame()
             }
         }

@@ -85,7 +85,7 @@ Item {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "anytime for Full Screen, Files, or Close"
+                    text: UserText.platformWording("anytime for Full Screen, Finder, or Close")
                     maximumLineCount: 1
                     font.family: TolvaneTheme.fontFamily
                     font.pixelSize: 11

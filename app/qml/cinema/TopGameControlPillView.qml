@@ -75,7 +75,7 @@ Item {
             objectName: "pillFinder"
             anchors.verticalCenter: parent.verticalCenter
             symbol: "minus"
-            text: "Files"
+            text: UserText.platformWording("Finder")
             gap: 3
             labelColor: Qt.rgba(1, 1, 1, 0.92)
             onClicked: pill.minimizeToFinder()

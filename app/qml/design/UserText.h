@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 namespace tolvane::design {
 
-// Text measures that QML's own string functions get wrong for what the user reads.
+// Text measures that QML's own string functions get wrong for what the user reads, and the wording of texts
+// that name the machine or its facilities.
 class UserText : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -17,6 +18,9 @@ public:
 
     // The characters a reader sees in `text` (grapheme clusters), not its code points or UTF-16 units.
     Q_INVOKABLE int characterCount(const QString& text) const;
+
+    // `text` as this machine words it: a Mac's "Finder" is the file manager here (the wording table).
+    Q_INVOKABLE QString platformWording(const QString& text) const;
 };
 
 }  // namespace tolvane::design
