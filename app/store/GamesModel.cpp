@@ -13,38 +13,15 @@ QVariant optionalVariant(const std::optional<T>& value) {
 
 }  // namespace
 
-GamesModel::GamesModel(QObject* parent) : QAbstractListModel(parent) {}
-
-bool GamesModel::setGames(std::vector<SteamGame> games) {
-    if (games == games_) return false;
-    const int before = count();
-    if (games.size() == games_.size()) {
-        // Same rows: only the changed ones are announced, so delegates keep their state.
-        std::vector<SteamGame> old = std::exchange(games_, std::move(games));
-        for (std::size_t row = 0; row < games_.size(); ++row) {
-            if (games_[row] == old[row]) continue;
-            const QModelIndex at = index(static_cast<int>(row));
-            emit dataChanged(at, at);
-        }
-        return true;
-    }
-    beginResetModel();
-    games_ = std::move(games);
-    endResetModel();
-    if (count() != before) emit countChanged();
-    return true;
-}
+GamesModel::GamesModel(QObject* parent) : RecordListModel(parent) {}
 
 const SteamGame* GamesModel::find(std::uint32_t appID) const {
-    const auto found = std::find_if(games_.begin(), games_.end(), [&](const SteamGame& g) { return g.appID == appID; });
-    return found == games_.end() ? nullptr : &*found;
+    const std::vector<SteamGame>& games = records();
+    const auto found = std::find_if(games.begin(), games.end(), [&](const SteamGame& g) { return g.appID == appID; });
+    return found == games.end() ? nullptr : &*found;
 }
 
-int GamesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
-
-QVariant GamesModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
-    const SteamGame& game = games_[static_cast<std::size_t>(index.row())];
+QVariant GamesModel::roleData(const SteamGame& game, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case NameRole: return game.name;

@@ -3,47 +3,20 @@
 #include <QDateTime>
 
 #include <chrono>
-#include <utility>
 
 namespace tolvane::app {
 
 namespace {
 
-QString text(std::string_view value) {
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
 QVariant optionalText(const std::optional<std::string>& value) { return value ? QVariant(text(*value)) : QVariant(); }
 
 }  // namespace
 
-ImportedGamesModel::ImportedGamesModel(QObject* parent) : QAbstractListModel(parent) {}
+ImportedGamesModel::ImportedGamesModel(QObject* parent) : RecordListModel(parent) {}
 
-bool ImportedGamesModel::setGames(std::vector<importer::ImportedGame> games) {
-    if (games == games_) return false;
-    const int before = count();
-    if (games.size() == games_.size()) {
-        // Same rows: only the changed ones are announced, so delegates keep their state.
-        std::vector<importer::ImportedGame> old = std::exchange(games_, std::move(games));
-        for (std::size_t row = 0; row < games_.size(); ++row) {
-            if (games_[row] == old[row]) continue;
-            const QModelIndex at = index(static_cast<int>(row));
-            emit dataChanged(at, at);
-        }
-        return true;
-    }
-    beginResetModel();
-    games_ = std::move(games);
-    endResetModel();
-    if (count() != before) emit countChanged();
-    return true;
-}
-
-int ImportedGamesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
-
-QVariant ImportedGamesModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
-    const importer::ImportedGame& game = games_[static_cast<std::size_t>(index.row())];
+QVariant ImportedGamesModel::roleData(const importer::ImportedGame& game, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole: return text(game.title);

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QAbstractListModel>
-
 #include <vector>
 
 #include "app/import/ImportedGame.h"
+#include "app/model/RecordListModel.h"
 
 namespace tolvane::app {
 
-// The imported games in display order as a list model for the views. Replacing the list with an equal one
-// changes nothing; otherwise the views are told about the rows that changed.
-class ImportedGamesModel : public QAbstractListModel {
+// The imported games in display order as a list model for the views.
+class ImportedGamesModel : public RecordListModel<importer::ImportedGame> {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role {
@@ -35,20 +32,14 @@ public:
 
     explicit ImportedGamesModel(QObject* parent = nullptr);
 
-    const std::vector<importer::ImportedGame>& games() const { return games_; }
+    const std::vector<importer::ImportedGame>& games() const { return records(); }
     // Returns whether the list changed.
-    bool setGames(std::vector<importer::ImportedGame> games);
-    int count() const { return static_cast<int>(games_.size()); }
+    bool setGames(std::vector<importer::ImportedGame> games) { return setRecords(std::move(games)); }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
-    void countChanged();
-
-private:
-    std::vector<importer::ImportedGame> games_;
+protected:
+    QVariant roleData(const importer::ImportedGame& game, int role) const override;
 };
 
 }  // namespace tolvane::app

@@ -1,0 +1,7 @@
+#include "app/model/RecordListModel.h"
+
+namespace tolvane::app {
+
+RecordListModelBase::RecordListModelBase(QObject* parent) : QAbstractListModel(parent) {}
+
+}  // namespace tolvane::app
