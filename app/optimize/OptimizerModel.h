@@ -109,6 +109,8 @@ public:
     void chooseGame();
     // The settings target of the selected game.
     std::optional<SettingsTarget> target() const;
+    // The settings target of any game in the bottle in use now.
+    std::optional<SettingsTarget> target(std::uint32_t appID) const { return runtime_->target(appID); }
 
     // The optimised launch of the selected game: the profile is written first, then the game starts.
     void applyAndLaunch(std::optional<model::GameProfile> overrideProfile, std::vector<std::string> extraArgs,

@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QQuickWindow>
 
+#include "app/library/LibraryModel.h"
 #include "app/shell/OpenedFiles.h"
 #include "app/store/TolvaneStore.h"
 
@@ -14,6 +15,8 @@ Q_LOGGING_CATEGORY(shellLog, "tolvane.shell")
 namespace tolvane::app {
 
 StudioShell::StudioShell(TolvaneStore& store, QObject* parent) : QObject(parent), store_(store), pageModels_(store) {
+    pageModels_.add(StudioSection::library,
+                    [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
     engine_.addImportPath(qmlImportFolder());
     engine_.setInitialProperties({{QStringLiteral("store"), QVariant::fromValue(static_cast<QObject*>(&store_))},
                                   {QStringLiteral("pageModels"), QVariant::fromValue(static_cast<QObject*>(&pageModels_))}});

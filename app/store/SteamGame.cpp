@@ -3,6 +3,9 @@
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <cmath>
+
+#include "app/text/ByteCountText.h"
 
 namespace tolvane::app {
 
@@ -14,6 +17,27 @@ std::optional<double> SteamGame::downloadProgress() const {
     if (installState != steam::InstallState::Downloading || bytesToDownload == 0) return std::nullopt;
     const double ratio = static_cast<double>(bytesDownloaded) / static_cast<double>(bytesToDownload);
     return std::clamp(ratio, 0.0, 1.0);
+}
+
+namespace {
+
+QString percentText(double fraction) {
+    return QString::number(static_cast<long long>(std::lround(fraction * 100.0))) + QLatin1Char('%');
+}
+
+}  // namespace
+
+std::optional<QString> SteamGame::downloadProgressText() const {
+    const std::optional<double> fraction = downloadProgress();
+    if (!fraction) return std::nullopt;
+    return fileByteCountText(bytesDownloaded) + QStringLiteral(" / ") + fileByteCountText(bytesToDownload) +
+           QStringLiteral(" \u00B7 ") + percentText(*fraction);
+}
+
+std::optional<QString> SteamGame::downloadBadgeText() const {
+    if (installState != steam::InstallState::Downloading) return std::nullopt;
+    const std::optional<double> fraction = downloadProgress();
+    return fraction ? percentText(*fraction) : QStringLiteral("Downloading");
 }
 
 namespace {

@@ -33,6 +33,12 @@ struct SteamGame {
     bool isPlayable() const;
     // Bytes downloaded over bytes to download, clamped to 0...1; absent unless downloading a known total.
     std::optional<double> downloadProgress() const;
+    // Under the same condition: "<downloaded> / <total> · <percent>%", the sizes as file byte counts and the
+    // percentage rounded half away from zero.
+    std::optional<QString> downloadProgressText() const;
+    // The download badge: the rounded percentage and "%", or "Downloading" without a known total; absent unless
+    // downloading.
+    std::optional<QString> downloadBadgeText() const;
 
     friend bool operator==(const SteamGame&, const SteamGame&) = default;
 };

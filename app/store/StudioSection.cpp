@@ -17,7 +17,11 @@ struct SectionFacts {
 // The one list of the sections: every view, menu and the rail read it.
 constexpr std::array<SectionFacts, kAllStudioSections.size()> kSectionFacts = {{
     {"home", "Command Center", "house", RailDestination::home, {}},
-    {"library", "Game Library", "square.grid.2x2", RailDestination::library, {}},
+    {"library",
+     "Game Library",
+     "square.grid.2x2",
+     RailDestination::library,
+     {"Tolvane.Library", "LibraryWorkspaceView"}},
     {"consoles", "Zovavov", "gamecontroller", RailDestination::consoles, {}},
     {"webGames", "Instant Web Games", "globe", RailDestination::webGames, {}},
     {"benchmark", "Benchmark Lab", "chart.bar", RailDestination::performance, {}},

@@ -56,6 +56,13 @@ StoreSources StoreSources::system() {
     sources.openSteamAction = [](const steam::SteamAction& action) { return CrossOverEngine::openSteamAction(action); };
     sources.activeBottle = [] { return QString::fromStdString(CrossOverEngine::discoverBottleName()); };
     sources.launchers = [] { return PCLauncherHub::scanInstalledLaunchers(); };
+    sources.openLauncher = [](const PCLauncherStatus& status, AppModel& appModel) {
+        AppModel* model = &appModel;
+        PCLauncherHub::openOrDownload(
+            status, PCLauncherHub::CrossOverFacts::current(),
+            PCLauncherHub::Actions::system([model] { model->openSteam(); },
+                                           [model](const QString& line) { model->note(line); }));
+    };
     sources.windows = platform::systemWindowService();
     sources.fullResolutionBottle = [] { return CrossOverEngine::isBottleRetinaModeEnabled(); };
     sources.scan = [hostSnapshot = sources.hostSnapshot] { return scanMachine(hostSnapshot); };
@@ -125,6 +132,11 @@ void TolvaneStore::setShowGamerProfile(bool show) {
 QVariantList TolvaneStore::standaloneProgramValues() const { return listvalues::programs(standalonePrograms_); }
 QVariantList TolvaneStore::whiskyBottleValues() const { return listvalues::whiskyBottles(whiskyBottles_); }
 QVariantList TolvaneStore::pcLauncherValues() const { return listvalues::launchers(pcLaunchers_); }
+
+void TolvaneStore::openOrDownloadLauncher(int index) {
+    if (index < 0 || index >= pcLauncherCount() || !sources_.openLauncher) return;
+    sources_.openLauncher(pcLaunchers_[static_cast<std::size_t>(index)], appModel_);
+}
 
 int TolvaneStore::installedPCLauncherCount() const {
     return static_cast<int>(std::count_if(pcLaunchers_.begin(), pcLaunchers_.end(),

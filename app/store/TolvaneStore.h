@@ -57,6 +57,9 @@ struct StoreSources {
     // Hands the bottle's Steam a steam:// action and returns at once: false when Steam could not be asked
     // (CrossOver's Wine missing or not starting). None given: nothing can be opened.
     std::function<bool(const steam::SteamAction&)> openSteamAction;
+    // Opens a PC store launcher (Steam through the application model) or its download page, and returns at once.
+    // None given: nothing opens.
+    std::function<void(const PCLauncherStatus&, AppModel&)> openLauncher;
 
     static StoreSources system();
 };
@@ -238,6 +241,8 @@ public:
     Q_INVOKABLE void showTransientBanner(const QString& message, double seconds);
     // Starts Steam quietly in the chosen bottle (the Game menu's "Open Steam in Bottle").
     Q_INVOKABLE void openSteamInBottle() { appModel_.openSteam(); }
+    // Opens the launcher at this place of pcLaunchers, or its download page; another place is ignored.
+    Q_INVOKABLE void openOrDownloadLauncher(int index);
 
     // Engine and bottle switches ---------------------------------------------------------------------------
     // When the bottle holds Steam, writes the graphics switches and the saved HUD choices into its

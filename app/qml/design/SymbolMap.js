@@ -43,7 +43,28 @@ const materialNames = {
     "sparkles.tv.fill": "live_tv",
     "viewfinder": "center_focus_strong",
     "chevron.right": "chevron_right",
-    "macwindow.badge.plus": "minimize"
+    "macwindow.badge.plus": "minimize",
+    "list.bullet": "format_list_bulleted",
+    "arrow.down.circle": "download_for_offline",
+    "arrow.down.circle.fill": "download_for_offline",
+    "bag": "shopping_bag",
+    "bag.fill": "shopping_bag",
+    "clock.fill": "schedule",
+    "circle.fill": "circle",
+    "line.3.horizontal.decrease.circle": "filter_list",
+    "square.and.arrow.down.on.square.fill": "library_add",
+    "terminal": "terminal",
+    "app.dashed": "crop_din",
+    "shippingbox.fill": "inventory_2",
+    "apple.logo": "computer",
+    "arrow.down.doc.fill": "file_download",
+    "arcade.stick.console.fill": "videogame_asset",
+    "bolt.shield.fill": "security",
+    "flame.fill": "local_fire_department",
+    "e.circle.fill": "explicit",
+    "arrow.triangle.2.circlepath.circle.fill": "autorenew",
+    "star.square.fill": "grade",
+    "shield.lefthalf.filled": "shield"
 }
 
 function material(symbol) {

@@ -32,6 +32,8 @@ QtObject {
     readonly property color red: darkScheme ? "#ff453a" : "#ff3b30"
     readonly property color green: darkScheme ? "#32d74b" : "#28cd41"
     readonly property color orange: darkScheme ? "#ff9f0a" : "#ff9500"
+    readonly property color blue: darkScheme ? "#0a84ff" : "#007aff"
+    readonly property color yellow: darkScheme ? "#ffd60a" : "#ffcc00"
     readonly property color white: "#ffffff"
     readonly property color black: "#000000"
     readonly property color clear: "transparent"

@@ -4,7 +4,7 @@ import Tolvane.Design
 // The page of the selected section. The section table names each section's page (its QML module and type), and
 // `pageModels` builds the page's model, which the page takes as its required `model` property. Selecting another
 // section removes the old page with its own state and its model; coming back builds both afresh. A section
-// without a page shows the canvas background only. The routing adds no transition of its own: only a change
+// without a page, or whose page model cannot be built (no `pageModels` given), shows the canvas background only. The routing adds no transition of its own: only a change
 // that the selection asked to animate fades in.
 Item {
     id: route
@@ -51,7 +51,10 @@ Item {
         const properties = { objectName: "page." + selectedSection, width: holder.width, height: holder.height }
         if (model !== null) properties.model = model
         holder.model = model
-        holder.page = componentFor(selectedSection).createObject(holder, properties)
+        // A table page takes its model as a required property: without one it cannot be built.
+        const tablePageWithoutModel = !pages[selectedSection] && model === null
+        const component = tablePageWithoutModel ? canvasOnly : componentFor(selectedSection)
+        holder.page = component.createObject(holder, properties)
         if (holder.page !== null) {
             holder.page.width = Qt.binding(() => holder.width)
             holder.page.height = Qt.binding(() => holder.height)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/library/LibraryModel.h"
 #include "app/model/AppModel.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/store/TolvaneStore.h"
@@ -51,6 +52,8 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeStore.qml", &TolvaneStore::staticMetaObject},
         {"FakeAppModel.qml", &AppModel::staticMetaObject},
         {"FakeOptimizer.qml", &optimize::OptimizerModel::staticMetaObject},
+        {"FakeSteamLibrary.qml", &SteamLibrary::staticMetaObject},
+        {"FakeLibraryModel.qml", &LibraryModel::staticMetaObject},
     };
     QQmlEngine engine;
     for (const FakeRow& row : rows) {
@@ -60,7 +63,8 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         const std::unique_ptr<QObject> fake(component.create());
         ASSERT_NE(fake, nullptr) << component.errorString().toStdString();
         QVariant recordList = fake->property("testRecords");
-        if (recordList.metaType() == QMetaType::fromType<QJSValue>()) recordList = recordList.value<QJSValue>().toVariant();
+        if (recordList.metaType() == QMetaType::fromType<QJSValue>())
+            recordList = recordList.value<QJSValue>().toVariant();
         const QStringList records = recordList.toStringList();
         const QMetaObject* meta = fake->metaObject();
         int checked = 0;

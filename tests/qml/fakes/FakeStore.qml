@@ -4,7 +4,8 @@ import QtQml
 // functions are the real store's (a C++ test holds them to it); only the names in testRecords are the test's own.
 QtObject {
     readonly property var testRecords: ["rescans", "bootstraps", "steamOpened", "hudRequests", "steamStorePages",
-                                        "windowsBroughtForward"]
+                                        "windowsBroughtForward", "launchersOpened"]
+    property var launchersOpened: []
     property var rescans: []
     property int bootstraps: 0
     property int steamOpened: 0
@@ -31,6 +32,7 @@ QtObject {
     property bool enableSpatialUpscale: false
     property QtObject appModel: null
     property QtObject optimizer: null
+    property QtObject steamLibrary: null
 
     function bootstrap() { bootstraps += 1 }
     function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }
@@ -44,4 +46,5 @@ QtObject {
         return false
     }
     function openInSteamStoreValue(appID) { steamStorePages = steamStorePages.concat([appID]) }
+    function openOrDownloadLauncher(index) { launchersOpened = launchersOpened.concat([index]) }
 }

@@ -1,0 +1,53 @@
+import QtQuick
+import Tolvane.Design
+import "ArtHue.js" as ArtHue
+
+// The cover tile of a Steam game: a gradient hued by its application id with the controller symbol and the
+// title, cropped to the tile. `topRadius` rounds the two top corners (a card's cover block).
+Item {
+    id: cover
+
+    property int appID: 0
+    property string title
+    property real topRadius: 0
+    readonly property real hue: ArtHue.hue(appID)
+
+    clip: true
+
+    // Taller than the tile by the radius, so only its top corners are rounded inside the crop.
+    GlassShape {
+        width: parent.width
+        height: parent.height + cover.topRadius
+        radius: cover.topRadius
+        fillDirection: GlassShape.TopLeadingToBottomTrailing
+        fillStops: [TolvaneTheme.stop(0, Qt.hsva(cover.hue, 0.58, 0.36, 1)),
+                    TolvaneTheme.stop(1, Qt.hsva(ArtHue.shifted(cover.hue, 0.12), 0.52, 0.22, 1))]
+    }
+    Column {
+        anchors.centerIn: parent
+        width: parent.width
+        spacing: 6
+
+        SymbolIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            symbol: "gamecontroller.fill"
+            size: 26
+            font.weight: Font.Light
+            color: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.65)
+        }
+        Text {
+            objectName: "coverTitle"
+            x: 12
+            width: parent.width - 24
+            text: cover.title
+            font.family: TolvaneTheme.fontFamily
+            font.pixelSize: TolvaneTheme.textSize.caption
+            font.weight: Font.DemiBold
+            color: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.92)
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tolvane.Design
+import Tolvane.Artwork
+
+// One Windows program found in a bottle: cover, name, its folder and the runtime that owns the bottle.
+Item {
+    id: row
+
+    required property string id
+    required property string name
+    required property string folder
+    required property string path
+    required property string engineLabel
+    required property string containingFolder
+
+    objectName: "programRow." + id
+    implicitHeight: layout.implicitHeight + 20
+
+    CardSurface {
+        anchors.fill: parent
+        radius: 12
+    }
+    RowLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 14
+        anchors.topMargin: 10
+        anchors.bottomMargin: 10
+        spacing: 12
+
+        LocalGameCoverArt {
+            Layout.preferredWidth: 36
+            Layout.preferredHeight: 36
+            targetPath: row.path
+            workingDirectory: row.containingFolder
+            title: row.name
+            fallbackSymbol: "app.dashed"
+            cornerRadius: 8
+        }
+        Column {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                text: row.name
+                font.family: TolvaneTheme.fontFamily
+                font.pixelSize: TolvaneTheme.textSize.callout
+                font.weight: Font.DemiBold
+                color: TolvaneTheme.primary
+            }
+            Row {
+                spacing: 6
+                Text {
+                    text: row.folder
+                    font.family: TolvaneTheme.fontFamily
+                    font.pixelSize: TolvaneTheme.textSize.caption
+                    color: TolvaneTheme.secondary
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    text: "\u00B7"
+                    font.family: TolvaneTheme.fontFamily
+                    font.pixelSize: TolvaneTheme.textSize.caption
+                    color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.3)
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                TagPill {
+                    text: row.engineLabel
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
+    }
+    HoverHandler { id: hover }
+    ToolTip.visible: hover.hovered
+    ToolTip.delay: 600
+    ToolTip.text: row.path
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tolvane.Design
+import Tolvane.Artwork
+
+// One imported game, installer, package, disc or console game: its cover, title, file type and kind badges and a
+// one-line tag.
+Item {
+    id: row
+
+    required property string id
+    required property string title
+    required property string targetPath
+    required property var workingDirectory
+    required property string formattedBadgeExtension
+    required property string kindBadge
+    required property string fallbackSymbol
+    required property string tagLine
+
+    objectName: "importedRow." + id
+    implicitHeight: layout.implicitHeight + 20
+
+    CardSurface {
+        anchors.fill: parent
+        radius: 12
+    }
+    RowLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 14
+        anchors.topMargin: 10
+        anchors.bottomMargin: 10
+        spacing: 12
+
+        LocalGameCoverArt {
+            Layout.preferredWidth: 76
+            Layout.preferredHeight: 44
+            targetPath: row.targetPath
+            workingDirectory: typeof row.workingDirectory === "string" ? row.workingDirectory : ""
+            title: row.title
+            fallbackSymbol: row.fallbackSymbol
+            cornerRadius: 9
+        }
+        Column {
+            Layout.fillWidth: true
+            spacing: 3
+            Row {
+                spacing: 6
+                Text {
+                    objectName: "importedTitle"
+                    text: row.title
+                    font.family: TolvaneTheme.fontFamily
+                    font.pixelSize: TolvaneTheme.textSize.callout
+                    font.weight: Font.DemiBold
+                    color: TolvaneTheme.primary
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                TagPill {
+                    objectName: "extensionBadge"
+                    text: row.formattedBadgeExtension
+                    color: TolvaneTheme.accent
+                    fill: TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.12)
+                    weight: Font.Bold
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                TagPill {
+                    objectName: "kindBadge"
+                    text: row.kindBadge
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            Text {
+                objectName: "tagLine"
+                width: parent.width
+                text: row.tagLine
+                elide: Text.ElideRight
+                font.family: TolvaneTheme.fontFamily
+                font.pixelSize: TolvaneTheme.textSize.caption
+                color: TolvaneTheme.secondary
+            }
+        }
+    }
+    HoverHandler { id: hover }
+    ToolTip.visible: hover.hovered
+    ToolTip.delay: 600
+    ToolTip.text: row.targetPath
+}

@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tolvane.Design
+
+// The toolbar of the library page: the filter pills with their counts, the grid/list switch while Steam games
+// are listed, the PC store launchers and the rescan.
+Item {
+    id: toolbar
+
+    required property QtObject model
+    property string viewMode: "grid"
+    property bool reduceMotion: TolvaneTheme.reduceMotion
+    readonly property QtObject store: model.store
+
+    signal viewModeChosen(string mode)
+
+    implicitHeight: row.implicitHeight + 20
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.topMargin: 10
+        anchors.bottomMargin: 10
+        spacing: 8
+
+        Flickable {
+            id: strip
+            objectName: "filterStrip"
+            Layout.fillWidth: true
+            Layout.preferredHeight: pills.implicitHeight + 4
+            contentWidth: pills.implicitWidth + 14
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            interactive: contentWidth > width
+
+            Row {
+                id: pills
+                y: 2
+                spacing: 6
+
+                Repeater {
+                    model: toolbar.model.pills
+                    delegate: FilterPill {
+                        required property var modelData
+                        filter: modelData.filter
+                        count: modelData.count
+                        selected: toolbar.model.filter === modelData.filter
+                        onClicked: toolbar.model.filter = modelData.filter
+                    }
+                }
+            }
+        }
+
+        ViewModeSwitch {
+            objectName: "viewModeSwitch"
+            visible: toolbar.model.showsSteamGames
+            viewMode: toolbar.viewMode
+            onChosen: mode => toolbar.viewModeChosen(mode)
+        }
+
+        SecondaryGlassButton {
+            id: launchersButton
+            objectName: "launchersButton"
+            horizontalPadding: 12
+            verticalPadding: 6
+            contentItem: SymbolLabel {
+                symbol: "square.grid.2x2"
+                text: "Launchers"
+                weight: Font.Medium
+            }
+            onClicked: launchersMenu.popup(launchersButton, 0, launchersButton.height + 4)
+
+            Menu {
+                id: launchersMenu
+                objectName: "launchersMenu"
+
+                Instantiator {
+                    model: toolbar.model.launcherItems
+                    delegate: MenuItem {
+                        required property var modelData
+                        required property int index
+                        text: modelData.title
+                        contentItem: SymbolLabel {
+                            symbol: modelData.symbol
+                            text: modelData.title
+                            textSize: TolvaneTheme.textSize.body
+                            weight: Font.Normal
+                        }
+                        onTriggered: toolbar.store.openOrDownloadLauncher(index)
+                    }
+                    onObjectAdded: (index, item) => launchersMenu.insertItem(index, item)
+                    onObjectRemoved: (index, item) => launchersMenu.removeItem(item)
+                }
+            }
+        }
+
+        RefreshWheelButton {
+            objectName: "syncButton"
+            isRefreshing: toolbar.store.isRefreshing
+            refreshRevision: toolbar.store.refreshRevision
+            helpText: "Sync library, Steam stats & Vault (Ctrl+R)"
+            compactPillLabel: "Sync"
+            onClicked: toolbar.store.refreshEverything(true)
+        }
+    }
+}

@@ -1,0 +1,143 @@
+import QtQuick
+import QtQuick.Layouts
+import Tolvane.Design
+
+// Everything that is not a Steam game of the bottle: the header for local games, the imported games, the other
+// PC stores' games and the programs found in the bottles, each list narrowed by the search.
+StudioScrollView {
+    id: pane
+
+    required property QtObject model
+    readonly property QtObject store: model.store
+
+    objectName: "standalonePane"
+
+    ColumnLayout {
+        x: 16
+        y: 16
+        width: pane.width - 32
+        spacing: 14
+
+        Item {
+            objectName: "importHeader"
+            Layout.fillWidth: true
+            implicitHeight: headerRow.implicitHeight + 28
+
+            CardSurface {
+                anchors.fill: parent
+                radius: 18
+            }
+            RowLayout {
+                id: headerRow
+                anchors.fill: parent
+                anchors.margins: 14
+                spacing: 14
+
+                Rectangle {
+                    Layout.preferredWidth: 42
+                    Layout.preferredHeight: 42
+                    radius: 12
+                    color: TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.14)
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        symbol: "square.and.arrow.down.on.square.fill"
+                        size: TolvaneTheme.textSize.title2
+                        color: TolvaneTheme.accent
+                    }
+                }
+                Text {
+                    text: "Import Local Games & Discs"
+                    font.family: TolvaneTheme.fontFamily
+                    font.pixelSize: TolvaneTheme.textSize.callout
+                    font.weight: Font.DemiBold
+                    color: TolvaneTheme.primary
+                }
+                InfoPointButton {
+                    title: "Supported Local Formats"
+                    message: "Drop or choose .iso, .dmg, .exe, .msi, .bat, .zip, .7z, .tar, .cdr, .img, .app, .pkg, or any PC game folder. Tolvane extracts icons, art, and launches classic games in Cinema Full Screen."
+                    iconSize: 12
+                }
+                Item { Layout.fillWidth: true }
+            }
+        }
+
+        ColumnLayout {
+            objectName: "importedSection"
+            visible: pane.model.importedGames.count > 0
+            Layout.fillWidth: true
+            spacing: 10
+            SectionHeader { text: "Imported Games & Installers (" + pane.model.importedGames.count + ")" }
+            Repeater {
+                model: pane.model.importedGames
+                delegate: ImportedGameRow { Layout.fillWidth: true }
+            }
+        }
+
+        ColumnLayout {
+            objectName: "externalSection"
+            visible: pane.model.externalStoreGames.count > 0
+            Layout.fillWidth: true
+            spacing: 10
+            SectionHeader { text: "Epic, Heroic, GOG & Battle.net Games (" + pane.model.externalStoreGames.count + ")" }
+            Repeater {
+                model: pane.model.externalStoreGames
+                delegate: ExternalStoreGameRow { Layout.fillWidth: true }
+            }
+        }
+
+        ColumnLayout {
+            objectName: "programSection"
+            Layout.fillWidth: true
+            spacing: 10
+            SectionHeader { text: "Scanned Bottle .exe Programs (" + pane.model.standalonePrograms.count + ")" }
+            Item {
+                objectName: "noProgramsCard"
+                visible: pane.model.standalonePrograms.count === 0
+                Layout.fillWidth: true
+                implicitHeight: emptyRow.implicitHeight + 32
+
+                CardSurface {
+                    anchors.fill: parent
+                    radius: 12
+                }
+                RowLayout {
+                    id: emptyRow
+                    anchors.fill: parent
+                    anchors.margins: 16
+                    spacing: 12
+                    SymbolIcon {
+                        symbol: "terminal"
+                        color: TolvaneTheme.secondary
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: "No non-Steam .exe programs found in your CrossOver or Tolvane bottles yet."
+                        wrapMode: Text.Wrap
+                        font.family: TolvaneTheme.fontFamily
+                        font.pixelSize: TolvaneTheme.textSize.callout
+                        color: TolvaneTheme.secondary
+                    }
+                    SecondaryGlassButton {
+                        objectName: "rescanBottlesButton"
+                        text: "Rescan Bottles"
+                        horizontalPadding: 10
+                        verticalPadding: 5
+                        font.pixelSize: TolvaneTheme.textSize.caption
+                        onClicked: pane.store.refreshEverything(false)
+                    }
+                }
+            }
+            Repeater {
+                model: pane.model.standalonePrograms
+                delegate: BottleProgramRow { Layout.fillWidth: true }
+            }
+        }
+    }
+
+    component SectionHeader: Text {
+        font.family: TolvaneTheme.fontFamily
+        font.pixelSize: TolvaneTheme.textSize.subheadline
+        font.weight: Font.DemiBold
+        color: TolvaneTheme.secondary
+    }
+}

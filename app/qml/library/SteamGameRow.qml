@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Layouts
+import Tolvane.Design
+import Tolvane.Artwork
+
+// One Steam game in the list: icon, name with its tuned and download pills, engine and executable, then the
+// achievement and play-time chips and the size. A click selects the game.
+Item {
+    id: row
+
+    required property int appID
+    required property string name
+    required property string sourceEngine
+    required property var detectedExecutable
+    required property string sizeText
+    required property bool isTunable
+    required property bool isSelected
+    required property string installState
+    required property string downloadProgressText
+    required property string playtimeText
+    required property string achievementText
+    required property var achievementPercent
+    signal selected()
+
+    objectName: "gameRow." + appID
+    implicitHeight: layout.implicitHeight + 18
+
+    CardSurface {
+        anchors.fill: parent
+        radius: 12
+    }
+    RowLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 9
+        anchors.bottomMargin: 9
+        spacing: 12
+
+        GameIcon {
+            appID: row.appID
+            size: 34
+        }
+        Column {
+            Layout.fillWidth: true
+            spacing: 2
+            Row {
+                spacing: 6
+                Text {
+                    objectName: "gameName"
+                    text: row.name
+                    font.family: TolvaneTheme.fontFamily
+                    font.pixelSize: TolvaneTheme.textSize.callout
+                    font.weight: Font.DemiBold
+                    color: TolvaneTheme.primary
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                TagPill {
+                    objectName: "tunedPill"
+                    visible: row.isTunable
+                    text: "Auto-Tuned"
+                    color: TolvaneTheme.accent
+                    fill: TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.12)
+                    weight: Font.DemiBold
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                TagPill {
+                    objectName: "downloadPill"
+                    visible: row.installState === "downloading"
+                    text: row.downloadProgressText !== "" ? row.downloadProgressText : "Downloading"
+                    color: TolvaneTheme.orange
+                    fill: TolvaneTheme.withAlpha(TolvaneTheme.orange, 0.14)
+                    weight: Font.DemiBold
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            Row {
+                spacing: 8
+                Text {
+                    text: row.sourceEngine
+                    font.family: TolvaneTheme.fontFamily
+                    font.pixelSize: TolvaneTheme.textSize.caption2
+                    color: TolvaneTheme.secondary
+                }
+                Text {
+                    visible: typeof row.detectedExecutable === "string" && row.detectedExecutable !== ""
+                    text: visible ? row.detectedExecutable : ""
+                    font.family: TolvaneTheme.fontFamily
+                    font.pixelSize: TolvaneTheme.textSize.caption2
+                    color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.3)
+                }
+            }
+        }
+        SymbolLabel {
+            objectName: "achievementChip"
+            visible: row.achievementText !== ""
+            spacing: 3
+            symbol: "trophy.fill"
+            symbolSize: 9
+            symbolColor: row.achievementPercent < 50 ? TolvaneTheme.accent : TolvaneTheme.green
+            text: row.achievementText
+        }
+        SymbolLabel {
+            objectName: "playtimeChip"
+            visible: row.playtimeText !== ""
+            spacing: 4
+            symbol: "clock.fill"
+            symbolSize: 9
+            text: row.playtimeText
+            color: TolvaneTheme.accent
+        }
+        Text {
+            objectName: "sizeText"
+            visible: row.sizeText !== ""
+            Layout.preferredWidth: 68
+            horizontalAlignment: Text.AlignRight
+            text: row.sizeText
+            font.family: TolvaneTheme.fontFamily
+            font.pixelSize: TolvaneTheme.textSize.caption
+            color: TolvaneTheme.secondary
+        }
+    }
+    Rectangle {
+        objectName: "selectionRing"
+        anchors.fill: parent
+        radius: 12
+        color: TolvaneTheme.clear
+        border.width: 1.5
+        border.color: row.isSelected ? TolvaneTheme.accent : TolvaneTheme.clear
+    }
+    TapHandler {
+        onTapped: row.selected()
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QSignalSpy>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "app/library/LibraryModel.h"
+#include "app/store/TolvaneStore.h"
+#include "tests/app/optimize/ScriptedRuntime.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvane::app::testing {
+
+inline SteamGame steamGame(std::uint32_t appID, const char* name,
+                           steam::InstallState state = steam::InstallState::Installed) {
+    SteamGame game;
+    game.appID = appID;
+    game.name = QString::fromUtf8(name);
+    game.installDir = QString::fromUtf8(name).remove(QLatin1Char(' '));
+    game.installState = state;
+    game.sourceEngine = QStringLiteral("CrossOver");
+    return game;
+}
+
+// A store over a temporary folder whose rescans publish `scan`, with a scripted optimizer runtime (its targets
+// are the bottle's settings files) and a Whisky tool that exists, so a Windows engine counts as installed.
+class LibraryFixture : public ::testing::Test {
+protected:
+    StoreSources sources() {
+        StoreSources result;
+        result.supportFolder = [this] { return folder.path() / "Tolvane"; };
+        result.hostSnapshot = [] { return model::HostSnapshot{}; };
+        result.scan = [this] { return scan; };
+        result.activeBottle = [] { return QStringLiteral("Steam"); };
+        result.bottleConfig = [this] { return folder.path() / "bottle/cxbottle.conf"; };
+        result.engineServices = [this] {
+            EngineServices services;
+            services.whiskyTool = [this] { return whiskyTool; };
+            return services;
+        };
+        result.optimizerRuntime = [this] { return runtime; };
+        result.hudSettings = &hud;
+        return result;
+    }
+
+    // Publishes `scan` through one full rescan.
+    void rescan(TolvaneStore& store) {
+        QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
+        store.refreshEverything(false);
+        ASSERT_TRUE(finished.wait(10000));
+    }
+
+    void makeTunable(std::uint32_t appID) {
+        runtime->targets[appID] = optimize::SettingsTarget{appID, "Tuned", folder.path() / "settings.ini",
+                                                           patchers::ConfigFormat::unrealINI, true};
+    }
+
+    ::tolvane::testing::TempDir folder;
+    ScanResult scan;
+    std::filesystem::path whiskyTool = "/bin/sh";
+    std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
+        std::make_shared<optimize::testing::ScriptedRuntime>();
+    optimize::HUDSettings hud{[this] { return folder.path() / "hud/cxbottle.conf"; }};
+    std::map<std::uint32_t, offline::OfflineVerdict> verdicts;
+    LibraryModel::OfflineVerdicts verdictSource() {
+        return [this](std::uint32_t appID) -> std::optional<offline::OfflineVerdict> {
+            const auto found = verdicts.find(appID);
+            if (found == verdicts.end()) return std::nullopt;
+            return found->second;
+        };
+    }
+};
+
+// The app ids a library list shows, in order.
+inline std::vector<std::uint32_t> listedAppIDs(const LibraryList& list) {
+    std::vector<std::uint32_t> ids;
+    const int role = list.roleNames().key("appID");
+    for (int row = 0; row < list.rowCount(); ++row) ids.push_back(list.data(list.index(row), role).toUInt());
+    return ids;
+}
+
+inline QStringList listedTexts(const LibraryList& list, const char* roleName) {
+    QStringList texts;
+    const int role = list.roleNames().key(roleName);
+    for (int row = 0; row < list.rowCount(); ++row) texts.append(list.data(list.index(row), role).toString());
+    return texts;
+}
+
+}  // namespace tolvane::app::testing

@@ -1,0 +1,263 @@
+import QtQuick
+import QtTest
+import Tolvane.Design
+import Tolvane.Library
+import "../fakes"
+
+TestCase {
+    id: testCase
+    name: "LibraryPage"
+    width: 1180
+    height: 740
+    when: windowShown
+    visible: true
+
+    Component {
+        id: storeComponent
+        FakeStore { steamLibrary: FakeSteamLibrary {} }
+    }
+    Component {
+        id: modelComponent
+        FakeLibraryModel {}
+    }
+    Component {
+        id: pageComponent
+        LibraryWorkspaceView { width: 1180; height: 740 }
+    }
+    Component {
+        id: gamesComponent
+        ListModel { dynamicRoles: true }
+    }
+
+    function gameRow(appID, name, extra) {
+        return Object.assign({ appID: appID, name: name, sourceEngine: "CrossOver", sizeText: "", isTunable: false,
+                               isSelected: false, isOverridden: false, statusBadge: "", downloadBadgeText: "",
+                               downloadProgress: false, downloadProgressText: "", playtimeText: "",
+                               achievementText: "", achievementPercent: 0, detectedExecutable: "",
+                               installState: "installed" }, extra || {})
+    }
+
+    // The store and the model outlive their page, as the route's do: the page goes first.
+    property var made: []
+
+    function cleanup() {
+        for (const objects of made) objects.page.destroy()
+        wait(0)
+        for (const objects of made) {
+            objects.model.destroy()
+            objects.store.destroy()
+        }
+        made = []
+    }
+
+    // A page over a fake store and model; `modelProperties` set the model's published state.
+    function makePage(modelProperties) {
+        const store = storeComponent.createObject(testCase)
+        const model = modelComponent.createObject(testCase, Object.assign({ store: store }, modelProperties))
+        const page = pageComponent.createObject(testCase, { model: model })
+        verify(page !== null)
+        made = made.concat([{ page: page, model: model, store: store }])
+        return page
+    }
+
+    function findAll(item, test, found) {
+        found = found || []
+        if (test(item)) found.push(item)
+        const children = item.children
+        if (children) {
+            for (let i = 0; i < children.length; ++i) findAll(children[i], test, found)
+        }
+        return found
+    }
+
+    function visibleText(item, text) {
+        return findAll(item, child => child.visible && child.text === text).length > 0
+    }
+
+    function test_emptyStatesSayWhatToDoAndOfferTheWayOut_data() {
+        return [
+            { tag: "no engine", pane: "noEngine", title: "No Windows Engine Installed", button: "Open Engines",
+              subtitle: "Install CrossOver or Whisky so Tolvane can read your Steam library and launch Windows games on Apple Silicon." },
+            { tag: "empty library", pane: "emptyLibrary", title: "Your Steam Library Is Empty", button: "Open Steam",
+              subtitle: "Open Steam in your bottle, install a game, and click Rescan. Tolvane discovers manifests directly without waiting for Steam." },
+            { tag: "no match", pane: "noMatch", title: "No Offline-Ready Titles Match", button: "Show All Games",
+              subtitle: "No games matched \u201C  doom \u201D under Offline." }
+        ]
+    }
+
+    function test_emptyStatesSayWhatToDoAndOfferTheWayOut(data) {
+        const page = makePage({ mainPane: data.pane, noMatchTitle: "No Offline-Ready Titles Match",
+                                noMatchSubtitle: "No games matched \u201C  doom \u201D under Offline.",
+                                noMatchSymbol: "wifi.slash" })
+        const card = findChild(page, "emptyState." + data.pane)
+        verify(card !== null)
+        compare(findChild(card, "emptyTitle").text, data.title)
+        compare(findChild(card, "emptySubtitle").text, data.subtitle)
+        const button = findChild(card, "emptyAction")
+        compare(button.text, data.button)
+        mouseClick(button)
+        const store = page.store
+        if (data.pane === "noEngine") compare(store.selectedSection, "engines")
+        if (data.pane === "emptyLibrary") compare(store.steamOpened, 1)
+        if (data.pane === "noMatch") compare(page.model.showAllGamesCalls, 1)
+    }
+
+    // One pill per visible filter; a count shows from 1 on; a tap sets the model's filter.
+    function test_pillsShowCountsAndSetTheFilter() {
+        const page = makePage({ visibleFilters: ["All", "Installed", "Store"],
+                                pills: [{ filter: "All", count: 12 }, { filter: "Installed", count: 0 },
+                                        { filter: "Store", count: 3 }] })
+        const all = findChild(page, "filterPill.All")
+        const installed = findChild(page, "filterPill.Installed")
+        verify(all !== null && installed !== null)
+        compare(findChild(all, "pillCount").visible, true)
+        compare(findChild(all, "pillCount").text, "12")
+        compare(findChild(installed, "pillCount").visible, false, "a count of 0 shows the title alone")
+        compare(findChild(page, "filterPill.Offline"), null)
+        mouseClick(findChild(page, "filterPill.Store"))
+        compare(page.model.filter, "Store")
+    }
+
+    // The grid/list switch shows only while Steam games are listed; switching keeps the model's filter.
+    function test_viewModeSwitch() {
+        const page = makePage({})
+        const viewSwitch = findChild(page, "viewModeSwitch")
+        verify(viewSwitch.visible)
+        mouseClick(findChild(page, "viewMode.list"))
+        compare(page.viewMode, "list")
+        page.model.filter = "Store"
+        verify(!viewSwitch.visible)
+        page.model.filter = "Custom"
+        verify(!viewSwitch.visible)
+    }
+
+    // A click on a card or a row selects its game in the store.
+    function test_cardAndRowSelectTheirGame() {
+        const games = createTemporaryObject(gamesComponent, testCase)
+        games.append(gameRow(570, "Dota 2"))
+        games.append(gameRow(730, "Counter-Strike 2", { isSelected: true, isTunable: true, statusBadge: "running" }))
+        const page = makePage({ games: games })
+        let card = null
+        tryVerify(() => (card = findChild(page, "gameCard.570")) !== null)
+        mouseClick(card)
+        compare(page.store.steamLibrary.selectedGameID, 570)
+        let running = null
+        tryVerify(() => (running = findChild(page, "gameCard.730")) !== null)
+        verify(findChild(running, "tunedBadge").visible)
+        compare(findChild(running, "statusBadge").text, "Running")
+        compare(findChild(running, "selectionRing").border.color, TolvaneTheme.accent)
+
+        page.viewMode = "list"
+        let row = null
+        tryVerify(() => (row = findChild(page, "gameRow.730")) !== null)
+        mouseClick(row)
+        compare(page.store.steamLibrary.selectedGameID, 730)
+    }
+
+    // Downloads: the card's badge shows the percentage, the row's pill the progress text.
+    function test_downloadBadges() {
+        const games = createTemporaryObject(gamesComponent, testCase)
+        games.append(gameRow(1091500, "Cyberpunk 2077", { statusBadge: "downloading", downloadBadgeText: "13%",
+                                                           downloadProgress: 0.125, installState: "downloading",
+                                                           downloadProgressText: "125 bytes / 1 KB \u00B7 13%" }))
+        const page = makePage({ games: games })
+        let card = null
+        tryVerify(() => (card = findChild(page, "gameCard.1091500")) !== null)
+        compare(findChild(card, "statusBadge").text, "13%")
+        verify(findChild(card, "downloadBlock").visible)
+        page.viewMode = "list"
+        let row = null
+        tryVerify(() => (row = findChild(page, "gameRow.1091500")) !== null)
+        compare(findChild(row, "downloadPill").text, "125 bytes / 1 KB \u00B7 13%")
+    }
+
+    // Over 10,000 games the grid and the list build only what is near the view, at the top and at the end.
+    function test_largeLibrariesKeepFewDelegates() {
+        const games = createTemporaryObject(gamesComponent, testCase)
+        for (let i = 0; i < 10000; ++i) games.append(gameRow(i + 1, "Game " + i))
+        const page = makePage({ games: games })
+        for (const mode of ["grid", "list"]) {
+            page.viewMode = mode
+            const view = findChild(page, mode === "grid" ? "gameGrid" : "gameList")
+            tryVerify(() => view.count === 10000)
+            const prefix = mode === "grid" ? "gameCard." : "gameRow."
+            const alive = () => findAll(view.contentItem, item => item.objectName.startsWith(prefix)).length
+            verify(alive() > 0, mode)
+            verify(alive() < 120, mode + ": " + alive() + " delegates")
+            view.positionViewAtEnd()
+            wait(50)
+            verify(alive() < 120, mode + " at the end: " + alive() + " delegates")
+            verify(findChild(view, prefix + "10000") !== null, mode + " shows the last game")
+            view.positionViewAtBeginning()
+        }
+    }
+
+    function test_launchersMenuOpensTheChosenLauncher() {
+        const page = makePage({ launcherItems: [{ title: "Epic Games \u00B7 Ready", symbol: "bolt.shield.fill" },
+                                                { title: "GOG GALAXY \u00B7 Download", symbol: "arrow.down.circle" }] })
+        mouseClick(findChild(page, "launchersButton"))
+        const menu = findChild(page, "launchersMenu")
+        tryVerify(() => menu.opened)
+        compare(menu.count, 2)
+        compare(menu.itemAt(1).text, "GOG GALAXY \u00B7 Download")
+        menu.itemAt(1).triggered()
+        compare(page.store.launchersOpened, [1])
+    }
+
+    function test_storeCatalogueOpensStorePages() {
+        const catalogue = createTemporaryObject(gamesComponent, testCase)
+        catalogue.append({ appID: 1091500, title: "Cyberpunk 2077", subtitle: "REDengine 4 \u00B7 DX12 \u00B7 16 GB+",
+                           recommendedNote: "", statusLabel: "Apple Silicon Ready", statusTint: "blue", isTunable: true })
+        const page = makePage({ filter: "Store", mainPane: "store", storeCatalog: catalogue })
+        let card = null
+        tryVerify(() => (card = findChild(page, "catalogueCard.1091500")) !== null)
+        verify(!findChild(card, "noteButton").visible, "no note, no info button")
+        verify(findChild(card, "autoTuneLabel").visible)
+        waitForRendering(card)
+        mouseClick(findChild(card, "storeButton"))
+        compare(page.store.steamStorePages, [1091500])
+        mouseClick(findChild(page, "openStoreButton"))
+        compare(page.store.steamStorePages.length, 2)
+        compare(page.store.steamStorePages[0], 1091500)
+        compare(page.store.steamStorePages[1], null, "the front page")
+    }
+
+    // The standalone pane: sections for non-empty lists, the bottle section always, its empty card with a rescan.
+    function test_standalonePaneSections() {
+        const imported = createTemporaryObject(gamesComponent, testCase)
+        imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", workingDirectory: "/games",
+                          formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
+                          tagLine: "Imported from a folder" })
+        const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
+        let section = null
+        tryVerify(() => (section = findChild(page, "importedSection")) !== null)
+        verify(section.visible)
+        verify(visibleText(section, "Imported Games & Installers (1)"))
+        verify(!findChild(page, "externalSection").visible)
+        const programs = findChild(page, "programSection")
+        verify(visibleText(programs, "Scanned Bottle .exe Programs (0)"))
+        verify(findChild(page, "noProgramsCard").visible)
+        mouseClick(findChild(page, "rescanBottlesButton"))
+        compare(page.store.rescans, [false])
+        compare(findChild(page, "extensionBadge").text, ".EXE")
+        compare(findChild(page, "tagLine").text, "Imported from a folder")
+    }
+
+    // Every symbol the page draws is in the design system's map.
+    function test_everySymbolIsMapped() {
+        const games = createTemporaryObject(gamesComponent, testCase)
+        games.append(gameRow(1, "One", { isTunable: true, statusBadge: "downloading", downloadBadgeText: "Downloading",
+                                         playtimeText: "5 min", achievementText: "50%", achievementPercent: 50 }))
+        const page = makePage({ games: games, launcherItems: [] })
+        const panes = ["games", "store", "custom", "noEngine", "emptyLibrary", "noMatch"]
+        for (const pane of panes) {
+            page.model.mainPane = pane
+            page.model.filter = pane === "store" ? "Store" : pane === "custom" ? "Custom" : "All"
+            wait(0)
+            for (const icon of findAll(page, item => item.symbol !== undefined && item.font !== undefined
+                                                     && item.font.family === "Material Icons" && item.symbol !== "")) {
+                verify(icon.text !== "", pane + ": symbol " + icon.symbol + " is not mapped")
+            }
+        }
+    }
+}
