@@ -48,7 +48,7 @@ std::vector<SteamGame> syntheticGames(int count) {
         game.installDir = game.name;
         game.installDir.remove(QLatin1Char(' '));
         game.sourceEngine = QStringLiteral("CrossOver");
-        game.installState = steam::InstallState::Installed;
+        game.installState = tolvane::steam::InstallState::Installed;
         games.push_back(std::move(game));
     }
     return games;

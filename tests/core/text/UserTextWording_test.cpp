@@ -100,6 +100,7 @@ constexpr Exception kAllowed[] = {
     {"app/import/ImportClassification.cpp", "macOS Installer package", "an imported macOS installer package"},
     {"app/import/ImportClassification.cpp", " \\u2014 ready to open in macOS Installer.",
      "an imported macOS installer package"},
+    {"app/library/LibraryRules.cpp", "macOS Package", "the kind badge of an imported macOS installer package"},
 };
 
 // Fixed tables whose texts are worded where they are read rather than where they are written.
