@@ -90,8 +90,7 @@ void BM_LibrarySearchKeystroke(benchmark::State& state) {
     workspace.store->steamLibrary()->setGames(syntheticGames(static_cast<int>(state.range(0))));
     LibraryModel model(*workspace.store, LibraryFilter::all);
     const std::vector<QString> texts = keystrokes();
-    int announced = 0;
-    QObject::connect(model.games(), &QAbstractItemModel::modelReset, [&announced] { ++announced; });
+    const std::vector<SteamGame>& games = workspace.store->steamLibrary()->games();
 
     double slowest = 0;
     std::size_t keys = 0;
@@ -107,7 +106,13 @@ void BM_LibrarySearchKeystroke(benchmark::State& state) {
         slowest = std::max(slowest, std::chrono::duration<double, std::milli>(end - start).count());
         ++keys;
     }
-    if (announced == 0) state.SkipWithError("the list never announced its rows");
+    // The list holds exactly the games the last keystroke matches.
+    const QString last = texts[(keys + texts.size() - 1) % texts.size()];
+    const auto matching = std::count_if(games.begin(), games.end(), [&last](const SteamGame& game) {
+        return game.name.contains(last, Qt::CaseInsensitive) || game.installDir.contains(last, Qt::CaseInsensitive) ||
+               game.sourceEngine.contains(last, Qt::CaseInsensitive) || QString::number(game.appID).contains(last);
+    });
+    if (model.games()->count() != matching) state.SkipWithError("the list does not hold the matching games");
     std::size_t indexBytes = 0;
     for (const QString& folded : model.games()->foldedFields()) {
         indexBytes += sizeof(QString) + static_cast<std::size_t>(folded.capacity()) * sizeof(QChar) + 16;
@@ -150,9 +155,25 @@ void BM_LinearSearchBaseline(benchmark::State& state) {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Every allocation counts, C++'s and Qt's (whose texts and arrays take their memory from malloc and realloc):
+// this program's malloc stands in for the C library's in every library it loads.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+
+void* malloc(std::size_t size) {
     if (counting.load(std::memory_order_relaxed)) allocated.fetch_add(size, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    return __libc_malloc(size);
+}
+
+void* realloc(void* block, std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) allocated.fetch_add(size, std::memory_order_relaxed);
+    return __libc_realloc(block, size);
+}
+}
+
+void* operator new(std::size_t size) {
+    if (void* block = malloc(size == 0 ? 1 : size)) return block;
     throw std::bad_alloc();
 }
 void operator delete(void* block) noexcept { std::free(block); }

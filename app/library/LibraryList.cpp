@@ -6,22 +6,21 @@ namespace tolvane::app {
 
 LibraryList::LibraryList(QAbstractItemModel& source, Rules rules, QObject* parent)
     : RecordListModelBase(parent), source_(source), rules_(std::move(rules)) {
-    const auto relist = [this] {
+    const auto refoldAndRelist = [this] {
         refold();
-        showRows(matchingRows());
+        relist();
     };
-    connect(&source_, &QAbstractItemModel::modelReset, this, relist);
-    connect(&source_, &QAbstractItemModel::rowsInserted, this, relist);
-    connect(&source_, &QAbstractItemModel::rowsRemoved, this, relist);
-    connect(&source_, &QAbstractItemModel::rowsMoved, this, relist);
+    connect(&source_, &QAbstractItemModel::modelReset, this, refoldAndRelist);
+    connect(&source_, &QAbstractItemModel::rowsInserted, this, refoldAndRelist);
+    connect(&source_, &QAbstractItemModel::rowsRemoved, this, refoldAndRelist);
+    connect(&source_, &QAbstractItemModel::rowsMoved, this, refoldAndRelist);
     connect(&source_, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
                 refoldRows(topLeft.row(), bottomRight.row());
-                const std::vector<int> rows = matchingRows();
-                if (rows != rows_) {
-                    showRows(rows);
-                    return;
-                }
+                const int before = count();
+                const std::vector<int> shown = rows_;
+                relist();
+                if (rows_ != shown || count() != before) return;
                 for (std::size_t row = 0; row < rows_.size(); ++row) {
                     if (rows_[row] < topLeft.row() || rows_[row] > bottomRight.row()) continue;
                     const QModelIndex at = index(static_cast<int>(row));
@@ -29,16 +28,16 @@ LibraryList::LibraryList(QAbstractItemModel& source, Rules rules, QObject* paren
                 }
             });
     refold();
-    rows_ = matchingRows();
+    relist();
 }
 
 void LibraryList::setQuery(const QString& normalisedQuery) {
     if (normalisedQuery == query_) return;
     query_ = normalisedQuery;
-    showRows(matchingRows());
+    relist();
 }
 
-void LibraryList::refilter() { showRows(matchingRows()); }
+void LibraryList::refilter() { relist(); }
 
 void LibraryList::extraRolesChanged(const QList<int>& roles) {
     if (rows_.empty()) return;
@@ -60,22 +59,18 @@ void LibraryList::refoldRows(int first, int last) {
     for (int row = first; row <= last; ++row) folded_[static_cast<std::size_t>(row)] = rules_.fold(row);
 }
 
-std::vector<int> LibraryList::matchingRows() const {
-    std::vector<int> rows;
+void LibraryList::relist() {
+    scratch_.clear();
     const int total = static_cast<int>(folded_.size());
     for (int row = 0; row < total; ++row) {
         if (rules_.gate && !rules_.gate(row)) continue;
         if (!librarysearch::matches(folded_[static_cast<std::size_t>(row)], query_)) continue;
-        rows.push_back(row);
+        scratch_.push_back(row);
     }
-    return rows;
-}
-
-void LibraryList::showRows(std::vector<int> rows) {
-    if (rows == rows_) return;
+    if (scratch_ == rows_) return;
     const int before = count();
     beginResetModel();
-    rows_ = std::move(rows);
+    rows_.swap(scratch_);
     endResetModel();
     if (count() != before) emit countChanged();
 }

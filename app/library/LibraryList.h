@@ -48,14 +48,16 @@ public:
 private:
     void refold();
     void refoldRows(int first, int last);
-    std::vector<int> matchingRows() const;
-    void showRows(std::vector<int> rows);
+    // Lists the matching rows: computed into the scratch list, whose memory is kept, so a keystroke allocates
+    // nothing here.
+    void relist();
 
     QAbstractItemModel& source_;
     Rules rules_;
     QString query_;
     std::vector<QString> folded_;
     std::vector<int> rows_;
+    std::vector<int> scratch_;
 };
 
 }  // namespace tolvane::app
