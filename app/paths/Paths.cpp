@@ -39,5 +39,7 @@ fs::path driveC() { return bottle() / "drive_c"; }
 fs::path logs() { return support() / "Logs"; }
 fs::path lastLaunchLog() { return logs() / "last-launch.log"; }
 fs::path downloads() { return support() / "Downloads"; }
+fs::path zentaris() { return userDataFolder() / "Zentaris"; }
+fs::path zentarisSaveStates() { return zentaris() / "SaveStates"; }
 
 }  // namespace tolvane::app::Paths

@@ -21,4 +21,9 @@ std::filesystem::path logs();           // Logs
 std::filesystem::path lastLaunchLog();  // Logs/last-launch.log: Wine's output of the last launch
 std::filesystem::path downloads();      // Downloads
 
+// The emulation library's folder beside the support folder: $XDG_DATA_HOME/Zentaris by the same rule
+// (~/Library/Application Support/Zentaris on macOS), where the library keeps its cores and engines.
+std::filesystem::path zentaris();
+std::filesystem::path zentarisSaveStates();  // Zentaris/SaveStates: one file a game's snapshot
+
 }  // namespace tolvane::app::Paths

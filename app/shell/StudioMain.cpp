@@ -8,6 +8,7 @@
 #include <QtQml/qqml.h>
 
 #include "app/crossover/RuntimeHost.h"
+#include "app/emulation/ZentarisCanvas.h"
 #include "app/entry/AppVersion.h"
 #include "app/icons/ImageAssets.h"
 #include "app/platform/signals/QuitSignals.h"
@@ -52,6 +53,7 @@ int runStudio(int argc, char** argv) {
     QThreadPool::globalInstance()->start([] { CrossOverEngine::prepareTolvaneRuntimeHost(); });
 
     TolvaneStore store;
+    emulation::ZentarisCanvas::registerQmlType();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &store, &TolvaneStore::flushWrites);
 
     StudioShell shell(store);

@@ -75,6 +75,7 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
       appModel_(library_, sources_.engineServices()),
       optimizer_(sources_.optimizerRuntime(), library_),
       hudSettings_(sources_.hudSettings),
+      zentaris_(sources_.zentaris),
       writer_(std::make_unique<SerialWriter>()),
       importedGamesWriter_(std::make_unique<SerialWriter>()) {
     hostSnapshot_ = sources_.hostSnapshot();
@@ -297,6 +298,7 @@ void TolvaneStore::startRescan(bool userInitiated) {
     measurePanel();
     inBackground(this, sources_.scan, [this, userInitiated](ScanResult result) {
         publish(std::move(result));
+        zentaris_.refreshCatalog(false);
         const auto elapsed = std::chrono::steady_clock::now() - rescanStartedAt_;
         if (userInitiated && elapsed < kMinimumUserRescan) {
             const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(kMinimumUserRescan - elapsed);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/emulation/ZentarisEngine.h"
 #include "app/store/ImportedGamesModel.h"
 #include "app/store/ScanResult.h"
 #include "app/store/SerialWriter.h"
@@ -60,6 +61,8 @@ struct StoreSources {
     // Opens a PC store launcher (Steam through the application model) or its download page, and returns at once.
     // None given: nothing opens.
     std::function<void(const PCLauncherStatus&, AppModel&)> openLauncher;
+    // The emulation library the store's emulation host talks to (the linked one unless a test scripts it).
+    emulation::ZentarisEngineSetup zentaris;
 
     static StoreSources system();
 };
@@ -84,6 +87,7 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::AppModel* appModel READ appModel CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::OptimizerModel* optimizer READ optimizer CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::HUDSettings* hudSettings READ hudSettings CONSTANT)
+    Q_PROPERTY(tolvane::app::emulation::ZentarisEngine* zentaris READ zentaris CONSTANT)
     Q_PROPERTY(QVariantList standalonePrograms READ standaloneProgramValues NOTIFY standaloneProgramsChanged)
     Q_PROPERTY(int standaloneProgramCount READ standaloneProgramCount NOTIFY standaloneProgramsChanged)
     Q_PROPERTY(QStringList crossOverBottles READ crossOverBottles NOTIFY crossOverBottlesChanged)
@@ -152,6 +156,7 @@ public:
     const std::vector<importer::ImportedGame>& importedGames() const { return importedGames_.games(); }
     // Every change of the list is followed by a write of the whole new list.
     void setImportedGames(std::vector<importer::ImportedGame> games);
+    emulation::ZentarisEngine* zentaris() { return &zentaris_; }
     const std::vector<WindowsProgram>& standalonePrograms() const { return standalonePrograms_; }
     QVariantList standaloneProgramValues() const;
     int standaloneProgramCount() const { return static_cast<int>(standalonePrograms_.size()); }
@@ -342,6 +347,8 @@ private:
     AppModel appModel_;
     optimize::OptimizerModel optimizer_;
     optimize::HUDSettings* hudSettings_;
+    // Created with the store, so the emulation thread starts with it and lives as long.
+    emulation::ZentarisEngine zentaris_;
     ImportedGamesModel importedGames_;
     std::vector<WindowsProgram> standalonePrograms_;
     std::vector<stores::ExternalStoreGame> externalStoreGames_;

@@ -1,0 +1,59 @@
+#include "app/emulation/SaveStateFiles.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+#include "app/paths/Paths.h"
+#include "app/store/SerialWriter.h"
+#include "core/patchers/FileSystem.h"
+
+namespace tolvane::app::emulation {
+
+SerialWriter& saveStateQueue() {
+    static SerialWriter queue;
+    return queue;
+}
+
+std::string saveStateFileName(std::string_view stateKey) {
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArray(stateKey.data(), static_cast<qsizetype>(stateKey.size())), QCryptographicHash::Sha256);
+    return digest.left(16).toHex().toStdString() + ".state";
+}
+
+std::filesystem::path saveStateFile(std::string_view stateKey) {
+    return Paths::zentarisSaveStates() / saveStateFileName(stateKey);
+}
+
+std::string snapshotSizeText(std::size_t bytes) {
+    char buffer[64];
+    const double kilobytes = static_cast<double>(bytes) * 0.0009765625;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, kilobytes, std::chars_format::fixed, 1);
+    return std::string(buffer, result.ptr) + " KB";
+}
+
+std::optional<std::vector<std::uint8_t>> readSnapshotFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || bytes.empty()) return std::nullopt;
+    return bytes;
+}
+
+bool writeSnapshotFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) return false;
+    try {
+        patchers::localFileSystem().writeAtomically(
+            file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0600);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace tolvane::app::emulation

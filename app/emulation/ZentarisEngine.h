@@ -1,0 +1,227 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/emulation/CatalogCaches.h"
+#include "app/emulation/FrameMailbox.h"
+#include "app/emulation/FramePacing.h"
+#include "app/emulation/ZentPadState.h"
+#include "app/emulation/ZentarisCoreWorker.h"
+#include "app/emulation/ZentarisFrameSink.h"
+#include "app/emulation/ZentarisLibrary.h"
+#include "app/emulation/ZentarisRecords.h"
+
+namespace tolvane::app::platform::sdl {
+class SdlGamepads;
+}
+
+namespace tolvane::app::emulation {
+
+struct ZentarisEngineSetup {
+    const ZentarisLibrary* library = &ZentarisLibrary::linked();
+    std::shared_ptr<PacingClock> clock = PacingClock::steady();
+    // Reads the catalogues once at construction (tests that script no catalogue turn it off).
+    bool loadCatalogAtStart = true;
+};
+
+// The emulation host as the application sees it: one per process (the store's `zentaris`). It owns the
+// emulation thread, the pad, the frame hand-over and the cached catalogues, and publishes the running
+// session's state. Every property is announced only when it changes. GUI thread only.
+class ZentarisEngine : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
+    Q_PROPERTY(bool isStageFullScreen READ isStageFullScreen WRITE setStageFullScreen NOTIFY isStageFullScreenChanged)
+    Q_PROPERTY(bool isMuted READ isMuted NOTIFY isMutedChanged)
+    Q_PROPERTY(bool hasRenderedFrame READ hasRenderedFrame NOTIFY hasRenderedFrameChanged)
+    Q_PROPERTY(bool hasSaveState READ hasSaveState NOTIFY hasSaveStateChanged)
+    Q_PROPERTY(QString statusBanner READ statusBanner NOTIFY statusBannerChanged)
+    Q_PROPERTY(QString connectedGamepadName READ connectedGamepadName NOTIFY connectedGamepadNameChanged)
+    Q_PROPERTY(QString activeSourcePath READ activeSourcePath NOTIFY activeSourcePathChanged)
+    Q_PROPERTY(QString lastInspectedPath READ lastInspectedPath NOTIFY lastInspectedPathChanged)
+    Q_PROPERTY(QVariantMap sessionInfo READ sessionInfoValue NOTIFY sessionInfoChanged)
+    Q_PROPERTY(int readyCoresCount READ readyCoresCount NOTIFY catalogChanged)
+    Q_PROPERTY(int readySystemsCount READ readySystemsCount NOTIFY catalogChanged)
+    Q_PROPERTY(tolvane::app::emulation::ZentarisFrameSink* frameSink READ frameSink CONSTANT)
+
+public:
+    explicit ZentarisEngine(ZentarisEngineSetup setup = {}, QObject* parent = nullptr);
+    ~ZentarisEngine() override;
+
+    // Published state.
+    bool isRunning() const { return isRunning_; }
+    bool isBusy() const { return isBusy_; }
+    bool isStageFullScreen() const { return isStageFullScreen_; }
+    void setStageFullScreen(bool fullScreen);
+    bool isMuted() const { return isMuted_; }
+    bool hasRenderedFrame() const { return hasRenderedFrame_; }
+    bool hasSaveState() const { return hasSaveState_; }
+    QString statusBanner() const { return statusBanner_; }
+    QString connectedGamepadName() const { return connectedGamepadName_; }
+    QString activeSourcePath() const { return activeSourcePath_; }
+    QString lastInspectedPath() const { return lastInspectedPath_; }
+    const std::optional<ZentSessionInfo>& sessionInfo() const { return sessionInfo_; }
+    QVariantMap sessionInfoValue() const;
+    const std::optional<ZentRomInspection>& lastInspection() const { return lastInspection_; }
+    const std::optional<ZentBootloaderPlan>& lastBootloaderPlan() const { return lastBootloaderPlan_; }
+    ZentarisFrameSink* frameSink() { return &frameSink_; }
+
+    // The catalogues and what is derived from the core catalogue.
+    const std::optional<ZentCatalogPayload>& catalog() const { return catalog_; }
+    void setCatalog(std::optional<ZentCatalogPayload> catalog);
+    const std::optional<ZentDownloadCatalogPayload>& downloadCatalog() const { return downloadCatalog_; }
+    const CatalogCaches& catalogCaches() const { return caches_; }
+    int readyCoresCount() const { return caches_.readyCoresCount; }
+    int readySystemsCount() const { return caches_.readySystemsCount; }
+    std::optional<ZentCoreEntry> activeCore(const std::string& systemId) const;
+    // Reads both catalogues off the GUI thread (the core folders searched again first when asked) and
+    // publishes those that decode; the others stay as they are.
+    Q_INVOKABLE void refreshCatalog(bool forceRescan);
+
+    // Stage controls.
+    Q_INVOKABLE void pauseForBackground();
+    Q_INVOKABLE void resumeFromBackgroundIfNeeded();
+    Q_INVOKABLE void togglePause();
+    Q_INVOKABLE void toggleMute();
+    Q_INVOKABLE void resetSession();
+    Q_INVOKABLE void startLoop();
+
+    // Opening games: the file is inspected and planned in the background, then opened on the emulation
+    // thread; only the newest request publishes.
+    Q_INVOKABLE void openFile(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen);
+    // Plans one file on the calling thread and publishes the plan when it carries no error.
+    std::optional<ZentBootloaderPlan> resolveBootloader(const QString& path, int hostRamGB, bool isAppleSilicon);
+    Q_INVOKABLE void openDemo(const QString& systemKey, bool autoStartLoop);
+    // The screenshot mode's still picture: the Game Boy demo and the catalogue counts, synchronously.
+    void prepareShowcaseFrame();
+
+    // Snapshots of the running game, kept in memory and in the game's file.
+    Q_INVOKABLE void saveState();
+    Q_INVOKABLE void loadState();
+
+    // The keyboard half of the pad: the consoles page passes each mapped key's mask.
+    Q_INVOKABLE void setKeyButton(int mask, bool down);
+    // Reads the controller list again: the name, and the 1/60 s poll while a controller is there.
+    void refreshGamepadStatus();
+    bool isPollingGamepad() const { return gamepadPollTimer_.isActive(); }
+    ZentPadState padState() const { return padState_->copy(); }
+
+    // Closes the session, waiting at most `timeoutSeconds` (the application does so when it quits).
+    void closeSessionForQuit(double timeoutSeconds);
+
+    // The folder scan's published results (the screenshot picture fills them from the Downloads folder).
+    const std::vector<ZentScannedConsoleItem>& scannedGames() const { return scannedGames_; }
+    QString lastScanSummary() const { return lastScanSummary_; }
+
+    ZentarisCoreWorker& worker() { return *worker_; }
+    std::uint64_t openGeneration() const { return openGeneration_; }
+
+signals:
+    void isRunningChanged();
+    void isBusyChanged();
+    void isStageFullScreenChanged();
+    void isMutedChanged();
+    void hasRenderedFrameChanged();
+    void hasSaveStateChanged();
+    void statusBannerChanged();
+    void connectedGamepadNameChanged();
+    void activeSourcePathChanged();
+    void lastInspectedPathChanged();
+    void sessionInfoChanged();
+    void catalogChanged();
+    void downloadCatalogChanged();
+    void lastInspectionChanged();
+    void lastBootloaderPlanChanged();
+    void scannedGamesChanged();
+    void lastScanSummaryChanged();
+
+private:
+    struct BootAnswers {
+        std::optional<ZentRomInspection> inspection;
+        std::optional<ZentBootloaderPlan> plan;
+    };
+    struct BootRequest {
+        std::uint64_t generation = 0;
+        QString path;
+        bool enterFullScreen = false;
+    };
+
+    void setRunning(bool running);
+    void setBusy(bool busy);
+    void setBanner(const QString& banner);
+    void setHasRenderedFrame(bool rendered);
+    void setHasSaveState(bool has);
+    void setSessionInfo(std::optional<ZentSessionInfo> info);
+    void setActiveSourcePath(const QString& path);
+    void setLastInspectedPath(const QString& path);
+    void setConnectedGamepadName(const QString& name);
+
+    void deliverFrame();
+    void takeSessionInfoUpdate(const ZentSessionInfo& info, std::uint64_t attachNumber);
+    void bootWithAnswers(const BootRequest& request, const BootAnswers& answers);
+    void finishFileOpen(const BootRequest& request, const std::optional<ZentBootloaderPlan>& plan,
+                        const QString& bootPath, OpenOutcome outcome);
+    void finishDemoOpen(std::uint64_t generation, const QString& key, bool autoStartLoop, OpenOutcome outcome);
+    // A worker result for a request that a newer one overtook: its session goes, and the stage with it.
+    void dropOvertakenOpen(const OpenOutcome& outcome);
+    void clearStage();
+    void applyAttachedSession(const AttachedSession& session, const std::string& stateKey, const QString& sourcePath,
+                              bool running);
+    void finishSave(const std::optional<std::string>& key, std::uint64_t attachAtCall,
+                    std::optional<SavedSnapshot> snapshot);
+    void readCatalogsNow();
+    void publishPad();
+    void pumpGamepadEvents();
+
+    const ZentarisLibrary& lib_;
+    std::shared_ptr<LockedPadState> padState_ = std::make_shared<LockedPadState>();
+    std::shared_ptr<FrameMailbox> frameMailbox_ = std::make_shared<FrameMailbox>();
+    ZentarisFrameSink frameSink_;
+    std::unique_ptr<ZentarisCoreWorker> worker_;
+    std::unique_ptr<platform::sdl::SdlGamepads> gamepads_;
+    QTimer gamepadPollTimer_;
+    QTimer devicePumpTimer_;
+
+    std::optional<ZentCatalogPayload> catalog_;
+    std::optional<ZentDownloadCatalogPayload> downloadCatalog_;
+    CatalogCaches caches_;
+
+    std::optional<ZentSessionInfo> sessionInfo_;
+    bool hasRenderedFrame_ = false;
+    bool isRunning_ = false;
+    bool isBusy_ = false;
+    bool isStageFullScreen_ = false;
+    bool isMuted_ = false;
+    QString statusBanner_;
+    std::optional<ZentRomInspection> lastInspection_;
+    std::optional<ZentBootloaderPlan> lastBootloaderPlan_;
+    QString lastInspectedPath_;
+    QString activeSourcePath_;
+    bool hasSaveState_ = false;
+    QString connectedGamepadName_;
+    std::vector<ZentScannedConsoleItem> scannedGames_;
+    QString lastScanSummary_;
+
+    std::optional<std::vector<std::uint8_t>> savedStateData_;
+    std::optional<std::string> currentStateKey_;
+    // The attach number of the published session: snapshots and loads belong to it alone.
+    std::uint64_t publishedAttach_ = 0;
+    std::uint16_t keyboardButtons_ = 0;
+    bool pausedForBackgroundTab_ = false;
+    std::uint64_t openGeneration_ = 0;
+    // The newest open request has not finished yet.
+    bool newestOpenPending_ = false;
+    // An overtaken open closed the published session while the newest request was still pending.
+    bool stageLostToOvertakenOpen_ = false;
+};
+
+}  // namespace tolvane::app::emulation

@@ -1,0 +1,200 @@
+// Opening games: the road from a file to a published session, and the publishing of an attached session.
+#include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/emulation/ConsoleSystems.h"
+#include "app/emulation/SaveStateFiles.h"
+#include "app/emulation/ZentarisEngine.h"
+#include "app/model/Background.h"
+#include "app/store/SerialWriter.h"
+
+namespace tolvane::app::emulation {
+namespace {
+
+std::uint32_t plannedMemory(int hostRamGB) { return static_cast<std::uint32_t>(std::max(hostRamGB, 4)); }
+
+std::optional<ZentBootloaderPlan> readPlan(const ZentarisLibrary& lib, const std::string& path, std::uint32_t ram,
+                                           bool isAppleSilicon) {
+    const auto text = lib.takeText(lib.resolve_bootloader_json(path.c_str(), ram, isAppleSilicon));
+    return text ? decodeBootloaderPlan(*text) : std::nullopt;
+}
+
+bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+QString textOr(const std::optional<std::string>& text, const QString& fallback) {
+    return hasText(text) ? QString::fromStdString(*text) : fallback;
+}
+
+bool planIsClean(const ZentBootloaderPlan& plan) { return !hasText(plan.error); }
+
+std::string canonicalStateKey(const std::string& openedPath) {
+    std::error_code error;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(openedPath, error);
+    if (error) canonical = std::filesystem::path(openedPath).lexically_normal();
+    return "rom:" + canonical.string();
+}
+
+}  // namespace
+
+void ZentarisEngine::openFile(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen) {
+    const BootRequest request{++openGeneration_, path, enterFullScreen};
+    newestOpenPending_ = true;
+    setBusy(true);
+    setLastInspectedPath(path);
+    setBanner(QStringLiteral("Inspecting %1…").arg(QFileInfo(path).fileName()));
+    const ZentarisLibrary* lib = &lib_;
+    inBackground(
+        this,
+        [lib, file = path.toStdString(), ram = plannedMemory(hostRamGB), isAppleSilicon] {
+            BootAnswers answers;
+            if (const auto text = lib->takeText(lib->inspect_file_json(file.c_str()))) {
+                answers.inspection = decodeRomInspection(*text);
+            }
+            answers.plan = readPlan(*lib, file, ram, isAppleSilicon);
+            return answers;
+        },
+        [request](ZentarisEngine& engine, BootAnswers answers) { engine.bootWithAnswers(request, answers); });
+}
+
+void ZentarisEngine::bootWithAnswers(const BootRequest& request, const BootAnswers& answers) {
+    // A superseded request publishes nothing, not even its inspection.
+    if (openGeneration_ != request.generation) return;
+    if (answers.inspection) {
+        lastInspection_ = answers.inspection;
+        emit lastInspectionChanged();
+    }
+    const std::optional<ZentBootloaderPlan>& plan = answers.plan;
+    if (plan && planIsClean(*plan)) {
+        lastBootloaderPlan_ = plan;
+        emit lastBootloaderPlanChanged();
+    }
+    if (plan && plan->launch_route == "blocked_encrypted_drm") {
+        setBusy(false);
+        setBanner(textOr(plan->boot_notes,
+                         QStringLiteral("Retail-encrypted PlayStation disc/package cannot boot without decrypted user files.")));
+        newestOpenPending_ = false;
+        // An overtaken open already closed what the stage shows.
+        if (std::exchange(stageLostToOvertakenOpen_, false)) clearStage();
+        return;
+    }
+    const QString bootPath = plan && hasText(plan->boot_entry_path) ? QString::fromStdString(*plan->boot_entry_path)
+                                                                     : request.path;
+    // Standalone emulator applications are not launched by this host: their route opens in-process, as
+    // when no such application starts.
+    const QString fileStem = QFileInfo(request.path).completeBaseName();
+    const QString title = textOr(plan ? plan->title : std::nullopt,
+                                 textOr(answers.inspection ? answers.inspection->title : std::nullopt, fileStem));
+    const QString system =
+        textOr(plan ? plan->system_name : std::nullopt,
+               textOr(answers.inspection ? answers.inspection->system_name : std::nullopt, QStringLiteral("Console")));
+    setBanner(QStringLiteral("Booting %1 (%2)…").arg(title, system));
+
+    std::vector<std::string> candidates{bootPath.toStdString()};
+    const auto addCandidate = [&candidates](const std::string& path) {
+        if (std::find(candidates.begin(), candidates.end(), path) == candidates.end()) candidates.push_back(path);
+    };
+    if (plan && hasText(plan->metadata_path)) addCandidate(*plan->metadata_path);
+    addCandidate(request.path.toStdString());
+
+    QPointer<ZentarisEngine> guard(this);
+    worker_->openCandidates(std::move(candidates), [guard, request, plan, bootPath](OpenOutcome outcome) {
+        postToOwner(guard, [request, plan, bootPath, outcome = std::move(outcome)](ZentarisEngine& engine) mutable {
+            engine.finishFileOpen(request, plan, bootPath, std::move(outcome));
+        });
+    });
+}
+
+void ZentarisEngine::finishFileOpen(const BootRequest& request, const std::optional<ZentBootloaderPlan>& plan,
+                                    const QString& bootPath, OpenOutcome outcome) {
+    if (openGeneration_ != request.generation) {
+        dropOvertakenOpen(outcome);
+        return;
+    }
+    newestOpenPending_ = false;
+    stageLostToOvertakenOpen_ = false;
+    setBusy(false);
+    if (auto* opened = std::get_if<AttachedSession>(&outcome)) {
+        applyAttachedSession(*opened, canonicalStateKey(opened->openedPath), QString::fromStdString(opened->openedPath),
+                             true);
+        if (request.enterFullScreen) setStageFullScreen(true);
+        return;
+    }
+    clearStage();
+    const std::string& message = std::get<ZentCoreError>(outcome).message;
+    if (plan && plan->launch_route == "engine_install_required") {
+        setBanner(QStringLiteral("%1 resolved (%2) — install %3 via Install Engines to boot.")
+                      .arg(textOr(plan->system_name, QStringLiteral("Console")), QFileInfo(bootPath).fileName(),
+                           textOr(plan->engine_name, QStringLiteral("engine"))));
+    } else if (!message.empty()) {
+        setBanner(QString::fromStdString(message));
+    } else {
+        setBanner(QStringLiteral("Inspected %1 — install its matching core or native engine to boot.")
+                      .arg(QFileInfo(request.path).fileName()));
+    }
+}
+
+void ZentarisEngine::dropOvertakenOpen(const OpenOutcome& outcome) {
+    // The worker attached a session nobody will see; it goes before it plays on unseen, with sound.
+    if (const auto* opened = std::get_if<AttachedSession>(&outcome)) worker_->closeIfAttached(opened->attachNumber);
+    // Either way the open closed the session the stage shows. A newer request still on its way replaces the
+    // stage; without one the stage is cleared now.
+    if (newestOpenPending_) {
+        stageLostToOvertakenOpen_ = true;
+    } else {
+        clearStage();
+    }
+}
+
+void ZentarisEngine::clearStage() {
+    publishedAttach_ = 0;
+    setSessionInfo(std::nullopt);
+    setActiveSourcePath(QString());
+    setRunning(false);
+    setHasRenderedFrame(false);
+    frameSink_.present(QImage(), true);
+}
+
+void ZentarisEngine::applyAttachedSession(const AttachedSession& session, const std::string& stateKey,
+                                          const QString& sourcePath, bool running) {
+    publishedAttach_ = session.attachNumber;
+    setSessionInfo(session.info);
+    setActiveSourcePath(sourcePath);
+    currentStateKey_ = stateKey;
+    savedStateData_.reset();
+    setHasSaveState(false);
+    setRunning(running);
+    frameSink_.present(session.firstFrame, isPixelArtSystem(session.info.system_id));
+    setHasRenderedFrame(!session.firstFrame.isNull());
+    setBanner(QStringLiteral("Running %1 on %2 (%3×%4)")
+                  .arg(QString::fromStdString(session.info.title), QString::fromStdString(session.info.core_id))
+                  .arg(session.info.width)
+                  .arg(session.info.height));
+
+    // A snapshot of this game from an earlier run, read off the GUI thread; a save made meanwhile wins.
+    QPointer<ZentarisEngine> guard(this);
+    saveStateQueue().submit([guard, stateKey, file = saveStateFile(stateKey)] {
+        auto bytes = readSnapshotFile(file);
+        if (!bytes) return;
+        postToOwner(guard, [stateKey, bytes = std::move(*bytes)](ZentarisEngine& engine) mutable {
+            if (engine.currentStateKey_ != stateKey || engine.savedStateData_) return;
+            engine.savedStateData_ = std::move(bytes);
+            engine.setHasSaveState(true);
+        });
+    });
+}
+
+std::optional<ZentBootloaderPlan> ZentarisEngine::resolveBootloader(const QString& path, int hostRamGB,
+                                                                     bool isAppleSilicon) {
+    setLastInspectedPath(path);
+    auto plan = readPlan(lib_, path.toStdString(), plannedMemory(hostRamGB), isAppleSilicon);
+    if (plan && planIsClean(*plan)) {
+        lastBootloaderPlan_ = plan;
+        emit lastBootloaderPlanChanged();
+    }
+    return plan;
+}
+
+}  // namespace tolvane::app::emulation

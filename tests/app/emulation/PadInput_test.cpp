@@ -1,0 +1,130 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/emulation/PadMapping.h"
+#include "app/emulation/ZentarisEngine.h"
+#include "tests/app/emulation/ScriptedZentaris.h"
+
+namespace tolvane::app::emulation {
+namespace {
+
+using platform::sdl::GamepadReading;
+using testing::waitFor;
+
+TEST(PadMappingTest, AxesHaveADeadZoneAndNoRescaling) {
+    struct Case {
+        float value;
+        bool invert;
+        std::int16_t expected;
+    };
+    const Case cases[] = {
+        {0.11F, false, 0},      {0.12F, false, 3932},   {-0.12F, false, -3932}, {0.5F, false, 16383},
+        {1.0F, false, 32767},   {-1.0F, false, -32767}, {1.5F, false, 32767},   {-1.5F, false, -32767},
+        {1.0F, true, -32767},   {-1.0F, true, 32767},   {NAN, false, 32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(axisToI16(c.value, c.invert), c.expected);
+    }
+}
+
+TEST(PadMappingTest, ButtonsGoByPositionAndTriggersCountAboveAQuarter) {
+    GamepadReading reading;
+    reading.crossSouth = true;
+    reading.circleEast = true;
+    reading.shareOptions = true;
+    reading.menuStart = true;
+    reading.l2Value = 0.25F;
+    reading.r2Value = 0.26F;
+    reading.leftStickY = 1.0F;  // pushed up
+    const ZentPadState pad = mapGamepadReading(reading);
+    EXPECT_EQ(pad.buttons, PadButton::B | PadButton::A | PadButton::Select | PadButton::Start | PadButton::R2);
+    EXPECT_EQ(pad.leftY, -32767);
+    EXPECT_EQ(pad.leftX, 0);
+}
+
+// A virtual SDL controller that SDL maps as a game controller by itself.
+class VirtualPad {
+public:
+    VirtualPad() {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Tolvane Test Pad";
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
+    }
+    ~VirtualPad() { detach(); }
+    bool attached() const { return joystick_ != nullptr; }
+    void axis(SDL_GameControllerAxis which, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, which, value); }
+    void button(SDL_GameControllerButton which, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, which, down ? SDL_PRESSED : SDL_RELEASED);
+    }
+    void detach() {
+        if (joystick_ == nullptr) return;
+        SDL_JoystickClose(joystick_);
+        SDL_JoystickDetachVirtual(index_);
+        joystick_ = nullptr;
+    }
+
+private:
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+TEST(PadInputTest, AVirtualControllerDrivesThePadTogetherWithTheKeyboard) {
+    testing::ScriptedZentaris::reset();
+    ZentarisEngineSetup setup;
+    setup.library = &testing::ScriptedZentaris::library();
+    setup.loadCatalogAtStart = false;
+    ZentarisEngine engine(setup);
+    EXPECT_TRUE(engine.connectedGamepadName().isEmpty());
+    EXPECT_FALSE(engine.isPollingGamepad());
+    engine.setKeyButton(PadButton::Up, true);
+    EXPECT_EQ(engine.padState(), (ZentPadState{PadButton::Up, 0, 0, 0, 0})) << "keys count without a controller";
+    engine.setKeyButton(PadButton::Up, false);
+
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attached()) << SDL_GetError();
+    // The arrival is an SDL event, picked up by the engine's slow device pump.
+    ASSERT_TRUE(waitFor([&] { return engine.connectedGamepadName() == "Tolvane Test Pad"; }, 5));
+    EXPECT_TRUE(engine.isPollingGamepad());
+
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);  // stick pushed all the way up
+    ASSERT_TRUE(waitFor([&] { return engine.padState().leftY == -32767; }));
+    struct Case {
+        Sint16 value;
+        std::int16_t leftX;
+    };
+    // SDL's 3604 is 0.11 of full deflection and 3932 just under 0.12: both inside the dead zone.
+    for (const Case& c : {Case{3604, 0}, Case{3932, 0}, Case{16384, 16384}, Case{32767, 32767}, Case{-32768, -32767}}) {
+        pad.axis(SDL_CONTROLLER_AXIS_LEFTX, c.value);
+        EXPECT_TRUE(waitFor([&] { return engine.padState().leftX == c.leftX; })) << c.value;
+    }
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 8191);  // 0.25: off
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 8520);  // 0.26: on
+    pad.button(SDL_CONTROLLER_BUTTON_BACK, true);
+    ASSERT_TRUE(waitFor([&] { return (engine.padState().buttons & PadButton::Select) != 0; }));
+    EXPECT_EQ(engine.padState().buttons & (PadButton::L2 | PadButton::R2), PadButton::R2);
+
+    // Key and button on one bit: releasing the key leaves it held while the button is.
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    engine.setKeyButton(PadButton::B, true);
+    ASSERT_TRUE(waitFor([&] { return (engine.padState().buttons & PadButton::B) != 0; }));
+    engine.setKeyButton(PadButton::B, false);
+    EXPECT_NE(engine.padState().buttons & PadButton::B, 0);
+    pad.button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_TRUE(waitFor([&] { return (engine.padState().buttons & PadButton::B) == 0; }));
+
+    pad.detach();
+    ASSERT_TRUE(waitFor([&] { return engine.connectedGamepadName().isEmpty(); }, 5));
+    EXPECT_FALSE(engine.isPollingGamepad());
+}
+
+}  // namespace
+}  // namespace tolvane::app::emulation

@@ -1,0 +1,135 @@
+#include "app/platform/sdl/SdlAudioOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <numeric>
+#include <thread>
+
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvane::app::platform::sdl {
+namespace {
+
+using tolvane::testing::ScopedEnv;
+
+std::vector<std::int16_t> readSamples(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+bool waitUntilPlayed(const SdlAudioOutput& output) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (output.pendingDrains() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // The last buffer handed to the driver is written after the callback returns.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return true;
+}
+
+// The disk driver writes what the device plays into a raw file: silence first (the device starts before
+// the first drain), then exactly the drained samples, then silence until the device closes.
+class DiskAudioTest : public ::testing::Test {
+protected:
+    tolvane::testing::TempDir dir;
+    std::filesystem::path file = dir.path() / "out.raw";
+    ScopedEnv driver{"SDL_AUDIODRIVER", "disk"};
+    ScopedEnv output{"SDL_DISKAUDIOFILE", file.string()};
+
+    std::vector<std::int16_t> played() {
+        std::vector<std::int16_t> samples = readSamples(file);
+        const auto first = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
+        samples.erase(samples.begin(), first);
+        return samples;
+    }
+};
+
+TEST_F(DiskAudioTest, TheFileHoldsExactlyTheDrainedSamplesAfterItsLeadingSilence) {
+    std::vector<std::int16_t> drained;
+    {
+        SdlAudioOutput audio;
+        ASSERT_TRUE(audio.open(44100, false));
+        EXPECT_EQ(audio.deviceRate(), 44100);
+        for (int drain = 0; drain < 3; ++drain) {
+            std::vector<std::int16_t> samples(734);
+            std::iota(samples.begin(), samples.end(), static_cast<std::int16_t>(1 + drain * 1000));
+            ASSERT_TRUE(audio.enqueue(samples.data(), samples.size()));
+            drained.insert(drained.end(), samples.begin(), samples.end());
+        }
+        ASSERT_TRUE(waitUntilPlayed(audio));
+    }
+    const std::vector<std::int16_t> samples = played();
+    ASSERT_GE(samples.size(), drained.size());
+    EXPECT_TRUE(std::equal(drained.begin(), drained.end(), samples.begin()));
+    EXPECT_TRUE(std::all_of(samples.begin() + static_cast<long>(drained.size()), samples.end(),
+                            [](std::int16_t s) { return s == 0; }));
+}
+
+TEST_F(DiskAudioTest, AnOddLastSampleIsDroppedAndASingleSampleQueuesNothing) {
+    {
+        SdlAudioOutput audio;
+        ASSERT_TRUE(audio.open(32000, false));
+        const std::int16_t one[] = {99};
+        EXPECT_FALSE(audio.enqueue(one, 1));
+        EXPECT_EQ(audio.pendingDrains(), 0u);
+        const std::int16_t five[] = {11, 12, 13, 14, 15};
+        EXPECT_TRUE(audio.enqueue(five, 5));
+        ASSERT_TRUE(waitUntilPlayed(audio));
+    }
+    const std::vector<std::int16_t> samples = played();
+    ASSERT_GE(samples.size(), 4u);
+    EXPECT_EQ(std::vector<std::int16_t>(samples.begin(), samples.begin() + 4), (std::vector<std::int16_t>{11, 12, 13, 14}));
+    EXPECT_TRUE(std::all_of(samples.begin() + 4, samples.end(), [](std::int16_t s) { return s == 0; }));
+}
+
+TEST_F(DiskAudioTest, EachSessionOpensItsOwnDeviceAtItsRate) {
+    SdlAudioOutput audio;
+    ASSERT_TRUE(audio.open(44100, false));
+    EXPECT_EQ(audio.deviceRate(), 44100);
+    ASSERT_TRUE(audio.open(32000, false));
+    EXPECT_EQ(audio.deviceRate(), 32000);
+    audio.close();
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_EQ(audio.deviceRate(), 0);
+}
+
+TEST(SdlAudioOutputTest, ASixthPendingDrainIsDroppedAndMuteQueuesNothing) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    SdlAudioOutput audio;
+    ASSERT_TRUE(audio.open(44100, false));
+    // Each drain lasts about 90 ms, so none has finished when the sixth arrives.
+    const std::vector<std::int16_t> samples(8000, 100);
+    for (int drain = 0; drain < 5; ++drain) EXPECT_TRUE(audio.enqueue(samples.data(), samples.size())) << drain;
+    EXPECT_FALSE(audio.enqueue(samples.data(), samples.size()));
+    EXPECT_LE(audio.pendingDrains(), 5u);
+    audio.setMuted(true);
+    ASSERT_TRUE(waitUntilPlayed(audio));
+    EXPECT_FALSE(audio.enqueue(samples.data(), samples.size()));
+    EXPECT_EQ(audio.pendingDrains(), 0u);
+    EXPECT_GT(audio.underruns(), 0u) << "the callback found nothing queued once the drains had played";
+}
+
+TEST(SdlAudioOutputTest, AutomatedRunsOpenNoDevice) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    for (const char* variable : {"TOLVANE_AUTOTEST", "TOLVANE_SHOT_DIR"}) {
+        SCOPED_TRACE(variable);
+        ScopedEnv automated(variable, "");
+        SdlAudioOutput audio;
+        EXPECT_TRUE(SdlAudioOutput::disabledByEnvironment());
+        EXPECT_FALSE(audio.open(44100, false));
+        EXPECT_FALSE(audio.isOpen());
+        const std::int16_t samples[] = {1, 2};
+        EXPECT_FALSE(audio.enqueue(samples, 2));
+    }
+}
+
+}  // namespace
+}  // namespace tolvane::app::platform::sdl
