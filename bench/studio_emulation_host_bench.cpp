@@ -97,7 +97,7 @@ struct FrameLog {
 
 ZentarisCoreWorker::Callbacks logging(FrameLog& log) {
     ZentarisCoreWorker::Callbacks callbacks;
-    callbacks.frameReady = [&log](const QImage& image, bool) {
+    callbacks.frameReady = [&log](const QImage& image, bool, std::uint64_t) {
         const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
         std::uint64_t hash = 0;
         if (log.keepHashes) hash = tolvane::testing::frame_hash({image.constBits(), static_cast<std::size_t>(image.sizeInBytes())});

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
 
@@ -10,6 +11,7 @@ namespace tolvane::app::emulation {
 struct DeliveredFrame {
     QImage image;
     bool isPixelArt = true;
+    std::uint64_t attachNumber = 0;
 };
 
 // The one-slot hand-over of frames from the emulation thread to the GUI thread: a newer frame replaces one
@@ -18,9 +20,9 @@ struct DeliveredFrame {
 class FrameMailbox {
 public:
     // True when the caller must schedule a take() on the GUI thread (none is outstanding yet).
-    bool put(QImage image, bool isPixelArt) {
+    bool put(QImage image, bool isPixelArt, std::uint64_t attachNumber) {
         std::lock_guard lock(mutex_);
-        pending_ = DeliveredFrame{std::move(image), isPixelArt};
+        pending_ = DeliveredFrame{std::move(image), isPixelArt, attachNumber};
         const bool schedule = !scheduled_;
         scheduled_ = true;
         return schedule;

@@ -142,7 +142,7 @@ public:
 
     void loopStep() {
         const QImage image = stepOneFrame(false);
-        if (!image.isNull() && callbacks.frameReady) callbacks.frameReady(image, isPixelArt);
+        if (!image.isNull() && callbacks.frameReady) callbacks.frameReady(image, isPixelArt, attachNumber);
         ++stepCounter;
         if (stepCounter % 60 == 0) {
             if (const auto info = readSessionInfo(); info && callbacks.sessionInfoUpdate) {

@@ -42,7 +42,8 @@ struct SavedSnapshot {
 class ZentarisCoreWorker {
 public:
     struct Callbacks {
-        std::function<void(const QImage&, bool isPixelArt)> frameReady;
+        // Each new frame, with the attach number of the session that drew it.
+        std::function<void(const QImage&, bool isPixelArt, std::uint64_t attachNumber)> frameReady;
         // About once a second (every 60 loop steps), with the attach number of the session it describes.
         std::function<void(const ZentSessionInfo&, std::uint64_t attachNumber)> sessionInfoUpdate;
     };

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "app/model/Background.h"
+#include "app/model/PublishedValue.h"
 #include "app/platform/sdl/SdlGamepads.h"
 
 namespace tolvane::app::emulation {
@@ -30,8 +31,10 @@ ZentarisEngine::ZentarisEngine(ZentarisEngineSetup setup, QObject* parent)
     : QObject(parent), lib_(*setup.library) {
     QPointer<ZentarisEngine> guard(this);
     ZentarisCoreWorker::Callbacks callbacks;
-    callbacks.frameReady = [mailbox = frameMailbox_, guard](const QImage& image, bool isPixelArt) {
-        if (mailbox->put(image, isPixelArt)) postToOwner(guard, [](ZentarisEngine& engine) { engine.deliverFrame(); });
+    callbacks.frameReady = [mailbox = frameMailbox_, guard](const QImage& image, bool isPixelArt, std::uint64_t attach) {
+        if (mailbox->put(image, isPixelArt, attach)) {
+            postToOwner(guard, [](ZentarisEngine& engine) { engine.deliverFrame(); });
+        }
     };
     callbacks.sessionInfoUpdate = [guard](const ZentSessionInfo& info, std::uint64_t attachNumber) {
         postToOwner(guard, [info, attachNumber](ZentarisEngine& engine) { engine.takeSessionInfoUpdate(info, attachNumber); });
@@ -67,37 +70,29 @@ void ZentarisEngine::closeSessionForQuit(double timeoutSeconds) { worker_->close
 
 // --- Published state ---
 
-void ZentarisEngine::setRunning(bool running) {
-    if (std::exchange(isRunning_, running) != running) emit isRunningChanged();
-}
-void ZentarisEngine::setBusy(bool busy) {
-    if (std::exchange(isBusy_, busy) != busy) emit isBusyChanged();
-}
+void ZentarisEngine::setRunning(bool running) { publishValue(this, isRunning_, running, &ZentarisEngine::isRunningChanged); }
+void ZentarisEngine::setBusy(bool busy) { publishValue(this, isBusy_, busy, &ZentarisEngine::isBusyChanged); }
 void ZentarisEngine::setStageFullScreen(bool fullScreen) {
-    if (std::exchange(isStageFullScreen_, fullScreen) != fullScreen) emit isStageFullScreenChanged();
+    publishValue(this, isStageFullScreen_, fullScreen, &ZentarisEngine::isStageFullScreenChanged);
 }
 void ZentarisEngine::setBanner(const QString& banner) {
-    if (std::exchange(statusBanner_, banner) != banner) emit statusBannerChanged();
+    publishValue(this, statusBanner_, banner, &ZentarisEngine::statusBannerChanged);
 }
 void ZentarisEngine::setHasRenderedFrame(bool rendered) {
-    if (std::exchange(hasRenderedFrame_, rendered) != rendered) emit hasRenderedFrameChanged();
+    publishValue(this, hasRenderedFrame_, rendered, &ZentarisEngine::hasRenderedFrameChanged);
 }
-void ZentarisEngine::setHasSaveState(bool has) {
-    if (std::exchange(hasSaveState_, has) != has) emit hasSaveStateChanged();
-}
+void ZentarisEngine::setHasSaveState(bool has) { publishValue(this, hasSaveState_, has, &ZentarisEngine::hasSaveStateChanged); }
 void ZentarisEngine::setSessionInfo(std::optional<ZentSessionInfo> info) {
-    if (sessionInfo_ == info) return;
-    sessionInfo_ = std::move(info);
-    emit sessionInfoChanged();
+    publishValue(this, sessionInfo_, std::move(info), &ZentarisEngine::sessionInfoChanged);
 }
 void ZentarisEngine::setActiveSourcePath(const QString& path) {
-    if (std::exchange(activeSourcePath_, path) != path) emit activeSourcePathChanged();
+    publishValue(this, activeSourcePath_, path, &ZentarisEngine::activeSourcePathChanged);
 }
 void ZentarisEngine::setLastInspectedPath(const QString& path) {
-    if (std::exchange(lastInspectedPath_, path) != path) emit lastInspectedPathChanged();
+    publishValue(this, lastInspectedPath_, path, &ZentarisEngine::lastInspectedPathChanged);
 }
 void ZentarisEngine::setConnectedGamepadName(const QString& name) {
-    if (std::exchange(connectedGamepadName_, name) != name) emit connectedGamepadNameChanged();
+    publishValue(this, connectedGamepadName_, name, &ZentarisEngine::connectedGamepadNameChanged);
 }
 
 QVariantMap ZentarisEngine::sessionInfoValue() const {
@@ -143,7 +138,9 @@ void ZentarisEngine::refreshCatalog(bool forceRescan) {
 
 void ZentarisEngine::deliverFrame() {
     const std::optional<DeliveredFrame> frame = frameMailbox_->take();
-    if (!frame) return;
+    // Only the published session draws on the stage: a session the engine dropped or has not published yet
+    // stays off the canvases.
+    if (!frame || frame->attachNumber != publishedAttach_) return;
     frameSink_.present(frame->image, frame->isPixelArt);
     setHasRenderedFrame(true);
 }

@@ -12,6 +12,7 @@ const ZentarisLibrary& ZentarisLibrary::linked() {
         .inspect_file_json = &zentaris_inspect_file_json,
         .resolve_bootloader_json = &zentaris_resolve_bootloader_json,
         .scan_folder_json = &zentaris_scan_folder_json,
+        .detect_archive_json = &zentaris_detect_archive_json,
         .session_open_file = &zentaris_session_open_file,
         .session_open_demo = &zentaris_session_open_demo,
         .session_close = &zentaris_session_close,

@@ -6,7 +6,7 @@
 
 #include "app/import/ImporterVocabulary.h"
 #include "core/json/JsonReader.h"
-#include "emu/capi/zentaris.h"
+#include "app/emulation/ZentarisLibrary.h"
 
 namespace tolvane::app::importer {
 
@@ -46,11 +46,8 @@ constexpr std::array<std::pair<std::string_view, DetectedArchiveFormat>, 11> kEx
 }};
 
 std::optional<std::string> detectorAnswer(const std::filesystem::path& archive) {
-    char* answer = zentaris_detect_archive_json(archive.c_str());
-    if (answer == nullptr) return std::nullopt;
-    std::string copy(answer);
-    zentaris_free_string(answer);
-    return copy;
+    const emulation::ZentarisLibrary& library = emulation::ZentarisLibrary::linked();
+    return library.takeText(library.detect_archive_json(archive.c_str()));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "app/emulation/ZentarisRecords.h"
 #include "core/text/AsciiCase.h"
 #include "core/text/WhiteSpace.h"
-#include "emu/capi/zentaris.h"
+#include "app/emulation/ZentarisLibrary.h"
 
 namespace tolvane::app::importer {
 
@@ -19,18 +19,17 @@ constexpr bool kPlanAppleSilicon = true;
 
 // The library's answer as text, its own string handed back at once; a null answer reads as "{}".
 std::string answerText(char* answer) {
-    if (answer == nullptr) return "{}";
-    std::string copy(answer);
-    zentaris_free_string(answer);
-    return copy;
+    return emulation::ZentarisLibrary::linked().takeText(answer).value_or("{}");
 }
+
+const emulation::ZentarisLibrary& library() { return emulation::ZentarisLibrary::linked(); }
 
 }  // namespace
 
 std::optional<ConsoleInspection> inspectConsoleTarget(const fs::path& item) {
     const std::string path = item.string();
     const auto plan = emulation::decodeBootloaderPlan(
-        answerText(zentaris_resolve_bootloader_json(path.c_str(), kPlanMemoryGB, kPlanAppleSilicon)));
+        answerText(library().resolve_bootloader_json(path.c_str(), kPlanMemoryGB, kPlanAppleSilicon)));
     if (!plan || plan->error) return std::nullopt;
     if (!plan->system_id || plan->system_id->empty() || *plan->system_id == "unknown") return std::nullopt;
 
@@ -39,7 +38,7 @@ std::optional<ConsoleInspection> inspectConsoleTarget(const fs::path& item) {
     if (plan->is_directory.value_or(false)) {
         inspection.detectedByMagic = true;
     } else {
-        const auto file = emulation::decodeRomInspection(answerText(zentaris_inspect_file_json(path.c_str())));
+        const auto file = emulation::decodeRomInspection(answerText(library().inspect_file_json(path.c_str())));
         inspection.detectedByMagic = file && file->detected_by_magic.value_or(false);
     }
     const std::string_view title = plan->title ? text::trimUnicodeWhiteSpace(*plan->title) : std::string_view();

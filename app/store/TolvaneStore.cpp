@@ -66,6 +66,7 @@ StoreSources StoreSources::system() {
     sources.windows = platform::systemWindowService();
     sources.fullResolutionBottle = [] { return CrossOverEngine::isBottleRetinaModeEnabled(); };
     sources.scan = [hostSnapshot = sources.hostSnapshot] { return scanMachine(hostSnapshot); };
+    sources.zentaris.loadCatalogAtStart = true;
     return sources;
 }
 

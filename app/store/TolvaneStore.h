@@ -62,7 +62,8 @@ struct StoreSources {
     // None given: nothing opens.
     std::function<void(const PCLauncherStatus&, AppModel&)> openLauncher;
     // The emulation library the store's emulation host talks to (the linked one unless a test scripts it).
-    emulation::ZentarisEngineSetup zentaris;
+    // Only the real sources read its catalogue at start-up; the rescan reads it in every case.
+    emulation::ZentarisEngineSetup zentaris{.loadCatalogAtStart = false};
 
     static StoreSources system();
 };

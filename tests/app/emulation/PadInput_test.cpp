@@ -106,8 +106,9 @@ TEST(PadInputTest, AVirtualControllerDrivesThePadTogetherWithTheKeyboard) {
         pad.axis(SDL_CONTROLLER_AXIS_LEFTX, c.value);
         EXPECT_TRUE(waitFor([&] { return engine.padState().leftX == c.leftX; })) << c.value;
     }
-    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 8191);  // 0.25: off
-    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 8520);  // 0.26: on
+    // SDL maps a trigger's full joystick range onto 0…32767: raw = 2 × value − 32768.
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 2 * 8191 - 32768);   // 0.25: off
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 2 * 8520 - 32768);  // 0.26: on
     pad.button(SDL_CONTROLLER_BUTTON_BACK, true);
     ASSERT_TRUE(waitFor([&] { return (engine.padState().buttons & PadButton::Select) != 0; }));
     EXPECT_EQ(engine.padState().buttons & (PadButton::L2 | PadButton::R2), PadButton::R2);

@@ -93,6 +93,7 @@ public:
         s.scanJson.clear();
         s.clock.reset();
         s.gates.clear();
+        s.openCalls.clear();
         return s;
     }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <future>
 
 #include "tests/app/emulation/ScriptedZentaris.h"
@@ -178,7 +180,7 @@ TEST_F(WorkerTest, ASessionWithoutReadableInformationRunsOnTheFallback) {
     session->infoJson = "";  // the library answers null
     std::atomic<bool> pixelArt{false};
     ZentarisCoreWorker::Callbacks callbacks;
-    callbacks.frameReady = [&](const QImage&, bool isPixelArt) { pixelArt = isPixelArt; };
+    callbacks.frameReady = [&](const QImage&, bool isPixelArt, std::uint64_t) { pixelArt = isPixelArt; };
     auto worker = makeWorker(std::move(callbacks));
     const OpenOutcome opened = open(*worker, {session->name});
     ASSERT_TRUE(std::holds_alternative<AttachedSession>(opened));
@@ -249,7 +251,7 @@ TEST_F(WorkerTest, ForcedStepsCopyUnchangedFramesAndLoopStepsDoNot) {
     session->changes = false;
     std::atomic<int> frames{0};
     ZentarisCoreWorker::Callbacks callbacks;
-    callbacks.frameReady = [&](const QImage&, bool) { ++frames; };
+    callbacks.frameReady = [&](const QImage&, bool, std::uint64_t) { ++frames; };
     auto worker = makeWorker(std::move(callbacks));
     const OpenOutcome opened = open(*worker, {session->name});
     const QImage& first = std::get<AttachedSession>(opened).firstFrame;
@@ -303,6 +305,19 @@ TEST_F(WorkerTest, DemosTakeAtLeastOneWarmUpStepAndStartOnlyWhenAsked) {
     EXPECT_EQ(info.frames, 1u);
     worker->audioFacts();
     EXPECT_EQ(demo->steps, 1) << "one warm-up step and no loop";
+}
+
+TEST_F(WorkerTest, TheEmulationThreadCarriesItsName) {
+    auto worker = makeWorker();
+    worker->audioFacts();  // the thread runs
+    bool named = false;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        named = named || name == "zentaris-emu";
+    }
+    EXPECT_TRUE(named);
 }
 
 TEST_F(WorkerTest, AHungCloseAtQuitIsWaitedForAtMostTheTimeout) {

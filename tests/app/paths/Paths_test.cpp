@@ -55,6 +55,17 @@ TEST(Paths, FixedPlacesSitBelowTheSupportFolder) {
     EXPECT_EQ(Paths::gptkMarker().filename(), "gptk.plist");
 }
 
+TEST(Paths, TheEmulationFoldersSitBesideTheSupportFolderByTheSameRule) {
+    const ScopedEnv home("HOME", "/home/ada");
+    {
+        const ScopedEnv dataHome("XDG_DATA_HOME", "/d");
+        EXPECT_EQ(Paths::zentaris(), fs::path("/d/Zentaris"));
+        EXPECT_EQ(Paths::zentarisSaveStates(), fs::path("/d/Zentaris/SaveStates"));
+    }
+    const ScopedEnv dataHome("XDG_DATA_HOME", "relative");
+    EXPECT_EQ(Paths::zentarisSaveStates(), fs::path("/home/ada/.local/share/Zentaris/SaveStates"));
+}
+
 TEST(Paths, WithoutHomeTheAccountsHomeFolderIsUsed) {
     const passwd* account = ::getpwuid(::getuid());
     ASSERT_NE(account, nullptr);
