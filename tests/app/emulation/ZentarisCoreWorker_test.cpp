@@ -109,19 +109,23 @@ TEST_F(WorkerTest, JobsRunInQueueOrderBeforeTheNextFrame) {
     auto worker = makeWorker();
     open(*worker, {session->name});
     std::promise<void> done;
-    worker->enqueue([&] {
-        stepsAtFirstJob = session->steps.load();
-        std::lock_guard lock(orderMutex);
-        order.push_back("a");
-    });
-    worker->enqueue([&] {
-        std::lock_guard lock(orderMutex);
-        order.push_back("b");
-    });
-    worker->enqueue([&] {
-        std::lock_guard lock(orderMutex);
-        order.push_back("c");
-        done.set_value();
+    auto* raw = worker.get();
+    // Queued together (from one job, so no frame can come between the three enqueues).
+    worker->enqueue([&, raw] {
+        raw->enqueue([&] {
+            stepsAtFirstJob = session->steps.load();
+            std::lock_guard lock(orderMutex);
+            order.push_back("a");
+        });
+        raw->enqueue([&] {
+            std::lock_guard lock(orderMutex);
+            order.push_back("b");
+        });
+        raw->enqueue([&] {
+            std::lock_guard lock(orderMutex);
+            order.push_back("c");
+            done.set_value();
+        });
     });
     done.get_future().get();
     runSteps(*worker, *session, 4);
