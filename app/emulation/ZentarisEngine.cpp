@@ -61,6 +61,8 @@ ZentarisEngine::ZentarisEngine(ZentarisEngineSetup setup, QObject* parent)
 }
 
 ZentarisEngine::~ZentarisEngine() {
+    libraryCalls_.clear();
+    libraryCalls_.waitForDone();
     gamepadPollTimer_.stop();
     devicePumpTimer_.stop();
     worker_->closeSession();
@@ -124,7 +126,7 @@ std::optional<ZentCoreEntry> ZentarisEngine::activeCore(const std::string& syste
 void ZentarisEngine::refreshCatalog(bool forceRescan) {
     const ZentarisLibrary* lib = &lib_;
     inBackground(
-        this, [lib, forceRescan] { return readCatalogs(*lib, forceRescan); },
+        libraryCalls_, this, [lib, forceRescan] { return readCatalogs(*lib, forceRescan); },
         [](ZentarisEngine& engine, CatalogAnswers answers) {
             if (answers.catalog) engine.setCatalog(std::move(answers.catalog));
             if (answers.downloads) {

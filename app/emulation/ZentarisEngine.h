@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -183,6 +184,10 @@ private:
     void pumpGamepadEvents();
 
     const ZentarisLibrary& lib_;
+    // The library calls made off the GUI thread (catalogues, inspections, plans). The engine waits for the
+    // running ones when it goes: one still running while the process exits would use the library's state as
+    // the exit tears it down.
+    QThreadPool libraryCalls_;
     std::shared_ptr<LockedPadState> padState_ = std::make_shared<LockedPadState>();
     std::shared_ptr<FrameMailbox> frameMailbox_ = std::make_shared<FrameMailbox>();
     ZentarisFrameSink frameSink_;

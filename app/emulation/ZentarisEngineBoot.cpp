@@ -47,7 +47,7 @@ void ZentarisEngine::openFile(const QString& path, int hostRamGB, bool isAppleSi
     setBanner(QStringLiteral("Inspecting %1…").arg(QFileInfo(path).fileName()));
     const ZentarisLibrary* lib = &lib_;
     inBackground(
-        this,
+        libraryCalls_, this,
         [lib, file = path.toStdString(), ram = plannedMemory(hostRamGB), isAppleSilicon] {
             BootAnswers answers;
             if (const auto text = lib->takeText(lib->inspect_file_json(file.c_str()))) {

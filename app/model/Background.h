@@ -30,12 +30,12 @@ void postToOwner(const QPointer<Owner>& owner, Apply apply) {
         Qt::QueuedConnection);
 }
 
-// Runs `work()` on the background pool, then `then` with its result on the GUI thread while `owner` exists: as
+// Runs `work()` on `pool`, then `then` with its result on the GUI thread while `owner` exists: as
 // `then(owner, result)` when it takes the owner, else as `then(result)`. `work` must not throw.
 template <typename Owner, typename Work, typename Then>
-void inBackground(Owner* owner, Work work, Then then) {
+void inBackground(QThreadPool& pool, Owner* owner, Work work, Then then) {
     QPointer<Owner> guard(owner);
-    backgroundPool().start([guard, work = std::move(work), then = std::move(then)]() mutable {
+    pool.start([guard, work = std::move(work), then = std::move(then)]() mutable {
         auto result = work();
         postToOwner(guard, [then = std::move(then), result = std::move(result)](Owner& o) mutable {
             if constexpr (std::is_invocable_v<Then&, Owner&, decltype(result)>) {
@@ -45,6 +45,12 @@ void inBackground(Owner* owner, Work work, Then then) {
             }
         });
     });
+}
+
+// The same on the background pool.
+template <typename Owner, typename Work, typename Then>
+void inBackground(Owner* owner, Work work, Then then) {
+    inBackground(backgroundPool(), owner, std::move(work), std::move(then));
 }
 
 }  // namespace tolvane::app

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +119,7 @@ Result probe_core_isolated(const std::filesystem::path& core_file, std::chrono::
     // The child inherits the host's unwritten output buffers; a core that flushes them (many log through
     // stdio) would print the host's pending output a second time.
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(fds[0]);
@@ -125,6 +127,11 @@ Result probe_core_isolated(const std::filesystem::path& core_file, std::chrono::
         return Result::failure("Could not start the core probe");
     }
     if (child == 0) {
+        // A child forked while another thread held a libc lock (the process exiting, another library
+        // loading) can block for ever in the core's loading. Its parent kills it after the timeout; a
+        // parent that is gone by then cannot, so the child goes with it instead of living on unseen.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(1);
         ::close(fds[0]);
         write_all(fds[1], encode(libretro::probe_libretro_core(core_file)));
         // Skip the parent's exit handlers and the core's destructors: only the answer matters.

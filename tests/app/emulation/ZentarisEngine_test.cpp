@@ -3,7 +3,10 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/emulation/SaveStateFiles.h"
 #include "app/paths/Paths.h"
@@ -72,6 +75,37 @@ TEST(CatalogCachesTest, TheFirstAvailableCoreRunsASystemAndOnlyListedSystemsCoun
     EXPECT_EQ(none.readyCoresCount, 0);
     EXPECT_EQ(none.readySystemsCount, 0);
     EXPECT_TRUE(none.availableSystemIDs.empty());
+}
+
+// A library call still running when the engine goes would run on into the process's exit and use the
+// library's state while the exit tears it down.
+TEST(EngineLifetimeTest, TheEngineWaitsForItsRunningLibraryCallsWhenItGoes) {
+    using namespace std::chrono_literals;
+    ScriptedZentaris::reset();
+    static std::atomic<bool> entered{false};
+    static std::atomic<bool> released{false};
+    static std::atomic<bool> finished{false};
+    ZentarisLibrary slow = ScriptedZentaris::table();
+    slow.inspect_file_json = [](const char*) -> char* {
+        entered = true;
+        while (!released) std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(50ms);
+        finished = true;
+        return nullptr;
+    };
+    ZentarisEngineSetup setup;
+    setup.library = &slow;
+    setup.loadCatalogAtStart = false;
+    auto engine = std::make_unique<ZentarisEngine>(setup);
+    engine->openFile(QStringLiteral("/games/slow.nes"), 16, false, false);
+    ASSERT_TRUE(waitFor([] { return entered.load(); }));
+    std::thread releaser([] {
+        std::this_thread::sleep_for(100ms);
+        released = true;
+    });
+    engine.reset();
+    EXPECT_TRUE(finished) << "the engine went while its inspection still ran";
+    releaser.join();
 }
 
 TEST_F(EngineTest, AnOpenOvertakenByARefusedOneLeavesNoSessionRunning) {

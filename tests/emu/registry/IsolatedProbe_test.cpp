@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 
@@ -115,6 +122,42 @@ TEST(IsolatedProbe, DebianCoresFillTheRegistryWithTheNamesOfTheirInfoFiles) {
     EXPECT_EQ(find_core(registry, "libretro:aborting"), nullptr);
     EXPECT_EQ(find_core(registry, "libretro:noise"), nullptr);
     EXPECT_NE(registry.catalog_json().find("\"total_systems\":33"), std::string::npos);
+}
+
+// A probe stuck in the core's loading whose caller dies (a process that exits while a background thread
+// probes) must not live on: it would hold the caller's output pipes and the core for ever.
+TEST(IsolatedProbe, AProbeWhoseCallerDiesEndsWithIt) {
+    TempDir folder;
+    const auto mark = folder.path() / "probe-pid";
+    ::setenv("TOLVANE_HANGING_CORE_MARK", mark.c_str(), 1);
+    const auto hanging = fs::path(TOLVANE_BINARY_DIR) / "tests" / "registry-fixtures" / "hanging_core.so";
+    // The probe inherits the write end; the read end sees its end once no process holds that.
+    int alive[2];
+    ASSERT_EQ(::pipe(alive), 0);
+    const pid_t caller = ::fork();
+    ASSERT_GE(caller, 0);
+    if (caller == 0) {
+        ::close(alive[0]);
+        probe_core_isolated(hanging, std::chrono::minutes(5));
+        ::_exit(0);
+    }
+    ::unsetenv("TOLVANE_HANGING_CORE_MARK");
+    ::close(alive[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(mark) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(mark)) << "the probe never loaded the core";
+    const pid_t probe = static_cast<pid_t>(std::stol(tolvane::testing::readFile(mark)));
+    ::kill(caller, SIGKILL);
+    ::waitpid(caller, nullptr, 0);
+
+    pollfd ending{alive[0], POLLIN, 0};
+    const bool ended = ::poll(&ending, 1, 10000) == 1;
+    char byte = 0;
+    EXPECT_TRUE(ended && ::read(alive[0], &byte, 1) == 0) << "the probe outlived its caller";
+    ::close(alive[0]);
+    if (!ended) ::kill(probe, SIGKILL);
 }
 
 }  // namespace
