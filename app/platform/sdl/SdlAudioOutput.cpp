@@ -85,6 +85,11 @@ void SdlAudioOutput::fill(void* userdata, std::uint8_t* stream, int length) {
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     std::size_t wanted = static_cast<std::size_t>(length) / sizeof(std::int16_t);
     std::lock_guard lock(feed->mutex);
+    if (feed->refilling && feed->drains.size() < refillDrains) {
+        std::fill_n(out, wanted, std::int16_t{0});
+        return;
+    }
+    feed->refilling = false;
     while (wanted > 0 && !feed->drains.empty()) {
         const std::vector<std::int16_t>& front = feed->drains.front();
         const std::size_t take = std::min(wanted, front.size() - feed->frontOffset);
@@ -95,6 +100,7 @@ void SdlAudioOutput::fill(void* userdata, std::uint8_t* stream, int length) {
         }
         out += take;
         wanted -= take;
+        feed->played = true;
         feed->frontOffset += take;
         if (feed->frontOffset == front.size()) {
             feed->drains.pop_front();
@@ -104,6 +110,7 @@ void SdlAudioOutput::fill(void* userdata, std::uint8_t* stream, int length) {
     if (wanted > 0) {
         std::fill_n(out, wanted, std::int16_t{0});
         ++feed->underruns;
+        feed->refilling = feed->played;
     }
 }
 

@@ -52,7 +52,13 @@ private:
         std::size_t frontOffset = 0;
         bool muted = false;
         std::uint64_t underruns = 0;
+        // Sound has played since the device opened.
+        bool played = false;
+        // The queue ran dry while playing: silence until refillDrains are queued, so the next drain does not
+        // run dry as narrowly as the last one.
+        bool refilling = false;
     };
+    static constexpr std::size_t refillDrains = 2;
     static void fill(void* feed, std::uint8_t* stream, int length);
 
     std::unique_ptr<SdlSubsystem> audio_;

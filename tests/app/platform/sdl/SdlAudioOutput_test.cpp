@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -72,6 +73,36 @@ TEST_F(DiskAudioTest, TheFileHoldsExactlyTheDrainedSamplesAfterItsLeadingSilence
     EXPECT_TRUE(std::equal(drained.begin(), drained.end(), samples.begin()));
     EXPECT_TRUE(std::all_of(samples.begin() + static_cast<long>(drained.size()), samples.end(),
                             [](std::int16_t s) { return s == 0; }));
+}
+
+TEST_F(DiskAudioTest, AfterRunningDryTheNextDrainWaitsForOneMoreSoTheyPlayTogether) {
+    const auto drain = [](int first) {
+        std::vector<std::int16_t> samples(734);
+        std::iota(samples.begin(), samples.end(), static_cast<std::int16_t>(first));
+        return samples;
+    };
+    const std::vector<std::int16_t> a = drain(1), b = drain(2001), c = drain(4001);
+    {
+        SdlAudioOutput audio;
+        ASSERT_TRUE(audio.open(44100, false));
+        ASSERT_TRUE(audio.enqueue(a.data(), a.size()));
+        ASSERT_TRUE(waitUntilPlayed(audio));
+        const std::uint64_t dry = audio.underruns();
+        ASSERT_TRUE(audio.enqueue(b.data(), b.size()));
+        // The drain lasts about 8 ms: without the refill it would have played long before.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(audio.pendingDrains(), 1u) << "a lone drain after running dry waits for the next one";
+        EXPECT_EQ(audio.underruns(), dry) << "the refill is the same shortage, counted once";
+        ASSERT_TRUE(audio.enqueue(c.data(), c.size()));
+        ASSERT_TRUE(waitUntilPlayed(audio));
+    }
+    const std::vector<std::int16_t> samples = played();
+    ASSERT_GE(samples.size(), a.size());
+    EXPECT_TRUE(std::equal(a.begin(), a.end(), samples.begin()));
+    std::vector<std::int16_t> together = b;
+    together.insert(together.end(), c.begin(), c.end());
+    const auto found = std::search(samples.begin(), samples.end(), together.begin(), together.end());
+    EXPECT_NE(found, samples.end()) << "the two drains play back to back";
 }
 
 TEST_F(DiskAudioTest, AnOddLastSampleIsDroppedAndASingleSampleQueuesNothing) {
