@@ -4,25 +4,21 @@
 // time of find and head (child processes) is reported beside theirs. At the end the program prints the
 // scanner's time over find + head's.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/WallTimeComparison.h"
 #include "emu/formats/FolderScanner.h"
 
-extern char** environ;
-
 namespace {
+
+using tolvane::bench::childCpuSeconds;
+using tolvane::bench::run;
 
 namespace fs = std::filesystem;
 
@@ -66,29 +62,6 @@ const Tree& tree() {
     return instance;
 }
 
-// Runs a program with its output on /dev/null; false when it could not start or did not exit with 0.
-bool run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (started) waitpid(pid, &status, 0);
-    return started && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-double childCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 void BM_ConsoleFolderScan(benchmark::State& state) {
     const Tree& t = tree();
     std::size_t items = 0;
@@ -116,26 +89,11 @@ void BM_FindAndHead(benchmark::State& state) {
 BENCHMARK(BM_ConsoleFolderScan)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_FindAndHead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// Keeps the wall time per iteration of every run, so the two sides can be set against each other at the end.
-class WallTimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-                wallTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> wallTimes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    WallTimeReporter reporter;
+    tolvane::bench::WallTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto scan = reporter.wallTimes.find("BM_ConsoleFolderScan");
     const auto shell = reporter.wallTimes.find("BM_FindAndHead");

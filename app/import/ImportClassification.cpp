@@ -4,8 +4,10 @@
 #include <system_error>
 
 #include "app/import/ConsoleInspection.h"
+#include "app/import/LaunchTargetSearch.h"
 #include "app/import/NativeProgram.h"
 #include "core/text/AsciiCase.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app::importer {
 
@@ -32,17 +34,18 @@ std::string quotedName(const std::string& name) { return "\u201C" + name + "\u20
 
 ImportResult macApplication(const fs::path& item) {
     const std::string title = cleanDisplayTitle(item.stem().string());
-    return {linkedInPlace(item, ImportedGameKind::macApp, title, "app", "Native macOS app " + kDot + " Linked in place"),
-            false, "Added macOS app " + quotedName(title) + " to Library."};
+    return {
+        linkedInPlace(item, ImportedGameKind::macApp, title, "app", "Native macOS app " + kDot + " Linked in place"),
+        false, "Added macOS app " + quotedName(title) + " to Library."};
 }
 
-// A program of this system (an AppImage, an ELF executable) takes the application road with texts that name
-// this system instead of macOS.
+// A program of this system (an AppImage, an ELF executable) takes the application road, its texts naming
+// the machine it runs on. Only the fixed words are worded: a title stays as the file names it.
 ImportResult nativeProgram(const fs::path& item, const std::string& extension) {
     const std::string title = cleanDisplayTitle(extension.empty() ? item.filename().string() : item.stem().string());
     return {linkedInPlace(item, ImportedGameKind::macApp, title, extension,
-                          "Native Linux program " + kDot + " Linked in place"),
-            false, "Added Linux program " + quotedName(title) + " to Library."};
+                          text::platformWording("Native macOS app " + kDot + " Linked in place")),
+            false, text::platformWording("Added macOS app ") + quotedName(title) + " to Library."};
 }
 
 ImportResult macInstaller(const fs::path& item) {
@@ -72,13 +75,6 @@ ImportResult windowsItem(const fs::path& item, const std::string& extension) {
 
 }  // namespace
 
-bool looksLikeInstallerName(std::string_view name) {
-    for (const std::string_view prefix : {"setup", "install", "autorun", "gog_setup"}) {
-        if (name.starts_with(prefix)) return true;
-    }
-    return name.find("installer") != std::string_view::npos || name.ends_with("_setup") || name.ends_with("-setup");
-}
-
 ImportResult importItem(const fs::path& item, const fs::path& extractRoot, const ImportProgress& progress,
                         FolderRoads& roads) {
     const fs::path url = fs::absolute(item).lexically_normal();
@@ -100,9 +96,8 @@ ImportResult importItem(const fs::path& item, const fs::path& extractRoot, const
         if (extension == "iso" || extension == "img" || extension == "cdr") {
             const auto inspection = inspectConsoleTarget(named);
             if (inspection && inspection->detectedByMagic) {
-                return makeConsoleImportResult(named, extension, inspection->systemName + " Disc " + kDot +
-                                                                     " Ready in Zovavov",
-                                               inspection);
+                return makeConsoleImportResult(
+                    named, extension, inspection->systemName + " Disc " + kDot + " Ready in Zovavov", inspection);
             }
         }
         return roads.importDiscImage(named, extension, progress);

@@ -22,10 +22,6 @@ public:
                                        const std::filesystem::path& extractRoot, const ImportProgress& progress) = 0;
 };
 
-// True for base names (lower case, without extension) that installers carry: setup*, install*, autorun*,
-// gog_setup*, *installer*, *_setup, *-setup.
-bool looksLikeInstallerName(std::string_view lowerBaseName);
-
 // Turns one file or folder the user brought into one imported game, linked in place, by its extension and
 // whether it is a folder. Synchronous and possibly long (mounting, unpacking, walking folders): never call it
 // on the GUI thread. Throws GameImportError, or passes on what the folder roads throw.

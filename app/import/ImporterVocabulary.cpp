@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/platform/files/MimeGlobs.h"
 #include "core/text/AsciiCase.h"
 #include "core/text/PlatformWording.h"
 #include "core/text/WhiteSpace.h"
 
 namespace tolvane::app::importer {
-
 
 const ExtensionSet& windowsExtensions() {
     static const ExtensionSet set{"exe", "msi", "bat", "cmd", "lnk"};
@@ -31,20 +31,20 @@ const ExtensionSet& macExtensions() {
 }
 
 const ExtensionSet& consoleExtensions() {
-    static const ExtensionSet set{
-        "nes", "unf", "sfc",  "smc", "gb",  "gbc", "gba",   "z64",    "v64", "n64", "nds", "dsi",
-        "3ds", "cci", "cia",  "cxi", "gcm", "rvz", "gcz",   "ciso",   "wbfs", "wad", "wud", "wux",
-        "rpx", "wua", "nsp",  "xci", "nro", "nso", "cue",   "m3u",    "chd", "pbp", "cso", "vpk",
-        "sfb", "sfo", "elf",  "self", "ffpkg", "ffpfsc", "pfs", "md", "gen", "smd", "sms", "gg",
-        "32x", "gdi", "cdi",  "xiso", "xbe", "xex", "ch8",  "sc8",    "a26", "pce", "neo"};
+    static const ExtensionSet set{"nes",   "unf",    "sfc", "smc", "gb",  "gbc", "gba", "z64", "v64", "n64",
+                                  "nds",   "dsi",    "3ds", "cci", "cia", "cxi", "gcm", "rvz", "gcz", "ciso",
+                                  "wbfs",  "wad",    "wud", "wux", "rpx", "wua", "nsp", "xci", "nro", "nso",
+                                  "cue",   "m3u",    "chd", "pbp", "cso", "vpk", "sfb", "sfo", "elf", "self",
+                                  "ffpkg", "ffpfsc", "pfs", "md",  "gen", "smd", "sms", "gg",  "32x", "gdi",
+                                  "cdi",   "xiso",   "xbe", "xex", "ch8", "sc8", "a26", "pce", "neo"};
     return set;
 }
 
 const std::vector<std::string>& allSupportedExtensions() {
     static const std::vector<std::string> all = [] {
         std::vector<std::string> list;
-        for (const ExtensionSet* set : {&windowsExtensions(), &discExtensions(), &archiveExtensions(),
-                                        &macExtensions(), &consoleExtensions()}) {
+        for (const ExtensionSet* set :
+             {&windowsExtensions(), &discExtensions(), &archiveExtensions(), &macExtensions(), &consoleExtensions()}) {
             list.insert(list.end(), set->begin(), set->end());
         }
         std::sort(list.begin(), list.end());
@@ -53,9 +53,21 @@ const std::vector<std::string>& allSupportedExtensions() {
     return all;
 }
 
+std::vector<std::string> supportedContentTypes() {
+    std::vector<std::string> types{"inode/directory", "application/vnd.appimage", "application/x-cd-image",
+                                   "application/zip"};
+    for (const std::string& extension : allSupportedExtensions()) {
+        std::optional<std::string> type = platform::mimeTypeForExtension(extension);
+        // Folders and other non-file types are no data a file can carry.
+        if (!type || type->starts_with("inode/")) continue;
+        if (std::find(types.begin(), types.end(), *type) == types.end()) types.push_back(std::move(*type));
+    }
+    return types;
+}
+
 const ExtensionSet& genericParentFolderNames() {
-    static const ExtensionSet set{"downloads", "desktop", "documents", "win64", "win32",
-                                  "bin",       "binaries", "game",     "x64"};
+    static const ExtensionSet set{"downloads", "desktop",  "documents", "win64", "win32",
+                                  "bin",       "binaries", "game",      "x64"};
     return set;
 }
 

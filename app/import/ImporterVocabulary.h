@@ -24,6 +24,11 @@ const ExtensionSet& consoleExtensions();
 // The union of the five sets, sorted by character code.
 const std::vector<std::string>& allSupportedExtensions();
 
+// The MIME types of what the add-game panel and the desktop entry accept, computed afresh on each call: a
+// folder, a native program package, a disc image and a zip archive, then the desktop's type of each supported
+// extension, each once, leaving out extensions the desktop has no file type for.
+std::vector<std::string> supportedContentTypes();
+
 // Folder names that say nothing about the game inside them (an installer in Downloads keeps its own name).
 const ExtensionSet& genericParentFolderNames();
 

@@ -11,7 +11,7 @@ namespace {
 constexpr std::array<WordingPair, 0> kTable{};
 #else
 constexpr std::array kTable{
-    WordingPair{"native macOS app", "native Linux program"},
+    WordingPair{"macOS app", "Linux program"},
     WordingPair{"Apple Silicon Macs", "ARM64 Linux machines"},
     WordingPair{"Apple Silicon Mac", "ARM64 Linux machine"},
     WordingPair{"this Intel Mac", "this x86-64 Linux machine"},

@@ -8,12 +8,15 @@
 #include "app/import/ConsoleInspection.h"
 #include "app/import/ImportClassification.h"
 #include "app/import/NativeProgram.h"
+#include "tests/app/import/ImportFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::importer {
 namespace {
 
 namespace fs = std::filesystem;
+using fixtures::elf;
+using fixtures::executable;
 using testing::TempDir;
 
 // Records which folder road was taken; each answers with a record naming itself.
@@ -44,31 +47,12 @@ private:
     }
 };
 
-// The smallest 64-bit little-endian ELF header of the given type, with one program header (PT_INTERP when
-// `interpreter`).
-std::string elf(std::uint16_t type, bool interpreter) {
-    std::string bytes(64 + 56, '\0');
-    bytes[0] = 0x7f, bytes[1] = 'E', bytes[2] = 'L', bytes[3] = 'F', bytes[4] = 2, bytes[5] = 1, bytes[6] = 1;
-    bytes[16] = static_cast<char>(type);
-    bytes[32] = 64;  // program headers right after the header
-    bytes[54] = 56;  // one entry of 56 bytes
-    bytes[56] = 1;
-    bytes[64] = interpreter ? 3 : 1;
-    return bytes;
-}
-
-fs::path executable(const TempDir& dir, const std::string& name, const std::string& bytes) {
-    const fs::path file = dir.write(name, bytes);
-    fs::permissions(file, fs::perms::owner_all);
-    return file;
-}
-
 struct RoadCase {
     const char* name;
     std::string item;  // relative; a trailing "/" makes a folder
     std::string bytes;
     bool executable;
-    std::string road;   // the folder road taken, or empty when the record came from importItem itself
+    std::string road;  // the folder road taken, or empty when the record came from importItem itself
     ImportedGameKind kind;
     std::string title;
     std::string sourceExtension;
@@ -93,8 +77,8 @@ TEST(ImportClassification, EachRoadWithItsTexts) {
         {"ELF executable", "Games/space_run", elf(2, false), true, "", ImportedGameKind::macApp, "space run", "",
          "Native Linux program " + dot + " Linked in place", "Added Linux program \u201Cspace run\u201D to Library.",
          false},
-        {"position-independent ELF", "Games/runner.x86_64", elf(3, true), true, "", ImportedGameKind::macApp,
-         "runner", "x86_64", "Native Linux program " + dot + " Linked in place",
+        {"position-independent ELF", "Games/runner.x86_64", elf(3, true), true, "", ImportedGameKind::macApp, "runner",
+         "x86_64", "Native Linux program " + dot + " Linked in place",
          "Added Linux program \u201Crunner\u201D to Library.", false},
         {"windows game", "Some Game/Some_Game.v1.0.exe", "MZ", false, "", ImportedGameKind::windowsGame,
          "Some Game v1 0", "exe", "Linked in place " + dot + " Some_Game.v1.0.exe",
@@ -114,8 +98,17 @@ TEST(ImportClassification, EachRoadWithItsTexts) {
         {"batch file by name", "Game/run.bat", "x", false, "", ImportedGameKind::windowsGame, "run", "bat",
          "Linked in place " + dot + " run.bat", "Added Windows game \u201Crun\u201D to Library.", false},
         {"disc image in capitals", "Discs/Game.ISO", "plain", false, "disc:iso", {}, "", "", "", "disc:iso", false},
-        {"sparse bundle folder", "Discs/Game.sparsebundle/", "", false, "disc:sparsebundle", {}, "", "", "",
-         "disc:sparsebundle", false},
+        {"sparse bundle folder",
+         "Discs/Game.sparsebundle/",
+         "",
+         false,
+         "disc:sparsebundle",
+         {},
+         "",
+         "",
+         "",
+         "disc:sparsebundle",
+         false},
         {"dmg", "Discs/Game.dmg", "x", false, "disc:dmg", {}, "", "", "", "disc:dmg", false},
         {"console-named folder", "Games/Pack.nsp/", "", false, "folder", {}, "", "", "", "folder", false},
         {"plain folder", "Games/Pack/", "", false, "folder", {}, "", "", "", "folder", false},
@@ -133,8 +126,8 @@ TEST(ImportClassification, EachRoadWithItsTexts) {
         }
         RecordingRoads roads;
         std::vector<std::string> progress;
-        const ImportResult result =
-            importItem(item, dir.path() / "Extracted", [&](const std::string& p) { progress.push_back(p); }, roads);
+        const ImportResult result = importItem(
+            item, dir.path() / "Extracted", [&](const std::string& p) { progress.push_back(p); }, roads);
         EXPECT_EQ(roads.taken, c.road) << c.name;
         EXPECT_EQ(result.summaryMessage, c.summary) << c.name;
         if (!c.road.empty()) continue;
@@ -155,9 +148,11 @@ TEST(ImportClassification, FolderRoadReportsItsScanAndArchivesGetTheExtractRoot)
     fs::create_directories(dir.path() / "My Game");
     RecordingRoads roads;
     std::vector<std::string> progress;
-    importItem(dir.path() / "My Game", dir.path() / "X", [&](const std::string& p) { progress.push_back(p); }, roads);
+    importItem(
+        dir.path() / "My Game", dir.path() / "X", [&](const std::string& p) { progress.push_back(p); }, roads);
     EXPECT_EQ(progress, (std::vector<std::string>{"Scanning folder \u201CMy Game\u201D\u2026"}));
-    importItem(dir.write("a.zip", "x"), dir.path() / "X", [](const std::string&) {}, roads);
+    importItem(
+        dir.write("a.zip", "x"), dir.path() / "X", [](const std::string&) {}, roads);
     EXPECT_EQ(roads.lastExtractRoot, dir.path() / "X");
 }
 
@@ -166,14 +161,14 @@ TEST(ImportClassification, FailuresAndTheirTexts) {
     RecordingRoads roads;
     const auto failure = [&](const fs::path& item) -> std::string {
         try {
-            importItem(item, dir.path(), [](const std::string&) {}, roads);
+            importItem(
+                item, dir.path(), [](const std::string&) {}, roads);
         } catch (const GameImportError& error) {
             return error.description();
         }
         return "imported";
     };
-    EXPECT_EQ(failure(dir.write("notes.txt", "x")),
-              GameImportError::unsupportedFormat("txt").description());
+    EXPECT_EQ(failure(dir.write("notes.txt", "x")), GameImportError::unsupportedFormat("txt").description());
     EXPECT_TRUE(failure(dir.write("notes.txt", "x")).starts_with("Unsupported file format \u201C.txt"));
     EXPECT_EQ(failure(dir.write("README", "x")), GameImportError::unsupportedFormat("README").description());
     EXPECT_EQ(failure(dir.path() / "Gone.exe"),
@@ -181,7 +176,8 @@ TEST(ImportClassification, FailuresAndTheirTexts) {
     // A shared library, an ELF without its execute bit and an executable script are no programs.
     EXPECT_EQ(failure(executable(dir, "libgame.so.1", elf(3, false))),
               GameImportError::unsupportedFormat("1").description());
-    EXPECT_EQ(failure(dir.write("plain-elf", elf(2, false))), GameImportError::unsupportedFormat("plain-elf").description());
+    EXPECT_EQ(failure(dir.write("plain-elf", elf(2, false))),
+              GameImportError::unsupportedFormat("plain-elf").description());
     EXPECT_EQ(failure(executable(dir, "start-game", "#!/bin/sh\n")),
               GameImportError::unsupportedFormat("start-game").description());
     EXPECT_EQ(roads.taken, "");
@@ -195,7 +191,9 @@ TEST(NativeProgram, ElfKinds) {
     EXPECT_FALSE(isNativeExecutable(executable(dir, "library", elf(3, false))));
     EXPECT_FALSE(isNativeExecutable(executable(dir, "object", elf(1, false))));
     EXPECT_FALSE(isNativeExecutable(dir.write("not-executable", elf(2, false))));
-    EXPECT_FALSE(isNativeExecutable(executable(dir, "short", "\x7f" "ELF")));
+    EXPECT_FALSE(isNativeExecutable(executable(dir, "short",
+                                               "\x7f"
+                                               "ELF")));
     for (const auto& entry : fs::directory_iterator("/usr/lib/x86_64-linux-gnu")) {
         if (entry.path().filename().string().starts_with("libz.so.1.")) {
             EXPECT_FALSE(isNativeExecutable(entry.path())) << entry.path();
@@ -231,21 +229,25 @@ TEST(ConsoleInspection, DiscsAndRomsThroughTheLibrary) {
 
     // The disc goes the console road with the disc texts; the plain ISO to the disc image road.
     RecordingRoads roads;
-    const ImportResult console = importItem(iso, dir.path(), [](const std::string&) {}, roads);
+    const ImportResult console = importItem(
+        iso, dir.path(), [](const std::string&) {}, roads);
     EXPECT_EQ(roads.taken, "");
     EXPECT_EQ(console.game.kind, ImportedGameKind::consoleGame);
     EXPECT_EQ(console.game.sourceExtension, "ps2");
     EXPECT_EQ(console.game.consoleSystemID, "ps2");
-    EXPECT_EQ(console.game.notes, disc->systemName + " Disc \u00B7 Ready in Zovavov (SLUS_203.12) \u00B7 Game_Disc.iso");
+    EXPECT_EQ(console.game.notes,
+              disc->systemName + " Disc \u00B7 Ready in Zovavov (SLUS_203.12) \u00B7 Game_Disc.iso");
     EXPECT_EQ(console.summaryMessage, "Detected " + disc->systemName + ": \u201C" + disc->title +
                                           "\u201D (SLUS_203.12) \u2014 ready to play in Zovavov.");
     EXPECT_TRUE(console.autoLaunchRecommended);
-    importItem(plain, dir.path(), [](const std::string&) {}, roads);
+    importItem(
+        plain, dir.path(), [](const std::string&) {}, roads);
     EXPECT_EQ(roads.taken, "disc:iso");
 
     // A ROM named for its system but with content the library cannot confirm still imports by its name.
     const fs::path rom = dir.write("Cool_Game.nes", std::string(40000, '\x5a'));
-    const ImportResult byName = importItem(rom, dir.path(), [](const std::string&) {}, roads);
+    const ImportResult byName = importItem(
+        rom, dir.path(), [](const std::string&) {}, roads);
     EXPECT_EQ(byName.game.kind, ImportedGameKind::consoleGame);
     EXPECT_EQ(byName.game.consoleSystemID, "nes");
     EXPECT_TRUE(byName.game.notes.starts_with("Console ROM \u00B7 Linked in place \u00B7 ")) << byName.game.notes;

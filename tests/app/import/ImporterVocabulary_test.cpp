@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "app/import/ImporterVocabulary.h"
+#include "tests/support/Prerequisite.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace tolvane::app::importer {
 namespace {
@@ -62,8 +67,8 @@ TEST(ImporterVocabulary, NameHelpers) {
         std::string name;
         std::string base;
     } bases[] = {
-        {"Pack.TAR.GZ", "Pack"}, {"pack.tgz", "pack"},   {"game.tar.zst", "game"}, {"game.zip", "game"},
-        {"noext", "noext"},      {"a.tar.bz2", "a"},     {"b.tar.xz", "b"},        {"c.tar", "c"},
+        {"Pack.TAR.GZ", "Pack"}, {"pack.tgz", "pack"}, {"game.tar.zst", "game"}, {"game.zip", "game"},
+        {"noext", "noext"},      {"a.tar.bz2", "a"},   {"b.tar.xz", "b"},        {"c.tar", "c"},
     };
     for (const auto& c : bases) EXPECT_EQ(stripCompoundArchiveExtension(c.name), c.base) << c.name;
 
@@ -72,6 +77,60 @@ TEST(ImporterVocabulary, NameHelpers) {
     EXPECT_EQ(lowerExtension(".hidden"), "");
     EXPECT_EQ(lowerExtension("trailing."), "");
     EXPECT_EQ(lowerExtension("Tool.AppImage"), "appimage");
+}
+
+std::vector<std::string> desktopEntryTypes() {
+    std::ifstream entry(std::string(TOLVANE_SOURCE_DIR) + "/data/tolvane-studio.desktop");
+    std::string line;
+    std::vector<std::string> types;
+    while (std::getline(entry, line)) {
+        if (!line.starts_with("MimeType=")) continue;
+        std::stringstream list(line.substr(9));
+        for (std::string type; std::getline(list, type, ';');) {
+            if (!type.empty()) types.push_back(type);
+        }
+    }
+    return types;
+}
+
+// The desktop's MIME database decides the types: a database of our own shows the order, the weights, the
+// case rules, the duplicates and the types that are no file data.
+TEST(ImporterVocabulary, ContentTypesFollowTheDesktopsDatabase) {
+    const testing::TempDir home;
+    home.write("data/mime/globs2",
+               "# generated\n"
+               "80:application/x-cd-image:*.iso\n"
+               "50:application/x-wii-rom:*.iso\n"
+               "60:application/x-nes-rom:*.NES\n"
+               "50:application/x-nes-rom:*.unf\n"
+               "50:text/x-case-sensitive:*.GB:cs\n"
+               "50:application/x-gameboy-rom:*.gb\n"
+               "50:inode/x-bundle:*.sparsebundle\n"
+               "50:application/zip:*.zip\n"
+               "50:application/x-other:*.zipped\n"
+               "broken line\n"
+               "x:application/x-bad-weight:*.bin\n");
+    home.write("low/mime/globs2", "90:application/x-7z-compressed:*.7z\n40:application/x-lower:*.nes\n");
+    const testing::ScopedEnv dataHome("XDG_DATA_HOME", (home.path() / "data").string());
+    const testing::ScopedEnv dataDirs("XDG_DATA_DIRS", (home.path() / "low").string());
+    EXPECT_EQ(supportedContentTypes(),
+              (std::vector<std::string>{"inode/directory", "application/vnd.appimage", "application/x-cd-image",
+                                        "application/zip", "application/x-7z-compressed", "application/x-gameboy-rom",
+                                        "application/x-nes-rom"}));
+}
+
+TEST(ImporterVocabulary, TheDesktopEntryClaimsOnlyTypesTheImporterTakes) {
+    const testing::ScopedEnv dataHome("XDG_DATA_HOME", std::nullopt);
+    const testing::ScopedEnv dataDirs("XDG_DATA_DIRS", "/usr/share");
+    if (!std::filesystem::exists("/usr/share/mime/globs2")) TOLVANE_SKIP_MISSING("shared-mime-info");
+    const std::vector<std::string> types = supportedContentTypes();
+    EXPECT_NE(std::find(types.begin(), types.end(), "application/x-ms-dos-executable"), types.end());
+    EXPECT_EQ(std::count(types.begin(), types.end(), "application/x-cd-image"), 1);
+    const std::vector<std::string> claimed = desktopEntryTypes();
+    ASSERT_FALSE(claimed.empty());
+    for (const std::string& type : claimed) {
+        EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
+    }
 }
 
 }  // namespace

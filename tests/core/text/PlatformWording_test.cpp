@@ -29,6 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PlatformWording,
     ::testing::Values(
         WordingCase{"NativeMacOSApp", "native macOS app", "native Linux program"},
+        WordingCase{"ImportedMacOSApp", "Added macOS app “", "Added Linux program “"},
+        WordingCase{"MacOSApps", "macOS apps", "Linux apps"},
         WordingCase{"AppleSiliconMacs", "Apple Silicon Macs", "ARM64 Linux machines"},
         WordingCase{"AppleSiliconMac", "Measured on this Apple Silicon Mac.", "Measured on this ARM64 Linux machine."},
         WordingCase{"ThisIntelMac", "installed on this Intel Mac", "installed on this x86-64 Linux machine"},
@@ -40,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Requested game is not installed on the Linux machine."},
         WordingCase{"MacApp", "Mac App", "Linux App"},
         WordingCase{"Macs", "on 32–512 GB Macs.", "on 32–512 GB Linux machines."},
-        WordingCase{"MacAlone", "Mac", "Linux"},
-        WordingCase{"MacInParentheses", " (Mac)", " (Linux)"},
+        WordingCase{"MacAlone", "Mac", "Linux"}, WordingCase{"MacInParentheses", " (Mac)", " (Linux)"},
         WordingCase{"MacDrives", "standard Mac drives", "standard Linux drives"},
         WordingCase{"MacOSNative", "macOS Native", "Linux Native"},
         WordingCase{"NativeMacOS", "Native macOS Port", "Native Linux Port"},

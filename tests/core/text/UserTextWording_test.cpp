@@ -101,12 +101,14 @@ constexpr Exception kAllowed[] = {
     {"app/import/ImportClassification.cpp", " \\u2014 ready to open in macOS Installer.",
      "an imported macOS installer package"},
     {"app/library/LibraryRules.cpp", "macOS Package", "the kind badge of an imported macOS installer package"},
+    {"app/import/SystemImportRoads.cpp", "Native macOS ", "an imported macOS application on a disc"},
+    {"app/import/SystemImportRoads.cpp", "macOS ", "an imported macOS installer package on a disc"},
 };
 
 // Fixed tables whose texts are worded where they are read rather than where they are written.
 constexpr const char* kWordedWhereRead[] = {
-    "core/routing/RouteReason.cpp",        "core/catalogue/GameCatalog.cpp",
-    "core/catalogue/CoreGameFacts.cpp",    "core/catalogue/CompatibilityStatus.cpp",
+    "core/routing/RouteReason.cpp",          "core/catalogue/GameCatalog.cpp",
+    "core/catalogue/CoreGameFacts.cpp",      "core/catalogue/CompatibilityStatus.cpp",
     "emu/downloads/StandaloneDownloads.cpp",
 };
 
@@ -155,10 +157,11 @@ TEST(UserTextWording, NoTextOfTheProgramNamesTheMacOutsideTheWordingTable) {
 }
 
 TEST(UserTextWording, TheScanSeesLiteralsAndTheirWordingCalls) {
-    const std::string source = "// on the Mac\n"
-                               "auto a = \"on this Mac\"; /* Mac */\n"
-                               "auto b = text::platformWording(flag ? \"the Mac\" : \"x\") + \"Mac\";\n"
-                               "auto c = R\"x(macOS)x\"; int d = 1'000; auto e = 'M';\n";
+    const std::string source =
+        "// on the Mac\n"
+        "auto a = \"on this Mac\"; /* Mac */\n"
+        "auto b = text::platformWording(flag ? \"the Mac\" : \"x\") + \"Mac\";\n"
+        "auto c = R\"x(macOS)x\"; int d = 1'000; auto e = 'M';\n";
     const std::vector<Literal> literals = literalsOf(source, true);
     ASSERT_EQ(literals.size(), 6u);
     EXPECT_EQ(literals[0].text, "on this Mac");

@@ -1,0 +1,99 @@
+// The launch target search over a generated game tree of 100,000 files four levels deep, against
+// `find -maxdepth 4` over the same tree. Both run on a warm page cache and are measured by wall time, one
+// run each; find's processor time is reported beside it. At the end the program prints the search's time
+// over find's (target at most 2x).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/import/LaunchTargetSearch.h"
+#include "bench/WallTimeComparison.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tolvane::bench::childCpuSeconds;
+using tolvane::bench::run;
+
+constexpr int kFanOut = 10;          // folders at each of depths 1, 2 and 3
+constexpr int kFilesPerFolder = 100;  // files at depth 4
+
+// A game's data with its executable at the top: textures, sounds, scripts and libraries, one in a hundred
+// carrying an execute bit as unpacked Linux libraries do.
+struct Tree {
+    fs::path root;
+
+    Tree() {
+        std::string pattern = (fs::temp_directory_path() / "launch-search-bench-XXXXXX").string();
+        root = mkdtemp(pattern.data());
+        const char* extensions[] = {".dat", ".png", ".ogg", ".dll", ".txt", ".pak", ".json", ".so"};
+        for (int a = 0; a < kFanOut; ++a) {
+            for (int b = 0; b < kFanOut; ++b) {
+                for (int c = 0; c < kFanOut; ++c) {
+                    const fs::path folder = root / ("area" + std::to_string(a)) / ("set" + std::to_string(b)) /
+                                            ("part" + std::to_string(c));
+                    fs::create_directories(folder);
+                    for (int f = 0; f < kFilesPerFolder; ++f) {
+                        const fs::path file = folder / ("asset" + std::to_string(f) + extensions[f % 8]);
+                        std::ofstream(file) << "data " << f;
+                        if (f == 7) fs::permissions(file, fs::perms::owner_exec, fs::perm_options::add);
+                    }
+                }
+            }
+        }
+        std::ofstream(root / "Sky_Harbor.exe") << "MZ";
+        fs::resize_file(root / "Sky_Harbor.exe", 5'000'000);
+    }
+    ~Tree() {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+};
+
+const Tree& tree() {
+    static const Tree instance;
+    return instance;
+}
+
+void BM_FindBestLaunchable(benchmark::State& state) {
+    const Tree& t = tree();
+    run({"find", t.root.string(), "-maxdepth", "4"});  // the page cache warmed for both sides alike
+    for (auto _ : state) {
+        const auto found = tolvane::app::importer::findBestLaunchable(t.root, "Sky Harbor");
+        if (!found.targetPath.ends_with("Sky_Harbor.exe")) state.SkipWithError("the search missed the game");
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void BM_FindMaxDepth4(benchmark::State& state) {
+    const Tree& t = tree();
+    run({"find", t.root.string(), "-maxdepth", "4"});
+    const double before = childCpuSeconds();
+    for (auto _ : state) {
+        if (!run({"find", t.root.string(), "-maxdepth", "4"})) state.SkipWithError("find failed");
+    }
+    state.counters["children_cpu_ms"] = (childCpuSeconds() - before) * 1000.0 / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_FindBestLaunchable)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FindMaxDepth4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    tolvane::bench::WallTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto search = reporter.wallTimes.find("BM_FindBestLaunchable");
+    const auto find = reporter.wallTimes.find("BM_FindMaxDepth4");
+    if (search != reporter.wallTimes.end() && find != reporter.wallTimes.end()) {
+        std::printf("search %.1f ms, find -maxdepth 4 %.1f ms by wall time: the search takes %.2fx (target at most 2x)\n",
+                    search->second, find->second, search->second / find->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
