@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using tolvane::bench::childCpuSeconds;
 using tolvane::bench::run;
 
-constexpr int kFanOut = 10;          // folders at each of depths 1, 2 and 3
+constexpr int kFanOut = 10;           // folders at each of depths 1, 2 and 3
 constexpr int kFilesPerFolder = 100;  // files at depth 4
 
 // A game's data with its executable at the top: textures, sounds, scripts and libraries, one in a hundred
@@ -91,8 +91,9 @@ int main(int argc, char** argv) {
     const auto search = reporter.wallTimes.find("BM_FindBestLaunchable");
     const auto find = reporter.wallTimes.find("BM_FindMaxDepth4");
     if (search != reporter.wallTimes.end() && find != reporter.wallTimes.end()) {
-        std::printf("search %.1f ms, find -maxdepth 4 %.1f ms by wall time: the search takes %.2fx (target at most 2x)\n",
-                    search->second, find->second, search->second / find->second);
+        std::printf(
+            "search %.1f ms, find -maxdepth 4 %.1f ms by wall time: the search takes %.2fx (target at most 2x)\n",
+            search->second, find->second, search->second / find->second);
     }
     benchmark::Shutdown();
     return 0;

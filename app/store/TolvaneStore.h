@@ -124,6 +124,8 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(int refreshRevision READ refreshRevision NOTIFY refreshRevisionChanged)
     Q_PROPERTY(QDateTime lastRefreshedAt READ lastRefreshedAt NOTIFY lastRefreshedAtChanged)
     Q_PROPERTY(QString bannerNotice READ bannerNotice WRITE setBannerNotice NOTIFY bannerNoticeChanged)
+    Q_PROPERTY(bool isImportingGame READ isImportingGame NOTIFY importStateChanged)
+    Q_PROPERTY(QString importStatusMessage READ importStatusMessage NOTIFY importStateChanged)
 
 public:
     explicit TolvaneStore(StoreSources sources = StoreSources::system(), QObject* parent = nullptr);
@@ -250,6 +252,23 @@ public:
     // Opens the launcher at this place of pcLaunchers, or its download page; another place is ignored.
     Q_INVOKABLE void openOrDownloadLauncher(int index);
 
+    // Importing games ---------------------------------------------------------------------------------------
+    bool isImportingGame() const { return isImportingGame_; }
+    // The progress line of the running import; empty when none runs.
+    QString importStatusMessage() const { return importStatusMessage_; }
+    // Imports the files and folders one after another off the GUI thread, each new game put first in the list
+    // (replacing an entry of the same target) and saved; ends with one banner and, when a game was added,
+    // gamesImported() and a rescan. A request while an import runs is dropped.
+    Q_INVOKABLE void importLocalGames(const QStringList& paths);
+    // Removes the entry from the list only: its files, disc image and artwork stay.
+    Q_INVOKABLE void removeImportedGame(const QString& id);
+    // Detaches the game's disc image (off the GUI thread) and forgets its mount point; a busy volume stays.
+    Q_INVOKABLE void ejectDisc(const QString& id);
+    // A game the emulation host unpacked itself: put first in the list, replacing an entry of the same target.
+    void registerImportedGame(importer::ImportedGame game);
+    // Where archives are unpacked: "GOG Games" in the drive C of the chosen CrossOver bottle, or of our own.
+    std::filesystem::path defaultGameExtractRoot() const;
+
     // Engine and bottle switches ---------------------------------------------------------------------------
     // When the bottle holds Steam, writes the graphics switches and the saved HUD choices into its
     // configuration on the store's writer thread (no backend means D3DMetal), then publishes the bottle's
@@ -315,6 +334,9 @@ signals:
     void refreshRevisionChanged();
     void lastRefreshedAtChanged();
     void bannerNoticeChanged();
+    void importStateChanged();
+    // An import batch added at least one game.
+    void gamesImported();
     // One full rescan has published its results and set isRefreshing back.
     void refreshFinished(bool userInitiated);
     void incomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole);
@@ -330,6 +352,7 @@ private:
     // The end of both HUD setters: the bottle write when the shared settings made none, the re-read, the log line.
     void finishHudSwitch(bool settingsWrote, const QString& logLine);
     void readBottleHudState();
+    void setImportState(bool importing, const QString& statusMessage);
     template <typename T, typename V>
     bool assign(T& member, V&& value, void (TolvaneStore::*changed)()) {
         return publishValue(this, member, std::forward<V>(value), changed);
@@ -384,6 +407,8 @@ private:
     int refreshRevision_ = 0;
     QDateTime lastRefreshedAt_;
     QString bannerNotice_;
+    bool isImportingGame_ = false;
+    QString importStatusMessage_;
 
     std::chrono::steady_clock::time_point rescanStartedAt_;
     // Requests that arrived while a rescan ran: they fold into one more rescan.
