@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,5 +55,22 @@ public:
     }
     std::map<std::string, double> wallTimes;
 };
+
+// Runs the program's benchmarks and prints "<ours> x ms, <theirs> y ms by wall time: <ours> takes z x (target
+// at most <target>x)" for the two named ones.
+inline int runAndCompare(int argc, char** argv, const char* ours, const char* oursLabel, const char* theirs,
+                         const char* theirsLabel, double target) {
+    benchmark::Initialize(&argc, argv);
+    WallTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto mine = reporter.wallTimes.find(ours);
+    const auto tool = reporter.wallTimes.find(theirs);
+    if (mine != reporter.wallTimes.end() && tool != reporter.wallTimes.end()) {
+        std::printf("%s %.1f ms, %s %.1f ms by wall time: the %s takes %.2fx (target at most %gx)\n", oursLabel,
+                    mine->second, theirsLabel, tool->second, oursLabel, mine->second / tool->second, target);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace tolvane::bench

@@ -42,7 +42,10 @@ struct Tree {
                 const fs::path folder = root / ("collection" + std::to_string(a)) / ("set" + std::to_string(b));
                 fs::create_directories(folder);
                 for (int f = 0; f + 1 < kFilesPerFolder; ++f) {
-                    std::ofstream(folder / ("notes" + std::to_string(f) + (f % 3 == 0 ? ".txt" : f % 3 == 1 ? ".dat" : ".png")))
+                    std::ofstream(folder / ("notes" + std::to_string(f) +
+                                            (f % 3 == 0   ? ".txt"
+                                             : f % 3 == 1 ? ".dat"
+                                                          : ".png")))
                         << "not a game " << f;
                 }
                 const fs::path game = folder / ("Game " + std::to_string(a) + "-" + std::to_string(b) + ".nes");
@@ -92,15 +95,6 @@ BENCHMARK(BM_FindAndHead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealT
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    tolvane::bench::WallTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto scan = reporter.wallTimes.find("BM_ConsoleFolderScan");
-    const auto shell = reporter.wallTimes.find("BM_FindAndHead");
-    if (scan != reporter.wallTimes.end() && shell != reporter.wallTimes.end()) {
-        std::printf("scanner %.1f ms, find + head %.1f ms by wall time: the scanner takes %.2fx (target at most 2x)\n",
-                    scan->second, shell->second, scan->second / shell->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return tolvane::bench::runAndCompare(argc, argv, "BM_ConsoleFolderScan", "scanner", "BM_FindAndHead", "find + head",
+                                         2.0);
 }

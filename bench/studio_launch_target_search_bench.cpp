@@ -85,16 +85,6 @@ BENCHMARK(BM_FindMaxDepth4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRe
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    tolvane::bench::WallTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto search = reporter.wallTimes.find("BM_FindBestLaunchable");
-    const auto find = reporter.wallTimes.find("BM_FindMaxDepth4");
-    if (search != reporter.wallTimes.end() && find != reporter.wallTimes.end()) {
-        std::printf(
-            "search %.1f ms, find -maxdepth 4 %.1f ms by wall time: the search takes %.2fx (target at most 2x)\n",
-            search->second, find->second, search->second / find->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return tolvane::bench::runAndCompare(argc, argv, "BM_FindBestLaunchable", "search", "BM_FindMaxDepth4",
+                                         "find -maxdepth 4", 2.0);
 }
