@@ -211,7 +211,8 @@ void AppModel::play(const SteamGame& game, const QStringList& extraArgs,
         },
         [](AppModel& m, std::optional<QString> output) {
             if (output && !output->isEmpty()) m.appendOutput(*output);
-            m.setRunning(std::nullopt);
+            // The tool returns when the game it started has ended.
+            m.endRunning(true);
         });
 }
 
@@ -221,7 +222,7 @@ void AppModel::watchCrossOverGame(const SteamGame& game) {
     std::erase_if(names, [](const std::string& name) { return name.empty(); });
     if (names.empty()) {
         QTimer::singleShot(timing_.unnamedGamePause, this, [this, watch] {
-            if (watch == watchGeneration_) setRunning(std::nullopt);
+            if (watch == watchGeneration_) endRunning(false);
         });
         return;
     }
@@ -238,7 +239,7 @@ void AppModel::scheduleWatchCheck(std::uint64_t watch, int check, std::vector<st
             [watch, check, names, seen](AppModel& m, bool runningNow) mutable {
                 if (watch != m.watchGeneration_) return;
                 if (runningNow) return m.scheduleWatchCheck(watch, check + 1, std::move(names), true);
-                if (seen || check >= m.timing_.giveUpCheck) return m.setRunning(std::nullopt);
+                if (seen || check >= m.timing_.giveUpCheck) return m.endRunning(seen);
                 m.scheduleWatchCheck(watch, check + 1, std::move(names), false);
             });
     });
@@ -318,6 +319,18 @@ bool AppModel::windowsEngineMissing() const {
 }
 
 void AppModel::setSteamReady(bool ready) { publishValue(this, steamReady_, ready, &AppModel::steamReadyChanged); }
+
+void AppModel::endRunning(bool gameSeen) {
+    const std::optional<SteamGame> game = runningGame_;
+    setRunning(std::nullopt);
+    if (game) emit runningEnded(game->appID, gameSeen);
+}
+
+void AppModel::setRunningName(const std::optional<QString>& name) {
+    if (running_ == name) return;
+    running_ = name;
+    emit runningChanged();
+}
 
 void AppModel::setRunning(const std::optional<SteamGame>& game) {
     const std::optional<QString> name = game ? std::optional<QString>(game->name) : std::nullopt;

@@ -92,6 +92,10 @@ public:
     void watchCrossOverGame(const SteamGame& game);
     // Ends the game's processes (the running game when none is given); true when one was asked to end.
     bool stop(const std::optional<SteamGame>& game = std::nullopt);
+    // The running pair (game and name) that the views and the stop read; the store's optimised launch sets it.
+    void setRunning(const std::optional<SteamGame>& game);
+    // The running name alone (a program started directly); the running game stays as it is.
+    void setRunningName(const std::optional<QString>& name);
     void openSteam();
     void showBottleFolder();
 
@@ -110,6 +114,9 @@ signals:
     void bootstrapFinished();
     void isCrossOverChanged();
     void windowsEngineMissingChanged();
+    // The running game was let go of by a watch or its launch tool, not by a stop: `gameSeen` tells whether
+    // one of our processes of the game was ever seen running.
+    void runningEnded(quint32 appID, bool gameSeen);
 
 private:
     void runDetection();
@@ -119,7 +126,7 @@ private:
     void setBottleName(std::optional<QString> name);
     void setSteamReady(bool ready);
     void setIsCrossOver(bool isCrossOver);
-    void setRunning(const std::optional<SteamGame>& game);
+    void endRunning(bool gameSeen);
     void scheduleWatchCheck(std::uint64_t watch, int check, std::vector<std::string> names, bool seen);
 
     SteamLibrary& library_;

@@ -175,7 +175,7 @@ void OptimizerModel::chooseGame() {
 
 std::optional<SettingsTarget> OptimizerModel::target() const {
     if (!selectedGame()) return std::nullopt;
-    return runtime_->target(selectedGame()->appID);
+    return target(selectedGame()->appID);
 }
 
 // Launches.

@@ -111,6 +111,8 @@ public:
     std::optional<SettingsTarget> target() const;
     // The settings target of any game in the bottle in use now.
     std::optional<SettingsTarget> target(std::uint32_t appID) const { return runtime_->target(appID); }
+    // The launch phase the pages show; the store's plain launch reports through it.
+    void setLaunchPhase(catalogue::LaunchPhase phase);
 
     // The optimised launch of the selected game: the profile is written first, then the game starts.
     void applyAndLaunch(std::optional<model::GameProfile> overrideProfile, std::vector<std::string> extraArgs,
@@ -153,7 +155,6 @@ private:
 
     void setState(OptimizerState state);
     void setLaunching(bool launching);
-    void setLaunchPhase(catalogue::LaunchPhase phase);
     void setLoadingGames(bool loading);
     // One launch of this model: reports of older ones are dropped, and a stop (or a launch by someone else) in
     // the runtime before the game was handed over ends it.

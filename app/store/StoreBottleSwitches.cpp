@@ -4,6 +4,7 @@
 
 #include "app/crossover/GameWindows.h"
 #include "app/optimize/steam/SteamFolders.h"
+#include "app/model/Background.h"
 #include "app/store/BottleGraphicsWrite.h"
 #include "core/catalogue/GameCatalog.h"
 
@@ -62,6 +63,10 @@ std::vector<std::string> TolvaneStore::activeGameWindowTokens() const {
             tokens.push_back(QString(*executable).remove(QStringLiteral(".exe"), Qt::CaseInsensitive).toStdString());
         }
     }
+    if (activeDirectExecutable_ && !activeDirectExecutable_->isEmpty()) {
+        tokens.push_back(activeDirectExecutable_->toStdString());
+        tokens.push_back(QString(*activeDirectExecutable_).remove(QStringLiteral(".exe"), Qt::CaseInsensitive).toStdString());
+    }
     if (const std::optional<QString>& running = appModel_.running(); running && !running->isEmpty()) {
         tokens.push_back(running->toStdString());
     }
@@ -89,6 +94,48 @@ void TolvaneStore::openInSteamStore(std::optional<std::uint32_t> appID) {
     }
     setBannerNotice(QStringLiteral("Opening ") + title + QStringLiteral(" in Steam…"));
     appModel_.note(QStringLiteral("Opened ") + uri + QStringLiteral(" in CrossOver Steam."));
+}
+
+void TolvaneStore::importToolkit(const QUrl& source) {
+    if (isImportingToolkit_ || !sources_.installToolkit) return;
+    assign(isImportingToolkit_, true, &TolvaneStore::isImportingToolkitChanged);
+    struct Outcome {
+        std::optional<ToolkitImporter::Result> result;
+        QString error;
+    };
+    inBackground(
+        this,
+        [install = sources_.installToolkit, folder = std::filesystem::path(source.toLocalFile().toStdString())] {
+            Outcome outcome;
+            try {
+                outcome.result = install(folder);
+            } catch (const ToolkitImporter::ToolkitError& error) {
+                outcome.error = error.description();
+            } catch (const std::exception& error) {
+                outcome.error = QString::fromLocal8Bit(error.what());
+            }
+            return outcome;
+        },
+        [](TolvaneStore& store, Outcome outcome) {
+            if (!outcome.result) {
+                const QString text = QStringLiteral("Toolkit import failed: ") + outcome.error;
+                store.setBannerNotice(text);
+                store.appModel_.note(text);
+                store.assign(store.isImportingToolkit_, false, &TolvaneStore::isImportingToolkitChanged);
+                return;
+            }
+            const QString files = QString::number(outcome.result->files);
+            store.setBannerNotice(QStringLiteral("Imported ") + files + QStringLiteral(" D3DMetal files from ") +
+                                  outcome.result->kind + QLatin1Char('.'));
+            store.appModel_.note(QStringLiteral("Imported ") + files + QStringLiteral(" files from ") +
+                                 outcome.result->kind + QLatin1Char('.'));
+            // The flag stays up until the rescan that shows the runtime has ended.
+            connect(
+                &store, &TolvaneStore::refreshFinished, &store,
+                [&store](bool) { store.assign(store.isImportingToolkit_, false, &TolvaneStore::isImportingToolkitChanged); },
+                Qt::SingleShotConnection);
+            store.refreshEverything(false);
+        });
 }
 
 void TolvaneStore::openInSteamStoreValue(const QVariant& appID) {

@@ -1,12 +1,13 @@
 #include "app/store/TolvaneStore.h"
 
+#include <QDesktopServices>
 #include <QPointer>
 #include <QLoggingCategory>
 
 #include <algorithm>
 #include <utility>
 
-#include "app/crossover/Bottles.h"
+#include "app/crossover/CrossOverEngine.h"
 #include "app/crossover/DisplayFacts.h"
 #include "app/crossover/SteamStart.h"
 #include "app/launchers/PCLauncherHub.h"
@@ -14,6 +15,8 @@
 #include "app/optimize/CrossOverRuntime.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/paths/Paths.h"
+#include "app/platform/process/Executable.h"
+#include "app/whisky/Whisky.h"
 #include "app/platform/windows/SystemWindowService.h"
 #include "app/store/BottleGraphicsWrite.h"
 #include "app/store/MachineScan.h"
@@ -67,6 +70,43 @@ StoreSources StoreSources::system() {
     sources.fullResolutionBottle = [] { return CrossOverEngine::isBottleRetinaModeEnabled(); };
     sources.scan = [hostSnapshot = sources.hostSnapshot] { return scanMachine(hostSnapshot); };
     sources.zentaris.loadCatalogAtStart = true;
+    sources.stopPrograms = [](const std::vector<std::string>& executables) {
+        return CrossOverEngine::stopGame(std::nullopt, executables);
+    };
+    sources.isSteamRunning = [] { return CrossOverEngine::isSteamRunning(); };
+    sources.runProgram = [](const platform::SpawnRequest& request,
+                            std::function<void(const platform::ProcessEnd&)> ended) {
+        platform::ChildProcesses::shared().runProcessNonBlocking(request, std::move(ended));
+    };
+    sources.wallClock = [] { return std::chrono::system_clock::now(); };
+    sources.countdown = launch::LaunchCountdownController::Sources::system();
+    sources.lastRunTelemetry = [] { return CrossOverEngine::lastRunTelemetry(); };
+    sources.crossOverInstalled = [] {
+        return platform::isExecutableFile(CrossOverEngine::crossOverLauncher(CrossOverEngine::crossOverRoot()));
+    };
+    sources.hostedWine = [] { return CrossOverEngine::hostedWine(); };
+    sources.launchEnvironment = [] { return CrossOverEngine::launchEnvironment(); };
+    sources.bottlesFolder = [] { return CrossOverEngine::bottlesFolder(); };
+    sources.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    sources.openLauncher = [](const PCLauncherStatus& status, std::function<void()> openSteam,
+                              std::function<void(const QString&)> note) {
+        PCLauncherHub::openOrDownload(status, PCLauncherHub::CrossOverFacts::current(),
+                                      PCLauncherHub::Actions::system(std::move(openSteam), std::move(note)));
+    };
+    sources.whiskyToolAvailable = [] {
+        return platform::isExecutableFile(whisky::Whisky::configured().toolPath().toStdString());
+    };
+    sources.toolkitImported = [] { return optimize::existsAt(Paths::gptkMarker()); };
+    // The desktop's file manager has no portable way to select a file: its folder is opened instead.
+    sources.reveal = [](const std::filesystem::path& item) {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::is_directory(item, error) ? item : item.parent_path();
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+    };
+    sources.installToolkit = [](const std::filesystem::path& source) { return ToolkitImporter::install(source); };
+    sources.runInWhisky = [](const QString& bottle, const QString& executable) {
+        whisky::Whisky::configured().run(bottle, executable, {});
+    };
     return sources;
 }
 
@@ -77,6 +117,9 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
       optimizer_(sources_.optimizerRuntime(), library_),
       hudSettings_(sources_.hudSettings),
       zentaris_(sources_.zentaris),
+      launchCountdown_(sources_.countdown),
+      playtime_(sources_.supportFolder() / launch::kPlaytimeFile,
+                sources_.wallClock ? sources_.wallClock : launch::PlaytimeTracker::Clock(std::chrono::system_clock::now)),
       writer_(std::make_unique<SerialWriter>()),
       importedGamesWriter_(std::make_unique<SerialWriter>()) {
     hostSnapshot_ = sources_.hostSnapshot();
@@ -104,6 +147,15 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
             [this] { mirrorHud(hudCompact_, hudSettings_->isCompact(), &TolvaneStore::hudCompactChanged); });
     readBottleHudState();
     readBottleHudState();
+
+    // Every launch phase the optimizer publishes moves the countdown.
+    connect(&optimizer_, &optimize::OptimizerModel::launchPhaseChanged, this,
+            [this] { launchCountdown_.update(optimizer_.launchPhase()); });
+    connect(&appModel_, &AppModel::runningEnded, this, &TolvaneStore::endPlaytimeOfRunningGame);
+    connect(&appModel_, &AppModel::isCrossOverChanged, this, &TolvaneStore::activeEngineLabelChanged);
+    connect(&appModel_, &AppModel::bottleNameChanged, this, &TolvaneStore::activeEngineLabelChanged);
+    connect(&appModel_, &AppModel::windowsEngineMissingChanged, this, &TolvaneStore::activeEngineLabelChanged);
+    connect(this, &TolvaneStore::activeCrossOverBottleChanged, this, &TolvaneStore::activeEngineLabelChanged);
 
     bannerTimer_.setSingleShot(true);
     connect(&bannerTimer_, &QTimer::timeout, this, [this] {
@@ -349,6 +401,7 @@ void TolvaneStore::finishRescan(bool userInitiated) {
     assign(lastRefreshedAt_, QDateTime::currentDateTimeUtc(), &TolvaneStore::lastRefreshedAtChanged);
     assign(isRefreshing_, false, &TolvaneStore::isRefreshingChanged);
     if (userInitiated) assign(refreshRevision_, refreshRevision_ + 1, &TolvaneStore::refreshRevisionChanged);
+    archiveLatestTelemetryIfNew();
     emit refreshFinished(userInitiated);
     if (rescanQueued_) {
         const bool queuedUser = queuedRescanUserInitiated_;

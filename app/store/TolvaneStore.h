@@ -4,18 +4,25 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 #include <QVariant>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/emulation/ZentarisEngine.h"
+#include "app/launch/LaunchCountdownController.h"
+#include "app/launch/PlaytimeTracker.h"
+#include "app/launch/StopError.h"
+#include "app/platform/process/ChildProcesses.h"
+#include "app/toolkit/ToolkitImporter.h"
 #include "app/store/ImportedGamesModel.h"
 #include "app/store/ScanResult.h"
 #include "app/store/SerialWriter.h"
@@ -27,7 +34,10 @@
 #include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/platform/windows/WindowService.h"
+#include "core/catalogue/LaunchPlan.h"
 #include "core/catalogue/PictureQualityMode.h"
+#include "core/offline/OfflineRules.h"
+#include "core/routing/Decision.h"
 #include "core/model/EngineIdentity.h"
 #include "core/steam/SteamAction.h"
 
@@ -65,6 +75,43 @@ struct StoreSources {
     // Only the real sources read its catalogue at start-up; the rescan reads it in every case.
     emulation::ZentarisEngineSetup zentaris{.loadCatalogAtStart = false};
 
+    // Whether the machine is online, and the offline catalogue's verdict for a game. None given: online.
+    std::function<bool()> isOnline;
+    std::function<std::optional<offline::OfflineVerdict>(std::uint32_t appID)> offlineVerdict;
+    // Direct launches: whether CrossOver is installed (its Wine launcher), the hosted Wine and the launch
+    // environment of the chosen bottle, the bottles folder, and the desktop's opening of files and addresses.
+    std::function<bool()> crossOverInstalled;
+    std::function<std::filesystem::path()> hostedWine;
+    std::function<std::map<std::string, std::string>()> launchEnvironment;
+    std::function<std::filesystem::path()> bottlesFolder;
+    std::function<bool(const QUrl&)> openUrl;
+    // Opens (or offers the download of) another store's launcher; Steam through `openSteam`, log lines to `note`.
+    std::function<void(const PCLauncherStatus&, std::function<void()> openSteam, std::function<void(const QString&)> note)>
+        openLauncher;
+    // Whether the Whisky command-line tool is an executable file, and whether the toolkit was imported.
+    std::function<bool()> whiskyToolAvailable;
+    std::function<bool()> toolkitImported;
+    // Shows a file (selected in its folder) or a folder in the desktop's file manager; false when it cannot.
+    std::function<bool(const std::filesystem::path&)> reveal;
+    // Copies the toolkit's runtime in; blocks, and throws the importer's errors. Runs off the GUI thread.
+    std::function<ToolkitImporter::Result(const std::filesystem::path&)> installToolkit;
+    // Runs a program of a Whisky bottle through the Whisky tool; blocks until the tool returns.
+    std::function<void(const QString& bottle, const QString& executable)> runInWhisky;
+    // Ends our processes that run one of the executables (a direct launch's program); true when one was asked.
+    std::function<bool(const std::vector<std::string>& executables)> stopPrograms;
+    // Whether our Steam already runs in the chosen bottle; asked only while CrossOver is the engine.
+    std::function<bool()> isSteamRunning;
+    // Starts a program as our child; `ended` is called from any thread once it has ended (or could not start).
+    std::function<void(const platform::SpawnRequest&, std::function<void(const platform::ProcessEnd&)> ended)>
+        runProgram;
+    // The wall clock of play time, and the countdown's clock and window minimising.
+    std::function<std::chrono::system_clock::time_point()> wallClock;
+    launch::LaunchCountdownController::Sources countdown;
+    // The frame-rate summary of the last launch log; runs off the GUI thread.
+    std::function<std::optional<telemetry::TelemetrySummary>()> lastRunTelemetry;
+    // How long after a stop the last run's figures are read (Wine writes the log's last lines on its way out).
+    std::chrono::milliseconds telemetryAfterStop{1500};
+
     static StoreSources system();
 };
 
@@ -89,6 +136,11 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::optimize::OptimizerModel* optimizer READ optimizer CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::HUDSettings* hudSettings READ hudSettings CONSTANT)
     Q_PROPERTY(tolvane::app::emulation::ZentarisEngine* zentaris READ zentaris CONSTANT)
+    Q_PROPERTY(tolvane::app::launch::LaunchCountdownController* launchCountdown READ launchCountdown CONSTANT)
+    Q_PROPERTY(tolvane::app::launch::PlaytimeTracker* playtime READ playtime CONSTANT)
+    Q_PROPERTY(QString activeDirectExecutable READ activeDirectExecutableText NOTIFY activeDirectExecutableChanged)
+    Q_PROPERTY(QString activeEngineLabel READ activeEngineLabel NOTIFY activeEngineLabelChanged)
+    Q_PROPERTY(bool isImportingToolkit READ isImportingToolkit NOTIFY isImportingToolkitChanged)
     Q_PROPERTY(QVariantList standalonePrograms READ standaloneProgramValues NOTIFY standaloneProgramsChanged)
     Q_PROPERTY(int standaloneProgramCount READ standaloneProgramCount NOTIFY standaloneProgramsChanged)
     Q_PROPERTY(QStringList crossOverBottles READ crossOverBottles NOTIFY crossOverBottlesChanged)
@@ -155,6 +207,12 @@ public:
     // The Steam games and the selection among them.
     SteamLibrary* steamLibrary() { return &library_; }
     const SteamLibrary& steamLibrary() const { return library_; }
+    launch::LaunchCountdownController* launchCountdown() { return &launchCountdown_; }
+    launch::PlaytimeTracker* playtime() { return &playtime_; }
+    const std::optional<QString>& activeDirectExecutable() const { return activeDirectExecutable_; }
+    QString activeDirectExecutableText() const { return activeDirectExecutable_.value_or(QString()); }
+    // "CrossOver · <bottle>", "Whisky · <bottle>" (or "Whisky · Steam"), else "No engine".
+    QString activeEngineLabel() const;
     ImportedGamesModel* importedGamesModel() { return &importedGames_; }
     const std::vector<importer::ImportedGame>& importedGames() const { return importedGames_.games(); }
     // Every change of the list is followed by a write of the whole new list.
@@ -278,8 +336,8 @@ public:
     Q_INVOKABLE void setHUDVisible(bool visible);
     Q_INVOKABLE void setHUDCompact(bool compact);
     // The names by which the running game's windows are found: the running game's name, its executable with
-    // and without ".exe", the running name, then the generic "Steam", "Rockstar", "CrossOver" and "wine".
-    // Duplicates stay.
+    // and without ".exe", the direct launch's executable with and without ".exe", the running name, then the
+    // generic "Steam", "Rockstar", "CrossOver" and "wine". Duplicates stay.
     std::vector<std::string> activeGameWindowTokens() const;
     // Brings the running game's window (or, failing that, another Wine window the tokens name) forward
     // through the window service; true when one was activated.
@@ -289,6 +347,61 @@ public:
     // For pages: a whole number in the 32-bit unsigned range opens its page; null or undefined the home;
     // anything else is ignored.
     Q_INVOKABLE void openInSteamStoreValue(const QVariant& appID);
+
+    // Play and stop --------------------------------------------------------------------------------------------
+    // The launch plan of a game from the tuned profile, the picture mode, the fill-screen choice and the game's
+    // override; none without a tuned profile.
+    std::optional<catalogue::ResolvedLaunchPlan> resolvedLaunchPlan(std::uint32_t appID) const;
+    std::optional<model::GameProfile> effectiveProfile(std::uint32_t appID) const;
+    // Starts a Steam game of the chosen bottle: refused while a launch is under way, while the game is still
+    // downloading, or offline for an online-only game; otherwise it opens the play-time session and the
+    // countdown and launches through the optimizer (optimised, when a profile and a settings target exist) or
+    // the application model. Returns at once.
+    void play(const SteamGame& game, bool optimizeFirst);
+    // The menu's "Optimize & Play Selected" and the views: the selected game, when it may launch.
+    Q_INVOKABLE void playSelectedGame(bool optimizeFirst);
+    // Ends every tracker the launch paths opened and the running game's processes. Fails with code 15 only
+    // when nothing was ended and no running game's name was known.
+    launch::StopResult stopRunningGame();
+    // The views' Stop: the same, its result dropped.
+    Q_INVOKABLE void stopRunningGameFromView() { stopRunningGame(); }
+    // Another store's game: its executable (a program of this system directly, a Windows one through
+    // CrossOver's Wine in its bottle, anything else with its default application), else its store's address,
+    // else its store's launcher; a banner when nothing can start it.
+    void launchExternalStoreGame(const stores::ExternalStoreGame& game);
+    // A Windows program found in the bottle, through CrossOver's Wine or the Whisky tool.
+    void launchStandalone(const WindowsProgram& program);
+    // Reads the last run's frame-rate summary off the GUI thread, publishes it and archives it when new.
+    void refreshTelemetry();
+    // Game queries and commands ----------------------------------------------------------------------------
+    // The game's override, or one with every field unset.
+    catalogue::PerGameOverride gameOverride(std::uint32_t appID) const;
+    // Which engine would run the game and why, from the host, the installed engines and the game's override.
+    routing::Decision routeDecision(const SteamGame& game) const;
+    bool isGameSaved(std::uint32_t appID) const;
+    // Adds the key to the saved games, or takes it out when it is there; stored at once.
+    Q_INVOKABLE void toggleSavedKey(const QString& key);
+    // The larger of Steam's minutes and our own for the game.
+    std::int64_t playtimeMinutes(std::uint32_t appID) const;
+    // Steam's app info when it has the id; else the catalogue; else whether the library holds it.
+    bool isPlayedRealSteamGame(std::uint32_t appID) const;
+    // The minutes of every played Steam game that is a real game, and of every imported game.
+    std::int64_t totalTrackedPlaytimeMinutes() const;
+    int downloadingGamesCount() const;
+    int playableGamesCount() const;
+    // Asks the bottle's Steam for its install dialog of the game.
+    void installFromSteamStore(std::uint32_t appID, const QString& title);
+    // The game's install folder in the file manager.
+    void revealGameFolder(const SteamGame& game);
+    // The game's settings file (or the folder that will hold it) in the file manager.
+    void revealGameSettingsFile(const SteamGame& game);
+
+    // Imports the toolkit from a disk image or folder in the background, then rescans; ignored while one runs.
+    Q_INVOKABLE void importToolkit(const QUrl& source);
+    bool isImportingToolkit() const { return isImportingToolkit_; }
+
+    // Chooses the CrossOver bottle (stored, then a rescan).
+    Q_INVOKABLE void selectCrossOverBottle(const QString& name);
 
     // Files and addresses opened with the application, in arrival order.
     void handleIncomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole);
@@ -337,6 +450,9 @@ signals:
     void importStateChanged();
     // An import batch added at least one game.
     void gamesImported();
+    void activeDirectExecutableChanged();
+    void activeEngineLabelChanged();
+    void isImportingToolkitChanged();
     // One full rescan has published its results and set isRefreshing back.
     void refreshFinished(bool userInitiated);
     void incomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole);
@@ -353,6 +469,18 @@ private:
     void finishHudSwitch(bool settingsWrote, const QString& logLine);
     void readBottleHudState();
     void setImportState(bool importing, const QString& statusMessage);
+    void archiveLatestTelemetryIfNew();
+    // The application model let go of a Steam game it ran: its play-time session ends with it, credited only
+    // when one of our processes of the game was seen.
+    void endPlaytimeOfRunningGame(std::uint32_t appID, bool gameSeen);
+    void setActiveDirectExecutable(std::optional<QString> name);
+    // The trackers of a direct launch, opened before its program starts.
+    void openDirectLaunch(const QString& executableName, const QString& title, const std::filesystem::path& executable);
+    // The end of a direct launch's program (or its failure to start), on the GUI thread.
+    void finishDirectLaunch(const QString& executableName, const QString& title, const QString& sessionKey,
+                            const std::optional<std::string>& startError);
+    void runDirectLaunch(platform::SpawnRequest request, const QString& executableName, const QString& title,
+                         const QString& sessionKey);
     template <typename T, typename V>
     bool assign(T& member, V&& value, void (TolvaneStore::*changed)()) {
         return publishValue(this, member, std::forward<V>(value), changed);
@@ -373,6 +501,10 @@ private:
     optimize::HUDSettings* hudSettings_;
     // Created with the store, so the emulation thread starts with it and lives as long.
     emulation::ZentarisEngine zentaris_;
+    launch::LaunchCountdownController launchCountdown_;
+    launch::PlaytimeTracker playtime_;
+    std::optional<QString> activeDirectExecutable_;
+    bool isImportingToolkit_ = false;
     ImportedGamesModel importedGames_;
     std::vector<WindowsProgram> standalonePrograms_;
     std::vector<stores::ExternalStoreGame> externalStoreGames_;

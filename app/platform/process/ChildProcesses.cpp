@@ -18,6 +18,7 @@ struct ChildProcesses::State {
     std::condition_variable ended;
     std::set<std::int32_t> running;
     std::map<std::int32_t, int> exitStatus;  // of reaped children, for those who wait on them
+    std::map<std::int32_t, std::function<void(const ProcessEnd&)>> whenEnded;
 };
 
 ChildProcesses& ChildProcesses::shared() {
@@ -64,7 +65,14 @@ int statusOf(int waitStatus) {
 
 }  // namespace
 
-SpawnResult ChildProcesses::spawn(const SpawnRequest& request) {
+SpawnResult ChildProcesses::spawn(const SpawnRequest& request) { return start(request, {}); }
+
+void ChildProcesses::runProcessNonBlocking(const SpawnRequest& request, std::function<void(const ProcessEnd&)> ended) {
+    const SpawnResult started = start(request, ended);
+    if (!started.started() && ended) ended({-1, started.error});
+}
+
+SpawnResult ChildProcesses::start(const SpawnRequest& request, std::function<void(const ProcessEnd&)> ended) {
     std::vector<std::string> texts;
     texts.reserve(request.arguments.size() + 1);
     texts.push_back(request.program);
@@ -116,6 +124,7 @@ SpawnResult ChildProcesses::spawn(const SpawnRequest& request) {
         if (error != 0) return {0, std::generic_category().message(error)};
         shared.running.insert(pid);
         shared.exitStatus.erase(pid);  // a former child of the same id
+        if (ended) shared.whenEnded[pid] = std::move(ended);
     }
     std::thread([pid, &shared] {
         int waitStatus = 0;
@@ -123,10 +132,19 @@ SpawnResult ChildProcesses::spawn(const SpawnRequest& request) {
         do {
             reaped = ::waitpid(pid, &waitStatus, 0);
         } while (reaped < 0 && errno == EINTR);
-        std::lock_guard guard(shared.lock);
-        shared.running.erase(pid);
-        shared.exitStatus[pid] = reaped == pid ? statusOf(waitStatus) : -1;
-        shared.ended.notify_all();
+        std::function<void(const ProcessEnd&)> ended;
+        const int status = reaped == pid ? statusOf(waitStatus) : -1;
+        {
+            std::lock_guard guard(shared.lock);
+            shared.running.erase(pid);
+            shared.exitStatus[pid] = status;
+            if (const auto found = shared.whenEnded.find(pid); found != shared.whenEnded.end()) {
+                ended = std::move(found->second);
+                shared.whenEnded.erase(found);
+            }
+            shared.ended.notify_all();
+        }
+        if (ended) ended({status, {}});
     }).detach();
     return {static_cast<std::int32_t>(pid), {}};
 }

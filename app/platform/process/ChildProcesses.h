@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,15 @@ struct SpawnResult {
     bool started() const { return pid > 0; }
 };
 
+// How a program run to its end ended: its exit status (128 + signal for a signalled child), or the reason it
+// could not be started.
+struct ProcessEnd {
+    int status = -1;
+    std::string startError;
+
+    bool started() const { return startError.empty(); }
+};
+
 // The processes this application starts. Each child runs in a session of its own (a game outlives a closed
 // terminal and is not hit by our own job-control signals) and is reaped by a waiting thread as soon as it
 // ends, so no zombie is ever left behind; until then the child counts as ours.
@@ -47,6 +57,10 @@ public:
     static ChildProcesses& shared();
 
     SpawnResult spawn(const SpawnRequest& request);
+
+    // Starts the program and returns at once; `ended` is called once, from the reaper's thread when the child
+    // has ended, or on the calling thread when it could not be started. No thread waits for it meanwhile.
+    void runProcessNonBlocking(const SpawnRequest& request, std::function<void(const ProcessEnd&)> ended);
 
     // Whether the process was started here and has not been reaped yet.
     bool isOurs(std::int32_t pid) const;
@@ -57,6 +71,7 @@ public:
 
 private:
     ChildProcesses() = default;
+    SpawnResult start(const SpawnRequest& request, std::function<void(const ProcessEnd&)> ended);
     struct State;
     State& state() const;
 };

@@ -78,6 +78,7 @@ StartupServices studioStartupServices(TolvaneStore& store) {
         return account->personaName;
     };
     services.games = [&store] { return store.steamLibrary()->games(); };
+    services.play = [&store](const SteamGame& game) { store.play(game, false); };
     services.isGameRunning = [](const SteamGame& game) { return CrossOverEngine::isGameRunning(game); };
     services.onScreenWineWindowCount = [] {
         return CrossOverEngine::onScreenWineWindows(*platform::systemWindowService()).size();

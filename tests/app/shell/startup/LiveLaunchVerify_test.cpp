@@ -32,7 +32,7 @@ VerificationRun verifyIn(const std::filesystem::path& home, const char* appID) {
     studio.process().setProcessEnvironment(environment);
     studio.start(StudioProcess::programPath(), {});
     VerificationRun run;
-    if (!studio.process().waitForFinished(60000)) return run;
+    if (!studio.process().waitForFinished(120000)) return run;
     run.normalExit = studio.process().exitStatus() == QProcess::NormalExit;
     run.exitCode = studio.process().exitCode();
     run.output = QString::fromUtf8(studio.process().readAllStandardOutput());
@@ -58,7 +58,8 @@ TEST(LiveLaunchVerify, IdNotInAnEmptyLibraryEndsWithStatusOne) {
 
 // A bottle whose Steam holds games: the verification writes the graphics switches into the bottle, reports the
 // signed-in account and the games, and ends with status 1 for an id it does not know (listing the ids it found)
-// and with status 2 for a game it found, since this build has no launch road to try it with.
+// and with status 2 for a game it found but could not start (the tree has no CrossOver to run it with), after
+// watching it for its 24 ticks.
 TEST(LiveLaunchVerify, BottleWithSteamGames) {
     const app::optimize::testing::BottleFixture fixture;
     const std::filesystem::path home = fixture.path("home");
@@ -79,9 +80,13 @@ TEST(LiveLaunchVerify, BottleWithSteamGames) {
 
     const VerificationRun found = verifyIn(home, "1174180");
     EXPECT_EQ(found.exitCode, 2) << found.errors.toStdString();
-    ASSERT_EQ(found.lines.size(), 2) << found.lines.join('\n').toStdString();
+    ASSERT_EQ(found.lines.size(), 27) << found.lines.join('\n').toStdString();
     EXPECT_EQ(found.lines[0], bottle);
-    EXPECT_EQ(found.lines[1], "LIVE_VERIFY_ERROR: appID 1174180 found, but this build cannot launch games yet");
+    EXPECT_TRUE(found.lines[1].startsWith("LIVE_VERIFY_STARTING: ")) << found.lines[1].toStdString();
+    EXPECT_TRUE(found.lines[1].contains(" (1174180) exe=")) << found.lines[1].toStdString();
+    EXPECT_TRUE(found.lines[2].startsWith("LIVE_VERIFY_TICK[0]: running=false phase=")) << found.lines[2].toStdString();
+    EXPECT_TRUE(found.lines[25].startsWith("LIVE_VERIFY_TICK[23]: running=false")) << found.lines[25].toStdString();
+    EXPECT_EQ(found.lines[26], "LIVE_VERIFY_RESULT: launched=false stoppedCleanly=false");
 }
 
 }  // namespace

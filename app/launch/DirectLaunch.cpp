@@ -1,0 +1,70 @@
+#include "app/launch/DirectLaunch.h"
+
+#include <fstream>
+
+#include "app/platform/process/Executable.h"
+#include "core/text/AsciiCase.h"
+
+namespace tolvane::app::launch {
+
+namespace {
+
+constexpr qsizetype kDesktopNameLength = 18;
+
+std::string lowerExtension(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    return text::asciiLowercased(extension);
+}
+
+}  // namespace
+
+ExternalRoute externalRoute(const stores::ExternalStoreGame& game, const ExternalRouteFacts& facts) {
+    if (game.executablePath && !game.executablePath->empty() && facts.executableExists) {
+        const std::string extension = lowerExtension(*game.executablePath);
+        if (extension == "app") return ExternalRoute::macPackage;
+        if (facts.isNativeProgram) return ExternalRoute::nativeProgram;
+        const bool windowsFile = extension == "exe" || extension == "bat" || extension == "cmd";
+        if ((windowsFile || game.bottleName) && facts.crossOverInstalled) return ExternalRoute::wine;
+        return ExternalRoute::openFile;
+    }
+    if (game.launchURI && facts.launchURIParses) return ExternalRoute::uri;
+    if (facts.launcherInstalled) return ExternalRoute::launcher;
+    return ExternalRoute::none;
+}
+
+bool isNativeProgram(const std::filesystem::path& file) {
+    if (!platform::isExecutableFile(file)) return false;
+    if (lowerExtension(file) == "appimage") return true;
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    return in.read(magic, 4) && magic[0] == '\x7f' && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+}
+
+QString virtualDesktopName(const QString& title) {
+    QString name;
+    for (const QChar c : title) {
+        if (c.isLetterOrNumber()) name.append(c);
+        if (name.size() == kDesktopNameLength) break;
+    }
+    return name.isEmpty() ? QStringLiteral("TolvaneClassic") : name;
+}
+
+std::vector<std::string> wineArguments(const std::string& executable, bool is32Bit, const QString& title) {
+    if (!is32Bit) return {executable};
+    return {"explorer", "/desktop=" + virtualDesktopName(title).toStdString() + ",1280x960", executable};
+}
+
+Environment classicDX9LaunchEnvironment(Environment launchEnvironment) {
+    launchEnvironment["WINEDLLOVERRIDES"] = "d3d9=b";
+    for (const char* metalSwitch : {"D3DM_ENABLE_METALFX", "D3DM_MTL4", "DXMT_METALFX_SPATIAL_SWAPCHAIN"}) {
+        launchEnvironment.erase(metalSwitch);
+    }
+    return launchEnvironment;
+}
+
+QString localGameKey(const std::filesystem::path& file) {
+    return QStringLiteral("local:") + QString::fromStdString(file.lexically_normal().string()).toLower();
+}
+
+}  // namespace tolvane::app::launch

@@ -1,0 +1,113 @@
+// The store's play path for Steam games: the refusals, the launch plan, the trackers it opens and the two
+// launch roads (the optimizer's, with the tuned profile written first, and the application model's).
+#include "app/store/TolvaneStore.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include "core/catalogue/LaunchPlan.h"
+
+namespace tolvane::app {
+
+namespace {
+
+QString steamKey(std::uint32_t appID) { return QStringLiteral("steam:") + QString::number(appID); }
+
+}  // namespace
+
+std::optional<catalogue::ResolvedLaunchPlan> TolvaneStore::resolvedLaunchPlan(std::uint32_t appID) const {
+    const std::optional<model::GameProfile>& baseline = optimizer_.profile();
+    if (!baseline) return std::nullopt;
+    catalogue::LaunchPlanInputs inputs;
+    inputs.appID = appID;
+    inputs.baseline = *baseline;
+    inputs.globalPictureMode = pictureMode_;
+    inputs.globalFillScreen = optimizer_.fillScreen();
+    if (const auto found = gameOverrides_.find(appID); found != gameOverrides_.end()) inputs.override = found->second;
+    inputs.ramGiB = hostSnapshot_.memoryGB;
+    inputs.panelPixelResolution = panelPixelResolution_.toStdString();
+    return catalogue::resolveLaunchPlan(inputs);
+}
+
+std::optional<model::GameProfile> TolvaneStore::effectiveProfile(std::uint32_t appID) const {
+    const auto plan = resolvedLaunchPlan(appID);
+    if (!plan) return std::nullopt;
+    return plan->profile;
+}
+
+void TolvaneStore::play(const SteamGame& game, bool optimizeFirst) {
+    if (optimizer_.launching()) return;
+    if (!game.isPlayable()) {
+        setBannerNotice(game.name + QStringLiteral(" is still downloading in Steam."));
+        return;
+    }
+    if (sources_.isOnline && !sources_.isOnline()) {
+        const auto verdict = sources_.offlineVerdict ? sources_.offlineVerdict(game.appID) : std::nullopt;
+        if (verdict == offline::OfflineVerdict::OnlineOnly) {
+            setBannerNotice(QStringLiteral("You are offline — ") + game.name +
+                            QStringLiteral(" requires an internet connection to play."));
+            appModel_.note(QStringLiteral("Blocked launch of online-only game ") + game.name +
+                           QStringLiteral(" while offline."));
+            return;
+        }
+    }
+
+    library_.setSelectedGameID(game.appID);
+    optimizer_.setSelectedGame(game);
+
+    const std::optional<catalogue::ResolvedLaunchPlan> plan = resolvedLaunchPlan(game.appID);
+    std::vector<std::string> extraArgs;
+    if (plan) {
+        extraArgs = plan->extraArgs;
+        optimizer_.setFillScreen(plan->fillScreen);
+        applyGraphicsSettingsToBottle(plan->backend);
+    } else if (const auto found = gameOverrides_.find(game.appID); found != gameOverrides_.end()) {
+        extraArgs = found->second.trimmedArgs();
+    }
+
+    const bool steamAlreadyRunning = appModel_.isCrossOver() && sources_.isSteamRunning && sources_.isSteamRunning();
+    playtime_.beginSession(steamKey(game.appID).toStdString());
+    launchCountdown_.beginSteamLaunch(game, steamAlreadyRunning);
+
+    if (optimizeFirst && plan && optimizer_.target(game.appID)) {
+        appModel_.setRunning(game);
+        optimizer_.applyAndLaunch(plan->profile, extraArgs, true);
+        appModel_.watchCrossOverGame(game);
+        appModel_.note(QStringLiteral("Optimized (") + QString::fromUtf8(catalogue::title(pictureMode_).data(),
+                                                       static_cast<qsizetype>(catalogue::title(pictureMode_).size())) +
+                       QStringLiteral(") and launched ") + game.name + QLatin1Char('.'));
+        return;
+    }
+
+    optimizer_.setLaunchPhase(catalogue::LaunchPhase{catalogue::LaunchPhase::LaunchingGame{game.name.toStdString()}});
+    QStringList arguments;
+    for (const std::string& argument : extraArgs) arguments.append(QString::fromStdString(argument));
+    const QPointer<TolvaneStore> store(this);
+    appModel_.play(game, arguments, [store](const catalogue::LaunchPhase& phase) {
+        // Each report moves to the GUI thread on its own, in the order reported.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [store, phase] {
+                if (store) store->optimizer_.setLaunchPhase(phase);
+                if (store) store->launchCountdown_.update(phase);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TolvaneStore::playSelectedGame(bool optimizeFirst) {
+    const SteamGame* game = library_.selectedGame();
+    if (game == nullptr || !game->isPlayable()) return;
+    play(*game, optimizeFirst);
+}
+
+void TolvaneStore::endPlaytimeOfRunningGame(std::uint32_t appID, bool gameSeen) {
+    if (playtime_.activeSessionKey() != steamKey(appID).toStdString()) return;
+    if (gameSeen) {
+        playtime_.endActiveSession(false);
+    } else {
+        playtime_.dropActiveSession();
+    }
+}
+
+}  // namespace tolvane::app

@@ -1,0 +1,113 @@
+// The small questions pages ask of the store about Steam games, and the few commands beside them.
+#include "app/store/TolvaneStore.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+#include "app/launch/DirectLaunch.h"
+#include "app/launch/RouteCapabilities.h"
+#include "app/optimize/steam/SteamFolders.h"
+#include "app/settings/Defaults.h"
+#include "core/catalogue/GameCatalog.h"
+#include "core/routing/Router.h"
+
+namespace tolvane::app {
+
+namespace {
+
+std::string steamKey(std::uint32_t appID) { return "steam:" + std::to_string(appID); }
+
+}  // namespace
+
+catalogue::PerGameOverride TolvaneStore::gameOverride(std::uint32_t appID) const {
+    const auto found = gameOverrides_.find(appID);
+    return found == gameOverrides_.end() ? catalogue::PerGameOverride{} : found->second;
+}
+
+routing::Decision TolvaneStore::routeDecision(const SteamGame& game) const {
+    launch::WineFacts facts;
+    facts.steamInBottle = sources_.steamExecutable && optimize::existsAt(sources_.steamExecutable());
+    facts.whiskyTool = sources_.whiskyToolAvailable && sources_.whiskyToolAvailable();
+    facts.toolkitImported = sources_.toolkitImported && sources_.toolkitImported();
+    return routing::decide(model::EngineTarget::steamApp(game.appID), catalogue::facts(game.appID), hostSnapshot_,
+                           launch::wineCapabilities(hostSnapshot_, facts),
+                           launch::virtualMachineCapabilities(hostSnapshot_, steamOSVMInstalled_),
+                           gameOverride(game.appID).preferredEngine);
+}
+
+bool TolvaneStore::isGameSaved(std::uint32_t appID) const {
+    return savedGameKeys_.contains(QString::fromStdString(steamKey(appID)));
+}
+
+void TolvaneStore::toggleSavedKey(const QString& key) {
+    QStringList next = savedGameKeys_;
+    if (!next.removeAll(key)) next.append(key);
+    assign(savedGameKeys_, std::move(next), &TolvaneStore::savedGameKeysChanged);
+    Defaults::write(prefs::kSavedGameKeys, savedGameKeys_);
+}
+
+std::int64_t TolvaneStore::playtimeMinutes(std::uint32_t appID) const {
+    const auto steam = steamPlaytime_.find(appID);
+    const std::int64_t steamMinutes = steam == steamPlaytime_.end() ? 0 : steam->second.playtimeMinutes;
+    return std::max(steamMinutes, playtime_.localMinutes(steamKey(appID)));
+}
+
+bool TolvaneStore::isPlayedRealSteamGame(std::uint32_t appID) const {
+    if (const auto info = steamAppInfo_.find(appID); info != steamAppInfo_.end()) return info->second.isGame();
+    if (catalogue::definition(appID) != nullptr) return true;
+    return library_.find(appID) != nullptr;
+}
+
+std::int64_t TolvaneStore::totalTrackedPlaytimeMinutes() const {
+    std::int64_t total = 0;
+    for (const auto& [appID, record] : steamPlaytime_) {
+        if (record.playtimeMinutes > 0 && isPlayedRealSteamGame(appID)) total += playtimeMinutes(appID);
+    }
+    for (const importer::ImportedGame& game : importedGames()) {
+        total += playtime_.localMinutes(launch::localGameKey(game.targetPath).toStdString());
+    }
+    return total;
+}
+
+int TolvaneStore::downloadingGamesCount() const {
+    return static_cast<int>(std::count_if(library_.games().begin(), library_.games().end(), [](const SteamGame& game) {
+        return game.installState == steam::InstallState::Downloading;
+    }));
+}
+
+int TolvaneStore::playableGamesCount() const {
+    return static_cast<int>(
+        std::count_if(library_.games().begin(), library_.games().end(), [](const SteamGame& game) { return game.isPlayable(); }));
+}
+
+void TolvaneStore::installFromSteamStore(std::uint32_t appID, const QString& title) {
+    if (sources_.openSteamAction) sources_.openSteamAction(steam::SteamAction::install(appID));
+    const QString id = QString::number(appID);
+    setBannerNotice(QStringLiteral("Sent one-click install for ") + title + QStringLiteral(" (App ID ") + id +
+                    QStringLiteral(") to Steam."));
+    appModel_.note(QStringLiteral("Triggered Steam install for ") + title + QStringLiteral(" (") + id +
+                   QStringLiteral(")."));
+}
+
+void TolvaneStore::revealGameFolder(const SteamGame& game) {
+    if (!game.installFolderURL || !sources_.reveal) {
+        setBannerNotice(QStringLiteral("No local folder found for ") + game.name + QStringLiteral(" yet."));
+        return;
+    }
+    sources_.reveal(game.installFolderURL->toLocalFile().toStdString());
+}
+
+void TolvaneStore::revealGameSettingsFile(const SteamGame& game) {
+    const std::optional<optimize::SettingsTarget> target = optimizer_.target(game.appID);
+    if (!target) return;
+    if (sources_.reveal && optimize::existsAt(target->settingsURL)) {
+        sources_.reveal(target->settingsURL);
+    } else if (sources_.reveal && optimize::existsAt(target->settingsURL.parent_path())) {
+        sources_.reveal(target->settingsURL.parent_path());
+    } else {
+        setBannerNotice(QStringLiteral("Launch ") + game.name + QStringLiteral(" once so it creates its settings file."));
+    }
+}
+
+}  // namespace tolvane::app

@@ -1,0 +1,172 @@
+// The store's direct launches: other stores' games and the bottle's standalone programs. Both open the same
+// trackers as a Steam launch and close them when the program ends.
+#include "app/store/TolvaneStore.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include "app/launch/DirectLaunch.h"
+#include "app/model/Background.h"
+#include "core/exe/PeImage.h"
+
+namespace tolvane::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+
+QString lowerExtension(const fs::path& file) { return QString::fromStdString(file.extension().string()).mid(1).toLower(); }
+
+}  // namespace
+
+void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game) {
+    const QString title = QString::fromStdString(game.title);
+    const QString label = text(stores::displayName(game.store));
+    const fs::path executable = game.executablePath.value_or(std::string());
+    std::error_code error;
+    launch::ExternalRouteFacts facts;
+    // An application bundle is a folder: anything that exists there counts.
+    facts.executableExists = !executable.empty() && fs::exists(executable, error);
+    facts.isNativeProgram = facts.executableExists && launch::isNativeProgram(executable);
+    facts.crossOverInstalled = sources_.crossOverInstalled && sources_.crossOverInstalled();
+    const QUrl address(QString::fromStdString(game.launchURI.value_or(std::string())), QUrl::StrictMode);
+    facts.launchURIParses = game.launchURI && address.isValid() && !address.scheme().isEmpty();
+    const auto launcher = std::find_if(pcLaunchers_.begin(), pcLaunchers_.end(), [&](const PCLauncherStatus& status) {
+        return status.entry.id == text(stores::rawValue(game.store)) && status.isInstalled();
+    });
+    facts.launcherInstalled = launcher != pcLaunchers_.end();
+
+    switch (launch::externalRoute(game, facts)) {
+    case launch::ExternalRoute::macPackage:
+        setBannerNotice(QStringLiteral("Could not open ") + title +
+                        QStringLiteral(": it is a macOS program and cannot run here."));
+        return;
+    case launch::ExternalRoute::nativeProgram: {
+        launchCountdown_.beginDirectLaunch(title, label, true);
+        platform::SpawnRequest request;
+        request.program = executable.string();
+        request.environment = sources_.launchEnvironment ? sources_.launchEnvironment() : launch::Environment();
+        request.workingFolder = executable.parent_path();
+        if (!sources_.runProgram) return;
+        const QPointer<TolvaneStore> store(this);
+        sources_.runProgram(request, [store, title](const platform::ProcessEnd& end) {
+            if (end.started()) return;
+            postToOwner(store, [title, end](TolvaneStore& s) {
+                s.setBannerNotice(QStringLiteral("Could not open ") + title + QStringLiteral(": ") +
+                                  QString::fromStdString(end.startError));
+            });
+        });
+        appModel_.note(QStringLiteral("Launched ") + title + QStringLiteral(" from ") + label + QLatin1Char('.'));
+        return;
+    }
+    case launch::ExternalRoute::openFile:
+        launchCountdown_.beginDirectLaunch(title, label, true);
+        if (sources_.openUrl) sources_.openUrl(QUrl::fromLocalFile(QString::fromStdString(executable.string())));
+        appModel_.note(QStringLiteral("Opened ") + title + QStringLiteral(" from ") + label + QLatin1Char('.'));
+        return;
+    case launch::ExternalRoute::uri:
+        launchCountdown_.beginDirectLaunch(title, label, false);
+        if (sources_.openUrl) sources_.openUrl(address);
+        appModel_.note(QStringLiteral("Opening ") + title + QStringLiteral(" via ") + label + QStringLiteral("…"));
+        return;
+    case launch::ExternalRoute::launcher:
+        if (sources_.openLauncher) {
+            sources_.openLauncher(*launcher, [this] { appModel_.openSteam(); },
+                                  [this](const QString& line) { appModel_.note(line); });
+        }
+        return;
+    case launch::ExternalRoute::none:
+        setBannerNotice(QStringLiteral("Could not find a launch binary for ") + title + QStringLiteral(" (") + label +
+                        QStringLiteral(")."));
+        return;
+    case launch::ExternalRoute::wine: break;
+    }
+
+    const QString bottle = game.bottleName ? QString::fromStdString(*game.bottleName) : activeCrossOverBottle_;
+    const QString executableName = QString::fromStdString(executable.filename().string());
+    const bool is32Bit = lowerExtension(executable) == QStringLiteral("exe") && exe::is32BitWindowsExecutable(executable);
+    openDirectLaunch(executableName, title, executable);
+    launchCountdown_.beginDirectLaunch(title, label + QStringLiteral(" · ") + bottle, false);
+    appModel_.note(QStringLiteral("Launching ") + title + QStringLiteral(" via ") + label + QStringLiteral(" (") + bottle +
+                   QStringLiteral(")…"));
+    platform::SpawnRequest request;
+    request.program = sources_.hostedWine ? sources_.hostedWine().string() : std::string();
+    request.arguments = launch::wineArguments(executable.string(), is32Bit, title);
+    const launch::Environment base = sources_.launchEnvironment ? sources_.launchEnvironment() : launch::Environment();
+    request.environment = is32Bit ? launch::classicDX9LaunchEnvironment(base) : base;
+    request.environment["CX_BOTTLE"] = bottle.toStdString();
+    if (sources_.bottlesFolder) {
+        request.environment["WINEPREFIX"] = (sources_.bottlesFolder() / bottle.toStdString()).string();
+    }
+    request.workingFolder = executable.parent_path();
+    runDirectLaunch(std::move(request), executableName, title, launch::localGameKey(executable));
+}
+
+void TolvaneStore::launchStandalone(const WindowsProgram& program) {
+    const std::optional<QString>& bottle = appModel_.bottleName();
+    if (!bottle) return;
+    const fs::path executable = program.path.toStdString();
+    const bool is32Bit = exe::is32BitWindowsExecutable(executable);
+    const QString executableName = QString::fromStdString(executable.filename().string());
+    openDirectLaunch(executableName, program.name, executable);
+    launchCountdown_.beginDirectLaunch(program.name, program.engineLabel, false);
+    appModel_.note(QStringLiteral("Launching standalone program ") + program.name +
+                   (is32Bit ? QStringLiteral(" (32-bit DX9 Cinema Full Screen)") : QString()) + QStringLiteral("…"));
+    const QString sessionKey = launch::localGameKey(executable);
+    if (!appModel_.isCrossOver()) {
+        inBackground(
+            this,
+            [run = sources_.runInWhisky, bottle = *bottle, path = program.path] {
+                if (run) run(bottle, path);
+                return true;
+            },
+            [executableName, title = program.name, sessionKey](TolvaneStore& store, bool) {
+                store.finishDirectLaunch(executableName, title, sessionKey, std::nullopt);
+            });
+        return;
+    }
+    platform::SpawnRequest request;
+    request.program = sources_.hostedWine ? sources_.hostedWine().string() : std::string();
+    request.arguments = launch::wineArguments(executable.string(), is32Bit, program.name);
+    const launch::Environment base = sources_.launchEnvironment ? sources_.launchEnvironment() : launch::Environment();
+    request.environment = is32Bit ? launch::classicDX9LaunchEnvironment(base) : base;
+    request.workingFolder = executable.parent_path();
+    runDirectLaunch(std::move(request), executableName, program.name, sessionKey);
+}
+
+void TolvaneStore::openDirectLaunch(const QString& executableName, const QString& title, const fs::path& executable) {
+    setActiveDirectExecutable(executableName);
+    appModel_.setRunningName(title);
+    playtime_.beginSession(launch::localGameKey(executable).toStdString());
+}
+
+void TolvaneStore::runDirectLaunch(platform::SpawnRequest request, const QString& executableName, const QString& title,
+                                   const QString& sessionKey) {
+    if (!sources_.runProgram) return;
+    const QPointer<TolvaneStore> store(this);
+    sources_.runProgram(request, [store, executableName, title, sessionKey](const platform::ProcessEnd& end) {
+        const std::optional<std::string> startError =
+            end.started() ? std::nullopt : std::optional<std::string>(end.startError);
+        postToOwner(store, [executableName, title, sessionKey, startError](TolvaneStore& s) {
+            s.finishDirectLaunch(executableName, title, sessionKey, startError);
+        });
+    });
+}
+
+void TolvaneStore::finishDirectLaunch(const QString& executableName, const QString& title, const QString& sessionKey,
+                                      const std::optional<std::string>& startError) {
+    // Only this launch's own session: a newer launch's session keeps running.
+    if (playtime_.activeSessionKey() == sessionKey.toStdString()) playtime_.endActiveSession(false);
+    if (activeDirectExecutable_ == executableName) {
+        setActiveDirectExecutable(std::nullopt);
+        if (appModel_.running() == title) appModel_.setRunningName(std::nullopt);
+    }
+    if (startError) {
+        setBannerNotice(QStringLiteral("Failed to launch ") + title + QStringLiteral(": ") +
+                        QString::fromStdString(*startError));
+    }
+}
+
+}  // namespace tolvane::app

@@ -1,0 +1,86 @@
+// The store's stop path, the telemetry archive it starts, and the engine facts and bottle switch that the
+// archive and the engine pages read.
+#include "app/store/TolvaneStore.h"
+
+#include <QTimer>
+
+#include "app/launch/TelemetryArchive.h"
+#include "app/settings/Defaults.h"
+#include "app/model/Background.h"
+
+namespace tolvane::app {
+
+launch::StopResult TolvaneStore::stopRunningGame() {
+    playtime_.endActiveSession(false);
+    launchCountdown_.cancel();
+    optimizer_.setLaunchPhase(catalogue::LaunchPhase{catalogue::LaunchPhase::Idle{}});
+    const bool nameKnown = appModel_.running().has_value();
+    std::optional<SteamGame> game = appModel_.runningGame();
+    if (!game) {
+        if (const SteamGame* selected = library_.selectedGame()) game = *selected;
+    }
+    const std::optional<QString> direct = activeDirectExecutable_;
+    setActiveDirectExecutable(std::nullopt);
+
+    bool ended = appModel_.stop(game);
+    if (direct && !direct->isEmpty() && sources_.stopPrograms) {
+        ended = sources_.stopPrograms({direct->toStdString()}) || ended;
+    }
+    if (ended) {
+        // Wine writes the last frame-rate lines on its way out.
+        QTimer::singleShot(sources_.telemetryAfterStop, this, &TolvaneStore::refreshTelemetry);
+        return std::nullopt;
+    }
+    if (nameKnown) return std::nullopt;
+    return launch::StopError{};
+}
+
+void TolvaneStore::setActiveDirectExecutable(std::optional<QString> name) {
+    assign(activeDirectExecutable_, std::move(name), &TolvaneStore::activeDirectExecutableChanged);
+}
+
+// Telemetry archive ---------------------------------------------------------------------------------------
+
+void TolvaneStore::refreshTelemetry() {
+    inBackground(
+        this, [read = sources_.lastRunTelemetry] { return read ? read() : std::optional<telemetry::TelemetrySummary>(); },
+        [](TolvaneStore& store, std::optional<telemetry::TelemetrySummary> summary) {
+            store.assign(store.latestTelemetry_, std::move(summary), &TolvaneStore::latestTelemetryChanged);
+            store.archiveLatestTelemetryIfNew();
+        });
+}
+
+void TolvaneStore::archiveLatestTelemetryIfNew() {
+    if (!latestTelemetry_ || launch::isArchived(runHistory_, *latestTelemetry_)) return;
+    const SteamGame* game = library_.selectedGame();
+    const std::optional<model::GameProfile>& profile = optimizer_.profile();
+    launch::archiveRun(runHistory_,
+                       {model::Uuid::random(), game ? game->appID : 0,
+                        game ? game->name.toStdString() : std::string("Windows Game"),
+                        activeEngineLabel().toStdString(),
+                        profile ? profile->resolution + " · " + profile->upscaleMode + " · " + profile->qualityTier
+                                : std::string("Default"),
+                        *latestTelemetry_});
+    emit runHistoryChanged();
+    persistRunHistory();
+}
+
+// Engine facts and the bottle switch ----------------------------------------------------------------------
+
+QString TolvaneStore::activeEngineLabel() const {
+    if (appModel_.isCrossOver()) return QStringLiteral("CrossOver · ") + activeCrossOverBottle_;
+    if (!appModel_.windowsEngineMissing()) {
+        return QStringLiteral("Whisky · ") + appModel_.bottleName().value_or(QStringLiteral("Steam"));
+    }
+    return QStringLiteral("No engine");
+}
+
+void TolvaneStore::selectCrossOverBottle(const QString& name) {
+    Defaults::write(prefs::kSelectedCrossOverBottle, name);
+    assign(activeCrossOverBottle_, name, &TolvaneStore::activeCrossOverBottleChanged);
+    // The line comes before anything the rescan writes.
+    appModel_.note(QStringLiteral("Switched CrossOver bottle to ") + name + QLatin1Char('.'));
+    refreshEverything(false);
+}
+
+}  // namespace tolvane::app

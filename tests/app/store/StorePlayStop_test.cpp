@@ -1,0 +1,557 @@
+// The store's play and stop paths over scripted engines: the refusals, the plan, the two launch roads, the
+// trackers they open and close, the play-time fault of a game that ends by itself, and the telemetry archive.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "app/settings/Defaults.h"
+#include "app/store/TolvaneStore.h"
+#include "core/patchers/BottleConfigPatcher.h"
+#include "tests/app/launch/VirtualClock.h"
+#include "tests/app/optimize/ScriptedRuntime.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using catalogue::LaunchPhase;
+using optimize::testing::eventually;
+using optimize::testing::settle;
+using Kind = launch::LaunchCountdownController::Stage::Kind;
+
+const std::vector<std::string_view> kKeys = {
+    prefs::kPictureMode.name,          prefs::kFillScreen.name,          prefs::kLastProfile.name,
+    prefs::kSelectedGameAppID.name,    prefs::kLearnedLaunchDurations.name, prefs::kAutoMinimizeOnLaunch.name,
+    prefs::kSelectedCrossOverBottle.name, prefs::kSavedGameKeys.name};
+
+SteamGame gameOf(std::uint32_t appID, const char* name, steam::InstallState state = steam::InstallState::Installed) {
+    SteamGame game;
+    game.appID = appID;
+    game.name = QString::fromUtf8(name);
+    game.installState = state;
+    game.detectedExecutable = QStringLiteral("Game.exe");
+    return game;
+}
+
+model::GameProfile tunedProfile() {
+    model::GameProfile profile;
+    profile.virtualCPUs = 8;
+    profile.guestMemoryMiB = 16384;
+    profile.refreshRateHz = 60;
+    profile.resolution = "2560x1440";
+    profile.upscaleMode = "FSR 2 Quality";
+    profile.qualityTier = "High";
+    return profile;
+}
+
+telemetry::TelemetrySummary summaryAt(double recordedAt, std::uint64_t frames) {
+    telemetry::TelemetrySummary summary;
+    summary.averageFPS = 58;
+    summary.frameCount = frames;
+    summary.recordedAtUnix = recordedAt;
+    return summary;
+}
+
+// A CrossOver bottle with Steam, whose engine launches and stops are recorded instead of run.
+class PlayStopTest : public ::testing::Test {
+protected:
+    struct SteamLaunch {
+        SteamGame game;
+        QStringList extraArgs;
+        std::function<void(const LaunchPhase&)> onPhase;
+    };
+
+    PlayStopTest() {
+        for (const std::string_view key : kKeys) Defaults::removeName(key);
+        folder.write("bottle/drive_c/Steam/steam.exe", "MZ");
+        folder.write("bottle/cxbottle.conf", "[Bottle]\n[EnvironmentVariables]\n");
+        games = {gameOf(271590, "Grand Theft Auto V"), gameOf(4242, "Tiny Game"),
+                 gameOf(5000, "Big Download", steam::InstallState::Downloading),
+                 gameOf(5001, "Unknown State", steam::InstallState::Unknown),
+                 gameOf(5002, "Needs Update", steam::InstallState::UpdateRequired)};
+    }
+    ~PlayStopTest() override {
+        store.reset();
+        for (const std::string_view key : kKeys) Defaults::removeName(key);
+    }
+
+    EngineServices engine() {
+        EngineServices s;
+        s.crossOverInstalled = [] { return true; };
+        s.steamExecutable = [this] { return steamExe(); };
+        s.discoverBottleName = [] { return QStringLiteral("Games"); };
+        s.crossOverGames = [this] { return games; };
+        s.processNames = [](const SteamGame& game) { return std::vector<std::string>{game.detectedExecutable->toStdString()}; };
+        s.isAnyRunning = [this](const std::vector<std::string>&) {
+            const std::lock_guard lock(mutex);
+            if (gameRunsNow) ++runningAnswers;
+            return gameRunsNow;
+        };
+        s.launchSteamGame = [this](const SteamGame& game, const std::vector<std::string>&, const QStringList& extraArgs,
+                                   std::function<void(const LaunchPhase&)> onPhase, std::function<void(const std::string&)>) {
+            launches.push_back({game, extraArgs, std::move(onPhase)});
+        };
+        s.stopGame = [this](const std::optional<SteamGame>& game) {
+            // What the stop had closed when it reached the processes.
+            sessionOpenAtKill = store->playtime()->activeSessionKey().has_value();
+            countdownActiveAtKill = store->launchCountdown()->isActive();
+            stoppedGames.push_back(game);
+            return engineStops;
+        };
+        return s;
+    }
+
+    StoreSources sources() {
+        StoreSources s;
+        s.supportFolder = [this] { return folder.path() / "support"; };
+        s.hostSnapshot = [] {
+            model::HostSnapshot host;
+            host.memoryGB = 32;
+            return host;
+        };
+        s.scan = [this] {
+            ScanResult result;
+            result.games = games;
+            result.playtimeRecords = steamPlaytime;
+            result.appInfoNames = appInfo;
+            return result;
+        };
+        s.activeBottle = [] { return QStringLiteral("Games"); };
+        s.bottleConfig = [this] { return config(); };
+        s.optimizerRuntime = [this] { return runtime; };
+        s.engineServices = [this] { return engine(); };
+        s.hudSettings = &hud;
+        s.steamExecutable = [this] { return steamExe(); };
+        s.isOnline = [this] { return online; };
+        s.offlineVerdict = [this](std::uint32_t appID) -> std::optional<offline::OfflineVerdict> {
+            const auto found = verdicts.find(appID);
+            if (found == verdicts.end()) return std::nullopt;
+            return found->second;
+        };
+        s.isSteamRunning = [this] { return steamRuns; };
+        s.stopPrograms = [this](const std::vector<std::string>& executables) {
+            stoppedPrograms.push_back(executables);
+            return programStops;
+        };
+        s.wallClock = clock.clock();
+        s.lastRunTelemetry = [this] {
+            const std::lock_guard lock(mutex);
+            return lastRun;
+        };
+        s.telemetryAfterStop = 0ms;
+        s.installToolkit = [this](const fs::path&) {
+            ++toolkitImports;
+            const std::lock_guard lock(mutex);
+            if (!toolkitFails) return ToolkitImporter::Result{QStringLiteral("the toolkit folder"), 12};
+            throw ToolkitImporter::ToolkitError(ToolkitImporter::ToolkitError::Case::noRuntimeFound);
+        };
+        return s;
+    }
+
+    // A store whose engine detection found CrossOver and whose first rescan published the games.
+    TolvaneStore& ready() {
+        store = std::make_unique<TolvaneStore>(sources());
+        AppModel::Timing timing;
+        timing.watchInterval = 5ms;
+        timing.unnamedGamePause = 5ms;
+        timing.giveUpCheck = 3;
+        store->appModel()->setTiming(timing);
+        bool booted = false;
+        store->appModel()->bootstrap([&booted] { booted = true; });
+        EXPECT_TRUE(eventually([&] { return booted; }));
+        store->refreshEverything(false);
+        EXPECT_TRUE(eventually([&] { return !store->isRefreshing(); }));
+        return *store;
+    }
+
+    const SteamGame& game(std::uint32_t appID) const {
+        return *std::find_if(games.begin(), games.end(), [appID](const SteamGame& g) { return g.appID == appID; });
+    }
+    fs::path steamExe() const { return folder.path() / "bottle/drive_c/Steam/steam.exe"; }
+    fs::path config() const { return folder.path() / "bottle/cxbottle.conf"; }
+    std::optional<std::string> configValue(const char* key) const {
+        return patchers::BottleConfigPatcher::value(key, tolvane::testing::readFile(config()));
+    }
+    void withTarget(std::uint32_t appID) {
+        optimize::SettingsTarget target;
+        target.appID = appID;
+        target.name = game(appID).name.toStdString();
+        target.settingsURL = folder.path() / "settings.xml";
+        runtime->targets[appID] = target;
+    }
+
+    tolvane::testing::TempDir folder;
+    std::vector<SteamGame> games;
+    SteamPlaytimeRecords steamPlaytime;
+    SteamAppInfo appInfo;
+    std::shared_ptr<optimize::testing::ScriptedRuntime> runtime = std::make_shared<optimize::testing::ScriptedRuntime>();
+    optimize::HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
+    tolvane::testing::VirtualClock clock;
+    bool online = true;
+    std::map<std::uint32_t, offline::OfflineVerdict> verdicts;
+    bool steamRuns = false;
+    bool engineStops = false;
+    bool programStops = false;
+    std::mutex mutex;
+    bool gameRunsNow = false;
+    int runningAnswers = 0;
+    std::atomic<int> toolkitImports{0};
+    bool toolkitFails = true;
+    std::optional<telemetry::TelemetrySummary> lastRun;
+    std::vector<SteamLaunch> launches;
+    std::vector<std::optional<SteamGame>> stoppedGames;
+    std::vector<std::vector<std::string>> stoppedPrograms;
+    std::optional<bool> sessionOpenAtKill;
+    std::optional<bool> countdownActiveAtKill;
+    std::unique_ptr<TolvaneStore> store;
+};
+
+struct RefusalCase {
+    std::string name;
+    std::uint32_t appID;
+    bool online;
+    std::optional<offline::OfflineVerdict> verdict;
+    QString banner;  // empty: the launch goes on
+    QString logLine;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayRefusals : public PlayStopTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(PlayRefusals, RefusedLaunchesOpenNothing) {
+    const RefusalCase& c = GetParam();
+    online = c.online;
+    if (c.verdict) verdicts[c.appID] = *c.verdict;
+    TolvaneStore& s = ready();
+    s.steamLibrary()->setSelectedGameID(4242);
+    s.play(game(c.appID), false);
+    settle();
+    if (c.banner.isEmpty()) {
+        EXPECT_EQ(s.bannerNotice(), QString());
+        ASSERT_EQ(launches.size(), 1u);
+        EXPECT_EQ(launches[0].game.appID, c.appID);
+        EXPECT_EQ(s.playtime()->activeSessionKey(), "steam:" + std::to_string(c.appID));
+        EXPECT_TRUE(s.launchCountdown()->isActive());
+        EXPECT_EQ(s.steamLibrary()->selectedGameID(), c.appID);
+        return;
+    }
+    EXPECT_EQ(s.bannerNotice(), c.banner);
+    EXPECT_TRUE(launches.empty());
+    EXPECT_FALSE(s.playtime()->activeSessionKey());
+    EXPECT_FALSE(s.launchCountdown()->isActive());
+    EXPECT_EQ(s.steamLibrary()->selectedGameID(), 4242u) << "the selection stays";
+    EXPECT_EQ(s.appModel()->log().contains(QStringLiteral("Blocked launch")), !c.logLine.isEmpty());
+    if (!c.logLine.isEmpty()) {
+        EXPECT_TRUE(s.appModel()->log().contains(c.logLine));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayRefusals,
+    ::testing::Values(
+        RefusalCase{"Downloading", 5000, true, {}, "Big Download is still downloading in Steam.", {}},
+        RefusalCase{"UnknownStateCountsAsDownloading", 5001, true, {}, "Unknown State is still downloading in Steam.", {}},
+        RefusalCase{"UpdateRequiredLaunches", 5002, true, {}, {}, {}},
+        RefusalCase{"OfflineOnlineOnly", 271590, false, offline::OfflineVerdict::OnlineOnly,
+                    "You are offline — Grand Theft Auto V requires an internet connection to play.",
+                    "Blocked launch of online-only game Grand Theft Auto V while offline."},
+        RefusalCase{"OfflineNeedsFirstSignInLaunches", 271590, false, offline::OfflineVerdict::NeedsFirstSignIn, {}, {}},
+        RefusalCase{"OfflineWithoutEntryLaunches", 271590, false, {}, {}, {}},
+        RefusalCase{"OnlineOnlyWhileOnlineLaunches", 271590, true, offline::OfflineVerdict::OnlineOnly, {}, {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(PlayStopTest, PlayWhileALaunchIsUnderWayDoesNothingAtAll) {
+    TolvaneStore& s = ready();
+    s.optimizer()->setProfile(tunedProfile());
+    ASSERT_FALSE(s.optimizer()->prepareAndLaunch(game(4242), false));
+    ASSERT_TRUE(s.optimizer()->launching());
+    s.play(game(271590), true);
+    settle();
+    EXPECT_EQ(s.bannerNotice(), QString());
+    EXPECT_FALSE(s.playtime()->activeSessionKey());
+    EXPECT_TRUE(launches.empty());
+    EXPECT_EQ(runtime->launches.size(), 1u);
+}
+
+TEST_F(PlayStopTest, WithoutProfileTheOverrideArgumentsLaunchPlainlyAndTheBottleIsUntouched) {
+    TolvaneStore& s = ready();
+    catalogue::PerGameOverride override;
+    override.customLaunchArguments = "  -windowed   -dx11 ";
+    override.fillScreen = false;
+    override.graphicsBackend = model::GraphicsBackendID::dxvk;
+    s.setGameOverride(4242, override);
+    withTarget(4242);
+    const bool fillBefore = s.optimizer()->fillScreen();
+    const std::string configBefore = tolvane::testing::readFile(config());
+    s.play(game(4242), true);
+    s.flushWrites();
+    settle();
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].extraArgs, (QStringList{"-windowed", "-dx11"}));
+    EXPECT_TRUE(runtime->launches.empty()) << "no optimised road without a profile";
+    EXPECT_EQ(s.optimizer()->fillScreen(), fillBefore);
+    EXPECT_EQ(tolvane::testing::readFile(config()), configBefore);
+    EXPECT_EQ(s.optimizer()->launchPhase(), (LaunchPhase{LaunchPhase::LaunchingGame{"Tiny Game"}}));
+}
+
+TEST_F(PlayStopTest, WithProfileThePlanSetsFillScreenAndWritesItsBackend) {
+    TolvaneStore& s = ready();
+    s.optimizer()->setProfile(tunedProfile());
+    s.optimizer()->setFillScreen(true);
+    catalogue::PerGameOverride override;
+    override.fillScreen = false;
+    override.graphicsBackend = model::GraphicsBackendID::dxvk;
+    override.customLaunchArguments = "-safe";
+    s.setGameOverride(4242, override);
+    const auto plan = s.resolvedLaunchPlan(4242);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(s.effectiveProfile(4242), plan->profile);
+    s.play(game(4242), false);
+    s.flushWrites();
+    settle();
+    EXPECT_FALSE(s.optimizer()->fillScreen());
+    EXPECT_EQ(configValue("CX_GRAPHICS_BACKEND"), "dxvk");
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].extraArgs, QStringList{"-safe"});
+}
+
+TEST_F(PlayStopTest, OptimisedRoadNamesTheGlobalPictureModeInItsLogLine) {
+    TolvaneStore& s = ready();
+    s.optimizer()->setProfile(tunedProfile());
+    withTarget(4242);
+    catalogue::PerGameOverride override;
+    override.pictureMode = catalogue::PictureQualityMode::batteryQuiet;
+    s.setGameOverride(4242, override);
+    s.play(game(4242), true);
+    settle();
+    EXPECT_TRUE(launches.empty()) << "the optimizer launches, not the application model";
+    EXPECT_TRUE(eventually([&] { return !runtime->launches.empty(); }));
+    EXPECT_EQ(s.appModel()->running(), QStringLiteral("Tiny Game"));
+    EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("Optimized (Maximum Picture) and launched Tiny Game.")))
+        << s.appModel()->log().toStdString();
+}
+
+TEST_F(PlayStopTest, PlainRoadPhasesReachTheOptimizerAndTheCountdownOnTheGuiThread) {
+    TolvaneStore& s = ready();
+    s.play(game(4242), true);
+    ASSERT_EQ(launches.size(), 1u);
+    std::thread worker([&] { launches[0].onPhase(LaunchPhase{LaunchPhase::Running{"Tiny Game"}}); });
+    worker.join();
+    EXPECT_TRUE(eventually([&] { return s.launchCountdown()->stage().kind == Kind::minimizing; }));
+    EXPECT_EQ(s.optimizer()->launchPhase(), (LaunchPhase{LaunchPhase::Running{"Tiny Game"}}));
+}
+
+TEST_F(PlayStopTest, StopWithNothingToStopFailsWithCode15AndStillClosesEveryTracker) {
+    TolvaneStore& s = ready();
+    s.play(game(4242), false);
+    clock.advance(40s);
+    s.appModel()->setRunning(std::nullopt);  // the name is gone: nothing is known to run
+    const launch::StopResult result = s.stopRunningGame();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->code, 15);
+    EXPECT_STREQ(launch::StopError::kDomain, "Tolvane");
+    EXPECT_EQ(result->description, "No active Windows game is running on the Linux machine.");
+    EXPECT_FALSE(s.playtime()->activeSessionKey());
+    EXPECT_EQ(s.playtime()->localRecords().at("steam:4242").totalSeconds, 40);
+    EXPECT_FALSE(s.launchCountdown()->isActive());
+    EXPECT_EQ(s.optimizer()->launchPhase(), LaunchPhase{});
+    EXPECT_EQ(sessionOpenAtKill, false) << "the session ends before the processes are asked";
+    EXPECT_EQ(countdownActiveAtKill, false);
+    ASSERT_EQ(stoppedGames.size(), 1u);
+    EXPECT_EQ(stoppedGames[0]->appID, 4242u) << "the selected game stands in for the running one";
+}
+
+TEST_F(PlayStopTest, StopOfAKnownGameThatAlreadyQuitSucceedsWithoutReadingTelemetry) {
+    TolvaneStore& s = ready();
+    lastRun = summaryAt(1000, 500);
+    s.play(game(4242), false);
+    EXPECT_FALSE(s.stopRunningGame());
+    settle();
+    EXPECT_FALSE(s.hasLatestTelemetry());
+    EXPECT_FALSE(s.appModel()->running());
+}
+
+TEST_F(PlayStopTest, StopThatEndedTheGameArchivesTheRunAfterwards) {
+    TolvaneStore& s = ready();
+    engineStops = true;
+    lastRun = summaryAt(1000, 500);
+    s.play(game(4242), false);
+    EXPECT_FALSE(s.stopRunningGame());
+    EXPECT_TRUE(eventually([&] { return s.runHistoryCount() == 1; }));
+    const telemetry::RunSessionRecord& run = s.runHistory().front();
+    EXPECT_EQ(run.appID, 4242u);
+    EXPECT_EQ(run.gameName, "Tiny Game");
+    EXPECT_EQ(run.engineName, "CrossOver · Games");
+    EXPECT_EQ(run.profileSummary, "Default");
+    EXPECT_EQ(run.summary, *lastRun);
+}
+
+struct EndCase {
+    std::string name;
+    bool seen;
+    std::int64_t credited;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class GameEndsByItself : public PlayStopTest, public ::testing::WithParamInterface<EndCase> {};
+
+// Nothing but the application model's watch ends the session here: no stop is pressed.
+TEST_P(GameEndsByItself, SessionEndsWithTheWatchCreditedOnlyWhenTheGameWasSeen) {
+    TolvaneStore& s = ready();
+    s.play(game(4242), false);
+    {
+        const std::lock_guard lock(mutex);
+        gameRunsNow = GetParam().seen;
+    }
+    clock.advance(3h);
+    if (GetParam().seen) {
+        EXPECT_TRUE(eventually([&] {
+            const std::lock_guard lock(mutex);
+            return runningAnswers >= 2;
+        }));
+        const std::lock_guard lock(mutex);
+        gameRunsNow = false;
+    }
+    EXPECT_TRUE(eventually([&] { return !s.appModel()->running(); }));
+    EXPECT_FALSE(s.playtime()->activeSessionKey());
+    EXPECT_EQ(s.playtime()->localRecords().at("steam:4242").totalSeconds, GetParam().credited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameEndsByItself,
+                         ::testing::Values(EndCase{"QuitAfterRunning", true, 3 * 3600},
+                                           EndCase{"NeverStarted", false, 0}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(PlayStopTest, ArchiveSkipsTheSameRunAndKeepsForty) {
+    TolvaneStore& s = ready();
+    s.optimizer()->setProfile(tunedProfile());
+    const auto refreshWith = [&](telemetry::TelemetrySummary summary) {
+        {
+            const std::lock_guard lock(mutex);
+            lastRun = summary;
+        }
+        s.refreshTelemetry();
+        EXPECT_TRUE(eventually([&] { return s.latestTelemetry() == summary; }));
+        settle();
+    };
+    refreshWith(summaryAt(1000.0, 300));
+    ASSERT_EQ(s.runHistoryCount(), 1);
+    EXPECT_EQ(s.runHistory().front().profileSummary, "2560x1440 · FSR 2 Quality · High");
+    refreshWith(summaryAt(1001.9, 300));
+    EXPECT_EQ(s.runHistoryCount(), 1) << "1.9 s apart with the same frames: the same run";
+    refreshWith(summaryAt(1002.0, 300));
+    EXPECT_EQ(s.runHistoryCount(), 2) << "2.0 s apart: another run";
+    refreshWith(summaryAt(1000.5, 301));
+    EXPECT_EQ(s.runHistoryCount(), 3) << "another frame count: another run";
+    refreshWith(summaryAt(1001.0, 300));
+    EXPECT_EQ(s.runHistoryCount(), 3) << "the match may be anywhere in the history";
+    for (int run = 0; run < 45; ++run) refreshWith(summaryAt(5000.0 + 10 * run, 10));
+    ASSERT_EQ(s.runHistoryCount(), 40);
+    EXPECT_EQ(s.runHistory().front().summary.recordedAtUnix, 5440.0);
+    s.flushWrites();
+    EXPECT_EQ(storefiles::loadRunHistory(folder.path() / "support" / storefiles::kRunHistoryFile).size(), 40u);
+
+    // A deleted log clears the latest summary and keeps the history.
+    {
+        const std::lock_guard lock(mutex);
+        lastRun.reset();
+    }
+    s.refreshTelemetry();
+    EXPECT_TRUE(eventually([&] { return !s.hasLatestTelemetry(); }));
+    EXPECT_EQ(s.runHistoryCount(), 40);
+}
+
+TEST_F(PlayStopTest, ArchiveWithoutGamesOrProfileReadsWindowsGameAndDefault) {
+    games.clear();
+    TolvaneStore& s = ready();
+    lastRun = summaryAt(1000, 1);
+    s.refreshTelemetry();
+    EXPECT_TRUE(eventually([&] { return s.runHistoryCount() == 1; }));
+    EXPECT_EQ(s.runHistory().front().gameName, "Windows Game");
+    EXPECT_EQ(s.runHistory().front().appID, 0u);
+    EXPECT_EQ(s.runHistory().front().profileSummary, "Default");
+}
+
+TEST_F(PlayStopTest, PlayTimeQueriesTakeTheLargerFigureOfRealGames) {
+    steamPlaytime[4242].playtimeMinutes = 10;
+    steamPlaytime[271590].playtimeMinutes = 120;
+    steamPlaytime[228980].playtimeMinutes = 500;  // Steamworks Common Redistributables: not a game
+    appInfo[228980].appID = 228980;
+    appInfo[228980].type = "Tool";
+    TolvaneStore& s = ready();
+    s.play(game(4242), false);
+    clock.advance(15min);
+    s.stopRunningGame();
+    EXPECT_EQ(s.playtimeMinutes(4242), 15) << "ours is larger";
+    EXPECT_EQ(s.playtimeMinutes(271590), 120) << "Steam's is larger";
+    EXPECT_FALSE(s.isPlayedRealSteamGame(228980));
+    EXPECT_TRUE(s.isPlayedRealSteamGame(271590)) << "in the catalogue";
+    EXPECT_TRUE(s.isPlayedRealSteamGame(5002)) << "in the library";
+    EXPECT_FALSE(s.isPlayedRealSteamGame(99999));
+    EXPECT_EQ(s.totalTrackedPlaytimeMinutes(), 135);
+    EXPECT_EQ(s.downloadingGamesCount(), 1);
+    EXPECT_EQ(s.playableGamesCount(), 3);
+}
+
+TEST_F(PlayStopTest, SavedKeyToggledTwiceIsGoneFromTheSetAndTheDefaults) {
+    TolvaneStore& s = ready();
+    s.toggleSavedKey(QStringLiteral("steam:4242"));
+    EXPECT_TRUE(s.isGameSaved(4242));
+    EXPECT_EQ(Defaults::read(prefs::kSavedGameKeys), QStringList{"steam:4242"});
+    s.toggleSavedKey(QStringLiteral("steam:4242"));
+    EXPECT_FALSE(s.isGameSaved(4242));
+    EXPECT_EQ(Defaults::read(prefs::kSavedGameKeys), QStringList());
+}
+
+TEST_F(PlayStopTest, InstallAndRevealReportWhatTheyDid) {
+    TolvaneStore& s = ready();
+    s.installFromSteamStore(570, QStringLiteral("Dota 2"));
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Sent one-click install for Dota 2 (App ID 570) to Steam."));
+    EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("Triggered Steam install for Dota 2 (570).")));
+    s.revealGameFolder(game(4242));
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("No local folder found for Tiny Game yet."));
+    withTarget(4242);
+    s.revealGameSettingsFile(game(4242));
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Launch Tiny Game once so it creates its settings file."));
+}
+
+TEST_F(PlayStopTest, ToolkitImportReportsItsOutcomeAndTakesOneAtATime) {
+    TolvaneStore& s = ready();
+    const QUrl source = QUrl::fromLocalFile(QString::fromStdString(folder.path().string()));
+    s.importToolkit(source);
+    s.importToolkit(source);
+    EXPECT_TRUE(s.isImportingToolkit());
+    EXPECT_TRUE(eventually([&] { return !s.isImportingToolkit(); }));
+    EXPECT_EQ(toolkitImports, 1) << "the second request came during the first";
+    EXPECT_EQ(s.bannerNotice(),
+              QStringLiteral("Toolkit import failed: No redist/lib/wine folder with d3d12.dll was found inside it."));
+    {
+        const std::lock_guard lock(mutex);
+        toolkitFails = false;
+    }
+    s.importToolkit(source);
+    EXPECT_TRUE(eventually([&] { return !s.isImportingToolkit(); }));
+    EXPECT_EQ(toolkitImports, 2) << "a failed import lets the next one in";
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Imported 12 D3DMetal files from the toolkit folder."));
+    EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("Imported 12 files from the toolkit folder.")));
+}
+
+TEST_F(PlayStopTest, BottleSwitchIsStoredAndLoggedBeforeTheRescan) {
+    TolvaneStore& s = ready();
+    s.selectCrossOverBottle(QStringLiteral("Office"));
+    EXPECT_TRUE(s.isRefreshing()) << "the rescan is under way";
+    EXPECT_TRUE(s.appModel()->log().endsWith(QStringLiteral("Switched CrossOver bottle to Office.\n")))
+        << s.appModel()->log().toStdString();
+    EXPECT_EQ(Defaults::read(prefs::kSelectedCrossOverBottle), QStringLiteral("Office"));
+    EXPECT_EQ(s.activeCrossOverBottle(), QStringLiteral("Office"));
+    EXPECT_TRUE(eventually([&] { return !s.isRefreshing(); }));
+}
+
+}  // namespace
+}  // namespace tolvane::app

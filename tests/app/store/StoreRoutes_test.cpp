@@ -1,0 +1,259 @@
+// The store's direct launches over a recorded process starter: which road each kind of file takes, the Wine
+// arguments and environment, the trackers a launch opens and its end closes.
+#include <gtest/gtest.h>
+
+#include "app/launch/DirectLaunch.h"
+#include "app/store/TolvaneStore.h"
+#include "tests/app/launch/VirtualClock.h"
+#include "tests/app/optimize/ScriptedRuntime.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using optimize::testing::eventually;
+using optimize::testing::settle;
+
+// The smallest file the PE test takes for a 32-bit Windows program.
+std::string pe32(std::uint16_t magic = 0x10B) {
+    std::string bytes(64 + 26, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    bytes[60] = 64;
+    bytes.replace(64, 4, std::string("PE\0\0", 4));
+    bytes[64 + 24] = static_cast<char>(magic & 0xFF);
+    bytes[64 + 25] = static_cast<char>(magic >> 8);
+    return bytes;
+}
+
+class RoutesTest : public ::testing::Test {
+protected:
+    struct Run {
+        platform::SpawnRequest request;
+        std::function<void(const platform::ProcessEnd&)> ended;
+    };
+
+    StoreSources sources() {
+        StoreSources s;
+        s.supportFolder = [this] { return folder.path() / "support"; };
+        s.hostSnapshot = [] { return model::HostSnapshot{}; };
+        s.scan = [] { return ScanResult{}; };
+        s.activeBottle = [] { return QStringLiteral("Games"); };
+        s.bottleConfig = [this] { return folder.path() / "bottles/Games/cxbottle.conf"; };
+        s.optimizerRuntime = [] { return std::make_shared<optimize::testing::ScriptedRuntime>(); };
+        s.engineServices = [this] {
+            EngineServices e;
+            e.crossOverInstalled = [this] { return crossOver; };
+            e.steamExecutable = [this] { return folder.path() / "steam.exe"; };
+            e.discoverBottleName = [] { return QStringLiteral("Games"); };
+            return e;
+        };
+        s.hudSettings = &hud;
+        s.crossOverInstalled = [this] { return crossOver; };
+        s.hostedWine = [] { return fs::path("/opt/cx/bin/wine"); };
+        s.launchEnvironment = [] {
+            return std::map<std::string, std::string>{{"HOME", "/home/gamer"}, {"CX_ROOT", "/opt/cx"},
+                                                      {"D3DM_MTL4", "1"}};
+        };
+        s.bottlesFolder = [this] { return folder.path() / "bottles"; };
+        s.openUrl = [this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        };
+        s.openLauncher = [this](const PCLauncherStatus& status, std::function<void()>, std::function<void(const QString&)>) {
+            launchersOpened.push_back(status.entry.id);
+        };
+        s.runInWhisky = [this](const QString& bottle, const QString& executable) {
+            whiskyRuns.push_back(bottle + QLatin1Char('|') + executable);
+        };
+        s.runProgram = [this](const platform::SpawnRequest& request, std::function<void(const platform::ProcessEnd&)> ended) {
+            runs.push_back({request, ended});
+            if (!startError.empty()) ended({-1, startError});
+        };
+        s.stopPrograms = [this](const std::vector<std::string>& executables) {
+            stoppedPrograms.push_back(executables);
+            return programStops;
+        };
+        s.wallClock = clock.clock();
+        return s;
+    }
+
+    TolvaneStore& make() {
+        fs::create_directories(folder.path() / "steam.exe");
+        store = std::make_unique<TolvaneStore>(sources());
+        bool booted = false;
+        store->appModel()->bootstrap([&booted] { booted = true; });
+        EXPECT_TRUE(eventually([&] { return booted; }));
+        return *store;
+    }
+
+    stores::ExternalStoreGame external(const std::string& file, std::optional<std::string> bottle = {}) {
+        stores::ExternalStoreGame game;
+        game.id = "g";
+        game.store = stores::ExternalStoreKind::epic;
+        game.title = "Tiny Game";
+        game.installPath = folder.path().string();
+        if (!file.empty()) game.executablePath = (folder.path() / file).string();
+        game.bottleName = std::move(bottle);
+        return game;
+    }
+
+    tolvane::testing::TempDir folder;
+    optimize::HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
+    tolvane::testing::VirtualClock clock;
+    bool crossOver = true;
+    std::string startError;
+    std::vector<Run> runs;
+    std::vector<QUrl> opened;
+    std::vector<QString> launchersOpened;
+    std::vector<QString> whiskyRuns;
+    bool programStops = false;
+    std::vector<std::vector<std::string>> stoppedPrograms;
+    std::unique_ptr<TolvaneStore> store;
+};
+
+TEST_F(RoutesTest, BatWithoutBottleRunsThroughWineAndIsNeverThirtyTwoBit) {
+    folder.write("start.bat", pe32());  // whatever its bytes, a script is not a PE program
+    TolvaneStore& s = make();
+    s.launchExternalStoreGame(external("start.bat"));
+    ASSERT_EQ(runs.size(), 1u);
+    const platform::SpawnRequest& request = runs[0].request;
+    EXPECT_EQ(request.program, "/opt/cx/bin/wine");
+    EXPECT_EQ(request.arguments, std::vector<std::string>{(folder.path() / "start.bat").string()});
+    EXPECT_EQ(request.environment.at("CX_BOTTLE"), "Games");
+    EXPECT_EQ(request.environment.at("WINEPREFIX"), (folder.path() / "bottles/Games").string());
+    EXPECT_EQ(request.environment.at("D3DM_MTL4"), "1");
+    EXPECT_EQ(request.workingFolder, folder.path());
+    EXPECT_EQ(s.activeDirectExecutable(), QStringLiteral("start.bat"));
+    EXPECT_EQ(s.appModel()->running(), QStringLiteral("Tiny Game"));
+    EXPECT_EQ(s.playtime()->activeSessionKey(), launch::localGameKey(folder.path() / "start.bat").toStdString());
+    EXPECT_EQ(s.launchCountdown()->launcherLabel(), QStringLiteral("Epic Games · Games"));
+    EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("Launching Tiny Game via Epic Games (Games)…")));
+}
+
+TEST_F(RoutesTest, ScriptWithABottleRunsThroughWineInThatBottle) {
+    folder.write("run.sh", "#!/bin/sh\n");
+    TolvaneStore& s = make();
+    s.launchExternalStoreGame(external("run.sh", "Other"));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].request.environment.at("CX_BOTTLE"), "Other");
+    EXPECT_EQ(runs[0].request.environment.at("WINEPREFIX"), (folder.path() / "bottles/Other").string());
+    EXPECT_EQ(s.launchCountdown()->launcherLabel(), QStringLiteral("Epic Games · Other"));
+}
+
+TEST_F(RoutesTest, ThirtyTwoBitProgramGetsTheVirtualDesktopAndClassicEnvironment) {
+    folder.write("mp2.exe", pe32());
+    TolvaneStore& s = make();
+    s.launchExternalStoreGame(external("mp2.exe"));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].request.arguments, (std::vector<std::string>{"explorer", "/desktop=TinyGame,1280x960",
+                                                                    (folder.path() / "mp2.exe").string()}));
+    EXPECT_EQ(runs[0].request.environment.at("WINEDLLOVERRIDES"), "d3d9=b");
+    EXPECT_FALSE(runs[0].request.environment.contains("D3DM_MTL4"));
+}
+
+TEST_F(RoutesTest, ExeWithoutCrossOverOpensWithItsDefaultApplication) {
+    crossOver = false;
+    folder.write("Game.exe", pe32());
+    TolvaneStore& s = make();
+    s.launchExternalStoreGame(external("Game.exe"));
+    EXPECT_TRUE(runs.empty());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString((folder.path() / "Game.exe").string())));
+    EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("Opened Tiny Game from Epic Games.")));
+    EXPECT_FALSE(s.playtime()->activeSessionKey()) << "no play-time session on this road";
+}
+
+TEST_F(RoutesTest, NativeProgramStartsDirectlyAndAMacBundleIsRefused) {
+    const fs::path program = folder.write("game.x86_64", std::string("\x7f" "ELF\x02\x01", 6));
+    fs::permissions(program, fs::perms::owner_all);
+    TolvaneStore& s = make();
+    s.launchExternalStoreGame(external("game.x86_64"));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].request.program, program.string());
+    EXPECT_TRUE(runs[0].request.arguments.empty());
+    EXPECT_TRUE(s.launchCountdown()->isActive());
+    EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("Launched Tiny Game from Epic Games.")));
+
+    folder.write("Game.app/Contents/Info.plist", "<plist/>");
+    s.launchExternalStoreGame(external("Game.app"));
+    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Could not open Tiny Game: it is a macOS program and cannot run here."));
+}
+
+TEST_F(RoutesTest, UriLauncherAndNothing) {
+    TolvaneStore& s = make();
+    stores::ExternalStoreGame byUri = external("");
+    byUri.launchURI = "com.epicgames.launcher://apps/tiny?action=launch&silent=true";
+    s.launchExternalStoreGame(byUri);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].scheme(), QStringLiteral("com.epicgames.launcher"));
+    EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("Opening Tiny Game via Epic Games…")));
+
+    s.launchExternalStoreGame(external(""));
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Could not find a launch binary for Tiny Game (Epic Games)."));
+    EXPECT_TRUE(launchersOpened.empty());
+}
+
+TEST_F(RoutesTest, AProgramThatCannotStartShowsWhyAndEndsItsSession) {
+    folder.write("Game.exe", pe32(0x20B));
+    startError = "No such file or directory";
+    TolvaneStore& s = make();
+    s.launchExternalStoreGame(external("Game.exe"));
+    settle();
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Failed to launch Tiny Game: No such file or directory"));
+    EXPECT_FALSE(s.playtime()->activeSessionKey());
+    EXPECT_FALSE(s.activeDirectExecutable());
+    EXPECT_FALSE(s.appModel()->running());
+}
+
+TEST_F(RoutesTest, TheFirstProgramsEndLeavesTheSecondLaunchAlone) {
+    folder.write("a/First.exe", pe32(0x20B));
+    folder.write("b/Second.exe", pe32(0x20B));
+    TolvaneStore& s = make();
+    s.launchExternalStoreGame(external("a/First.exe"));
+    clock.advance(30s);
+    auto second = external("b/Second.exe");
+    second.title = "Second Game";
+    s.launchExternalStoreGame(second);
+    clock.advance(50s);
+    runs[0].ended({0, {}});
+    settle();
+    EXPECT_EQ(s.activeDirectExecutable(), QStringLiteral("Second.exe"));
+    EXPECT_EQ(s.appModel()->running(), QStringLiteral("Second Game"));
+    EXPECT_EQ(s.playtime()->activeSessionKey(), launch::localGameKey(folder.path() / "b/Second.exe").toStdString());
+    runs[1].ended({0, {}});
+    settle();
+    EXPECT_FALSE(s.activeDirectExecutable());
+    EXPECT_EQ(s.playtime()->localRecords().at(launch::localGameKey(folder.path() / "a/First.exe").toStdString()).totalSeconds,
+              30);
+    EXPECT_EQ(s.playtime()->localRecords().at(launch::localGameKey(folder.path() / "b/Second.exe").toStdString()).totalSeconds,
+              50);
+}
+
+TEST_F(RoutesTest, StandaloneProgramRunsInTheBottleWithoutBottleOverrides) {
+    folder.write("Tools/Editor.exe", pe32());
+    TolvaneStore& s = make();
+    ASSERT_TRUE(s.appModel()->isCrossOver());
+    WindowsProgram program{QString(), QStringLiteral("Editor"), QStringLiteral("Tools"),
+                           QString::fromStdString((folder.path() / "Tools/Editor.exe").string()), QStringLiteral("CrossOver")};
+    s.launchStandalone(program);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(runs[0].request.environment.contains("CX_BOTTLE"));
+    EXPECT_FALSE(runs[0].request.environment.contains("WINEPREFIX"));
+    EXPECT_EQ(runs[0].request.arguments.front(), "explorer");
+    EXPECT_TRUE(s.appModel()->log().contains(
+        QStringLiteral("Launching standalone program Editor (32-bit DX9 Cinema Full Screen)…")));
+    EXPECT_EQ(s.launchCountdown()->launcherLabel(), QStringLiteral("CrossOver"));
+
+    programStops = true;
+    EXPECT_FALSE(s.stopRunningGame());
+    ASSERT_EQ(stoppedPrograms.size(), 1u);
+    EXPECT_EQ(stoppedPrograms[0], std::vector<std::string>{"Editor.exe"});
+    EXPECT_FALSE(s.activeDirectExecutable());
+}
+
+}  // namespace
+}  // namespace tolvane::app
