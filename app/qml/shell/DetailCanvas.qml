@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tolvane.Design
+import Tolvane.Launch
 import "ShellRules.js" as ShellRules
 
 // The column beside the rail: the slim header, the transient banner, the page of the selected section and
@@ -11,6 +12,12 @@ Item {
     property string selectedSection: "home"
     property QtObject pageModels: null
     property bool reduceMotion: TolvaneTheme.reduceMotion
+
+    // The store and its launch countdown, for the countdown banner; none in a canvas without launches.
+    property QtObject store: null
+    property QtObject launchCountdown: null
+    readonly property bool countdownBannerShown: launchCountdown !== null && launchCountdown.isActive
+                                                 && launchCountdown.stage !== "ready"
 
     property bool isOnline: true
     property bool webImmersive: false
@@ -80,6 +87,37 @@ Item {
             onGameFullScreenToggled: canvas.gameFullScreenToggled()
             onMinimizeRequested: canvas.minimizeRequested()
             onStopRequested: canvas.stopRequested()
+        }
+
+        // The launch countdown's banner enters and leaves like the transient banner below.
+        Item {
+            id: countdownSlot
+            objectName: "countdownSlot"
+            Layout.fillWidth: true
+            Layout.preferredHeight: canvas.countdownBannerShown && countdownLoader.item ? countdownLoader.item.implicitHeight + 10 : 0
+            clip: true
+            visible: Layout.preferredHeight > 0
+            opacity: canvas.countdownBannerShown ? 1 : 0
+            Behavior on Layout.preferredHeight {
+                enabled: !canvas.reduceMotion
+                NumberAnimation { duration: 160; easing.type: Easing.OutQuad }
+            }
+            Behavior on opacity {
+                enabled: !canvas.reduceMotion
+                NumberAnimation { duration: 160; easing.type: Easing.OutQuad }
+            }
+
+            Loader {
+                id: countdownLoader
+                active: canvas.launchCountdown !== null && canvas.store !== null
+                x: 16
+                y: 0
+                width: countdownSlot.width - 32
+                sourceComponent: LaunchCountdownBanner {
+                    store: canvas.store
+                    countdown: canvas.launchCountdown
+                }
+            }
         }
 
         // The banner fades in while moving down from the top edge, and leaves the same way.

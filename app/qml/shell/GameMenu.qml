@@ -12,6 +12,28 @@ StudioMenu {
 
     title: "Game"
 
+    readonly property bool launching: menu.store.optimizer ? menu.store.optimizer.launching === true : false
+    readonly property bool gameRunning: menu.store.appModel ? menu.store.appModel.running.length > 0 : false
+    readonly property bool selectedGamePlayable: menu.store.steamLibrary ? menu.store.steamLibrary.selectedGamePlayable === true : false
+
+    StudioMenuItem {
+        action: Action {
+            objectName: "optimizeAndPlay"
+            text: "Optimize & Play Selected"
+            shortcut: "Ctrl+Return"
+            enabled: menu.selectedGamePlayable && !menu.launching
+            onTriggered: menu.store.playSelectedGame(true)
+        }
+    }
+    StudioMenuItem {
+        action: Action {
+            objectName: "stopRunningGame"
+            text: "Stop Running Game"
+            shortcut: "Ctrl+."
+            enabled: menu.gameRunning
+            onTriggered: menu.store.stopRunningGameFromView()
+        }
+    }
     StudioMenuItem {
         visible: menu.gamerProfileAvailable
         height: visible ? implicitHeight : 0

@@ -24,6 +24,8 @@ Item {
     readonly property string appVersion: Qt.application.version.length > 0 ? Qt.application.version : "8.0"
     // The application model: engine detection phase and the running game (absent in a store without one).
     readonly property QtObject appModel: store.appModel ? store.appModel : null
+    // The launch countdown (absent in a store without launches).
+    readonly property QtObject launchCountdown: store.launchCountdown ? store.launchCountdown : null
     readonly property alias rail: iconRail
     readonly property alias canvas: detailCanvas
 
@@ -116,6 +118,18 @@ Item {
             searchQuery: shell.store.searchQuery
             bannerNotice: shell.store.bannerNotice
             runningGame: shell.appModel ? shell.appModel.running : ""
+            store: shell.launchCountdown !== null ? shell.store : null
+            launchCountdown: shell.launchCountdown
+            countdownActive: shell.launchCountdown !== null && shell.launchCountdown.isActive
+            countdownTitle: shell.launchCountdown !== null ? shell.launchCountdown.gameTitle : ""
+            countdownBadgeText: shell.launchCountdown !== null ? shell.launchCountdown.compactBadgeText : ""
+            minimizeAvailable: shell.launchCountdown !== null
+            stopAvailable: shell.launchCountdown !== null
+            onMinimizeRequested: {
+                shell.store.bringGameWindowForward()
+                shell.launchCountdown.minimizeTolvaneNow()
+            }
+            onStopRequested: shell.store.stopRunningGameFromView()
             phase: shell.appModel ? shell.appModel.phaseName : "ready"
             phaseMessage: shell.appModel ? shell.appModel.phaseMessage : ""
             onSectionSelected: (section) => shell.selectSection(section)

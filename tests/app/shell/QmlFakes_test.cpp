@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/launch/LaunchCountdownController.h"
 #include "app/library/LibraryModel.h"
 #include "app/model/AppModel.h"
 #include "app/optimize/OptimizerModel.h"
@@ -54,6 +55,7 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeOptimizer.qml", &optimize::OptimizerModel::staticMetaObject},
         {"FakeSteamLibrary.qml", &SteamLibrary::staticMetaObject},
         {"FakeLibraryModel.qml", &LibraryModel::staticMetaObject},
+        {"FakeLaunchCountdown.qml", &launch::LaunchCountdownController::staticMetaObject},
     };
     QQmlEngine engine;
     for (const FakeRow& row : rows) {

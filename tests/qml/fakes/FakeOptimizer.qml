@@ -6,6 +6,7 @@ QtObject {
     readonly property var testRecords: ["store", "sectionsAtRun"]
     property QtObject store: null
     property var sectionsAtRun: []
+    property bool launching: false
 
     function runBenchmark() { sectionsAtRun = sectionsAtRun.concat([store ? store.selectedSection : ""]) }
 }

@@ -6,4 +6,5 @@ QtObject {
     property int gameCount: 0
     property bool hasSelectedGame: false
     property string selectedGameName: ""
+    property bool selectedGamePlayable: false
 }

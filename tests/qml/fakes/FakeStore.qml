@@ -4,7 +4,7 @@ import QtQml
 // functions are the real store's (a C++ test holds them to it); only the names in testRecords are the test's own.
 QtObject {
     readonly property var testRecords: ["rescans", "bootstraps", "steamOpened", "hudRequests", "steamStorePages",
-                                        "windowsBroughtForward", "launchersOpened"]
+                                        "windowsBroughtForward", "launchersOpened", "plays", "stops"]
     property var launchersOpened: []
     property var rescans: []
     property int bootstraps: 0
@@ -12,6 +12,8 @@ QtObject {
     property var hudRequests: []
     property var steamStorePages: []
     property int windowsBroughtForward: 0
+    property var plays: []
+    property int stops: 0
 
     property string selectedSection: "home"
     property string searchQuery: ""
@@ -33,6 +35,7 @@ QtObject {
     property QtObject appModel: null
     property QtObject optimizer: null
     property QtObject steamLibrary: null
+    property QtObject launchCountdown: null
 
     function bootstrap() { bootstraps += 1 }
     function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }
@@ -47,4 +50,6 @@ QtObject {
     }
     function openInSteamStoreValue(appID) { steamStorePages = steamStorePages.concat([appID]) }
     function openOrDownloadLauncher(index) { launchersOpened = launchersOpened.concat([index]) }
+    function playSelectedGame(optimizeFirst) { plays = plays.concat([optimizeFirst]) }
+    function stopRunningGameFromView() { stops += 1 }
 }

@@ -18,6 +18,8 @@ TestCase {
         FakeStore {
             id: store
             optimizer: FakeOptimizer { store: store }
+            appModel: FakeAppModel {}
+            steamLibrary: FakeSteamLibrary {}
         }
     }
 
@@ -252,6 +254,29 @@ TestCase {
         compare(window.store.windowsBroughtForward, 1)
     }
 
+    // Playable selection and no launch under way; stopping only while a game name is known.
+    function test_playAndStopFollowTheirRules() {
+        const window = makeWindow()
+        const menu = menuTitled(window, "Game")
+        const play = actionNamed(menu, "Optimize & Play Selected")
+        const stop = actionNamed(menu, "Stop Running Game")
+        compare(play.shortcut, "Ctrl+Return")
+        compare(stop.shortcut, "Ctrl+.")
+        verify(!play.enabled)
+        verify(!stop.enabled)
+        window.store.steamLibrary.selectedGamePlayable = true
+        verify(play.enabled)
+        window.store.optimizer.launching = true
+        verify(!play.enabled)
+        window.store.optimizer.launching = false
+        play.trigger()
+        compare(window.store.plays, [true])
+        window.store.appModel.running = "Tiny Game"
+        verify(stop.enabled)
+        stop.trigger()
+        compare(window.store.stops, 1)
+    }
+
     function test_openSteamStoreOpensTheHomePage() {
         const window = makeWindow()
         const action = actionNamed(menuTitled(window, "Game"), "Open Steam Store")
@@ -264,12 +289,14 @@ TestCase {
         const window = makeWindow()
         const menu = menuTitled(window, "Game")
         compare(actionsOf(menu).map(action => action.text), [
+            "Optimize & Play Selected", "Stop Running Game",
             "Bring Game Window Forward", "Rescan Library & Hardware", "Show Metal Performance HUD",
             "Run Hardware Benchmark", "Open Steam Store", "Open Steam in Bottle"])
         const shell = findChild(window.contentItem, "mainShell")
         shell.gamerProfileView = sheetView
         shell.tutorialView = sheetView
         compare(actionsOf(menu).map(action => action.text), [
+            "Optimize & Play Selected", "Stop Running Game",
             "Gamer Profile, Level & Saves Vault", "Bring Game Window Forward", "Rescan Library & Hardware",
             "Show Metal Performance HUD",
             "Run Hardware Benchmark", "Open Steam Store", "Open Steam in Bottle", "First-Install Setup Tour…"])

@@ -18,6 +18,12 @@ TestCase {
         FakeStore {}
     }
 
+    // A launch under way: the countdown the banner and the pill read.
+    Component {
+        id: countdownComponent
+        FakeLaunchCountdown {}
+    }
+
     Component {
         id: sheetView
         Item { objectName: "sheetView"; implicitWidth: 300; implicitHeight: 200 }
@@ -258,6 +264,34 @@ TestCase {
         appModel.windowsEngineMissing = false
         compare(system.statusDot, "")
         verify(!findChild(system, "statusMark").visible)
+    }
+
+    // While the countdown runs and is not ready its banner shows above the page, and the header's pill carries
+    // its title and badge; the pill's minimise brings the game forward first.
+    function test_countdownShowsItsBannerAndDrivesThePill() {
+        const countdown = createTemporaryObject(countdownComponent, testCase)
+        const store = storeComponent.createObject(testCase, { launchCountdown: countdown })
+        stores.push(store)
+        const shell = createTemporaryObject(shellComponent, testCase, { store: store })
+        const slot = findChild(shell.canvas, "countdownSlot")
+        verify(slot.visible)
+        verify(findChild(slot, "launchCountdownBanner") !== null)
+        verify(shell.canvas.header.visible)
+        const pill = findChild(shell.canvas.header, "runningGamePill")
+        compare(pill.title, "Tiny Game")
+        compare(pill.badgeText, "0:30 left")
+        waitForRendering(shell)
+        mouseClick(findChild(pill, "pill.minimize"))
+        compare(store.windowsBroughtForward, 1)
+        compare(countdown.minimized, 1)
+        mouseClick(findChild(pill, "pill.stop"))
+        compare(store.stops, 1)
+        countdown.stage = "ready"
+        verify(!slot.visible)
+        countdown.stage = "idle"
+        verify(slot.visible, "an active countdown in any stage but ready shows its banner")
+        countdown.isActive = false
+        verify(!slot.visible)
     }
 
     function test_appVersionFallsBack() {
