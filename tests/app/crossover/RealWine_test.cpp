@@ -12,6 +12,7 @@
 #include "app/crossover/WindowsProgram.h"
 #include "app/platform/process/OutputFile.h"
 #include "tests/app/crossover/BottleTree.h"
+#include "tests/app/crossover/RealWineSupport.h"
 #include "tests/support/Prerequisite.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/ScopedEnv.h"
@@ -23,77 +24,20 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::ChildProcesses;
 
-constexpr char kTinyGame[] = R"(#include <windows.h>
-static LRESULT CALLBACK WndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_TIMER) { DestroyWindow(h); return 0; }
-    if (m == WM_DESTROY) { PostQuitMessage(0); return 0; }
-    return DefWindowProcA(h, m, w, l);
-}
-int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmd, int show) {
-    WNDCLASSA wc = {0};
-    wc.lpfnWndProc = WndProc; wc.hInstance = inst; wc.lpszClassName = "TinyGameClass";
-    RegisterClassA(&wc);
-    HWND h = CreateWindowA("TinyGameClass", "Tiny Game", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0, 0, inst, 0);
-    ShowWindow(h, show);
-    SetTimer(h, 1, 120000, 0);
-    MSG msg;
-    while (GetMessageA(&msg, 0, 0, 0) > 0) { TranslateMessage(&msg); DispatchMessageA(&msg); }
-    return 0;
-}
-)";
-
-bool onPath(const char* program) { return tolvane::testing::runTool({"which", program}, fs::current_path()) == 0; }
-
-// Runs a program to its end with the given environment; its exit status, or -1.
-int runToEnd(const std::string& program, const std::vector<std::string>& arguments,
-             std::map<std::string, std::string> environment, std::chrono::seconds timeout) {
-    const auto child = ChildProcesses::shared().spawn({program, arguments, std::move(environment), -1});
-    if (!child.started()) return -1;
-    return ChildProcesses::shared().waitForExit(child.pid, timeout).value_or(-1);
-}
-
-// A virtual X server on a free display, ended with the test.
-class VirtualDisplay {
-public:
-    explicit VirtualDisplay(const fs::path& folder) {
-        const auto output = platform::OutputFile::createFresh(folder / "display");
-        const auto child = ChildProcesses::shared().spawn(
-            {"Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
-             {{"PATH", "/usr/bin:/bin"}}, output ? output->descriptor() : -1});
-        pid_ = child.pid;
-        for (int i = 0; i < 200 && child.started(); ++i, std::this_thread::sleep_for(50ms)) {
-            // The display number arrives as a line of digits (warnings may share the output).
-            std::istringstream lines(tolvane::testing::readFile(folder / "display"));
-            for (std::string line; std::getline(lines, line) && name_.empty();) {
-                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) name_ = ":" + line;
-            }
-            if (!name_.empty()) break;
-        }
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            platform::sendTermination(pid_);
-            ChildProcesses::shared().waitForExit(pid_, 5s);
-        }
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    std::int32_t pid_ = 0;
-    std::string name_;
-};
+using testing::onPath;
+using testing::runToEnd;
 
 TEST(RealWine, WatchSeesTheGameAndStopEndsIt) {
     if (!onPath("wine") || !onPath("x86_64-w64-mingw32-gcc") || !onPath("Xvfb")) {
         TOLVANE_SKIP_MISSING("wine, gcc-mingw-w64-x86-64 or xvfb");
     }
     tolvane::testing::TempDir work;
-    const fs::path source = work.write("tiny.c", kTinyGame);
+    const fs::path source = work.write("tiny.c", testing::kTinyGameSource);
     ASSERT_EQ(tolvane::testing::runTool({"x86_64-w64-mingw32-gcc", "-O2", "-mwindows", "-o", "TinyGame.exe",
                                          source.string()},
                                         work.path()),
               0);
-    const VirtualDisplay display(work.path());
+    const testing::VirtualDisplay display(work.path());
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     tolvane::testing::ScopedEnv displayVariable("DISPLAY", display.name());
 
