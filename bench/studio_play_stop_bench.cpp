@@ -54,7 +54,8 @@ public:
         writeFile(steam / "steamapps/common/Bench Game/BenchGame.exe", std::string(4096, 'x'));
         namespace prefs = tolvane::app::prefs;
         tolvane::app::Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((root / "cxoffice").string()));
-        tolvane::app::Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString((root / "bottles").string()));
+        tolvane::app::Defaults::write(prefs::kCrossOverBottlesRoot,
+                                      QString::fromStdString((root / "bottles").string()));
         tolvane::app::Defaults::write(prefs::kSelectedCrossOverBottle, QStringLiteral("Bench"));
 
         // One shell of ours whose 1,000 children are not: the table is full of strangers to look past.

@@ -26,7 +26,8 @@ void ensureDriveLink(const fs::path& devicesFolder, const fs::path& volume) {
     if (!fs::is_directory(devicesFolder, error)) return;
     const fs::path target = resolved(volume);
     std::set<std::string> taken;
-    for (fs::directory_iterator entries(devicesFolder, error), end; !error && entries != end; entries.increment(error)) {
+    for (fs::directory_iterator entries(devicesFolder, error), end; !error && entries != end;
+         entries.increment(error)) {
         const std::string name = entries->path().filename().string();
         taken.insert(text::asciiLowercased(name));
         if (name.size() != 2 || name[1] != ':') continue;

@@ -9,8 +9,9 @@ using model::GraphicsBackendID;
 EngineCapabilities wineCapabilities(const model::HostSnapshot& host, const WineFacts& facts) {
     EngineCapabilities wine;
     wine.id = model::EngineID::wine;
-    wine.readiness = facts.steamInBottle || facts.whiskyTool ? EngineReadiness::ready()
-                                                             : EngineReadiness::missingPayload("Install CrossOver or Whisky");
+    wine.readiness = facts.steamInBottle || facts.whiskyTool
+                         ? EngineReadiness::ready()
+                         : EngineReadiness::missingPayload("Install CrossOver or Whisky");
     if (!host.isAppleSilicon()) {
         wine.graphicsBackends = {GraphicsBackendID::dxvk};
         return wine;
@@ -30,7 +31,8 @@ EngineCapabilities virtualMachineCapabilities(const model::HostSnapshot& host, b
     if (!host.isAppleSilicon()) {
         vm.readiness = EngineReadiness::missingPayload("SteamOS VM requires Apple Silicon");
     } else {
-        vm.readiness = installed ? EngineReadiness::ready() : EngineReadiness::missingPayload("SteamOS VM not installed");
+        vm.readiness =
+            installed ? EngineReadiness::ready() : EngineReadiness::missingPayload("SteamOS VM not installed");
     }
     vm.graphicsBackends = {GraphicsBackendID::venus};
     vm.requiresHypervisor = true;

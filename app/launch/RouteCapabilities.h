@@ -7,8 +7,8 @@
 namespace tolvane::app::launch {
 
 struct WineFacts {
-    bool steamInBottle = false;   // Steam's executable is in the chosen bottle
-    bool whiskyTool = false;      // the Whisky command-line tool is an executable file
+    bool steamInBottle = false;    // Steam's executable is in the chosen bottle
+    bool whiskyTool = false;       // the Whisky command-line tool is an executable file
     bool toolkitImported = false;  // the toolkit's marker file exists
 };
 

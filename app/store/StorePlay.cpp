@@ -73,8 +73,9 @@ void TolvaneStore::play(const SteamGame& game, bool optimizeFirst) {
         appModel_.setRunning(game);
         optimizer_.applyAndLaunch(plan->profile, extraArgs, true);
         appModel_.watchCrossOverGame(game);
-        appModel_.note(QStringLiteral("Optimized (") + QString::fromUtf8(catalogue::title(pictureMode_).data(),
-                                                       static_cast<qsizetype>(catalogue::title(pictureMode_).size())) +
+        appModel_.note(QStringLiteral("Optimized (") +
+                       QString::fromUtf8(catalogue::title(pictureMode_).data(),
+                                         static_cast<qsizetype>(catalogue::title(pictureMode_).size())) +
                        QStringLiteral(") and launched ") + game.name + QLatin1Char('.'));
         return;
     }

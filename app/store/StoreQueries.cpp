@@ -77,8 +77,8 @@ int TolvaneStore::downloadingGamesCount() const {
 }
 
 int TolvaneStore::playableGamesCount() const {
-    return static_cast<int>(
-        std::count_if(library_.games().begin(), library_.games().end(), [](const SteamGame& game) { return game.isPlayable(); }));
+    return static_cast<int>(std::count_if(library_.games().begin(), library_.games().end(),
+                                          [](const SteamGame& game) { return game.isPlayable(); }));
 }
 
 void TolvaneStore::installFromSteamStore(std::uint32_t appID, const QString& title) {
@@ -106,7 +106,8 @@ void TolvaneStore::revealGameSettingsFile(const SteamGame& game) {
     } else if (sources_.reveal && optimize::existsAt(target->settingsURL.parent_path())) {
         sources_.reveal(target->settingsURL.parent_path());
     } else {
-        setBannerNotice(QStringLiteral("Launch ") + game.name + QStringLiteral(" once so it creates its settings file."));
+        setBannerNotice(QStringLiteral("Launch ") + game.name +
+                        QStringLiteral(" once so it creates its settings file."));
     }
 }
 

@@ -17,7 +17,9 @@ namespace {
 
 QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
-QString lowerExtension(const fs::path& file) { return QString::fromStdString(file.extension().string()).mid(1).toLower(); }
+QString lowerExtension(const fs::path& file) {
+    return QString::fromStdString(file.extension().string()).mid(1).toLower();
+}
 
 }  // namespace
 
@@ -73,8 +75,8 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
         return;
     case launch::ExternalRoute::launcher:
         if (sources_.openLauncher) {
-            sources_.openLauncher(*launcher, [this] { appModel_.openSteam(); },
-                                  [this](const QString& line) { appModel_.note(line); });
+            sources_.openLauncher(
+                *launcher, [this] { appModel_.openSteam(); }, [this](const QString& line) { appModel_.note(line); });
         }
         return;
     case launch::ExternalRoute::none:
@@ -86,11 +88,12 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
 
     const QString bottle = game.bottleName ? QString::fromStdString(*game.bottleName) : activeCrossOverBottle_;
     const QString executableName = QString::fromStdString(executable.filename().string());
-    const bool is32Bit = lowerExtension(executable) == QStringLiteral("exe") && exe::is32BitWindowsExecutable(executable);
+    const bool is32Bit =
+        lowerExtension(executable) == QStringLiteral("exe") && exe::is32BitWindowsExecutable(executable);
     openDirectLaunch(executableName, title, executable);
     launchCountdown_.beginDirectLaunch(title, label + QStringLiteral(" · ") + bottle, false);
-    appModel_.note(QStringLiteral("Launching ") + title + QStringLiteral(" via ") + label + QStringLiteral(" (") + bottle +
-                   QStringLiteral(")…"));
+    appModel_.note(QStringLiteral("Launching ") + title + QStringLiteral(" via ") + label + QStringLiteral(" (") +
+                   bottle + QStringLiteral(")…"));
     platform::SpawnRequest request;
     request.program = sources_.hostedWine ? sources_.hostedWine().string() : std::string();
     request.arguments = launch::wineArguments(executable.string(), is32Bit, title);

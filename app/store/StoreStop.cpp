@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include "app/launch/TelemetryArchive.h"
-#include "app/settings/Defaults.h"
 #include "app/model/Background.h"
+#include "app/settings/Defaults.h"
 
 namespace tolvane::app {
 
@@ -43,7 +43,8 @@ void TolvaneStore::setActiveDirectExecutable(std::optional<QString> name) {
 
 void TolvaneStore::refreshTelemetry() {
     inBackground(
-        this, [read = sources_.lastRunTelemetry] { return read ? read() : std::optional<telemetry::TelemetrySummary>(); },
+        this,
+        [read = sources_.lastRunTelemetry] { return read ? read() : std::optional<telemetry::TelemetrySummary>(); },
         [](TolvaneStore& store, std::optional<telemetry::TelemetrySummary> summary) {
             store.assign(store.latestTelemetry_, std::move(summary), &TolvaneStore::latestTelemetryChanged);
             store.archiveLatestTelemetryIfNew();
@@ -54,13 +55,12 @@ void TolvaneStore::archiveLatestTelemetryIfNew() {
     if (!latestTelemetry_ || launch::isArchived(runHistory_, *latestTelemetry_)) return;
     const SteamGame* game = library_.selectedGame();
     const std::optional<model::GameProfile>& profile = optimizer_.profile();
-    launch::archiveRun(runHistory_,
-                       {model::Uuid::random(), game ? game->appID : 0,
-                        game ? game->name.toStdString() : std::string("Windows Game"),
-                        activeEngineLabel().toStdString(),
-                        profile ? profile->resolution + " · " + profile->upscaleMode + " · " + profile->qualityTier
-                                : std::string("Default"),
-                        *latestTelemetry_});
+    launch::archiveRun(
+        runHistory_, {model::Uuid::random(), game ? game->appID : 0,
+                      game ? game->name.toStdString() : std::string("Windows Game"), activeEngineLabel().toStdString(),
+                      profile ? profile->resolution + " · " + profile->upscaleMode + " · " + profile->qualityTier
+                              : std::string("Default"),
+                      *latestTelemetry_});
     emit runHistoryChanged();
     persistRunHistory();
 }

@@ -57,8 +57,10 @@ public:
         using namespace std::chrono_literals;
         const auto output = platform::OutputFile::createFresh(folder / "display");
         const auto child = platform::ChildProcesses::shared().spawn(
-            {"Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
-             {{"PATH", "/usr/bin:/bin"}}, output ? output->descriptor() : -1});
+            {"Xvfb",
+             {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+             {{"PATH", "/usr/bin:/bin"}},
+             output ? output->descriptor() : -1});
         pid_ = child.pid;
         for (int i = 0; i < 200 && child.started(); ++i, std::this_thread::sleep_for(50ms)) {
             // The display number arrives as a line of digits (warnings may share the output).

@@ -48,18 +48,27 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"ExeWithoutCrossOver", "/g/Game.exe", {}, {}, facts(true, false, false), ExternalRoute::openFile},
         RouteCase{"NativeProgram", "/g/game.x86_64", {}, {}, facts(true, true, true), ExternalRoute::nativeProgram},
         RouteCase{"MacBundle", "/g/Game.app", {}, {}, facts(true, false, true), ExternalRoute::macPackage},
-        RouteCase{"MissingExeFallsToUri", "/g/Game.exe", {}, "com.epicgames.launcher://apps/x?action=launch",
-                  facts(false, false, true, true), ExternalRoute::uri},
-        RouteCase{"EmptyExePathFallsToLauncher", "", {}, {}, facts(true, false, true, false, true),
-                  ExternalRoute::launcher},
-        RouteCase{"UnparsableUriFallsToLauncher", {}, {}, "::", facts(false, false, true, false, true),
+        RouteCase{"MissingExeFallsToUri",
+                  "/g/Game.exe",
+                  {},
+                  "com.epicgames.launcher://apps/x?action=launch",
+                  facts(false, false, true, true),
+                  ExternalRoute::uri},
+        RouteCase{
+            "EmptyExePathFallsToLauncher", "", {}, {}, facts(true, false, true, false, true), ExternalRoute::launcher},
+        RouteCase{"UnparsableUriFallsToLauncher",
+                  {},
+                  {},
+                  "::",
+                  facts(false, false, true, false, true),
                   ExternalRoute::launcher},
         RouteCase{"Nothing", {}, {}, {}, facts(false, false, true), ExternalRoute::none}),
     [](const auto& info) { return info.param.name; });
 
 TEST(VirtualDesktop, NameAndArguments) {
     EXPECT_EQ(virtualDesktopName(QStringLiteral("!!! ??? ***")), QStringLiteral("TolvaneClassic"));
-    EXPECT_EQ(virtualDesktopName(QStringLiteral("abcdefghijklmnopqrstuvwxyzabcd")), QStringLiteral("abcdefghijklmnopqr"));
+    EXPECT_EQ(virtualDesktopName(QStringLiteral("abcdefghijklmnopqrstuvwxyzabcd")),
+              QStringLiteral("abcdefghijklmnopqr"));
     EXPECT_EQ(virtualDesktopName(QStringLiteral("Max Payne 2: The Fall")), QStringLiteral("MaxPayne2TheFall"));
     EXPECT_EQ(wineArguments("/g/mp2.exe", true, QStringLiteral("Max Payne 2")),
               (std::vector<std::string>{"explorer", "/desktop=MaxPayne2,1280x960", "/g/mp2.exe"}));
@@ -67,9 +76,11 @@ TEST(VirtualDesktop, NameAndArguments) {
 }
 
 TEST(ClassicEnvironment, WineD3D9AndNoMetalSwitches) {
-    const Environment classic = classicDX9LaunchEnvironment(
-        {{"HOME", "/home/a"}, {"D3DM_ENABLE_METALFX", "1"}, {"D3DM_MTL4", "1"}, {"DXMT_METALFX_SPATIAL_SWAPCHAIN", "1"},
-         {"WINEDLLOVERRIDES", "dxgi=n"}});
+    const Environment classic = classicDX9LaunchEnvironment({{"HOME", "/home/a"},
+                                                             {"D3DM_ENABLE_METALFX", "1"},
+                                                             {"D3DM_MTL4", "1"},
+                                                             {"DXMT_METALFX_SPATIAL_SWAPCHAIN", "1"},
+                                                             {"WINEDLLOVERRIDES", "dxgi=n"}});
     EXPECT_EQ(classic, (Environment{{"HOME", "/home/a"}, {"WINEDLLOVERRIDES", "d3d9=b"}}));
 }
 
@@ -84,10 +95,14 @@ TEST(NativePrograms, ElfOrAppImageWithTheExecuteBit) {
         fs::permissions(file, fs::perms::owner_all);
         return file;
     };
-    EXPECT_TRUE(isNativeProgram(executable("game", std::string("\x7f" "ELF\x02\x01", 6))));
+    EXPECT_TRUE(isNativeProgram(executable("game", std::string("\x7f"
+                                                               "ELF\x02\x01",
+                                                               6))));
     EXPECT_TRUE(isNativeProgram(executable("Game.AppImage", "#!/bin/sh\n")));
     EXPECT_FALSE(isNativeProgram(executable("run.sh", "#!/bin/sh\n")));
-    EXPECT_FALSE(isNativeProgram(folder.write("plain", std::string("\x7f" "ELF", 4))));
+    EXPECT_FALSE(isNativeProgram(folder.write("plain", std::string("\x7f"
+                                                                   "ELF",
+                                                                   4))));
 }
 
 class DriveLinkTest : public ::testing::Test {
@@ -128,7 +143,8 @@ TEST_F(DriveLinkTest, AVolumeReachedThroughAnotherPathGetsNoLink) {
 TEST_F(DriveLinkTest, NothingWithoutTheFolderOrAFreeLetter) {
     ensureDriveLink(folder.path() / "missing", folder.path());
     EXPECT_FALSE(fs::exists(folder.path() / "missing"));
-    for (char letter = 'd'; letter <= 'w'; ++letter) fs::create_directory_symlink("/nowhere", devices() / std::string{letter, ':'});
+    for (char letter = 'd'; letter <= 'w'; ++letter)
+        fs::create_directory_symlink("/nowhere", devices() / std::string{letter, ':'});
     ensureDriveLink(devices(), folder.path());
     EXPECT_EQ(names().size(), 20u);
 }

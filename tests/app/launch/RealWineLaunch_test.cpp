@@ -8,9 +8,9 @@
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 
+#include <unistd.h>
 #include <csignal>
 #include <functional>
-#include <unistd.h>
 
 #include "app/crossover/CrossOverEngine.h"
 #include "app/launch/PlaytimeFile.h"
@@ -60,16 +60,17 @@ protected:
         prefix_ = bottles_.addSteamBottle(bottleName_);
         testing::BottleTree::choose(bottleName_);
         const fs::path steamapps = prefix_ / "drive_c/Program Files (x86)/Steam/steamapps";
-        bottles_.write(fs::relative(steamapps / "appmanifest_4242.acf", bottles_.root()),
-                       "\"AppState\"\n{\n\t\"appid\"\t\t\"4242\"\n\t\"name\"\t\t\"Tiny Game\"\n\t\"StateFlags\"\t\t\"4\"\n"
-                       "\t\"installdir\"\t\t\"Tiny Game\"\n\t\"SizeOnDisk\"\t\t\"130000\"\n}\n");
+        bottles_.write(
+            fs::relative(steamapps / "appmanifest_4242.acf", bottles_.root()),
+            "\"AppState\"\n{\n\t\"appid\"\t\t\"4242\"\n\t\"name\"\t\t\"Tiny Game\"\n\t\"StateFlags\"\t\t\"4\"\n"
+            "\t\"installdir\"\t\t\"Tiny Game\"\n\t\"SizeOnDisk\"\t\t\"130000\"\n}\n");
         game_ = steamapps / "common/Tiny Game/TinyGame.exe";
         fs::create_directories(game_.parent_path());
         const fs::path source = work_.write("tiny.c", testing::kTinyGameSource);
-        ASSERT_EQ(tolvane::testing::runTool({"x86_64-w64-mingw32-gcc", "-O2", "-mwindows", "-o", game_.string(),
-                                             source.string()},
-                                            work_.path()),
-                  0);
+        ASSERT_EQ(
+            tolvane::testing::runTool(
+                {"x86_64-w64-mingw32-gcc", "-O2", "-mwindows", "-o", game_.string(), source.string()}, work_.path()),
+            0);
 
         auto quiet = CrossOverEngine::plainWineEnvironment(prefix_);
         quiet["WINEDLLOVERRIDES"] = "mscoree,mshtml=";
@@ -85,8 +86,12 @@ protected:
             "    (exec -a 'C:\\Program Files (x86)\\Steam\\bin\\cef\\steamwebhelper.exe' sleep 900) &\n"
             "    exit 0 ;;\n"
             "  -applaunch)\n"
-            "    export WINEPREFIX='" + prefix_.string() + "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='\n"
-            "    exec wine '" + game_.string() + "' ;;\n"
+            "    export WINEPREFIX='" +
+            prefix_.string() +
+            "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='\n"
+            "    exec wine '" +
+            game_.string() +
+            "' ;;\n"
             "esac\n"
             "exit 0\n");
 
@@ -94,8 +99,9 @@ protected:
         const fs::path decoyFolder = work_.path() / "elsewhere";
         fs::create_directories(decoyFolder);
         const fs::path pidFile = work_.path() / "decoy.pid";
-        ASSERT_EQ(runToEnd("bash", {"-c", "(exec -a '" + (decoyFolder / "TinyGame.exe").string() +
-                                              "' sleep 900) & echo $! > '" + pidFile.string() + "'"},
+        ASSERT_EQ(runToEnd("bash",
+                           {"-c", "(exec -a '" + (decoyFolder / "TinyGame.exe").string() +
+                                      "' sleep 900) & echo $! > '" + pidFile.string() + "'"},
                            {{"PATH", "/usr/bin:/bin"}}, 10s),
                   0);
         decoy_ = std::stoi(tolvane::testing::readFile(pidFile));
@@ -144,8 +150,8 @@ TEST_F(RealWineLaunch, PlayStopPlayTimeAndTheLiveVerification) {
 
     store.play(game, false);
     const auto* countdown = store.launchCountdown();
-    ASSERT_TRUE(waitFor([&] { return countdown->stage().kind == launch::LaunchCountdownController::Stage::Kind::ready; },
-                        90s))
+    ASSERT_TRUE(
+        waitFor([&] { return countdown->stage().kind == launch::LaunchCountdownController::Stage::Kind::ready; }, 90s))
         << countdown->headlineText().toStdString() << "\n"
         << store.appModel()->log().toStdString();
     EXPECT_TRUE(CrossOverEngine::isGameRunning(game));

@@ -29,12 +29,14 @@ TEST(RouteCapabilities, IntelOffersOnlyDxvkAndNoVirtualMachine) {
 TEST(RouteCapabilities, AppleSiliconBackendsFollowSteamAndTheToolkit) {
     const auto arm = hostOf(model::CPUArchitecture::arm64);
     const auto withSteam = wineCapabilities(arm, {true, false, false});
-    EXPECT_EQ(withSteam.graphicsBackends, (std::vector<GraphicsBackendID>{GraphicsBackendID::d3dMetal,
-                                                                          GraphicsBackendID::dxmt, GraphicsBackendID::dxvk}));
+    EXPECT_EQ(withSteam.graphicsBackends,
+              (std::vector<GraphicsBackendID>{GraphicsBackendID::d3dMetal, GraphicsBackendID::dxmt,
+                                              GraphicsBackendID::dxvk}));
     EXPECT_TRUE(withSteam.requiresRosetta);
     EXPECT_TRUE(withSteam.hasD3DMetal);
     const auto toolkitOnly = wineCapabilities(arm, {false, false, true});
-    EXPECT_EQ(toolkitOnly.graphicsBackends, (std::vector<GraphicsBackendID>{GraphicsBackendID::dxmt, GraphicsBackendID::dxvk}));
+    EXPECT_EQ(toolkitOnly.graphicsBackends,
+              (std::vector<GraphicsBackendID>{GraphicsBackendID::dxmt, GraphicsBackendID::dxvk}));
     EXPECT_TRUE(toolkitOnly.hasD3DMetal);
     EXPECT_FALSE(toolkitOnly.canRun());
     EXPECT_EQ(toolkitOnly.readiness.reason(), "Install CrossOver or Whisky");

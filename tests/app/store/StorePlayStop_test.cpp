@@ -23,10 +23,14 @@ using optimize::testing::eventually;
 using optimize::testing::settle;
 using Kind = launch::LaunchCountdownController::Stage::Kind;
 
-const std::vector<std::string_view> kKeys = {
-    prefs::kPictureMode.name,          prefs::kFillScreen.name,          prefs::kLastProfile.name,
-    prefs::kSelectedGameAppID.name,    prefs::kLearnedLaunchDurations.name, prefs::kAutoMinimizeOnLaunch.name,
-    prefs::kSelectedCrossOverBottle.name, prefs::kSavedGameKeys.name};
+const std::vector<std::string_view> kKeys = {prefs::kPictureMode.name,
+                                             prefs::kFillScreen.name,
+                                             prefs::kLastProfile.name,
+                                             prefs::kSelectedGameAppID.name,
+                                             prefs::kLearnedLaunchDurations.name,
+                                             prefs::kAutoMinimizeOnLaunch.name,
+                                             prefs::kSelectedCrossOverBottle.name,
+                                             prefs::kSavedGameKeys.name};
 
 SteamGame gameOf(std::uint32_t appID, const char* name, steam::InstallState state = steam::InstallState::Installed) {
     SteamGame game;
@@ -85,14 +89,17 @@ protected:
         s.steamExecutable = [this] { return steamExe(); };
         s.discoverBottleName = [] { return QStringLiteral("Games"); };
         s.crossOverGames = [this] { return games; };
-        s.processNames = [](const SteamGame& game) { return std::vector<std::string>{game.detectedExecutable->toStdString()}; };
+        s.processNames = [](const SteamGame& game) {
+            return std::vector<std::string>{game.detectedExecutable->toStdString()};
+        };
         s.isAnyRunning = [this](const std::vector<std::string>&) {
             const std::lock_guard lock(mutex);
             if (gameRunsNow) ++runningAnswers;
             return gameRunsNow;
         };
         s.launchSteamGame = [this](const SteamGame& game, const std::vector<std::string>&, const QStringList& extraArgs,
-                                   std::function<void(const LaunchPhase&)> onPhase, std::function<void(const std::string&)>) {
+                                   std::function<void(const LaunchPhase&)> onPhase,
+                                   std::function<void(const std::string&)>) {
             launches.push_back({game, extraArgs, std::move(onPhase)});
         };
         s.stopGame = [this](const std::optional<SteamGame>& game) {
@@ -188,7 +195,8 @@ protected:
     std::vector<SteamGame> games;
     SteamPlaytimeRecords steamPlaytime;
     SteamAppInfo appInfo;
-    std::shared_ptr<optimize::testing::ScriptedRuntime> runtime = std::make_shared<optimize::testing::ScriptedRuntime>();
+    std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
+        std::make_shared<optimize::testing::ScriptedRuntime>();
     optimize::HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
     tolvane::testing::VirtualClock clock;
     bool online = true;
@@ -255,12 +263,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PlayRefusals,
     ::testing::Values(
         RefusalCase{"Downloading", 5000, true, {}, "Big Download is still downloading in Steam.", {}},
-        RefusalCase{"UnknownStateCountsAsDownloading", 5001, true, {}, "Unknown State is still downloading in Steam.", {}},
+        RefusalCase{
+            "UnknownStateCountsAsDownloading", 5001, true, {}, "Unknown State is still downloading in Steam.", {}},
         RefusalCase{"UpdateRequiredLaunches", 5002, true, {}, {}, {}},
         RefusalCase{"OfflineOnlineOnly", 271590, false, offline::OfflineVerdict::OnlineOnly,
                     "You are offline — Grand Theft Auto V requires an internet connection to play.",
                     "Blocked launch of online-only game Grand Theft Auto V while offline."},
-        RefusalCase{"OfflineNeedsFirstSignInLaunches", 271590, false, offline::OfflineVerdict::NeedsFirstSignIn, {}, {}},
+        RefusalCase{
+            "OfflineNeedsFirstSignInLaunches", 271590, false, offline::OfflineVerdict::NeedsFirstSignIn, {}, {}},
         RefusalCase{"OfflineWithoutEntryLaunches", 271590, false, {}, {}, {}},
         RefusalCase{"OnlineOnlyWhileOnlineLaunches", 271590, true, offline::OfflineVerdict::OnlineOnly, {}, {}}),
     [](const auto& info) { return info.param.name; });

@@ -54,21 +54,21 @@ protected:
         s.crossOverInstalled = [this] { return crossOver; };
         s.hostedWine = [] { return fs::path("/opt/cx/bin/wine"); };
         s.launchEnvironment = [] {
-            return std::map<std::string, std::string>{{"HOME", "/home/gamer"}, {"CX_ROOT", "/opt/cx"},
-                                                      {"D3DM_MTL4", "1"}};
+            return std::map<std::string, std::string>{
+                {"HOME", "/home/gamer"}, {"CX_ROOT", "/opt/cx"}, {"D3DM_MTL4", "1"}};
         };
         s.bottlesFolder = [this] { return folder.path() / "bottles"; };
         s.openUrl = [this](const QUrl& url) {
             opened.push_back(url);
             return true;
         };
-        s.openLauncher = [this](const PCLauncherStatus& status, std::function<void()>, std::function<void(const QString&)>) {
-            launchersOpened.push_back(status.entry.id);
-        };
+        s.openLauncher = [this](const PCLauncherStatus& status, std::function<void()>,
+                                std::function<void(const QString&)>) { launchersOpened.push_back(status.entry.id); };
         s.runInWhisky = [this](const QString& bottle, const QString& executable) {
             whiskyRuns.push_back(bottle + QLatin1Char('|') + executable);
         };
-        s.runProgram = [this](const platform::SpawnRequest& request, std::function<void(const platform::ProcessEnd&)> ended) {
+        s.runProgram = [this](const platform::SpawnRequest& request,
+                              std::function<void(const platform::ProcessEnd&)> ended) {
             runs.push_back({request, ended});
             if (!startError.empty()) ended({-1, startError});
         };
@@ -149,7 +149,7 @@ TEST_F(RoutesTest, ThirtyTwoBitProgramGetsTheVirtualDesktopAndClassicEnvironment
     s.launchExternalStoreGame(external("mp2.exe"));
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].request.arguments, (std::vector<std::string>{"explorer", "/desktop=TinyGame,1280x960",
-                                                                    (folder.path() / "mp2.exe").string()}));
+                                                                   (folder.path() / "mp2.exe").string()}));
     EXPECT_EQ(runs[0].request.environment.at("WINEDLLOVERRIDES"), "d3d9=b");
     EXPECT_FALSE(runs[0].request.environment.contains("D3DM_MTL4"));
 }
@@ -167,7 +167,9 @@ TEST_F(RoutesTest, ExeWithoutCrossOverOpensWithItsDefaultApplication) {
 }
 
 TEST_F(RoutesTest, NativeProgramStartsDirectlyAndAMacBundleIsRefused) {
-    const fs::path program = folder.write("game.x86_64", std::string("\x7f" "ELF\x02\x01", 6));
+    const fs::path program = folder.write("game.x86_64", std::string("\x7f"
+                                                                     "ELF\x02\x01",
+                                                                     6));
     fs::permissions(program, fs::perms::owner_all);
     TolvaneStore& s = make();
     s.launchExternalStoreGame(external("game.x86_64"));
@@ -227,9 +229,13 @@ TEST_F(RoutesTest, TheFirstProgramsEndLeavesTheSecondLaunchAlone) {
     runs[1].ended({0, {}});
     settle();
     EXPECT_FALSE(s.activeDirectExecutable());
-    EXPECT_EQ(s.playtime()->localRecords().at(launch::localGameKey(folder.path() / "a/First.exe").toStdString()).totalSeconds,
-              30);
-    EXPECT_EQ(s.playtime()->localRecords().at(launch::localGameKey(folder.path() / "b/Second.exe").toStdString()).totalSeconds,
+    EXPECT_EQ(
+        s.playtime()->localRecords().at(launch::localGameKey(folder.path() / "a/First.exe").toStdString()).totalSeconds,
+        30);
+    EXPECT_EQ(s.playtime()
+                  ->localRecords()
+                  .at(launch::localGameKey(folder.path() / "b/Second.exe").toStdString())
+                  .totalSeconds,
               50);
 }
 
@@ -238,7 +244,8 @@ TEST_F(RoutesTest, StandaloneProgramRunsInTheBottleWithoutBottleOverrides) {
     TolvaneStore& s = make();
     ASSERT_TRUE(s.appModel()->isCrossOver());
     WindowsProgram program{QString(), QStringLiteral("Editor"), QStringLiteral("Tools"),
-                           QString::fromStdString((folder.path() / "Tools/Editor.exe").string()), QStringLiteral("CrossOver")};
+                           QString::fromStdString((folder.path() / "Tools/Editor.exe").string()),
+                           QStringLiteral("CrossOver")};
     s.launchStandalone(program);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_FALSE(runs[0].request.environment.contains("CX_BOTTLE"));
