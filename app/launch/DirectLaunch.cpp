@@ -63,8 +63,4 @@ Environment classicDX9LaunchEnvironment(Environment launchEnvironment) {
     return launchEnvironment;
 }
 
-QString localGameKey(const std::filesystem::path& file) {
-    return QStringLiteral("local:") + QString::fromStdString(file.lexically_normal().string()).toLower();
-}
-
 }  // namespace tolvane::app::launch

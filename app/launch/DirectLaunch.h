@@ -49,7 +49,4 @@ std::vector<std::string> wineArguments(const std::string& executable, bool is32B
 // The launch environment of a classic 32-bit DirectX 9 program: Wine's own d3d9 and none of the Metal switches.
 Environment classicDX9LaunchEnvironment(Environment launchEnvironment);
 
-// "local:" and the lower-cased path of the file with "." and ".." resolved.
-QString localGameKey(const std::filesystem::path& file);
-
 }  // namespace tolvane::app::launch

@@ -7,6 +7,7 @@
 
 #include "app/launch/DirectLaunch.h"
 #include "app/launch/RouteCapabilities.h"
+#include "app/library/LibraryRules.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/settings/Defaults.h"
 #include "core/catalogue/GameCatalog.h"
@@ -65,7 +66,7 @@ std::int64_t TolvaneStore::totalTrackedPlaytimeMinutes() const {
         if (record.playtimeMinutes > 0 && isPlayedRealSteamGame(appID)) total += playtimeMinutes(appID);
     }
     for (const importer::ImportedGame& game : importedGames()) {
-        total += playtime_.localMinutes(launch::localGameKey(game.targetPath).toStdString());
+        total += playtime_.localMinutes(library::localGameKey(QString::fromStdString(game.targetPath)).toStdString());
     }
     return total;
 }

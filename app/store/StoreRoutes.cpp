@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "app/launch/DirectLaunch.h"
+#include "app/library/LibraryRules.h"
 #include "app/model/Background.h"
 #include "core/exe/PeImage.h"
 
@@ -104,7 +105,8 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
         request.environment["WINEPREFIX"] = (sources_.bottlesFolder() / bottle.toStdString()).string();
     }
     request.workingFolder = executable.parent_path();
-    runDirectLaunch(std::move(request), executableName, title, launch::localGameKey(executable));
+    runDirectLaunch(std::move(request), executableName, title,
+                    library::localGameKey(QString::fromStdString(executable.string())));
 }
 
 void TolvaneStore::launchStandalone(const WindowsProgram& program) {
@@ -117,7 +119,7 @@ void TolvaneStore::launchStandalone(const WindowsProgram& program) {
     launchCountdown_.beginDirectLaunch(program.name, program.engineLabel, false);
     appModel_.note(QStringLiteral("Launching standalone program ") + program.name +
                    (is32Bit ? QStringLiteral(" (32-bit DX9 Cinema Full Screen)") : QString()) + QStringLiteral("…"));
-    const QString sessionKey = launch::localGameKey(executable);
+    const QString sessionKey = library::localGameKey(QString::fromStdString(executable.string()));
     if (!appModel_.isCrossOver()) {
         inBackground(
             this,
@@ -142,7 +144,7 @@ void TolvaneStore::launchStandalone(const WindowsProgram& program) {
 void TolvaneStore::openDirectLaunch(const QString& executableName, const QString& title, const fs::path& executable) {
     setActiveDirectExecutable(executableName);
     appModel_.setRunningName(title);
-    playtime_.beginSession(launch::localGameKey(executable).toStdString());
+    playtime_.beginSession(library::localGameKey(QString::fromStdString(executable.string())).toStdString());
 }
 
 void TolvaneStore::runDirectLaunch(platform::SpawnRequest request, const QString& executableName, const QString& title,

@@ -84,10 +84,6 @@ TEST(ClassicEnvironment, WineD3D9AndNoMetalSwitches) {
     EXPECT_EQ(classic, (Environment{{"HOME", "/home/a"}, {"WINEDLLOVERRIDES", "d3d9=b"}}));
 }
 
-TEST(LocalKey, LowerCasedStandardisedPath) {
-    EXPECT_EQ(localGameKey("/Games/./Tiny/../Tiny/Game.EXE"), QStringLiteral("local:/games/tiny/game.exe"));
-}
-
 TEST(NativePrograms, ElfOrAppImageWithTheExecuteBit) {
     tolvane::testing::TempDir folder;
     const auto executable = [&](const char* name, const std::string& bytes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/launch/DirectLaunch.h"
+#include "app/library/LibraryRules.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/launch/VirtualClock.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -128,7 +129,8 @@ TEST_F(RoutesTest, BatWithoutBottleRunsThroughWineAndIsNeverThirtyTwoBit) {
     EXPECT_EQ(request.workingFolder, folder.path());
     EXPECT_EQ(s.activeDirectExecutable(), QStringLiteral("start.bat"));
     EXPECT_EQ(s.appModel()->running(), QStringLiteral("Tiny Game"));
-    EXPECT_EQ(s.playtime()->activeSessionKey(), launch::localGameKey(folder.path() / "start.bat").toStdString());
+    EXPECT_EQ(s.playtime()->activeSessionKey(),
+              library::localGameKey(QString::fromStdString((folder.path() / "start.bat").string())).toStdString());
     EXPECT_EQ(s.launchCountdown()->launcherLabel(), QStringLiteral("Epic Games · Games"));
     EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("Launching Tiny Game via Epic Games (Games)…")));
 }
@@ -225,18 +227,23 @@ TEST_F(RoutesTest, TheFirstProgramsEndLeavesTheSecondLaunchAlone) {
     settle();
     EXPECT_EQ(s.activeDirectExecutable(), QStringLiteral("Second.exe"));
     EXPECT_EQ(s.appModel()->running(), QStringLiteral("Second Game"));
-    EXPECT_EQ(s.playtime()->activeSessionKey(), launch::localGameKey(folder.path() / "b/Second.exe").toStdString());
+    EXPECT_EQ(s.playtime()->activeSessionKey(),
+              library::localGameKey(QString::fromStdString((folder.path() / "b/Second.exe").string())).toStdString());
     runs[1].ended({0, {}});
     settle();
     EXPECT_FALSE(s.activeDirectExecutable());
     EXPECT_EQ(
-        s.playtime()->localRecords().at(launch::localGameKey(folder.path() / "a/First.exe").toStdString()).totalSeconds,
+        s.playtime()
+            ->localRecords()
+            .at(library::localGameKey(QString::fromStdString((folder.path() / "a/First.exe").string())).toStdString())
+            .totalSeconds,
         30);
-    EXPECT_EQ(s.playtime()
-                  ->localRecords()
-                  .at(launch::localGameKey(folder.path() / "b/Second.exe").toStdString())
-                  .totalSeconds,
-              50);
+    EXPECT_EQ(
+        s.playtime()
+            ->localRecords()
+            .at(library::localGameKey(QString::fromStdString((folder.path() / "b/Second.exe").string())).toStdString())
+            .totalSeconds,
+        50);
 }
 
 TEST_F(RoutesTest, StandaloneProgramRunsInTheBottleWithoutBottleOverrides) {
