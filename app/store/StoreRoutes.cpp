@@ -75,10 +75,7 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
         appModel_.note(QStringLiteral("Opening ") + title + QStringLiteral(" via ") + label + QStringLiteral("…"));
         return;
     case launch::ExternalRoute::launcher:
-        if (sources_.openLauncher) {
-            sources_.openLauncher(
-                *launcher, [this] { appModel_.openSteam(); }, [this](const QString& line) { appModel_.note(line); });
-        }
+        if (sources_.openLauncher) sources_.openLauncher(*launcher, appModel_);
         return;
     case launch::ExternalRoute::none:
         setBannerNotice(QStringLiteral("Could not find a launch binary for ") + title + QStringLiteral(" (") + label +

@@ -88,11 +88,6 @@ StoreSources StoreSources::system() {
     sources.launchEnvironment = [] { return CrossOverEngine::launchEnvironment(); };
     sources.bottlesFolder = [] { return CrossOverEngine::bottlesFolder(); };
     sources.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    sources.openLauncher = [](const PCLauncherStatus& status, std::function<void()> openSteam,
-                              std::function<void(const QString&)> note) {
-        PCLauncherHub::openOrDownload(status, PCLauncherHub::CrossOverFacts::current(),
-                                      PCLauncherHub::Actions::system(std::move(openSteam), std::move(note)));
-    };
     sources.whiskyToolAvailable = [] {
         return platform::isExecutableFile(whisky::Whisky::configured().toolPath().toStdString());
     };

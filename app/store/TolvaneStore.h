@@ -85,9 +85,6 @@ struct StoreSources {
     std::function<std::map<std::string, std::string>()> launchEnvironment;
     std::function<std::filesystem::path()> bottlesFolder;
     std::function<bool(const QUrl&)> openUrl;
-    // Opens (or offers the download of) another store's launcher; Steam through `openSteam`, log lines to `note`.
-    std::function<void(const PCLauncherStatus&, std::function<void()> openSteam, std::function<void(const QString&)> note)>
-        openLauncher;
     // Whether the Whisky command-line tool is an executable file, and whether the toolkit was imported.
     std::function<bool()> whiskyToolAvailable;
     std::function<bool()> toolkitImported;

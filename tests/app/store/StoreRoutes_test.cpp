@@ -63,8 +63,9 @@ protected:
             opened.push_back(url);
             return true;
         };
-        s.openLauncher = [this](const PCLauncherStatus& status, std::function<void()>,
-                                std::function<void(const QString&)>) { launchersOpened.push_back(status.entry.id); };
+        s.openLauncher = [this](const PCLauncherStatus& status, AppModel&) {
+            launchersOpened.push_back(status.entry.id);
+        };
         s.runInWhisky = [this](const QString& bottle, const QString& executable) {
             whiskyRuns.push_back(bottle + QLatin1Char('|') + executable);
         };
