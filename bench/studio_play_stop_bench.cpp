@@ -1,13 +1,17 @@
 // GUI-thread time of the store's play and stop paths while 1,000 other processes run, beside one
 // `ps -axo pid=,command=` listing of the same process table in the same run, so the figures compare. The
 // CrossOver tree and its bottle are fakes (its launcher exits at once); the process table is the machine's own.
+// Play goes on on the GUI thread once its background answers are back: its time is the call's plus every event
+// the GUI thread handled until the launch was handed over, and `longest_ms` is the longest single stretch.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +34,37 @@ void writeFile(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
 }
+
+// Times every event the GUI thread handles, so work queued back to it counts as much as the call that queued it.
+class TimedApplication final : public QGuiApplication {
+public:
+    using QGuiApplication::QGuiApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (QThread::currentThread() != thread()) return QGuiApplication::notify(receiver, event);
+        QElapsedTimer clock;
+        clock.start();
+        const bool handled = QGuiApplication::notify(receiver, event);
+        const qint64 spent = clock.nsecsElapsed();
+        busyNanoseconds += spent;
+        longestNanoseconds = std::max(longestNanoseconds, spent);
+        return handled;
+    }
+
+    void resetTimes() {
+        busyNanoseconds = 0;
+        longestNanoseconds = 0;
+    }
+
+    qint64 busyNanoseconds = 0;
+    qint64 longestNanoseconds = 0;
+};
+
+void waitForHandOver(TolvaneStore& store) {
+    while (!store.launchCountdown()->isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+TimedApplication& application() { return *static_cast<TimedApplication*>(QCoreApplication::instance()); }
 
 void runEvents(int milliseconds) {
     QElapsedTimer clock;
@@ -103,14 +138,21 @@ void BM_PlayOnTheGuiThread(benchmark::State& state) {
     World& w = world();
     if (!w.ready()) return state.SkipWithError("the fake bottle was not detected");
     const SteamGame game = *w.game();
+    qint64 longest = 0;
     for (auto _ : state) {
+        application().resetTimes();
         QElapsedTimer clock;
         clock.start();
         w.store().play(game, false);
-        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        const qint64 call = clock.nsecsElapsed();
+        // Handed over: the countdown runs once the answer whether Steam runs is back.
+        waitForHandOver(w.store());
+        state.SetIterationTime(static_cast<double>(call + application().busyNanoseconds) / 1e9);
+        longest = std::max({longest, call, application().longestNanoseconds});
         w.store().stopRunningGame();
         runEvents(20);
     }
+    state.counters["longest_ms"] = static_cast<double>(longest) / 1e6;
 }
 
 void BM_StopOnTheGuiThread(benchmark::State& state) {
@@ -119,6 +161,7 @@ void BM_StopOnTheGuiThread(benchmark::State& state) {
     const SteamGame game = *w.game();
     for (auto _ : state) {
         w.store().play(game, false);
+        waitForHandOver(w.store());
         runEvents(20);
         QElapsedTimer clock;
         clock.start();
@@ -152,7 +195,7 @@ int main(int argc, char** argv) {
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_CONFIG_HOME");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    TimedApplication timedApplication(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Tolvane Studio"));
     benchmark::Initialize(&argc, argv);

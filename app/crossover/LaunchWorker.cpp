@@ -156,6 +156,33 @@ void watchForGame(const Launch& launch) {
     fail(launch, message);
 }
 
+// Everything before Steam is awaited: the bottle sync, a fresh launch log, and Steam started when it is not
+// running. It reads the whole process table, so it runs with the worker, off the caller's thread. False when
+// the launch ended here.
+bool prepare(Launch& launch) {
+    if (endIfSuperseded(launch)) return false;
+    const LaunchServices& services = launch.services;
+    const LaunchRequest& request = launch.request;
+    services.preStartSync();
+    launch.log = platform::OutputFile::createFresh(services.launchLog());
+    launch.environment = services.environment();
+    launch.bottle = services.bottle();
+    launch.steamWasRunning = launch.runsNow(kSteamProcess);
+    if (launch.steamWasRunning) {
+        log(launch, "Steam is already running in CrossOver \u2014 launching " + request.gameName + " directly.\n");
+        return true;
+    }
+    report(launch, {LaunchPhase::BootingSteam{}});
+    if (const auto started = startWine(launch, {kSteamWindowsPath, "-silent"}); !started.started()) {
+        launch.log.reset();
+        log(launch, "Could not start Steam: " + started.error + "\n");
+        fail(launch, "Could not start Steam: " + started.error);
+        return false;
+    }
+    log(launch, "Started Steam in the CrossOver bottle; waiting for Steam IPC\u2026\n");
+    return true;
+}
+
 void runWorker(const Launch& launch) {
     report(launch, {LaunchPhase::WaitingSteamReady{}});
     if (!waitForSteam(launch)) return;
@@ -190,25 +217,10 @@ std::uint64_t launch(const LaunchRequest& request, LaunchCallbacks callbacks, co
         return launch.generation;
     }
     report(launch, {LaunchPhase::PatchingBottle{request.gameName}});
-    services.preStartSync();
-    launch.log = platform::OutputFile::createFresh(services.launchLog());
-    launch.environment = services.environment();
-    launch.bottle = services.bottle();
-    launch.steamWasRunning = launch.runsNow(kSteamProcess);
-    if (launch.steamWasRunning) {
-        log(launch, "Steam is already running in CrossOver \u2014 launching " + request.gameName + " directly.\n");
-    } else {
-        report(launch, {LaunchPhase::BootingSteam{}});
-        if (const auto started = startWine(launch, {kSteamWindowsPath, "-silent"}); !started.started()) {
-            launch.log.reset();
-            log(launch, "Could not start Steam: " + started.error + "\n");
-            fail(launch, "Could not start Steam: " + started.error);
-            return launch.generation;
-        }
-        log(launch, "Started Steam in the CrossOver bottle; waiting for Steam IPC\u2026\n");
-    }
     const std::uint64_t generation = launch.generation;
-    services.runInBackground([launch = std::move(launch)] { runWorker(launch); });
+    services.runInBackground([launch = std::move(launch)]() mutable {
+        if (prepare(launch)) runWorker(launch);
+    });
     return generation;
 }
 

@@ -8,8 +8,8 @@
 #include "app/crossover/LaunchServices.h"
 #include "core/catalogue/LaunchPhase.h"
 
-// Starting a Steam game in the chosen CrossOver bottle: the preparation on the caller's thread (bottle sync,
-// a fresh launch log, Steam started when it is not running), then a background worker that waits for Steam,
+// Starting a Steam game in the chosen CrossOver bottle: a background worker that first prepares the launch
+// (bottle sync, a fresh launch log, Steam started when it is not running), then waits for Steam,
 // asks it to launch the game and watches for the game's processes for up to 75 s while it looks for blocking
 // dialogs and brings windows forward. A newer launch or a stop supersedes a running worker.
 namespace tolvane::app::CrossOverEngine {
@@ -37,7 +37,7 @@ struct LaunchEnd {
 };
 
 struct LaunchCallbacks {
-    // Phases as the launch goes; may be empty. Called on the caller's thread during the preparation and on
+    // Phases as the launch goes; may be empty. Called on the caller's thread until the worker is queued and on
     // the worker's thread afterwards, so it must be safe from any thread (as must the others).
     std::function<void(const catalogue::LaunchPhase&)> onPhase;
     // Status lines, each ending in a line feed.
@@ -56,7 +56,8 @@ inline constexpr std::chrono::milliseconds kWebHelperWait{1500};
 inline constexpr int kWatchRounds = 50;
 inline constexpr std::chrono::milliseconds kWatchInterval{1500};
 
-// Starts the launch and returns its generation once the worker is queued (or the launch failed early).
+// Starts the launch and returns its generation once the worker is queued (or the Wine launcher is missing).
+// A stop or newer launch before the worker runs ends it before the bottle is touched.
 std::uint64_t launch(const LaunchRequest& request, LaunchCallbacks callbacks,
                      const LaunchServices& services = LaunchServices::system());
 

@@ -263,7 +263,8 @@ bool AppModel::stop(const std::optional<SteamGame>& game) {
 void AppModel::openSteam() {
     if (isCrossOver_) {
         note(QStringLiteral("Opening Steam quietly in the CrossOver bottle."));
-        if (services_.openSteam) services_.openSteam();
+        // The sync before Steam starts walks the process table.
+        if (services_.openSteam) backgroundPool().start(services_.openSteam);
         return;
     }
     if (!bottleName_) return;

@@ -2,9 +2,9 @@
 // launch roads (the optimizer's, with the tuned profile written first, and the application model's).
 #include "app/store/TolvaneStore.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
+#include "app/model/Background.h"
 #include "core/catalogue/LaunchPlan.h"
 
 namespace tolvane::app {
@@ -36,7 +36,7 @@ std::optional<model::GameProfile> TolvaneStore::effectiveProfile(std::uint32_t a
 }
 
 void TolvaneStore::play(const SteamGame& game, bool optimizeFirst) {
-    if (optimizer_.launching()) return;
+    if (optimizer_.launching() || playPending_) return;
     if (!game.isPlayable()) {
         setBannerNotice(game.name + QStringLiteral(" is still downloading in Steam."));
         return;
@@ -65,7 +65,24 @@ void TolvaneStore::play(const SteamGame& game, bool optimizeFirst) {
         extraArgs = found->second.trimmedArgs();
     }
 
-    const bool steamAlreadyRunning = appModel_.isCrossOver() && sources_.isSteamRunning && sources_.isSteamRunning();
+    // Whether Steam already runs is a walk of the process table: it is asked off the GUI thread, and the launch
+    // goes on when the answer is back, unless a stop came first.
+    const std::uint64_t ticket = ++playTicket_;
+    playPending_ = true;
+    const std::function<bool()> steamRuns = appModel_.isCrossOver() ? sources_.isSteamRunning : nullptr;
+    inBackground(
+        this, [steamRuns] { return steamRuns && steamRuns(); },
+        [ticket, game, optimizeFirst, plan, extraArgs = std::move(extraArgs)](TolvaneStore& store,
+                                                                              bool steamAlreadyRunning) mutable {
+            if (ticket != store.playTicket_) return;
+            store.playPending_ = false;
+            store.startLaunch(game, optimizeFirst, plan, std::move(extraArgs), steamAlreadyRunning);
+        });
+}
+
+void TolvaneStore::startLaunch(const SteamGame& game, bool optimizeFirst,
+                               const std::optional<catalogue::ResolvedLaunchPlan>& plan,
+                               std::vector<std::string> extraArgs, bool steamAlreadyRunning) {
     playtime_.beginSession(steamKey(game.appID).toStdString());
     launchCountdown_.beginSteamLaunch(game, steamAlreadyRunning);
 
@@ -86,13 +103,10 @@ void TolvaneStore::play(const SteamGame& game, bool optimizeFirst) {
     const QPointer<TolvaneStore> store(this);
     appModel_.play(game, arguments, [store](const catalogue::LaunchPhase& phase) {
         // Each report moves to the GUI thread on its own, in the order reported.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [store, phase] {
-                if (store) store->optimizer_.setLaunchPhase(phase);
-                if (store) store->launchCountdown_.update(phase);
-            },
-            Qt::QueuedConnection);
+        postToOwner(store, [phase](TolvaneStore& s) {
+            s.optimizer_.setLaunchPhase(phase);
+            s.launchCountdown_.update(phase);
+        });
     });
 }
 

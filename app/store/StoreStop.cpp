@@ -11,6 +11,9 @@
 namespace tolvane::app {
 
 launch::StopResult TolvaneStore::stopRunningGame() {
+    // A play still waiting for its answer about Steam does not go on.
+    ++playTicket_;
+    playPending_ = false;
     playtime_.endActiveSession(false);
     launchCountdown_.cancel();
     optimizer_.setLaunchPhase(catalogue::LaunchPhase{catalogue::LaunchPhase::Idle{}});

@@ -350,10 +350,11 @@ public:
     // override; none without a tuned profile.
     std::optional<catalogue::ResolvedLaunchPlan> resolvedLaunchPlan(std::uint32_t appID) const;
     std::optional<model::GameProfile> effectiveProfile(std::uint32_t appID) const;
-    // Starts a Steam game of the chosen bottle: refused while a launch is under way, while the game is still
-    // downloading, or offline for an online-only game; otherwise it opens the play-time session and the
-    // countdown and launches through the optimizer (optimised, when a profile and a settings target exist) or
-    // the application model. Returns at once.
+    // Starts a Steam game of the chosen bottle: refused while a launch is under way (or waits for its start),
+    // while the game is still downloading, or offline for an online-only game; otherwise it selects the game,
+    // asks off the GUI thread whether Steam runs, then opens the play-time session and the countdown and launches
+    // through the optimizer (optimised, when a profile and a settings target exist) or the application model.
+    // Returns at once.
     void play(const SteamGame& game, bool optimizeFirst);
     // The menu's "Optimize & Play Selected" and the views: the selected game, when it may launch.
     Q_INVOKABLE void playSelectedGame(bool optimizeFirst);
@@ -471,6 +472,9 @@ private:
     // when one of our processes of the game was seen.
     void endPlaytimeOfRunningGame(std::uint32_t appID, bool gameSeen);
     void setActiveDirectExecutable(std::optional<QString> name);
+    // The play path after the answer whether Steam already runs: the trackers, then one of the two roads.
+    void startLaunch(const SteamGame& game, bool optimizeFirst, const std::optional<catalogue::ResolvedLaunchPlan>& plan,
+                     std::vector<std::string> extraArgs, bool steamAlreadyRunning);
     // The trackers of a direct launch, opened before its program starts.
     void openDirectLaunch(const QString& executableName, const QString& title, const std::filesystem::path& executable);
     // The end of a direct launch's program (or its failure to start), on the GUI thread.
@@ -501,6 +505,9 @@ private:
     launch::LaunchCountdownController launchCountdown_;
     launch::PlaytimeTracker playtime_;
     std::optional<QString> activeDirectExecutable_;
+    // A play waits off the GUI thread for the answer whether Steam runs; a stop moves the ticket on.
+    std::uint64_t playTicket_ = 0;
+    bool playPending_ = false;
     bool isImportingToolkit_ = false;
     ImportedGamesModel importedGames_;
     std::vector<WindowsProgram> standalonePrograms_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -139,7 +140,11 @@ protected:
             if (found == verdicts.end()) return std::nullopt;
             return found->second;
         };
-        s.isSteamRunning = [this] { return steamRuns; };
+        s.isSteamRunning = [this] {
+            if (steamQuery.valid()) steamQuery.wait();
+            ++steamAnswers;
+            return steamRuns;
+        };
         s.stopPrograms = [this](const std::vector<std::string>& executables) {
             stoppedPrograms.push_back(executables);
             return programStops;
@@ -175,6 +180,12 @@ protected:
         return *store;
     }
 
+    // Plays and waits until the launch was handed over: the countdown runs once the answer about Steam is back.
+    void playAndHandOver(TolvaneStore& s, std::uint32_t appID, bool optimizeFirst) {
+        s.play(game(appID), optimizeFirst);
+        ASSERT_TRUE(eventually([&] { return s.launchCountdown()->isActive(); }));
+    }
+
     const SteamGame& game(std::uint32_t appID) const {
         return *std::find_if(games.begin(), games.end(), [appID](const SteamGame& g) { return g.appID == appID; });
     }
@@ -202,6 +213,9 @@ protected:
     bool online = true;
     std::map<std::uint32_t, offline::OfflineVerdict> verdicts;
     bool steamRuns = false;
+    // Holds the answer whether Steam runs until it is set; none: answered at once.
+    std::shared_future<void> steamQuery;
+    std::atomic<int> steamAnswers{0};
     bool engineStops = false;
     bool programStops = false;
     std::mutex mutex;
@@ -240,6 +254,7 @@ TEST_P(PlayRefusals, RefusedLaunchesOpenNothing) {
     s.play(game(c.appID), false);
     settle();
     if (c.banner.isEmpty()) {
+        ASSERT_TRUE(eventually([&] { return !launches.empty(); }));
         EXPECT_EQ(s.bannerNotice(), QString());
         ASSERT_EQ(launches.size(), 1u);
         EXPECT_EQ(launches[0].game.appID, c.appID);
@@ -288,6 +303,32 @@ TEST_F(PlayStopTest, PlayWhileALaunchIsUnderWayDoesNothingAtAll) {
     EXPECT_EQ(runtime->launches.size(), 1u);
 }
 
+// The answer whether Steam runs comes off the GUI thread: until it is back a second play is ignored, and a stop
+// meanwhile cancels the play, so the next one is the only launch.
+TEST_F(PlayStopTest, AStopBeforeTheAnswerAboutSteamCancelsThePlay) {
+    std::promise<void> answer;
+    steamQuery = answer.get_future().share();
+    TolvaneStore& s = ready();
+    s.play(game(4242), false);
+    s.play(game(271590), false);
+    settle();
+    EXPECT_EQ(s.steamLibrary()->selectedGameID(), 4242u) << "the second play was ignored";
+    EXPECT_FALSE(s.playtime()->activeSessionKey());
+    EXPECT_FALSE(s.launchCountdown()->isActive());
+    s.stopRunningGame();
+    answer.set_value();
+    ASSERT_TRUE(eventually([&] { return steamAnswers == 1; }));
+    settle();
+    EXPECT_TRUE(launches.empty());
+    EXPECT_FALSE(s.playtime()->activeSessionKey());
+    EXPECT_FALSE(s.launchCountdown()->isActive());
+
+    playAndHandOver(s, 271590, false);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].game.appID, 271590u);
+    EXPECT_EQ(s.playtime()->activeSessionKey(), "steam:271590");
+}
+
 TEST_F(PlayStopTest, WithoutProfileTheOverrideArgumentsLaunchPlainlyAndTheBottleIsUntouched) {
     TolvaneStore& s = ready();
     catalogue::PerGameOverride override;
@@ -298,7 +339,7 @@ TEST_F(PlayStopTest, WithoutProfileTheOverrideArgumentsLaunchPlainlyAndTheBottle
     withTarget(4242);
     const bool fillBefore = s.optimizer()->fillScreen();
     const std::string configBefore = tolvane::testing::readFile(config());
-    s.play(game(4242), true);
+    playAndHandOver(s, 4242, true);
     s.flushWrites();
     settle();
     ASSERT_EQ(launches.size(), 1u);
@@ -321,7 +362,7 @@ TEST_F(PlayStopTest, WithProfileThePlanSetsFillScreenAndWritesItsBackend) {
     const auto plan = s.resolvedLaunchPlan(4242);
     ASSERT_TRUE(plan);
     EXPECT_EQ(s.effectiveProfile(4242), plan->profile);
-    s.play(game(4242), false);
+    playAndHandOver(s, 4242, false);
     s.flushWrites();
     settle();
     EXPECT_FALSE(s.optimizer()->fillScreen());
@@ -337,7 +378,7 @@ TEST_F(PlayStopTest, OptimisedRoadNamesTheGlobalPictureModeInItsLogLine) {
     catalogue::PerGameOverride override;
     override.pictureMode = catalogue::PictureQualityMode::batteryQuiet;
     s.setGameOverride(4242, override);
-    s.play(game(4242), true);
+    playAndHandOver(s, 4242, true);
     settle();
     EXPECT_TRUE(launches.empty()) << "the optimizer launches, not the application model";
     EXPECT_TRUE(eventually([&] { return !runtime->launches.empty(); }));
@@ -348,7 +389,7 @@ TEST_F(PlayStopTest, OptimisedRoadNamesTheGlobalPictureModeInItsLogLine) {
 
 TEST_F(PlayStopTest, PlainRoadPhasesReachTheOptimizerAndTheCountdownOnTheGuiThread) {
     TolvaneStore& s = ready();
-    s.play(game(4242), true);
+    playAndHandOver(s, 4242, true);
     ASSERT_EQ(launches.size(), 1u);
     std::thread worker([&] { launches[0].onPhase(LaunchPhase{LaunchPhase::Running{"Tiny Game"}}); });
     worker.join();
@@ -358,7 +399,7 @@ TEST_F(PlayStopTest, PlainRoadPhasesReachTheOptimizerAndTheCountdownOnTheGuiThre
 
 TEST_F(PlayStopTest, StopWithNothingToStopFailsWithCode15AndStillClosesEveryTracker) {
     TolvaneStore& s = ready();
-    s.play(game(4242), false);
+    playAndHandOver(s, 4242, false);
     clock.advance(40s);
     s.appModel()->setRunning(std::nullopt);  // the name is gone: nothing is known to run
     const launch::StopResult result = s.stopRunningGame();
@@ -379,7 +420,7 @@ TEST_F(PlayStopTest, StopWithNothingToStopFailsWithCode15AndStillClosesEveryTrac
 TEST_F(PlayStopTest, StopOfAKnownGameThatAlreadyQuitSucceedsWithoutReadingTelemetry) {
     TolvaneStore& s = ready();
     lastRun = summaryAt(1000, 500);
-    s.play(game(4242), false);
+    playAndHandOver(s, 4242, false);
     EXPECT_FALSE(s.stopRunningGame());
     settle();
     EXPECT_FALSE(s.hasLatestTelemetry());
@@ -390,7 +431,7 @@ TEST_F(PlayStopTest, StopThatEndedTheGameArchivesTheRunAfterwards) {
     TolvaneStore& s = ready();
     engineStops = true;
     lastRun = summaryAt(1000, 500);
-    s.play(game(4242), false);
+    playAndHandOver(s, 4242, false);
     EXPECT_FALSE(s.stopRunningGame());
     EXPECT_TRUE(eventually([&] { return s.runHistoryCount() == 1; }));
     const telemetry::RunSessionRecord& run = s.runHistory().front();
@@ -414,7 +455,7 @@ class GameEndsByItself : public PlayStopTest, public ::testing::WithParamInterfa
 // Nothing but the application model's watch ends the session here: no stop is pressed.
 TEST_P(GameEndsByItself, SessionEndsWithTheWatchCreditedOnlyWhenTheGameWasSeen) {
     TolvaneStore& s = ready();
-    s.play(game(4242), false);
+    playAndHandOver(s, 4242, false);
     {
         const std::lock_guard lock(mutex);
         gameRunsNow = GetParam().seen;
@@ -495,7 +536,7 @@ TEST_F(PlayStopTest, PlayTimeQueriesTakeTheLargerFigureOfRealGames) {
     appInfo[228980].appID = 228980;
     appInfo[228980].type = "Tool";
     TolvaneStore& s = ready();
-    s.play(game(4242), false);
+    playAndHandOver(s, 4242, false);
     clock.advance(15min);
     s.stopRunningGame();
     EXPECT_EQ(s.playtimeMinutes(4242), 15) << "ours is larger";
