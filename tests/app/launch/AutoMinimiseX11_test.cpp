@@ -1,0 +1,100 @@
+// The countdown's auto-minimise on a real X server with a real window manager: our ordinary window becomes
+// iconic (WM_STATE as xprop reads it), while a tool window and a full-screen window stay as they are. The windows
+// must belong to a program on that server, so the test runs a second copy of this program there.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QWindow>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/launch/LaunchCountdownController.h"
+#include "tests/app/platform/windows/TestXSession.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvane::app::launch {
+namespace {
+
+constexpr char kReportVariable[] = "TOLVANE_TEST_MINIMISE_REPORT";
+
+// "Normal", "Iconic" or "Withdrawn" as xprop reads the window's WM_STATE; empty while it has none.
+QString wmState(const QWindow& window) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("WM_STATE")});
+    if (!xprop.waitForFinished(5000)) return {};
+    const QString text = QString::fromUtf8(xprop.readAllStandardOutput());
+    const qsizetype at = text.indexOf(QStringLiteral("window state: "));
+    if (at < 0) return {};
+    return text.mid(at + 14).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// Waits, with the event loop running, until the window's state is `wanted` or 10 s have passed; the last state.
+QString awaitState(const QWindow& window, const QString& wanted) {
+    QElapsedTimer clock;
+    clock.start();
+    QString state = wmState(window);
+    while (state != wanted && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        state = wmState(window);
+    }
+    return state;
+}
+
+// The second copy's part, run only on the test's X display: shows the three windows, minimises through the
+// countdown's own source and writes what the window manager made of each.
+TEST(AutoMinimiseOnX11, DISABLED_WindowsOnTheDisplay) {
+    const char* report = std::getenv(kReportVariable);
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QWindow main;
+    main.setTitle(QStringLiteral("Tolvane Studio"));
+    main.resize(480, 320);
+    main.show();
+    QWindow tool;
+    tool.setFlags(Qt::Tool);
+    tool.setTitle(QStringLiteral("Tolvane Tool"));
+    tool.resize(200, 120);
+    tool.show();
+    QWindow fullScreen;
+    fullScreen.setTitle(QStringLiteral("Tolvane Cinema"));
+    fullScreen.showFullScreen();
+    ASSERT_EQ(awaitState(main, QStringLiteral("Normal")), QStringLiteral("Normal"));
+    ASSERT_EQ(awaitState(tool, QStringLiteral("Normal")), QStringLiteral("Normal"));
+    ASSERT_EQ(awaitState(fullScreen, QStringLiteral("Normal")), QStringLiteral("Normal"));
+
+    LaunchCountdownController countdown(LaunchCountdownController::Sources::system());
+    countdown.minimizeTolvaneNow();
+
+    const QString mainState = awaitState(main, QStringLiteral("Iconic"));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+    std::ofstream(report) << "main " << mainState.toStdString() << "\ntool " << wmState(tool).toStdString()
+                          << "\nfullScreen " << wmState(fullScreen).toStdString() << "\n";
+}
+
+TEST(AutoMinimiseOnX11, OurOrdinaryWindowBecomesIconicUnderOpenbox) {
+    tolvane::testing::TestXSession session;
+    ASSERT_TRUE(session.start(true)) << "Xvfb with openbox did not come up";
+    const tolvane::testing::TempDir folder;
+    const std::filesystem::path report = folder.path() / "states.txt";
+    const pid_t child =
+        session.spawn({std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
+                       "--gtest_filter=AutoMinimiseOnX11.DISABLED_WindowsOnTheDisplay"},
+                      {{"QT_QPA_PLATFORM", "xcb"}, {kReportVariable, report.string()}});
+    ASSERT_GT(child, 0);
+    const int status = session.waitClient(child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the windows' program failed: " << status;
+    std::ifstream file(report);
+    std::stringstream states;
+    states << file.rdbuf();
+    EXPECT_EQ(states.str(), "main Iconic\ntool Normal\nfullScreen Normal\n");
+}
+
+}  // namespace
+}  // namespace tolvane::app::launch
