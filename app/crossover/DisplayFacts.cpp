@@ -14,8 +14,10 @@ QString stemOf(const std::string& processName) {
     return QString::fromStdString(processName).remove(QLatin1String(".exe"), Qt::CaseInsensitive);
 }
 
+// Screens share their edges, so each edge belongs to one side: the left edge and, because the desktop counts
+// downwards, the bottom edge. A window centred on the line between two stacked screens runs on the upper one.
 bool holds(const platform::DesktopRect& frame, double x, double y) {
-    return x >= frame.x && x < frame.x + frame.width && y >= frame.y && y < frame.y + frame.height;
+    return x >= frame.x && x < frame.x + frame.width && y > frame.y && y <= frame.y + frame.height;
 }
 
 patchers::PixelSize scaled(const platform::DesktopRect& frame, double scale) {

@@ -44,16 +44,19 @@ void openSteam(const LaunchServices& services) {
 bool openSteamAction(const steam::SteamAction& action, const LaunchServices& services) {
     const std::filesystem::path wine = services.hostedWine();
     if (!platform::isExecutableFile(wine)) return false;
-    if (!services.starter->start({wine.string(), {kSteamWindowsPath, action.uri()}, services.environment(), -1})
-             .started()) {
-        return false;
-    }
+    const bool started =
+        services.starter->start({wine.string(), {kSteamWindowsPath, action.uri()}, services.environment(), -1})
+            .started();
+    // A start that reports failure may still have reached a Steam that was already running (the launcher
+    // hands the action over and exits), so its window is brought forward either way.
     std::shared_ptr<WineWindows> windows = services.windows;
-    if (windows == nullptr) return true;
-    services.runOnMainThread([windows] {
-        QTimer::singleShot(std::chrono::milliseconds(900), [windows] { windows->bringForward({"Steam", "CrossOver", "wine"}); });
-    });
-    return true;
+    if (windows != nullptr) {
+        services.runOnMainThread([windows] {
+            QTimer::singleShot(std::chrono::milliseconds(900),
+                               [windows] { windows->bringForward({"Steam", "CrossOver", "wine"}); });
+        });
+    }
+    return started;
 }
 
 }  // namespace tolvane::app::CrossOverEngine

@@ -23,8 +23,9 @@ void preStartSync();
 // start is ignored.
 void openSteam(const LaunchServices& services = LaunchServices::system());
 
-// Hands Steam a steam:// action and, 0.9 s later on the GUI thread, brings Steam's window forward. False, with
-// nothing done, when the Wine launcher is missing or does not start. No pre-start sync.
+// Hands Steam a steam:// action and, 0.9 s later on the GUI thread, brings Steam's window forward, whether or
+// not the start succeeded. False when the Wine launcher is missing (nothing done) or does not start. No
+// pre-start sync.
 bool openSteamAction(const steam::SteamAction& action, const LaunchServices& services = LaunchServices::system());
 
 }  // namespace tolvane::app::CrossOverEngine

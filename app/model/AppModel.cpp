@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/model/Background.h"
+#include "app/model/EnginePages.h"
 #include "app/model/PublishedValue.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
@@ -56,7 +57,9 @@ AppModel::AppModel(SteamLibrary& library, EngineServices services, HostFacts hos
       services_(std::move(services)),
       host_(std::move(host)),
       download_{SteamInstaller::configuredAddress()},
-      shareLibrary_(Defaults::read(prefs::kShareLibrary)) {
+      shareLibrary_(Defaults::read(prefs::kShareLibrary)),
+      crossOverPage_(EnginePages::crossOver()),
+      whiskyPage_(EnginePages::whisky()) {
     // A detection changes the phase; the Whisky tool may have come or gone since the last look.
     connect(this, &AppModel::phaseChanged, this, &AppModel::windowsEngineMissingChanged);
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -31,6 +32,8 @@ class AppModel : public QObject {
     Q_PROPERTY(bool shareLibrary READ shareLibrary WRITE setShareLibrary NOTIFY shareLibraryChanged)
     Q_PROPERTY(bool isCrossOver READ isCrossOver NOTIFY isCrossOverChanged)
     Q_PROPERTY(bool windowsEngineMissing READ windowsEngineMissing NOTIFY windowsEngineMissingChanged)
+    Q_PROPERTY(QUrl crossOverPage READ crossOverPage CONSTANT)
+    Q_PROPERTY(QUrl whiskyPage READ whiskyPage CONSTANT)
 
 public:
     struct Phase {
@@ -77,6 +80,9 @@ public:
     // No Windows engine to drive: CrossOver was not detected and the Whisky tool is not an executable file. The
     // tool is looked at on every read; the value is announced again whenever the engine or the phase changes.
     bool windowsEngineMissing() const;
+    // The pages offered when no engine is found, as set when the model was made.
+    QUrl crossOverPage() const { return crossOverPage_; }
+    QUrl whiskyPage() const { return whiskyPage_; }
     bool isDetecting() const { return detecting_; }
     bool shareLibrary() const { return shareLibrary_; }
     void setShareLibrary(bool on);
@@ -142,6 +148,8 @@ private:
     bool steamReady_ = false;
     bool isCrossOver_ = false;
     bool shareLibrary_ = false;
+    QUrl crossOverPage_;
+    QUrl whiskyPage_;
     bool detecting_ = false;
     std::vector<std::function<void()>> detectionWaiters_;
     // The current watch; a check of an older watch changes nothing.

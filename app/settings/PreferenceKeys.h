@@ -50,6 +50,10 @@ inline constexpr TextKey kCrossOverRoot{"tolvane.crossOverRoot"};
 inline constexpr TextKey kWhiskyToolPath{"tolvane.whiskyToolPath"};
 inline constexpr TextKey kSteamInstallerURL{"tolvane.steamInstallerURL"};
 
+// The pages offered when no engine is found: CrossOver's product page and Whisky's home page.
+inline constexpr TextKey kCrossOverPageURL{"tolvane.crossOverPageURL"};
+inline constexpr TextKey kWhiskyPageURL{"tolvane.whiskyPageURL"};
+
 // The launch countdown: whether a game that is up minimises our windows, and the launch durations learned per
 // launch key (one JSON object, since the keys hold ":" and may hold "/").
 inline constexpr FlagKey kAutoMinimizeOnLaunch{"tolvane.autoMinimizeOnLaunch", true};

@@ -10,8 +10,9 @@ Item {
     // "checking", "working", "failed" or "ready".
     property string phase: "ready"
     property string message
-    property url crossOverAddress: "https://www.codeweavers.com/crossover"
-    property url whiskyAddress: "https://getwhisky.app"
+    // The pages of the two engines, from the settings.
+    property url crossOverAddress
+    property url whiskyAddress
 
     // Hands an address to the desktop's default browser.
     property var openExternally: function(address) { return Qt.openUrlExternally(address) }

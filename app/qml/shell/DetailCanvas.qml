@@ -37,6 +37,8 @@ Item {
 
     property string phase: "ready"
     property string phaseMessage
+    property url crossOverPage
+    property url whiskyPage
 
     readonly property bool headerShown: ShellRules.headerShown({
         selectedSection: selectedSection, webImmersive: webImmersive, webEntryOpen: webEntryOpen,
@@ -165,6 +167,8 @@ Item {
             Layout.preferredHeight: implicitHeight
             phase: canvas.phase
             message: canvas.phaseMessage
+            crossOverAddress: canvas.crossOverPage
+            whiskyAddress: canvas.whiskyPage
             onRescanRequested: canvas.rescanRequested()
         }
     }

@@ -132,6 +132,8 @@ Item {
             onStopRequested: shell.store.stopRunningGameFromView()
             phase: shell.appModel ? shell.appModel.phaseName : "ready"
             phaseMessage: shell.appModel ? shell.appModel.phaseMessage : ""
+            crossOverPage: shell.appModel ? shell.appModel.crossOverPage : ""
+            whiskyPage: shell.appModel ? shell.appModel.whiskyPage : ""
             onSectionSelected: (section) => shell.selectSection(section)
             onQueryEdited: (query) => shell.store.searchQuery = query
             onSearchCleared: shell.clearSearch()

@@ -9,6 +9,7 @@
 #include "app/crossover/Bottles.h"
 #include "app/crossover/GameProcesses.h"
 #include "app/crossover/GameWindows.h"
+#include "app/optimize/steam/ChosenBottleSteam.h"
 #include "app/platform/windows/SystemWindowService.h"
 #include "app/settings/Defaults.h"
 #include "app/store/TolvaneStore.h"
@@ -72,8 +73,9 @@ StartupServices studioStartupServices(TolvaneStore& store) {
     };
     services.readBottleConfig = [] { return readUtf8File(CrossOverEngine::bottleConfigURL()); };
     services.bottleName = [] { return CrossOverEngine::discoverBottleName(); };
-    services.signedInSteamAccount = [&store]() -> std::optional<std::string> {
-        const auto& account = store.signedInSteamAccount();
+    // Read afresh from the bottle: Steam may have signed in since the store's last rescan.
+    services.signedInSteamAccount = []() -> std::optional<std::string> {
+        const auto account = CrossOverEngine::signedInSteamAccount();
         if (!account) return std::nullopt;
         return account->personaName;
     };

@@ -50,6 +50,29 @@ TEST(DisplayFactsTest, TargetScreenFollowsTheGameWindow) {
     }
 }
 
+TEST(DisplayFactsTest, StackedScreensShareTheirEdgeWithTheUpperOne) {
+    struct Case {
+        const char* name;
+        DesktopRect window;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"centre exactly on the line between them", {100, 980, 400, 200}, "upper"},
+        {"one pixel below the line", {100, 981, 400, 200}, "lower"},
+        {"one pixel above the line", {100, 979, 400, 200}, "upper"},
+        {"centre on the lower screen's bottom edge", {100, 1960, 400, 200}, "lower"},
+        {"centre on the upper screen's top edge: on no screen, so the main one", {100, -100, 400, 200}, "upper"},
+    };
+    for (const Case& c : cases) {
+        FakeWindowService desktop;
+        desktop.screenList = {screen("upper", {0, 0, 1920, 1080}, 60, true), screen("lower", {0, 1080, 1920, 1080}, 60)};
+        desktop.add(1, 300, "game.exe", "", c.window);
+        const auto target = targetScreenForFullScreen(desktop, {"game.exe"});
+        ASSERT_TRUE(target) << c.name;
+        EXPECT_EQ(target->name, c.expected) << c.name;
+    }
+}
+
 TEST(DisplayFactsTest, NoScreensMeansNoTarget) {
     FakeWindowService desktop;
     desktop.add(1, 300, "game.exe", "", {0, 0, 800, 600});

@@ -62,6 +62,15 @@ TEST(SteamStart, ActionStartsSteamWithItsAddressThenBringsSteamForward) {
     EXPECT_EQ(world.broughtForward[0].second, (std::vector<std::string>{"Steam", "CrossOver", "wine"}));
 }
 
+TEST(SteamStart, ActionWhoseStartFailsStillBringsSteamForward) {
+    VirtualLaunchWorld world;
+    world.failStartsWith = "Resource temporarily unavailable";
+    EXPECT_FALSE(CrossOverEngine::openSteamAction(steam::SteamAction::install(4242), world.services()));
+    EXPECT_TRUE(world.broughtForward.empty());
+    ASSERT_TRUE(processEventsUntil([&] { return !world.broughtForward.empty(); }, 3000));
+    EXPECT_EQ(world.broughtForward[0].second, (std::vector<std::string>{"Steam", "CrossOver", "wine"}));
+}
+
 TEST(SteamStart, ActionWithoutWineDoesNothing) {
     VirtualLaunchWorld world;
     world.wine = "/nonexistent/wine";

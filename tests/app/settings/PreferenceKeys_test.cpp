@@ -44,6 +44,8 @@ TEST(PreferenceKeys, KeepTheirStoredNamesTypesAndFallbacks) {
         {prefs::kCrossOverRoot, "tolvane.crossOverRoot"},
         {prefs::kWhiskyToolPath, "tolvane.whiskyToolPath"},
         {prefs::kSteamInstallerURL, "tolvane.steamInstallerURL"},
+        {prefs::kCrossOverPageURL, "tolvane.crossOverPageURL"},
+        {prefs::kWhiskyPageURL, "tolvane.whiskyPageURL"},
         {prefs::kTutorialCompleted, "tolvane.tutorial.completed"},
         {prefs::kClassicGamesFullScreen, "tolvane.classicGamesFullScreen"},
         {prefs::kCinemaFitDisplayMode, "tolvane.cinemaFitDisplayMode"},

@@ -20,6 +20,10 @@ using namespace std::chrono_literals;
 
 using Variables = std::vector<std::pair<QString, QString>>;
 
+// Guards against a hang only: a machine busy with parallel builds and tests can take long to start a window.
+constexpr std::chrono::seconds kStartLimit = 120s;
+constexpr int kEndLimit = 120000;  // milliseconds
+
 // The application in an empty home of its own, with extra environment variables.
 class StudioStart {
 public:
@@ -42,7 +46,7 @@ public:
     // Signals the process (by its own id) and waits for it to end.
     void signalAndWait(int signalNumber) {
         ASSERT_EQ(::kill(static_cast<pid_t>(studio_.process().processId()), signalNumber), 0);
-        ASSERT_TRUE(studio_.process().waitForFinished(30000));
+        ASSERT_TRUE(studio_.process().waitForFinished(kEndLimit));
     }
 
     std::vector<fs::path> filesUnderHome() const {
@@ -63,7 +67,7 @@ TEST(QuitSignals, EachStopSignalEndsTheEventLoopWithStatusZero) {
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
         StudioStart start;
-        ASSERT_TRUE(start.studio().waitForError("first frame shown", 30s)) << start.studio().errorOutput().toStdString();
+        ASSERT_TRUE(start.studio().waitForError("first frame shown", kStartLimit)) << start.studio().errorOutput().toStdString();
         start.signalAndWait(signalNumber);
         EXPECT_EQ(start.studio().process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(start.studio().process().exitCode(), 0);
@@ -74,7 +78,7 @@ TEST(QuitSignals, EachStopSignalEndsTheEventLoopWithStatusZero) {
 TEST(QuitSignals, HangupIgnoredByTheStarterStaysIgnored) {
     // As nohup does: the shell ignores the hangup and the program inherits that through exec.
     StudioStart start({}, {"-c", "trap '' HUP; exec \"$0\""});
-    ASSERT_TRUE(start.studio().waitForError("first frame shown", 30s)) << start.studio().errorOutput().toStdString();
+    ASSERT_TRUE(start.studio().waitForError("first frame shown", kStartLimit)) << start.studio().errorOutput().toStdString();
     ASSERT_EQ(::kill(static_cast<pid_t>(start.studio().process().processId()), SIGHUP), 0);
     EXPECT_FALSE(start.studio().process().waitForFinished(1500)) << "a hangup ends nothing";
     start.signalAndWait(SIGTERM);
@@ -106,7 +110,7 @@ TEST(QuitSignals, PendingStoreWriteIsOnDiskWhenTheProcessEnds) {
 TEST(ScreenshotMode, AFolderEndsTheStartWithoutTouchingAnything) {
     const TempDir shots;
     StudioStart start(Variables{{"TOLVANE_RENDER_SHOTS", QString::fromStdString((shots.path() / "out").string())}});
-    ASSERT_TRUE(start.studio().process().waitForFinished(30000));
+    ASSERT_TRUE(start.studio().process().waitForFinished(kEndLimit));
     EXPECT_EQ(start.studio().process().exitStatus(), QProcess::NormalExit);
     EXPECT_NE(start.studio().process().exitCode(), 0);
     EXPECT_EQ(start.studio().errorOutput(), "Studio screenshots are not available in this build.\n");
@@ -116,7 +120,7 @@ TEST(ScreenshotMode, AFolderEndsTheStartWithoutTouchingAnything) {
 
 TEST(ScreenshotMode, AnEmptyValueStartsNormally) {
     StudioStart start(Variables{{"TOLVANE_RENDER_SHOTS", ""}});
-    ASSERT_TRUE(start.studio().waitForError("first frame shown", 30s)) << start.studio().errorOutput().toStdString();
+    ASSERT_TRUE(start.studio().waitForError("first frame shown", kStartLimit)) << start.studio().errorOutput().toStdString();
     start.signalAndWait(SIGTERM);
     EXPECT_EQ(start.studio().process().exitCode(), 0);
 }

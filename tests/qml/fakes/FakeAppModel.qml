@@ -8,4 +8,6 @@ QtObject {
     property string phaseMessage: ""
     property string running: ""
     property bool windowsEngineMissing: false
+    property url crossOverPage: "https://crossover.example/get"
+    property url whiskyPage: "https://whisky.example/"
 }

@@ -237,6 +237,8 @@ TestCase {
         appModel.phaseName = "failed"
         appModel.phaseMessage = "No engine found: install CrossOver or Whisky, and Tolvane will drive it."
         verify(findChild(bar, "rescan").visible)
+        compare(bar.crossOverAddress, appModel.crossOverPage, "the engines' pages come from the settings")
+        compare(bar.whiskyAddress, appModel.whiskyPage)
         waitForRendering(shell)
         mouseClick(findChild(bar, "rescan"))
         compare(store.bootstraps, 1)

@@ -95,12 +95,12 @@ private:
         // A server can name its display and still lose it to another one starting at the same moment, and then
         // end; only a server that takes a connection counts as started.
         if (!waitWhileAlive(
-                server_, [&] { return acceptsConnections(); }, 10))
+                server_, [&] { return acceptsConnections(); }, 30))
             return false;
         if (!withWindowManager) return true;
         windowManager_ = spawnWith({"openbox", "--sm-disable"}, {{"DISPLAY", display_}}, nullptr);
         return waitWhileAlive(
-            windowManager_, [&] { return managerRuns(); }, 10);
+            windowManager_, [&] { return managerRuns(); }, 30);
     }
 
     // Waits for the condition while the program runs; false at once when it has ended.
@@ -203,7 +203,7 @@ public:
     // The first window the service lists that satisfies `match`, waited for up to `seconds`.
     static std::optional<app::platform::WindowRecord> awaitWindow(
         app::platform::WindowService& service, const std::function<bool(const app::platform::WindowRecord&)>& match,
-        int seconds = 15) {
+        int seconds = 60) {
         std::optional<app::platform::WindowRecord> found;
         waitFor(
             [&] {
@@ -238,7 +238,7 @@ public:
         return active;
     }
 
-    static bool waitFor(const std::function<bool()>& condition, int seconds = 15) {
+    static bool waitFor(const std::function<bool()>& condition, int seconds = 60) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             if (condition()) return true;

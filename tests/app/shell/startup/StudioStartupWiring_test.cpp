@@ -149,5 +149,28 @@ TEST_F(StudioStartupWiring, LiveVerificationWritesTheGraphicsSwitchesIntoABottle
     }
 }
 
+// The live verification names the account signed in to the bottle's Steam now, not the one the store saw at its
+// last rescan.
+TEST_F(StudioStartupWiring, LiveVerificationReadsTheSignedInAccountAfresh) {
+    const fs::path loginUsers = CrossOverEngine::steamExecutable().parent_path() / "config" / "loginusers.vdf";
+    TolvaneStore store(sources());
+    const StartupServices services = studioStartupServices(store);
+    EXPECT_EQ(services.signedInSteamAccount(), std::nullopt);
+    writeText(loginUsers, R"("users"
+{
+	"76561197960287930"
+	{
+		"AccountName"		"gordon"
+		"PersonaName"		"Gordon"
+		"MostRecent"		"1"
+	}
+}
+)");
+    EXPECT_EQ(services.signedInSteamAccount(), std::optional<std::string>("Gordon"));
+    EXPECT_FALSE(store.signedInSteamAccount()) << "the store has not rescanned";
+    store.flushWrites();
+    fs::remove_all(CrossOverEngine::bottleConfigURL().parent_path());
+}
+
 }  // namespace
 }  // namespace tolvane::app::startup
