@@ -63,7 +63,7 @@ public:
         if (!acceptsConnections()) return false;
         windowManager_ = spawnWith({"openbox", "--sm-disable"}, {{"DISPLAY", display_}}, nullptr);
         return waitWhileAlive(
-            windowManager_, [&] { return managerRuns(); }, 10);
+            windowManager_, [&] { return managerRuns(); }, 30);
     }
 
 private:
