@@ -19,5 +19,11 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
 
-    return tolvane::app::runStudio(argc, argv);
+    const int status = tolvane::app::runStudio(argc, argv);
+    // Every window, model and queued write is done by now, but background work may still run: a machine scan
+    // probing the graphics driver, a tool that returns when its game ends. Leaving through exit() would run the
+    // libraries' finalisers (the driver's among them) under those threads and can crash the quit; the status is
+    // the process's last word instead.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
