@@ -65,18 +65,18 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
                                               {AchievementPercentRole, "achievementPercent"}},
                            .extraRole = [this](int row, int role) { return steamGameRole(row, role); }});
     storeCatalog_ = std::make_unique<LibraryList>(
-        catalogue_, LibraryList::Rules{.fold =
-                                           [this](int row) {
-                                               const catalogue::GameDefinition& definition =
-                                                   catalogue_.records()[static_cast<std::size_t>(row)];
-                                               return librarysearch::foldFields(
-                                                   {text(definition.title), text(definition.engineName),
-                                                    text(definition.graphicsAPI), statusLabelText(definition.status),
-                                                    decimal(definition.appID)});
-                                           },
-                                       .gate = {},
-                                       .extraRoleNames = {{InstalledPlayableRole, "installedPlayable"}},
-                                       .extraRole = [this](int row, int role) { return catalogueRole(row, role); }});
+        catalogue_, LibraryList::Rules{
+                        .fold =
+                            [this](int row) {
+                                const catalogue::GameDefinition& definition =
+                                    catalogue_.records()[static_cast<std::size_t>(row)];
+                                return librarysearch::foldFields(
+                                    {text(definition.title), text(definition.engineName), text(definition.graphicsAPI),
+                                     statusLabelText(definition.status), decimal(definition.appID)});
+                            },
+                        .gate = {},
+                        .extraRoleNames = {{PrimaryActionRole, "primaryAction"}, {PrimaryTitleRole, "primaryTitle"}},
+                        .extraRole = [this](int row, int role) { return catalogueRole(row, role); }});
     importedGames_ = std::make_unique<LibraryList>(
         *store_.importedGamesModel(),
         LibraryList::Rules{
@@ -111,6 +111,7 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
     SteamLibrary* library = store_.steamLibrary();
     connect(library, &SteamLibrary::gamesChanged, this, [this] {
         refreshSteamFacts();
+        storeCatalog_->extraRolesChanged({PrimaryActionRole, PrimaryTitleRole});
         refreshCounts();
     });
     connect(library, &SteamLibrary::selectedGameChanged, this, [this] { games_->extraRolesChanged({SelectedRole}); });
@@ -385,10 +386,22 @@ QVariant LibraryModel::steamGameRole(int sourceRow, int role) const {
 }
 
 QVariant LibraryModel::catalogueRole(int sourceRow, int role) const {
-    if (role != InstalledPlayableRole) return {};
+    const catalogue::GameDefinition& definition = catalogue_.records()[static_cast<std::size_t>(sourceRow)];
     // The first Steam game of the id answers for the title.
-    const SteamGame* installed = steam().find(catalogue_.records()[static_cast<std::size_t>(sourceRow)].appID);
-    return installed != nullptr && installed->isPlayable();
+    const library::CataloguePrimaryButton button =
+        library::cataloguePrimaryButton(definition, steam().find(definition.appID));
+    switch (role) {
+    case PrimaryActionRole:
+        switch (button) {
+        case library::CataloguePrimaryButton::none: return QString();
+        case library::CataloguePrimaryButton::play:
+        case library::CataloguePrimaryButton::playTuned: return QStringLiteral("play");
+        case library::CataloguePrimaryButton::install: return QStringLiteral("install");
+        }
+        return QString();
+    case PrimaryTitleRole: return text(library::title(button));
+    default: return {};
+    }
 }
 
 QVariant LibraryModel::importedGameRole(int sourceRow, int role) const {

@@ -68,7 +68,8 @@ public:
         AchievementPercentRole,
     };
     // The roles the page adds to each catalogue title.
-    enum CatalogueRole { InstalledPlayableRole = Qt::UserRole + 200 };
+    // The card's first button: its action ("play", "install", or empty for none) and its title.
+    enum CatalogueRole { PrimaryActionRole = Qt::UserRole + 200, PrimaryTitleRole };
     // The roles the page adds to each imported game.
     enum ImportedGameRole {
         ArtKeyRole = Qt::UserRole + 300,

@@ -116,6 +116,12 @@ void TolvaneStore::playSelectedGame(bool optimizeFirst) {
     play(*game, optimizeFirst);
 }
 
+void TolvaneStore::playGameValue(const QVariant& appID, bool optimizeFirst) {
+    const auto parsed = SteamLibrary::appIDFromValue(appID);
+    if (!parsed || !*parsed) return;
+    if (const SteamGame* game = library_.find(**parsed)) play(*game, optimizeFirst);
+}
+
 void TolvaneStore::endPlaytimeOfRunningGame(std::uint32_t appID, bool gameSeen) {
     if (playtime_.activeSessionKey() != steamKey(appID).toStdString()) return;
     if (gameSeen) {

@@ -91,6 +91,11 @@ void TolvaneStore::installFromSteamStore(std::uint32_t appID, const QString& tit
                    QStringLiteral(")."));
 }
 
+void TolvaneStore::installFromSteamStoreValue(const QVariant& appID, const QString& title) {
+    const auto parsed = SteamLibrary::appIDFromValue(appID);
+    if (parsed && *parsed) installFromSteamStore(**parsed, title);
+}
+
 void TolvaneStore::revealGameFolder(const SteamGame& game) {
     if (!game.installFolderURL || !sources_.reveal) {
         setBannerNotice(QStringLiteral("No local folder found for ") + game.name + QStringLiteral(" yet."));

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
+
 #include "app/launch/DirectLaunch.h"
 #include "app/library/LibraryRules.h"
 #include "app/model/Background.h"
@@ -104,6 +106,19 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
     request.workingFolder = executable.parent_path();
     runDirectLaunch(std::move(request), executableName, title,
                     library::localGameKey(QString::fromStdString(executable.string())));
+}
+
+void TolvaneStore::launchExternalStoreGameWithID(const QString& id) {
+    const std::string key = id.toStdString();
+    const auto found = std::find_if(externalStoreGames_.begin(), externalStoreGames_.end(),
+                                    [&key](const stores::ExternalStoreGame& game) { return game.id == key; });
+    if (found != externalStoreGames_.end()) launchExternalStoreGame(*found);
+}
+
+void TolvaneStore::launchStandaloneWithID(const QString& id) {
+    const auto found = std::find_if(standalonePrograms_.begin(), standalonePrograms_.end(),
+                                    [&id](const WindowsProgram& program) { return program.id == id; });
+    if (found != standalonePrograms_.end()) launchStandalone(*found);
 }
 
 void TolvaneStore::launchStandalone(const WindowsProgram& program) {

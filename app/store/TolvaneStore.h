@@ -358,6 +358,9 @@ public:
     void play(const SteamGame& game, bool optimizeFirst);
     // The menu's "Optimize & Play Selected" and the views: the selected game, when it may launch.
     Q_INVOKABLE void playSelectedGame(bool optimizeFirst);
+    // The views' Play of one game: the library's first game of the id (a whole number in the 32-bit unsigned
+    // range); anything else is ignored.
+    Q_INVOKABLE void playGameValue(const QVariant& appID, bool optimizeFirst);
     // Ends every tracker the launch paths opened and the running game's processes. Fails with code 15 only
     // when nothing was ended and no running game's name was known.
     launch::StopResult stopRunningGame();
@@ -367,8 +370,12 @@ public:
     // CrossOver's Wine in its bottle, anything else with its default application), else its store's address,
     // else its store's launcher; a banner when nothing can start it.
     void launchExternalStoreGame(const stores::ExternalStoreGame& game);
+    // The views' Play of another store's game, by its id; an id the store does not list is ignored.
+    Q_INVOKABLE void launchExternalStoreGameWithID(const QString& id);
     // A Windows program found in the bottle, through CrossOver's Wine or the Whisky tool.
     void launchStandalone(const WindowsProgram& program);
+    // The views' Launch of a bottle's program, by its id; an id the store does not list is ignored.
+    Q_INVOKABLE void launchStandaloneWithID(const QString& id);
     // Reads the last run's frame-rate summary off the GUI thread, publishes it and archives it when new.
     void refreshTelemetry();
     // Game queries and commands ----------------------------------------------------------------------------
@@ -389,6 +396,8 @@ public:
     int playableGamesCount() const;
     // Asks the bottle's Steam for its install dialog of the game.
     void installFromSteamStore(std::uint32_t appID, const QString& title);
+    // For pages: the same for a whole number in the 32-bit unsigned range; anything else is ignored.
+    Q_INVOKABLE void installFromSteamStoreValue(const QVariant& appID, const QString& title);
     // The game's install folder in the file manager.
     void revealGameFolder(const SteamGame& game);
     // The game's settings file (or the folder that will hold it) in the file manager.

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tolvane.Design
 import Tolvane.Artwork
 
-// One Windows program found in a bottle: cover, name, its folder and the runtime that owns the bottle.
+// One Windows program found in a bottle: cover, name, its folder and the runtime that owns the bottle; then
+// Launch.
 Item {
     id: row
 
@@ -14,6 +15,8 @@ Item {
     required property string path
     required property string engineLabel
     required property string containingFolder
+
+    signal launchRequested()
 
     objectName: "programRow." + id
     implicitHeight: layout.implicitHeight + 20
@@ -71,6 +74,17 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }
+        }
+        ProminentGlassButton {
+            objectName: "launchButton"
+            horizontalPadding: 12
+            verticalPadding: 6
+            contentItem: SymbolLabel {
+                symbol: "play.fill"
+                text: "Launch"
+                color: TolvaneTheme.white
+            }
+            onClicked: row.launchRequested()
         }
     }
     HoverHandler { id: hover }

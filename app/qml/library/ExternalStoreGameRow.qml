@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tolvane.Design
 import Tolvane.Artwork
 
-// One game of another PC store: cover, title, the store's badge and, when it lies in a bottle, the bottle's.
+// One game of another PC store: cover, title, the store's badge and, when it lies in a bottle, the bottle's; then
+// Play.
 Item {
     id: row
 
@@ -14,6 +15,8 @@ Item {
     required property string installPath
     required property string artPath
     required property var bottleName
+
+    signal playRequested()
 
     objectName: "externalRow." + id
     implicitHeight: layout.implicitHeight + 20
@@ -65,6 +68,17 @@ Item {
                     text: visible ? row.bottleName : ""
                 }
             }
+        }
+        ProminentGlassButton {
+            objectName: "playButton"
+            horizontalPadding: 12
+            verticalPadding: 6
+            contentItem: SymbolLabel {
+                symbol: "play.fill"
+                text: "Play"
+                color: TolvaneTheme.white
+            }
+            onClicked: row.playRequested()
         }
     }
     HoverHandler { id: hover }

@@ -81,7 +81,10 @@ StudioScrollView {
             SectionHeader { text: "Epic, Heroic, GOG & Battle.net Games (" + pane.model.externalStoreGames.count + ")" }
             Repeater {
                 model: pane.model.externalStoreGames
-                delegate: ExternalStoreGameRow { Layout.fillWidth: true }
+                delegate: ExternalStoreGameRow {
+                    Layout.fillWidth: true
+                    onPlayRequested: pane.store.launchExternalStoreGameWithID(id)
+                }
             }
         }
 
@@ -129,7 +132,10 @@ StudioScrollView {
             }
             Repeater {
                 model: pane.model.standalonePrograms
-                delegate: BottleProgramRow { Layout.fillWidth: true }
+                delegate: BottleProgramRow {
+                    Layout.fillWidth: true
+                    onLaunchRequested: pane.store.launchStandaloneWithID(id)
+                }
             }
         }
     }

@@ -4,7 +4,8 @@ import Tolvane.Design
 import Tolvane.Artwork
 
 // One Steam game in the list: icon, name with its tuned and download pills, engine and executable, then the
-// achievement and play-time chips and the size. A click selects the game.
+// achievement and play-time chips, the size, and Play (while the game can start) or Stop (while it runs). A click
+// selects the game.
 Item {
     id: row
 
@@ -15,12 +16,16 @@ Item {
     required property string sizeText
     required property bool isTunable
     required property bool isSelected
+    required property bool isRunning
+    required property bool isPlayable
     required property string installState
     required property string downloadProgressText
     required property string playtimeText
     required property string achievementText
     required property var achievementPercent
     signal selected()
+    signal playRequested()
+    signal stopRequested()
 
     objectName: "gameRow." + appID
     implicitHeight: layout.implicitHeight + 18
@@ -119,6 +124,25 @@ Item {
             font.family: TolvaneTheme.fontFamily
             font.pixelSize: TolvaneTheme.textSize.caption
             color: TolvaneTheme.secondary
+        }
+        ProminentGlassButton {
+            objectName: "playButton"
+            visible: !row.isRunning
+            enabled: row.isPlayable
+            text: "Play"
+            horizontalPadding: 10
+            verticalPadding: 5
+            font.pixelSize: TolvaneTheme.textSize.caption
+            onClicked: row.playRequested()
+        }
+        DestructiveGlassButton {
+            objectName: "stopButton"
+            visible: row.isRunning
+            text: "Stop"
+            horizontalPadding: 10
+            verticalPadding: 5
+            font.pixelSize: TolvaneTheme.textSize.caption
+            onClicked: row.stopRequested()
         }
     }
     Rectangle {

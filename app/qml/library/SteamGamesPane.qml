@@ -59,6 +59,9 @@ Item {
         delegate: SteamGameRow {
             width: list.width - 32
             onSelected: pane.select(appID)
+            // Play from the library starts the tuned profile.
+            onPlayRequested: pane.model.store.playGameValue(appID, true)
+            onStopRequested: pane.model.store.stopRunningGameFromView()
         }
     }
 }

@@ -4,7 +4,7 @@ import Tolvane.Design
 import Tolvane.Artwork
 
 // One title of the store catalogue: icon, title, engine · graphics · memory, the note, the compatibility pill,
-// and its store page.
+// then its first button (play the installed copy, or have Steam install it) and its store page.
 Item {
     id: card
 
@@ -15,8 +15,13 @@ Item {
     required property string statusLabel
     required property string statusTint
     required property bool isTunable
+    // "play", "install", or empty when the card offers neither.
+    required property string primaryAction
+    required property string primaryTitle
     property real inset: 0
     signal openStorePage()
+    signal playRequested()
+    signal installRequested()
 
     objectName: "catalogueCard." + appID
     implicitHeight: column.implicitHeight + 20 + 2 * inset
@@ -76,6 +81,18 @@ Item {
         }
         RowLayout {
             spacing: 8
+            ProminentGlassButton {
+                objectName: "primaryButton"
+                visible: card.primaryAction !== ""
+                horizontalPadding: 12
+                verticalPadding: 6
+                contentItem: SymbolLabel {
+                    symbol: card.primaryAction === "install" ? "arrow.down.circle.fill" : "play.fill"
+                    text: card.primaryTitle
+                    color: TolvaneTheme.white
+                }
+                onClicked: card.primaryAction === "install" ? card.installRequested() : card.playRequested()
+            }
             SecondaryGlassButton {
                 objectName: "storeButton"
                 horizontalPadding: 12

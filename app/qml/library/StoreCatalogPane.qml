@@ -80,6 +80,8 @@ Item {
             height: grid.cellHeight
             inset: 7
             onOpenStorePage: pane.store.openInSteamStoreValue(appID)
+            onPlayRequested: pane.store.playGameValue(appID, true)
+            onInstallRequested: pane.store.installFromSteamStoreValue(appID, title)
         }
     }
 }

@@ -4,6 +4,9 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
+#include "app/library/LibraryRules.h"
 #include "core/catalogue/GameCatalog.h"
 #include "tests/app/library/LibraryFixture.h"
 
@@ -290,6 +293,58 @@ TEST_F(LibraryModelTest, EachInputRefreshesTheRoleItFeeds) {
     EXPECT_EQ(role(2, "downloadBadgeText").toString(), "13%");
     EXPECT_EQ(role(2, "statusBadge").toString(), "downloading");
     EXPECT_EQ(role(2, "downloadProgressText").toString(), QStringLiteral("125 bytes / 1 KB \u00B7 13%"));
+}
+
+// A catalogue card offers to play the bottle's playable copy (tuned when the title is tunable), else to install
+// the title unless anti-cheat blocks it; a rescan that changes the copy changes the card.
+TEST_F(LibraryModelTest, CatalogueCardsPlayTheBottlesCopyOrInstall) {
+    const std::vector<catalogue::GameDefinition>& definitions = catalogue::definitions();
+    const auto first = [&](auto test) {
+        const auto found = std::find_if(definitions.begin(), definitions.end(), test);
+        EXPECT_NE(found, definitions.end());
+        return *found;
+    };
+    using catalogue::CompatibilityStatus;
+    const catalogue::GameDefinition tunable =
+        first([](const auto& d) { return library::isTunable(d) && d.status != CompatibilityStatus::blockedAntiCheat; });
+    const catalogue::GameDefinition plain = first(
+        [](const auto& d) { return !library::isTunable(d) && d.status != CompatibilityStatus::blockedAntiCheat; });
+    const catalogue::GameDefinition blocked =
+        first([](const auto& d) { return d.status == CompatibilityStatus::blockedAntiCheat; });
+    scan.games = {steamGame(tunable.appID, "Tuned Copy"), steamGame(plain.appID, "Plain Copy"),
+                  steamGame(blocked.appID, "Blocked Copy", InstallState::Downloading)};
+    TolvaneStore store(sources());
+    rescan(store);
+    const auto model = makeModel(store, LibraryFilter::steamStore);
+    LibraryList& cards = *model->storeCatalog();
+    const auto card = [&](std::uint32_t appID, const char* name) {
+        const std::vector<std::uint32_t> ids = listedAppIDs(cards);
+        const auto row = static_cast<int>(std::find(ids.begin(), ids.end(), appID) - ids.begin());
+        return cards.data(cards.index(row), cards.roleNames().key(name)).toString();
+    };
+    struct Expected {
+        std::uint32_t appID;
+        const char* action;
+        const char* title;
+    };
+    const auto check = [&](const std::vector<Expected>& rows) {
+        for (const Expected& row : rows) {
+            SCOPED_TRACE(row.appID);
+            EXPECT_EQ(card(row.appID, "primaryAction"), row.action);
+            EXPECT_EQ(card(row.appID, "primaryTitle"), row.title);
+        }
+    };
+    check({{tunable.appID, "play", "Play Tuned"}, {plain.appID, "play", "Play"}, {blocked.appID, "", ""}});
+
+    QSignalSpy changed(&cards, &QAbstractItemModel::dataChanged);
+    scan.games = {steamGame(tunable.appID, "Tuned Copy", InstallState::Downloading),
+                  steamGame(plain.appID, "Plain Copy", InstallState::Unknown),
+                  steamGame(blocked.appID, "Blocked Copy", InstallState::UpdateRequired)};
+    rescan(store);
+    EXPECT_GE(changed.count(), 1);
+    check({{tunable.appID, "install", "Install"},
+           {plain.appID, "install", "Install"},
+           {blocked.appID, "play", library::isTunable(blocked) ? "Play Tuned" : "Play"}});
 }
 
 // The launcher menu: installed launchers are ready under their own symbol, the others download.

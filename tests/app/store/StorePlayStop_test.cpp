@@ -560,6 +560,49 @@ TEST_F(PlayStopTest, SavedKeyToggledTwiceIsGoneFromTheSetAndTheDefaults) {
     EXPECT_EQ(Defaults::read(prefs::kSavedGameKeys), QStringList());
 }
 
+// The views name a game by its app id: the library's game of that id plays (through the play path's refusals),
+// and a value that is no app id of the library starts nothing.
+TEST_F(PlayStopTest, PlayGameValueStartsTheLibrarysGameOfThatID) {
+    TolvaneStore& s = ready();
+    for (const QVariant& ignored : {QVariant(), QVariant(999), QVariant(-1), QVariant(4242.5), QVariant("Tiny Game")}) {
+        s.playGameValue(ignored, false);
+    }
+    settle();
+    EXPECT_TRUE(launches.empty());
+    EXPECT_FALSE(s.playtime()->activeSessionKey());
+
+    s.playGameValue(QVariant(5000), false);
+    settle();
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Big Download is still downloading in Steam."));
+    EXPECT_TRUE(launches.empty());
+
+    s.playGameValue(QVariant(4242.0), false);
+    ASSERT_TRUE(eventually([&] { return !launches.empty(); }));
+    EXPECT_EQ(launches[0].game.appID, 4242u);
+    EXPECT_EQ(s.playtime()->activeSessionKey(), "steam:4242");
+}
+
+// With a tuned profile and a settings target, the library's Play goes the optimizer's road.
+TEST_F(PlayStopTest, PlayGameValueOptimisedGoesThroughTheOptimizer) {
+    TolvaneStore& s = ready();
+    s.optimizer()->setProfile(tunedProfile());
+    withTarget(271590);
+    s.playGameValue(QVariant(271590), true);
+    ASSERT_TRUE(eventually([&] { return runtime->launches.size() == 1; }));
+    EXPECT_TRUE(launches.empty());
+    EXPECT_EQ(s.steamLibrary()->selectedGameID(), 271590u);
+}
+
+TEST_F(PlayStopTest, InstallFromSteamStoreValueTakesOnlyAnAppID) {
+    TolvaneStore& s = ready();
+    s.installFromSteamStoreValue(QVariant(), QStringLiteral("Nothing"));
+    s.installFromSteamStoreValue(QVariant("570"), QStringLiteral("Dota 2"));
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Sent one-click install for Dota 2 (App ID 570) to Steam."));
+    s.installFromSteamStoreValue(QVariant(-3), QStringLiteral("Negative"));
+    s.installFromSteamStoreValue(QVariant(1.5), QStringLiteral("Fraction"));
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Sent one-click install for Dota 2 (App ID 570) to Steam."));
+}
+
 TEST_F(PlayStopTest, InstallAndRevealReportWhatTheyDid) {
     TolvaneStore& s = ready();
     s.installFromSteamStore(570, QStringLiteral("Dota 2"));

@@ -40,7 +40,7 @@ protected:
         StoreSources s;
         s.supportFolder = [this] { return folder.path() / "support"; };
         s.hostSnapshot = [] { return model::HostSnapshot{}; };
-        s.scan = [] { return ScanResult{}; };
+        s.scan = [this] { return scanned; };
         s.activeBottle = [] { return QStringLiteral("Games"); };
         s.bottleConfig = [this] { return folder.path() / "bottles/Games/cxbottle.conf"; };
         s.optimizerRuntime = [] { return std::make_shared<optimize::testing::ScriptedRuntime>(); };
@@ -103,6 +103,7 @@ protected:
     }
 
     tolvane::testing::TempDir folder;
+    ScanResult scanned;
     optimize::HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
     tolvane::testing::VirtualClock clock;
     bool crossOver = true;
@@ -268,6 +269,39 @@ TEST_F(RoutesTest, StandaloneProgramRunsInTheBottleWithoutBottleOverrides) {
     ASSERT_EQ(stoppedPrograms.size(), 1u);
     EXPECT_EQ(stoppedPrograms[0], std::vector<std::string>{"Editor.exe"});
     EXPECT_FALSE(s.activeDirectExecutable());
+}
+
+// The views name another store's game or a bottle's program by its id: the listed one starts, an id the store
+// does not list starts nothing.
+TEST_F(RoutesTest, ViewsStartListedGamesAndProgramsByTheirIDs) {
+    folder.write("Game.exe", "MZ");
+    folder.write("Tools/Editor.exe", "MZ");
+    const std::string editor = (folder.path() / "Tools/Editor.exe").string();
+    scanned.externalGames = {external("Game.exe")};
+    scanned.programs = {WindowsProgram{QString::fromStdString(editor), QStringLiteral("Editor"),
+                                       QStringLiteral("Tools"), QString::fromStdString(editor),
+                                       QStringLiteral("CrossOver")}};
+    TolvaneStore& s = make();
+    s.refreshEverything(false);
+    ASSERT_TRUE(eventually([&] { return !s.isRefreshing(); }));
+    ASSERT_EQ(s.externalStoreGames().size(), 1u);
+    ASSERT_EQ(s.standalonePrograms().size(), 1u);
+
+    s.launchExternalStoreGameWithID(QStringLiteral("G"));
+    s.launchStandaloneWithID(QStringLiteral("Editor"));
+    EXPECT_TRUE(runs.empty());
+    EXPECT_FALSE(s.activeDirectExecutable());
+
+    s.launchExternalStoreGameWithID(QStringLiteral("g"));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(s.activeDirectExecutable(), QStringLiteral("Game.exe"));
+    EXPECT_EQ(s.appModel()->running(), QStringLiteral("Tiny Game"));
+    s.stopRunningGame();
+
+    s.launchStandaloneWithID(QString::fromStdString(editor));
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(s.activeDirectExecutable(), QStringLiteral("Editor.exe"));
+    EXPECT_EQ(s.playtime()->activeSessionKey(), library::localGameKey(QString::fromStdString(editor)).toStdString());
 }
 
 }  // namespace

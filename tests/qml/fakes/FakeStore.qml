@@ -4,7 +4,8 @@ import QtQml
 // functions are the real store's (a C++ test holds them to it); only the names in testRecords are the test's own.
 QtObject {
     readonly property var testRecords: ["rescans", "bootstraps", "steamOpened", "hudRequests", "steamStorePages",
-                                        "windowsBroughtForward", "launchersOpened", "plays", "stops"]
+                                        "windowsBroughtForward", "launchersOpened", "plays", "stops", "gamePlays",
+                                        "installs", "externalLaunches", "programLaunches"]
     property var launchersOpened: []
     property var rescans: []
     property int bootstraps: 0
@@ -14,6 +15,10 @@ QtObject {
     property int windowsBroughtForward: 0
     property var plays: []
     property int stops: 0
+    property var gamePlays: []
+    property var installs: []
+    property var externalLaunches: []
+    property var programLaunches: []
 
     property string selectedSection: "home"
     property string searchQuery: ""
@@ -52,4 +57,12 @@ QtObject {
     function openOrDownloadLauncher(index) { launchersOpened = launchersOpened.concat([index]) }
     function playSelectedGame(optimizeFirst) { plays = plays.concat([optimizeFirst]) }
     function stopRunningGameFromView() { stops += 1 }
+    function playGameValue(appID, optimizeFirst) {
+        gamePlays = gamePlays.concat([{ appID: appID, optimizeFirst: optimizeFirst }])
+    }
+    function installFromSteamStoreValue(appID, title) {
+        installs = installs.concat([{ appID: appID, title: title }])
+    }
+    function launchExternalStoreGameWithID(id) { externalLaunches = externalLaunches.concat([id]) }
+    function launchStandaloneWithID(id) { programLaunches = programLaunches.concat([id]) }
 }

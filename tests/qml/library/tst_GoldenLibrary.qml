@@ -69,7 +69,7 @@ TestCase {
                                isSelected: false, isOverridden: false, statusBadge: "", downloadBadgeText: "",
                                downloadProgress: false, downloadProgressText: "", playtimeText: "",
                                achievementText: "", achievementPercent: 0, detectedExecutable: "",
-                               installState: "installed" }, extra || {})
+                               installState: "installed", isRunning: false, isPlayable: true }, extra || {})
     }
 
     function libraryModel(properties) {
@@ -82,8 +82,9 @@ TestCase {
                                                       detectedExecutable: "RDR2.exe" }),
             game(1091500, "Cyberpunk 2077", { isTunable: true, statusBadge: "downloading", downloadBadgeText: "13%",
                                               downloadProgress: 0.125, installState: "downloading",
+                                              isPlayable: false,
                                               downloadProgressText: "12.5 GB / 100 GB \u00B7 13%" }),
-            game(570, "Dota 2", { sizeText: "38.2 GB", statusBadge: "running", playtimeText: "59 min" }),
+            game(570, "Dota 2", { sizeText: "38.2 GB", statusBadge: "running", isRunning: true, playtimeText: "59 min" }),
             game(1245620, "ELDEN RING", { sizeText: "49.6 GB", achievementText: "62%", achievementPercent: 62 }),
             game(413150, "Stardew Valley", { sourceEngine: "Whisky", sizeText: "612 MB" }),
             game(292030, "The Witcher 3: Wild Hunt", { sizeText: "50.1 GB", installState: "updateRequired" }),
@@ -94,14 +95,16 @@ TestCase {
         const catalogue = listComponent.createObject(testCase)
         catalogue.append({ appID: 1174180, title: "Red Dead Redemption 2", subtitle: "RAGE \u00B7 Vulkan / DX12 \u00B7 16 GB+",
                            recommendedNote: "Needs a first online sign-in.", statusLabel: "Verified Local",
-                           statusTint: "green", isTunable: true })
+                           statusTint: "green", isTunable: true, primaryAction: "play", primaryTitle: "Play Tuned" })
         catalogue.append({ appID: 1091500, title: "Cyberpunk 2077", subtitle: "REDengine 4 \u00B7 DX12 \u00B7 16 GB+",
-                           recommendedNote: "", statusLabel: "Apple Silicon Ready", statusTint: "blue", isTunable: true })
+                           recommendedNote: "", statusLabel: "Apple Silicon Ready", statusTint: "blue", isTunable: true,
+                           primaryAction: "install", primaryTitle: "Install" })
         catalogue.append({ appID: 2246340, title: "Monster Hunter Wilds", subtitle: "RE Engine \u00B7 DX12 \u00B7 24 GB+",
                            recommendedNote: "Heavy RE Engine title.", statusLabel: "24 GB+ Advised",
-                           statusTint: "orange", isTunable: true })
+                           statusTint: "orange", isTunable: true, primaryAction: "install", primaryTitle: "Install" })
         catalogue.append({ appID: 1085660, title: "Destiny 2", subtitle: "Tiger \u00B7 DX11 \u00B7 16 GB+",
-                           recommendedNote: "", statusLabel: "Anti-Cheat Blocked", statusTint: "red", isTunable: false })
+                           recommendedNote: "", statusLabel: "Anti-Cheat Blocked", statusTint: "red", isTunable: false,
+                           primaryAction: "", primaryTitle: "" })
         const imported = listComponent.createObject(testCase)
         imported.append({ id: "A1", title: "Lantern Run", targetPath: "/home/player/Games/Lantern/Lantern.exe",
                           workingDirectory: "/home/player/Games/Lantern", formattedBadgeExtension: ".EXE",

@@ -34,7 +34,7 @@ TestCase {
                                isSelected: false, isOverridden: false, statusBadge: "", downloadBadgeText: "",
                                downloadProgress: false, downloadProgressText: "", playtimeText: "",
                                achievementText: "", achievementPercent: 0, detectedExecutable: "",
-                               installState: "installed" }, extra || {})
+                               installState: "installed", isRunning: false, isPlayable: true }, extra || {})
     }
 
     // The store and the model outlive their page, as the route's do: the page goes first.
@@ -207,7 +207,8 @@ TestCase {
     function test_storeCatalogueOpensStorePages() {
         const catalogue = createTemporaryObject(gamesComponent, testCase)
         catalogue.append({ appID: 1091500, title: "Cyberpunk 2077", subtitle: "REDengine 4 \u00B7 DX12 \u00B7 16 GB+",
-                           recommendedNote: "", statusLabel: "Apple Silicon Ready", statusTint: "blue", isTunable: true })
+                           recommendedNote: "", statusLabel: "Apple Silicon Ready", statusTint: "blue", isTunable: true,
+                           primaryAction: "play", primaryTitle: "Play Tuned" })
         const page = makePage({ filter: "Store", mainPane: "store", storeCatalog: catalogue })
         let card = null
         tryVerify(() => (card = findChild(page, "catalogueCard.1091500")) !== null)
@@ -220,6 +221,91 @@ TestCase {
         compare(page.store.steamStorePages.length, 2)
         compare(page.store.steamStorePages[0], 1091500)
         compare(page.store.steamStorePages[1], null, "the front page")
+    }
+
+    // A row offers Play while its game does not run (enabled only for a playable game) and Stop while it runs; Play
+    // asks the store for the tuned launch of the row's game.
+    function test_rowPlaysTunedOrStops() {
+        const games = createTemporaryObject(gamesComponent, testCase)
+        games.append(gameRow(570, "Dota 2"))
+        games.append(gameRow(730, "Counter-Strike 2", { isRunning: true, statusBadge: "running" }))
+        games.append(gameRow(1091500, "Cyberpunk 2077", { isPlayable: false, installState: "downloading" }))
+        const page = makePage({ games: games })
+        page.viewMode = "list"
+        let idle = null
+        tryVerify(() => (idle = findChild(page, "gameRow.570")) !== null)
+        const running = findChild(page, "gameRow.730")
+        const downloading = findChild(page, "gameRow.1091500")
+        waitForRendering(idle)
+
+        verify(findChild(idle, "playButton").visible)
+        verify(!findChild(idle, "stopButton").visible)
+        compare(findChild(idle, "playButton").text, "Play")
+        mouseClick(findChild(idle, "playButton"))
+        compare(page.store.gamePlays, [{ appID: 570, optimizeFirst: true }])
+
+        verify(!findChild(running, "playButton").visible, "a running game offers no Play")
+        const stop = findChild(running, "stopButton")
+        verify(stop.visible)
+        compare(stop.text, "Stop")
+        mouseClick(stop)
+        compare(page.store.stops, 1)
+
+        const blocked = findChild(downloading, "playButton")
+        verify(blocked.visible && !blocked.enabled, "a game that cannot start yet has Play disabled")
+        mouseClick(blocked)
+        compare(page.store.gamePlays.length, 1)
+        compare(page.store.stops, 1)
+    }
+
+    // The catalogue card's first button plays the installed copy tuned, or installs, or is absent.
+    function test_catalogueCardPlaysOrInstalls() {
+        const catalogue = createTemporaryObject(gamesComponent, testCase)
+        const card = (appID, title, action, label) => ({ appID: appID, title: title, subtitle: "", recommendedNote: "",
+                                                        statusLabel: "Verified Local", statusTint: "green",
+                                                        isTunable: false, primaryAction: action, primaryTitle: label })
+        catalogue.append(card(1174180, "Red Dead Redemption 2", "play", "Play Tuned"))
+        catalogue.append(card(2246340, "Monster Hunter Wilds", "install", "Install"))
+        catalogue.append(card(1085660, "Destiny 2", "", ""))
+        const page = makePage({ filter: "Store", mainPane: "store", storeCatalog: catalogue })
+        let played = null
+        let installed = null
+        let blocked = null
+        tryVerify(() => (played = findChild(page, "catalogueCard.1174180")) !== null
+                        && (installed = findChild(page, "catalogueCard.2246340")) !== null
+                        && (blocked = findChild(page, "catalogueCard.1085660")) !== null)
+        waitForRendering(played)
+        verify(visibleText(findChild(played, "primaryButton"), "Play Tuned"))
+        verify(visibleText(findChild(installed, "primaryButton"), "Install"))
+        verify(!findChild(blocked, "primaryButton").visible, "a blocked title without a copy offers only its store page")
+        mouseClick(findChild(played, "primaryButton"))
+        mouseClick(findChild(installed, "primaryButton"))
+        compare(page.store.gamePlays, [{ appID: 1174180, optimizeFirst: true }])
+        compare(page.store.installs, [{ appID: 2246340, title: "Monster Hunter Wilds" }])
+        compare(page.store.steamStorePages, [], "the buttons open no store page")
+    }
+
+    // Another store's game plays and a bottle's program launches through the store, each by its id.
+    function test_standaloneRowsStartTheirGames() {
+        const external = createTemporaryObject(gamesComponent, testCase)
+        external.append({ id: "epic-1", title: "Alan Wake 2", storeName: "Epic Games", installPath: "/games/AlanWake2",
+                          artPath: "/games/AlanWake2/AlanWake2.exe", bottleName: "Epic" })
+        const programs = createTemporaryObject(gamesComponent, testCase)
+        programs.append({ id: "/bottles/Steam/Ubisoft/Launcher.exe", name: "Launcher", folder: "Ubisoft",
+                          path: "/bottles/Steam/Ubisoft/Launcher.exe", engineLabel: "CrossOver",
+                          containingFolder: "/bottles/Steam/Ubisoft" })
+        const page = makePage({ filter: "Custom", mainPane: "custom", externalStoreGames: external,
+                                standalonePrograms: programs })
+        let row = null
+        tryVerify(() => (row = findChild(page, "externalRow.epic-1")) !== null)
+        waitForRendering(row)
+        verify(visibleText(findChild(row, "playButton"), "Play"))
+        mouseClick(findChild(row, "playButton"))
+        compare(page.store.externalLaunches, ["epic-1"])
+        const program = findChild(page, "programRow./bottles/Steam/Ubisoft/Launcher.exe")
+        verify(visibleText(findChild(program, "launchButton"), "Launch"))
+        mouseClick(findChild(program, "launchButton"))
+        compare(page.store.programLaunches, ["/bottles/Steam/Ubisoft/Launcher.exe"])
     }
 
     // The standalone pane: sections for non-empty lists, the bottle section always, its empty card with a rescan.
