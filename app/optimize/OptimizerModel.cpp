@@ -23,7 +23,7 @@ LaunchError refusal(int code, std::string text) { return LaunchError{code, std::
 
 LaunchError fromException(const std::exception& error) {
     LaunchError failure{0, error.what(), std::nullopt};
-    if (const auto* writer = dynamic_cast<const patchers::WriterError*>(&error)) failure.writerKind = writer->kind();
+    if (const auto* writer = dynamic_cast<const patchers::PatchError*>(&error)) failure.writerKind = writer->kind();
     return failure;
 }
 
@@ -39,8 +39,8 @@ SettingsStep runSettingsStep(OptimizerRuntime& runtime, const std::optional<Sett
     if (!target) return {};
     try {
         return SettingsStep{runtime.apply(profile, *target, options).summary(), std::nullopt};
-    } catch (const patchers::WriterError& error) {
-        if (error.kind() == patchers::WriterError::Kind::fileMissing) return SettingsStep{kFirstRunNote, std::nullopt};
+    } catch (const patchers::PatchError& error) {
+        if (error.kind() == patchers::PatchError::Kind::fileMissing) return SettingsStep{kFirstRunNote, std::nullopt};
         return SettingsStep{std::nullopt, fromException(error)};
     } catch (const std::exception& error) {
         return SettingsStep{std::nullopt, fromException(error)};
@@ -367,7 +367,7 @@ void OptimizerModel::launchFromCompanion(std::optional<std::uint32_t> requestedA
             }
             if (running) {
                 setLaunching(false);
-                done(CompanionLaunchResult{std::nullopt, fromException(patchers::WriterError::gameRunning(nameOf(game)))});
+                done(CompanionLaunchResult{std::nullopt, fromException(patchers::PatchError::gameRunning(patchers::PatchTarget::gameSettings, nameOf(game)))});
                 return;
             }
             const auto start = [this, game, extraArgs, done] {

@@ -34,7 +34,7 @@ struct LaunchError {
     int code = 0;  // one of the four above; 0 for a failed settings step
     std::string text;
     // Set when a settings writer refused or failed (the game runs, keys are missing, the check failed...).
-    std::optional<patchers::WriterError::Kind> writerKind;
+    std::optional<patchers::PatchError::Kind> writerKind;
 
     friend bool operator==(const LaunchError&, const LaunchError&) = default;
 };

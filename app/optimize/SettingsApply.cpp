@@ -78,7 +78,7 @@ patchers::FileWriteReport applyProfile(const model::GameProfile& profile, const 
         } catch (const std::exception&) {
             // The caller learns of the failed write all the same; the backup stays beside the file.
         }
-        throw patchers::WriterError::verificationFailed();
+        throw patchers::PatchError::verificationFailed(patchers::PatchTarget::gameSettings);
     }
     return report;
 }

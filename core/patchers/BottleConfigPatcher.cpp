@@ -14,19 +14,20 @@ constexpr unsigned kDefaultMode = 0644;
 
 std::string_view backendText(model::GraphicsBackendID backend) {
     switch (backend) {
-        case model::GraphicsBackendID::dxmt: return "dxmt";
-        case model::GraphicsBackendID::dxvk: return "dxvk";
-        default: return "d3dmetal";
+    case model::GraphicsBackendID::dxmt: return "dxmt";
+    case model::GraphicsBackendID::dxvk: return "dxvk";
+    default: return "d3dmetal";
     }
 }
 
-// The guarded write both editors share. `edit` turns the file's text into the new text.
-void applyEdit(const Path& configFile, bool isRunning, std::string_view gameName,
+// The guarded write both editors share. `edit` turns the file's text into the new text; `target` words the
+// refusals.
+void applyEdit(const Path& configFile, bool isRunning, std::string_view gameName, PatchTarget target,
                const std::function<std::string(std::string_view)>& edit, FileSystem& files) {
-    if (!files.exists(configFile)) throw BottlePatchError::fileMissing();
-    if (isRunning) throw BottlePatchError::gameRunning(std::string(gameName));
+    if (!files.exists(configFile)) throw PatchError::fileMissing(target, std::string(gameName));
+    if (isRunning) throw PatchError::gameRunning(target, std::string(gameName));
     const auto lock = files.lockForWriting(configFile);
-    if (!files.exists(configFile)) throw BottlePatchError::fileMissing();
+    if (!files.exists(configFile)) throw PatchError::fileMissing(target, std::string(gameName));
 
     const std::string original = files.readText(configFile);
     files.copyExclusively(configFile, bottleBackupPath(configFile));  // false: the first backup stays
@@ -38,34 +39,13 @@ void applyEdit(const Path& configFile, bool isRunning, std::string_view gameName
             try {
                 files.writeAtomically(configFile, original, mode);
             } catch (const std::exception& failure) {
-                throw BottlePatchError::restoreFailed(failure.what());
+                throw PatchError::restoreFailed(target, failure.what());
             }
         },
-        [] { throw BottlePatchError::verificationFailed(); });
+        [target] { throw PatchError::verificationFailed(target); });
 }
 
 }  // namespace
-
-BottlePatchError BottlePatchError::gameRunning(std::string gameName) {
-    BottlePatchError error(Kind::gameRunning, "Close " + gameName + " before changing the bottle's configuration.");
-    error.gameName_ = std::move(gameName);
-    return error;
-}
-
-BottlePatchError BottlePatchError::fileMissing() {
-    return BottlePatchError(Kind::fileMissing, "CrossOver's cxbottle.conf file does not exist in this bottle.");
-}
-
-BottlePatchError BottlePatchError::verificationFailed() {
-    return BottlePatchError(Kind::verificationFailed,
-                            "cxbottle.conf could not be verified after writing; previous contents were restored.");
-}
-
-BottlePatchError BottlePatchError::restoreFailed(std::string cause) {
-    return BottlePatchError(Kind::restoreFailed,
-                            "cxbottle.conf could not be verified after writing, and writing its previous contents "
-                            "back failed (" + cause + ").");
-}
 
 Path bottleBackupPath(const Path& configFile) {
     const std::string name = configFile.filename().string();
@@ -115,11 +95,11 @@ std::string BottleConfigPatcher::patch(std::string_view configText, bool hudVisi
     return patch_hud(configText, hudVisible, compact, keepLoggingEnabled);
 }
 
-void BottleConfigPatcher::applyEnvironmentVariables(const SettingPairs& updates, const Path& configFile,
-                                                    bool isRunning, std::string_view gameName, FileSystem& files) {
+void BottleConfigPatcher::applyEnvironmentVariables(const SettingPairs& updates, const Path& configFile, bool isRunning,
+                                                    std::string_view gameName, FileSystem& files) {
     applyEdit(
-        configFile, isRunning, gameName, [&](std::string_view text) { return patchEnvironmentVariables(text, updates); },
-        files);
+        configFile, isRunning, gameName, PatchTarget::bottleConfig,
+        [&](std::string_view text) { return patchEnvironmentVariables(text, updates); }, files);
 }
 
 void BottleConfigPatcher::applyHUD(bool visible, bool compact, const Path& configFile, bool isRunning,
@@ -143,19 +123,10 @@ void apply_hud(const Path& configFile, bool overlayVisible, bool compact, bool i
                FileSystem& files) {
     try {
         applyEdit(
-            configFile, isRunning, gameName,
+            configFile, isRunning, gameName, PatchTarget::bottleHud,
             [&](std::string_view text) { return patch_hud(text, overlayVisible, compact, true); }, files);
-    } catch (const BottlePatchError& error) {
-        switch (error.kind()) {
-            case BottlePatchError::Kind::fileMissing: throw HudApplyError(HudApplyError::Kind::FileMissing, error.what());
-            case BottlePatchError::Kind::gameRunning:
-                throw HudApplyError(HudApplyError::Kind::GameRunning,
-                                    "Close " + std::string(gameName) +
-                                        " before changing the bottle's Metal HUD configuration.");
-            default: throw HudApplyError(HudApplyError::Kind::Io, error.what());
-        }
     } catch (const std::filesystem::filesystem_error& error) {
-        throw HudApplyError(HudApplyError::Kind::Io, error.what());
+        throw PatchError::io(error.what());
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -10,35 +9,11 @@
 #include "core/patchers/BottleState.h"
 #include "core/patchers/FileSystem.h"
 #include "core/patchers/IniSectionEditor.h"
+#include "core/patchers/PatchError.h"
 
 // Switches a CrossOver bottle's graphics options and Metal HUD by rewriting variables of the
 // "[EnvironmentVariables]" section of its "cxbottle.conf", and reads them back.
 namespace tolvane::patchers {
-
-// A refused or failed write of a bottle configuration; the message is the text shown to the user.
-class BottlePatchError : public std::runtime_error {
-public:
-    enum class Kind { gameRunning, fileMissing, verificationFailed, restoreFailed };
-
-    static BottlePatchError gameRunning(std::string gameName);
-    static BottlePatchError fileMissing();
-    static BottlePatchError verificationFailed();
-    // The new text was in place and writing the previous text back failed.
-    static BottlePatchError restoreFailed(std::string cause);
-
-    Kind kind() const { return kind_; }
-    const std::string& gameName() const { return gameName_; }
-
-    friend bool operator==(const BottlePatchError& a, const BottlePatchError& b) {
-        return a.kind_ == b.kind_ && a.gameName_ == b.gameName_;
-    }
-
-private:
-    BottlePatchError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
-
-    Kind kind_;
-    std::string gameName_;
-};
 
 // The one-time copy of the configuration made by the first write: "cxbottle.conf.tolvane-backup".
 Path bottleBackupPath(const Path& configFile);
@@ -60,32 +35,20 @@ struct BottleConfigPatcher {
 
     // Writes `updates` into the file: refused when the file is missing or the game runs; the first write keeps
     // a backup; the write is atomic, keeps the file's permission bits and is read back; a mismatch puts the
-    // previous text back. Writers of one file are serialised. Throws BottlePatchError or the file system's
+    // previous text back. Writers of one file are serialised. Throws PatchError or the file system's
     // error (std::filesystem::filesystem_error).
     static void applyEnvironmentVariables(const SettingPairs& updates, const Path& configFile, bool isRunning,
                                           std::string_view gameName, FileSystem& files = localFileSystem());
-    static void applyHUD(bool visible, bool compact, const Path& configFile, bool isRunning,
-                         std::string_view gameName, FileSystem& files = localFileSystem());
+    static void applyHUD(bool visible, bool compact, const Path& configFile, bool isRunning, std::string_view gameName,
+                         FileSystem& files = localFileSystem());
     static void applyGraphicsAndHUD(model::GraphicsBackendID backend, std::int64_t refreshRateHz, bool enableMetalFX,
-                                    bool enableMetal4, bool enableSpatialUpscale, bool advertiseAVX,
-                                    bool hudVisible, bool hudCompact, const Path& configFile, bool isRunning,
-                                    std::string_view gameName, FileSystem& files = localFileSystem());
-};
-
-// The core library's failure of its own HUD write.
-class HudApplyError : public std::runtime_error {
-public:
-    enum class Kind { FileMissing, GameRunning, Io };
-
-    HudApplyError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
-    Kind kind() const { return kind_; }
-
-private:
-    Kind kind_;
+                                    bool enableMetal4, bool enableSpatialUpscale, bool advertiseAVX, bool hudVisible,
+                                    bool hudCompact, const Path& configFile, bool isRunning, std::string_view gameName,
+                                    FileSystem& files = localFileSystem());
 };
 
 // The core library's HUD write of a configuration file, with its own layout values and messages, through the
-// same guarded write as the application's. Throws HudApplyError.
+// same guarded write as the application's. Throws PatchError only (a failing file system too).
 void apply_hud(const Path& configFile, bool overlayVisible, bool compact, bool isRunning, std::string_view gameName,
                FileSystem& files = localFileSystem());
 

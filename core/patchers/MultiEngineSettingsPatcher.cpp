@@ -10,6 +10,7 @@
 #include "core/patchers/SettingsPatcher.h"
 #include "core/patchers/TextLines.h"
 #include "core/patchers/VerifiedWrite.h"
+#include "core/patchers/WriteSummary.h"
 
 namespace tolvane::patchers {
 namespace {
@@ -30,8 +31,8 @@ bool isArrayOfObjects(const json::JsonValue* value) {
 // A copy of `object` whose first member named `key` holds `value` (added at the end when there is none).
 json::JsonValue withMember(const json::JsonValue& object, std::string_view key, json::JsonValue value) {
     json::JsonValue::Object members = *object.as_object();
-    const auto found = std::find_if(members.begin(), members.end(),
-                                    [&](const json::JsonMember& m) { return m.key == key; });
+    const auto found =
+        std::find_if(members.begin(), members.end(), [&](const json::JsonMember& m) { return m.key == key; });
     if (found != members.end()) {
         found->value = std::move(value);
     } else {
@@ -42,44 +43,41 @@ json::JsonValue withMember(const json::JsonValue& object, std::string_view key, 
 
 std::string engineLabel(ConfigFormat format) {
     switch (format) {
-        case ConfigFormat::unrealINI: return "Unreal INI";
-        case ConfigFormat::creationINI: return "Creation INI";
-        case ConfigFormat::reEngineINI: return "RE Engine INI";
-        case ConfigFormat::jsonConfig: return "JSON";
-        case ConfigFormat::rdr2XML:
-        case ConfigFormat::none: break;
+    case ConfigFormat::unrealINI: return "Unreal INI";
+    case ConfigFormat::creationINI: return "Creation INI";
+    case ConfigFormat::reEngineINI: return "RE Engine INI";
+    case ConfigFormat::jsonConfig: return "JSON";
+    case ConfigFormat::rdr2XML:
+    case ConfigFormat::none: break;
     }
     return {};
 }
 
 PatchOutput edit(ConfigFormat format, std::string_view text, const model::GameProfile& profile, std::int32_t ramGiB) {
     switch (format) {
-        case ConfigFormat::unrealINI: return MultiEngineSettingsPatcher::patchUnrealINI(text, profile, ramGiB);
-        case ConfigFormat::creationINI: return MultiEngineSettingsPatcher::patchCreationINI(text, profile);
-        case ConfigFormat::reEngineINI: return MultiEngineSettingsPatcher::patchREEngineINI(text, profile);
-        case ConfigFormat::jsonConfig:
-            if (auto output = MultiEngineSettingsPatcher::patchCyberpunkJSON(text, profile)) return *output;
-            throw WriterError::missingKeys({"Resolution", "WindowMode"});
-        case ConfigFormat::rdr2XML:
-        case ConfigFormat::none: break;
+    case ConfigFormat::unrealINI: return MultiEngineSettingsPatcher::patchUnrealINI(text, profile, ramGiB);
+    case ConfigFormat::creationINI: return MultiEngineSettingsPatcher::patchCreationINI(text, profile);
+    case ConfigFormat::reEngineINI: return MultiEngineSettingsPatcher::patchREEngineINI(text, profile);
+    case ConfigFormat::jsonConfig:
+        if (auto output = MultiEngineSettingsPatcher::patchCyberpunkJSON(text, profile)) return *output;
+        throw PatchError::missingKeys({"Resolution", "WindowMode"});
+    case ConfigFormat::rdr2XML:
+    case ConfigFormat::none: break;
     }
-    throw WriterError::missingKeys({std::string(textForm(format))});
+    throw PatchError::missingKeys({std::string(textForm(format))});
 }
 
 }  // namespace
 
-std::string ApplyReport::summary() const {
-    return "Wrote " + decimalText(static_cast<std::int64_t>(changedKeys.size())) + " " + engineLabel +
-           " settings \xC2\xB7 backup " + backupURL.filename().string();
-}
+std::string ApplyReport::summary() const { return writeSummary(changedKeys.size(), engineLabel, {}, backupURL); }
 
 ApplyReport MultiEngineSettingsPatcher::apply(ConfigFormat format, const model::GameProfile& profile,
-                                              const Path& settingsFile, std::string_view gameName,
-                                              std::int32_t ramGiB, bool isRunning, FileSystem& files) {
-    if (!files.exists(settingsFile)) throw WriterError::fileMissing(std::string(gameName));
-    if (isRunning) throw WriterError::gameRunning(std::string(gameName));
+                                              const Path& settingsFile, std::string_view gameName, std::int32_t ramGiB,
+                                              bool isRunning, FileSystem& files) {
+    if (!files.exists(settingsFile)) throw PatchError::fileMissing(PatchTarget::gameSettings, std::string(gameName));
+    if (isRunning) throw PatchError::gameRunning(PatchTarget::gameSettings, std::string(gameName));
     const auto lock = files.lockForWriting(settingsFile);
-    if (!files.exists(settingsFile)) throw WriterError::fileMissing(std::string(gameName));
+    if (!files.exists(settingsFile)) throw PatchError::fileMissing(PatchTarget::gameSettings, std::string(gameName));
 
     const std::string original = files.readText(settingsFile);
     PatchOutput output = edit(format, original, profile, ramGiB);
@@ -89,7 +87,7 @@ ApplyReport MultiEngineSettingsPatcher::apply(ConfigFormat format, const model::
     writeVerified(
         files, settingsFile, output.patchedText, mode,
         [&] { restoreAfterFailedWrite(backup, settingsFile, mode, files); },
-        [] { throw WriterError::verificationFailed(); });
+        [] { throw PatchError::verificationFailed(PatchTarget::gameSettings); });
     return ApplyReport{backup, std::move(output.changedKeys), engineLabel(format)};
 }
 
@@ -109,7 +107,7 @@ PatchOutput MultiEngineSettingsPatcher::patchREEngineINI(std::string_view text, 
 }
 
 std::optional<PatchOutput> MultiEngineSettingsPatcher::patchCyberpunkJSON(std::string_view text,
-                                                                         const model::GameProfile& profile) {
+                                                                          const model::GameProfile& profile) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     const std::optional<json::JsonValue> document = json::try_parse_json(text);
     const json::JsonValue::Object* root = document ? document->as_object() : nullptr;
@@ -127,8 +125,8 @@ std::optional<PatchOutput> MultiEngineSettingsPatcher::patchCyberpunkJSON(std::s
         const json::JsonValue* name = option.get("name");
         const std::optional<std::string_view> optionName = name ? name->as_str() : std::nullopt;
         if (!optionName) return nullptr;
-        const auto match = std::find_if(wanted.begin(), wanted.end(),
-                                        [&](const auto& entry) { return entry.first == *optionName; });
+        const auto match =
+            std::find_if(wanted.begin(), wanted.end(), [&](const auto& entry) { return entry.first == *optionName; });
         if (match == wanted.end()) return nullptr;
         output.changedKeys.push_back(match->first);
         return &match->second;

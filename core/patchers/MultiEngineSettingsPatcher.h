@@ -34,7 +34,7 @@ struct ApplyReport {
 struct MultiEngineSettingsPatcher {
     MultiEngineSettingsPatcher() = delete;
 
-    // Throws WriterError or the file system's error. `ramGiB` is the Mac's memory in whole GiB.
+    // Throws PatchError or the file system's error. `ramGiB` is the Mac's memory in whole GiB.
     static ApplyReport apply(ConfigFormat format, const model::GameProfile& profile, const Path& settingsFile,
                              std::string_view gameName, std::int32_t ramGiB, bool isRunning,
                              FileSystem& files = localFileSystem());

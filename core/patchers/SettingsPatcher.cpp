@@ -6,6 +6,7 @@
 #include "core/patchers/SettingsBackups.h"
 #include "core/patchers/TextLines.h"
 #include "core/patchers/VerifiedWrite.h"
+#include "core/patchers/WriteSummary.h"
 
 namespace tolvane::patchers {
 namespace {
@@ -14,15 +15,6 @@ constexpr unsigned kDefaultMode = 0644;
 constexpr unsigned kOwnerWrite = 0200;
 constexpr unsigned kAnyWrite = 0222;
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) text += separator;
-        text += parts[i];
-    }
-    return text;
-}
-
 bool fitsLibraryCall(const PixelSize& size) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
     return size.width >= 1 && size.height >= 1 && size.width <= kMax && size.height <= kMax;
@@ -30,61 +22,18 @@ bool fitsLibraryCall(const PixelSize& size) {
 
 }  // namespace
 
-WriterError WriterError::fileMissing(std::string gameName) {
-    WriterError error(Kind::fileMissing,
-                      gameName + " has not run in this bottle yet, so its settings file does not exist.");
-    error.gameName_ = std::move(gameName);
-    return error;
-}
-
-WriterError WriterError::gameRunning(std::string gameName) {
-    WriterError error(Kind::gameRunning, "Close " + gameName +
-                                             " first \xE2\x80\x94 it rewrites its settings when it exits, so "
-                                             "anything written now would be lost.");
-    error.gameName_ = std::move(gameName);
-    return error;
-}
-
-WriterError WriterError::missingKeys(std::vector<std::string> keys) {
-    WriterError error(Kind::missingKeys,
-                      "This game's settings file does not contain: " + joined(keys, ", ") + ". Nothing was written.");
-    error.keys_ = std::move(keys);
-    return error;
-}
-
-WriterError WriterError::noBackup(std::string gameName) {
-    WriterError error(Kind::noBackup, "No backup found next to " + gameName + "'s settings file.");
-    error.gameName_ = std::move(gameName);
-    return error;
-}
-
-WriterError WriterError::verificationFailed() {
-    return WriterError(Kind::verificationFailed,
-                       "The settings file could not be verified after writing; the previous file was restored.");
-}
-
-WriterError WriterError::restoreFailed(Path backup, std::string cause) {
-    WriterError error(Kind::restoreFailed,
-                      "The new settings could not be confirmed, and putting the previous file back failed (" + cause +
-                          "). The previous file is kept as " + backup.filename().string() + ".");
-    error.backup_ = std::move(backup);
-    return error;
-}
-
 std::string FileWriteReport::summary() const {
-    std::vector<std::string> parts = {"Wrote " + decimalText(static_cast<std::int64_t>(changedKeys.size())) +
-                                      " settings"};
-    if (!missingKeys.empty()) parts.push_back("missing keys: " + joined(missingKeys, ", "));
-    if (screenNote) parts.push_back(*screenNote);
-    parts.push_back("backup " + backupURL.filename().string());
-    return joined(parts, " \xC2\xB7 ");
+    std::vector<std::string> notes;
+    if (!missingKeys.empty()) notes.push_back("missing keys: " + joined(missingKeys, ", "));
+    if (screenNote) notes.push_back(*screenNote);
+    return writeSummary(changedKeys.size(), {}, notes, backupURL);
 }
 
 void restoreAfterFailedWrite(const Path& backup, const Path& target, unsigned mode, FileSystem& files) {
     try {
         atomicRestore(backup, target, mode, files);
     } catch (const std::exception& failure) {
-        throw WriterError::restoreFailed(backup, failure.what());
+        throw PatchError::restoreFailed(PatchTarget::gameSettings, failure.what(), backup);
     }
 }
 
@@ -100,12 +49,12 @@ PatchResult SettingsPatcher::patch(std::string_view xml, const model::GameProfil
 }
 
 FileWriteReport SettingsPatcher::apply(const model::GameProfile& profile, const Path& settingsFile,
-                                       std::string_view gameName, std::optional<PixelSize> fullScreen,
-                                       bool isRunning, bool preserveUpscaler, FileSystem& files) {
-    if (!files.exists(settingsFile)) throw WriterError::fileMissing(std::string(gameName));
-    if (isRunning) throw WriterError::gameRunning(std::string(gameName));
+                                       std::string_view gameName, std::optional<PixelSize> fullScreen, bool isRunning,
+                                       bool preserveUpscaler, FileSystem& files) {
+    if (!files.exists(settingsFile)) throw PatchError::fileMissing(PatchTarget::gameSettings, std::string(gameName));
+    if (isRunning) throw PatchError::gameRunning(PatchTarget::gameSettings, std::string(gameName));
     const auto lock = files.lockForWriting(settingsFile);
-    if (!files.exists(settingsFile)) throw WriterError::fileMissing(std::string(gameName));
+    if (!files.exists(settingsFile)) throw PatchError::fileMissing(PatchTarget::gameSettings, std::string(gameName));
 
     const std::optional<unsigned> mode = files.permissions(settingsFile);
     const unsigned restoreMode = mode.value_or(kDefaultMode);
@@ -114,7 +63,7 @@ FileWriteReport SettingsPatcher::apply(const model::GameProfile& profile, const 
 
     const std::string original = files.readText(settingsFile);
     PatchResult edit = patch(original, profile, fullScreen, preserveUpscaler);
-    if (!edit.missingKeys.empty()) throw WriterError::missingKeys(edit.missingKeys);
+    if (!edit.missingKeys.empty()) throw PatchError::missingKeys(edit.missingKeys);
 
     const Path backup = createBackup(settingsFile, files);
     try {
@@ -126,18 +75,17 @@ FileWriteReport SettingsPatcher::apply(const model::GameProfile& profile, const 
     writeVerified(
         files, settingsFile, edit.patchedXML, kDefaultMode,
         [&] { restoreAfterFailedWrite(backup, settingsFile, restoreMode, files); },
-        [] { throw WriterError::verificationFailed(); });
+        [] { throw PatchError::verificationFailed(PatchTarget::gameSettings); });
     try {
         files.setPermissions(settingsFile, finalMode);
-    } catch (const std::filesystem::filesystem_error&) {
-    }
+    } catch (const std::filesystem::filesystem_error&) {}
     return FileWriteReport{backup, std::move(edit.changedKeys), {}, wasLocked, std::move(edit.screenNote)};
 }
 
 void SettingsPatcher::restoreBackup(const Path& backup, const Path& settingsFile, std::string_view gameName,
                                     unsigned permissions, bool isRunning, FileSystem& files) {
-    if (isRunning) throw WriterError::gameRunning(std::string(gameName));
-    if (!files.exists(backup)) throw WriterError::noBackup(std::string(gameName));
+    if (isRunning) throw PatchError::gameRunning(PatchTarget::gameSettings, std::string(gameName));
+    if (!files.exists(backup)) throw PatchError::noBackup(std::string(gameName));
     const auto lock = files.lockForWriting(settingsFile);
     atomicRestore(backup, settingsFile, permissions, files);
 }
@@ -148,9 +96,9 @@ std::optional<Path> SettingsPatcher::latestBackup(const Path& settingsFile, File
 
 Path SettingsPatcher::restoreLatestBackup(const Path& settingsFile, std::string_view gameName, bool isRunning,
                                           FileSystem& files) {
-    if (isRunning) throw WriterError::gameRunning(std::string(gameName));
+    if (isRunning) throw PatchError::gameRunning(PatchTarget::gameSettings, std::string(gameName));
     const std::optional<Path> backup = patchers::latestBackup(settingsFile, files);
-    if (!backup) throw WriterError::noBackup(std::string(gameName));
+    if (!backup) throw PatchError::noBackup(std::string(gameName));
     const auto lock = files.lockForWriting(settingsFile);
     atomicRestore(*backup, settingsFile, kDefaultMode, files);
     return *backup;

@@ -1,49 +1,17 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/model/GameProfile.h"
 #include "core/patchers/FileSystem.h"
+#include "core/patchers/PatchError.h"
 #include "core/patchers/Resolution.h"
 #include "core/patchers/XmlSettingsPatch.h"
 
 namespace tolvane::patchers {
-
-// A failure of a settings write; the message is the text shown to the user.
-class WriterError : public std::runtime_error {
-public:
-    enum class Kind { fileMissing, gameRunning, missingKeys, noBackup, verificationFailed, restoreFailed };
-
-    static WriterError fileMissing(std::string gameName);
-    static WriterError gameRunning(std::string gameName);
-    static WriterError missingKeys(std::vector<std::string> keys);
-    static WriterError noBackup(std::string gameName);
-    static WriterError verificationFailed();
-    // The new text was in place and putting the previous file back failed: the backup is kept.
-    static WriterError restoreFailed(Path backup, std::string cause);
-
-    Kind kind() const { return kind_; }
-    const std::string& gameName() const { return gameName_; }
-    const std::vector<std::string>& keys() const { return keys_; }
-    const Path& backup() const { return backup_; }
-
-    friend bool operator==(const WriterError& a, const WriterError& b) {
-        return a.kind_ == b.kind_ && a.gameName_ == b.gameName_ && a.keys_ == b.keys_ && a.backup_ == b.backup_ &&
-               std::string_view(a.what()) == b.what();
-    }
-
-private:
-    WriterError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
-
-    Kind kind_;
-    std::string gameName_;
-    std::vector<std::string> keys_;
-    Path backup_;
-};
 
 // What one successful write of a settings file did.
 struct FileWriteReport {
@@ -69,10 +37,10 @@ struct SettingsPatcher {
     static PatchResult patch(std::string_view xml, const model::GameProfile& profile,
                              std::optional<PixelSize> fullScreen, bool preserveUpscaler);
 
-    // Throws WriterError or the file system's error (std::filesystem::filesystem_error).
-    static FileWriteReport apply(const model::GameProfile& profile, const Path& settingsFile,
-                                 std::string_view gameName, std::optional<PixelSize> fullScreen, bool isRunning,
-                                 bool preserveUpscaler, FileSystem& files = localFileSystem());
+    // Throws PatchError or the file system's error (std::filesystem::filesystem_error).
+    static FileWriteReport apply(const model::GameProfile& profile, const Path& settingsFile, std::string_view gameName,
+                                 std::optional<PixelSize> fullScreen, bool isRunning, bool preserveUpscaler,
+                                 FileSystem& files = localFileSystem());
 
     // Puts `backup` back over `settingsFile` with permission bits `permissions`.
     static void restoreBackup(const Path& backup, const Path& settingsFile, std::string_view gameName,
@@ -90,7 +58,7 @@ struct SettingsPatcher {
 };
 
 // Puts `backup` over `target` after a write whose new text is in place; a failure becomes
-// WriterError::restoreFailed, which names the backup that still holds the previous file.
+// PatchError::restoreFailed, which names the backup that still holds the previous file.
 void restoreAfterFailedWrite(const Path& backup, const Path& target, unsigned mode, FileSystem& files);
 
 }  // namespace tolvane::patchers

@@ -387,7 +387,7 @@ TEST_F(OptimizerModelTest, CompanionWritesTheProfileOrReportsTheWritersError) {
     model().launchFromCompanion(42, std::nullopt, kProfile, {}, failed.callback());
     ASSERT_TRUE(eventually([&] { return failed.result.has_value(); }));
     ASSERT_TRUE(failed.result->error);
-    EXPECT_EQ(failed.result->error->writerKind, patchers::WriterError::Kind::verificationFailed);
+    EXPECT_EQ(failed.result->error->writerKind, patchers::PatchError::Kind::verificationFailed);
     EXPECT_EQ(model().state(), OptimizerState{OptimizerState::Failed{failed.result->error->text}});
     EXPECT_FALSE(model().launching());
     EXPECT_EQ(runtime->launches.size(), 1u);
@@ -396,7 +396,7 @@ TEST_F(OptimizerModelTest, CompanionWritesTheProfileOrReportsTheWritersError) {
     Outcome running;
     model().launchFromCompanion(42, std::nullopt, kProfile, {}, running.callback());
     ASSERT_TRUE(eventually([&] { return running.result.has_value(); }));
-    EXPECT_EQ(running.result->error->writerKind, patchers::WriterError::Kind::gameRunning);
+    EXPECT_EQ(running.result->error->writerKind, patchers::PatchError::Kind::gameRunning);
     EXPECT_FALSE(model().launching());
 }
 

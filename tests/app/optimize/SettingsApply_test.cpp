@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using patchers::ConfigFormat;
 using patchers::PixelSize;
-using patchers::WriterError;
+using patchers::PatchError;
 
 const model::GameProfile k4K{8, 8192, 60, "3840x2160", "FSR 2 Quality", "High", {}};
 
@@ -94,8 +94,8 @@ TEST_F(SettingsApply, RunningGameIsRefusedUnlessForced) {
     try {
         applyProfile(k4K, target, ApplyOptions{}, facts());
         FAIL() << "no refusal";
-    } catch (const WriterError& error) {
-        EXPECT_EQ(error.kind(), WriterError::Kind::gameRunning);
+    } catch (const PatchError& error) {
+        EXPECT_EQ(error.kind(), PatchError::Kind::gameRunning);
     }
     EXPECT_EQ(tolvane::testing::readFile(target.settingsURL), kSelfTestSampleSettings);
     applyProfile(k4K, target, ApplyOptions{false, true, std::nullopt, false}, facts());
@@ -121,8 +121,8 @@ TEST_F(SettingsApply, XmlThatNoLongerParsesIsRestoredWithItsPermissions) {
         try {
             applyProfile(k4K, target, ApplyOptions{}, facts());
             FAIL() << "the unparsable write was accepted";
-        } catch (const WriterError& error) {
-            EXPECT_EQ(error.kind(), WriterError::Kind::verificationFailed);
+        } catch (const PatchError& error) {
+            EXPECT_EQ(error.kind(), PatchError::Kind::verificationFailed);
         }
         EXPECT_EQ(tolvane::testing::readFile(file), broken);
         EXPECT_EQ(modeOf(file), c.restored);
@@ -149,8 +149,8 @@ TEST_F(SettingsApply, MissingFileIsTheWritersFileMissingError) {
     try {
         applyProfile(k4K, target, ApplyOptions{}, facts());
         FAIL();
-    } catch (const WriterError& error) {
-        EXPECT_EQ(error.kind(), WriterError::Kind::fileMissing);
+    } catch (const PatchError& error) {
+        EXPECT_EQ(error.kind(), PatchError::Kind::fileMissing);
     }
 }
 

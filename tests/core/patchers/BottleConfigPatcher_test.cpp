@@ -23,10 +23,10 @@ class BottleConfigPatcherTest : public ::testing::Test {
 protected:
     BottleConfigPatcherTest() : config(dir.write("cxbottle.conf", kConfig)) {}
 
-    std::optional<BottlePatchError> applyHudFailing(bool isRunning, FileSystem& files = localFileSystem()) {
+    std::optional<PatchError> applyHudFailing(bool isRunning, FileSystem& files = localFileSystem()) {
         try {
             BottleConfigPatcher::applyHUD(true, false, config, isRunning, "Elden Ring", files);
-        } catch (const BottlePatchError& error) {
+        } catch (const PatchError& error) {
             return error;
         }
         return std::nullopt;
@@ -58,7 +58,7 @@ TEST_F(BottleConfigPatcherTest, FirstApplyKeepsTheOneTimeBackupAndTheMode) {
 TEST_F(BottleConfigPatcherTest, RefusalsTouchNothing) {
     const auto running = applyHudFailing(true);
     ASSERT_TRUE(running);
-    EXPECT_EQ(*running, BottlePatchError::gameRunning("Elden Ring"));
+    EXPECT_EQ(*running, PatchError::gameRunning(PatchTarget::bottleConfig, "Elden Ring"));
     EXPECT_STREQ(running->what(), "Close Elden Ring before changing the bottle's configuration.");
     EXPECT_EQ(testing::readFile(config), kConfig);
     EXPECT_EQ(testing::sortedNames(dir.path()), std::vector<std::string>{"cxbottle.conf"});
@@ -66,9 +66,9 @@ TEST_F(BottleConfigPatcherTest, RefusalsTouchNothing) {
     std::filesystem::remove(config);
     const auto missing = applyHudFailing(true);
     ASSERT_TRUE(missing);
-    EXPECT_EQ(missing->kind(), BottlePatchError::Kind::fileMissing);
+    EXPECT_EQ(missing->kind(), PatchError::Kind::fileMissing);
     config = dir.path() / "no-such-bottle" / "cxbottle.conf";
-    EXPECT_EQ(applyHudFailing(false), BottlePatchError::fileMissing());
+    EXPECT_EQ(applyHudFailing(false), PatchError::fileMissing(PatchTarget::bottleConfig, "Elden Ring"));
 }
 
 TEST_F(BottleConfigPatcherTest, ReadBackMismatchPutsThePreviousTextBack) {
@@ -76,7 +76,7 @@ TEST_F(BottleConfigPatcherTest, ReadBackMismatchPutsThePreviousTextBack) {
     files.tamperRead(2);
     const auto error = applyHudFailing(false, files);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), BottlePatchError::Kind::verificationFailed);
+    EXPECT_EQ(error->kind(), PatchError::Kind::verificationFailed);
     EXPECT_EQ(testing::readFile(config), kConfig);
 }
 
@@ -86,7 +86,7 @@ TEST_F(BottleConfigPatcherTest, FailedRestoreIsNotReportedAsRestored) {
     files.failCall(Step::writeAtomically, 2);  // the first write succeeds, writing the old text back fails
     const auto error = applyHudFailing(false, files);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), BottlePatchError::Kind::restoreFailed);
+    EXPECT_EQ(error->kind(), PatchError::Kind::restoreFailed);
     EXPECT_EQ(std::string(error->what()).find("were restored"), std::string::npos);
     EXPECT_EQ(testing::readFile(dir.path() / "cxbottle.conf.tolvane-backup"), kConfig);
 }
@@ -171,8 +171,8 @@ TEST(LibraryHudApply, SharesTheGuardedWriteWithItsOwnMessages) {
     try {
         apply_hud(config, true, false, true, "Elden Ring");
         ADD_FAILURE();
-    } catch (const HudApplyError& error) {
-        EXPECT_EQ(error.kind(), HudApplyError::Kind::GameRunning);
+    } catch (const PatchError& error) {
+        EXPECT_EQ(error.kind(), PatchError::Kind::gameRunning);
         EXPECT_STREQ(error.what(), "Close Elden Ring before changing the bottle's Metal HUD configuration.");
     }
     apply_hud(config, false, true, false, "Elden Ring");
@@ -181,13 +181,13 @@ TEST(LibraryHudApply, SharesTheGuardedWriteWithItsOwnMessages) {
 
     FaultyFileSystem files;
     files.failCall(Step::writeAtomically, 1, true);
-    EXPECT_THROW(apply_hud(config, true, false, false, "Elden Ring", files), HudApplyError);
+    EXPECT_THROW(apply_hud(config, true, false, false, "Elden Ring", files), PatchError);
     std::filesystem::remove(config);
     try {
         apply_hud(config, true, false, false, "Elden Ring");
         ADD_FAILURE();
-    } catch (const HudApplyError& error) {
-        EXPECT_EQ(error.kind(), HudApplyError::Kind::FileMissing);
+    } catch (const PatchError& error) {
+        EXPECT_EQ(error.kind(), PatchError::Kind::fileMissing);
     }
 }
 

@@ -99,33 +99,33 @@ TEST(MultiEngineSettingsPatcher, RefusedFormatsLeaveNoBackup) {
         try {
             MultiEngineSettingsPatcher::apply(c.format, kProfile, file, "Cyberpunk 2077", 16, false);
             ADD_FAILURE() << textForm(c.format);
-        } catch (const WriterError& error) {
-            EXPECT_EQ(error, WriterError::missingKeys(c.keys));
+        } catch (const PatchError& error) {
+            EXPECT_EQ(error, PatchError::missingKeys(c.keys));
         }
     }
     EXPECT_EQ(testing::readFile(file), unmatched);
     EXPECT_EQ(testing::sortedNames(dir.path()), std::vector<std::string>{"UserSettings.json"});
     EXPECT_THROW(MultiEngineSettingsPatcher::apply(ConfigFormat::unrealINI, kProfile, dir.path() / "Saved" / "x.ini",
                                                    "Cyberpunk 2077", 16, false),
-                 WriterError);
+                 PatchError);
 }
 
 TEST(MultiEngineSettingsPatcher, FailuresAfterTheBackupPutThePreviousFileBack) {
     struct Case {
         std::string name;
         std::function<void(FaultyFileSystem&)> inject;
-        std::optional<WriterError::Kind> kind;  // absent: the file system's own error
+        std::optional<PatchError::Kind> kind;  // absent: the file system's own error
     };
     const std::vector<Case> cases = {
         {"write fails", [](FaultyFileSystem& f) { f.failCall(Step::writeAtomically, 1); }, std::nullopt},
         {"read-back fails", [](FaultyFileSystem& f) { f.failCall(Step::readText, 2); }, std::nullopt},
-        {"read-back differs", [](FaultyFileSystem& f) { f.tamperRead(2); }, WriterError::Kind::verificationFailed},
+        {"read-back differs", [](FaultyFileSystem& f) { f.tamperRead(2); }, PatchError::Kind::verificationFailed},
         {"restore fails too",
          [](FaultyFileSystem& f) {
              f.tamperRead(2);
              f.failCall(Step::replace, 1);
          },
-         WriterError::Kind::restoreFailed},
+         PatchError::Kind::restoreFailed},
     };
     for (const Case& c : cases) {
         testing::TempDir dir;
@@ -133,11 +133,11 @@ TEST(MultiEngineSettingsPatcher, FailuresAfterTheBackupPutThePreviousFileBack) {
         localFileSystem().setPermissions(file, 0640);
         FaultyFileSystem files;
         c.inject(files);
-        std::optional<WriterError::Kind> thrown;
+        std::optional<PatchError::Kind> thrown;
         try {
             MultiEngineSettingsPatcher::apply(ConfigFormat::jsonConfig, kProfile, file, "Cyberpunk 2077", 16, false, files);
             ADD_FAILURE() << c.name;
-        } catch (const WriterError& error) {
+        } catch (const PatchError& error) {
             thrown = error.kind();
         } catch (const std::filesystem::filesystem_error&) {
         }
@@ -145,7 +145,7 @@ TEST(MultiEngineSettingsPatcher, FailuresAfterTheBackupPutThePreviousFileBack) {
         const auto names = testing::sortedNames(dir.path());
         ASSERT_EQ(names.size(), 2u) << c.name;  // the file and its backup, nothing else
         EXPECT_EQ(testing::readFile(dir.path() / names[1]), kUserSettings) << c.name;
-        if (c.kind != WriterError::Kind::restoreFailed) {
+        if (c.kind != PatchError::Kind::restoreFailed) {
             EXPECT_EQ(testing::readFile(file), kUserSettings) << c.name;
             EXPECT_EQ(*localFileSystem().permissions(file), 0640u) << c.name;
         }

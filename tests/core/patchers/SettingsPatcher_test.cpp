@@ -33,14 +33,14 @@ protected:
           file(dir.write("system.xml", original)) {}
 
     // Runs an apply that must fail with `kind` and returns the error.
-    WriterError applyFailing(FileSystem& files, bool isRunning = false) {
+    PatchError applyFailing(FileSystem& files, bool isRunning = false) {
         try {
             SettingsPatcher::apply(highProfile(), file, "Red Dead Redemption 2", std::nullopt, isRunning, false, files);
-        } catch (const WriterError& error) {
+        } catch (const PatchError& error) {
             return error;
         }
-        ADD_FAILURE() << "the apply did not fail with a WriterError";
-        return WriterError::verificationFailed();
+        ADD_FAILURE() << "the apply did not fail with a PatchError";
+        return PatchError::verificationFailed(PatchTarget::gameSettings);
     }
 
     // In a child process (run by EXPECT_EXIT): becomes the unprivileged user "nobody", applies the profile and
@@ -113,23 +113,23 @@ TEST_F(SettingsPatcherTest, ReadOnlyFileIsWrittenAndReportedAsLocked) {
 }
 
 TEST_F(SettingsPatcherTest, RefusalsChangeNothing) {
-    const WriterError running = applyFailing(localFileSystem(), true);
-    EXPECT_EQ(running, WriterError::gameRunning("Red Dead Redemption 2"));
+    const PatchError running = applyFailing(localFileSystem(), true);
+    EXPECT_EQ(running, PatchError::gameRunning(PatchTarget::gameSettings, "Red Dead Redemption 2"));
     EXPECT_STREQ(running.what(), "Close Red Dead Redemption 2 first \xE2\x80\x94 it rewrites its settings when it exits, "
                                  "so anything written now would be lost.");
 
     std::filesystem::remove(file);
-    EXPECT_EQ(applyFailing(localFileSystem(), true).kind(), WriterError::Kind::fileMissing);
+    EXPECT_EQ(applyFailing(localFileSystem(), true).kind(), PatchError::Kind::fileMissing);
     // A game that never ran may not even have its settings folder.
     file = dir.path() / "Settings" / "system.xml";
-    EXPECT_EQ(applyFailing(localFileSystem()), WriterError::fileMissing("Red Dead Redemption 2"));
+    EXPECT_EQ(applyFailing(localFileSystem()), PatchError::fileMissing(PatchTarget::gameSettings, "Red Dead Redemption 2"));
     file = dir.path() / "system.xml";
 
     const std::string incomplete = "<video><windowed value=\"0\" /></video>";
     dir.write("system.xml", incomplete);
     localFileSystem().setPermissions(file, 0640);
-    const WriterError missing = applyFailing(localFileSystem());
-    EXPECT_EQ(missing.kind(), WriterError::Kind::missingKeys);
+    const PatchError missing = applyFailing(localFileSystem());
+    EXPECT_EQ(missing.kind(), PatchError::Kind::missingKeys);
     EXPECT_EQ(missing.keys().front(), "screenWidth");
     EXPECT_EQ(missing.keys().size(), 16u);
     EXPECT_EQ(testing::readFile(file), incomplete);
@@ -153,7 +153,7 @@ TEST_F(SettingsPatcherTest, ReadBackMismatchRestoresThePreviousFile) {
     localFileSystem().setPermissions(file, 0600);
     FaultyFileSystem files;
     files.tamperRead(2);  // the first read is the file's text, the second the read-back
-    EXPECT_EQ(applyFailing(files), WriterError::verificationFailed());
+    EXPECT_EQ(applyFailing(files), PatchError::verificationFailed(PatchTarget::gameSettings));
     EXPECT_EQ(testing::readFile(file), original);
     EXPECT_EQ(modeOf(file), 0600u);
     EXPECT_EQ(backups().size(), 1u);
@@ -164,8 +164,8 @@ TEST_F(SettingsPatcherTest, FailedRestoreIsItsOwnErrorAndKeepsTheBackup) {
     FaultyFileSystem files;
     files.tamperRead(2);
     files.failCall(Step::replace, 1);
-    const WriterError error = applyFailing(files);
-    EXPECT_EQ(error.kind(), WriterError::Kind::restoreFailed);
+    const PatchError error = applyFailing(files);
+    EXPECT_EQ(error.kind(), PatchError::Kind::restoreFailed);
     ASSERT_EQ(backups().size(), 1u);
     EXPECT_EQ(error.backup(), dir.path() / backups().front());
     EXPECT_EQ(testing::readFile(error.backup()), original);
@@ -242,15 +242,15 @@ TEST_F(SettingsPatcherTest, RestoresTheNewestBackupAndReturnsIt) {
     try {
         SettingsPatcher::restoreLatestBackup(file, "RDR2", true);
         ADD_FAILURE();
-    } catch (const WriterError& error) {
-        EXPECT_EQ(error.kind(), WriterError::Kind::gameRunning);
+    } catch (const PatchError& error) {
+        EXPECT_EQ(error.kind(), PatchError::Kind::gameRunning);
     }
     const Path lonely = dir.write("lonely/system.xml", "x");
     try {
         SettingsPatcher::restoreLatestBackup(lonely, "RDR2", false);
         ADD_FAILURE();
-    } catch (const WriterError& error) {
-        EXPECT_EQ(error, WriterError::noBackup("RDR2"));
+    } catch (const PatchError& error) {
+        EXPECT_EQ(error, PatchError::noBackup("RDR2"));
         EXPECT_STREQ(error.what(), "No backup found next to RDR2's settings file.");
     }
 }
