@@ -1,5 +1,8 @@
 #include "app/launch/DirectLaunch.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <fstream>
 
 #include "app/platform/process/Executable.h"
@@ -53,6 +56,26 @@ QString virtualDesktopName(const QString& title) {
 std::vector<std::string> wineArguments(const std::string& executable, bool is32Bit, const QString& title) {
     if (!is32Bit) return {executable};
     return {"explorer", "/desktop=" + virtualDesktopName(title).toStdString() + ",1280x960", executable};
+}
+
+std::vector<std::string> importedGameWineArguments(const std::string& target, bool is32Bit, const QString& title) {
+    const std::string extension = lowerExtension(target);
+    if (extension == "msi") return {"msiexec", "/i", target};
+    if (extension == "bat" || extension == "cmd") return {"cmd", "/c", target};
+    if (extension == "lnk") return {"start", "/unix", target};
+    return wineArguments(target, is32Bit, title);
+}
+
+QString lastErrorLines(const std::string& errorOutput, int count) {
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\n\\x{000B}\\f\\r\\x{0085}\\x{2028}\\x{2029}]"));
+    QStringList lines = QString::fromUtf8(errorOutput.data(), static_cast<qsizetype>(errorOutput.size()))
+                            .split(lineBreaks, Qt::SkipEmptyParts);
+    if (lines.size() > count) lines.remove(0, lines.size() - count);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString macOSProgramRefusal(const QString& title) {
+    return QStringLiteral("Could not open ") + title + QStringLiteral(": it is a macOS program and cannot run here.");
 }
 
 Environment classicDX9LaunchEnvironment(Environment launchEnvironment) {

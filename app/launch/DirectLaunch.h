@@ -46,6 +46,18 @@ QString virtualDesktopName(const QString& title);
 // ("explorer", "/desktop=<name>,1280x960", the path); any other program is the path alone.
 std::vector<std::string> wineArguments(const std::string& executable, bool is32Bit, const QString& title);
 
+// What Wine is given for an imported game's target, by its extension (in any case): an installer package
+// through "msiexec", "/i"; a batch file through "cmd", "/c"; a shortcut through "start", "/unix" (Wine's start
+// takes a bare path beginning with "/" for one of its options); anything else as wineArguments says.
+std::vector<std::string> importedGameWineArguments(const std::string& target, bool is32Bit, const QString& title);
+
+// The last `count` non-empty lines of a program's error output (decoded as UTF-8, a broken sequence read as a
+// replacement character), joined with line feeds. Every Unicode line break ends a line.
+QString lastErrorLines(const std::string& errorOutput, int count = 6);
+
+// The banner of a program that only macOS runs.
+QString macOSProgramRefusal(const QString& title);
+
 // The launch environment of a classic 32-bit DirectX 9 program: Wine's own d3d9 and none of the Metal switches.
 Environment classicDX9LaunchEnvironment(Environment launchEnvironment);
 

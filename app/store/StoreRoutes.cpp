@@ -45,8 +45,7 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
 
     switch (launch::externalRoute(game, facts)) {
     case launch::ExternalRoute::macPackage:
-        setBannerNotice(QStringLiteral("Could not open ") + title +
-                        QStringLiteral(": it is a macOS program and cannot run here."));
+        setBannerNotice(launch::macOSProgramRefusal(title));
         return;
     case launch::ExternalRoute::nativeProgram: {
         launchCountdown_.beginDirectLaunch(title, label, true);
@@ -90,7 +89,7 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
     const QString executableName = QString::fromStdString(executable.filename().string());
     const bool is32Bit =
         lowerExtension(executable) == QStringLiteral("exe") && exe::is32BitWindowsExecutable(executable);
-    openDirectLaunch(executableName, title, executable);
+    const std::uint64_t token = openDirectLaunch(executableName, title, executable);
     launchCountdown_.beginDirectLaunch(title, label + QStringLiteral(" · ") + bottle, false);
     appModel_.note(QStringLiteral("Launching ") + title + QStringLiteral(" via ") + label + QStringLiteral(" (") +
                    bottle + QStringLiteral(")…"));
@@ -104,7 +103,7 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
         request.environment["WINEPREFIX"] = (sources_.bottlesFolder() / bottle.toStdString()).string();
     }
     request.workingFolder = executable.parent_path();
-    runDirectLaunch(std::move(request), executableName, title,
+    runDirectLaunch(std::move(request), token, executableName, title,
                     library::localGameKey(QString::fromStdString(executable.string())));
 }
 
@@ -127,7 +126,7 @@ void TolvaneStore::launchStandalone(const WindowsProgram& program) {
     const fs::path executable = program.path.toStdString();
     const bool is32Bit = exe::is32BitWindowsExecutable(executable);
     const QString executableName = QString::fromStdString(executable.filename().string());
-    openDirectLaunch(executableName, program.name, executable);
+    const std::uint64_t token = openDirectLaunch(executableName, program.name, executable);
     launchCountdown_.beginDirectLaunch(program.name, program.engineLabel, false);
     appModel_.note(QStringLiteral("Launching standalone program ") + program.name +
                    (is32Bit ? QStringLiteral(" (32-bit DX9 Cinema Full Screen)") : QString()) + QStringLiteral("…"));
@@ -139,8 +138,8 @@ void TolvaneStore::launchStandalone(const WindowsProgram& program) {
                 if (run) run(bottle, path);
                 return true;
             },
-            [executableName, title = program.name, sessionKey](TolvaneStore& store, bool) {
-                store.finishDirectLaunch(executableName, title, sessionKey, std::nullopt);
+            [token, executableName, title = program.name, sessionKey](TolvaneStore& store, bool) {
+                store.finishDirectLaunch(token, executableName, title, sessionKey, std::nullopt);
             });
         return;
     }
@@ -150,35 +149,39 @@ void TolvaneStore::launchStandalone(const WindowsProgram& program) {
     const launch::Environment base = sources_.launchEnvironment ? sources_.launchEnvironment() : launch::Environment();
     request.environment = is32Bit ? launch::classicDX9LaunchEnvironment(base) : base;
     request.workingFolder = executable.parent_path();
-    runDirectLaunch(std::move(request), executableName, program.name, sessionKey);
+    runDirectLaunch(std::move(request), token, executableName, program.name, sessionKey);
 }
 
-void TolvaneStore::openDirectLaunch(const QString& executableName, const QString& title, const fs::path& executable) {
+std::uint64_t TolvaneStore::openDirectLaunch(const QString& executableName, const QString& title,
+                                             const fs::path& executable) {
     setActiveDirectExecutable(executableName);
     appModel_.setRunningName(title);
     playtime_.beginSession(library::localGameKey(QString::fromStdString(executable.string())).toStdString());
+    return ++directLaunchToken_;
 }
 
-void TolvaneStore::runDirectLaunch(platform::SpawnRequest request, const QString& executableName, const QString& title,
-                                   const QString& sessionKey) {
+void TolvaneStore::runDirectLaunch(platform::SpawnRequest request, std::uint64_t token, const QString& executableName,
+                                   const QString& title, const QString& sessionKey) {
     if (!sources_.runProgram) return;
     const QPointer<TolvaneStore> store(this);
-    sources_.runProgram(request, [store, executableName, title, sessionKey](const platform::ProcessEnd& end) {
+    sources_.runProgram(request, [store, token, executableName, title, sessionKey](const platform::ProcessEnd& end) {
         const std::optional<std::string> startError =
             end.started() ? std::nullopt : std::optional<std::string>(end.startError);
-        postToOwner(store, [executableName, title, sessionKey, startError](TolvaneStore& s) {
-            s.finishDirectLaunch(executableName, title, sessionKey, startError);
+        postToOwner(store, [token, executableName, title, sessionKey, startError](TolvaneStore& s) {
+            s.finishDirectLaunch(token, executableName, title, sessionKey, startError);
         });
     });
 }
 
-void TolvaneStore::finishDirectLaunch(const QString& executableName, const QString& title, const QString& sessionKey,
-                                      const std::optional<std::string>& startError) {
-    // Only this launch's own session: a newer launch's session keeps running.
-    if (playtime_.activeSessionKey() == sessionKey.toStdString()) playtime_.endActiveSession(false);
-    if (activeDirectExecutable_ == executableName) {
-        setActiveDirectExecutable(std::nullopt);
-        if (appModel_.running() == title) appModel_.setRunningName(std::nullopt);
+void TolvaneStore::finishDirectLaunch(std::uint64_t token, const QString& executableName, const QString& title,
+                                      const QString& sessionKey, const std::optional<std::string>& startError) {
+    // A later direct launch (even of a program with the same file name) owns the session and what is shown.
+    if (token == directLaunchToken_) {
+        if (playtime_.activeSessionKey() == sessionKey.toStdString()) playtime_.endActiveSession(false);
+        if (activeDirectExecutable_ == executableName) {
+            setActiveDirectExecutable(std::nullopt);
+            if (appModel_.running() == title) appModel_.setRunningName(std::nullopt);
+        }
     }
     if (startError) {
         setBannerNotice(QStringLiteral("Failed to launch ") + title + QStringLiteral(": ") +

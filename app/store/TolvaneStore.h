@@ -321,6 +321,11 @@ public:
     Q_INVOKABLE void ejectDisc(const QString& id);
     // A game the emulation host unpacked itself: put first in the list, replacing an entry of the same target.
     void registerImportedGame(importer::ImportedGame game);
+    // Starts an imported game by its kind and returns at once: a program of this system directly, a macOS
+    // program or package not at all (a banner says why), a console game in the emulation host, a Windows game
+    // or installer through CrossOver's Wine (its error output's last lines logged, a failing status a banner)
+    // or the Whisky tool. Every failure is a banner.
+    void launchImportedGame(const importer::ImportedGame& game);
     // Where archives are unpacked: "GOG Games" in the drive C of the chosen CrossOver bottle, or of our own.
     std::filesystem::path defaultGameExtractRoot() const;
 
@@ -484,13 +489,22 @@ private:
     // The play path after the answer whether Steam already runs: the trackers, then one of the two roads.
     void startLaunch(const SteamGame& game, bool optimizeFirst, const std::optional<catalogue::ResolvedLaunchPlan>& plan,
                      std::vector<std::string> extraArgs, bool steamAlreadyRunning);
-    // The trackers of a direct launch, opened before its program starts.
-    void openDirectLaunch(const QString& executableName, const QString& title, const std::filesystem::path& executable);
-    // The end of a direct launch's program (or its failure to start), on the GUI thread.
-    void finishDirectLaunch(const QString& executableName, const QString& title, const QString& sessionKey,
-                            const std::optional<std::string>& startError);
-    void runDirectLaunch(platform::SpawnRequest request, const QString& executableName, const QString& title,
-                         const QString& sessionKey);
+    // The trackers of a direct launch, opened before its program starts; returns the launch's token.
+    std::uint64_t openDirectLaunch(const QString& executableName, const QString& title,
+                                   const std::filesystem::path& executable);
+    // The end of a direct launch's program (or its failure to start), on the GUI thread. It closes and clears
+    // only what still belongs to the launch of the token: a later launch keeps its session and published state.
+    void finishDirectLaunch(std::uint64_t token, const QString& executableName, const QString& title,
+                            const QString& sessionKey, const std::optional<std::string>& startError);
+    void runDirectLaunch(platform::SpawnRequest request, std::uint64_t token, const QString& executableName,
+                         const QString& title, const QString& sessionKey);
+    void launchNativeImportedGame(const importer::ImportedGame& game);
+    void launchConsoleImportedGame(const importer::ImportedGame& game);
+    // A Windows game or installer whose target was found, in the working folder.
+    void launchWindowsImportedGame(const importer::ImportedGame& game, const std::filesystem::path& target,
+                                   const std::filesystem::path& workingFolder);
+    void finishWindowsImportedGame(std::uint64_t token, const QString& executableName, const QString& title,
+                                   const QString& sessionKey, const platform::ProcessEnd& end);
     template <typename T, typename V>
     bool assign(T& member, V&& value, void (TolvaneStore::*changed)()) {
         return publishValue(this, member, std::forward<V>(value), changed);
@@ -514,6 +528,8 @@ private:
     launch::LaunchCountdownController launchCountdown_;
     launch::PlaytimeTracker playtime_;
     std::optional<QString> activeDirectExecutable_;
+    // The token of the latest direct launch; each launch takes the next.
+    std::uint64_t directLaunchToken_ = 0;
     // A play waits off the GUI thread for the answer whether Steam runs; a stop moves the ticket on.
     std::uint64_t playTicket_ = 0;
     bool playPending_ = false;

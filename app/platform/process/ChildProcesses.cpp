@@ -1,9 +1,14 @@
 #include "app/platform/process/ChildProcesses.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <array>
+#include <cerrno>
 
 #include <condition_variable>
 #include <mutex>
@@ -63,13 +68,65 @@ int statusOf(int waitStatus) {
     return -1;
 }
 
+int waitBlocking(pid_t pid) {
+    int waitStatus = 0;
+    pid_t reaped = -1;
+    do {
+        reaped = ::waitpid(pid, &waitStatus, 0);
+    } while (reaped < 0 && errno == EINTR);
+    return reaped == pid ? statusOf(waitStatus) : -1;
+}
+
+// Reads what the non-blocking descriptor holds now, keeping only the last `limit` bytes of everything read;
+// false once the writers have all closed it.
+bool readIntoTail(int descriptor, std::string& tail, std::size_t limit) {
+    std::array<char, 65536> chunk{};
+    for (;;) {
+        const ssize_t count = ::read(descriptor, chunk.data(), chunk.size());
+        if (count > 0) {
+            tail.append(chunk.data(), static_cast<std::size_t>(count));
+            if (tail.size() > limit) tail.erase(0, tail.size() - limit);
+            continue;
+        }
+        if (count < 0 && errno == EINTR) continue;
+        return count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+}
+
+// Waits for the child while draining its error pipe, so a child writing much never stalls on a full pipe. The
+// child's end, not the pipe's, ends the wait: a descendant (Wine's server) may hold the pipe open for long.
+int waitDrainingErrors(pid_t pid, int errorRead, std::size_t limit, std::string& tail) {
+    ::fcntl(errorRead, F_SETFL, ::fcntl(errorRead, F_GETFL) | O_NONBLOCK);
+    // Without a process descriptor (an old kernel) the child is looked at four times a second.
+    const int childDescriptor = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    bool pipeOpen = true;
+    int status = -1;
+    for (;;) {
+        std::array<pollfd, 2> watched{pollfd{pipeOpen ? errorRead : -1, POLLIN, 0}, pollfd{childDescriptor, POLLIN, 0}};
+        if (::poll(watched.data(), watched.size(), childDescriptor >= 0 ? -1 : 250) < 0 && errno != EINTR) break;
+        if (pipeOpen && watched[0].revents != 0) pipeOpen = readIntoTail(errorRead, tail, limit);
+        int waitStatus = 0;
+        const pid_t reaped = ::waitpid(pid, &waitStatus, WNOHANG);
+        if (reaped == pid) {
+            status = statusOf(waitStatus);
+            break;
+        }
+        if (reaped < 0 && errno != EINTR) break;
+    }
+    if (pipeOpen) readIntoTail(errorRead, tail, limit);
+    if (childDescriptor >= 0) ::close(childDescriptor);
+    ::close(errorRead);
+    // A wait that failed above still reaps the child.
+    return status == -1 ? waitBlocking(pid) : status;
+}
+
 }  // namespace
 
 SpawnResult ChildProcesses::spawn(const SpawnRequest& request) { return start(request, {}); }
 
 void ChildProcesses::runProcessNonBlocking(const SpawnRequest& request, std::function<void(const ProcessEnd&)> ended) {
     const SpawnResult started = start(request, ended);
-    if (!started.started() && ended) ended({-1, started.error});
+    if (!started.started() && ended) ended({-1, started.error, {}});
 }
 
 SpawnResult ChildProcesses::start(const SpawnRequest& request, std::function<void(const ProcessEnd&)> ended) {
@@ -97,7 +154,11 @@ SpawnResult ChildProcesses::start(const SpawnRequest& request, std::function<voi
         }
     };
     route(request.outputDescriptor, STDOUT_FILENO);
-    if (request.errorDescriptor == SpawnRequest::kSameAsOutput) {
+    std::array<int, 2> errorPipe{-1, -1};
+    if (request.errorTailBytes > 0) {
+        if (::pipe2(errorPipe.data(), O_CLOEXEC) != 0) return {0, std::generic_category().message(errno)};
+        ::posix_spawn_file_actions_adddup2(actions.get(), errorPipe[1], STDERR_FILENO);
+    } else if (request.errorDescriptor == SpawnRequest::kSameAsOutput) {
         ::posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO, STDERR_FILENO);
     } else {
         route(request.errorDescriptor, STDERR_FILENO);
@@ -117,23 +178,23 @@ SpawnResult ChildProcesses::start(const SpawnRequest& request, std::function<voi
         // Registered under the lock, so the reaper never sees a child that is not yet on the list.
         std::lock_guard guard(shared.lock);
         const bool searchPath = request.program.find('/') == std::string::npos;
-        error = searchPath ? ::posix_spawnp(&pid, request.program.c_str(), actions.get(), attributes.get(),
-                                            argv.data(), envp.data())
-                           : ::posix_spawn(&pid, request.program.c_str(), actions.get(), attributes.get(),
-                                           argv.data(), envp.data());
-        if (error != 0) return {0, std::generic_category().message(error)};
+        error = searchPath ? ::posix_spawnp(&pid, request.program.c_str(), actions.get(), attributes.get(), argv.data(),
+                                            envp.data())
+                           : ::posix_spawn(&pid, request.program.c_str(), actions.get(), attributes.get(), argv.data(),
+                                           envp.data());
+        if (errorPipe[1] >= 0) ::close(errorPipe[1]);
+        if (error != 0) {
+            if (errorPipe[0] >= 0) ::close(errorPipe[0]);
+            return {0, std::generic_category().message(error)};
+        }
         shared.running.insert(pid);
         shared.exitStatus.erase(pid);  // a former child of the same id
         if (ended) shared.whenEnded[pid] = std::move(ended);
     }
-    std::thread([pid, &shared] {
-        int waitStatus = 0;
-        pid_t reaped = -1;
-        do {
-            reaped = ::waitpid(pid, &waitStatus, 0);
-        } while (reaped < 0 && errno == EINTR);
+    std::thread([pid, &shared, errorRead = errorPipe[0], limit = request.errorTailBytes] {
+        std::string errorTail;
+        const int status = errorRead >= 0 ? waitDrainingErrors(pid, errorRead, limit, errorTail) : waitBlocking(pid);
         std::function<void(const ProcessEnd&)> ended;
-        const int status = reaped == pid ? statusOf(waitStatus) : -1;
         {
             std::lock_guard guard(shared.lock);
             shared.running.erase(pid);
@@ -144,7 +205,7 @@ SpawnResult ChildProcesses::start(const SpawnRequest& request, std::function<voi
             }
             shared.ended.notify_all();
         }
-        if (ended) ended({status, {}});
+        if (ended) ended({status, {}, std::move(errorTail)});
     }).detach();
     return {static_cast<std::int32_t>(pid), {}};
 }

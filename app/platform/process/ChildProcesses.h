@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,19 +16,22 @@ namespace tolvane::app::platform {
 // What to start: a program with an argument list (never through a shell) and its complete environment.
 struct SpawnRequest {
     SpawnRequest() = default;
-    SpawnRequest(std::string program, std::vector<std::string> arguments, std::map<std::string, std::string> environment,
-                 int outputDescriptor = -1)
+    SpawnRequest(std::string program, std::vector<std::string> arguments,
+                 std::map<std::string, std::string> environment, int outputDescriptor = -1)
         : program(std::move(program)),
           arguments(std::move(arguments)),
           environment(std::move(environment)),
           outputDescriptor(outputDescriptor) {}
 
-    std::string program;                            // a path, or a bare name looked up on our own PATH
-    std::vector<std::string> arguments;             // without the program itself
-    std::map<std::string, std::string> environment; // the child's whole environment
-    int outputDescriptor = -1;                      // standard output (and error, by default); -1: null device
-    int errorDescriptor = kSameAsOutput;            // standard error; -1 for the null device
-    std::filesystem::path workingFolder;            // where the child starts; empty for our own
+    std::string program;                             // a path, or a bare name looked up on our own PATH
+    std::vector<std::string> arguments;              // without the program itself
+    std::map<std::string, std::string> environment;  // the child's whole environment
+    int outputDescriptor = -1;                       // standard output (and error, by default); -1: null device
+    int errorDescriptor = kSameAsOutput;             // standard error; -1 for the null device
+    std::filesystem::path workingFolder;             // where the child starts; empty for our own
+    // When not 0, standard error goes to a pipe that is read as it arrives (the child never stalls on a full
+    // pipe) and only its last this many bytes are kept; `errorDescriptor` is then not used.
+    std::size_t errorTailBytes = 0;
 
     static constexpr int kSameAsOutput = -2;
 };
@@ -41,10 +45,12 @@ struct SpawnResult {
 };
 
 // How a program run to its end ended: its exit status (128 + signal for a signalled child), or the reason it
-// could not be started.
+// could not be started; with an error tail asked for, the last bytes the child wrote to standard error up to
+// its end (what descendants still holding the pipe write later is not waited for).
 struct ProcessEnd {
     int status = -1;
     std::string startError;
+    std::string errorTail;
 
     bool started() const { return startError.empty(); }
 };

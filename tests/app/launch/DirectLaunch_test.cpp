@@ -75,6 +75,19 @@ TEST(VirtualDesktop, NameAndArguments) {
     EXPECT_EQ(wineArguments("/g/game.exe", false, QStringLiteral("Game")), std::vector<std::string>{"/g/game.exe"});
 }
 
+TEST(ErrorLines, TheLastNonEmptyLinesAtEveryLineBreak) {
+    // A tail cut inside a character starts with a replacement character; every Unicode line break ends a line.
+    const std::string tail =
+        "\xA8 cut\r\nb\x0B"
+        "c\x0C"
+        "d\xC2\x85"
+        "e\xE2\x80\xA9"
+        "f\n\n\ng\r";
+    EXPECT_EQ(lastErrorLines(tail, 7), QString::fromUtf8("\xEF\xBF\xBD cut\nb\nc\nd\ne\nf\ng"));
+    EXPECT_EQ(lastErrorLines(tail), QStringLiteral("b\nc\nd\ne\nf\ng"));
+    EXPECT_EQ(lastErrorLines("\n\r\n"), QString());
+}
+
 TEST(ClassicEnvironment, WineD3D9AndNoMetalSwitches) {
     const Environment classic = classicDX9LaunchEnvironment({{"HOME", "/home/a"},
                                                              {"D3DM_ENABLE_METALFX", "1"},

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "app/platform/process/OutputFile.h"
@@ -57,9 +58,11 @@ TEST(ChildProcesses, EnvironmentIsExactlyTheGivenOneAndOutputGoesToTheFile) {
     tolvane::testing::TempDir dir;
     const auto log = OutputFile::createFresh(dir.path() / "Logs/out.log");
     ASSERT_NE(log, nullptr);
-    const SpawnResult child = ChildProcesses::shared().spawn(
-        {"/bin/sh", {"-c", "cat /proc/$$/environ | tr '\\0' '\\n'; echo to-error >&2"}, {{"ONLY", "this one"}},
-         log->descriptor()});
+    const SpawnResult child =
+        ChildProcesses::shared().spawn({"/bin/sh",
+                                        {"-c", "cat /proc/$$/environ | tr '\\0' '\\n'; echo to-error >&2"},
+                                        {{"ONLY", "this one"}},
+                                        log->descriptor()});
     ASSERT_TRUE(child.started());
     EXPECT_EQ(ChildProcesses::shared().waitForExit(child.pid, 5s), 0);
     EXPECT_EQ(tolvane::testing::readFile(dir.path() / "Logs/out.log"), "ONLY=this one\nto-error\n");
@@ -88,6 +91,45 @@ TEST(ChildProcesses, ErrorCanGoElsewhereAndTheChildStartsInTheGivenFolder) {
     ASSERT_TRUE(second.started());
     EXPECT_EQ(ChildProcesses::shared().waitForExit(second.pid, 5s), 0);
     EXPECT_EQ(tolvane::testing::readFile(dir.path() / "quiet.log"), "shown\n");
+}
+
+// Runs the request to its end and hands back how it ended; absent when it has not ended within the limit.
+std::optional<ProcessEnd> runToEnd(const SpawnRequest& request) {
+    auto end = std::make_shared<std::promise<ProcessEnd>>();
+    std::future<ProcessEnd> ended = end->get_future();
+    ChildProcesses::shared().runProcessNonBlocking(request, [end](const ProcessEnd& e) { end->set_value(e); });
+    if (ended.wait_for(20s) != std::future_status::ready) return std::nullopt;
+    return ended.get();
+}
+
+TEST(ChildProcesses, ErrorTailKeepsTheLastBytesOfALargeErrorOutput) {
+    // 22,000 bytes of numbered lines, far more than a pipe holds, then the status.
+    SpawnRequest request{
+        "/bin/bash", {"-c", "for i in $(seq 10000 11999); do echo \"line $i\" >&2; done; exit 3"}, {}, -1};
+    request.errorTailBytes = 16384;
+    std::string written;
+    for (int i = 10000; i < 12000; ++i) written += "line " + std::to_string(i) + "\n";
+    const std::optional<ProcessEnd> end = runToEnd(request);
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(end->started());
+    EXPECT_EQ(end->status, 3);
+    EXPECT_EQ(end->errorTail, written.substr(written.size() - 16384));
+}
+
+TEST(ChildProcesses, ErrorTailEndsWithTheChildNotWithADescendantHoldingThePipe) {
+    // The child leaves a sleeper behind that keeps standard error open for two minutes.
+    SpawnRequest request{"/bin/bash", {"-c", "echo before >&2; (sleep 120 &); echo after >&2; exit 0"}, {}, -1};
+    request.errorTailBytes = 1024;
+    const std::optional<ProcessEnd> end = runToEnd(request);
+    ASSERT_TRUE(end) << "the end waited for the pipe instead of the child";
+    EXPECT_EQ(end->status, 0);
+    EXPECT_EQ(end->errorTail, "before\nafter\n");
+
+    // Without a tail the error output goes where it is sent, and the end carries none.
+    const std::optional<ProcessEnd> plain = runToEnd({"/bin/sh", {"-c", "echo hidden >&2; exit 4"}, {}, -1});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->status, 4);
+    EXPECT_EQ(plain->errorTail, "");
 }
 
 TEST(ChildProcesses, ProgramsAreLookedUpOnOurPathAndFailuresCarryTheSystemsReason) {

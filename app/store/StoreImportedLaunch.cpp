@@ -1,0 +1,169 @@
+// The store's launch of imported games, by kind: programs of this system run directly, console games in the
+// emulation host, Windows games and installers through CrossOver's Wine or the Whisky tool. macOS programs and
+// packages are refused with a banner.
+#include "app/store/TolvaneStore.h"
+
+#include <QPointer>
+
+#include <atomic>
+
+#include "app/launch/DirectLaunch.h"
+#include "app/library/LibraryRules.h"
+#include "app/model/Background.h"
+#include "app/optimize/steam/SteamFolders.h"
+#include "core/exe/PeImage.h"
+#include "core/text/PlatformWording.h"
+
+namespace tolvane::app {
+
+namespace fs = std::filesystem;
+using importer::ImportedGame;
+using importer::ImportedGameKind;
+
+namespace {
+
+// The most error output of a Windows launch kept in memory; its last lines are logged.
+constexpr std::size_t kErrorTailBytes = 16384;
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+QString fileName(const fs::path& path) { return text(path.filename().string()); }
+
+fs::path workingFolderOf(const ImportedGame& game, const fs::path& target) {
+    return game.workingDirectory ? fs::path(*game.workingDirectory) : target.parent_path();
+}
+
+QString lowerExtension(const fs::path& path) { return text(path.extension().string()).mid(1).toLower(); }
+
+}  // namespace
+
+void TolvaneStore::launchImportedGame(const ImportedGame& game) {
+    const QString title = text(game.title);
+    switch (game.kind) {
+    case ImportedGameKind::macApp: launchNativeImportedGame(game); return;
+    case ImportedGameKind::macInstaller: setBannerNotice(launch::macOSProgramRefusal(title)); return;
+    case ImportedGameKind::consoleGame: launchConsoleImportedGame(game); return;
+    case ImportedGameKind::windowsGame:
+    case ImportedGameKind::windowsInstaller: break;
+    }
+    if (!appModel_.bottleName()) {
+        setBannerNotice(
+            QStringLiteral("Install CrossOver or Whisky first so Tolvane can run Windows games and installers."));
+        return;
+    }
+    const fs::path target = game.targetPath;
+    if (!optimize::existsAt(target)) {
+        setBannerNotice(QStringLiteral("File not found: ") + fileName(target) +
+                        QStringLiteral(". Check that its drive or disc image is available."));
+        return;
+    }
+    launchWindowsImportedGame(game, target, workingFolderOf(game, target));
+}
+
+void TolvaneStore::launchNativeImportedGame(const ImportedGame& game) {
+    const QString title = text(game.title);
+    const fs::path target = game.targetPath;
+    if (!optimize::existsAt(target)) {
+        setBannerNotice(QStringLiteral("App not found at ") + fileName(target) +
+                        QStringLiteral(". Re-connect its drive or remove and re-add it."));
+        return;
+    }
+    if (lowerExtension(target) == QStringLiteral("app")) {
+        setBannerNotice(launch::macOSProgramRefusal(title));
+        return;
+    }
+    launchCountdown_.beginDirectLaunch(title, text(text::platformWording("macOS")), true);
+    platform::SpawnRequest request;
+    request.program = target.string();
+    request.environment = sources_.launchEnvironment ? sources_.launchEnvironment() : launch::Environment();
+    request.workingFolder = workingFolderOf(game, target);
+    if (!sources_.runProgram) return;
+    // A start failure is reported before runProgram returns; the program's later end needs nothing.
+    const auto failed = std::make_shared<std::atomic<bool>>(false);
+    const QPointer<TolvaneStore> store(this);
+    sources_.runProgram(request, [store, failed, title](const platform::ProcessEnd& end) {
+        if (end.started()) return;
+        failed->store(true);
+        postToOwner(store, [title, end](TolvaneStore& s) {
+            s.setBannerNotice(QStringLiteral("Could not open ") + title + QStringLiteral(": ") + text(end.startError));
+        });
+    });
+    if (failed->load()) return;
+    appModel_.note(QStringLiteral("Launched native ") + text(text::platformWording("macOS")) + QStringLiteral(" app ") +
+                   title + QLatin1Char('.'));
+}
+
+void TolvaneStore::launchConsoleImportedGame(const ImportedGame& game) {
+    const fs::path target = game.targetPath;
+    if (!optimize::existsAt(target)) {
+        setBannerNotice(QStringLiteral("Console game not found at ") + fileName(target) +
+                        QStringLiteral(". Re-connect its drive or re-import it."));
+        return;
+    }
+    setSelectedSection(StudioSection::consoles);
+    zentaris_.openFile(text(target.string()), static_cast<int>(hostSnapshot_.memoryGB), hostSnapshot_.isAppleSilicon(),
+                       true);
+    appModel_.note(QStringLiteral("Launching ") + text(game.title) + QStringLiteral(" (") +
+                   text(game.consoleSystemName.value_or("Zovavov")) + QStringLiteral(") in Full Screen."));
+}
+
+void TolvaneStore::launchWindowsImportedGame(const ImportedGame& game, const fs::path& target,
+                                             const fs::path& workingFolder) {
+    const QString title = text(game.title);
+    const QString executableName = fileName(target);
+    const bool is32Bit = game.kind == ImportedGameKind::windowsGame && exe::is32BitWindowsExecutable(target);
+    const bool crossOver = appModel_.isCrossOver();
+    const QString sessionKey = library::localGameKey(text(target.string()));
+    const std::uint64_t token = openDirectLaunch(executableName, title, target);
+    launchCountdown_.beginDirectLaunch(title, crossOver ? QStringLiteral("CrossOver") : QStringLiteral("Whisky"),
+                                       false);
+    appModel_.note(QStringLiteral("Launching ") + title + QStringLiteral(" (") + executableName + QStringLiteral(")…"));
+    if (game.kind == ImportedGameKind::windowsInstaller) {
+        setBannerNotice(QStringLiteral("Running ") + title + QStringLiteral(" installer in ") +
+                        (crossOver ? QStringLiteral("CrossOver") : QStringLiteral("Whisky")) +
+                        QStringLiteral(" — click Rescan once setup finishes."));
+    }
+    if (!crossOver) {
+        inBackground(
+            this,
+            [run = sources_.runInWhisky, bottle = appModel_.bottleName().value_or(QString()),
+             path = text(target.string())] {
+                if (run) run(bottle, path);
+                return true;
+            },
+            [token, executableName, title, sessionKey](TolvaneStore& store, bool) {
+                store.finishDirectLaunch(token, executableName, title, sessionKey, std::nullopt);
+            });
+        return;
+    }
+    platform::SpawnRequest request;
+    request.program = sources_.hostedWine ? sources_.hostedWine().string() : std::string();
+    request.arguments = launch::importedGameWineArguments(target.string(), is32Bit, title);
+    const launch::Environment base = sources_.launchEnvironment ? sources_.launchEnvironment() : launch::Environment();
+    request.environment = is32Bit ? launch::classicDX9LaunchEnvironment(base) : base;
+    request.workingFolder = workingFolder;
+    request.errorTailBytes = kErrorTailBytes;
+    if (!sources_.runProgram) return;
+    const QPointer<TolvaneStore> store(this);
+    sources_.runProgram(request, [store, token, executableName, title, sessionKey](const platform::ProcessEnd& end) {
+        postToOwner(store, [token, executableName, title, sessionKey, end](TolvaneStore& s) {
+            s.finishWindowsImportedGame(token, executableName, title, sessionKey, end);
+        });
+    });
+}
+
+void TolvaneStore::finishWindowsImportedGame(std::uint64_t token, const QString& executableName, const QString& title,
+                                             const QString& sessionKey, const platform::ProcessEnd& end) {
+    finishDirectLaunch(token, executableName, title, sessionKey,
+                       end.started() ? std::nullopt : std::optional<std::string>(end.startError));
+    if (!end.started()) return;
+    const QString lastLines = launch::lastErrorLines(end.errorTail);
+    if (!lastLines.isEmpty())
+        appModel_.note(QStringLiteral("CrossOver (") + title + QStringLiteral("):\n") + lastLines);
+    if (end.status != 0) {
+        setBannerNotice(title + QStringLiteral(" exited with status ") + QString::number(end.status) +
+                        QStringLiteral(". Open Diagnostics for Wine logs."));
+    }
+}
+
+}  // namespace tolvane::app

@@ -1,0 +1,310 @@
+// Imported games started from the store over a recorded process starter: the road of each kind, the Wine
+// arguments by target, the error output's last lines and the exit status, and launches that overlap.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "app/library/LibraryRules.h"
+#include "app/store/TolvaneStore.h"
+#include "tests/app/store/RecordedLaunches.h"
+#include "tests/support/Prerequisite.h"
+#include "tests/support/RunTool.h"
+
+namespace tolvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using importer::ImportedGame;
+using importer::ImportedGameKind;
+using optimize::testing::settle;
+using testing::pe32;
+
+class ImportedLaunchTest : public testing::RecordedLaunches {
+protected:
+    ImportedGame imported(ImportedGameKind kind, const std::string& title, const fs::path& target) {
+        ImportedGame game;
+        game.kind = kind;
+        game.title = title;
+        game.targetPath = target.string();
+        return game;
+    }
+
+    // Builds a program from C source with the named compiler; the test is skipped without the compiler.
+    fs::path compile(const char* compiler, const std::string& source, const fs::path& output) {
+        if (tolvane::testing::runTool({"which", compiler}, folder.path()) != 0) return {};
+        const fs::path file = folder.write("src/" + output.filename().string() + ".c", source);
+        fs::create_directories(output.parent_path());
+        if (tolvane::testing::runTool({compiler, "-O1", "-o", output.string(), file.string()}, folder.path()) != 0) {
+            return {};
+        }
+        return output;
+    }
+
+    std::string sessionKeyOf(const fs::path& target) {
+        return library::localGameKey(QString::fromStdString(target.string())).toStdString();
+    }
+};
+
+TEST_F(ImportedLaunchTest, WineArgumentsFollowTheTargetsKind) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+        ImportedGameKind kind;
+        const char* title;
+        std::vector<std::string> before;  // the arguments ahead of the target
+        bool classicEnvironment;
+    };
+    const std::vector<Case> cases{
+        {"mh/Moon.exe",
+         pe32(),
+         ImportedGameKind::windowsGame,
+         "Moon Harbor 2: Night of Iron",
+         {"explorer", "/desktop=MoonHarbor2Nightof,1280x960"},
+         true},
+        {"q/Q.exe",
+         pe32(),
+         ImportedGameKind::windowsGame,
+         "???",
+         {"explorer", "/desktop=TolvaneClassic,1280x960"},
+         true},
+        {"w64/Game.exe", pe32(0x20B), ImportedGameKind::windowsGame, "Wide", {}, false},
+        {"msi/setup.msi", "msi", ImportedGameKind::windowsInstaller, "Setup", {"msiexec", "/i"}, false},
+        // The 32-bit test is made for games only.
+        {"inst/setup.exe", pe32(), ImportedGameKind::windowsInstaller, "Setup", {}, false},
+        {"lnk/GAME.LNK", "lnk", ImportedGameKind::windowsGame, "Shortcut", {"start", "/unix"}, false},
+        {"bat/run.bat", "@echo off\r\n", ImportedGameKind::windowsGame, "Batch", {"cmd", "/c"}, false},
+        {"cmd/RUN.CMD", "cmd", ImportedGameKind::windowsGame, "Command", {"cmd", "/c"}, false},
+    };
+    for (const Case& c : cases) folder.write(c.file, c.bytes);
+    TolvaneStore& s = make();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.file);
+        const fs::path target = folder.path() / c.file;
+        s.launchImportedGame(imported(c.kind, c.title, target));
+        ASSERT_EQ(runs.size(), i + 1);
+        const platform::SpawnRequest& request = runs[i].request;
+        std::vector<std::string> expected = c.before;
+        expected.push_back(target.string());
+        EXPECT_EQ(request.program, "/opt/cx/bin/wine");
+        EXPECT_EQ(request.arguments, expected);
+        EXPECT_EQ(request.workingFolder, target.parent_path());
+        EXPECT_EQ(request.errorTailBytes, 16384u);
+        EXPECT_EQ(request.environment.contains("D3DM_MTL4"), !c.classicEnvironment);
+        EXPECT_EQ(request.environment.contains("WINEDLLOVERRIDES"), c.classicEnvironment);
+        EXPECT_EQ(s.activeDirectExecutable(), QString::fromStdString(target.filename().string()));
+        EXPECT_EQ(s.appModel()->running(), QString::fromStdString(c.title));
+        EXPECT_EQ(s.playtime()->activeSessionKey(), sessionKeyOf(target));
+        EXPECT_EQ(s.launchCountdown()->launcherLabel(), QStringLiteral("CrossOver"));
+        EXPECT_TRUE(s.appModel()->log().contains(
+            QStringLiteral("Launching ") + QString::fromStdString(c.title) + QStringLiteral(" (") +
+            QString::fromStdString(target.filename().string()) + QStringLiteral(")…")));
+    }
+    EXPECT_EQ(s.bannerNotice(),
+              QStringLiteral("Running Setup installer in CrossOver — click Rescan once setup finishes."));
+}
+
+TEST_F(ImportedLaunchTest, TheRecordsWorkingFolderIsWhereWineStarts) {
+    folder.write("Game/bin/Game.exe", pe32(0x20B));
+    TolvaneStore& s = make();
+    ImportedGame game = imported(ImportedGameKind::windowsGame, "Game", folder.path() / "Game/bin/Game.exe");
+    game.workingDirectory = (folder.path() / "Game").string();
+    s.launchImportedGame(game);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].request.workingFolder, folder.path() / "Game");
+}
+
+TEST_F(ImportedLaunchTest, AFailingStatusGivesTheBannerAndTheLastSixErrorLines) {
+    folder.write("Game.exe", pe32(0x20B));
+    TolvaneStore& s = make();
+    s.launchImportedGame(imported(ImportedGameKind::windowsGame, "Crash Test", folder.path() / "Game.exe"));
+    ASSERT_EQ(runs.size(), 1u);
+    // Eight lines, with Windows line ends, a blank line and a line separator among them.
+    runs[0].ended({3,
+                   {},
+                   "one\r\ntwo\r\nthree\n\nfour\xE2\x80\xA8"
+                   "five\nsix\nseven\neight\n"});
+    settle();
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Crash Test exited with status 3. Open Diagnostics for Wine logs."));
+    EXPECT_TRUE(
+        s.appModel()->log().contains(QStringLiteral("CrossOver (Crash Test):\nthree\nfour\nfive\nsix\nseven\neight")));
+    EXPECT_FALSE(s.appModel()->log().contains(QStringLiteral("two")));
+    EXPECT_FALSE(s.activeDirectExecutable());
+    EXPECT_FALSE(s.appModel()->running());
+    EXPECT_FALSE(s.playtime()->activeSessionKey());
+}
+
+TEST_F(ImportedLaunchTest, ACleanEndSaysNothingAndAStartFailureSaysWhy) {
+    folder.write("Game.exe", pe32(0x20B));
+    TolvaneStore& s = make();
+    s.launchImportedGame(imported(ImportedGameKind::windowsGame, "Quiet", folder.path() / "Game.exe"));
+    runs[0].ended({0, {}, {}});
+    settle();
+    EXPECT_EQ(s.bannerNotice(), QString());
+    EXPECT_FALSE(s.appModel()->log().contains(QStringLiteral("CrossOver (Quiet)")));
+
+    startError = "Permission denied";
+    s.launchImportedGame(imported(ImportedGameKind::windowsGame, "Quiet", folder.path() / "Game.exe"));
+    settle();
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Failed to launch Quiet: Permission denied"));
+    EXPECT_FALSE(s.activeDirectExecutable());
+    EXPECT_FALSE(s.playtime()->activeSessionKey());
+}
+
+TEST_F(ImportedLaunchTest, AnEarlierGamesEndLeavesALaterGameOfTheSameFileNameAlone) {
+    folder.write("first/setup.exe", pe32(0x20B));
+    folder.write("second/setup.exe", pe32(0x20B));
+    TolvaneStore& s = make();
+    s.launchImportedGame(imported(ImportedGameKind::windowsGame, "Same Name", folder.path() / "first/setup.exe"));
+    clock.advance(20s);
+    s.launchImportedGame(imported(ImportedGameKind::windowsGame, "Same Name", folder.path() / "second/setup.exe"));
+    clock.advance(40s);
+    runs[0].ended({0, {}, {}});
+    settle();
+    EXPECT_EQ(s.activeDirectExecutable(), QStringLiteral("setup.exe"));
+    EXPECT_EQ(s.appModel()->running(), QStringLiteral("Same Name"));
+    EXPECT_EQ(s.playtime()->activeSessionKey(), sessionKeyOf(folder.path() / "second/setup.exe"));
+
+    runs[1].ended({0, {}, {}});
+    settle();
+    EXPECT_FALSE(s.activeDirectExecutable());
+    EXPECT_FALSE(s.appModel()->running());
+    EXPECT_EQ(s.playtime()->localRecords().at(sessionKeyOf(folder.path() / "first/setup.exe")).totalSeconds, 20);
+    EXPECT_EQ(s.playtime()->localRecords().at(sessionKeyOf(folder.path() / "second/setup.exe")).totalSeconds, 40);
+}
+
+TEST_F(ImportedLaunchTest, AMissingTargetOrNoEngineStartsNothing) {
+    TolvaneStore& s = make();
+    s.launchImportedGame(imported(ImportedGameKind::windowsGame, "Gone", folder.path() / "gone/Game.exe"));
+    EXPECT_EQ(s.bannerNotice(),
+              QStringLiteral("File not found: Game.exe. Check that its drive or disc image is available."));
+    EXPECT_TRUE(runs.empty());
+    EXPECT_FALSE(s.activeDirectExecutable());
+
+    crossOver = false;
+    folder.write("Game.exe", pe32());
+    TolvaneStore& without = make();
+    without.launchImportedGame(imported(ImportedGameKind::windowsGame, "Game", folder.path() / "Game.exe"));
+    EXPECT_EQ(without.bannerNotice(),
+              QStringLiteral("Install CrossOver or Whisky first so Tolvane can run Windows games and installers."));
+    EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(ImportedLaunchTest, ANativeProgramRunsDirectlyInItsWorkingFolder) {
+    const fs::path program = folder.write("Linux Game/bin/game", std::string("\x7f"
+                                                                             "ELF\x02\x01",
+                                                                             6));
+    fs::permissions(program, fs::perms::owner_all);
+    TolvaneStore& s = make();
+    ImportedGame game = imported(ImportedGameKind::macApp, "Linux Game", program);
+    game.workingDirectory = (folder.path() / "Linux Game").string();
+    s.launchImportedGame(game);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].request.program, program.string());
+    EXPECT_TRUE(runs[0].request.arguments.empty());
+    EXPECT_EQ(runs[0].request.workingFolder, folder.path() / "Linux Game");
+    EXPECT_EQ(s.launchCountdown()->launcherLabel(), QStringLiteral("Linux"));
+    EXPECT_EQ(s.appModel()->log().count(QStringLiteral("Launched native Linux app Linux Game.")), 1);
+    EXPECT_FALSE(s.activeDirectExecutable()) << "a native program is not a Wine launch";
+
+    startError = "Exec format error";
+    s.launchImportedGame(game);
+    settle();
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Could not open Linux Game: Exec format error"));
+    EXPECT_EQ(s.appModel()->log().count(QStringLiteral("Launched native Linux app Linux Game.")), 1)
+        << "a program that did not start is not logged as launched";
+}
+
+TEST_F(ImportedLaunchTest, MacOSProgramsAndPackagesAreRefusedAndAMissingProgramIsNamed) {
+    folder.write("Game.app/Contents/Info.plist", "<plist/>");
+    folder.write("Game.pkg", "xar!");
+    TolvaneStore& s = make();
+    s.launchImportedGame(imported(ImportedGameKind::macApp, "Mac Game", folder.path() / "Game.app"));
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Could not open Mac Game: it is a macOS program and cannot run here."));
+    s.setBannerNotice(QString());
+    s.launchImportedGame(imported(ImportedGameKind::macInstaller, "Mac Package", folder.path() / "Game.pkg"));
+    EXPECT_EQ(s.bannerNotice(),
+              QStringLiteral("Could not open Mac Package: it is a macOS program and cannot run here."));
+    s.launchImportedGame(imported(ImportedGameKind::macApp, "Lost", folder.path() / "lost/game"));
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("App not found at game. Re-connect its drive or remove and re-add it."));
+    EXPECT_TRUE(runs.empty());
+    EXPECT_FALSE(s.launchCountdown()->isActive());
+}
+
+TEST_F(ImportedLaunchTest, AMissingConsoleGameIsNamedAndTheSectionStays) {
+    TolvaneStore& s = make();
+    ImportedGame game = imported(ImportedGameKind::consoleGame, "Cart", folder.path() / "roms/cart.nes");
+    s.launchImportedGame(game);
+    EXPECT_EQ(s.bannerNotice(),
+              QStringLiteral("Console game not found at cart.nes. Re-connect its drive or re-import it."));
+    EXPECT_EQ(s.selectedSection(), StudioSection::home);
+}
+
+// A program that writes the folder it runs in to "marker" there.
+constexpr char kMarkerProgram[] = R"(#include <stdio.h>
+#include <unistd.h>
+int main(void) {
+    char here[4096];
+    FILE* marker = fopen("marker", "w");
+    if (!marker || !getcwd(here, sizeof here)) return 1;
+    fprintf(marker, "%s", here);
+    return fclose(marker) == 0 ? 0 : 1;
+}
+)";
+
+TEST_F(ImportedLaunchTest, ABuiltProgramPlainOrAsAnAppImageRunsAndWritesItsMarker) {
+    realPrograms = true;
+    for (const char* name : {"Plain/bin/plain", "Packed/Packed.AppImage"}) {
+        SCOPED_TRACE(name);
+        const fs::path program = compile("cc", kMarkerProgram, folder.path() / name);
+        if (program.empty()) TOLVANE_SKIP_MISSING("cc");
+        const fs::path workingFolder = program.parent_path().parent_path();
+        TolvaneStore& s = make();
+        ImportedGame game = imported(ImportedGameKind::macApp, "Marker", program);
+        game.workingDirectory = workingFolder.string();
+        s.launchImportedGame(game);
+        ASSERT_TRUE(optimize::testing::eventually([&] { return fs::exists(workingFolder / "marker"); }));
+        EXPECT_TRUE(optimize::testing::eventually(
+            [&] { return tolvane::testing::readFile(workingFolder / "marker") == workingFolder.string(); }));
+        EXPECT_EQ(s.bannerNotice(), QString());
+    }
+}
+
+// Stands in for CrossOver's Wine launcher: records its arguments, environment and folder into the folder,
+// writes 21,000 bytes of numbered error lines and ends with status 3.
+std::string recordingLauncher(const fs::path& record) {
+    return "#!/bin/bash\npwd > '" + (record / "pwd").string() + "'\nprintf '%s\\n' \"$@\" > '" +
+           (record / "args").string() + "'\n/usr/bin/env > '" + (record / "env").string() +
+           "'\nfor i in $(/usr/bin/seq 1000 1999); do echo \"err:module:line $i\" >&2; done\nexit 3\n";
+}
+
+TEST_F(ImportedLaunchTest, AFakeLauncherGetsTheArgumentsEnvironmentAndFolderAndItsErrorTailIsLogged) {
+    realPrograms = true;
+    const fs::path record = folder.path() / "record";
+    fs::create_directories(record);
+    hostedWine = folder.write("cx/bin/wine", recordingLauncher(record));
+    ::chmod(hostedWine.c_str(), 0755);
+    // A 32-bit program built by the i686 mingw compiler runs in the virtual desktop.
+    const fs::path target =
+        compile("i686-w64-mingw32-gcc", "int main(void) { return 0; }\n", folder.path() / "Old Game/OLDGAME.EXE");
+    if (target.empty()) TOLVANE_SKIP_MISSING("i686-w64-mingw32-gcc (gcc-mingw-w64-i686)");
+    TolvaneStore& s = make();
+    s.launchImportedGame(imported(ImportedGameKind::windowsGame, "Old Game: Remastered", target));
+    ASSERT_TRUE(optimize::testing::eventually([&] { return !s.activeDirectExecutable(); }));
+    EXPECT_EQ(tolvane::testing::readFile(record / "args"),
+              "explorer\n/desktop=OldGameRemastered,1280x960\n" + target.string() + "\n");
+    EXPECT_EQ(tolvane::testing::readFile(record / "pwd"), target.parent_path().string() + "\n");
+    const std::string environment = "\n" + tolvane::testing::readFile(record / "env");
+    EXPECT_NE(environment.find("\nWINEDLLOVERRIDES=d3d9=b\n"), std::string::npos);
+    EXPECT_NE(environment.find("\nCX_ROOT=/opt/cx\n"), std::string::npos);
+    EXPECT_EQ(environment.find("D3DM_MTL4"), std::string::npos);
+    EXPECT_EQ(s.bannerNotice(),
+              QStringLiteral("Old Game: Remastered exited with status 3. Open Diagnostics for Wine logs."));
+    EXPECT_TRUE(s.appModel()->log().contains(
+        QStringLiteral("CrossOver (Old Game: Remastered):\nerr:module:line 1994\nerr:module:line 1995\n"
+                       "err:module:line 1996\nerr:module:line 1997\nerr:module:line 1998\nerr:module:line 1999")));
+}
+
+}  // namespace
+}  // namespace tolvane::app
