@@ -9,6 +9,7 @@
 
 #include "app/paths/Paths.h"
 #include "app/store/SerialWriter.h"
+#include "core/files/WholeFile.h"
 #include "core/patchers/FileSystem.h"
 
 namespace tolvane::app::emulation {
@@ -36,11 +37,9 @@ std::string snapshotSizeText(std::size_t bytes) {
 }
 
 std::optional<std::vector<std::uint8_t>> readSnapshotFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.empty()) return std::nullopt;
-    return bytes;
+    const auto content = files::readWholeFile(file);
+    if (!content || content->empty()) return std::nullopt;
+    return std::vector<std::uint8_t>(content->begin(), content->end());
 }
 
 bool writeSnapshotFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {

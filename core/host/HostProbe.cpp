@@ -1,11 +1,10 @@
 #include "core/host/HostProbe.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "core/benchmark/EglCompute.h"
+#include "core/files/WholeFile.h"
 #include "core/host/SystemFacts.h"
 #include "core/text/Utf8.h"
 
@@ -16,11 +15,7 @@ using model::CPUArchitecture;
 
 namespace {
 
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::optional<std::string> readFile(const fs::path& path) { return files::readWholeFile(path); }
 
 // A firmware text: up to the first NUL or line end, decoded with invalid sequences replaced.
 std::string firmwareText(std::string_view raw) {

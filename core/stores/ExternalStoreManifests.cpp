@@ -1,12 +1,11 @@
 #include "core/stores/ExternalStoreManifests.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <system_error>
 #include <tuple>
 
+#include "core/files/WholeFile.h"
 #include "core/json/JsonReader.h"
 #include "core/paths/DriveCPath.h"
 #include "core/text/AsciiCase.h"
@@ -77,14 +76,6 @@ std::optional<std::string> executableInside(std::string_view installPath, std::s
     return joinPath(installPath, relative);
 }
 
-std::optional<std::string> readWholeFile(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) return std::nullopt;
-    return bytes;
-}
-
 // Visible entries of a folder sorted by name; empty when it cannot be listed.
 std::vector<fs::path> visibleEntries(const fs::path& folder) {
     std::vector<fs::path> entries;
@@ -111,7 +102,7 @@ void scanEpicManifests(const fs::path& folder, const std::optional<std::string>&
                        std::vector<ExternalStoreGame>& games) {
     for (const fs::path& entry : visibleEntries(folder)) {
         if (text::asciiLowercased(entry.extension().string()) != ".item") continue;
-        const auto bytes = readWholeFile(entry);
+        const auto bytes = files::readWholeFile(entry);
         if (!bytes) continue;
         if (auto game = parseEpicItemJSON(*bytes, bottleName)) games.push_back(std::move(*game));
     }
@@ -180,7 +171,8 @@ std::string epicLaunchURI(std::string_view appName) {
     for (const char c : appName) {
         const auto byte = static_cast<unsigned char>(c);
         const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~';
         if (unreserved) {
             uri += c;
         } else {
@@ -192,7 +184,8 @@ std::string epicLaunchURI(std::string_view appName) {
     return uri + "?action=launch&silent=true";
 }
 
-std::optional<ExternalStoreGame> parseEpicItemJSON(std::string_view bytes, const std::optional<std::string>& bottleName) {
+std::optional<ExternalStoreGame> parseEpicItemJSON(std::string_view bytes,
+                                                   const std::optional<std::string>& bottleName) {
     const auto document = json::try_parse_json(bytes);
     if (!document || !document->as_object()) return std::nullopt;
     for (const char* key : {"DisplayName", "InstallLocation", "LaunchExecutable", "AppName"}) {
@@ -266,18 +259,21 @@ std::optional<ExternalStoreGame> parseGOGInfoJSON(std::string_view bytes, const 
             }
             return std::nullopt;
         };
-        auto path = chosen([](const JsonValue& t) { return t.get("isPrimary") && t.get("isPrimary")->as_bool() == true; });
-        if (!path) path = chosen([](const JsonValue& t) { return t.get("type") && t.get("type")->as_str() == "FileTask"; });
+        auto path =
+            chosen([](const JsonValue& t) { return t.get("isPrimary") && t.get("isPrimary")->as_bool() == true; });
+        if (!path)
+            path = chosen([](const JsonValue& t) { return t.get("type") && t.get("type")->as_str() == "FileTask"; });
         if (path) game.executablePath = executableInside(gameDirPath, *path);
     }
     game.id = makeGameID(ExternalStoreKind::gog, gameID.value_or(text::unicodeLowercased(game.title)), bottleName);
     return game;
 }
 
-std::vector<ExternalStoreGame> discoverInstalledGames(const ExternalStoreLocations& locations, const TitleOrder& order) {
+std::vector<ExternalStoreGame> discoverInstalledGames(const ExternalStoreLocations& locations,
+                                                      const TitleOrder& order) {
     std::vector<ExternalStoreGame> games;
     const auto addHeroic = [&](const fs::path& file) {
-        if (const auto bytes = readWholeFile(file)) {
+        if (const auto bytes = files::readWholeFile(file)) {
             for (ExternalStoreGame& game : parseHeroicInstalledJSON(*bytes, ExternalStoreKind::heroic, order)) {
                 games.push_back(std::move(game));
             }
@@ -293,7 +289,8 @@ std::vector<ExternalStoreGame> discoverInstalledGames(const ExternalStoreLocatio
         std::error_code error;
         if (!fs::is_directory(driveC, error)) continue;
         const std::optional<std::string> bottleName = bottle.filename().string();
-        if (const auto manifests = paths::resolveInDriveC(driveC, "ProgramData/Epic/EpicGamesLauncher/Data/Manifests")) {
+        if (const auto manifests =
+                paths::resolveInDriveC(driveC, "ProgramData/Epic/EpicGamesLauncher/Data/Manifests")) {
             scanEpicManifests(*manifests, bottleName, games);
         }
         for (const std::string_view gogRoot : {"GOG Games", "Program Files (x86)/GOG Galaxy/Games"}) {
@@ -303,7 +300,7 @@ std::vector<ExternalStoreGame> discoverInstalledGames(const ExternalStoreLocatio
                 for (const fs::path& entry : visibleEntries(gameFolder)) {
                     const std::string name = text::asciiLowercased(entry.filename().string());
                     if (!name.starts_with("goggame-") || !name.ends_with(".info")) continue;
-                    const auto bytes = readWholeFile(entry);
+                    const auto bytes = files::readWholeFile(entry);
                     if (!bytes) continue;
                     if (auto game = parseGOGInfoJSON(*bytes, gameFolder.string(), bottleName)) {
                         games.push_back(std::move(*game));
@@ -314,12 +311,13 @@ std::vector<ExternalStoreGame> discoverInstalledGames(const ExternalStoreLocatio
         for (const KnownBlizzardGame& known : kKnownBlizzardGames) {
             const std::string folderInDriveC = "Program Files (x86)/" + std::string(known.folder);
             const auto folder = paths::resolveInDriveC(driveC, folderInDriveC);
-            const auto program = paths::resolveInDriveC(driveC, folderInDriveC + "/" + std::string(known.relativeExecutable));
+            const auto program =
+                paths::resolveInDriveC(driveC, folderInDriveC + "/" + std::string(known.relativeExecutable));
             if (!folder || !program) continue;
-            games.push_back(ExternalStoreGame{makeGameID(ExternalStoreKind::battlenet,
-                                                         text::unicodeLowercased(known.title), bottleName),
-                                              ExternalStoreKind::battlenet, std::string(known.title), folder->string(),
-                                              program->string(), bottleName, std::nullopt});
+            games.push_back(ExternalStoreGame{
+                makeGameID(ExternalStoreKind::battlenet, text::unicodeLowercased(known.title), bottleName),
+                ExternalStoreKind::battlenet, std::string(known.title), folder->string(), program->string(), bottleName,
+                std::nullopt});
         }
     }
 

@@ -1,11 +1,10 @@
 #include "core/telemetry/RunMeasurement.h"
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
+#include "core/files/WholeFile.h"
 #include "core/model/JsonDecoding.h"
 #include "core/telemetry/FrameTimeStatistics.h"
 #include "core/telemetry/HudLogReader.h"
@@ -55,11 +54,9 @@ std::optional<RunMeasurement> measureHudLog(std::string_view log, double recorde
 }
 
 std::optional<RunMeasurement> measureHudLogFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad() || !text::isValidUtf8(log)) return std::nullopt;
-    return measureHudLog(log, modificationTimeOr(path, std::chrono::system_clock::now()));
+    const auto log = files::readWholeFile(path);
+    if (!log || !text::isValidUtf8(*log)) return std::nullopt;
+    return measureHudLog(*log, modificationTimeOr(path, std::chrono::system_clock::now()));
 }
 
 }  // namespace tolvane::telemetry

@@ -1,10 +1,9 @@
 #include "emu/planner/GameOpening.h"
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "core/files/WholeFile.h"
 #include "emu/cores/atari2600/Atari2600Core.h"
 #include "emu/cores/chip8/Chip8Core.h"
 #include "emu/cores/gb/GameBoyCore.h"
@@ -37,14 +36,12 @@ const registry::CoreDescriptor* first_libretro_core(const registry::CoreRegistry
 Outcome<std::vector<std::uint8_t>> read_game(const std::filesystem::path& path) {
     using Result = Outcome<std::vector<std::uint8_t>>;
     errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const auto content = tolvane::files::readWholeFile(path);
+    if (!content) {
         const int code = errno != 0 ? errno : EIO;
         return Result::failure("Failed to load ROM: " + std::generic_category().message(code));
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return Result::failure("Failed to load ROM: " + std::generic_category().message(EIO));
-    return Result::success(std::move(bytes));
+    return Result::success(std::vector<std::uint8_t>(content->begin(), content->end()));
 }
 
 template <typename Core>
@@ -63,23 +60,19 @@ std::string cores_folder_text() {
 CoreResult open_rom_bytes(const registry::CoreRegistry& registry, const formats::RomMetadata& metadata,
                           std::vector<std::uint8_t> bytes, const std::filesystem::path& game_path) {
     switch (metadata.system) {
-        case S::Nes:
-            return boxed(nes::NesCore::from_ines(bytes, metadata.title));
-        case S::Gb:
-        case S::Gbc:
-            return boxed(gb::GameBoyCore::from_rom(bytes, metadata.title));
-        case S::Chip8:
-            return boxed(chip8::Chip8Core::from_rom(bytes, metadata.title));
-        case S::Atari2600: {
-            const auto* core = first_libretro_core(registry, S::Atari2600);
-            if (core != nullptr && core->path) {
-                return boxed(libretro::LibretroDynamicCore::load(*core->path, S::Atari2600, metadata.title, game_path,
-                                                                 std::move(bytes)));
-            }
-            return boxed(atari2600::Atari2600Core::from_rom(bytes, metadata.title));
+    case S::Nes: return boxed(nes::NesCore::from_ines(bytes, metadata.title));
+    case S::Gb:
+    case S::Gbc: return boxed(gb::GameBoyCore::from_rom(bytes, metadata.title));
+    case S::Chip8: return boxed(chip8::Chip8Core::from_rom(bytes, metadata.title));
+    case S::Atari2600: {
+        const auto* core = first_libretro_core(registry, S::Atari2600);
+        if (core != nullptr && core->path) {
+            return boxed(libretro::LibretroDynamicCore::load(*core->path, S::Atari2600, metadata.title, game_path,
+                                                             std::move(bytes)));
         }
-        default:
-            return CoreResult::failure("No built-in core runs " + std::string(formats::display_name(metadata.system)));
+        return boxed(atari2600::Atari2600Core::from_rom(bytes, metadata.title));
+    }
+    default: return CoreResult::failure("No built-in core runs " + std::string(formats::display_name(metadata.system)));
     }
 }
 
@@ -111,11 +104,10 @@ Opened open_rom_file(const registry::CoreRegistry& registry, const std::filesyst
 
     const auto* core = first_libretro_core(registry, metadata.system);
     if (core == nullptr || !core->path) {
-        return Opened::failure("Detected " + std::string(formats::display_name(metadata.system)) + " (" +
-                               metadata.title + "). Drop a Libretro .so core for `" +
-                               std::string(formats::recommended_core(metadata.system)) + "` into " +
-                               cores_folder_text() +
-                               " (or install its standalone engine) to launch directly inside Zentaris.");
+        return Opened::failure(
+            "Detected " + std::string(formats::display_name(metadata.system)) + " (" + metadata.title +
+            "). Drop a Libretro .so core for `" + std::string(formats::recommended_core(metadata.system)) + "` into " +
+            cores_folder_text() + " (or install its standalone engine) to launch directly inside Zentaris.");
     }
     const auto probed = libretro::probe_libretro_core(*core->path);
     const bool needs_path = probed.ok() && probed.value().need_fullpath;
@@ -125,8 +117,8 @@ Opened open_rom_file(const registry::CoreRegistry& registry, const std::filesyst
         if (!read.ok()) return Opened::failure(read.error());
         bytes = std::move(read.value());
     }
-    auto loaded = libretro::LibretroDynamicCore::load(*core->path, metadata.system, metadata.title, entry,
-                                                      std::move(bytes));
+    auto loaded =
+        libretro::LibretroDynamicCore::load(*core->path, metadata.system, metadata.title, entry, std::move(bytes));
     if (!loaded.ok()) return Opened::failure(loaded.error());
     return Opened::success({metadata, std::move(loaded.value())});
 }

@@ -1,9 +1,8 @@
 #include "emu/registry/CoreInfoFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "core/files/WholeFile.h"
 #include "core/text/Utf8.h"
 
 namespace zentaris::registry {
@@ -70,10 +69,9 @@ std::optional<libretro::LibretroProbeInfo> read_core_info(const std::filesystem:
     std::error_code error;
     const auto size = std::filesystem::file_size(info_path, error);
     if (error || size > kMaxInfoFileBytes) return std::nullopt;
-    std::ifstream stream(info_path, std::ios::binary);
-    if (!stream) return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    return parse_core_info(text);
+    const auto text = tolvane::files::readWholeFile(info_path);
+    if (!text) return std::nullopt;
+    return parse_core_info(*text);
 }
 
 }  // namespace zentaris::registry

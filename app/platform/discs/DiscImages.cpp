@@ -11,6 +11,7 @@
 #include "app/platform/discs/SystemMounts.h"
 #include "app/platform/files/UnpackedTree.h"
 #include "app/platform/process/BoundedProcess.h"
+#include "core/files/WholeFile.h"
 #include "core/json/JsonReader.h"
 #include "core/json/JsonValue.h"
 #include "core/text/Utf8.h"
@@ -39,8 +40,7 @@ std::string trimmed(const std::string& bytes) {
     return std::string(text::trimUnicodeWhiteSpace(text::toValidUtf8(bytes)));
 }
 
-BoundedProcessResult runTool(const fs::path& tool, std::vector<std::string> arguments, double timeout,
-                             bool capture) {
+BoundedProcessResult runTool(const fs::path& tool, std::vector<std::string> arguments, double timeout, bool capture) {
     BoundedRun run;
     run.executable = tool.string();
     run.arguments = std::move(arguments);
@@ -113,11 +113,11 @@ struct AttemptFailure {
 std::variant<DiscMount, AttemptFailure> attachWithUdisks(const fs::path& image, const DiscTools& tools) {
     const std::string name = image.filename().string();
     const std::string tool = tools.udisksctl.filename().string();
-    const auto setup =
-        runTool(tools.udisksctl, {"loop-setup", "--no-user-interaction", "-r", "-f", image.string()}, kAttachTimeout, true);
+    const auto setup = runTool(tools.udisksctl, {"loop-setup", "--no-user-interaction", "-r", "-f", image.string()},
+                               kAttachTimeout, true);
     if (setup.timedOut) {
-        return AttemptFailure{"Timed out waiting for " + tool + " to mount " + name + " (encrypted or unreadable image).",
-                              true};
+        return AttemptFailure{
+            "Timed out waiting for " + tool + " to mount " + name + " (encrypted or unreadable image).", true};
     }
     if (setup.exitCode != 0) {
         const std::string reason = trimmed(setup.stderrBytes);
@@ -177,8 +177,8 @@ std::optional<ImageStamp> stampOf(const fs::path& image) {
     if (error) return std::nullopt;
     const auto time = fs::last_write_time(image, error);
     if (error) return std::nullopt;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::file_clock::to_sys(time).time_since_epoch());
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(time).time_since_epoch());
     return ImageStamp{size, seconds.count()};
 }
 
@@ -188,10 +188,9 @@ struct Marker {
 };
 
 std::optional<Marker> readMarker(const fs::path& folder) {
-    std::ifstream in(folder / kCopyMarkerName, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto document = json::try_parse_json(text);
+    const auto text = files::readWholeFile(folder / kCopyMarkerName);
+    if (!text) return std::nullopt;
+    const auto document = json::try_parse_json(*text);
     if (!document) return std::nullopt;
     const json::JsonValue* image = document->get("image");
     const json::JsonValue* size = document->get("size");
@@ -326,7 +325,6 @@ void releaseDeadFuseMounts(const std::vector<MountEntry>& table, const std::vect
         runTool(tools.fusermount, {"-u", "-z", entry.mountPoint}, kDetachTimeout, false);
         std::error_code error;
         fs::remove(entry.mountPoint, error);  // the folder fuseiso made, when it is empty now
-
     }
 }
 
@@ -362,9 +360,8 @@ std::optional<fs::path> existingMountPoint(const fs::path& image, const DiscTool
     for (const LoopDevice& loop : readLoopDevices(tools.systemRoot)) {
         if (!names.matches(loop.backingFile)) continue;
         for (const MountEntry& entry : table) {
-            const bool ours = entry.source == loop.device ||
-                              std::find(loop.partitions.begin(), loop.partitions.end(), entry.source) !=
-                                  loop.partitions.end();
+            const bool ours = entry.source == loop.device || std::find(loop.partitions.begin(), loop.partitions.end(),
+                                                                       entry.source) != loop.partitions.end();
             if (ours) return fs::path(entry.mountPoint);
         }
     }
@@ -414,8 +411,8 @@ bool detachMountPoint(const fs::path& mountPoint, const DiscTools& tools) {
             return true;
         }
         if (entry.source.starts_with("/dev/loop")) {
-            const auto unmounted =
-                runTool(tools.udisksctl, {"unmount", "--no-user-interaction", "-b", entry.source}, kDetachTimeout, false);
+            const auto unmounted = runTool(tools.udisksctl, {"unmount", "--no-user-interaction", "-b", entry.source},
+                                           kDetachTimeout, false);
             if (unmounted.timedOut || unmounted.exitCode != 0) return false;
             std::string device = entry.source;
             const std::size_t partition = device.find('p', std::string("/dev/loop").size());

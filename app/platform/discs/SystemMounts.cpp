@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
+
+#include "core/files/WholeFile.h"
 
 namespace tolvane::app::platform::discs {
 
@@ -13,10 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string readWhole(const fs::path& file) { return files::readWholeFile(file).value_or(std::string()); }
 
 // The kernel writes blanks, tabs, line breaks and backslashes in mount table fields as \ooo.
 std::string unescapeOctal(std::string_view field) {
@@ -69,7 +67,8 @@ std::vector<LoopDevice> readLoopDevices(const fs::path& root) {
         while (!backing.empty() && (backing.back() == '\n' || backing.back() == ' ')) backing.pop_back();
         LoopDevice device{"/dev/" + name, backing, {}};
         std::error_code inner;
-        for (fs::directory_iterator part(it->path(), inner), partEnd; !inner && part != partEnd; part.increment(inner)) {
+        for (fs::directory_iterator part(it->path(), inner), partEnd; !inner && part != partEnd;
+             part.increment(inner)) {
             const std::string partName = part->path().filename().string();
             if (partName.starts_with(name + "p") && isNumber(partName.substr(name.size() + 1))) {
                 device.partitions.push_back("/dev/" + partName);

@@ -10,13 +10,13 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "app/platform/process/ChildProcesses.h"
+#include "core/files/WholeFile.h"
 
 extern char** environ;
 
@@ -126,10 +126,7 @@ std::optional<std::uint64_t> numberAfter(std::string_view text, std::string_view
     return value;
 }
 
-std::string readSmallFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+std::string readSmallFile(const std::string& path) { return files::readWholeFile(path).value_or(std::string()); }
 
 // The process group of a process, from the fifth field of /proc/PID/stat (after the parenthesised name,
 // which may itself hold blanks and parentheses).

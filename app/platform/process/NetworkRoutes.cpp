@@ -1,9 +1,9 @@
 #include "app/platform/process/NetworkRoutes.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include "core/files/WholeFile.h"
 
 namespace tolvane::app::platform {
 
@@ -48,12 +48,6 @@ bool ipv6DefaultRoute(const std::string& table) {
     return false;
 }
 
-std::optional<std::string> readTable(const char* path) {
-    std::ifstream file(path);
-    if (!file) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 std::optional<bool> hasDefaultRoute(const std::optional<std::string>& ipv4Table,
@@ -63,7 +57,7 @@ std::optional<bool> hasDefaultRoute(const std::optional<std::string>& ipv4Table,
 }
 
 std::optional<bool> hasDefaultRoute() {
-    return hasDefaultRoute(readTable("/proc/net/route"), readTable("/proc/net/ipv6_route"));
+    return hasDefaultRoute(files::readWholeFile("/proc/net/route"), files::readWholeFile("/proc/net/ipv6_route"));
 }
 
 }  // namespace tolvane::app::platform

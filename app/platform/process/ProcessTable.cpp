@@ -1,24 +1,19 @@
 #include "app/platform/process/ProcessTable.h"
 
-#include <csignal>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <filesystem>
 
+#include "core/files/WholeFile.h"
 #include "core/text/DecimalNumber.h"
 
 namespace tolvane::app::platform {
 
 namespace {
 
-std::string readWhole(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return {};
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
+std::string readWhole(const std::filesystem::path& file) { return files::readWholeFile(file).value_or(std::string()); }
 
 // /proc/<pid>/cmdline holds the arguments separated by NULs; Wine pads its rewritten arguments with more NULs.
 std::string commandLineFromArgumentBlock(std::string block) {

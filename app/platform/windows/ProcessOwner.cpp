@@ -1,20 +1,15 @@
 #include "app/platform/windows/ProcessOwner.h"
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <signal.h>
+#include <cerrno>
 
+#include "core/files/WholeFile.h"
 #include "core/text/DecimalNumber.h"
 
 namespace tolvane::app::platform {
 namespace {
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return {};
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
+std::string readWholeFile(const std::string& path) { return files::readWholeFile(path).value_or(std::string()); }
 
 std::string_view trimLineEnd(std::string_view text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.remove_suffix(1);

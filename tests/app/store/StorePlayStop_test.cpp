@@ -7,7 +7,9 @@
 #include <mutex>
 #include <thread>
 
+#include "app/launch/PlaytimeFile.h"
 #include "app/settings/Defaults.h"
+#include "app/store/StoreFiles.h"
 #include "app/store/TolvaneStore.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "tests/app/launch/VirtualClock.h"
@@ -548,6 +550,21 @@ TEST_F(PlayStopTest, PlayTimeQueriesTakeTheLargerFigureOfRealGames) {
     EXPECT_EQ(s.totalTrackedPlaytimeMinutes(), 135);
     EXPECT_EQ(s.downloadingGamesCount(), 1);
     EXPECT_EQ(s.playableGamesCount(), 3);
+}
+
+TEST_F(PlayStopTest, TotalPlayTimeCountsAnImportedGameUnderItsLocalKey) {
+    importer::ImportedGame imported;
+    imported.title = "Super Game";
+    imported.targetPath = "/Games/Super Game/./Game.exe";
+    folder.write(std::string("support/") + storefiles::kImportedGamesFile, storefiles::encodeImportedGames({imported}));
+    launch::PlaytimeRecords records;
+    records["local:/games/super game/game.exe"].totalSeconds = 25 * 60;
+    records["local:/games/removed/gone.exe"].totalSeconds = 60 * 60;  // no longer in the imported list
+    folder.write(std::string("support/") + launch::kPlaytimeFile, launch::encodePlaytime(records));
+    steamPlaytime[271590].playtimeMinutes = 120;
+    TolvaneStore& s = ready();
+    ASSERT_EQ(s.importedGames().size(), 1u);
+    EXPECT_EQ(s.totalTrackedPlaytimeMinutes(), 145) << "Steam's 120 and the imported game's 25, keyed in lower case";
 }
 
 TEST_F(PlayStopTest, SavedKeyToggledTwiceIsGoneFromTheSetAndTheDefaults) {

@@ -1,0 +1,22 @@
+#include "core/files/WholeFile.h"
+
+#include <array>
+#include <fstream>
+
+namespace tolvane::files {
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return std::nullopt;
+    std::string content;
+    std::array<char, 16384> chunk{};
+    // A failed read inside istream::read sets badbit instead of throwing.
+    while (stream.read(chunk.data(), chunk.size()) || stream.gcount() > 0) {
+        content.append(chunk.data(), static_cast<std::size_t>(stream.gcount()));
+        if (stream.eof()) break;
+    }
+    if (stream.bad()) return std::nullopt;
+    return content;
+}
+
+}  // namespace tolvane::files

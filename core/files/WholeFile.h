@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tolvane::files {
+
+// The whole content of a file, or nothing when it cannot be opened or a read fails partway: a directory, a
+// /proc file whose process has just ended, an I/O error. Never throws for a failed read, where reading
+// through stream iterators would end the program.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+
+}  // namespace tolvane::files
