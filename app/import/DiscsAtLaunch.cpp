@@ -102,4 +102,30 @@ std::optional<fs::path> targetOnNewMount(const std::string& oldMount, const fs::
     return newMount / target.substr(folder.size());
 }
 
+std::optional<CompanionDisc> prepareCompanionDisc(const std::optional<std::string>& ownImage, std::string_view title,
+                                                  const fs::path& downloads, const platform::discs::DiscTools& tools,
+                                                  const std::function<void(const fs::path&)>& mounting,
+                                                  const std::function<void(const fs::path&)>& linkDrive) {
+    std::error_code error;
+    std::optional<fs::path> image;
+    if (ownImage && fs::is_regular_file(*ownImage, error)) {
+        image = fs::path(*ownImage);
+    } else {
+        image = findCompanionDiscImage(title, downloads);
+    }
+    if (!image) return std::nullopt;
+    CompanionDisc disc{*image, {}, false};
+    if (const std::optional<fs::path> attached = platform::discs::existingMountPoint(*image, tools)) {
+        disc.mountPoint = *attached;
+    } else {
+        mounting(*image);
+        const platform::discs::MountOutcome outcome = platform::discs::mountDiscImage(*image, tools);
+        if (!outcome.mount) return std::nullopt;
+        disc.mountPoint = outcome.mount->mountPoint;
+        disc.attachedNow = true;
+    }
+    linkDrive(disc.mountPoint);
+    return disc;
+}
+
 }  // namespace tolvane::app::importer

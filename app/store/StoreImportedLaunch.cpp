@@ -5,8 +5,11 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <atomic>
 
+#include "app/import/DiscsAtLaunch.h"
+#include "app/import/ImporterVocabulary.h"
 #include "app/launch/DirectLaunch.h"
 #include "app/library/LibraryRules.h"
 #include "app/model/Background.h"
@@ -52,12 +55,108 @@ void TolvaneStore::launchImportedGame(const ImportedGame& game) {
         return;
     }
     const fs::path target = game.targetPath;
+    if (!optimize::existsAt(target) && game.sourceImagePath && optimize::existsAt(*game.sourceImagePath) &&
+        sources_.discTools) {
+        remountThenLaunch(game, target, workingFolderOf(game, target));
+        return;
+    }
+    launchWhenFound(game, target, workingFolderOf(game, target));
+}
+
+void TolvaneStore::remountThenLaunch(const ImportedGame& game, const fs::path& target, const fs::path& workingFolder) {
+    const fs::path image = *game.sourceImagePath;
+    const QString progress = QStringLiteral("Remounting ") + fileName(image) + QStringLiteral("…");
+    setImportState(isImportingGame_, progress);
+    inBackground(
+        this, [image, tools = sources_.discTools()] { return platform::discs::mountDiscImage(image, tools); },
+        [game, target, workingFolder, progress](TolvaneStore& s, const platform::discs::MountOutcome& outcome) {
+            if (s.importStatusMessage_ == progress) s.setImportState(s.isImportingGame_, QString());
+            if (!outcome.mount) {
+                s.setBannerNotice(QStringLiteral("Could not remount disc image: ") +
+                                  text(importer::GameImportError::mountFailed(outcome.failure).description()));
+                return;
+            }
+            ImportedGame moved = game;
+            moved.mountPoint = outcome.mount->mountPoint.string();
+            fs::path newTarget = target;
+            fs::path newFolder = workingFolder;
+            if (game.mountPoint) {
+                if (const auto onNewMount =
+                        importer::targetOnNewMount(*game.mountPoint, outcome.mount->mountPoint, target.string())) {
+                    newTarget = *onNewMount;
+                    newFolder = onNewMount->parent_path();
+                }
+            }
+            moved.targetPath = newTarget.string();
+            moved.workingDirectory = newFolder.string();
+            s.updateImportedGame(game.id, [&moved](ImportedGame& entry) {
+                entry.mountPoint = moved.mountPoint;
+                entry.targetPath = moved.targetPath;
+                entry.workingDirectory = moved.workingDirectory;
+                return true;
+            });
+            s.launchWhenFound(moved, newTarget, newFolder);
+        });
+}
+
+void TolvaneStore::launchWhenFound(const ImportedGame& game, const fs::path& target, const fs::path& workingFolder) {
     if (!optimize::existsAt(target)) {
         setBannerNotice(QStringLiteral("File not found: ") + fileName(target) +
                         QStringLiteral(". Check that its drive or disc image is available."));
         return;
     }
-    launchWindowsImportedGame(game, target, workingFolderOf(game, target));
+    if (game.kind != ImportedGameKind::windowsGame || !sources_.discTools) {
+        launchWindowsImportedGame(game, target, workingFolder);
+        return;
+    }
+    // The progress line of a mount, shown while it runs and cleared after it when still shown.
+    const auto progress = std::make_shared<QString>();
+    const QPointer<TolvaneStore> store(this);
+    inBackground(
+        this,
+        [store, progress, ownImage = game.sourceImagePath, title = game.title,
+         downloads = sources_.downloadsFolder ? sources_.downloadsFolder() : fs::path(), tools = sources_.discTools(),
+         link = sources_.linkBottleDrive] {
+            return importer::prepareCompanionDisc(
+                ownImage, title, downloads, tools,
+                [store, progress](const fs::path& image) {
+                    postToOwner(store, [progress, line = QStringLiteral("Mounting disc ") + fileName(image) +
+                                                         QStringLiteral("…")](TolvaneStore& s) {
+                        *progress = line;
+                        s.setImportState(s.isImportingGame_, line);
+                    });
+                },
+                [link](const fs::path& volume) {
+                    if (link) link(volume);
+                });
+        },
+        [game, target, workingFolder, progress](TolvaneStore& s, const std::optional<importer::CompanionDisc>& disc) {
+            if (!progress->isEmpty() && s.importStatusMessage_ == *progress) {
+                s.setImportState(s.isImportingGame_, QString());
+            }
+            if (disc) {
+                s.updateImportedGame(game.id, [&disc](ImportedGame& entry) {
+                    const bool same =
+                        entry.sourceImagePath == disc->image.string() && entry.mountPoint == disc->mountPoint.string();
+                    entry.sourceImagePath = disc->image.string();
+                    entry.mountPoint = disc->mountPoint.string();
+                    return !same;
+                });
+                if (disc->attachedNow) {
+                    s.appModel_.note(QStringLiteral("Attached companion disc ") + fileName(disc->image) +
+                                     QStringLiteral(" at ") + text(disc->mountPoint.string()) + QLatin1Char('.'));
+                }
+            }
+            s.launchWindowsImportedGame(game, target, workingFolder);
+        });
+}
+
+void TolvaneStore::updateImportedGame(const model::Uuid& id, const std::function<bool(ImportedGame&)>& change) {
+    std::vector<ImportedGame> games = importedGames();
+    const auto entry =
+        std::find_if(games.begin(), games.end(), [&](const ImportedGame& game) { return game.id == id; });
+    if (entry == games.end() || !change(*entry)) return;
+    setImportedGames(std::move(games));
 }
 
 void TolvaneStore::launchNativeImportedGame(const ImportedGame& game) {

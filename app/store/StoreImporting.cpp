@@ -95,20 +95,19 @@ void TolvaneStore::ejectDisc(const QString& id) {
     const fs::path mountPoint = *game->mountPoint;
     inBackground(
         this,
-        [mountPoint] { return platform::discs::detachMountPoint(mountPoint, platform::discs::DiscTools::system()); },
+        [mountPoint, tools = sources_.discTools ? sources_.discTools() : platform::discs::DiscTools::system()] {
+            return platform::discs::detachMountPoint(mountPoint, tools);
+        },
         [mountPoint, gameID = game->id, title = text(game->title)](TolvaneStore& s, bool detached) {
             if (!detached) {
                 s.setBannerNotice(QStringLiteral("Could not eject ") + text(mountPoint.filename().string()) +
                                   QStringLiteral(" \u2014 close any running installer using it first."));
                 return;
             }
-            std::vector<importer::ImportedGame> games = s.importedGames();
-            const auto entry = std::find_if(games.begin(), games.end(),
-                                            [&](const importer::ImportedGame& g) { return g.id == gameID; });
-            if (entry != games.end()) {
-                entry->mountPoint.reset();
-                s.setImportedGames(std::move(games));
-            }
+            s.updateImportedGame(gameID, [](importer::ImportedGame& entry) {
+                entry.mountPoint.reset();
+                return true;
+            });
             s.setBannerNotice(QStringLiteral("Ejected disc image for ") + title + QLatin1Char('.'));
         });
 }

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QPointer>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "app/crossover/CrossOverEngine.h"
 #include "app/crossover/DisplayFacts.h"
 #include "app/crossover/SteamStart.h"
+#include "app/launch/DriveLinks.h"
 #include "app/launchers/PCLauncherHub.h"
 #include "app/model/Background.h"
 #include "app/optimize/CrossOverRuntime.h"
@@ -99,6 +101,11 @@ StoreSources StoreSources::system() {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
     };
     sources.installToolkit = [](const std::filesystem::path& source) { return ToolkitImporter::install(source); };
+    sources.discTools = [] { return platform::discs::DiscTools::system(); };
+    sources.downloadsFolder = [] {
+        return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation).toStdString());
+    };
+    sources.linkBottleDrive = [](const std::filesystem::path& volume) { launch::ensureBottleDriveLink(volume); };
     sources.runInWhisky = [](const QString& bottle, const QString& executable) {
         whisky::Whisky::configured().run(bottle, executable, {});
     };

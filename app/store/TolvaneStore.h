@@ -21,6 +21,7 @@
 #include "app/launch/LaunchCountdownController.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/launch/StopError.h"
+#include "app/platform/discs/DiscImages.h"
 #include "app/platform/process/ChildProcesses.h"
 #include "app/toolkit/ToolkitImporter.h"
 #include "app/store/ImportedGamesModel.h"
@@ -104,6 +105,12 @@ struct StoreSources {
     // The wall clock of play time, and the countdown's clock and window minimising.
     std::function<std::chrono::system_clock::time_point()> wallClock;
     launch::LaunchCountdownController::Sources countdown;
+    // Disc images at an imported game's launch: the tools that mount and detach them, the folder searched for a
+    // game's companion disc, and the drive letter a mounted volume gets in the chosen bottle (made off the GUI
+    // thread). No tools given: no disc is mounted at launch, and eject uses the system's.
+    std::function<platform::discs::DiscTools()> discTools;
+    std::function<std::filesystem::path()> downloadsFolder;
+    std::function<void(const std::filesystem::path& volume)> linkBottleDrive;
     // The frame-rate summary of the last launch log; runs off the GUI thread.
     std::function<std::optional<telemetry::TelemetrySummary>()> lastRunTelemetry;
     // How long after a stop the last run's figures are read (Wine writes the log's last lines on its way out).
@@ -500,6 +507,15 @@ private:
                          const QString& title, const QString& sessionKey);
     void launchNativeImportedGame(const importer::ImportedGame& game);
     void launchConsoleImportedGame(const importer::ImportedGame& game);
+    // The Windows launch's disc steps: a missing target's own disc image mounted again (the target moved onto
+    // the new volume), then, for a game, its disc attached and given a drive letter. Each mount runs off the GUI
+    // thread; the record is found again by id afterwards.
+    void remountThenLaunch(const importer::ImportedGame& game, const std::filesystem::path& target,
+                           const std::filesystem::path& workingFolder);
+    void launchWhenFound(const importer::ImportedGame& game, const std::filesystem::path& target,
+                         const std::filesystem::path& workingFolder);
+    // Changes the entry with the id and saves the list when the change says it changed something.
+    void updateImportedGame(const model::Uuid& id, const std::function<bool(importer::ImportedGame&)>& change);
     // A Windows game or installer whose target was found, in the working folder.
     void launchWindowsImportedGame(const importer::ImportedGame& game, const std::filesystem::path& target,
                                    const std::filesystem::path& workingFolder);

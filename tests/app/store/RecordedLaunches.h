@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/launch/DriveLinks.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/launch/VirtualClock.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -79,6 +80,13 @@ protected:
             return programStops;
         };
         s.wallClock = clock.clock();
+        if (discTools) {
+            s.discTools = [this] { return *discTools; };
+            s.downloadsFolder = [this] { return folder.path() / "Downloads"; };
+            s.linkBottleDrive = [this](const fs::path& volume) {
+                launch::ensureDriveLink(folder.path() / "bottles/Games/dosdevices", volume);
+            };
+        }
         return s;
     }
 
@@ -107,6 +115,9 @@ protected:
     optimize::HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
     tolvane::testing::VirtualClock clock;
     bool crossOver = true;
+    // Given: discs are mounted at launch with these tools, companions found in the folder's Downloads and drive
+    // letters made in the folder's bottles/Games.
+    std::optional<platform::discs::DiscTools> discTools;
     fs::path hostedWine = "/opt/cx/bin/wine";
     // Programs are started for real (and still recorded); their ends come from the children's reaper.
     bool realPrograms = false;
