@@ -89,6 +89,12 @@ void TolvaneStore::removeImportedGame(const QString& id) {
                     QStringLiteral("\u201D from Tolvane Library (original files untouched)."));
 }
 
+void TolvaneStore::revealImportedGame(const QString& id) {
+    const std::optional<importer::ImportedGame> game = gameWithID(importedGames(), id);
+    if (!game || !sources_.reveal) return;
+    sources_.reveal(game->sourceImagePath.value_or(game->targetPath));
+}
+
 void TolvaneStore::ejectDisc(const QString& id) {
     const std::optional<importer::ImportedGame> game = gameWithID(importedGames(), id);
     if (!game || !game->mountPoint) return;

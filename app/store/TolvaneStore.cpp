@@ -17,6 +17,7 @@
 #include "app/optimize/CrossOverRuntime.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/paths/Paths.h"
+#include "app/platform/files/FileManagerReveal.h"
 #include "app/platform/process/Executable.h"
 #include "app/whisky/Whisky.h"
 #include "app/platform/windows/SystemWindowService.h"
@@ -94,12 +95,7 @@ StoreSources StoreSources::system() {
         return platform::isExecutableFile(whisky::Whisky::configured().toolPath().toStdString());
     };
     sources.toolkitImported = [] { return optimize::existsAt(Paths::gptkMarker()); };
-    // The desktop's file manager has no portable way to select a file: its folder is opened instead.
-    sources.reveal = [](const std::filesystem::path& item) {
-        std::error_code error;
-        const std::filesystem::path folder = std::filesystem::is_directory(item, error) ? item : item.parent_path();
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
-    };
+    sources.reveal = [](const std::filesystem::path& item) { platform::revealInFileManager(item); };
     sources.installToolkit = [](const std::filesystem::path& source) { return ToolkitImporter::install(source); };
     sources.discTools = [] { return platform::discs::DiscTools::system(); };
     sources.downloadsFolder = [] {

@@ -89,8 +89,8 @@ struct StoreSources {
     // Whether the Whisky command-line tool is an executable file, and whether the toolkit was imported.
     std::function<bool()> whiskyToolAvailable;
     std::function<bool()> toolkitImported;
-    // Shows a file (selected in its folder) or a folder in the desktop's file manager; false when it cannot.
-    std::function<bool(const std::filesystem::path&)> reveal;
+    // Shows a file (selected in its folder) or a folder in the desktop's file manager; returns at once.
+    std::function<void(const std::filesystem::path&)> reveal;
     // Copies the toolkit's runtime in; blocks, and throws the importer's errors. Runs off the GUI thread.
     std::function<ToolkitImporter::Result(const std::filesystem::path&)> installToolkit;
     // Runs a program of a Whisky bottle through the Whisky tool; blocks until the tool returns.
@@ -326,6 +326,9 @@ public:
     Q_INVOKABLE void removeImportedGame(const QString& id);
     // Detaches the game's disc image (off the GUI thread) and forgets its mount point; a busy volume stays.
     Q_INVOKABLE void ejectDisc(const QString& id);
+    // Shows the game in the file manager: its disc image when it came from one, else its target; whether or not
+    // the file still exists. An id the list does not hold is ignored.
+    Q_INVOKABLE void revealImportedGame(const QString& id);
     // A game the emulation host unpacked itself: put first in the list, replacing an entry of the same target.
     void registerImportedGame(importer::ImportedGame game);
     // Starts an imported game by its kind and returns at once: a program of this system directly, a macOS

@@ -64,7 +64,8 @@ const materialNames = {
     "e.circle.fill": "explicit",
     "arrow.triangle.2.circlepath.circle.fill": "autorenew",
     "star.square.fill": "grade",
-    "shield.lefthalf.filled": "shield"
+    "shield.lefthalf.filled": "shield",
+    "folder": "folder"
 }
 
 function material(symbol) {

@@ -5,7 +5,7 @@ import Tolvane.Design
 import Tolvane.Artwork
 
 // One imported game, installer, package, disc or console game: its cover, title, file type and kind badges and a
-// one-line tag.
+// one-line tag; then Reveal, which shows its disc image (or its target) in the file manager.
 Item {
     id: row
 
@@ -17,6 +17,7 @@ Item {
     required property string kindBadge
     required property string fallbackSymbol
     required property string tagLine
+    signal revealRequested()
 
     objectName: "importedRow." + id
     implicitHeight: layout.implicitHeight + 20
@@ -80,6 +81,24 @@ Item {
                 font.pixelSize: TolvaneTheme.textSize.caption
                 color: TolvaneTheme.secondary
             }
+        }
+        SecondaryGlassButton {
+            objectName: "revealButton"
+            readonly property string helpText: UserText.platformWording("Reveal in Finder")
+            readonly property string accessibleLabel: "Reveal " + row.title + " in " + UserText.platformWording("Finder")
+            horizontalPadding: 10
+            verticalPadding: 6
+            contentItem: SymbolIcon {
+                symbol: "folder"
+                size: TolvaneTheme.textSize.caption
+                font.weight: Font.Medium
+                color: TolvaneTheme.primary
+            }
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: helpText
+            Accessible.name: accessibleLabel
+            onClicked: row.revealRequested()
         }
     }
     HoverHandler { id: hover }

@@ -69,7 +69,10 @@ StudioScrollView {
             SectionHeader { text: "Imported Games & Installers (" + pane.model.importedGames.count + ")" }
             Repeater {
                 model: pane.model.importedGames
-                delegate: ImportedGameRow { Layout.fillWidth: true }
+                delegate: ImportedGameRow {
+                    Layout.fillWidth: true
+                    onRevealRequested: pane.store.revealImportedGame(id)
+                }
             }
         }
 

@@ -643,6 +643,31 @@ TEST_F(StoreTest, ImportedGamesLoadAtConstructionAndEveryChangeIsWritten) {
     EXPECT_FALSE(row.data(ImportedGamesModel::MountPointRole).isValid());
 }
 
+// Reveal shows the disc image a game came from, else its target, whether or not the file is still there; an id
+// the list does not hold shows nothing.
+TEST_F(StoreTest, RevealShowsTheDiscImageElseTheTarget) {
+    std::vector<fs::path> revealed;
+    StoreSources given = sources();
+    given.reveal = [&revealed](const fs::path& item) { revealed.push_back(item); };
+    importer::ImportedGame fromDisc;
+    fromDisc.title = "Myst";
+    fromDisc.kind = importer::ImportedGameKind::windowsInstaller;
+    fromDisc.targetPath = "/media/MYST/SETUP.EXE";
+    fromDisc.sourceImagePath = "/home/player/Downloads/Myst.iso";
+    fromDisc.mountPoint = "/media/MYST";
+    importer::ImportedGame plain;
+    plain.title = "Lantern";
+    plain.kind = importer::ImportedGameKind::windowsGame;
+    plain.targetPath = "/games/Gone/Lantern.exe";
+    TolvaneStore store(given);
+    store.setImportedGames({fromDisc, plain});
+    store.revealImportedGame(QString::fromStdString(store.importedGames()[0].id.text()));
+    store.revealImportedGame(QString::fromStdString(store.importedGames()[1].id.text()));
+    store.revealImportedGame(QStringLiteral("not-an-id"));
+    EXPECT_EQ(revealed, (std::vector<fs::path>{"/home/player/Downloads/Myst.iso", "/games/Gone/Lantern.exe"}));
+    EXPECT_EQ(store.bannerNotice(), QString()) << "a missing file is shown without a message";
+}
+
 TEST_F(StoreTest, BenchmarkHistoryKeepsTheNewest25) {
     TolvaneStore store(sources());
     for (int index = 0; index < 26; ++index) {

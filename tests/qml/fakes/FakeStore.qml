@@ -5,7 +5,7 @@ import QtQml
 QtObject {
     readonly property var testRecords: ["rescans", "bootstraps", "steamOpened", "hudRequests", "steamStorePages",
                                         "windowsBroughtForward", "launchersOpened", "plays", "stops", "gamePlays",
-                                        "installs", "externalLaunches", "programLaunches"]
+                                        "installs", "externalLaunches", "programLaunches", "reveals"]
     property var launchersOpened: []
     property var rescans: []
     property int bootstraps: 0
@@ -19,6 +19,7 @@ QtObject {
     property var installs: []
     property var externalLaunches: []
     property var programLaunches: []
+    property var reveals: []
 
     property string selectedSection: "home"
     property string searchQuery: ""
@@ -65,4 +66,5 @@ QtObject {
     }
     function launchExternalStoreGameWithID(id) { externalLaunches = externalLaunches.concat([id]) }
     function launchStandaloneWithID(id) { programLaunches = programLaunches.concat([id]) }
+    function revealImportedGame(id) { reveals = reveals.concat([id]) }
 }

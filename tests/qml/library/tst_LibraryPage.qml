@@ -329,6 +329,24 @@ TestCase {
         compare(findChild(page, "tagLine").text, "Imported from a folder")
     }
 
+    // Reveal shows an imported game in the file manager through the store, and says so in this system's words.
+    function test_importedRowRevealsItsGame() {
+        const imported = createTemporaryObject(gamesComponent, testCase)
+        imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", workingDirectory: "/games",
+                          formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
+                          tagLine: "" })
+        const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
+        let row = null
+        tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
+        waitForRendering(row)
+        const reveal = findChild(row, "revealButton")
+        verify(reveal.visible)
+        compare(reveal.helpText, "Reveal in Files")
+        compare(reveal.accessibleLabel, "Reveal Lantern in Files")
+        mouseClick(reveal)
+        compare(page.store.reveals, ["A1"])
+    }
+
     // Every symbol the page draws is in the design system's map.
     function test_everySymbolIsMapped() {
         const games = createTemporaryObject(gamesComponent, testCase)
