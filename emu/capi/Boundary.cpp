@@ -8,33 +8,33 @@ namespace zentaris::capi {
 namespace {
 
 // What an empty save state points at: never written, never freed.
-std::uint8_t emptyState[1];
+std::uint8_t empty_state[1];
 
 }  // namespace
 
-char* handOutDocument(std::string_view document) {
+char* hand_out_document(std::string_view document) {
     if (document.find('\0') != std::string_view::npos) document = "{}";
     return tolvane::capi::handOutText(document);
 }
 
-char* internalErrorDocument() { return handOutDocument("{\"error\":\"internal error\"}"); }
+char* internal_error_document() { return hand_out_document("{\"error\":\"internal error\"}"); }
 
-void copyMessage(char* buffer, std::size_t capacity, std::string_view message) {
+void copy_message(char* buffer, std::size_t capacity, std::string_view message) {
     if (buffer == nullptr || capacity == 0) return;
     const std::size_t length = std::min(capacity - 1, message.size());
     std::copy_n(message.data(), length, buffer);
     buffer[length] = '\0';
 }
 
-std::uint8_t* handOutBytes(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty()) return emptyState;
+std::uint8_t* hand_out_bytes(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) return empty_state;
     auto* out = new std::uint8_t[bytes.size()];
     std::copy(bytes.begin(), bytes.end(), out);
     return out;
 }
 
-void releaseBytes(std::uint8_t* bytes, std::size_t length) {
-    if (bytes == nullptr || length == 0 || bytes == emptyState) return;
+void release_bytes(std::uint8_t* bytes, std::size_t length) {
+    if (bytes == nullptr || length == 0 || bytes == empty_state) return;
     delete[] bytes;
 }
 

@@ -13,12 +13,12 @@ char* cached_download_catalogue() {
     const auto folders = zentaris::downloads::default_install_folders();
     auto& cache = zentaris::registry::CoreRegistry::cached();
     std::shared_lock reading(cache.lock);
-    return zentaris::capi::handOutDocument(zentaris::downloads::download_catalog_json(cache.registry, folders));
+    return zentaris::capi::hand_out_document(zentaris::downloads::download_catalog_json(cache.registry, folders));
 }
 
 }  // namespace
 
 extern "C" {
 
-char* zentaris_download_catalog_json(void) { return zentaris::capi::guardedDocument(cached_download_catalogue); }
+char* zentaris_download_catalog_json(void) { return zentaris::capi::guarded_document(cached_download_catalogue); }
 }

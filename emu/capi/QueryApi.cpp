@@ -23,53 +23,51 @@ constexpr std::chrono::seconds kProbeTimeout{10};
 char* cached_catalogue() {
     auto& cache = zentaris::registry::CoreRegistry::cached();
     std::shared_lock reading(cache.lock);
-    return zentaris::capi::handOutDocument(cache.registry.catalog_json());
+    return zentaris::capi::hand_out_document(cache.registry.catalog_json());
 }
 
 char* error_document(std::string_view message) {
-    return zentaris::capi::handOutDocument("{\"error\":\"" + zentaris::formats::json_escape(message) + "\"}");
+    return zentaris::capi::hand_out_document("{\"error\":\"" + zentaris::formats::json_escape(message) + "\"}");
 }
 
 }  // namespace
 
 extern "C" {
 
-char* zentaris_catalog_json(void) {
-    return zentaris::capi::guardedDocument(cached_catalogue);
-}
+char* zentaris_catalog_json(void) { return zentaris::capi::guarded_document(cached_catalogue); }
 
 char* zentaris_refresh_catalog_json(void) {
-    return zentaris::capi::guardedDocument([] {
+    return zentaris::capi::guarded_document([] {
         zentaris::registry::CoreRegistry::refresh_cache();
         return cached_catalogue();
     });
 }
 
 char* zentaris_resolve_bootloader_json(const char* path, uint32_t memory_gb, bool apple_silicon) {
-    return zentaris::capi::guardedDocument([&] {
+    return zentaris::capi::guarded_document([&] {
         const auto text = tolvane::capi::readText(path);
         if (!text) return error_document("null path");
         auto& cache = zentaris::registry::CoreRegistry::cached();
         std::shared_lock reading(cache.lock);
         const auto plan = zentaris::planner::resolve_bootloader(cache.registry, std::string(*text), memory_gb,
                                                                 apple_silicon);
-        return plan.ok() ? zentaris::capi::handOutDocument(plan.value().to_json()) : error_document(plan.error());
+        return plan.ok() ? zentaris::capi::hand_out_document(plan.value().to_json()) : error_document(plan.error());
     });
 }
 
 char* zentaris_inspect_file_json(const char* path) {
-    return zentaris::capi::guardedDocument([&] {
+    return zentaris::capi::guarded_document([&] {
         const auto text = tolvane::capi::readText(path);
         if (!text) return error_document("null path");
         const auto identified = zentaris::formats::identify_file(std::string(*text));
-        return identified.ok() ? zentaris::capi::handOutDocument(identified.value->to_json())
+        return identified.ok() ? zentaris::capi::hand_out_document(identified.value->to_json())
                                : error_document(identified.error.message);
     });
 }
 
 // The core is loaded in a child process: a broken core file must not end the application.
 char* zentaris_probe_libretro_json(const char* dylib_path) {
-    return zentaris::capi::guardedDocument([&] {
+    return zentaris::capi::guarded_document([&] {
         const auto text = tolvane::capi::readText(dylib_path);
         if (!text) return error_document("null dylib path");
         const auto probed = zentaris::registry::probe_core_isolated(std::string(*text), kProbeTimeout);
@@ -84,23 +82,23 @@ char* zentaris_probe_libretro_json(const char* dylib_path) {
             out += '"' + zentaris::formats::json_escape(info.extensions[i]) + '"';
         }
         out += "]}";
-        return zentaris::capi::handOutDocument(out);
+        return zentaris::capi::hand_out_document(out);
     });
 }
 
 char* zentaris_scan_folder_json(const char* root, uint32_t max_depth, uint32_t max_items) {
-    return zentaris::capi::guardedDocument([&] {
+    return zentaris::capi::guarded_document([&] {
         const auto text = tolvane::capi::readText(root);
-        if (!text) return zentaris::capi::handOutDocument("{\"error\":\"null root path\",\"count\":0,\"items\":[]}");
-        return zentaris::capi::handOutDocument(zentaris::formats::scan_directory_json(*text, max_depth, max_items));
+        if (!text) return zentaris::capi::hand_out_document("{\"error\":\"null root path\",\"count\":0,\"items\":[]}");
+        return zentaris::capi::hand_out_document(zentaris::formats::scan_directory_json(*text, max_depth, max_items));
     });
 }
 
 char* zentaris_detect_archive_json(const char* path) {
-    return zentaris::capi::guardedDocument([&] {
+    return zentaris::capi::guarded_document([&] {
         const auto text = tolvane::capi::readText(path);
-        if (!text) return zentaris::capi::handOutDocument("{\"format\":\"unknown\",\"is_archive\":false}");
-        return zentaris::capi::handOutDocument(zentaris::formats::archive_info_json(*text));
+        if (!text) return zentaris::capi::hand_out_document("{\"format\":\"unknown\",\"is_archive\":false}");
+        return zentaris::capi::hand_out_document(zentaris::formats::archive_info_json(*text));
     });
 }
 
@@ -108,14 +106,14 @@ ZentarisSession* zentaris_session_open_file(const char* path, char* err_buf, siz
     return tolvane::capi::guarded<ZentarisSession*>(nullptr, [&]() -> ZentarisSession* {
         const auto text = tolvane::capi::readText(path);
         if (!text) {
-            zentaris::capi::copyMessage(err_buf, err_len, "ROM path is null");
+            zentaris::capi::copy_message(err_buf, err_len, "ROM path is null");
             return nullptr;
         }
         auto& cache = zentaris::registry::CoreRegistry::cached();
         std::shared_lock reading(cache.lock);
         auto opened = zentaris::planner::open_rom_file(cache.registry, std::string(*text));
         if (!opened.ok()) {
-            zentaris::capi::copyMessage(err_buf, err_len, opened.error());
+            zentaris::capi::copy_message(err_buf, err_len, opened.error());
             return nullptr;
         }
         return new ZentarisSession{std::move(opened.value().second)};

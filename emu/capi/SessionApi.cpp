@@ -16,7 +16,7 @@ ZentarisSession* zentaris_session_open_demo(const char* system_key, char* err_bu
     return guarded<ZentarisSession*>(nullptr, [&]() -> ZentarisSession* {
         auto core = zentaris::open_built_in_demo(tolvane::capi::readText(system_key));
         if (!core.ok()) {
-            zentaris::capi::copyMessage(err_buf, err_len, core.error());
+            zentaris::capi::copy_message(err_buf, err_len, core.error());
             return nullptr;
         }
         return new ZentarisSession{std::move(core.value())};
@@ -107,8 +107,8 @@ uint64_t zentaris_session_frame_count(ZentarisSession* session) {
 
 char* zentaris_session_info_json(ZentarisSession* session) {
     return guarded<char*>(nullptr, [&] {
-        if (session == nullptr) return zentaris::capi::handOutDocument("{}");
-        return zentaris::capi::handOutDocument(zentaris::session_info_json(*session->core));
+        if (session == nullptr) return zentaris::capi::hand_out_document("{}");
+        return zentaris::capi::hand_out_document(zentaris::session_info_json(*session->core));
     });
 }
 
@@ -125,7 +125,7 @@ uint8_t* zentaris_session_save_state(ZentarisSession* session, size_t* length) {
     return guarded<uint8_t*>(nullptr, [&]() -> uint8_t* {
         auto state = session->core->save_state();
         if (!state.ok()) return nullptr;
-        uint8_t* bytes = zentaris::capi::handOutBytes(state.value());
+        uint8_t* bytes = zentaris::capi::hand_out_bytes(state.value());
         if (length != nullptr) *length = state.value().size();
         return bytes;
     });

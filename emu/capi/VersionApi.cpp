@@ -6,7 +6,7 @@ extern "C" {
 
 void zentaris_free_string(char* text) { tolvane::capi::releaseText(text); }
 
-void zentaris_free_bytes(uint8_t* bytes, size_t length) { zentaris::capi::releaseBytes(bytes, length); }
+void zentaris_free_bytes(uint8_t* bytes, size_t length) { zentaris::capi::release_bytes(bytes, length); }
 
 char* zentaris_version_json(void) {
     static constexpr char kVersion[] =
@@ -14,6 +14,6 @@ char* zentaris_version_json(void) {
         "\"built_in_cores\":[\"gb\",\"gbc\",\"nes\",\"atari2600\",\"chip8\"],"
         "\"libretro_host\":true,\"universal_bootloader\":true,\"ps1_to_ps5_parser\":true,"
         "\"download_catalog\":true,\"folder_scanner\":true,\"archive_sniffer\":true,\"frame_dupe_skip\":true}";
-    return tolvane::capi::guarded<char*>(nullptr, [] { return zentaris::capi::handOutDocument(kVersion); });
+    return tolvane::capi::guarded<char*>(nullptr, [] { return zentaris::capi::hand_out_document(kVersion); });
 }
 }

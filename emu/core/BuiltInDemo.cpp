@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/text/AsciiCase.h"
 #include "emu/cores/atari2600/Atari2600Core.h"
 #include "emu/cores/chip8/Chip8Core.h"
 #include "emu/cores/gb/GameBoyCore.h"
@@ -12,14 +13,6 @@ namespace {
 
 using CoreOutcome = Outcome<std::unique_ptr<ConsoleCore>>;
 
-std::string asciiLower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
 // Builds a core from its own demo program and widens the result to the interface.
 template <typename Core>
 CoreOutcome demo(std::string title) {
@@ -28,7 +21,7 @@ CoreOutcome demo(std::string title) {
     return CoreOutcome::success(std::move(built.value()));
 }
 
-CoreOutcome nesDemo() {
+CoreOutcome nes_demo() {
     auto built = nes::NesCore::from_ines(nes::NesCore::built_in_demo_rom(), "Zentaris NES 6502 Demo");
     if (!built.ok()) return CoreOutcome::failure(built.error());
     return CoreOutcome::success(std::move(built.value()));
@@ -37,9 +30,9 @@ CoreOutcome nesDemo() {
 }  // namespace
 
 CoreOutcome open_built_in_demo(std::optional<std::string_view> key) {
-    const std::string system = asciiLower(key.value_or("gb"));
+    const std::string system = tolvane::text::asciiLowercased(key.value_or("gb"));
     if (system == "gb" || system == "gbc" || system == "gameboy") return demo<gb::GameBoyCore>("Zentaris Game Boy Demo");
-    if (system == "nes") return nesDemo();
+    if (system == "nes") return nes_demo();
     if (system == "a26" || system == "vcs" || system == "atari2600") {
         return demo<atari2600::Atari2600Core>("Zentaris Atari 2600 Demo");
     }

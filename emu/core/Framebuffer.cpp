@@ -26,7 +26,7 @@ std::size_t Framebuffer::lit_pixel_count() const {
 
 namespace {
 
-void appendDecimal(std::string& out, std::uint32_t value) {
+void append_decimal(std::string& out, std::uint32_t value) {
     std::array<char, 16> digits{};
     auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
     out.append(digits.data(), end);
@@ -40,9 +40,9 @@ FailureText Framebuffer::write_ppm(const std::filesystem::path& path) const {
     if (!file) return "cannot open " + path.string() + " for writing";
 
     std::string header = "P6\n";
-    appendDecimal(header, width_);
+    append_decimal(header, width_);
     header += ' ';
-    appendDecimal(header, height_);
+    append_decimal(header, height_);
     header += "\n255\n";
     if (!file.write(header.data(), static_cast<std::streamsize>(header.size()))) {
         return "cannot write the header of " + path.string();

@@ -11,13 +11,13 @@ namespace zentaris {
 namespace {
 
 template <typename Number>
-void appendInteger(std::string& out, Number value) {
+void append_integer(std::string& out, Number value) {
     std::array<char, 24> digits{};
     auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
     out.append(digits.data(), end);
 }
 
-void appendMember(std::string& out, std::string_view key, std::string_view text) {
+void append_member(std::string& out, std::string_view key, std::string_view text) {
     out += '"';
     out += key;
     out += "\":\"";
@@ -39,21 +39,21 @@ std::string format_fixed4(double value) {
 std::string session_info_json(const ConsoleCore& core) {
     const auto& frame = core.framebuffer();
     std::string out = "{";
-    appendMember(out, "core_id", core.core_id());
+    append_member(out, "core_id", core.core_id());
     out += ',';
-    appendMember(out, "system_id", formats::slug(core.system()));
+    append_member(out, "system_id", formats::slug(core.system()));
     out += ',';
-    appendMember(out, "system_name", formats::display_name(core.system()));
+    append_member(out, "system_name", formats::display_name(core.system()));
     out += ',';
-    appendMember(out, "title", core.title());
+    append_member(out, "title", core.title());
     out += ",\"width\":";
-    appendInteger(out, frame.width());
+    append_integer(out, frame.width());
     out += ",\"height\":";
-    appendInteger(out, frame.height());
+    append_integer(out, frame.height());
     out += ",\"fps\":";
     out += format_fixed4(core.target_fps());
     out += ",\"frames\":";
-    appendInteger(out, core.frame_count());
+    append_integer(out, core.frame_count());
     out += '}';
     return out;
 }

@@ -39,7 +39,7 @@ class StateReader {
 public:
     explicit StateReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-    bool startsWith(std::string_view magic) const {
+    bool starts_with(std::string_view magic) const {
         return bytes_.size() >= magic.size() &&
                std::equal(magic.begin(), magic.end(), bytes_.begin(),
                           [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });

@@ -12,7 +12,7 @@ namespace zentaris::formats {
 namespace {
 
 struct KindTexts {
-    std::string_view formatId;
+    std::string_view format_id;
     std::string_view label;
 };
 
@@ -31,7 +31,7 @@ constexpr std::array<KindTexts, 10> kKinds = {{
 
 constexpr std::uint64_t kSignatureBytes = 512;
 
-const KindTexts& textsOf(ArchiveKind kind) {
+const KindTexts& texts_of(ArchiveKind kind) {
     const auto index = static_cast<std::size_t>(kind);
     return kKinds[index < kKinds.size() ? index : kKinds.size() - 1];
 }
@@ -53,24 +53,26 @@ bool misnamed(ArchiveKind kind, std::string_view extension) {
 
 }  // namespace
 
-std::string_view archive_format_id(ArchiveKind kind) { return textsOf(kind).formatId; }
+std::string_view archive_format_id(ArchiveKind kind) { return texts_of(kind).format_id; }
 
-std::string_view archive_label(ArchiveKind kind) { return textsOf(kind).label; }
+std::string_view archive_label(ArchiveKind kind) { return texts_of(kind).label; }
 
 ArchiveKind detect_archive_bytes(std::span<const std::uint8_t> bytes) {
     const ByteWindow b(bytes);
     if (b.size() < 2) return ArchiveKind::None;
     using namespace std::string_view_literals;
-    if (b.startsWith("Rar!\x1A\x07\x01\x00"sv)) return ArchiveKind::Rar5;
-    if (b.startsWith("Rar!\x1A\x07\x00"sv)) return ArchiveKind::Rar4;
-    if (b.startsWith("7z\xBC\xAF\x27\x1C"sv)) return ArchiveKind::SevenZip;
-    if (b.startsWith("PK\x03\x04"sv) || b.startsWith("PK\x05\x06"sv) || b.startsWith("PK\x07\x08"sv)) {
+    if (b.starts_with("Rar!\x1A\x07\x01\x00"sv)) return ArchiveKind::Rar5;
+    if (b.starts_with("Rar!\x1A\x07\x00"sv)) return ArchiveKind::Rar4;
+    if (b.starts_with("7z\xBC\xAF\x27\x1C"sv)) return ArchiveKind::SevenZip;
+    if (b.starts_with("PK\x03\x04"sv) || b.starts_with("PK\x05\x06"sv) || b.starts_with("PK\x07\x08"sv)) {
         return ArchiveKind::Zip;
     }
-    if (b.startsWith("\xFD" "7zXZ\x00"sv)) return ArchiveKind::Xz;
-    if (b.startsWith("\x28\xB5\x2F\xFD"sv)) return ArchiveKind::Zstd;
-    if (b.startsWith("BZh"sv)) return ArchiveKind::Bzip2;
-    if (b.startsWith("\x1F\x8B"sv)) return ArchiveKind::Gzip;
+    if (b.starts_with("\xFD"
+                      "7zXZ\x00"sv))
+        return ArchiveKind::Xz;
+    if (b.starts_with("\x28\xB5\x2F\xFD"sv)) return ArchiveKind::Zstd;
+    if (b.starts_with("BZh"sv)) return ArchiveKind::Bzip2;
+    if (b.starts_with("\x1F\x8B"sv)) return ArchiveKind::Gzip;
     if (b.size() >= 262 && b.matches(257, "ustar")) return ArchiveKind::Tar;
     return ArchiveKind::None;
 }
@@ -79,7 +81,7 @@ std::pair<ArchiveKind, std::uint64_t> detect_archive_file(std::string_view path)
     const auto file = ReadOnlyFile::open(std::filesystem::path(std::string(path)));
     if (!file) return {ArchiveKind::None, 0};
     const std::uint64_t size = file->size().value_or(0);
-    const auto bytes = file->readAt(0, kSignatureBytes).value_or(std::vector<std::uint8_t>{});
+    const auto bytes = file->read_at(0, kSignatureBytes).value_or(std::vector<std::uint8_t>{});
     return {detect_archive_bytes(bytes), size};
 }
 

@@ -3,30 +3,28 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/text/AsciiCase.h"
 #include "emu/formats/FormatText.h"
 
 namespace zentaris::formats {
 namespace {
 
 template <typename T>
-std::optional<T> readInteger(const ByteWindow& window, std::uint64_t offset, bool bigEndian) {
+std::optional<T> read_integer(const ByteWindow& window, std::uint64_t offset, bool big_endian) {
     if (!window.fits(offset, sizeof(T))) return std::nullopt;
     const auto bytes = window.bytes().subspan(static_cast<std::size_t>(offset), sizeof(T));
     T value = 0;
     for (std::size_t i = 0; i < sizeof(T); ++i) {
-        const std::size_t index = bigEndian ? i : sizeof(T) - 1 - i;
+        const std::size_t index = big_endian ? i : sizeof(T) - 1 - i;
         value = static_cast<T>((value << 8) | bytes[index]);
     }
     return value;
 }
 
-char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 bool ByteWindow::fits(std::uint64_t offset, std::uint64_t count) const {
-    const auto end = checkedAdd(offset, count);
+    const auto end = checked_add(offset, count);
     return end && *end <= size();
 }
 
@@ -35,12 +33,24 @@ std::optional<std::uint8_t> ByteWindow::u8(std::uint64_t offset) const {
     return bytes_[static_cast<std::size_t>(offset)];
 }
 
-std::optional<std::uint16_t> ByteWindow::u16le(std::uint64_t o) const { return readInteger<std::uint16_t>(*this, o, false); }
-std::optional<std::uint16_t> ByteWindow::u16be(std::uint64_t o) const { return readInteger<std::uint16_t>(*this, o, true); }
-std::optional<std::uint32_t> ByteWindow::u32le(std::uint64_t o) const { return readInteger<std::uint32_t>(*this, o, false); }
-std::optional<std::uint32_t> ByteWindow::u32be(std::uint64_t o) const { return readInteger<std::uint32_t>(*this, o, true); }
-std::optional<std::uint64_t> ByteWindow::u64le(std::uint64_t o) const { return readInteger<std::uint64_t>(*this, o, false); }
-std::optional<std::uint64_t> ByteWindow::u64be(std::uint64_t o) const { return readInteger<std::uint64_t>(*this, o, true); }
+std::optional<std::uint16_t> ByteWindow::u16le(std::uint64_t o) const {
+    return read_integer<std::uint16_t>(*this, o, false);
+}
+std::optional<std::uint16_t> ByteWindow::u16be(std::uint64_t o) const {
+    return read_integer<std::uint16_t>(*this, o, true);
+}
+std::optional<std::uint32_t> ByteWindow::u32le(std::uint64_t o) const {
+    return read_integer<std::uint32_t>(*this, o, false);
+}
+std::optional<std::uint32_t> ByteWindow::u32be(std::uint64_t o) const {
+    return read_integer<std::uint32_t>(*this, o, true);
+}
+std::optional<std::uint64_t> ByteWindow::u64le(std::uint64_t o) const {
+    return read_integer<std::uint64_t>(*this, o, false);
+}
+std::optional<std::uint64_t> ByteWindow::u64be(std::uint64_t o) const {
+    return read_integer<std::uint64_t>(*this, o, true);
+}
 
 std::span<const std::uint8_t> ByteWindow::slice(std::uint64_t offset, std::uint64_t count) const {
     if (offset >= size()) return {};
@@ -66,53 +76,36 @@ std::optional<std::uint64_t> ByteWindow::find(std::string_view needle) const {
     return at;
 }
 
-std::string ByteWindow::cleanText(std::uint64_t offset, std::uint64_t count) const {
+std::string ByteWindow::clean_text(std::uint64_t offset, std::uint64_t count) const {
     if (!fits(offset, count)) return {};
     return clean_ascii(bytes_.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count)));
 }
 
-std::optional<std::uint64_t> checkedAdd(std::uint64_t a, std::uint64_t b) {
+std::optional<std::uint64_t> checked_add(std::uint64_t a, std::uint64_t b) {
     std::uint64_t sum = 0;
     if (__builtin_add_overflow(a, b, &sum)) return std::nullopt;
     return sum;
 }
 
-std::optional<std::uint64_t> checkedMul(std::uint64_t a, std::uint64_t b) {
+std::optional<std::uint64_t> checked_mul(std::uint64_t a, std::uint64_t b) {
     std::uint64_t product = 0;
     if (__builtin_mul_overflow(a, b, &product)) return std::nullopt;
     return product;
 }
 
-std::string asciiLower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), lowerChar);
-    return out;
-}
+bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string asciiUpper(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), upperChar);
-    return out;
-}
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerChar(x) == lowerChar(y); });
-}
-
-bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view trimAsciiSpace(std::string_view text) {
-    while (!text.empty() && isAsciiSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isAsciiSpace(text.back())) text.remove_suffix(1);
+std::string_view trim_ascii_space(std::string_view text) {
+    while (!text.empty() && is_ascii_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_ascii_space(text.back())) text.remove_suffix(1);
     return text;
 }
 
-std::string upperHex(std::uint64_t value, int width) {
+std::string upper_hex(std::uint64_t value, int width) {
     char digits[20];
     const auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
     std::string text(digits, end);
-    for (char& c : text) c = upperChar(c);
+    for (char& c : text) c = tolvane::text::asciiUpper(c);
     if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
     return text;
 }

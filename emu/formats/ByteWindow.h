@@ -36,32 +36,28 @@ public:
     std::span<const std::uint8_t> from(std::uint64_t offset) const;
 
     bool matches(std::uint64_t offset, std::string_view magic) const;
-    bool startsWith(std::string_view magic) const { return matches(0, magic); }
+    bool starts_with(std::string_view magic) const { return matches(0, magic); }
     bool contains(std::string_view needle) const { return find(needle).has_value(); }
     std::optional<std::uint64_t> find(std::string_view needle) const;
 
     // `clean_ascii` of the `count` bytes at `offset`; empty when they do not all fit.
-    std::string cleanText(std::uint64_t offset, std::uint64_t count) const;
+    std::string clean_text(std::uint64_t offset, std::uint64_t count) const;
 
 private:
     std::span<const std::uint8_t> bytes_;
 };
 
 // `a + b`, or nothing on overflow.
-std::optional<std::uint64_t> checkedAdd(std::uint64_t a, std::uint64_t b);
+std::optional<std::uint64_t> checked_add(std::uint64_t a, std::uint64_t b);
 // `a * b`, or nothing on overflow.
-std::optional<std::uint64_t> checkedMul(std::uint64_t a, std::uint64_t b);
+std::optional<std::uint64_t> checked_mul(std::uint64_t a, std::uint64_t b);
 
-// ASCII-only case folding for names and extensions read from files.
-std::string asciiLower(std::string_view text);
-std::string asciiUpper(std::string_view text);
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
-bool isAsciiSpace(char c);
+bool is_ascii_space(char c);
 // `text` without ASCII white space at either end.
-std::string_view trimAsciiSpace(std::string_view text);
+std::string_view trim_ascii_space(std::string_view text);
 
 // `value` as upper-case hexadecimal, zero-padded to `width` digits (no padding for 0).
-std::string upperHex(std::uint64_t value, int width = 0);
+std::string upper_hex(std::uint64_t value, int width = 0);
 std::string decimal(std::uint64_t value);
 
 }  // namespace zentaris::formats

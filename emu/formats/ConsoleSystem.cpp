@@ -5,9 +5,9 @@ namespace {
 
 struct SystemTexts {
     std::string_view slug;
-    std::string_view displayName;
+    std::string_view display_name;
     std::string_view family;
-    std::string_view recommendedCore;
+    std::string_view recommended_core;
 };
 
 constexpr std::array<SystemTexts, kConsoleSystemCount> kSystems{{
@@ -47,12 +47,12 @@ constexpr std::array<SystemTexts, kConsoleSystemCount> kSystems{{
     {"unknown", "Unknown Console Format", "Other", "none"},
 }};
 
-const SystemTexts& textsOf(ConsoleSystem system) {
+const SystemTexts& texts_of(ConsoleSystem system) {
     const auto index = static_cast<std::size_t>(system);
     return kSystems[index < kSystems.size() ? index : kSystems.size() - 1];
 }
 
-constexpr std::array<ConsoleSystem, kConsoleSystemCount> makeAllSystems() {
+constexpr std::array<ConsoleSystem, kConsoleSystemCount> make_all_systems() {
     std::array<ConsoleSystem, kConsoleSystemCount> systems{};
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i] = static_cast<ConsoleSystem>(i);
     return systems;
@@ -61,17 +61,17 @@ constexpr std::array<ConsoleSystem, kConsoleSystemCount> makeAllSystems() {
 }  // namespace
 
 const std::array<ConsoleSystem, kConsoleSystemCount>& all_console_systems() {
-    static constexpr auto systems = makeAllSystems();
+    static constexpr auto systems = make_all_systems();
     return systems;
 }
 
-std::string_view slug(ConsoleSystem system) { return textsOf(system).slug; }
+std::string_view slug(ConsoleSystem system) { return texts_of(system).slug; }
 
-std::string_view display_name(ConsoleSystem system) { return textsOf(system).displayName; }
+std::string_view display_name(ConsoleSystem system) { return texts_of(system).display_name; }
 
-std::string_view family(ConsoleSystem system) { return textsOf(system).family; }
+std::string_view family(ConsoleSystem system) { return texts_of(system).family; }
 
-std::string_view recommended_core(ConsoleSystem system) { return textsOf(system).recommendedCore; }
+std::string_view recommended_core(ConsoleSystem system) { return texts_of(system).recommended_core; }
 
 std::optional<ConsoleSystem> console_system_from_slug(std::string_view text) {
     for (std::size_t i = 0; i < kSystems.size(); ++i) {

@@ -16,12 +16,11 @@ struct DetectorInput {
     std::string_view name;
     std::string_view extension;
     const ByteWindow& b;
-    std::uint64_t fileSize;
+    std::uint64_t file_size;
 
     // A record of this file; an empty `title` becomes the title made from the file name.
-    RomMetadata make(ConsoleSystem system, std::string title, std::string gameId, std::string region,
-                     std::string format, std::string layout, std::optional<bool> checksum,
-                     bool byMagic = true) const;
+    RomMetadata make(ConsoleSystem system, std::string title, std::string game_id, std::string region,
+                     std::string format, std::string layout, std::optional<bool> checksum, bool by_magic = true) const;
 };
 
 }  // namespace zentaris::formats

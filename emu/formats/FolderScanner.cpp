@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "core/text/AsciiCase.h"
 #include "core/text/Utf8.h"
 #include "emu/formats/ByteWindow.h"
 #include "emu/formats/FileIdentification.h"
@@ -42,29 +43,30 @@ constexpr std::array<std::string_view, 5> kSkippedFolderSuffixes = {
 };
 
 template <std::size_t N>
-bool isOneOf(std::string_view value, const std::array<std::string_view, N>& set) {
+bool is_one_of(std::string_view value, const std::array<std::string_view, N>& set) {
     return std::find(set.begin(), set.end(), value) != set.end();
 }
 
 template <std::size_t N>
-bool isOneOfIgnoringCase(std::string_view value, const std::array<std::string_view, N>& set) {
+bool is_one_of_ignoring_case(std::string_view value, const std::array<std::string_view, N>& set) {
     return std::any_of(set.begin(), set.end(), [&](std::string_view known) {
-        return known.size() == value.size() && equalsIgnoringAsciiCase(value, known);
+        return known.size() == value.size() && tolvane::text::equalsIgnoringAsciiCase(value, known);
     });
 }
 
-int priorityOf(std::string_view extension) {
+int priority_of(std::string_view extension) {
     if (extension == "m3u") return 0;
     if (extension == "cue" || extension == "gdi") return 1;
-    if (isOneOf(extension, std::array<std::string_view, 7>{"iso", "chd", "rvz", "wua", "nsp", "xci", "wbfs"})) return 2;
+    if (is_one_of(extension, std::array<std::string_view, 7>{"iso", "chd", "rvz", "wua", "nsp", "xci", "wbfs"}))
+        return 2;
     return 3;
 }
 
-bool skipFolder(const fs::path& folder) {
+bool skip_folder(const fs::path& folder) {
     const std::string name = tolvane::text::toValidUtf8(folder.filename().native());
     if (name.starts_with('.')) return true;
-    const std::string lower = asciiLower(name);
-    if (isOneOf(lower, kSkippedFolders)) return true;
+    const std::string lower = tolvane::text::asciiLowercased(name);
+    if (is_one_of(lower, kSkippedFolders)) return true;
     return std::any_of(kSkippedFolderSuffixes.begin(), kSkippedFolderSuffixes.end(),
                        [&](std::string_view suffix) { return lower.ends_with(suffix); });
 }
@@ -72,15 +74,15 @@ bool skipFolder(const fs::path& folder) {
 // A file the scan looks into: one of the boot file names, or a name with one of the candidate extensions,
 // compared without regard to ASCII case; names that are not UTF-8 never count. Most entries of a large folder
 // are not candidates, so this looks at the name in place without copying it.
-bool isCandidateFile(const fs::path& file) {
+bool is_candidate_file(const fs::path& file) {
     const std::string& path = file.native();
     const std::size_t slash = path.rfind('/');
     const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
     if (name.empty() || name == "..") return false;
     const std::size_t dot = name.rfind('.');
-    const bool candidate = isOneOfIgnoringCase(name, kBootFileNames) ||
+    const bool candidate = is_one_of_ignoring_case(name, kBootFileNames) ||
                            (dot != std::string_view::npos && dot != 0 &&
-                            isOneOfIgnoringCase(name.substr(dot + 1), kCandidateExtensions));
+                            is_one_of_ignoring_case(name.substr(dot + 1), kCandidateExtensions));
     return candidate && tolvane::text::isValidUtf8(name);
 }
 
@@ -91,16 +93,16 @@ struct Candidate {
 
 class Walk {
 public:
-    Walk(std::size_t depthLimit, std::size_t itemLimit, std::size_t folderBudget)
-        : depthLimit_(depthLimit), itemLimit_(itemLimit), folderBudget_(folderBudget) {}
+    Walk(std::size_t depth_limit, std::size_t item_limit, std::size_t folder_budget)
+        : depth_limit_(depth_limit), item_limit_(item_limit), folder_budget_(folder_budget) {}
 
     void walk(const fs::path& path, std::size_t depth) {
-        if (full() || depth > depthLimit_ || foldersEntered_ >= folderBudget_) return;
+        if (full() || depth > depth_limit_ || folders_entered_ >= folder_budget_) return;
         std::error_code error;
         fs::path key = fs::canonical(path, error);
         if (error) key = path;
         if (!visited_.insert(key).second) return;
-        ++foldersEntered_;
+        ++folders_entered_;
 
         auto self = resolve_path(path);
         if (self.ok() && self.value->metadata.system != ConsoleSystem::Unknown &&
@@ -118,13 +120,14 @@ public:
             // The listing tells each entry's type; only a link (followed to what it names) or an entry of
             // unknown type costs a look at the file itself.
             const fs::directory_entry& entry = *entries;
-            std::error_code typeError;
-            if (entry.is_regular_file(typeError)) {
-                if (isCandidateFile(entry.path())) {
-                    candidates.push_back({entry.path(), priorityOf(lower_extension(entry.path().filename().native()))});
+            std::error_code type_error;
+            if (entry.is_regular_file(type_error)) {
+                if (is_candidate_file(entry.path())) {
+                    candidates.push_back(
+                        {entry.path(), priority_of(lower_extension(entry.path().filename().native()))});
                 }
-            } else if (!typeError && entry.is_directory(typeError)) {
-                if (!skipFolder(entry.path())) folders.push_back(entry.path());
+            } else if (!type_error && entry.is_directory(type_error)) {
+                if (!skip_folder(entry.path())) folders.push_back(entry.path());
             }
         }
         std::stable_sort(candidates.begin(), candidates.end(),
@@ -133,7 +136,7 @@ public:
             if (full()) return;
             consider(candidate.path);
         }
-        if (depth >= depthLimit_) return;
+        if (depth >= depth_limit_) return;
         for (const fs::path& folder : folders) {
             if (full()) return;
             walk(folder, depth + 1);
@@ -143,14 +146,15 @@ public:
     std::vector<ScannedConsoleItem> take() { return std::move(items_); }
 
 private:
-    bool full() const { return items_.size() >= itemLimit_; }
+    bool full() const { return items_.size() >= item_limit_; }
 
     void consider(const fs::path& file) {
         std::string text = path_text(file);
         if (seen_.count(text)) return;
         auto resolved = resolve_path(file);
         if (!resolved.ok() || resolved.value->metadata.system == ConsoleSystem::Unknown) return;
-        if (isOneOf(lower_extension(file.filename().native()), kNeedMagic) && !resolved.value->metadata.detected_by_magic) {
+        if (is_one_of(lower_extension(file.filename().native()), kNeedMagic) &&
+            !resolved.value->metadata.detected_by_magic) {
             return;
         }
         if (!seen_.insert(resolved.value->boot_entry_path).second) return;
@@ -158,10 +162,10 @@ private:
         items_.push_back(ScannedConsoleItem{std::move(text), std::move(*resolved.value)});
     }
 
-    std::size_t depthLimit_;
-    std::size_t itemLimit_;
-    std::size_t folderBudget_;
-    std::size_t foldersEntered_ = 0;
+    std::size_t depth_limit_;
+    std::size_t item_limit_;
+    std::size_t folder_budget_;
+    std::size_t folders_entered_ = 0;
     std::set<fs::path> visited_;
     std::unordered_set<std::string> seen_;
     std::vector<ScannedConsoleItem> items_;
@@ -197,10 +201,10 @@ std::string ScannedConsoleItem::to_json() const {
     return out;
 }
 
-std::vector<ScannedConsoleItem> scan_directory_for_console_games(std::string_view root, std::size_t depthLimit,
-                                                                 std::size_t itemLimit, std::size_t folderBudget) {
-    Walk walk(std::clamp<std::size_t>(depthLimit, 1, kMaxScanDepth), std::clamp<std::size_t>(itemLimit, 1, kMaxScanItems),
-              folderBudget);
+std::vector<ScannedConsoleItem> scan_directory_for_console_games(std::string_view root, std::size_t depth_limit,
+                                                                 std::size_t item_limit, std::size_t folder_budget) {
+    Walk walk(std::clamp<std::size_t>(depth_limit, 1, kMaxScanDepth),
+              std::clamp<std::size_t>(item_limit, 1, kMaxScanItems), folder_budget);
     walk.walk(fs::path(std::string(root)), 0);
     auto items = walk.take();
     std::stable_sort(items.begin(), items.end(), [](const ScannedConsoleItem& a, const ScannedConsoleItem& b) {
@@ -208,13 +212,14 @@ std::vector<ScannedConsoleItem> scan_directory_for_console_games(std::string_vie
         const ConsoleSystem sb = b.package.metadata.system;
         if (family(sa) != family(sb)) return family(sa) < family(sb);
         if (display_name(sa) != display_name(sb)) return display_name(sa) < display_name(sb);
-        return asciiLower(a.package.metadata.title) < asciiLower(b.package.metadata.title);
+        return tolvane::text::asciiLowercased(a.package.metadata.title) <
+               tolvane::text::asciiLowercased(b.package.metadata.title);
     });
     return items;
 }
 
-std::string scan_directory_json(std::string_view root, std::size_t depthLimit, std::size_t itemLimit) {
-    const auto items = scan_directory_for_console_games(root, depthLimit, itemLimit);
+std::string scan_directory_json(std::string_view root, std::size_t depth_limit, std::size_t item_limit) {
+    const auto items = scan_directory_for_console_games(root, depth_limit, item_limit);
     std::string out = "{\"root\":\"" + json_escape(tolvane::text::toValidUtf8(root)) + "\",\"count\":" +
                       decimal(items.size()) + ",\"items\":[";
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -27,14 +27,14 @@ inline constexpr std::size_t kMaxScanItems = 512;
 // ends in bounded time.
 inline constexpr std::size_t kMaxScanFolders = 4096;
 
-// Walks `root` (depth limit clamped to 1..6, item limit to 1..512, entering at most `folderBudget`
+// Walks `root` (depth limit clamped to 1..6, item limit to 1..512, entering at most `folder_budget`
 // folders) and returns every console game found, each once, sorted by family, system name and title.
 // Never fails: unreadable places add nothing.
-std::vector<ScannedConsoleItem> scan_directory_for_console_games(std::string_view root, std::size_t depthLimit,
-                                                                 std::size_t itemLimit,
-                                                                 std::size_t folderBudget = kMaxScanFolders);
+std::vector<ScannedConsoleItem> scan_directory_for_console_games(std::string_view root, std::size_t depth_limit,
+                                                                 std::size_t item_limit,
+                                                                 std::size_t folder_budget = kMaxScanFolders);
 
 // The scan as one document: {"root":...,"count":N,"items":[...]}.
-std::string scan_directory_json(std::string_view root, std::size_t depthLimit, std::size_t itemLimit);
+std::string scan_directory_json(std::string_view root, std::size_t depth_limit, std::size_t item_limit);
 
 }  // namespace zentaris::formats

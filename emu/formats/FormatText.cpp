@@ -11,7 +11,7 @@ namespace {
 
 // The last component of a path the way a path library sees it: trailing separators and "." components are
 // ignored, and there is none for a root, an empty text or a trailing "..".
-std::string_view lastComponent(std::string_view path) {
+std::string_view last_component(std::string_view path) {
     while (true) {
         while (!path.empty() && path.back() == '/') path.remove_suffix(1);
         const std::size_t slash = path.rfind('/');
@@ -26,8 +26,8 @@ std::string_view lastComponent(std::string_view path) {
     }
 }
 
-std::string_view fileStem(std::string_view path) {
-    const std::string_view name = lastComponent(path);
+std::string_view file_stem(std::string_view path) {
+    const std::string_view name = last_component(path);
     if (name.empty()) return name;
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return name;
@@ -58,15 +58,15 @@ std::string clean_ascii(std::span<const std::uint8_t> bytes) {
         if (byte == 0) break;
         if (byte >= 0x20 && byte <= 0x7E) kept.push_back(static_cast<char>(byte));
     }
-    return std::string(trimAsciiSpace(kept));
+    return std::string(trim_ascii_space(kept));
 }
 
-std::string fallback_title_from_filename(std::string_view pathOrName) {
-    std::string_view stem = fileStem(pathOrName);
-    if (stem.empty() || !tolvane::text::isValidUtf8(stem)) stem = pathOrName;
+std::string fallback_title_from_filename(std::string_view path_or_name) {
+    std::string_view stem = file_stem(path_or_name);
+    if (stem.empty() || !tolvane::text::isValidUtf8(stem)) stem = path_or_name;
     std::string title(stem);
     std::replace(title.begin(), title.end(), '_', ' ');
-    return std::string(trimAsciiSpace(title));
+    return std::string(trim_ascii_space(title));
 }
 
 }  // namespace zentaris::formats

@@ -23,6 +23,6 @@ std::string clean_ascii(std::span<const std::uint8_t> bytes);
 // A readable title made from a path or file name: the last component without its last extension (the whole
 // text when there is no such stem or it is not valid UTF-8), underscores turned into spaces, whitespace
 // trimmed. Region tags, dots and brackets stay.
-std::string fallback_title_from_filename(std::string_view pathOrName);
+std::string fallback_title_from_filename(std::string_view path_or_name);
 
 }  // namespace zentaris::formats

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/text/AsciiCase.h"
 #include "emu/formats/ByteWindow.h"
 #include "emu/formats/DetectorInput.h"
 #include "emu/formats/FormatText.h"
@@ -18,8 +19,7 @@ constexpr std::array<std::uint8_t, 48> kGameBoyLogo = {
 
 const std::string kMiddleDot = "\u00B7";
 
-
-RomMetadata wiiUCompressed(const DetectorInput& d) {
+RomMetadata wii_u_compressed(const DetectorInput& d) {
     return d.make(ConsoleSystem::WiiU, {}, {}, "Wii U", "Wii U Compressed Disc (WUX)", "WUX0", true);
 }
 
@@ -37,57 +37,57 @@ RomMetadata nes(const DetectorInput& d) {
                   (flags7 & 0x0C) == 0x08 ? "NES 2.0" : "iNES", layout, true);
 }
 
-std::string productCode3ds(const ByteWindow& b, bool ncsd) {
-    if (!ncsd) return b.size() >= 0x160 ? b.cleanText(0x150, 16) : std::string();
+std::string product_code3ds(const ByteWindow& b, bool ncsd) {
+    if (!ncsd) return b.size() >= 0x160 ? b.clean_text(0x150, 16) : std::string();
     if (b.size() < 0x124) return {};
     const unsigned shift = b.size() > 0x18E ? 9u + std::min<unsigned>(*b.u8(0x18E), 12u) : 9u;
     const std::uint64_t offset = std::uint64_t{*b.u32le(0x120)} << shift;
-    const auto end = checkedAdd(offset, 0x160);
+    const auto end = checked_add(offset, 0x160);
     if (!end || *end > b.size() || !b.matches(offset + 0x100, "NCCH")) return {};
-    return b.cleanText(offset + 0x150, 16);
+    return b.clean_text(offset + 0x150, 16);
 }
 
-bool isNKit(const DetectorInput& d) {
+bool is_nkit(const DetectorInput& d) {
     if (d.b.size() >= 0x204 && d.b.matches(0x200, "NKIT")) return true;
-    return asciiLower(d.name).find(".nkit.") != std::string::npos;
+    return tolvane::text::asciiLowercased(d.name).find(".nkit.") != std::string::npos;
 }
 
-RomMetadata discContainer(const DetectorInput& d, ConsoleSystem system, std::string title, std::string gameId,
-                          std::string format, std::string layout) {
-    std::string region = nintendo_disc_region(gameId);
-    return d.make(system, std::move(title), std::move(gameId), std::move(region), std::move(format),
-                  std::move(layout), true);
+RomMetadata disc_container(const DetectorInput& d, ConsoleSystem system, std::string title, std::string game_id,
+                           std::string format, std::string layout) {
+    std::string region = nintendo_disc_region(game_id);
+    return d.make(system, std::move(title), std::move(game_id), std::move(region), std::move(format), std::move(layout),
+                  true);
 }
 
-std::optional<RomMetadata> wiiOrGameCube(const DetectorInput& d) {
+std::optional<RomMetadata> wii_or_game_cube(const DetectorInput& d) {
     const ByteWindow& b = d.b;
-    if (b.startsWith("WIA\x01") || b.startsWith("RVZ\x01")) {
-        const bool rvz = b.startsWith("RVZ");
+    if (b.starts_with("WIA\x01") || b.starts_with("RVZ\x01")) {
+        const bool rvz = b.starts_with("RVZ");
         // The disc type is the word at 0x48; the word after it is the compression method, which must not
         // turn a compressed GameCube image into a Wii one.
         const bool wii = b.u32be(0x48) == 2u;
-        std::string title = b.size() >= 0xB8 ? b.cleanText(0x78, 64) : std::string();
-        return discContainer(d, wii ? ConsoleSystem::Wii : ConsoleSystem::GameCube, std::move(title),
-                             b.cleanText(0x58, 6), rvz ? "Dolphin RVZ Archive" : "Dolphin WIA Archive",
-                             rvz ? "RVZ v1" : "WIA v1");
+        std::string title = b.size() >= 0xB8 ? b.clean_text(0x78, 64) : std::string();
+        return disc_container(d, wii ? ConsoleSystem::Wii : ConsoleSystem::GameCube, std::move(title),
+                              b.clean_text(0x58, 6), rvz ? "Dolphin RVZ Archive" : "Dolphin WIA Archive",
+                              rvz ? "RVZ v1" : "WIA v1");
     }
-    if (b.startsWith("WBFS")) {
+    if (b.starts_with("WBFS")) {
         const bool full = b.size() >= 0x260;
-        return discContainer(d, ConsoleSystem::Wii, full ? b.cleanText(0x220, 64) : std::string(),
-                             full ? b.cleanText(0x200, 6) : std::string(), "Wii WBFS Image", "WBFS");
+        return disc_container(d, ConsoleSystem::Wii, full ? b.clean_text(0x220, 64) : std::string(),
+                              full ? b.clean_text(0x200, 6) : std::string(), "Wii WBFS Image", "WBFS");
     }
     const bool wii = b.matches(0x18, "\x5D\x1C\x9E\xA3");
-    const bool gameCube = !wii && b.matches(0x1C, "\xC2\x33\x9F\x3D");
-    if (!wii && !gameCube) return std::nullopt;
-    const bool nkit = isNKit(d);
+    const bool game_cube = !wii && b.matches(0x1C, "\xC2\x33\x9F\x3D");
+    if (!wii && !game_cube) return std::nullopt;
+    const bool nkit = is_nkit(d);
     if (wii) {
-        return discContainer(d, ConsoleSystem::Wii, b.cleanText(0x20, 64), b.cleanText(0, 6),
-                             nkit ? "Wii NKit Optical Disc (.nkit.iso)" : "Wii Optical Disc (ISO)",
-                             nkit ? "Wii Magic 0x5D1C9EA3 " + kMiddleDot + " NKit" : "Wii Magic 0x5D1C9EA3");
+        return disc_container(d, ConsoleSystem::Wii, b.clean_text(0x20, 64), b.clean_text(0, 6),
+                              nkit ? "Wii NKit Optical Disc (.nkit.iso)" : "Wii Optical Disc (ISO)",
+                              nkit ? "Wii Magic 0x5D1C9EA3 " + kMiddleDot + " NKit" : "Wii Magic 0x5D1C9EA3");
     }
-    return discContainer(d, ConsoleSystem::GameCube, b.cleanText(0x20, 64), b.cleanText(0, 6),
-                         nkit ? "GameCube NKit Optical Disc (.nkit.iso)" : "GameCube Optical Disc (GCM/ISO)",
-                         nkit ? "GC Magic 0xC2339F3D " + kMiddleDot + " NKit" : "GC Magic 0xC2339F3D");
+    return disc_container(d, ConsoleSystem::GameCube, b.clean_text(0x20, 64), b.clean_text(0, 6),
+                          nkit ? "GameCube NKit Optical Disc (.nkit.iso)" : "GameCube Optical Disc (GCM/ISO)",
+                          nkit ? "GC Magic 0xC2339F3D " + kMiddleDot + " NKit" : "GC Magic 0xC2339F3D");
 }
 
 std::optional<RomMetadata> nintendo64(const DetectorInput& d) {
@@ -95,12 +95,12 @@ std::optional<RomMetadata> nintendo64(const DetectorInput& d) {
     std::array<std::uint8_t, 64> header{};
     std::copy_n(b.bytes().begin(), header.size(), header.begin());
     std::string layout;
-    if (b.startsWith("\x80\x37\x12\x40")) {
+    if (b.starts_with("\x80\x37\x12\x40")) {
         layout = "Big-Endian (.z64)";
-    } else if (b.startsWith("\x37\x80\x40\x12")) {
+    } else if (b.starts_with("\x37\x80\x40\x12")) {
         layout = "Byte-Swapped (.v64)";
         for (std::size_t i = 0; i < header.size(); i += 2) std::swap(header[i], header[i + 1]);
-    } else if (b.startsWith("\x40\x12\x37\x80")) {
+    } else if (b.starts_with("\x40\x12\x37\x80")) {
         layout = "Little-Endian (.n64)";
         for (std::size_t i = 0; i < header.size(); i += 4) {
             std::swap(header[i], header[i + 3]);
@@ -117,11 +117,11 @@ std::optional<RomMetadata> nintendo64(const DetectorInput& d) {
     case 'J': region = "Japan (NTSC-J)"; break;
     default: region = "Multi / Unknown"; break;
     }
-    return d.make(ConsoleSystem::N64, converted.cleanText(0x20, 20), converted.cleanText(0x3B, 4), region,
+    return d.make(ConsoleSystem::N64, converted.clean_text(0x20, 20), converted.clean_text(0x3B, 4), region,
                   "Nintendo 64 Cartridge", layout, true);
 }
 
-std::string_view gameBoyController(std::uint8_t type) {
+std::string_view game_boy_controller(std::uint8_t type) {
     if (type == 0) return "ROM ONLY";
     if (type >= 1 && type <= 3) return "MBC1";
     if (type == 5 || type == 6) return "MBC2";
@@ -130,37 +130,37 @@ std::string_view gameBoyController(std::uint8_t type) {
     return "Custom MBC";
 }
 
-RomMetadata gameBoy(const DetectorInput& d) {
+RomMetadata game_boy(const DetectorInput& d) {
     const ByteWindow& b = d.b;
     const bool colour = (*b.u8(0x143) & 0xBF) == 0x80;
     const std::uint8_t type = *b.u8(0x147);
     std::uint8_t x = 0;
     for (std::uint64_t i = 0x134; i <= 0x14C; ++i) x = static_cast<std::uint8_t>(x - *b.u8(i) - 1);
-    return d.make(colour ? ConsoleSystem::Gbc : ConsoleSystem::Gb, b.cleanText(0x134, colour ? 11 : 16),
-                  "GB-" + upperHex(type, 2), *b.u8(0x14A) == 0 ? "Japan" : "Overseas / World",
+    return d.make(colour ? ConsoleSystem::Gbc : ConsoleSystem::Gb, b.clean_text(0x134, colour ? 11 : 16),
+                  "GB-" + upper_hex(type, 2), *b.u8(0x14A) == 0 ? "Japan" : "Overseas / World",
                   colour ? "Game Boy Color Cartridge" : "Game Boy Cartridge",
-                  std::string(gameBoyController(type)) + " (0x" + upperHex(type, 2) + ")", x == *b.u8(0x14D));
+                  std::string(game_boy_controller(type)) + " (0x" + upper_hex(type, 2) + ")", x == *b.u8(0x14D));
 }
 
-RomMetadata gameBoyAdvance(const DetectorInput& d) {
+RomMetadata game_boy_advance(const DetectorInput& d) {
     const ByteWindow& b = d.b;
     std::uint8_t x = 0;
     for (std::uint64_t i = 0xA0; i <= 0xBC; ++i) x = static_cast<std::uint8_t>(x - *b.u8(i));
     x = static_cast<std::uint8_t>(x - 0x19);
-    std::string gameId = b.cleanText(0xAC, 4);
-    std::string region = nintendo_disc_region(gameId);
-    return d.make(ConsoleSystem::Gba, b.cleanText(0xA0, 12), std::move(gameId), std::move(region),
+    std::string game_id = b.clean_text(0xAC, 4);
+    std::string region = nintendo_disc_region(game_id);
+    return d.make(ConsoleSystem::Gba, b.clean_text(0xA0, 12), std::move(game_id), std::move(region),
                   "Game Boy Advance Cartridge", "ARM7TDMI Cartridge", x == *b.u8(0xBD));
 }
 
-RomMetadata nintendoDs(const DetectorInput& d) {
-    std::string gameId = d.b.cleanText(0x0C, 4);
-    std::string region = nintendo_disc_region(gameId);
-    return d.make(ConsoleSystem::Nds, d.b.cleanText(0, 12), std::move(gameId), std::move(region),
+RomMetadata nintendo_ds(const DetectorInput& d) {
+    std::string game_id = d.b.clean_text(0x0C, 4);
+    std::string region = nintendo_disc_region(game_id);
+    return d.make(ConsoleSystem::Nds, d.b.clean_text(0, 12), std::move(game_id), std::move(region),
                   "Nintendo DS Cartridge", "ARM9 + ARM7 Dual-CPU", std::nullopt);
 }
 
-std::optional<RomMetadata> superNintendo(const DetectorInput& d) {
+std::optional<RomMetadata> super_nintendo(const DetectorInput& d) {
     if (d.extension != "sfc" && d.extension != "smc") return std::nullopt;
     const ByteWindow& b = d.b;
     const std::uint64_t base = b.size() % 1024 == 512 ? 512 : 0;
@@ -172,47 +172,47 @@ std::optional<RomMetadata> superNintendo(const DetectorInput& d) {
         if (printable) points += 4;
         return points;
     };
-    const bool hasLo = b.size() >= base + 0x7FF0;
-    const bool hasHi = b.size() >= base + 0xFFF0;
-    if (!hasLo && !hasHi) return std::nullopt;
-    const int loScore = hasLo ? score(base + 0x7FC0) : -1;
-    const int hiScore = hasHi ? score(base + 0xFFC0) : -1;
-    const bool hiWins = hasHi && (!hasLo || hiScore > loScore);
-    const std::uint64_t h = hiWins ? base + 0xFFC0 : base + 0x7FC0;
-    if ((hiWins ? hiScore : loScore) < 4) return std::nullopt;
-    const bool checksumOk = (*b.u16le(h + 0x1C) ^ *b.u16le(h + 0x1E)) == 0xFFFF;
-    return d.make(ConsoleSystem::Snes, b.cleanText(h, 21), "SNES-" + upperHex(*b.u16le(h + 0x1E), 4),
+    const bool has_lo = b.size() >= base + 0x7FF0;
+    const bool has_hi = b.size() >= base + 0xFFF0;
+    if (!has_lo && !has_hi) return std::nullopt;
+    const int lo_score = has_lo ? score(base + 0x7FC0) : -1;
+    const int hi_score = has_hi ? score(base + 0xFFC0) : -1;
+    const bool hi_wins = has_hi && (!has_lo || hi_score > lo_score);
+    const std::uint64_t h = hi_wins ? base + 0xFFC0 : base + 0x7FC0;
+    if ((hi_wins ? hi_score : lo_score) < 4) return std::nullopt;
+    const bool checksum_ok = (*b.u16le(h + 0x1C) ^ *b.u16le(h + 0x1E)) == 0xFFFF;
+    return d.make(ConsoleSystem::Snes, b.clean_text(h, 21), "SNES-" + upper_hex(*b.u16le(h + 0x1E), 4),
                   *b.u8(h + 0x19) == 0 ? "Japan" : "North America / Europe", "Super Nintendo Cartridge",
-                  hiWins ? "HiROM" : "LoROM", checksumOk);
+                  hi_wins ? "HiROM" : "LoROM", checksum_ok);
 }
 
-std::optional<RomMetadata> handheldTail(const DetectorInput& d) {
+std::optional<RomMetadata> handheld_tail(const DetectorInput& d) {
     const ByteWindow& b = d.b;
-    const bool threeLetters = d.extension.size() == 3;
-    const bool straightToDs = d.extension == "nds" || d.extension == "dsi" || b.size() < 0xC0;
-    if (!straightToDs && b.u8(0xB2) == 0x96) {
-        if (b.u8(3) == 0xEA || d.extension == "gba") return gameBoyAdvance(d);
+    const bool three_letters = d.extension.size() == 3;
+    const bool straight_to_ds = d.extension == "nds" || d.extension == "dsi" || b.size() < 0xC0;
+    if (!straight_to_ds && b.u8(0xB2) == 0x96) {
+        if (b.u8(3) == 0xEA || d.extension == "gba") return game_boy_advance(d);
     }
-    if (!threeLetters) return std::nullopt;
+    if (!three_letters) return std::nullopt;
     if (b.size() >= 0x160 && (d.extension == "nds" || d.extension == "dsi") && b.u8(0xC0) == 0x24 &&
         b.u8(0xC1) == 0xFF) {
-        return nintendoDs(d);
+        return nintendo_ds(d);
     }
-    return superNintendo(d);
+    return super_nintendo(d);
 }
 
 std::optional<RomMetadata> detect(const DetectorInput& d) {
     const ByteWindow& b = d.b;
     if (b.size() < 16) {
-        if (b.size() >= 8 && b.startsWith("WUX0")) return wiiUCompressed(d);
-        return handheldTail(d);
+        if (b.size() >= 8 && b.starts_with("WUX0")) return wii_u_compressed(d);
+        return handheld_tail(d);
     }
-    if (b.startsWith("NES\x1A")) return nes(d);
+    if (b.starts_with("NES\x1A")) return nes(d);
     if (b.size() >= 0x104 && b.matches(0x100, "HEAD")) {
         return d.make(ConsoleSystem::Switch, {}, {}, "Region-Free", "Switch Game Card (XCI)", "XCI Cartridge Image",
                       std::nullopt);
     }
-    if (b.startsWith("PFS0") && (d.extension == "nsp" || d.extension == "nsz" || d.extension == "pfs0")) {
+    if (b.starts_with("PFS0") && (d.extension == "nsp" || d.extension == "nsz" || d.extension == "pfs0")) {
         return d.make(ConsoleSystem::Switch, {}, {}, "Region-Free", "Switch Submission Package (NSP)",
                       "PFS0 Partition (" + decimal(*b.u32le(4)) + " entries)", std::nullopt);
     }
@@ -221,17 +221,17 @@ std::optional<RomMetadata> detect(const DetectorInput& d) {
             return d.make(ConsoleSystem::Switch, {}, "NRO0", "Region-Free", "Switch Homebrew (NRO)",
                           "ARM64 Relocatable Object", true);
         }
-        if (b.startsWith("NSO0")) {
+        if (b.starts_with("NSO0")) {
             return d.make(ConsoleSystem::Switch, {}, "NSO0", "Region-Free", "Switch Executable (NSO0)",
                           "ARM64 Switch Object", true);
         }
         if (b.size() >= 0x120 && (b.matches(0x100, "NCCH") || b.matches(0x100, "NCSD"))) {
             const bool ncsd = b.matches(0x100, "NCSD");
             const std::string label = ncsd ? "NCSD" : "NCCH";
-            return d.make(ConsoleSystem::N3ds, {}, productCode3ds(b, ncsd), "3DS", "Nintendo 3DS (" + label + ")",
+            return d.make(ConsoleSystem::N3ds, {}, product_code3ds(b, ncsd), "3DS", "Nintendo 3DS (" + label + ")",
                           label, std::nullopt);
         }
-        if (b.startsWith("3DSX")) {
+        if (b.starts_with("3DSX")) {
             return d.make(ConsoleSystem::N3ds, {}, "3DSX", "3DS", "Nintendo 3DS Homebrew Executable (3DSX)", "3DSX",
                           true);
         }
@@ -240,12 +240,14 @@ std::optional<RomMetadata> detect(const DetectorInput& d) {
                           "CIA 0x2020", true);
         }
     }
-    if (b.startsWith("WUP-")) {
-        return d.make(ConsoleSystem::WiiU, {}, b.cleanText(0, 10), "Wii U", "Wii U Disc Image (WUD)",
+    if (b.starts_with("WUP-")) {
+        return d.make(ConsoleSystem::WiiU, {}, b.clean_text(0, 10), "Wii U", "Wii U Disc Image (WUD)",
                       "WUP Optical Disc", true);
     }
-    if (b.startsWith("WUX0")) return wiiUCompressed(d);
-    if (b.startsWith(std::string_view("\x7F" "ELF\x01\x02\x01\xCA\xFE", 9))) {
+    if (b.starts_with("WUX0")) return wii_u_compressed(d);
+    if (b.starts_with(std::string_view("\x7F"
+                                       "ELF\x01\x02\x01\xCA\xFE",
+                                       9))) {
         return d.make(ConsoleSystem::WiiU, {}, "WIIU-RPX", "Wii U", "Wii U Executable (RPX)", "PowerPC Espresso RPX",
                       true);
     }
@@ -255,20 +257,20 @@ std::optional<RomMetadata> detect(const DetectorInput& d) {
                       "Dolphin Compressed Image (GCZ)", "GCZ Block Archive", true);
     }
     if (b.size() >= 96) {
-        if (auto disc = wiiOrGameCube(d)) return disc;
+        if (auto disc = wii_or_game_cube(d)) return disc;
     }
     if (b.size() >= 64) {
         if (auto cartridge = nintendo64(d)) return cartridge;
     }
     if (b.size() >= 0x150 && std::equal(kGameBoyLogo.begin(), kGameBoyLogo.end(), b.bytes().begin() + 0x104)) {
-        return gameBoy(d);
+        return game_boy(d);
     }
-    return handheldTail(d);
+    return handheld_tail(d);
 }
 
 // The text of the first element named `tag`, with line breaks and runs of white space collapsed and "&amp;"
 // decoded.
-std::optional<std::string> tagValue(std::string_view xml, std::string_view tag) {
+std::optional<std::string> tag_value(std::string_view xml, std::string_view tag) {
     const std::string open = "<" + std::string(tag);
     const std::size_t start = xml.find(open);
     if (start == std::string_view::npos) return std::nullopt;
@@ -294,11 +296,11 @@ std::optional<std::string> tagValue(std::string_view xml, std::string_view tag) 
     std::size_t i = 0;
     while (i < decoded.size()) {
         while (i < decoded.size() && (decoded[i] == ' ' || decoded[i] == '\t' || decoded[i] == '\v' || decoded[i] == '\f')) ++i;
-        const std::size_t wordStart = i;
+        const std::size_t word_start = i;
         while (i < decoded.size() && !(decoded[i] == ' ' || decoded[i] == '\t' || decoded[i] == '\v' || decoded[i] == '\f')) ++i;
-        if (i > wordStart) {
+        if (i > word_start) {
             if (!joined.empty()) joined += ' ';
-            joined.append(decoded, wordStart, i - wordStart);
+            joined.append(decoded, word_start, i - word_start);
         }
     }
     if (joined.empty()) return std::nullopt;
@@ -308,14 +310,14 @@ std::optional<std::string> tagValue(std::string_view xml, std::string_view tag) 
 }  // namespace
 
 std::optional<RomMetadata> detect_nintendo(std::string_view name, std::string_view extension,
-                                           std::span<const std::uint8_t> bytes, std::uint64_t fileSize) {
+                                           std::span<const std::uint8_t> bytes, std::uint64_t file_size) {
     const ByteWindow window(bytes);
-    return detect(DetectorInput{name, extension, window, fileSize});
+    return detect(DetectorInput{name, extension, window, file_size});
 }
 
-std::string nintendo_disc_region(std::string_view gameId) {
-    if (gameId.size() < 4) return "Multi / Unknown";
-    switch (gameId[3]) {
+std::string nintendo_disc_region(std::string_view game_id) {
+    if (game_id.size() < 4) return "Multi / Unknown";
+    switch (game_id[3]) {
     case 'D': case 'F': case 'I': case 'P': case 'S': return "Europe (PAL)";
     case 'E': return "North America (USA)";
     case 'J': return "Japan";
@@ -324,10 +326,10 @@ std::string nintendo_disc_region(std::string_view gameId) {
     }
 }
 
-std::optional<RomMetadata> detect_wua_footer(const ReadOnlyFile& file, std::string_view name, std::uint64_t fileSize) {
-    if (fileSize < 144) return std::nullopt;
-    const auto footer = file.readAt(fileSize - 4, 4);
-    if (!footer || footer->size() != 4 || !ByteWindow(*footer).startsWith("\x16\x9F\x52\xD6")) return std::nullopt;
+std::optional<RomMetadata> detect_wua_footer(const ReadOnlyFile& file, std::string_view name, std::uint64_t file_size) {
+    if (file_size < 144) return std::nullopt;
+    const auto footer = file.read_at(file_size - 4, 4);
+    if (!footer || footer->size() != 4 || !ByteWindow(*footer).starts_with("\x16\x9F\x52\xD6")) return std::nullopt;
     RomMetadata m;
     m.system = ConsoleSystem::WiiU;
     m.title = fallback_title_from_filename(name);
@@ -335,7 +337,7 @@ std::optional<RomMetadata> detect_wua_footer(const ReadOnlyFile& file, std::stri
     m.region = "Wii U";
     m.format = "Wii U Unified Archive (.WUA / ZArchive)";
     m.layout = "ZArchive (0x169F52D6)";
-    m.file_size_bytes = fileSize;
+    m.file_size_bytes = file_size;
     m.header_checksum_ok = true;
     m.detected_by_magic = true;
     return m;
@@ -343,9 +345,9 @@ std::optional<RomMetadata> detect_wua_footer(const ReadOnlyFile& file, std::stri
 
 WiiUMeta parse_wiiu_meta_xml(std::string_view xml) {
     WiiUMeta meta;
-    meta.title = tagValue(xml, "longname_en");
-    if (!meta.title) meta.title = tagValue(xml, "shortname_en");
-    meta.title_id = tagValue(xml, "title_id");
+    meta.title = tag_value(xml, "longname_en");
+    if (!meta.title) meta.title = tag_value(xml, "shortname_en");
+    meta.title_id = tag_value(xml, "title_id");
     return meta;
 }
 

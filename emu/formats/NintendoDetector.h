@@ -14,14 +14,13 @@ namespace zentaris::formats {
 // Nintendo cartridges, discs, containers and executables recognised from the leading bytes of a file.
 // `name` feeds the fallback title and the NKit name test, `extension` is lower case without the dot.
 std::optional<RomMetadata> detect_nintendo(std::string_view name, std::string_view extension,
-                                           std::span<const std::uint8_t> bytes, std::uint64_t fileSize);
+                                           std::span<const std::uint8_t> bytes, std::uint64_t file_size);
 
 // The region named by the fourth character of a Nintendo game id or product code.
-std::string nintendo_disc_region(std::string_view gameId);
+std::string nintendo_disc_region(std::string_view game_id);
 
 // A Wii U archive recognised by the four-byte footer magic at the very end of the file.
-std::optional<RomMetadata> detect_wua_footer(const ReadOnlyFile& file, std::string_view name,
-                                             std::uint64_t fileSize);
+std::optional<RomMetadata> detect_wua_footer(const ReadOnlyFile& file, std::string_view name, std::uint64_t file_size);
 
 struct WiiUMeta {
     std::optional<std::string> title;

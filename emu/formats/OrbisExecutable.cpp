@@ -21,15 +21,19 @@ constexpr std::uint32_t kPs4SelfMagic = 0x1D3D154F;
 constexpr std::uint32_t kPs5SelfMagic = 0xEEF51454;
 constexpr std::uint64_t kMaxHeadersExamined = 64;
 
-bool isElf64LittleEndian(const ByteWindow& b) {
-    return b.size() >= 64 && b.startsWith("\x7F" "ELF") && b.u8(4) == 2 && b.u8(5) == 1;
+bool is_elf64_little_endian(const ByteWindow& b) {
+    return b.size() >= 64 &&
+           b.starts_with(
+               "\x7F"
+               "ELF") &&
+           b.u8(4) == 2 && b.u8(5) == 1;
 }
 
-bool namesPs5Graphics(const std::vector<std::string>& libraries) {
+bool names_ps5_graphics(const std::vector<std::string>& libraries) {
     return std::find(libraries.begin(), libraries.end(), kPs5GraphicsLibrary) != libraries.end();
 }
 
-void takeSegmentFacts(OrbisBinaryInfo& info, OrbisSegmentFacts facts) {
+void take_segment_facts(OrbisBinaryInfo& info, OrbisSegmentFacts facts) {
     info.load_segment_count = facts.load_segment_count;
     info.has_dynlib_data = facts.has_dynlib_data;
     info.has_proc_param = facts.has_proc_param;
@@ -41,14 +45,14 @@ void takeSegmentFacts(OrbisBinaryInfo& info, OrbisSegmentFacts facts) {
 OrbisSegmentFacts inspect_orbis_elf64_segments(std::span<const std::uint8_t> bytes) {
     const ByteWindow b(bytes);
     OrbisSegmentFacts facts;
-    if (isElf64LittleEndian(b)) {
+    if (is_elf64_little_endian(b)) {
         const std::uint64_t phoff = *b.u64le(0x20);
         const std::uint64_t phentsize = *b.u16le(0x36);
         const std::uint64_t phnum = *b.u16le(0x38);
         if (phoff < b.size() && phentsize >= 56) {
             for (std::uint64_t i = 0; i < std::min(phnum, kMaxHeadersExamined); ++i) {
                 const std::uint64_t offset =
-                    checkedAdd(phoff, i * phentsize).value_or(std::numeric_limits<std::uint64_t>::max());
+                    checked_add(phoff, i * phentsize).value_or(std::numeric_limits<std::uint64_t>::max());
                 const auto type = b.u32le(offset);
                 if (!type) break;
                 if (*type == 1) {
@@ -85,19 +89,19 @@ std::optional<OrbisBinaryInfo> inspect_orbis_self_or_elf(std::span<const std::ui
         if (b.fits(elf, 64) && b.matches(elf, "\x7F" "ELF")) {
             if (b.u8(elf + 8) == 2) info.is_ps5 = true;
             info.entry_point = *b.u64le(elf + 0x18);
-            takeSegmentFacts(info, inspect_orbis_elf64_segments(b.from(elf)));
-            if (namesPs5Graphics(info.libraries)) info.is_ps5 = true;
+            take_segment_facts(info, inspect_orbis_elf64_segments(b.from(elf)));
+            if (names_ps5_graphics(info.libraries)) info.is_ps5 = true;
         }
         return info;
     }
-    if (!isElf64LittleEndian(b)) return std::nullopt;
+    if (!is_elf64_little_endian(b)) return std::nullopt;
     const std::uint16_t type = *b.u16le(0x10);
-    const bool consoleType = type >= 0xFE00 && type <= 0xFE18;
-    const bool freeBsdX64 = b.u8(7) == 9 && b.u16le(0x12) == 0x3E;
-    if (!consoleType && !freeBsdX64) return std::nullopt;
+    const bool console_type = type >= 0xFE00 && type <= 0xFE18;
+    const bool free_bsd_x64 = b.u8(7) == 9 && b.u16le(0x12) == 0x3E;
+    if (!console_type && !free_bsd_x64) return std::nullopt;
     info.entry_point = *b.u64le(0x18);
-    takeSegmentFacts(info, inspect_orbis_elf64_segments(bytes));
-    info.is_ps5 = b.u8(8) == 2 || namesPs5Graphics(info.libraries);
+    take_segment_facts(info, inspect_orbis_elf64_segments(bytes));
+    info.is_ps5 = b.u8(8) == 2 || names_ps5_graphics(info.libraries);
     return info;
 }
 

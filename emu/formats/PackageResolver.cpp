@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "core/text/AsciiCase.h"
+#include "core/text/PlatformWording.h"
 #include "core/text/Utf8.h"
 #include "emu/formats/ByteWindow.h"
 #include "emu/formats/FileIdentification.h"
@@ -14,7 +16,6 @@
 #include "emu/formats/PlayStationMetadata.h"
 #include "emu/formats/ReadOnlyFile.h"
 #include "emu/formats/SonyIsoReader.h"
-#include "core/text/PlatformWording.h"
 
 namespace zentaris::formats {
 namespace {
@@ -30,7 +31,7 @@ const char* const kNoLayoutMessage =
     "No recognized console game layout (PS1-PS5 eboot.bin / SYSTEM.CNF / PS3_GAME / Wii U code/*.rpx / Xbox "
     "default.xbe/xex) found inside folder";
 
-ResolveError fileError(const std::error_code& code, const fs::path& path) {
+ResolveError file_error(const std::error_code& code, const fs::path& path) {
     return ResolveError{code, code.message() + ": " + path_text(path)};
 }
 
@@ -38,9 +39,9 @@ std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> result;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && isAsciiSpace(line[i])) ++i;
+        while (i < line.size() && is_ascii_space(line[i])) ++i;
         const std::size_t start = i;
-        while (i < line.size() && !isAsciiSpace(line[i])) ++i;
+        while (i < line.size() && !is_ascii_space(line[i])) ++i;
         if (i > start) result.push_back(line.substr(start, i - start));
     }
     return result;
@@ -54,7 +55,7 @@ std::vector<std::string_view> lines(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         if (line.ends_with('\r')) line.remove_suffix(1);
-        result.push_back(trimAsciiSpace(line));
+        result.push_back(trim_ascii_space(line));
         start = end + 1;
     }
     return result;
@@ -68,7 +69,7 @@ std::optional<std::string_view> quoted(std::string_view line) {
     return line.substr(open + 1, close - open - 1);
 }
 
-std::optional<std::uint64_t> parseUnsigned(std::string_view word) {
+std::optional<std::uint64_t> parse_unsigned(std::string_view word) {
     if (word.starts_with('+')) word.remove_prefix(1);
     if (word.empty()) return std::nullopt;
     std::uint64_t value = 0;
@@ -82,9 +83,9 @@ struct SheetTarget {
     std::uint64_t count = 0;
 };
 
-std::optional<SheetTarget> m3uTarget(const std::vector<std::string_view>& sheetLines) {
+std::optional<SheetTarget> m3u_target(const std::vector<std::string_view>& sheet_lines) {
     SheetTarget target;
-    for (const std::string_view line : sheetLines) {
+    for (const std::string_view line : sheet_lines) {
         if (line.empty() || line.starts_with('#')) continue;
         if (target.count++ == 0) target.name = line;
     }
@@ -92,9 +93,9 @@ std::optional<SheetTarget> m3uTarget(const std::vector<std::string_view>& sheetL
     return target;
 }
 
-std::optional<SheetTarget> cueTarget(const std::vector<std::string_view>& sheetLines) {
-    for (const std::string_view line : sheetLines) {
-        if (line.size() <= 4 || !equalsIgnoringAsciiCase(line.substr(0, 4), "FILE")) continue;
+std::optional<SheetTarget> cue_target(const std::vector<std::string_view>& sheet_lines) {
+    for (const std::string_view line : sheet_lines) {
+        if (line.size() <= 4 || !tolvane::text::equalsIgnoringAsciiCase(line.substr(0, 4), "FILE")) continue;
         if (line.find('"') != std::string_view::npos) {
             if (const auto name = quoted(line)) return SheetTarget{std::string(*name), 0};
             continue;
@@ -105,12 +106,12 @@ std::optional<SheetTarget> cueTarget(const std::vector<std::string_view>& sheetL
     return std::nullopt;
 }
 
-std::optional<SheetTarget> gdiTarget(const std::vector<std::string_view>& sheetLines) {
-    std::optional<std::string> trackThree;
-    std::optional<std::string> dataTrack;
+std::optional<SheetTarget> gdi_target(const std::vector<std::string_view>& sheet_lines) {
+    std::optional<std::string> track_three;
+    std::optional<std::string> data_track;
     std::uint64_t count = 0;
-    for (std::size_t i = 1; i < sheetLines.size(); ++i) {
-        const std::string_view line = sheetLines[i];
+    for (std::size_t i = 1; i < sheet_lines.size(); ++i) {
+        const std::string_view line = sheet_lines[i];
         if (line.empty()) continue;
         const auto parts = words(line);
         std::optional<std::string_view> name;
@@ -121,69 +122,71 @@ std::optional<SheetTarget> gdiTarget(const std::vector<std::string_view>& sheetL
         }
         if (!name) continue;
         ++count;
-        if (!parts.empty() && parseUnsigned(parts[0]) == 3u) {
-            trackThree = std::string(*name);
+        if (!parts.empty() && parse_unsigned(parts[0]) == 3u) {
+            track_three = std::string(*name);
             break;
         }
-        if (!dataTrack && parts.size() >= 3 && parseUnsigned(parts[2]) == 4u) dataTrack = std::string(*name);
+        if (!data_track && parts.size() >= 3 && parse_unsigned(parts[2]) == 4u) data_track = std::string(*name);
     }
-    if (trackThree) return SheetTarget{*trackThree, count};
-    if (dataTrack) return SheetTarget{*dataTrack, count};
+    if (track_three) return SheetTarget{*track_three, count};
+    if (data_track) return SheetTarget{*data_track, count};
     return std::nullopt;
 }
 
-std::optional<std::string> readSheet(const fs::path& sheet) {
+std::optional<std::string> read_sheet(const fs::path& sheet) {
     const auto file = ReadOnlyFile::open(sheet);
     if (!file) return std::nullopt;
     const auto size = file->size();
     if (!size || *size > kSheetLimit) return std::nullopt;
-    const auto bytes = file->readAt(0, *size);
+    const auto bytes = file->read_at(0, *size);
     if (!bytes) return std::nullopt;
     std::string text(bytes->begin(), bytes->end());
     if (!tolvane::text::isValidUtf8(text)) return std::nullopt;
     return text;
 }
 
-fs::path visitKey(const fs::path& path) {
+fs::path visit_key(const fs::path& path) {
     std::error_code error;
     const fs::path canonical = fs::weakly_canonical(path, error);
     return error ? fs::absolute(path, error) : canonical;
 }
 
-std::optional<ResolvedGamePackage> resolveSheet(const fs::path& sheet, std::string_view extension, int nesting,
-                                                std::set<fs::path>& visited) {
+std::optional<ResolvedGamePackage> resolve_sheet(const fs::path& sheet, std::string_view extension, int nesting,
+                                                 std::set<fs::path>& visited) {
     // A sheet that is already being resolved names itself, directly or through another sheet.
-    if (nesting > kMaxSheetNesting || !visited.insert(visitKey(sheet)).second) return std::nullopt;
-    const auto text = readSheet(sheet);
+    if (nesting > kMaxSheetNesting || !visited.insert(visit_key(sheet)).second) return std::nullopt;
+    const auto text = read_sheet(sheet);
     if (!text) return std::nullopt;
     const fs::path folder = sheet.parent_path();
     if (sheet.filename().empty()) return std::nullopt;
-    const auto sheetLines = lines(*text);
+    const auto sheet_lines = lines(*text);
     const bool m3u = extension == "m3u";
-    const auto target = m3u ? m3uTarget(sheetLines) : extension == "cue" ? cueTarget(sheetLines) : gdiTarget(sheetLines);
+    const auto target = m3u                  ? m3u_target(sheet_lines)
+                        : extension == "cue" ? cue_target(sheet_lines)
+                                             : gdi_target(sheet_lines);
     if (!target) return std::nullopt;
 
     // A playlist may name discs anywhere; a cue or GDI sheet names tracks that travel with it.
-    std::optional<fs::path> targetPath;
+    std::optional<fs::path> target_path;
     if (m3u) {
-        targetPath = folder / fs::path(target->name);
+        target_path = folder / fs::path(target->name);
     } else {
-        targetPath = contained_path(folder.empty() ? fs::path(".") : folder, target->name);
+        target_path = contained_path(folder.empty() ? fs::path(".") : folder, target->name);
     }
     std::error_code error;
-    if (!targetPath || !fs::is_regular_file(*targetPath, error)) return std::nullopt;
+    if (!target_path || !fs::is_regular_file(*target_path, error)) return std::nullopt;
 
     ResolvedGamePackage package;
-    if (lower_extension(targetPath->filename().native()) == "cue") {
-        auto nested = resolveSheet(*targetPath, "cue", nesting + 1, visited);
+    if (lower_extension(target_path->filename().native()) == "cue") {
+        auto nested = resolve_sheet(*target_path, "cue", nesting + 1, visited);
         if (!nested) return std::nullopt;
         package = std::move(*nested);
     } else {
-        const auto file = ReadOnlyFile::open(*targetPath);
+        const auto file = ReadOnlyFile::open(*target_path);
         const auto size = file ? file->size() : std::nullopt;
-        const auto bytes = size ? file->readAt(0, std::min(*size, kIdentificationBytes)) : std::nullopt;
+        const auto bytes = size ? file->read_at(0, std::min(*size, kIdentificationBytes)) : std::nullopt;
         if (!bytes) return std::nullopt;
-        package.metadata = identify_bytes(utf8_file_name(*targetPath).value_or("disc.bin"), *bytes, *size);
+        package.metadata = identify_bytes(utf8_file_name(*target_path).value_or("disc.bin"), *bytes, *size);
         package.encryption_state = EncryptionState::OpticalDiscImage;
         package.is_directory = false;
     }
@@ -192,18 +195,18 @@ std::optional<ResolvedGamePackage> resolveSheet(const fs::path& sheet, std::stri
     if (metadata.title.empty() || metadata.title == "disc") {
         metadata.title = fallback_title_from_filename(utf8_file_name(sheet).value_or("Disc"));
     }
-    const std::string displayName(display_name(metadata.system));
+    const std::string system_name(display_name(metadata.system));
     if (m3u) {
         metadata.format = "Multi-Disc Playlist (.M3U \u00B7 " + decimal(target->count) + " disc" +
                           (target->count == 1 ? "" : "s") + ")";
-        package.boot_notes = "Resolved " + displayName + " multi-disc playlist (" + decimal(target->count) +
+        package.boot_notes = "Resolved " + system_name + " multi-disc playlist (" + decimal(target->count) +
                              " entries, first target `" + target->name + "`).";
     } else {
-        metadata.format = displayName + " Cue Sheet (.CUE)";
-        package.boot_notes = "Resolved " + displayName + " cue sheet targeting `" + target->name + "`.";
+        metadata.format = system_name + " Cue Sheet (.CUE)";
+        package.boot_notes = "Resolved " + system_name + " cue sheet targeting `" + target->name + "`.";
     }
     package.boot_entry_path = path_text(sheet);
-    package.metadata_path = path_text(*targetPath);
+    package.metadata_path = path_text(*target_path);
     return package;
 }
 
@@ -227,24 +230,24 @@ std::pair<EncryptionState, std::string> readiness(const RomMetadata& metadata) {
     }
 }
 
-std::optional<ResolvedGamePackage> wiiUFolder(const fs::path& folder) {
+std::optional<ResolvedGamePackage> wii_u_folder(const fs::path& folder) {
     std::error_code error;
     const fs::path code = folder / "code";
     if (!fs::is_directory(code, error)) return std::nullopt;
     std::optional<fs::path> executable;
     for (fs::directory_iterator it(code, error), end; !error && it != end; it.increment(error)) {
         const std::string extension = it->path().extension().native();
-        if (extension.size() == 4 && equalsIgnoringAsciiCase(extension, ".rpx")) {
+        if (extension.size() == 4 && tolvane::text::equalsIgnoringAsciiCase(extension, ".rpx")) {
             executable = it->path();
             break;
         }
     }
     if (!executable) return std::nullopt;
-    const fs::path metaXml = folder / "meta" / "meta.xml";
-    const bool hasMeta = fs::is_regular_file(metaXml, error);
+    const fs::path meta_xml = folder / "meta" / "meta.xml";
+    const bool has_meta = fs::is_regular_file(meta_xml, error);
     WiiUMeta meta;
-    if (hasMeta) {
-        if (const auto text = readSheet(metaXml)) meta = parse_wiiu_meta_xml(*text);
+    if (has_meta) {
+        if (const auto text = read_sheet(meta_xml)) meta = parse_wiiu_meta_xml(*text);
     }
     ResolvedGamePackage package;
     RomMetadata& m = package.metadata;
@@ -264,20 +267,20 @@ std::optional<ResolvedGamePackage> wiiUFolder(const fs::path& folder) {
     m.detected_by_magic = true;
     m.header_checksum_ok = true;
     package.boot_entry_path = path_text(*executable);
-    if (hasMeta) package.metadata_path = path_text(metaXml);
+    if (has_meta) package.metadata_path = path_text(meta_xml);
     package.boot_notes = "Wii U code/*.rpx boot executable resolved for Cemu.";
     package.is_directory = true;
     package.encryption_state = EncryptionState::ReadyUnencrypted;
     return package;
 }
 
-Resolved<ResolvedGamePackage> resolveFolder(const fs::path& folder) {
-    if (auto playStation = detect_playstation_directory(folder)) return {std::move(playStation), {}};
-    if (auto wiiU = wiiUFolder(folder)) return {std::move(wiiU), {}};
+Resolved<ResolvedGamePackage> resolve_folder(const fs::path& folder) {
+    if (auto play_station = detect_playstation_directory(folder)) return {std::move(play_station), {}};
+    if (auto wii_u = wii_u_folder(folder)) return {std::move(wii_u), {}};
     const std::pair<std::string_view, ConsoleSystem> loaders[] = {{"default.xex", ConsoleSystem::Xbox360},
                                                                   {"default.xbe", ConsoleSystem::Xbox}};
-    for (const auto& [fileName, system] : loaders) {
-        const fs::path loader = folder / fileName;
+    for (const auto& [file_name, system] : loaders) {
+        const fs::path loader = folder / file_name;
         std::error_code error;
         if (!fs::is_regular_file(loader, error)) continue;
         auto resolved = resolve_path(loader);
@@ -285,24 +288,24 @@ Resolved<ResolvedGamePackage> resolveFolder(const fs::path& folder) {
         resolved.value->metadata.system = system;
         resolved.value->is_directory = true;
         resolved.value->boot_notes = "Resolved " + std::string(display_name(system)) + " loader `" +
-                                     std::string(fileName) + "` inside unpacked folder.";
+                                     std::string(file_name) + "` inside unpacked folder.";
         return resolved;
     }
     return {std::nullopt, ResolveError{std::make_error_code(std::errc::no_such_file_or_directory), kNoLayoutMessage}};
 }
 
-std::optional<ResolvedGamePackage> specialFileName(const fs::path& path) {
+std::optional<ResolvedGamePackage> special_file_name(const fs::path& path) {
     const auto name = utf8_file_name(path);
     if (!name || !path.has_parent_path()) return std::nullopt;
-    const std::string lower = asciiLower(*name);
+    const std::string lower = tolvane::text::asciiLowercased(*name);
     const fs::path parent = path.parent_path();
-    const bool metadataFile = lower == "param.sfo" || lower == "param.json";
-    const bool bootFile = lower == "eboot.bin" || lower == "system.cnf";
-    if (!metadataFile && !bootFile) return std::nullopt;
+    const bool metadata_file = lower == "param.sfo" || lower == "param.json";
+    const bool boot_file = lower == "eboot.bin" || lower == "system.cnf";
+    if (!metadata_file && !boot_file) return std::nullopt;
     std::vector<fs::path> folders{parent};
     if (parent.has_parent_path() && parent.parent_path() != parent) {
         // A metadata file sits one level below the game root (sce_sys, PS3_GAME); a boot file at the root.
-        if (metadataFile) {
+        if (metadata_file) {
             folders.insert(folders.begin(), parent.parent_path());
         } else {
             folders.push_back(parent.parent_path());
@@ -318,7 +321,7 @@ std::optional<ResolvedGamePackage> specialFileName(const fs::path& path) {
 
 std::optional<ResolvedGamePackage> resolve_playlist_or_cue(const fs::path& sheet, std::string_view extension) {
     std::set<fs::path> visited;
-    return resolveSheet(sheet, extension, 0, visited);
+    return resolve_sheet(sheet, extension, 0, visited);
 }
 
 Resolved<ResolvedGamePackage> resolve_path(const fs::path& path) {
@@ -326,10 +329,10 @@ Resolved<ResolvedGamePackage> resolve_path(const fs::path& path) {
     const fs::file_status status = fs::status(path, error);
     if (error || !fs::exists(status)) {
         if (!error) error = std::make_error_code(std::errc::no_such_file_or_directory);
-        return {std::nullopt, fileError(error, path)};
+        return {std::nullopt, file_error(error, path)};
     }
-    if (fs::is_directory(status)) return resolveFolder(path);
-    if (auto package = specialFileName(path)) return {std::move(package), {}};
+    if (fs::is_directory(status)) return resolve_folder(path);
+    if (auto package = special_file_name(path)) return {std::move(package), {}};
 
     const std::string extension = lower_extension(path.native());
     if (extension == "m3u" || extension == "cue" || extension == "gdi") {
@@ -337,11 +340,11 @@ Resolved<ResolvedGamePackage> resolve_path(const fs::path& path) {
     }
 
     const auto file = ReadOnlyFile::open(path, error);
-    if (!file) return {std::nullopt, fileError(error, path)};
+    if (!file) return {std::nullopt, file_error(error, path)};
     const auto size = file->size(error);
-    if (!size) return {std::nullopt, fileError(error, path)};
-    const auto bytes = file->readAt(0, std::min(*size, kIdentificationBytes), error);
-    if (!bytes) return {std::nullopt, fileError(error, path)};
+    if (!size) return {std::nullopt, file_error(error, path)};
+    const auto bytes = file->read_at(0, std::min(*size, kIdentificationBytes), error);
+    if (!bytes) return {std::nullopt, file_error(error, path)};
     const std::string name = utf8_file_name(path).value_or("unknown");
 
     ResolvedGamePackage package;

@@ -28,8 +28,8 @@ std::optional<std::filesystem::path> contained_path(const std::filesystem::path&
     if (error) return joined;
     const auto target = std::filesystem::weakly_canonical(joined, error);
     if (error) return joined;
-    const auto [baseEnd, targetAt] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
-    if (baseEnd != base.end()) return std::nullopt;
+    const auto [base_end, target_at] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    if (base_end != base.end()) return std::nullopt;
     return joined;
 }
 

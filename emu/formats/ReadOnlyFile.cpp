@@ -12,7 +12,7 @@
 namespace zentaris::formats {
 namespace {
 
-std::error_code lastError() { return std::error_code(errno, std::generic_category()); }
+std::error_code last_error() { return std::error_code(errno, std::generic_category()); }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::filesystem::path& path
         descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
-        error = lastError();
+        error = last_error();
         return std::nullopt;
     }
     return ReadOnlyFile(descriptor);
@@ -50,7 +50,7 @@ ReadOnlyFile::~ReadOnlyFile() {
 std::optional<std::uint64_t> ReadOnlyFile::size(std::error_code& error) const {
     struct stat info {};
     if (::fstat(descriptor_, &info) != 0) {
-        error = lastError();
+        error = last_error();
         return std::nullopt;
     }
     return info.st_size < 0 ? 0 : static_cast<std::uint64_t>(info.st_size);
@@ -61,8 +61,8 @@ std::optional<std::uint64_t> ReadOnlyFile::size() const {
     return size(ignored);
 }
 
-std::optional<std::vector<std::uint8_t>> ReadOnlyFile::readAt(std::uint64_t offset, std::uint64_t count,
-                                                              std::error_code& error) const {
+std::optional<std::vector<std::uint8_t>> ReadOnlyFile::read_at(std::uint64_t offset, std::uint64_t count,
+                                                               std::error_code& error) const {
     if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
         error = std::make_error_code(std::errc::invalid_argument);
         return std::nullopt;
@@ -81,16 +81,16 @@ std::optional<std::vector<std::uint8_t>> ReadOnlyFile::readAt(std::uint64_t offs
         } while (got < 0 && errno == EINTR);
     }
     if (got < 0) {
-        error = lastError();
+        error = last_error();
         return std::nullopt;
     }
     buffer.resize(static_cast<std::size_t>(got));
     return buffer;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadOnlyFile::readAt(std::uint64_t offset, std::uint64_t count) const {
+std::optional<std::vector<std::uint8_t>> ReadOnlyFile::read_at(std::uint64_t offset, std::uint64_t count) const {
     std::error_code ignored;
-    return readAt(offset, count, ignored);
+    return read_at(offset, count, ignored);
 }
 
 }  // namespace zentaris::formats

@@ -28,9 +28,9 @@ public:
     // One read of at most `count` bytes at `offset`; a short read is not retried. Nothing on a read error
     // or an offset the platform cannot address. A file that cannot be positioned (a named pipe) is read
     // once where it stands when `offset` is 0, and gives nothing at any other offset.
-    std::optional<std::vector<std::uint8_t>> readAt(std::uint64_t offset, std::uint64_t count,
-                                                    std::error_code& error) const;
-    std::optional<std::vector<std::uint8_t>> readAt(std::uint64_t offset, std::uint64_t count) const;
+    std::optional<std::vector<std::uint8_t>> read_at(std::uint64_t offset, std::uint64_t count,
+                                                     std::error_code& error) const;
+    std::optional<std::vector<std::uint8_t>> read_at(std::uint64_t offset, std::uint64_t count) const;
 
 private:
     explicit ReadOnlyFile(int descriptor) : descriptor_(descriptor) {}

@@ -18,15 +18,15 @@ constexpr std::array<StateTexts, 5> kStates{{
     {"cartridge_rom", "Cartridge ROM"},
 }};
 
-const StateTexts& textsOf(EncryptionState state) {
+const StateTexts& texts_of(EncryptionState state) {
     const auto index = static_cast<std::size_t>(state);
     return kStates[index < kStates.size() ? index : 0];
 }
 
 }  // namespace
 
-std::string_view token(EncryptionState state) { return textsOf(state).token; }
+std::string_view token(EncryptionState state) { return texts_of(state).token; }
 
-std::string_view label(EncryptionState state) { return textsOf(state).label; }
+std::string_view label(EncryptionState state) { return texts_of(state).label; }
 
 }  // namespace zentaris::formats

@@ -29,9 +29,9 @@ struct IsoDirEntry {
 // folder's PARAM.SFO or the SYSTEM.CNF. `header` is what the caller already read from the start of the
 // file. Returns the identification and a note on how the boot file was found.
 std::optional<std::pair<RomMetadata, std::string>> inspect_sony_iso_stream(const ReadOnlyFile& file,
-                                                                          std::string_view name,
-                                                                          std::uint64_t fileSize,
-                                                                          std::span<const std::uint8_t> header);
+                                                                           std::string_view name,
+                                                                           std::uint64_t file_size,
+                                                                           std::span<const std::uint8_t> header);
 
 // The records of one directory extent; the self and parent records are left out.
 std::vector<IsoDirEntry> parse_directory_records(std::span<const std::uint8_t> extent);

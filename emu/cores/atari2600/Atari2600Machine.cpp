@@ -13,7 +13,8 @@ constexpr int kMaxProcessorCyclesPerFrame = 2 * kLinesPerFrame * kClocksPerLine 
 }  // namespace
 
 Atari2600Machine::Atari2600Machine(Atari2600Cartridge cartridge_)
-    : cartridge(std::move(cartridge_)), cpu(mos6502::Variant{.decimalMode = true, .cycles = &mos6502::publishedCycleTable()}) {
+    : cartridge(std::move(cartridge_)),
+      cpu(mos6502::Variant{.decimal_mode = true, .cycles = &mos6502::published_cycle_table()}) {
     power_on();
 }
 

@@ -80,9 +80,9 @@ std::vector<std::uint8_t> save_state_image(const Atari2600Machine& machine, std:
 
 bool load_state_image(std::span<const std::uint8_t> bytes, Atari2600Machine& machine, std::uint64_t& frame_count) {
     StateReader in(bytes);
-    if (bytes.size() < kStateImageSize || !in.startsWith(kImageMagic)) return false;
+    if (bytes.size() < kStateImageSize || !in.starts_with(kImageMagic)) return false;
     StateReader extension(bytes.subspan(kStateImageSize));
-    const bool has_extension = extension.startsWith(kExtensionMagic);
+    const bool has_extension = extension.starts_with(kExtensionMagic);
     if (has_extension && !extension_fits(extension)) return false;
 
     auto& r = machine.cpu.regs;

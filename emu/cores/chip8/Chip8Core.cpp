@@ -27,7 +27,7 @@ constexpr std::uint8_t kDark[4] = {12, 16, 24, 255};
 
 // Pad buttons (libretro joypad bits) and the keypad keys they press.
 struct KeyBinding {
-    int padBit;
+    int pad_bit;
     int key;
 };
 constexpr KeyBinding kKeyBindings[] = {
@@ -66,11 +66,11 @@ void Chip8Core::reset() {
     v_.fill(0);
     i_ = 0;
     sp_ = 0;
-    delayTimer_ = 0;
-    soundTimer_ = 0;
+    delay_timer_ = 0;
+    sound_timer_ = 0;
     stack_.fill(0);
     display_.fill(0);
-    frameCount_ = 0;
+    frame_count_ = 0;
     pc_ = kProgramAddress;
     paint();
 }
@@ -79,7 +79,7 @@ void Chip8Core::set_input(std::uint32_t port, PadInput input) {
     if (port != 0) return;
     keys_.fill(0);
     for (const auto& binding : kKeyBindings) {
-        if (pad::held(input, binding.padBit)) keys_[binding.key] = 1;
+        if (pad::held(input, binding.pad_bit)) keys_[binding.key] = 1;
     }
 }
 
@@ -94,9 +94,9 @@ void Chip8Core::step_frame() {
         pc_ = static_cast<std::uint16_t>(pc_ + 2);
         execute(opcode, address);
     }
-    if (delayTimer_ != 0) --delayTimer_;
-    if (soundTimer_ != 0) --soundTimer_;
-    ++frameCount_;
+    if (delay_timer_ != 0) --delay_timer_;
+    if (sound_timer_ != 0) --sound_timer_;
+    ++frame_count_;
     paint();
 }
 
@@ -128,26 +128,26 @@ void Chip8Core::execute(std::uint16_t opcode, std::uint16_t address) {
         case 0x5: skip(v_[x] == v_[y]); break;
         case 0x6: v_[x] = nn; break;
         case 0x7: v_[x] = static_cast<std::uint8_t>(v_[x] + nn); break;
-        case 0x8: executeArithmetic(x, y, n); break;
+        case 0x8: execute_arithmetic(x, y, n); break;
         case 0x9: skip(v_[x] != v_[y]); break;
         case 0xA: i_ = nnn; break;
         case 0xB: pc_ = static_cast<std::uint16_t>(nnn + v_[0]); break;
         case 0xC:
-            randomState_ = randomState_ * 1664525U + 1013904223U;
-            v_[x] = static_cast<std::uint8_t>(nn & ((randomState_ >> 16) & 0xFF));
+            random_state_ = random_state_ * 1664525U + 1013904223U;
+            v_[x] = static_cast<std::uint8_t>(nn & ((random_state_ >> 16) & 0xFF));
             break;
         case 0xD: draw(x, y, n); break;
         case 0xE:
             if (nn == 0x9E) skip(keys_[v_[x] & 0xF] != 0);
             if (nn == 0xA1) skip(keys_[v_[x] & 0xF] == 0);
             break;
-        default: executeMisc(x, nn, address); break;
+        default: execute_misc(x, nn, address); break;
     }
 }
 
 // The flag of 8XY4, 8XY5 and 8XY7 is written after the result and that of 8XY6 and 8XYE before it, so with
 // X = F the later write is what stays.
-void Chip8Core::executeArithmetic(std::uint8_t x, std::uint8_t y, std::uint8_t n) {
+void Chip8Core::execute_arithmetic(std::uint8_t x, std::uint8_t y, std::uint8_t n) {
     const std::uint8_t vx = v_[x];
     const std::uint8_t vy = v_[y];
     switch (n) {
@@ -179,20 +179,20 @@ void Chip8Core::executeArithmetic(std::uint8_t x, std::uint8_t y, std::uint8_t n
     }
 }
 
-void Chip8Core::executeMisc(std::uint8_t x, std::uint8_t nn, std::uint16_t address) {
+void Chip8Core::execute_misc(std::uint8_t x, std::uint8_t nn, std::uint16_t address) {
     switch (nn) {
-        case 0x07: v_[x] = delayTimer_; break;
-        case 0x0A: {
-            const auto pressed = std::find(keys_.begin(), keys_.end(), 1);
-            if (pressed == keys_.end()) {
-                pc_ = address;  // waits: the same instruction runs again in the next slot
-            } else {
-                v_[x] = static_cast<std::uint8_t>(pressed - keys_.begin());
-            }
-            break;
+    case 0x07: v_[x] = delay_timer_; break;
+    case 0x0A: {
+        const auto pressed = std::find(keys_.begin(), keys_.end(), 1);
+        if (pressed == keys_.end()) {
+            pc_ = address;  // waits: the same instruction runs again in the next slot
+        } else {
+            v_[x] = static_cast<std::uint8_t>(pressed - keys_.begin());
         }
-        case 0x15: delayTimer_ = v_[x]; break;
-        case 0x18: soundTimer_ = v_[x]; break;
+        break;
+        }
+        case 0x15: delay_timer_ = v_[x]; break;
+        case 0x18: sound_timer_ = v_[x]; break;
         case 0x1E: i_ = static_cast<std::uint16_t>(i_ + v_[x]); break;
         case 0x29: i_ = static_cast<std::uint16_t>(kFontAddress + 5 * (v_[x] & 0xF)); break;
         case 0x33:
@@ -249,8 +249,8 @@ Outcome<std::vector<std::uint8_t>> Chip8Core::save_state() {
     image.u16(i_);
     image.u16(pc_);
     image.u8(sp_);
-    image.u8(delayTimer_);
-    image.u8(soundTimer_);
+    image.u8(delay_timer_);
+    image.u8(sound_timer_);
     for (auto entry : stack_) image.u16(entry);
     image.bytes(display_);
     return Outcome<std::vector<std::uint8_t>>::success(image.take());
@@ -258,7 +258,7 @@ Outcome<std::vector<std::uint8_t>> Chip8Core::save_state() {
 
 FailureText Chip8Core::load_state(std::span<const std::uint8_t> bytes) {
     StateReader image(bytes);
-    if (bytes.size() < kStateSize || !image.startsWith(std::string_view(kStateMagic, 4))) {
+    if (bytes.size() < kStateSize || !image.starts_with(std::string_view(kStateMagic, 4))) {
         return "Invalid CHIP-8 save state";
     }
     // The stack holds 16 return addresses; a larger count would make a return read past it.
@@ -271,8 +271,8 @@ FailureText Chip8Core::load_state(std::span<const std::uint8_t> bytes) {
     i_ = image.u16();
     pc_ = image.u16();
     sp_ = image.u8();
-    delayTimer_ = image.u8();
-    soundTimer_ = image.u8();
+    delay_timer_ = image.u8();
+    sound_timer_ = image.u8();
     for (auto& entry : stack_) entry = image.u16();
     image.bytes(display_);
     paint();

@@ -33,14 +33,14 @@ public:
     const Framebuffer& framebuffer() const override { return framebuffer_; }
     Outcome<std::vector<std::uint8_t>> save_state() override;
     FailureText load_state(std::span<const std::uint8_t> bytes) override;
-    std::uint64_t frame_count() const override { return frameCount_; }
+    std::uint64_t frame_count() const override { return frame_count_; }
 
 private:
     Chip8Core(std::span<const std::uint8_t> program, std::string title);
 
     void execute(std::uint16_t opcode, std::uint16_t address);
-    void executeArithmetic(std::uint8_t x, std::uint8_t y, std::uint8_t n);
-    void executeMisc(std::uint8_t x, std::uint8_t nn, std::uint16_t address);
+    void execute_arithmetic(std::uint8_t x, std::uint8_t y, std::uint8_t n);
+    void execute_misc(std::uint8_t x, std::uint8_t nn, std::uint16_t address);
     void draw(std::uint8_t x, std::uint8_t y, std::uint8_t rows);
     void paint();
 
@@ -54,11 +54,11 @@ private:
     std::uint16_t pc_ = 0x200;
     std::uint8_t sp_ = 0;
     std::array<std::uint16_t, 16> stack_{};
-    std::uint8_t delayTimer_ = 0;
-    std::uint8_t soundTimer_ = 0;
+    std::uint8_t delay_timer_ = 0;
+    std::uint8_t sound_timer_ = 0;
     std::array<std::uint8_t, 64 * 32> display_{};
-    std::uint64_t frameCount_ = 0;
-    std::uint32_t randomState_ = 0x12345678;
+    std::uint64_t frame_count_ = 0;
+    std::uint32_t random_state_ = 0x12345678;
 };
 
 }  // namespace zentaris::chip8

@@ -80,9 +80,9 @@ bool extension_fits(StateReader reader, std::size_t ram_size) {
 
 bool load_state_image(std::span<const std::uint8_t> bytes, GameBoyMachine& machine, sm83::Sm83State& cpu) {
     StateReader in(bytes);
-    if (bytes.size() < kStateImageSize || !in.startsWith(kImageMagic)) return false;
+    if (bytes.size() < kStateImageSize || !in.starts_with(kImageMagic)) return false;
     StateReader extension(bytes.subspan(kStateImageSize));
-    const bool has_extension = extension.startsWith(kExtensionMagic);
+    const bool has_extension = extension.starts_with(kExtensionMagic);
     auto& cartridge = machine.cartridge;
     if (has_extension && !extension_fits(extension, cartridge.ram().size())) return false;
 

@@ -20,57 +20,57 @@ public:
     // Fails with the loader's texts for a missing magic or truncated PRG.
     static Outcome<NesCartridge> from_ines(std::span<const std::uint8_t> image);
 
-    std::uint8_t readPrg(std::uint16_t address) const {
-        return prg_[prgWindow_[(address >> 14) & 1] + (address & 0x3FFF)];
+    std::uint8_t read_prg(std::uint16_t address) const {
+        return prg_[prg_window_[(address >> 14) & 1] + (address & 0x3FFF)];
     }
-    void writePrg(std::uint16_t address, std::uint8_t value);
+    void write_prg(std::uint16_t address, std::uint8_t value);
 
     // Pattern memory 0x0000 to 0x1FFF with the CHR bank applied.
-    std::uint8_t readChr(std::uint16_t address) const { return chr_[chrOffset_ + (address & 0x1FFF)]; }
+    std::uint8_t read_chr(std::uint16_t address) const { return chr_[chr_offset_ + (address & 0x1FFF)]; }
     // Stores only into CHR RAM, without the bank.
-    void writeChr(std::uint16_t address, std::uint8_t value) {
-        if (chrIsRam_) chr_[address % chr_.size()] = value;
+    void write_chr(std::uint16_t address, std::uint8_t value) {
+        if (chr_is_ram_) chr_[address % chr_.size()] = value;
     }
 
     // Power-on and reset: bank registers 0; the MMC1 serial port and control register and the mirroring
     // keep their values across a reset.
-    void resetBanks();
+    void reset_banks();
 
     std::uint8_t mapper() const { return mapper_; }
-    bool verticalMirroring() const { return verticalMirroring_; }
-    bool chrIsRam() const { return chrIsRam_; }
+    bool vertical_mirroring() const { return vertical_mirroring_; }
+    bool chr_is_ram() const { return chr_is_ram_; }
 
     // The registers a save state carries beside the machine image.
     struct Registers {
         std::uint8_t mapper = 0;
-        std::uint64_t prgBank = 0;
-        std::uint64_t chrBank = 0;
-        std::uint8_t mmc1Shift = 0x10;
-        std::uint8_t mmc1Control = 0x0C;
-        bool verticalMirroring = false;
+        std::uint64_t prg_bank = 0;
+        std::uint64_t chr_bank = 0;
+        std::uint8_t mmc1_shift = 0x10;
+        std::uint8_t mmc1_control = 0x0C;
+        bool vertical_mirroring = false;
     };
     Registers registers() const;
-    void setRegisters(const Registers& registers);
-    std::span<const std::uint8_t> chrRam() const;
-    void setChrRam(std::span<const std::uint8_t> bytes);
+    void set_registers(const Registers& registers);
+    std::span<const std::uint8_t> chr_ram() const;
+    void set_chr_ram(std::span<const std::uint8_t> bytes);
 
 private:
     NesCartridge() = default;
 
-    void writeMmc1(std::uint16_t address, std::uint8_t value);
-    void updateWindows();
+    void write_mmc1(std::uint16_t address, std::uint8_t value);
+    void update_windows();
 
     std::vector<std::uint8_t> prg_;
     std::vector<std::uint8_t> chr_;
-    bool chrIsRam_ = false;
+    bool chr_is_ram_ = false;
     std::uint8_t mapper_ = 0;
-    bool verticalMirroring_ = false;
-    std::uint64_t prgBank_ = 0;
-    std::uint64_t chrBank_ = 0;
-    std::uint8_t mmc1Shift_ = 0x10;
-    std::uint8_t mmc1Control_ = 0x0C;
-    std::size_t prgWindow_[2] = {0, 0};
-    std::size_t chrOffset_ = 0;
+    bool vertical_mirroring_ = false;
+    std::uint64_t prg_bank_ = 0;
+    std::uint64_t chr_bank_ = 0;
+    std::uint8_t mmc1_shift_ = 0x10;
+    std::uint8_t mmc1_control_ = 0x0C;
+    std::size_t prg_window_[2] = {0, 0};
+    std::size_t chr_offset_ = 0;
 };
 
 }  // namespace zentaris::nes

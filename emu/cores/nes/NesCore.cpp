@@ -20,42 +20,44 @@ Outcome<std::unique_ptr<NesCore>> NesCore::from_ines(std::span<const std::uint8_
 }
 
 NesCore::NesCore(NesCartridge cartridge, std::string title)
-    : title_(std::move(title)), machine_(std::move(cartridge)), cpu_(mos6502::Variant{false, &mos6502::nesCycleTable()}) {
+    : title_(std::move(title)),
+      machine_(std::move(cartridge)),
+      cpu_(mos6502::Variant{false, &mos6502::nes_cycle_table()}) {
     reset();
 }
 
 void NesCore::reset() {
-    machine_.clearMemories();
-    machine_.cartridge.resetBanks();
+    machine_.clear_memories();
+    machine_.cartridge.reset_banks();
     cpu_.power_on(machine_);
-    frameCount_ = 0;
+    frame_count_ = 0;
 }
 
 void NesCore::set_input(std::uint32_t port, PadInput input) {
     if (port == 0) machine_.pad = input;
 }
 
-void NesCore::runCycles(int cycles) {
+void NesCore::run_cycles(int cycles) {
     int spent = 0;
     while (spent < cycles) spent += cpu_.step(machine_);
 }
 
 void NesCore::step_frame() {
-    machine_.ppuStatus &= 0x7F;
-    runCycles(kVisibleCycles);
-    renderFrame(machine_, framebuffer_);
-    machine_.ppuStatus |= 0x80;
-    if ((machine_.ppuCtrl & 0x80) != 0) cpu_.nmi(machine_);
-    runCycles(kVerticalBlankCycles);
-    ++frameCount_;
+    machine_.ppu_status &= 0x7F;
+    run_cycles(kVisibleCycles);
+    render_frame(machine_, framebuffer_);
+    machine_.ppu_status |= 0x80;
+    if ((machine_.ppu_ctrl & 0x80) != 0) cpu_.nmi(machine_);
+    run_cycles(kVerticalBlankCycles);
+    ++frame_count_;
 }
 
 Outcome<std::vector<std::uint8_t>> NesCore::save_state() {
-    return Outcome<std::vector<std::uint8_t>>::success(writeStateImage(machine_, cpu_.regs));
+    return Outcome<std::vector<std::uint8_t>>::success(write_state_image(machine_, cpu_.regs));
 }
 
 FailureText NesCore::load_state(std::span<const std::uint8_t> bytes) {
-    if (!readStateImage(bytes, machine_, cpu_.regs)) return "Invalid NES save state";
+    if (!read_state_image(bytes, machine_, cpu_.regs)) return "Invalid NES save state";
     return std::nullopt;
 }
 

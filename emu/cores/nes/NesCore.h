@@ -32,23 +32,23 @@ public:
     const Framebuffer& framebuffer() const override { return framebuffer_; }
     Outcome<std::vector<std::uint8_t>> save_state() override;
     FailureText load_state(std::span<const std::uint8_t> bytes) override;
-    std::uint64_t frame_count() const override { return frameCount_; }
+    std::uint64_t frame_count() const override { return frame_count_; }
 
     // The machine, for tests that look inside.
     const NesMachine& machine() const { return machine_; }
     NesMachine& machine() { return machine_; }
-    mos6502::Registers& cpuRegisters() { return cpu_.regs; }
+    mos6502::Registers& cpu_registers() { return cpu_.regs; }
 
 private:
     NesCore(NesCartridge cartridge, std::string title);
 
-    void runCycles(int cycles);
+    void run_cycles(int cycles);
 
     std::string title_;
     NesMachine machine_;
     mos6502::Cpu<NesMachine> cpu_;
     Framebuffer framebuffer_{256, 240};
-    std::uint64_t frameCount_ = 0;
+    std::uint64_t frame_count_ = 0;
 };
 
 }  // namespace zentaris::nes

@@ -7,6 +7,6 @@ namespace zentaris::nes {
 
 // Draws the whole picture at once from the picture unit's registers and memories: backdrop, then the
 // background (PPUMASK bit 3), then the 64 sprites (PPUMASK bit 4), lower sprite numbers on top.
-void renderFrame(const NesMachine& machine, Framebuffer& frame);
+void render_frame(const NesMachine& machine, Framebuffer& frame);
 
 }  // namespace zentaris::nes

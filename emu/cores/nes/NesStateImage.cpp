@@ -15,7 +15,7 @@ constexpr std::size_t kBlockHeaderSize = 4 + 1 + 4 + 4 + 1 + 1 + 1 + 2;
 
 struct Block {
     NesCartridge::Registers registers;
-    std::span<const std::uint8_t> chrRam;
+    std::span<const std::uint8_t> chr_ram;
 };
 
 // The cartridge block after the image, when there is one. Absent when the bytes after the image do not
@@ -26,33 +26,33 @@ struct BlockRead {
     Block block;
 };
 
-BlockRead readBlock(std::span<const std::uint8_t> bytes) {
+BlockRead read_block(std::span<const std::uint8_t> bytes) {
     BlockRead result;
     if (bytes.size() <= kImageSize) return result;
     StateReader reader(bytes.subspan(kImageSize));
-    if (!reader.startsWith(kBlockMagic)) return result;
+    if (!reader.starts_with(kBlockMagic)) return result;
     result.present = true;
     if (reader.remaining() < kBlockHeaderSize) return result;
     reader.skip(kBlockMagic.size());
     auto& registers = result.block.registers;
     registers.mapper = reader.u8();
-    registers.prgBank = reader.u32();
-    registers.chrBank = reader.u32();
-    registers.mmc1Shift = reader.u8();
-    registers.mmc1Control = reader.u8();
-    registers.verticalMirroring = reader.u8() != 0;
-    const std::size_t chrRamLength = reader.u16();
-    if (reader.remaining() < chrRamLength) return result;
-    result.block.chrRam = reader.rest().first(chrRamLength);
+    registers.prg_bank = reader.u32();
+    registers.chr_bank = reader.u32();
+    registers.mmc1_shift = reader.u8();
+    registers.mmc1_control = reader.u8();
+    registers.vertical_mirroring = reader.u8() != 0;
+    const std::size_t chr_ram_length = reader.u16();
+    if (reader.remaining() < chr_ram_length) return result;
+    result.block.chr_ram = reader.rest().first(chr_ram_length);
     result.valid = true;
     return result;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> writeStateImage(const NesMachine& machine, const mos6502::Registers& cpu) {
-    const auto chrRam = machine.cartridge.chrRam();
-    StateWriter image(kImageSize + kBlockHeaderSize + chrRam.size());
+std::vector<std::uint8_t> write_state_image(const NesMachine& machine, const mos6502::Registers& cpu) {
+    const auto chr_ram = machine.cartridge.chr_ram();
+    StateWriter image(kImageSize + kBlockHeaderSize + chr_ram.size());
     image.text(kImageMagic);
     image.u8(cpu.a);
     image.u8(cpu.x);
@@ -60,36 +60,36 @@ std::vector<std::uint8_t> writeStateImage(const NesMachine& machine, const mos65
     image.u8(cpu.sp);
     image.u8(cpu.p);
     image.u16(cpu.pc);
-    image.u8(machine.ppuCtrl);
-    image.u8(machine.ppuMask);
-    image.u8(machine.ppuStatus);
-    image.u8(machine.scrollX);
-    image.u8(machine.scrollY);
+    image.u8(machine.ppu_ctrl);
+    image.u8(machine.ppu_mask);
+    image.u8(machine.ppu_status);
+    image.u8(machine.scroll_x);
+    image.u8(machine.scroll_y);
     image.bytes(machine.ram);
-    image.bytes(machine.nameTables);
+    image.bytes(machine.name_tables);
     image.bytes(machine.oam);
     image.bytes(machine.palette);
 
     const auto registers = machine.cartridge.registers();
     image.text(kBlockMagic);
     image.u8(registers.mapper);
-    image.u32(static_cast<std::uint32_t>(registers.prgBank));
-    image.u32(static_cast<std::uint32_t>(registers.chrBank));
-    image.u8(registers.mmc1Shift);
-    image.u8(registers.mmc1Control);
-    image.u8(registers.verticalMirroring ? 1 : 0);
-    image.u16(static_cast<std::uint16_t>(chrRam.size()));
-    image.bytes(chrRam);
+    image.u32(static_cast<std::uint32_t>(registers.prg_bank));
+    image.u32(static_cast<std::uint32_t>(registers.chr_bank));
+    image.u8(registers.mmc1_shift);
+    image.u8(registers.mmc1_control);
+    image.u8(registers.vertical_mirroring ? 1 : 0);
+    image.u16(static_cast<std::uint16_t>(chr_ram.size()));
+    image.bytes(chr_ram);
     return image.take();
 }
 
-bool readStateImage(std::span<const std::uint8_t> bytes, NesMachine& machine, mos6502::Registers& cpu) {
+bool read_state_image(std::span<const std::uint8_t> bytes, NesMachine& machine, mos6502::Registers& cpu) {
     StateReader image(bytes);
-    if (bytes.size() < kImageSize || !image.startsWith(kImageMagic)) return false;
-    const BlockRead block = readBlock(bytes);
+    if (bytes.size() < kImageSize || !image.starts_with(kImageMagic)) return false;
+    const BlockRead block = read_block(bytes);
     if (block.present) {
         if (!block.valid || block.block.registers.mapper != machine.cartridge.mapper() ||
-            block.block.chrRam.size() != machine.cartridge.chrRam().size()) {
+            block.block.chr_ram.size() != machine.cartridge.chr_ram().size()) {
             return false;
         }
     }
@@ -101,19 +101,19 @@ bool readStateImage(std::span<const std::uint8_t> bytes, NesMachine& machine, mo
     cpu.sp = image.u8();
     cpu.p = image.u8();
     cpu.pc = image.u16();
-    machine.ppuCtrl = image.u8();
-    machine.ppuMask = image.u8();
-    machine.ppuStatus = image.u8();
-    machine.scrollX = image.u8();
-    machine.scrollY = image.u8();
+    machine.ppu_ctrl = image.u8();
+    machine.ppu_mask = image.u8();
+    machine.ppu_status = image.u8();
+    machine.scroll_x = image.u8();
+    machine.scroll_y = image.u8();
     image.bytes(machine.ram);
-    image.bytes(machine.nameTables);
+    image.bytes(machine.name_tables);
     image.bytes(machine.oam);
     image.bytes(machine.palette);
 
     if (block.present) {
-        machine.cartridge.setRegisters(block.block.registers);
-        machine.cartridge.setChrRam(block.block.chrRam);
+        machine.cartridge.set_registers(block.block.registers);
+        machine.cartridge.set_chr_ram(block.block.chr_ram);
     }
     return true;
 }

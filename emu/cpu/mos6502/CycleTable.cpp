@@ -56,30 +56,30 @@ constexpr std::uint8_t kMemoryReadModifyWrite[] = {
     0x66, 0x76, 0x6E, 0x7E, 0xE6, 0xF6, 0xEE, 0xFE, 0xC6, 0xD6, 0xCE, 0xDE,
 };
 
-CycleTable makePublished() {
+CycleTable make_published() {
     CycleTable table;
     table.base.fill(2);
     for (auto [opcode, cycles] : kPublished) table.base[opcode] = cycles;
-    table.branchPageCrossCycle = true;
+    table.branch_page_cross_cycle = true;
     return table;
 }
 
-CycleTable makeNes() {
-    CycleTable table = makePublished();
+CycleTable make_nes() {
+    CycleTable table = make_published();
     for (auto opcode : kMemoryReadModifyWrite) table.base[opcode] = 6;
-    table.branchPageCrossCycle = false;
+    table.branch_page_cross_cycle = false;
     return table;
 }
 
 }  // namespace
 
-const CycleTable& publishedCycleTable() {
-    static const CycleTable table = makePublished();
+const CycleTable& published_cycle_table() {
+    static const CycleTable table = make_published();
     return table;
 }
 
-const CycleTable& nesCycleTable() {
-    static const CycleTable table = makeNes();
+const CycleTable& nes_cycle_table() {
+    static const CycleTable table = make_nes();
     return table;
 }
 

@@ -10,15 +10,15 @@ namespace zentaris::mos6502 {
 // for crossing a page; a taken branch adds 1 to its base of 2.
 struct CycleTable {
     std::array<std::uint8_t, 256> base{};
-    bool branchPageCrossCycle = false;
+    bool branch_page_cross_cycle = false;
 };
 
 // The published base counts of the 6502 (read-modify-write at 5, 6, 6 and 7 cycles in zero page, zero page
 // indexed, absolute and absolute indexed modes), with the page-crossing branch cycle.
-const CycleTable& publishedCycleTable();
+const CycleTable& published_cycle_table();
 
 // The NES core's counts: the published ones, but every read-modify-write memory instruction takes 6 cycles
 // and branches never pay for a page crossing.
-const CycleTable& nesCycleTable();
+const CycleTable& nes_cycle_table();
 
 }  // namespace zentaris::mos6502

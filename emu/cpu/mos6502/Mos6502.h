@@ -30,8 +30,8 @@ struct Registers {
 // What differs between the machines built on this processor: whether ADC and SBC honour the D flag, and the
 // cycle count of every instruction.
 struct Variant {
-    bool decimalMode = false;
-    const CycleTable* cycles = &publishedCycleTable();
+    bool decimal_mode = false;
+    const CycleTable* cycles = &published_cycle_table();
 };
 
 // The official 6502 instruction set, one whole instruction at a time. `Bus` supplies
@@ -90,118 +90,122 @@ private:
 
     // Effective addresses. Zero-page forms and the pointer bytes wrap within page 0; absolute indexed
     // addresses wrap at 0xFFFF.
-    std::uint16_t zeroPage(Bus& bus) { return fetch(bus); }
-    std::uint16_t zeroPageIndexed(Bus& bus, std::uint8_t index) {
+    std::uint16_t zero_page(Bus& bus) { return fetch(bus); }
+    std::uint16_t zero_page_indexed(Bus& bus, std::uint8_t index) {
         return static_cast<std::uint8_t>(fetch(bus) + index);
     }
     std::uint16_t absolute(Bus& bus) { return fetch16(bus); }
-    std::uint16_t absoluteIndexed(Bus& bus, std::uint8_t index) {
+    std::uint16_t absolute_indexed(Bus& bus, std::uint8_t index) {
         return static_cast<std::uint16_t>(fetch16(bus) + index);
     }
-    std::uint16_t zeroPagePointer(Bus& bus, std::uint8_t pointer) {
+    std::uint16_t zero_page_pointer(Bus& bus, std::uint8_t pointer) {
         return static_cast<std::uint16_t>(bus.read(pointer) | (bus.read(static_cast<std::uint8_t>(pointer + 1)) << 8));
     }
-    std::uint16_t indexedIndirect(Bus& bus) { return zeroPagePointer(bus, static_cast<std::uint8_t>(fetch(bus) + regs.x)); }
-    std::uint16_t indirectIndexed(Bus& bus) {
-        return static_cast<std::uint16_t>(zeroPagePointer(bus, fetch(bus)) + regs.y);
+    std::uint16_t indexed_indirect(Bus& bus) {
+        return zero_page_pointer(bus, static_cast<std::uint8_t>(fetch(bus) + regs.x));
+    }
+    std::uint16_t indirect_indexed(Bus& bus) {
+        return static_cast<std::uint16_t>(zero_page_pointer(bus, fetch(bus)) + regs.y);
     }
 
-    void setZeroNegative(std::uint8_t value) {
+    void set_zero_negative(std::uint8_t value) {
         regs.p = static_cast<std::uint8_t>((regs.p & ~(flag::kZero | flag::kNegative)) | (value == 0 ? flag::kZero : 0) |
                                            (value & flag::kNegative));
     }
-    void setFlag(std::uint8_t bit, bool on) { regs.p = static_cast<std::uint8_t>(on ? (regs.p | bit) : (regs.p & ~bit)); }
+    void set_flag(std::uint8_t bit, bool on) {
+        regs.p = static_cast<std::uint8_t>(on ? (regs.p | bit) : (regs.p & ~bit));
+    }
     bool carry() const { return (regs.p & flag::kCarry) != 0; }
 
     void adc(std::uint8_t operand) {
-        if (variant_.decimalMode && (regs.p & flag::kDecimal)) {
-            adcDecimal(operand);
+        if (variant_.decimal_mode && (regs.p & flag::kDecimal)) {
+            adc_decimal(operand);
             return;
         }
-        adcBinary(operand);
+        adc_binary(operand);
     }
-    void adcBinary(std::uint8_t operand) {
+    void adc_binary(std::uint8_t operand) {
         const unsigned sum = regs.a + operand + (carry() ? 1U : 0U);
         const auto result = static_cast<std::uint8_t>(sum);
-        setFlag(flag::kCarry, sum > 0xFF);
-        setFlag(flag::kOverflow, ((regs.a ^ result) & (operand ^ result) & 0x80) != 0);
+        set_flag(flag::kCarry, sum > 0xFF);
+        set_flag(flag::kOverflow, ((regs.a ^ result) & (operand ^ result) & 0x80) != 0);
         regs.a = result;
-        setZeroNegative(result);
+        set_zero_negative(result);
     }
     // Digit-wise addition; V keeps its value, N and Z follow the decimal result.
-    void adcDecimal(std::uint8_t operand) {
+    void adc_decimal(std::uint8_t operand) {
         int low = (regs.a & 0x0F) + (operand & 0x0F) + (carry() ? 1 : 0);
         if (low >= 10) low += 6;
         int high = (regs.a >> 4) + (operand >> 4) + (low > 0x0F ? 1 : 0);
-        const bool carryOut = high >= 10;
-        if (carryOut) high += 6;
+        const bool carry_out = high >= 10;
+        if (carry_out) high += 6;
         regs.a = static_cast<std::uint8_t>(((high & 0x0F) << 4) | (low & 0x0F));
-        setFlag(flag::kCarry, carryOut);
-        setZeroNegative(regs.a);
+        set_flag(flag::kCarry, carry_out);
+        set_zero_negative(regs.a);
     }
     void sbc(std::uint8_t operand) {
-        if (variant_.decimalMode && (regs.p & flag::kDecimal)) {
-            sbcDecimal(operand);
+        if (variant_.decimal_mode && (regs.p & flag::kDecimal)) {
+            sbc_decimal(operand);
             return;
         }
-        adcBinary(static_cast<std::uint8_t>(~operand));
+        adc_binary(static_cast<std::uint8_t>(~operand));
     }
-    void sbcDecimal(std::uint8_t operand) {
+    void sbc_decimal(std::uint8_t operand) {
         const int borrow = carry() ? 0 : 1;
         int low = (regs.a & 0x0F) - (operand & 0x0F) - borrow;
-        int highBorrow = 0;
+        int high_borrow = 0;
         if (low < 0) {
             low += 10;
-            highBorrow = 1;
+            high_borrow = 1;
         }
-        int high = (regs.a >> 4) - (operand >> 4) - highBorrow;
+        int high = (regs.a >> 4) - (operand >> 4) - high_borrow;
         if (high < 0) high += 10;
-        setFlag(flag::kCarry, operand + borrow <= regs.a);
+        set_flag(flag::kCarry, operand + borrow <= regs.a);
         regs.a = static_cast<std::uint8_t>(((high & 0x0F) << 4) | (low & 0x0F));
-        setZeroNegative(regs.a);
+        set_zero_negative(regs.a);
     }
     void compare(std::uint8_t reg, std::uint8_t operand) {
-        setFlag(flag::kCarry, reg >= operand);
-        setZeroNegative(static_cast<std::uint8_t>(reg - operand));
+        set_flag(flag::kCarry, reg >= operand);
+        set_zero_negative(static_cast<std::uint8_t>(reg - operand));
     }
     void bit(std::uint8_t operand) {
-        setFlag(flag::kZero, (regs.a & operand) == 0);
+        set_flag(flag::kZero, (regs.a & operand) == 0);
         regs.p = static_cast<std::uint8_t>((regs.p & 0x3F) | (operand & 0xC0));
     }
     std::uint8_t asl(std::uint8_t value) {
-        setFlag(flag::kCarry, (value & 0x80) != 0);
+        set_flag(flag::kCarry, (value & 0x80) != 0);
         value = static_cast<std::uint8_t>(value << 1);
-        setZeroNegative(value);
+        set_zero_negative(value);
         return value;
     }
     std::uint8_t lsr(std::uint8_t value) {
-        setFlag(flag::kCarry, (value & 0x01) != 0);
+        set_flag(flag::kCarry, (value & 0x01) != 0);
         value = static_cast<std::uint8_t>(value >> 1);
-        setZeroNegative(value);
+        set_zero_negative(value);
         return value;
     }
     std::uint8_t rol(std::uint8_t value) {
-        const bool carryIn = carry();
-        setFlag(flag::kCarry, (value & 0x80) != 0);
-        value = static_cast<std::uint8_t>((value << 1) | (carryIn ? 1 : 0));
-        setZeroNegative(value);
+        const bool carry_in = carry();
+        set_flag(flag::kCarry, (value & 0x80) != 0);
+        value = static_cast<std::uint8_t>((value << 1) | (carry_in ? 1 : 0));
+        set_zero_negative(value);
         return value;
     }
     std::uint8_t ror(std::uint8_t value) {
-        const bool carryIn = carry();
-        setFlag(flag::kCarry, (value & 0x01) != 0);
-        value = static_cast<std::uint8_t>((value >> 1) | (carryIn ? 0x80 : 0));
-        setZeroNegative(value);
+        const bool carry_in = carry();
+        set_flag(flag::kCarry, (value & 0x01) != 0);
+        value = static_cast<std::uint8_t>((value >> 1) | (carry_in ? 0x80 : 0));
+        set_zero_negative(value);
         return value;
     }
     std::uint8_t inc(std::uint8_t value) {
         value = static_cast<std::uint8_t>(value + 1);
-        setZeroNegative(value);
+        set_zero_negative(value);
         return value;
     }
     std::uint8_t dec(std::uint8_t value) {
         value = static_cast<std::uint8_t>(value - 1);
-        setZeroNegative(value);
+        set_zero_negative(value);
         return value;
     }
     template <typename Operation>
@@ -213,12 +217,12 @@ private:
         if (!taken) return;
         const auto target = static_cast<std::uint16_t>(regs.pc + offset);
         ++cycles;
-        if (variant_.cycles->branchPageCrossCycle && (target & 0xFF00) != (regs.pc & 0xFF00)) ++cycles;
+        if (variant_.cycles->branch_page_cross_cycle && (target & 0xFF00) != (regs.pc & 0xFF00)) ++cycles;
         regs.pc = target;
     }
     void load(std::uint8_t& reg, std::uint8_t value) {
         reg = value;
-        setZeroNegative(value);
+        set_zero_negative(value);
     }
 
     void execute(Bus& bus, std::uint8_t opcode, int& cycles);
@@ -233,128 +237,128 @@ void Cpu<Bus>::execute(Bus& bus, std::uint8_t opcode, int& cycles) {
     switch (opcode) {
         // Loads
         case 0xA9: load(r.a, fetch(bus)); break;
-        case 0xA5: load(r.a, bus.read(zeroPage(bus))); break;
-        case 0xB5: load(r.a, bus.read(zeroPageIndexed(bus, r.x))); break;
+        case 0xA5: load(r.a, bus.read(zero_page(bus))); break;
+        case 0xB5: load(r.a, bus.read(zero_page_indexed(bus, r.x))); break;
         case 0xAD: load(r.a, bus.read(absolute(bus))); break;
-        case 0xBD: load(r.a, bus.read(absoluteIndexed(bus, r.x))); break;
-        case 0xB9: load(r.a, bus.read(absoluteIndexed(bus, r.y))); break;
-        case 0xA1: load(r.a, bus.read(indexedIndirect(bus))); break;
-        case 0xB1: load(r.a, bus.read(indirectIndexed(bus))); break;
+        case 0xBD: load(r.a, bus.read(absolute_indexed(bus, r.x))); break;
+        case 0xB9: load(r.a, bus.read(absolute_indexed(bus, r.y))); break;
+        case 0xA1: load(r.a, bus.read(indexed_indirect(bus))); break;
+        case 0xB1: load(r.a, bus.read(indirect_indexed(bus))); break;
         case 0xA2: load(r.x, fetch(bus)); break;
-        case 0xA6: load(r.x, bus.read(zeroPage(bus))); break;
-        case 0xB6: load(r.x, bus.read(zeroPageIndexed(bus, r.y))); break;
+        case 0xA6: load(r.x, bus.read(zero_page(bus))); break;
+        case 0xB6: load(r.x, bus.read(zero_page_indexed(bus, r.y))); break;
         case 0xAE: load(r.x, bus.read(absolute(bus))); break;
-        case 0xBE: load(r.x, bus.read(absoluteIndexed(bus, r.y))); break;
+        case 0xBE: load(r.x, bus.read(absolute_indexed(bus, r.y))); break;
         case 0xA0: load(r.y, fetch(bus)); break;
-        case 0xA4: load(r.y, bus.read(zeroPage(bus))); break;
-        case 0xB4: load(r.y, bus.read(zeroPageIndexed(bus, r.x))); break;
+        case 0xA4: load(r.y, bus.read(zero_page(bus))); break;
+        case 0xB4: load(r.y, bus.read(zero_page_indexed(bus, r.x))); break;
         case 0xAC: load(r.y, bus.read(absolute(bus))); break;
-        case 0xBC: load(r.y, bus.read(absoluteIndexed(bus, r.x))); break;
+        case 0xBC: load(r.y, bus.read(absolute_indexed(bus, r.x))); break;
 
         // Stores
-        case 0x85: bus.write(zeroPage(bus), r.a); break;
-        case 0x95: bus.write(zeroPageIndexed(bus, r.x), r.a); break;
+        case 0x85: bus.write(zero_page(bus), r.a); break;
+        case 0x95: bus.write(zero_page_indexed(bus, r.x), r.a); break;
         case 0x8D: bus.write(absolute(bus), r.a); break;
-        case 0x9D: bus.write(absoluteIndexed(bus, r.x), r.a); break;
-        case 0x99: bus.write(absoluteIndexed(bus, r.y), r.a); break;
-        case 0x81: bus.write(indexedIndirect(bus), r.a); break;
-        case 0x91: bus.write(indirectIndexed(bus), r.a); break;
-        case 0x86: bus.write(zeroPage(bus), r.x); break;
-        case 0x96: bus.write(zeroPageIndexed(bus, r.y), r.x); break;
+        case 0x9D: bus.write(absolute_indexed(bus, r.x), r.a); break;
+        case 0x99: bus.write(absolute_indexed(bus, r.y), r.a); break;
+        case 0x81: bus.write(indexed_indirect(bus), r.a); break;
+        case 0x91: bus.write(indirect_indexed(bus), r.a); break;
+        case 0x86: bus.write(zero_page(bus), r.x); break;
+        case 0x96: bus.write(zero_page_indexed(bus, r.y), r.x); break;
         case 0x8E: bus.write(absolute(bus), r.x); break;
-        case 0x84: bus.write(zeroPage(bus), r.y); break;
-        case 0x94: bus.write(zeroPageIndexed(bus, r.x), r.y); break;
+        case 0x84: bus.write(zero_page(bus), r.y); break;
+        case 0x94: bus.write(zero_page_indexed(bus, r.x), r.y); break;
         case 0x8C: bus.write(absolute(bus), r.y); break;
 
         // Arithmetic and logic
         case 0x69: adc(fetch(bus)); break;
-        case 0x65: adc(bus.read(zeroPage(bus))); break;
-        case 0x75: adc(bus.read(zeroPageIndexed(bus, r.x))); break;
+        case 0x65: adc(bus.read(zero_page(bus))); break;
+        case 0x75: adc(bus.read(zero_page_indexed(bus, r.x))); break;
         case 0x6D: adc(bus.read(absolute(bus))); break;
-        case 0x7D: adc(bus.read(absoluteIndexed(bus, r.x))); break;
-        case 0x79: adc(bus.read(absoluteIndexed(bus, r.y))); break;
-        case 0x61: adc(bus.read(indexedIndirect(bus))); break;
-        case 0x71: adc(bus.read(indirectIndexed(bus))); break;
+        case 0x7D: adc(bus.read(absolute_indexed(bus, r.x))); break;
+        case 0x79: adc(bus.read(absolute_indexed(bus, r.y))); break;
+        case 0x61: adc(bus.read(indexed_indirect(bus))); break;
+        case 0x71: adc(bus.read(indirect_indexed(bus))); break;
         case 0xE9: sbc(fetch(bus)); break;
-        case 0xE5: sbc(bus.read(zeroPage(bus))); break;
-        case 0xF5: sbc(bus.read(zeroPageIndexed(bus, r.x))); break;
+        case 0xE5: sbc(bus.read(zero_page(bus))); break;
+        case 0xF5: sbc(bus.read(zero_page_indexed(bus, r.x))); break;
         case 0xED: sbc(bus.read(absolute(bus))); break;
-        case 0xFD: sbc(bus.read(absoluteIndexed(bus, r.x))); break;
-        case 0xF9: sbc(bus.read(absoluteIndexed(bus, r.y))); break;
-        case 0xE1: sbc(bus.read(indexedIndirect(bus))); break;
-        case 0xF1: sbc(bus.read(indirectIndexed(bus))); break;
+        case 0xFD: sbc(bus.read(absolute_indexed(bus, r.x))); break;
+        case 0xF9: sbc(bus.read(absolute_indexed(bus, r.y))); break;
+        case 0xE1: sbc(bus.read(indexed_indirect(bus))); break;
+        case 0xF1: sbc(bus.read(indirect_indexed(bus))); break;
         case 0x29: load(r.a, r.a & fetch(bus)); break;
-        case 0x25: load(r.a, r.a & bus.read(zeroPage(bus))); break;
-        case 0x35: load(r.a, r.a & bus.read(zeroPageIndexed(bus, r.x))); break;
+        case 0x25: load(r.a, r.a & bus.read(zero_page(bus))); break;
+        case 0x35: load(r.a, r.a & bus.read(zero_page_indexed(bus, r.x))); break;
         case 0x2D: load(r.a, r.a & bus.read(absolute(bus))); break;
-        case 0x3D: load(r.a, r.a & bus.read(absoluteIndexed(bus, r.x))); break;
-        case 0x39: load(r.a, r.a & bus.read(absoluteIndexed(bus, r.y))); break;
-        case 0x21: load(r.a, r.a & bus.read(indexedIndirect(bus))); break;
-        case 0x31: load(r.a, r.a & bus.read(indirectIndexed(bus))); break;
+        case 0x3D: load(r.a, r.a & bus.read(absolute_indexed(bus, r.x))); break;
+        case 0x39: load(r.a, r.a & bus.read(absolute_indexed(bus, r.y))); break;
+        case 0x21: load(r.a, r.a & bus.read(indexed_indirect(bus))); break;
+        case 0x31: load(r.a, r.a & bus.read(indirect_indexed(bus))); break;
         case 0x09: load(r.a, r.a | fetch(bus)); break;
-        case 0x05: load(r.a, r.a | bus.read(zeroPage(bus))); break;
-        case 0x15: load(r.a, r.a | bus.read(zeroPageIndexed(bus, r.x))); break;
+        case 0x05: load(r.a, r.a | bus.read(zero_page(bus))); break;
+        case 0x15: load(r.a, r.a | bus.read(zero_page_indexed(bus, r.x))); break;
         case 0x0D: load(r.a, r.a | bus.read(absolute(bus))); break;
-        case 0x1D: load(r.a, r.a | bus.read(absoluteIndexed(bus, r.x))); break;
-        case 0x19: load(r.a, r.a | bus.read(absoluteIndexed(bus, r.y))); break;
-        case 0x01: load(r.a, r.a | bus.read(indexedIndirect(bus))); break;
-        case 0x11: load(r.a, r.a | bus.read(indirectIndexed(bus))); break;
+        case 0x1D: load(r.a, r.a | bus.read(absolute_indexed(bus, r.x))); break;
+        case 0x19: load(r.a, r.a | bus.read(absolute_indexed(bus, r.y))); break;
+        case 0x01: load(r.a, r.a | bus.read(indexed_indirect(bus))); break;
+        case 0x11: load(r.a, r.a | bus.read(indirect_indexed(bus))); break;
         case 0x49: load(r.a, r.a ^ fetch(bus)); break;
-        case 0x45: load(r.a, r.a ^ bus.read(zeroPage(bus))); break;
-        case 0x55: load(r.a, r.a ^ bus.read(zeroPageIndexed(bus, r.x))); break;
+        case 0x45: load(r.a, r.a ^ bus.read(zero_page(bus))); break;
+        case 0x55: load(r.a, r.a ^ bus.read(zero_page_indexed(bus, r.x))); break;
         case 0x4D: load(r.a, r.a ^ bus.read(absolute(bus))); break;
-        case 0x5D: load(r.a, r.a ^ bus.read(absoluteIndexed(bus, r.x))); break;
-        case 0x59: load(r.a, r.a ^ bus.read(absoluteIndexed(bus, r.y))); break;
-        case 0x41: load(r.a, r.a ^ bus.read(indexedIndirect(bus))); break;
-        case 0x51: load(r.a, r.a ^ bus.read(indirectIndexed(bus))); break;
+        case 0x5D: load(r.a, r.a ^ bus.read(absolute_indexed(bus, r.x))); break;
+        case 0x59: load(r.a, r.a ^ bus.read(absolute_indexed(bus, r.y))); break;
+        case 0x41: load(r.a, r.a ^ bus.read(indexed_indirect(bus))); break;
+        case 0x51: load(r.a, r.a ^ bus.read(indirect_indexed(bus))); break;
 
         // Comparisons and BIT
         case 0xC9: compare(r.a, fetch(bus)); break;
-        case 0xC5: compare(r.a, bus.read(zeroPage(bus))); break;
-        case 0xD5: compare(r.a, bus.read(zeroPageIndexed(bus, r.x))); break;
+        case 0xC5: compare(r.a, bus.read(zero_page(bus))); break;
+        case 0xD5: compare(r.a, bus.read(zero_page_indexed(bus, r.x))); break;
         case 0xCD: compare(r.a, bus.read(absolute(bus))); break;
-        case 0xDD: compare(r.a, bus.read(absoluteIndexed(bus, r.x))); break;
-        case 0xD9: compare(r.a, bus.read(absoluteIndexed(bus, r.y))); break;
-        case 0xC1: compare(r.a, bus.read(indexedIndirect(bus))); break;
-        case 0xD1: compare(r.a, bus.read(indirectIndexed(bus))); break;
+        case 0xDD: compare(r.a, bus.read(absolute_indexed(bus, r.x))); break;
+        case 0xD9: compare(r.a, bus.read(absolute_indexed(bus, r.y))); break;
+        case 0xC1: compare(r.a, bus.read(indexed_indirect(bus))); break;
+        case 0xD1: compare(r.a, bus.read(indirect_indexed(bus))); break;
         case 0xE0: compare(r.x, fetch(bus)); break;
-        case 0xE4: compare(r.x, bus.read(zeroPage(bus))); break;
+        case 0xE4: compare(r.x, bus.read(zero_page(bus))); break;
         case 0xEC: compare(r.x, bus.read(absolute(bus))); break;
         case 0xC0: compare(r.y, fetch(bus)); break;
-        case 0xC4: compare(r.y, bus.read(zeroPage(bus))); break;
+        case 0xC4: compare(r.y, bus.read(zero_page(bus))); break;
         case 0xCC: compare(r.y, bus.read(absolute(bus))); break;
-        case 0x24: bit(bus.read(zeroPage(bus))); break;
+        case 0x24: bit(bus.read(zero_page(bus))); break;
         case 0x2C: bit(bus.read(absolute(bus))); break;
 
         // Shifts, rotations, increments and decrements
         case 0x0A: r.a = asl(r.a); break;
-        case 0x06: modify(bus, zeroPage(bus), static_cast<F>(&Cpu::asl)); break;
-        case 0x16: modify(bus, zeroPageIndexed(bus, r.x), static_cast<F>(&Cpu::asl)); break;
+        case 0x06: modify(bus, zero_page(bus), static_cast<F>(&Cpu::asl)); break;
+        case 0x16: modify(bus, zero_page_indexed(bus, r.x), static_cast<F>(&Cpu::asl)); break;
         case 0x0E: modify(bus, absolute(bus), static_cast<F>(&Cpu::asl)); break;
-        case 0x1E: modify(bus, absoluteIndexed(bus, r.x), static_cast<F>(&Cpu::asl)); break;
+        case 0x1E: modify(bus, absolute_indexed(bus, r.x), static_cast<F>(&Cpu::asl)); break;
         case 0x4A: r.a = lsr(r.a); break;
-        case 0x46: modify(bus, zeroPage(bus), static_cast<F>(&Cpu::lsr)); break;
-        case 0x56: modify(bus, zeroPageIndexed(bus, r.x), static_cast<F>(&Cpu::lsr)); break;
+        case 0x46: modify(bus, zero_page(bus), static_cast<F>(&Cpu::lsr)); break;
+        case 0x56: modify(bus, zero_page_indexed(bus, r.x), static_cast<F>(&Cpu::lsr)); break;
         case 0x4E: modify(bus, absolute(bus), static_cast<F>(&Cpu::lsr)); break;
-        case 0x5E: modify(bus, absoluteIndexed(bus, r.x), static_cast<F>(&Cpu::lsr)); break;
+        case 0x5E: modify(bus, absolute_indexed(bus, r.x), static_cast<F>(&Cpu::lsr)); break;
         case 0x2A: r.a = rol(r.a); break;
-        case 0x26: modify(bus, zeroPage(bus), static_cast<F>(&Cpu::rol)); break;
-        case 0x36: modify(bus, zeroPageIndexed(bus, r.x), static_cast<F>(&Cpu::rol)); break;
+        case 0x26: modify(bus, zero_page(bus), static_cast<F>(&Cpu::rol)); break;
+        case 0x36: modify(bus, zero_page_indexed(bus, r.x), static_cast<F>(&Cpu::rol)); break;
         case 0x2E: modify(bus, absolute(bus), static_cast<F>(&Cpu::rol)); break;
-        case 0x3E: modify(bus, absoluteIndexed(bus, r.x), static_cast<F>(&Cpu::rol)); break;
+        case 0x3E: modify(bus, absolute_indexed(bus, r.x), static_cast<F>(&Cpu::rol)); break;
         case 0x6A: r.a = ror(r.a); break;
-        case 0x66: modify(bus, zeroPage(bus), static_cast<F>(&Cpu::ror)); break;
-        case 0x76: modify(bus, zeroPageIndexed(bus, r.x), static_cast<F>(&Cpu::ror)); break;
+        case 0x66: modify(bus, zero_page(bus), static_cast<F>(&Cpu::ror)); break;
+        case 0x76: modify(bus, zero_page_indexed(bus, r.x), static_cast<F>(&Cpu::ror)); break;
         case 0x6E: modify(bus, absolute(bus), static_cast<F>(&Cpu::ror)); break;
-        case 0x7E: modify(bus, absoluteIndexed(bus, r.x), static_cast<F>(&Cpu::ror)); break;
-        case 0xE6: modify(bus, zeroPage(bus), static_cast<F>(&Cpu::inc)); break;
-        case 0xF6: modify(bus, zeroPageIndexed(bus, r.x), static_cast<F>(&Cpu::inc)); break;
+        case 0x7E: modify(bus, absolute_indexed(bus, r.x), static_cast<F>(&Cpu::ror)); break;
+        case 0xE6: modify(bus, zero_page(bus), static_cast<F>(&Cpu::inc)); break;
+        case 0xF6: modify(bus, zero_page_indexed(bus, r.x), static_cast<F>(&Cpu::inc)); break;
         case 0xEE: modify(bus, absolute(bus), static_cast<F>(&Cpu::inc)); break;
-        case 0xFE: modify(bus, absoluteIndexed(bus, r.x), static_cast<F>(&Cpu::inc)); break;
-        case 0xC6: modify(bus, zeroPage(bus), static_cast<F>(&Cpu::dec)); break;
-        case 0xD6: modify(bus, zeroPageIndexed(bus, r.x), static_cast<F>(&Cpu::dec)); break;
+        case 0xFE: modify(bus, absolute_indexed(bus, r.x), static_cast<F>(&Cpu::inc)); break;
+        case 0xC6: modify(bus, zero_page(bus), static_cast<F>(&Cpu::dec)); break;
+        case 0xD6: modify(bus, zero_page_indexed(bus, r.x), static_cast<F>(&Cpu::dec)); break;
         case 0xCE: modify(bus, absolute(bus), static_cast<F>(&Cpu::dec)); break;
-        case 0xDE: modify(bus, absoluteIndexed(bus, r.x), static_cast<F>(&Cpu::dec)); break;
+        case 0xDE: modify(bus, absolute_indexed(bus, r.x), static_cast<F>(&Cpu::dec)); break;
         case 0xE8: r.x = inc(r.x); break;
         case 0xC8: r.y = inc(r.y); break;
         case 0xCA: r.x = dec(r.x); break;
@@ -375,13 +379,13 @@ void Cpu<Bus>::execute(Bus& bus, std::uint8_t opcode, int& cycles) {
         case 0x28: r.p = static_cast<std::uint8_t>((pull(bus) & ~flag::kBreak) | flag::kUnused); break;
 
         // Flags
-        case 0x18: setFlag(flag::kCarry, false); break;
-        case 0x38: setFlag(flag::kCarry, true); break;
-        case 0x58: setFlag(flag::kInterrupt, false); break;
-        case 0x78: setFlag(flag::kInterrupt, true); break;
-        case 0xB8: setFlag(flag::kOverflow, false); break;
-        case 0xD8: setFlag(flag::kDecimal, false); break;
-        case 0xF8: setFlag(flag::kDecimal, true); break;
+        case 0x18: set_flag(flag::kCarry, false); break;
+        case 0x38: set_flag(flag::kCarry, true); break;
+        case 0x58: set_flag(flag::kInterrupt, false); break;
+        case 0x78: set_flag(flag::kInterrupt, true); break;
+        case 0xB8: set_flag(flag::kOverflow, false); break;
+        case 0xD8: set_flag(flag::kDecimal, false); break;
+        case 0xF8: set_flag(flag::kDecimal, true); break;
 
         // Branches
         case 0x10: branch(bus, (r.p & flag::kNegative) == 0, cycles); break;
@@ -398,8 +402,8 @@ void Cpu<Bus>::execute(Bus& bus, std::uint8_t opcode, int& cycles) {
         case 0x6C: {
             // The target's high byte comes from the same page as its low byte.
             const std::uint16_t pointer = absolute(bus);
-            const auto highAddress = static_cast<std::uint16_t>((pointer & 0xFF00) | ((pointer + 1) & 0x00FF));
-            r.pc = static_cast<std::uint16_t>(bus.read(pointer) | (bus.read(highAddress) << 8));
+            const auto high_address = static_cast<std::uint16_t>((pointer & 0xFF00) | ((pointer + 1) & 0x00FF));
+            r.pc = static_cast<std::uint16_t>(bus.read(pointer) | (bus.read(high_address) << 8));
             break;
         }
         case 0x20: {

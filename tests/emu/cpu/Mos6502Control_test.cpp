@@ -16,7 +16,7 @@ struct RegisterValues {
     std::uint8_t a, x, y, sp, p;
 };
 
-void setRegisters(Machine& m, const RegisterValues& values) {
+void set_registers(Machine& m, const RegisterValues& values) {
     m.cpu.regs.a = values.a;
     m.cpu.regs.x = values.x;
     m.cpu.regs.y = values.y;
@@ -67,7 +67,7 @@ TEST(Mos6502Implied, RegisterAndFlagInstructions) {
         SCOPED_TRACE(c.name);
         Machine m;
         m.load({c.opcode});
-        setRegisters(m, c.before);
+        set_registers(m, c.before);
         EXPECT_EQ(m.step(), 2);
         EXPECT_EQ(m.cpu.regs.pc, kProgramStart + 1);
         expectRegisters(m, c.after);
@@ -88,7 +88,7 @@ const std::vector<BranchCase> kBranches = {
 
 TEST(Mos6502Branches, TakenAndNotTakenOnBothTables) {
     for (const auto& c : kBranches) {
-        for (const CycleTable* table : {&nesCycleTable(), &publishedCycleTable()}) {
+        for (const CycleTable* table : {&nes_cycle_table(), &published_cycle_table()}) {
             SCOPED_TRACE(c.name);
             Machine taken(*table);
             taken.load({c.opcode, 0x10});
@@ -112,7 +112,7 @@ TEST(Mos6502Branches, TakenAndNotTakenOnBothTables) {
 }
 
 TEST(Mos6502Branches, PageCrossCostsACycleOnlyOnThePublishedTable) {
-    for (auto [table, cycles] : {std::pair{&nesCycleTable(), 3}, std::pair{&publishedCycleTable(), 4}}) {
+    for (auto [table, cycles] : {std::pair{&nes_cycle_table(), 3}, std::pair{&published_cycle_table(), 4}}) {
         Machine m(*table);
         m.cpu.regs.pc = 0x02F0;
         m.load({0xD0, 0x20}, 0x02F0);  // BNE to 0x0312
@@ -244,14 +244,14 @@ const std::vector<DecimalCase> kDecimal = {
 TEST(Mos6502Decimal, OnlyTheDecimalVariantHonoursD) {
     for (const auto& c : kDecimal) {
         SCOPED_TRACE(c.name);
-        for (bool decimalMode : {true, false}) {
-            Machine m(publishedCycleTable(), decimalMode);
+        for (bool decimal_mode : {true, false}) {
+            Machine m(published_cycle_table(), decimal_mode);
             m.load({c.opcode, c.operand});
             m.cpu.regs.a = c.a;
             m.cpu.regs.p = c.p;
             m.step();
-            EXPECT_EQ(m.cpu.regs.a, decimalMode ? c.decimalA : c.binaryA);
-            EXPECT_EQ(m.cpu.regs.p, decimalMode ? c.decimalP : c.binaryP);
+            EXPECT_EQ(m.cpu.regs.a, decimal_mode ? c.decimalA : c.binaryA);
+            EXPECT_EQ(m.cpu.regs.p, decimal_mode ? c.decimalP : c.binaryP);
         }
     }
 }
@@ -295,11 +295,11 @@ TEST(Mos6502Unofficial, EveryOtherOpcodeIsAOneByteTwoCycleNoOp) {
     int checked = 0;
     for (int opcode = 0; opcode < 256; ++opcode) {
         if (official.count(opcode) != 0) continue;
-        for (const CycleTable* table : {&nesCycleTable(), &publishedCycleTable()}) {
+        for (const CycleTable* table : {&nes_cycle_table(), &published_cycle_table()}) {
             SCOPED_TRACE(opcode);
             Machine m(*table);
             m.load({static_cast<std::uint8_t>(opcode), 0xA9, 0x01});
-            setRegisters(m, {1, 2, 3, 0xFD, 0x24});
+            set_registers(m, {1, 2, 3, 0xFD, 0x24});
             EXPECT_EQ(m.step(), 2);
             EXPECT_EQ(m.cpu.regs.pc, kProgramStart + 1);
             expectRegisters(m, {1, 2, 3, 0xFD, 0x24});

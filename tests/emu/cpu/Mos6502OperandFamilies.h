@@ -41,13 +41,14 @@ inline Family readFamily(const char* name, std::uint8_t base) {
 }
 
 // Read-modify-write on memory: 5, 6, 6, 7 published; 6 in every mode on the NES table.
-inline Family modifyFamily(const char* name, std::uint8_t zeroPage, bool hasAccumulator) {
+inline Family modifyFamily(const char* name, std::uint8_t zero_page, bool hasAccumulator) {
     Family family{name,
-                  {{Mode::ZeroPage, zeroPage, 5, 6},
-                   {Mode::ZeroPageX, static_cast<std::uint8_t>(zeroPage + 0x10), 6, 6},
-                   {Mode::Absolute, static_cast<std::uint8_t>(zeroPage + 0x08), 6, 6},
-                   {Mode::AbsoluteX, static_cast<std::uint8_t>(zeroPage + 0x18), 7, 6}}};
-    if (hasAccumulator) family.encodings.push_back({Mode::Accumulator, static_cast<std::uint8_t>(zeroPage + 0x04), 2, 2});
+                  {{Mode::ZeroPage, zero_page, 5, 6},
+                   {Mode::ZeroPageX, static_cast<std::uint8_t>(zero_page + 0x10), 6, 6},
+                   {Mode::Absolute, static_cast<std::uint8_t>(zero_page + 0x08), 6, 6},
+                   {Mode::AbsoluteX, static_cast<std::uint8_t>(zero_page + 0x18), 7, 6}}};
+    if (hasAccumulator)
+        family.encodings.push_back({Mode::Accumulator, static_cast<std::uint8_t>(zero_page + 0x04), 2, 2});
     return family;
 }
 

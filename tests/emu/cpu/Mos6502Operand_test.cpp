@@ -54,7 +54,7 @@ std::uint8_t& registerOf(Machine& m, Reg reg) {
 
 void runCase(const OperandCase& c, const Encoding& encoding, bool nes) {
     SCOPED_TRACE(std::string(c.name) + " " + modeName(encoding.mode) + (nes ? " (NES cycles)" : " (published cycles)"));
-    Machine m(nes ? nesCycleTable() : publishedCycleTable());
+    Machine m(nes ? nes_cycle_table() : published_cycle_table());
     Placement placement = place(encoding.mode, m);
     m.bus.memory[kProgramStart] = encoding.opcode;
     for (std::size_t i = 0; i < placement.operandBytes.size(); ++i) {

@@ -19,8 +19,8 @@ inline constexpr std::uint16_t kProgramStart = 0x0200;
 
 // A processor on flat memory with its program placed at 0x0200 and PC pointing there.
 struct Machine {
-    explicit Machine(const CycleTable& cycles = nesCycleTable(), bool decimalMode = false)
-        : cpu(Variant{decimalMode, &cycles}) {
+    explicit Machine(const CycleTable& cycles = nes_cycle_table(), bool decimal_mode = false)
+        : cpu(Variant{decimal_mode, &cycles}) {
         cpu.regs.pc = kProgramStart;
     }
 

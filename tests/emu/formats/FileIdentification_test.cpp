@@ -16,7 +16,7 @@ TEST(IdentifyBytes, ExtensionTableAndChip8) {
         std::uint64_t size;
         ConsoleSystem system;
         std::string format;
-        bool byMagic;
+        bool by_magic;
     };
     const std::vector<Case> cases = {
         {"Game.gba", 0, ConsoleSystem::Gba, ".GBA", false},
@@ -33,9 +33,9 @@ TEST(IdentifyBytes, ExtensionTableAndChip8) {
         const RomMetadata m = identify_bytes(c.name, {}, c.size);
         EXPECT_EQ(m.system, c.system) << c.name;
         EXPECT_EQ(m.format, c.format) << c.name;
-        EXPECT_EQ(m.detected_by_magic, c.byMagic) << c.name;
+        EXPECT_EQ(m.detected_by_magic, c.by_magic) << c.name;
         EXPECT_EQ(m.file_size_bytes, c.size);
-        if (!c.byMagic) {
+        if (!c.by_magic) {
             EXPECT_EQ(m.region, "Unknown");
             EXPECT_EQ(m.header_checksum_ok, std::nullopt);
         }

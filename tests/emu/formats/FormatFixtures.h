@@ -60,7 +60,7 @@ private:
 };
 
 // A PARAM.SFO table with text entries (format 0x0204) in the order given.
-inline Image paramSfo(const std::vector<std::pair<std::string, std::string>>& entries) {
+inline Image param_sfo(const std::vector<std::pair<std::string, std::string>>& entries) {
     std::string keys;
     std::string data;
     Image index;
@@ -77,12 +77,12 @@ inline Image paramSfo(const std::vector<std::pair<std::string, std::string>>& en
         data += value;
         data += '\0';
     }
-    const std::size_t keyTable = 0x14 + 16 * entries.size();
-    const std::size_t dataTable = keyTable + keys.size();
+    const std::size_t key_table = 0x14 + 16 * entries.size();
+    const std::size_t data_table = key_table + keys.size();
     Image table = index;
-    table.put(0, std::string_view("\0PSF", 4)).u32le(4, 0x0101).u32le(8, static_cast<std::uint32_t>(keyTable));
-    table.u32le(0x0C, static_cast<std::uint32_t>(dataTable)).u32le(0x10, static_cast<std::uint32_t>(entries.size()));
-    table.put(keyTable, keys).put(dataTable, data);
+    table.put(0, std::string_view("\0PSF", 4)).u32le(4, 0x0101).u32le(8, static_cast<std::uint32_t>(key_table));
+    table.u32le(0x0C, static_cast<std::uint32_t>(data_table)).u32le(0x10, static_cast<std::uint32_t>(entries.size()));
+    table.put(key_table, keys).put(data_table, data);
     return table;
 }
 

@@ -106,10 +106,10 @@ TEST(NintendoDetector, WiaDiscTypeComesFromItsOwnWord) {
     wia.put(0, "WIA\x01").put(0x58, "GALE01");
     // 0x4C holds the compression method (2 = bzip2), which says nothing about the console.
     wia.u32be(0x48, 1).u32be(0x4C, 2);
-    const auto gameCube = detect(wia, "wia");
-    ASSERT_TRUE(gameCube);
-    EXPECT_EQ(gameCube->system, ConsoleSystem::GameCube);
-    EXPECT_EQ(gameCube->region, "North America (USA)");
+    const auto game_cube = detect(wia, "wia");
+    ASSERT_TRUE(game_cube);
+    EXPECT_EQ(game_cube->system, ConsoleSystem::GameCube);
+    EXPECT_EQ(game_cube->region, "North America (USA)");
     wia.u32be(0x48, 2).u32be(0x4C, 0);
     EXPECT_EQ(detect(wia, "wia")->system, ConsoleSystem::Wii);
 }

@@ -111,12 +111,12 @@ TEST(M3uPlaylists, CountsEntriesAndFollowsACueSheet) {
 TEST(ResolvePath, FoldersAndErrors) {
     tolvane::testing::TempDir dir;
     dir.write("Wii_U_Title/code/app.RPX", std::string(100, 'x'));
-    const auto wiiU = resolve_path(dir.path() / "Wii_U_Title");
-    ASSERT_TRUE(wiiU.ok());
-    EXPECT_EQ(wiiU.value->metadata.title, "Wii U Title");
-    EXPECT_EQ(wiiU.value->metadata.game_id, "app");
-    EXPECT_EQ(wiiU.value->metadata.file_size_bytes, 100u);
-    EXPECT_FALSE(wiiU.value->metadata_path);
+    const auto wii_u = resolve_path(dir.path() / "Wii_U_Title");
+    ASSERT_TRUE(wii_u.ok());
+    EXPECT_EQ(wii_u.value->metadata.title, "Wii U Title");
+    EXPECT_EQ(wii_u.value->metadata.game_id, "app");
+    EXPECT_EQ(wii_u.value->metadata.file_size_bytes, 100u);
+    EXPECT_FALSE(wii_u.value->metadata_path);
     dir.write("Wii_U_Title/meta/meta.xml", "<longname_en>Long Name</longname_en><title_id>00050000</title_id>");
     EXPECT_EQ(resolve_path(dir.path() / "Wii_U_Title").value->metadata.game_id, "00050000");
 
@@ -153,8 +153,9 @@ TEST(ResolvePath, NamedPipeIsReadOnceNeverSought) {
 
 TEST(ResolvePath, PlayStationFolders) {
     tolvane::testing::TempDir dir;
-    testing::writeBytes(dir.path() / "Game/PS3_GAME/PARAM.SFO",
-                        testing::paramSfo({{"TITLE", "Cell Game"}, {"TITLE_ID", "BLES00001"}, {"APP_VER", "01.02"}}).bytes());
+    testing::writeBytes(
+        dir.path() / "Game/PS3_GAME/PARAM.SFO",
+        testing::param_sfo({{"TITLE", "Cell Game"}, {"TITLE_ID", "BLES00001"}, {"APP_VER", "01.02"}}).bytes());
     dir.write("Game/PS3_GAME/USRDIR/EBOOT.BIN", "abc");
     const auto ps3 = resolve_path(dir.path() / "Game/PS3_GAME/PARAM.SFO");
     ASSERT_TRUE(ps3.ok());
@@ -174,7 +175,7 @@ TEST(ResolvePath, PlayStationFolders) {
     EXPECT_EQ(ps5.value->metadata.layout, "Orbis OS PS5 \xC2\xB7 v01.000 \xC2\xB7 SDK 2.0");
 
     testing::writeBytes(dir.path() / "ps4/sce_sys/param.sfo",
-                        testing::paramSfo({{"TITLE_ID", "CUSA00001"}, {"CATEGORY", "gd"}}).bytes());
+                        testing::param_sfo({{"TITLE_ID", "CUSA00001"}, {"CATEGORY", "gd"}}).bytes());
     const auto ps4 = resolve_path(dir.path() / "ps4");
     EXPECT_EQ(ps4.value->metadata.system, ConsoleSystem::Ps4);
     EXPECT_EQ(ps4.value->boot_notes, "PS4 eboot.bin + sce_sys/param.sfo resolved.");

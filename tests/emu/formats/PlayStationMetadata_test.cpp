@@ -9,15 +9,15 @@ namespace zentaris::formats {
 namespace {
 
 using testing::Image;
-using testing::paramSfo;
+using testing::param_sfo;
 
 TEST(ParamSfo, ReadsTheKnownKeys) {
-    const auto info = parse_param_sfo(paramSfo({{"TITLE", " Game Name "},
-                                                {"TITLE_ID", "BLUS30001"},
-                                                {"APP_VER", ""},
-                                                {"VERSION", "01.00"},
-                                                {"CATEGORY", "DG"},
-                                                {"PS3_SYSTEM_VER", "04.4000"}})
+    const auto info = parse_param_sfo(param_sfo({{"TITLE", " Game Name "},
+                                                 {"TITLE_ID", "BLUS30001"},
+                                                 {"APP_VER", ""},
+                                                 {"VERSION", "01.00"},
+                                                 {"CATEGORY", "DG"},
+                                                 {"PS3_SYSTEM_VER", "04.4000"}})
                                           .bytes());
     ASSERT_TRUE(info);
     EXPECT_EQ(info->title, "Game Name");
@@ -28,21 +28,21 @@ TEST(ParamSfo, ReadsTheKnownKeys) {
 }
 
 TEST(ParamSfo, HeaderLimitsAndEntryRules) {
-    Image empty = paramSfo({});
+    Image empty = param_sfo({});
     empty.resize(32);
     EXPECT_EQ(parse_param_sfo(empty.bytes()), ParamSfoInfo{});
 
-    Image many = paramSfo({{"TITLE", "x"}});
+    Image many = param_sfo({{"TITLE", "x"}});
     many.u32le(0x10, 1024);
     EXPECT_TRUE(parse_param_sfo(many.bytes()));
     many.u32le(0x10, 1025);
     EXPECT_FALSE(parse_param_sfo(many.bytes()));
 
-    Image numeric = paramSfo({{"TITLE", "x"}, {"SYSTEM_VER", "abc"}});
+    Image numeric = param_sfo({{"TITLE", "x"}, {"SYSTEM_VER", "abc"}});
     // Turn the second entry into a 32-bit number 0x20 and point the first entry's data past the end.
     numeric.u16le(0x14 + 16 + 2, 0x0404).u32le(0x14 + 16 + 4, 4);
-    const std::size_t dataTable = numeric.bytes()[0x0C];
-    numeric.u32le(dataTable + 2, 0x20);
+    const std::size_t data_table = numeric.bytes()[0x0C];
+    numeric.u32le(data_table + 2, 0x20);
     numeric.u32le(0x14 + 12, 0x100000);
     const auto info = parse_param_sfo(numeric.bytes());
     ASSERT_TRUE(info);

@@ -49,8 +49,9 @@ TEST(SonyDetector, ExecutablesAndMetadata) {
     EXPECT_EQ(retail->header_checksum_ok, false);
     EXPECT_EQ(retail->layout, "x86-64 Orbis OS");
 
-    EXPECT_EQ(detect(testing::paramSfo({{"TITLE_ID", "PCSE00001"}}), "PARAM.SFO", "sfo")->system, ConsoleSystem::PsVita);
-    const auto ps3 = detect(testing::paramSfo({{"TITLE_ID", "NPEB00001"}, {"APP_VER", "01.00"}}), "PARAM.SFO", "sfo");
+    EXPECT_EQ(detect(testing::param_sfo({{"TITLE_ID", "PCSE00001"}}), "PARAM.SFO", "sfo")->system,
+              ConsoleSystem::PsVita);
+    const auto ps3 = detect(testing::param_sfo({{"TITLE_ID", "NPEB00001"}, {"APP_VER", "01.00"}}), "PARAM.SFO", "sfo");
     EXPECT_EQ(ps3->system, ConsoleSystem::Ps3);
     EXPECT_EQ(ps3->layout, "PSF \xC2\xB7 v01.00");
 
@@ -66,7 +67,7 @@ TEST(SonyDetector, ExecutablesAndMetadata) {
 }
 
 TEST(SonyDetector, PbpWithAndWithoutParamSfo) {
-    const Image sfo = testing::paramSfo({{"TITLE", "Classic"}, {"TITLE_ID", "SLUS00001"}, {"CATEGORY", "ME"}});
+    const Image sfo = testing::param_sfo({{"TITLE", "Classic"}, {"TITLE_ID", "SLUS00001"}, {"CATEGORY", "ME"}});
     Image pbp(40);
     pbp.put(0, std::string_view("\0PBP", 4)).u32le(8, 40).u32le(0x0C, static_cast<std::uint32_t>(40 + sfo.size()));
     pbp.append(sfo.bytes());

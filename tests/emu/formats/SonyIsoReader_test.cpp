@@ -20,7 +20,7 @@ struct Inspected {
 std::optional<Inspected> inspect(const fs::path& image) {
     const auto file = ReadOnlyFile::open(image);
     const auto size = file->size();
-    const auto header = file->readAt(0, kIdentificationBytes);
+    const auto header = file->read_at(0, kIdentificationBytes);
     auto result = inspect_sony_iso_stream(*file, image.filename().string(), *size, *header);
     if (!result) return std::nullopt;
     return Inspected{std::move(result->first), std::move(result->second)};
@@ -74,7 +74,7 @@ TEST_F(IsoFixture, Ps2SystemCnfInEveryLayoutRoundTripsThroughBchunk) {
 }
 
 TEST_F(IsoFixture, Ps3AndPspGameFolders) {
-    const auto sfo = testing::paramSfo({{"TITLE", "Big Game"}, {"TITLE_ID", "BLUS30001"}});
+    const auto sfo = testing::param_sfo({{"TITLE", "Big Game"}, {"TITLE_ID", "BLUS30001"}});
     testing::writeBytes(source("PS3_GAME/PARAM.SFO"), sfo.bytes());
     dir.write("src/PS3_GAME/USRDIR/EBOOT.BIN", "x");
     const auto ps3 = inspect(iso("ps3.iso", "PlayStation3", "PS3VOLUME"));
@@ -86,7 +86,7 @@ TEST_F(IsoFixture, Ps3AndPspGameFolders) {
     EXPECT_EQ(ps3->note, "Resolved PS3_GAME/PARAM.SFO (BLUS30001) + USRDIR/EBOOT.BIN inside ISO.");
 
     fs::remove_all(dir.path() / "src");
-    testing::writeBytes(source("PSP_GAME/PARAM.SFO"), testing::paramSfo({{"TITLE", "Handheld"}}).bytes());
+    testing::writeBytes(source("PSP_GAME/PARAM.SFO"), testing::param_sfo({{"TITLE", "Handheld"}}).bytes());
     const auto psp = inspect(iso("psp.iso", "PSP GAME", "UMDVOL"));
     ASSERT_TRUE(psp);
     EXPECT_EQ(psp->metadata.system, ConsoleSystem::Psp);

@@ -32,15 +32,15 @@ TEST(NesFrame, VerticalBlankFlagAndNmi) {
     // Without the NMI enabled the status still shows vertical blank after the frame.
     auto quiet = coreWithProgram({0x4C, 0x00, 0x80});
     quiet->step_frame();
-    EXPECT_EQ(quiet->machine().ppuStatus & 0x80, 0x80);
+    EXPECT_EQ(quiet->machine().ppu_status & 0x80, 0x80);
     EXPECT_EQ(quiet->machine().read(0x2002) & 0x80, 0x80);
-    EXPECT_EQ(quiet->machine().ppuStatus & 0x80, 0) << "reading 0x2002 clears it";
+    EXPECT_EQ(quiet->machine().ppu_status & 0x80, 0) << "reading 0x2002 clears it";
 
     // With PPUCTRL bit 7 the handler at 0x9000 runs once a frame: there it is INC 0x20 ; RTI.
     auto core = coreWithProgram({0xA9, 0x80, 0x8D, 0x00, 0x20, 0x4C, 0x05, 0x80}, {0xE6, 0x20, 0x40});
     for (int frame = 0; frame < 3; ++frame) core->step_frame();
     EXPECT_EQ(core->machine().ram[0x20], 3);
-    EXPECT_EQ(core->cpuRegisters().sp, 0xFD) << "the handler returned every time";
+    EXPECT_EQ(core->cpu_registers().sp, 0xFD) << "the handler returned every time";
 }
 
 TEST(NesReset, ClearsTheMachineAndKeepsThePad) {
@@ -50,10 +50,10 @@ TEST(NesReset, ClearsTheMachineAndKeepsThePad) {
     for (int frame = 0; frame < 3; ++frame) nes.step_frame();
     nes.reset();
     EXPECT_EQ(nes.frame_count(), 0u);
-    EXPECT_EQ(nes.machine().ppuCtrl, 0);
+    EXPECT_EQ(nes.machine().ppu_ctrl, 0);
     EXPECT_EQ(nes.machine().palette[1], 0);
     EXPECT_EQ(nes.machine().oam[0], 0xFF);
-    EXPECT_EQ(nes.cpuRegisters().pc, 0x8000);
+    EXPECT_EQ(nes.cpu_registers().pc, 0x8000);
     EXPECT_EQ(nes.machine().pad.buttons, 1U << pad::kA);
 }
 
@@ -64,7 +64,7 @@ TEST(NesState, RoundTripKeepsEveryImagedField) {
     ASSERT_GT(state.size(), NesCore::kStateSize);
     EXPECT_EQ(std::string(state.begin(), state.begin() + 4), "ZTNE");
     EXPECT_EQ(std::string(state.begin() + 4400, state.begin() + 4404), "ZTNX");
-    EXPECT_EQ(state[9] | (state[10] << 8), source->cpuRegisters().pc);
+    EXPECT_EQ(state[9] | (state[10] << 8), source->cpu_registers().pc);
     EXPECT_EQ(state[14], 10) << "scroll X after ten frames";
 
     auto target = std::move(NesCore::from_ines(NesCore::built_in_demo_rom(), "Demo").value());
@@ -109,17 +109,17 @@ TEST(NesState, BankSwitchedGamesResumeInTheSavedBanksWithTheirChrRam) {
     auto& m = core->machine();
     for (int bit = 0; bit < 5; ++bit) m.write(0xE000, static_cast<std::uint8_t>((6 >> bit) & 1));
     for (int bit = 0; bit < 5; ++bit) m.write(0x8000, static_cast<std::uint8_t>((0x0E >> bit) & 1));  // vertical, mode 3
-    m.writeVideo(0x0123, 0x5A);
+    m.write_video(0x0123, 0x5A);
     m.write(0xE000, 1);  // a serial write in flight
     const auto state = core->save_state().value();
 
     core->reset();
     for (int bit = 0; bit < 5; ++bit) m.write(0x8000, static_cast<std::uint8_t>((0x0F >> bit) & 1));
-    m.writeVideo(0x0123, 0x00);
+    m.write_video(0x0123, 0x00);
     EXPECT_FALSE(core->load_state(state).has_value());
     EXPECT_EQ(m.read(0x8000), 6);
-    EXPECT_TRUE(m.cartridge.verticalMirroring());
-    EXPECT_EQ(m.readVideo(0x0123), 0x5A);
+    EXPECT_TRUE(m.cartridge.vertical_mirroring());
+    EXPECT_EQ(m.read_video(0x0123), 0x5A);
     for (int bit = 0; bit < 4; ++bit) m.write(0xE000, 0);
     EXPECT_EQ(m.read(0x8000), 1) << "the fifth write completes the sequence begun before the save";
 }

@@ -36,20 +36,20 @@ TEST(NesLoad, ZeroPrgBanksCountAsOneAndShortChrIsZeroFilled) {
     image[4] = 0;
     image.resize(16 + 16384 + 8192);  // the second CHR bank is missing
     auto core = std::move(NesCore::from_ines(image, "Short").value());
-    EXPECT_EQ(core->machine().cartridge.readPrg(0x8000), 0);
-    EXPECT_EQ(core->machine().readVideo(0x0000), 0x40);
+    EXPECT_EQ(core->machine().cartridge.read_prg(0x8000), 0);
+    EXPECT_EQ(core->machine().read_video(0x0000), 0x40);
     core->machine().write(0x8000, 1);  // CNROM: second CHR bank
-    EXPECT_EQ(core->machine().readVideo(0x0000), 0x00);
+    EXPECT_EQ(core->machine().read_video(0x0000), 0x00);
 }
 
 TEST(NesLoad, MapperMirroringIdentityAndPowerOnState) {
     auto image = InesImage{.prgBanks = 2, .mapper = 0x21, .vertical = true, .entry = 0xC123}.bytes();
     auto core = std::move(NesCore::from_ines(image, "Cartridge").value());
     EXPECT_EQ(core->machine().cartridge.mapper(), 0x21);
-    EXPECT_TRUE(core->machine().cartridge.verticalMirroring());
-    EXPECT_EQ(core->cpuRegisters().pc, 0xC123);
-    EXPECT_EQ(core->cpuRegisters().sp, 0xFD);
-    EXPECT_EQ(core->cpuRegisters().p, 0x24);
+    EXPECT_TRUE(core->machine().cartridge.vertical_mirroring());
+    EXPECT_EQ(core->cpu_registers().pc, 0xC123);
+    EXPECT_EQ(core->cpu_registers().sp, 0xFD);
+    EXPECT_EQ(core->cpu_registers().p, 0x24);
     EXPECT_EQ(core->machine().oam[17], 0xFF);
     EXPECT_EQ(core->core_id(), "zentaris-builtin-nes");
     EXPECT_EQ(core->system(), formats::ConsoleSystem::Nes);

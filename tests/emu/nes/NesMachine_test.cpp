@@ -29,7 +29,7 @@ TEST(NesPictureRegisters, DataReadsAreBufferedBelowThePalette) {
 TEST(NesPictureRegisters, PaletteReadsAnswerAtOnceAndFillTheBufferFromThe2ndPage) {
     auto core = InesImage{.vertical = true}.load();
     auto& m = core->machine();
-    m.nameTables[0x400 + 0x305] = 0x77;
+    m.name_tables[0x400 + 0x305] = 0x77;
     setAddress(m, 0x3F05);
     m.write(0x2007, 0x2A);
     setAddress(m, 0x3F05);
@@ -59,8 +59,8 @@ TEST(NesPictureRegisters, IncrementOf32AndMirroring) {
     setAddress(m, 0x2801);
     m.write(0x2007, 0xA1);
     m.write(0x2007, 0xA2);
-    EXPECT_EQ(m.nameTables[0x001], 0xA1) << "vertical: 0x2800 mirrors 0x2000";
-    EXPECT_EQ(m.nameTables[0x021], 0xA2);
+    EXPECT_EQ(m.name_tables[0x001], 0xA1) << "vertical: 0x2800 mirrors 0x2000";
+    EXPECT_EQ(m.name_tables[0x021], 0xA2);
 
     auto horizontal = InesImage{}.load();
     auto& h = horizontal->machine();
@@ -68,38 +68,38 @@ TEST(NesPictureRegisters, IncrementOf32AndMirroring) {
     h.write(0x2007, 0xB1);
     setAddress(h, 0x2801);
     h.write(0x2007, 0xB2);
-    EXPECT_EQ(h.nameTables[0x001], 0xB1) << "horizontal: 0x2400 mirrors 0x2000";
-    EXPECT_EQ(h.nameTables[0x401], 0xB2);
+    EXPECT_EQ(h.name_tables[0x001], 0xB1) << "horizontal: 0x2400 mirrors 0x2000";
+    EXPECT_EQ(h.name_tables[0x401], 0xB2);
     setAddress(h, 0x3401);  // 0x3000-0x3EFF mirror the name tables
     h.write(0x2007, 0xB3);
-    EXPECT_EQ(h.nameTables[0x001], 0xB3);
+    EXPECT_EQ(h.name_tables[0x001], 0xB3);
 }
 
 TEST(NesPictureRegisters, ChrWritesReachOnlyChrRam) {
     auto rom = InesImage{}.load();
     setAddress(rom->machine(), 0x0010);
     rom->machine().write(0x2007, 0x99);
-    EXPECT_EQ(rom->machine().readVideo(0x0010), 0x40);
+    EXPECT_EQ(rom->machine().read_video(0x0010), 0x40);
 
     auto ram = InesImage{.chrBanks = 0}.load();
     setAddress(ram->machine(), 0x1FFF);
     ram->machine().write(0x2007, 0x99);
-    EXPECT_EQ(ram->machine().readVideo(0x1FFF), 0x99);
+    EXPECT_EQ(ram->machine().read_video(0x1FFF), 0x99);
 }
 
 TEST(NesPictureRegisters, StatusReadClearsVerticalBlankAndTheToggle) {
     auto core = InesImage{}.load();
     auto& m = core->machine();
-    m.ppuStatus = 0x80;
+    m.ppu_status = 0x80;
     m.write(0x2005, 0x12);  // w is now set
     EXPECT_EQ(m.read(0x2002), 0x80);
     EXPECT_EQ(m.read(0x2002), 0x00);
     m.write(0x2005, 0x34);
     m.write(0x2005, 0x56);
-    EXPECT_EQ(m.scrollX, 0x34);
-    EXPECT_EQ(m.scrollY, 0x56);
+    EXPECT_EQ(m.scroll_x, 0x34);
+    EXPECT_EQ(m.scroll_y, 0x56);
     EXPECT_EQ(m.read(0x3FFA), 0x34 & 0) << "register 2 mirrors every 8 bytes; others read 0";
-    m.ppuStatus = 0x80;
+    m.ppu_status = 0x80;
     EXPECT_EQ(m.read(0x3FFA), 0x80);
 }
 
@@ -119,7 +119,7 @@ TEST(NesPictureRegisters, SpriteMemoryPortAndDma) {
     EXPECT_EQ(m.oam[0x10], 0x00);
     EXPECT_EQ(m.oam[0x0F], 0xFF) << "the copy starts at OAMADDR and wraps";
     EXPECT_EQ(m.oam[0x00], 0xF0);
-    EXPECT_EQ(m.oamAddr, 0x10);
+    EXPECT_EQ(m.oam_addr, 0x10);
 }
 
 TEST(NesController, EightButtonsThenOnes) {
@@ -141,7 +141,7 @@ TEST(NesController, ReportTakesTheButtonsInOrder) {
     auto core = InesImage{}.load();
     core->set_input(0, PadInput{.buttons = (1U << pad::kB) | (1U << pad::kSelect) | (1U << pad::kUp) | (1U << pad::kLeft) |
                                            (1U << pad::kX) | (1U << pad::kY)});
-    EXPECT_EQ(core->machine().controllerReport(), 0x56);
+    EXPECT_EQ(core->machine().controller_report(), 0x56);
 }
 
 }  // namespace

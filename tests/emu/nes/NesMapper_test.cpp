@@ -57,13 +57,13 @@ TEST(NesMapper, Mmc1ControlSetsMirroringAndChrBank) {
     auto core = InesImage{.prgBanks = 2, .chrBanks = 4, .mapper = 1}.load();
     auto& m = core->machine();
     serialWrite(m, 0x8000, 0x0E);
-    EXPECT_TRUE(m.cartridge.verticalMirroring());
+    EXPECT_TRUE(m.cartridge.vertical_mirroring());
     serialWrite(m, 0x8000, 0x0F);
-    EXPECT_FALSE(m.cartridge.verticalMirroring());
+    EXPECT_FALSE(m.cartridge.vertical_mirroring());
     serialWrite(m, 0x8000, 0x0C);
-    EXPECT_FALSE(m.cartridge.verticalMirroring()) << "single-page modes count as horizontal";
+    EXPECT_FALSE(m.cartridge.vertical_mirroring()) << "single-page modes count as horizontal";
     serialWrite(m, 0xA000, 6);
-    EXPECT_EQ(m.readVideo(0x0000), 0x40 + 2) << "bank 6 mod 4";
+    EXPECT_EQ(m.read_video(0x0000), 0x40 + 2) << "bank 6 mod 4";
 }
 
 TEST(NesMapper, UxromSwitchesTheFirstWindowAndFixesTheLast) {
@@ -80,7 +80,7 @@ TEST(NesMapper, CnromSwitchesChrOnly) {
     auto core = InesImage{.prgBanks = 2, .chrBanks = 4, .mapper = 3}.load();
     auto& m = core->machine();
     m.write(0x8000, 0xFE);  // value and 3
-    EXPECT_EQ(m.readVideo(0x1000), 0x42);
+    EXPECT_EQ(m.read_video(0x1000), 0x42);
     EXPECT_EQ(windows(m), std::make_pair(0, 1));
 }
 
@@ -92,7 +92,7 @@ TEST(NesMapper, ResetClearsBankRegistersButKeepsTheMmc1Control) {
     EXPECT_EQ(windows(m), std::make_pair(0, 3));
     core->reset();
     EXPECT_EQ(windows(core->machine()), std::make_pair(0, 0)) << "mode 2 kept, R back to 0";
-    EXPECT_TRUE(core->machine().cartridge.verticalMirroring());
+    EXPECT_TRUE(core->machine().cartridge.vertical_mirroring());
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ constexpr Rgb kColour3 = {0xEC, 0xEE, 0xEC};   // 0x30
 struct Scene {
     Scene() : core(InesImage{.chrBanks = 0, .vertical = true}.load()), m(core->machine()) {
         for (int row = 0; row < 8; ++row) {
-            m.writeVideo(static_cast<std::uint16_t>(16 + row), 0xFF);
-            m.writeVideo(static_cast<std::uint16_t>(32 + row), 0x80);
-            m.writeVideo(static_cast<std::uint16_t>(32 + 8 + row), 0x80);
+            m.write_video(static_cast<std::uint16_t>(16 + row), 0xFF);
+            m.write_video(static_cast<std::uint16_t>(32 + row), 0x80);
+            m.write_video(static_cast<std::uint16_t>(32 + 8 + row), 0x80);
         }
         m.palette[0] = 0x21;
         for (int group : {0, 1, 4, 5}) {
@@ -42,7 +42,7 @@ struct Scene {
         m.palette[1 * 4 + 1] = 0x30;  // background group 1 draws colour 1 as white
     }
     const Framebuffer& render() {
-        renderFrame(m, frame);
+        render_frame(m, frame);
         return frame;
     }
     void sprite(int number, int y, int tile, int attributes, int x) {
@@ -59,7 +59,7 @@ struct Scene {
 
 TEST(NesRender, BackdropAloneWhenBothLayersAreOff) {
     Scene scene;
-    scene.m.nameTables[0] = 1;
+    scene.m.name_tables[0] = 1;
     scene.sprite(0, 10, 1, 0, 10);
     const auto& frame = scene.render();
     EXPECT_EQ(pixelAt(frame, 0, 0), kBackdrop);
@@ -68,19 +68,19 @@ TEST(NesRender, BackdropAloneWhenBothLayersAreOff) {
 
 TEST(NesRender, BackgroundTilesAttributesAndScroll) {
     Scene scene;
-    scene.m.ppuMask = 0x08;
-    scene.m.nameTables[0] = 1;                 // tile (0,0) of table 0
-    scene.m.nameTables[2] = 1;                 // tile (2,0): attribute quadrant x bit 1 set
-    scene.m.nameTables[0x3C0] = 0x04;          // group 1 for the top-left quadrant's right half
-    scene.m.nameTables[0x400 + 0] = 2;         // table 1, tile (0,0)
+    scene.m.ppu_mask = 0x08;
+    scene.m.name_tables[0] = 1;          // tile (0,0) of table 0
+    scene.m.name_tables[2] = 1;          // tile (2,0): attribute quadrant x bit 1 set
+    scene.m.name_tables[0x3C0] = 0x04;   // group 1 for the top-left quadrant's right half
+    scene.m.name_tables[0x400 + 0] = 2;  // table 1, tile (0,0)
     const auto& frame = scene.render();
     EXPECT_EQ(pixelAt(frame, 0, 0), kColour1);
     EXPECT_EQ(pixelAt(frame, 7, 7), kColour1);
     EXPECT_EQ(pixelAt(frame, 8, 0), kBackdrop) << "tile 0 is transparent";
     EXPECT_EQ(pixelAt(frame, 16, 0), kColour3) << "palette group 1";
 
-    scene.m.scrollX = 8;
-    scene.m.scrollY = 236;
+    scene.m.scroll_x = 8;
+    scene.m.scroll_y = 236;
     const auto& scrolled = scene.render();
     EXPECT_EQ(pixelAt(scrolled, 0, 4), kBackdrop) << "tile 1 moved off the left edge";
     EXPECT_EQ(pixelAt(scrolled, 8, 4), kColour3) << "tile 2 now at x 8, row 0 shown from y 4";
@@ -90,7 +90,7 @@ TEST(NesRender, BackgroundTilesAttributesAndScroll) {
 
 TEST(NesRender, SpritesPositionFlipAndPriority) {
     Scene scene;
-    scene.m.ppuMask = 0x10;
+    scene.m.ppu_mask = 0x10;
     scene.sprite(5, 0, 2, 0x00, 10);    // left column, rows 1 to 8
     scene.sprite(6, 20, 2, 0x40, 10);   // flipped: right column
     scene.sprite(7, 239, 1, 0, 40);     // not drawn
@@ -113,8 +113,8 @@ TEST(NesRender, SpritesPositionFlipAndPriority) {
 
 TEST(NesRender, VerticalFlipUsesThePatternRowsBackwards) {
     Scene scene;
-    scene.m.ppuMask = 0x10;
-    scene.m.writeVideo(48, 0x80);  // tile 3: only its top row, colour 1
+    scene.m.ppu_mask = 0x10;
+    scene.m.write_video(48, 0x80);  // tile 3: only its top row, colour 1
     scene.sprite(0, 100, 3, 0x80, 0);
     const auto& frame = scene.render();
     EXPECT_EQ(pixelAt(frame, 0, 101), kBackdrop);
@@ -153,7 +153,7 @@ TEST(NesDemo, DiamondMovesAlongRow113) {
     EXPECT_EQ(pixelAt(core->framebuffer(), x + 3, 113), kColour1) << "the diamond's red tip";
     EXPECT_EQ(pixelAt(core->framebuffer(), x + 3, 114), kColour3) << "its white centre";
     EXPECT_EQ(pixelAt(core->framebuffer(), x + 3, 112), (Rgb{0, 0, 0})) << "black backdrop above it";
-    EXPECT_EQ(core->machine().scrollX, 60);
+    EXPECT_EQ(core->machine().scroll_x, 60);
 }
 
 }  // namespace
