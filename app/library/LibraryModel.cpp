@@ -37,8 +37,8 @@ LibraryModel::OfflineVerdicts LibraryModel::knownExceptions() {
 
 LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, OfflineVerdicts verdicts, QObject* parent)
     : QObject(parent), store_(store), filter_(initialFilter), verdicts_(std::move(verdicts)) {
-    externalGames_.setRecords(store_.externalStoreGames());
-    programs_.setRecords(store_.standalonePrograms());
+    externalGames_.setRecords(store_.standalone()->externalStoreGames());
+    programs_.setRecords(store_.standalone()->programs());
     refreshTunable();
     refreshSteamFacts();
 
@@ -121,10 +121,10 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
     connect(store_.appModel(), &AppModel::windowsEngineMissingChanged, this, &LibraryModel::announceDerived);
     connect(&store_, &TolvaneStore::gameOverridesChanged, this,
             [this] { games_->extraRolesChanged({OverriddenRole}); });
-    connect(&store_, &TolvaneStore::steamPlaytimeChanged, this, [this] {
+    connect(store_.steamAccount(), &SteamAccountData::steamPlaytimeChanged, this, [this] {
         games_->extraRolesChanged({PlayMinutesRole, PlaytimeTextRole});
     });
-    connect(&store_, &TolvaneStore::steamAchievementsChanged, this, [this] {
+    connect(store_.steamAccount(), &SteamAccountData::steamAchievementsChanged, this, [this] {
         games_->extraRolesChanged({AchievementTextRole, AchievementPercentRole});
     });
     const auto retune = [this] {
@@ -134,19 +134,19 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
         games_->refilter();
         refreshCounts();
     };
-    connect(&store_, &TolvaneStore::activeCrossOverBottleChanged, this, retune);
+    connect(store_.bottles(), &EngineBottles::activeCrossOverBottleChanged, this, retune);
     connect(&store_, &TolvaneStore::refreshFinished, this, retune);
     connect(&store_, &TolvaneStore::searchQueryChanged, this, &LibraryModel::applySearch);
-    connect(&store_, &TolvaneStore::externalStoreGamesChanged, this, [this] {
-        externalGames_.setRecords(store_.externalStoreGames());
+    connect(store_.standalone(), &StandalonePrograms::externalStoreGamesChanged, this, [this] {
+        externalGames_.setRecords(store_.standalone()->externalStoreGames());
         refreshCounts();
     });
-    connect(&store_, &TolvaneStore::standaloneProgramsChanged, this, [this] {
-        programs_.setRecords(store_.standalonePrograms());
+    connect(store_.standalone(), &StandalonePrograms::programsChanged, this, [this] {
+        programs_.setRecords(store_.standalone()->programs());
         refreshCounts();
     });
     connect(store_.importedGamesModel(), &RecordListModelBase::countChanged, this, &LibraryModel::refreshCounts);
-    connect(&store_, &TolvaneStore::pcLaunchersChanged, this, &LibraryModel::launcherItemsChanged);
+    connect(store_.launchers(), &PCLaunchers::launchersChanged, this, &LibraryModel::launcherItemsChanged);
     connect(games_.get(), &RecordListModelBase::countChanged, this, &LibraryModel::announceDerived);
 }
 
@@ -221,7 +221,7 @@ QString LibraryModel::noMatchSubtitle() const { return noMatchSubtitle_; }
 
 QVariantList LibraryModel::launcherItems() const {
     QVariantList items;
-    for (const PCLauncherStatus& status : store_.pcLaunchers()) {
+    for (const PCLauncherStatus& status : store_.launchers()->launchers()) {
         const bool installed = status.isInstalled();
         items.append(QVariantMap{
             {QStringLiteral("title"),
@@ -366,15 +366,16 @@ QVariant LibraryModel::steamGameRole(int sourceRow, int role) const {
     case SizeTextRole: return game.sizeBytes == 0 ? QString() : fileByteCountText(game.sizeBytes);
     case PlayMinutesRole:
     case PlaytimeTextRole: {
-        const auto found = store_.steamPlaytime().find(game.appID);
-        const std::int64_t minutes = found == store_.steamPlaytime().end() ? 0 : found->second.playtimeMinutes;
+        const auto found = store_.steamAccount()->steamPlaytime().find(game.appID);
+        const std::int64_t minutes =
+            found == store_.steamAccount()->steamPlaytime().end() ? 0 : found->second.playtimeMinutes;
         if (role == PlayMinutesRole) return QVariant::fromValue(static_cast<qint64>(minutes));
         return minutes >= 1 ? QString::fromStdString(steam::formatMinutes(minutes)) : QString();
     }
     case AchievementTextRole:
     case AchievementPercentRole: {
-        const auto found = store_.steamAchievements().find(game.appID);
-        const bool shown = found != store_.steamAchievements().end() && found->second.totalCount > 0 &&
+        const auto found = store_.steamAccount()->steamAchievements().find(game.appID);
+        const bool shown = found != store_.steamAccount()->steamAchievements().end() && found->second.totalCount > 0 &&
                            found->second.unlockedCount > 0;
         if (role == AchievementPercentRole) {
             return shown ? QVariant::fromValue(static_cast<qint64>(found->second.roundedPercent())) : QVariant();

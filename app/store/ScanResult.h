@@ -3,29 +3,20 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <vector>
 
 #include "app/bottlescan/WindowsProgram.h"
 #include "app/launchers/PCLauncherEntry.h"
+#include "app/library/SteamAccountData.h"
 #include "app/store/SteamGame.h"
 #include "app/whisky/Whisky.h"
 #include "core/model/HostSnapshot.h"
 #include "core/patchers/BottleState.h"
-#include "core/steam/AchievementProgress.h"
-#include "core/steam/AppInfoReader.h"
-#include "core/steam/LocalConfig.h"
-#include "core/steam/SteamAccount.h"
 #include "core/stores/ExternalStoreGame.h"
 #include "core/telemetry/TelemetrySummary.h"
 
 namespace tolvane::app {
-
-using SteamPlaytimeRecords = std::map<std::uint32_t, steam::SteamPlaytimeRecord>;
-using SteamAppInfo = std::map<std::uint32_t, steam::AppInfoSummary>;
-using SteamAchievements = std::map<std::uint32_t, steam::SteamAchievementProgress>;
-using SteamCloudStates = std::map<std::uint32_t, bool>;
 
 // Everything one full rescan gathers off the GUI thread; the store publishes it field by field.
 struct ScanResult {

@@ -13,7 +13,7 @@ namespace tolvane::app {
 void TolvaneStore::applyGraphicsSettingsToBottle(std::optional<model::GraphicsBackendID> preferredBackend) {
     if (!sources_.steamExecutable || !optimize::existsAt(sources_.steamExecutable())) return;
     const BottleGraphicsChoice choice{preferredBackend.value_or(model::GraphicsBackendID::d3dMetal),
-                                      bottleRefreshRate(pictureMode_, panelRefreshHz_), enableMetalFX_,
+                                      bottleRefreshRate(pictureMode_, machine_.panelRefreshHz()), enableMetalFX_,
                                       enableMetal4_, enableSpatialUpscale_};
     // The writer runs writes in submission order, so the last choice is the one the bottle keeps; the store
     // drains it before it goes, so publishing back to it here is safe.
@@ -22,8 +22,8 @@ void TolvaneStore::applyGraphicsSettingsToBottle(std::optional<model::GraphicsBa
         QMetaObject::invokeMethod(
             this,
             [this, states = std::move(states)]() mutable {
-                assign(bottleGraphicsState_, std::move(states.graphics), &TolvaneStore::bottleGraphicsStateChanged);
-                assign(bottleHUDState_, std::move(states.hud), &TolvaneStore::bottleHUDStateChanged);
+                bottles_.setBottleGraphicsState(std::move(states.graphics));
+                bottles_.setBottleHUDState(std::move(states.hud));
             },
             Qt::QueuedConnection);
     });

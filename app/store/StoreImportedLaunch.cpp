@@ -200,8 +200,8 @@ void TolvaneStore::launchConsoleImportedGame(const ImportedGame& game) {
         return;
     }
     setSelectedSection(StudioSection::consoles);
-    zentaris_.openFile(text(target.string()), static_cast<int>(hostSnapshot_.memoryGB), hostSnapshot_.isAppleSilicon(),
-                       true);
+    zentaris_.openFile(text(target.string()), static_cast<int>(machine_.hostSnapshot().memoryGB),
+                       machine_.hostSnapshot().isAppleSilicon(), true);
     appModel_.note(QStringLiteral("Launching ") + text(game.title) + QStringLiteral(" (") +
                    text(game.consoleSystemName.value_or("Zovavov")) + QStringLiteral(") in Full Screen."));
 }

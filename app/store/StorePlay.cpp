@@ -24,8 +24,8 @@ std::optional<catalogue::ResolvedLaunchPlan> TolvaneStore::resolvedLaunchPlan(st
     inputs.globalPictureMode = pictureMode_;
     inputs.globalFillScreen = optimizer_.fillScreen();
     if (const auto found = gameOverrides_.find(appID); found != gameOverrides_.end()) inputs.override = found->second;
-    inputs.ramGiB = hostSnapshot_.memoryGB;
-    inputs.panelPixelResolution = panelPixelResolution_.toStdString();
+    inputs.ramGiB = machine_.hostSnapshot().memoryGB;
+    inputs.panelPixelResolution = machine_.panelPixelResolution().toStdString();
     return catalogue::resolveLaunchPlan(inputs);
 }
 

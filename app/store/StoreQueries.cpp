@@ -31,9 +31,9 @@ routing::Decision TolvaneStore::routeDecision(const SteamGame& game) const {
     facts.steamInBottle = sources_.steamExecutable && optimize::existsAt(sources_.steamExecutable());
     facts.whiskyTool = sources_.whiskyToolAvailable && sources_.whiskyToolAvailable();
     facts.toolkitImported = sources_.toolkitImported && sources_.toolkitImported();
-    return routing::decide(model::EngineTarget::steamApp(game.appID), catalogue::facts(game.appID), hostSnapshot_,
-                           launch::wineCapabilities(hostSnapshot_, facts),
-                           launch::virtualMachineCapabilities(hostSnapshot_, steamOSVMInstalled_),
+    return routing::decide(model::EngineTarget::steamApp(game.appID), catalogue::facts(game.appID),
+                           machine_.hostSnapshot(), launch::wineCapabilities(machine_.hostSnapshot(), facts),
+                           launch::virtualMachineCapabilities(machine_.hostSnapshot(), machine_.steamOSVMInstalled()),
                            gameOverride(game.appID).preferredEngine);
 }
 
@@ -49,20 +49,21 @@ void TolvaneStore::toggleSavedKey(const QString& key) {
 }
 
 std::int64_t TolvaneStore::playtimeMinutes(std::uint32_t appID) const {
-    const auto steam = steamPlaytime_.find(appID);
-    const std::int64_t steamMinutes = steam == steamPlaytime_.end() ? 0 : steam->second.playtimeMinutes;
+    const auto steam = steamAccount_.steamPlaytime().find(appID);
+    const std::int64_t steamMinutes = steam == steamAccount_.steamPlaytime().end() ? 0 : steam->second.playtimeMinutes;
     return std::max(steamMinutes, playtime_.localMinutes(steamKey(appID)));
 }
 
 bool TolvaneStore::isPlayedRealSteamGame(std::uint32_t appID) const {
-    if (const auto info = steamAppInfo_.find(appID); info != steamAppInfo_.end()) return info->second.isGame();
+    if (const auto info = steamAccount_.steamAppInfo().find(appID); info != steamAccount_.steamAppInfo().end())
+        return info->second.isGame();
     if (catalogue::definition(appID) != nullptr) return true;
     return library_.find(appID) != nullptr;
 }
 
 std::int64_t TolvaneStore::totalTrackedPlaytimeMinutes() const {
     std::int64_t total = 0;
-    for (const auto& [appID, record] : steamPlaytime_) {
+    for (const auto& [appID, record] : steamAccount_.steamPlaytime()) {
         if (record.playtimeMinutes > 0 && isPlayedRealSteamGame(appID)) total += playtimeMinutes(appID);
     }
     for (const importer::ImportedGame& game : importedGames()) {

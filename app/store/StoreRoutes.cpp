@@ -38,10 +38,11 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
     facts.crossOverInstalled = sources_.crossOverInstalled && sources_.crossOverInstalled();
     const QUrl address(QString::fromStdString(game.launchURI.value_or(std::string())), QUrl::StrictMode);
     facts.launchURIParses = game.launchURI && address.isValid() && !address.scheme().isEmpty();
-    const auto launcher = std::find_if(pcLaunchers_.begin(), pcLaunchers_.end(), [&](const PCLauncherStatus& status) {
+    const std::vector<PCLauncherStatus>& launchers = launchers_.launchers();
+    const auto launcher = std::find_if(launchers.begin(), launchers.end(), [&](const PCLauncherStatus& status) {
         return status.entry.id == text(stores::rawValue(game.store)) && status.isInstalled();
     });
-    facts.launcherInstalled = launcher != pcLaunchers_.end();
+    facts.launcherInstalled = launcher != launchers.end();
 
     switch (launch::externalRoute(game, facts)) {
     case launch::ExternalRoute::macPackage:
@@ -85,7 +86,8 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
     case launch::ExternalRoute::wine: break;
     }
 
-    const QString bottle = game.bottleName ? QString::fromStdString(*game.bottleName) : activeCrossOverBottle_;
+    const QString bottle =
+        game.bottleName ? QString::fromStdString(*game.bottleName) : bottles_.activeCrossOverBottle();
     const QString executableName = QString::fromStdString(executable.filename().string());
     const bool is32Bit =
         lowerExtension(executable) == QStringLiteral("exe") && exe::is32BitWindowsExecutable(executable);
@@ -109,15 +111,17 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
 
 void TolvaneStore::launchExternalStoreGameWithID(const QString& id) {
     const std::string key = id.toStdString();
-    const auto found = std::find_if(externalStoreGames_.begin(), externalStoreGames_.end(),
+    const std::vector<stores::ExternalStoreGame>& games = standalone_.externalStoreGames();
+    const auto found = std::find_if(games.begin(), games.end(),
                                     [&key](const stores::ExternalStoreGame& game) { return game.id == key; });
-    if (found != externalStoreGames_.end()) launchExternalStoreGame(*found);
+    if (found != games.end()) launchExternalStoreGame(*found);
 }
 
 void TolvaneStore::launchStandaloneWithID(const QString& id) {
-    const auto found = std::find_if(standalonePrograms_.begin(), standalonePrograms_.end(),
+    const std::vector<WindowsProgram>& programs = standalone_.programs();
+    const auto found = std::find_if(programs.begin(), programs.end(),
                                     [&id](const WindowsProgram& program) { return program.id == id; });
-    if (found != standalonePrograms_.end()) launchStandalone(*found);
+    if (found != programs.end()) launchStandalone(*found);
 }
 
 void TolvaneStore::launchStandalone(const WindowsProgram& program) {

@@ -49,29 +49,28 @@ void TolvaneStore::refreshTelemetry() {
         this,
         [read = sources_.lastRunTelemetry] { return read ? read() : std::optional<telemetry::TelemetrySummary>(); },
         [](TolvaneStore& store, std::optional<telemetry::TelemetrySummary> summary) {
-            store.assign(store.latestTelemetry_, std::move(summary), &TolvaneStore::latestTelemetryChanged);
+            store.histories_.setLatestTelemetry(std::move(summary));
             store.archiveLatestTelemetryIfNew();
         });
 }
 
 void TolvaneStore::archiveLatestTelemetryIfNew() {
-    if (!latestTelemetry_ || launch::isArchived(runHistory_, *latestTelemetry_)) return;
+    if (!histories_.latestTelemetryIsNew()) return;
     const SteamGame* game = library_.selectedGame();
     const std::optional<model::GameProfile>& profile = optimizer_.profile();
-    launch::archiveRun(
-        runHistory_, {model::Uuid::random(), game ? game->appID : 0,
-                      game ? game->name.toStdString() : std::string("Windows Game"), activeEngineLabel().toStdString(),
-                      profile ? profile->resolution + " · " + profile->upscaleMode + " · " + profile->qualityTier
-                              : std::string("Default"),
-                      *latestTelemetry_});
-    emit runHistoryChanged();
+    histories_.archiveRun({model::Uuid::random(), game ? game->appID : 0,
+                           game ? game->name.toStdString() : std::string("Windows Game"),
+                           activeEngineLabel().toStdString(),
+                           profile ? profile->resolution + " · " + profile->upscaleMode + " · " + profile->qualityTier
+                                   : std::string("Default"),
+                           *histories_.latestTelemetry()});
     persistRunHistory();
 }
 
 // Engine facts and the bottle switch ----------------------------------------------------------------------
 
 QString TolvaneStore::activeEngineLabel() const {
-    if (appModel_.isCrossOver()) return QStringLiteral("CrossOver · ") + activeCrossOverBottle_;
+    if (appModel_.isCrossOver()) return QStringLiteral("CrossOver · ") + bottles_.activeCrossOverBottle();
     if (!appModel_.windowsEngineMissing()) {
         return QStringLiteral("Whisky · ") + appModel_.bottleName().value_or(QStringLiteral("Steam"));
     }
@@ -80,7 +79,7 @@ QString TolvaneStore::activeEngineLabel() const {
 
 void TolvaneStore::selectCrossOverBottle(const QString& name) {
     Defaults::write(prefs::kSelectedCrossOverBottle, name);
-    assign(activeCrossOverBottle_, name, &TolvaneStore::activeCrossOverBottleChanged);
+    bottles_.setActiveCrossOverBottle(name);
     // The line comes before anything the rescan writes.
     appModel_.note(QStringLiteral("Switched CrossOver bottle to ") + name + QLatin1Char('.'));
     refreshEverything(false);

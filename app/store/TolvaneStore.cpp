@@ -19,12 +19,11 @@
 #include "app/paths/Paths.h"
 #include "app/platform/files/FileManagerReveal.h"
 #include "app/platform/process/Executable.h"
-#include "app/whisky/Whisky.h"
 #include "app/platform/windows/SystemWindowService.h"
+#include "app/settings/Defaults.h"
 #include "app/store/BottleGraphicsWrite.h"
 #include "app/store/MachineScan.h"
-#include "app/store/StoreListValues.h"
-#include "app/settings/Defaults.h"
+#include "app/whisky/Whisky.h"
 #include "core/host/HostProbe.h"
 
 Q_LOGGING_CATEGORY(storeLog, "tolvane.store")
@@ -120,9 +119,9 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
                 sources_.wallClock ? sources_.wallClock : launch::PlaytimeTracker::Clock(std::chrono::system_clock::now)),
       writer_(std::make_unique<SerialWriter>()),
       importedGamesWriter_(std::make_unique<SerialWriter>()) {
-    hostSnapshot_ = sources_.hostSnapshot();
-    activeCrossOverBottle_ = sources_.activeBottle();
-    if (sources_.launchers) pcLaunchers_ = sources_.launchers();
+    machine_.setHostSnapshot(sources_.hostSnapshot());
+    bottles_.setActiveCrossOverBottle(sources_.activeBottle());
+    if (sources_.launchers) launchers_.setLaunchers(sources_.launchers());
     pictureMode_ = storedPictureMode();
     enableMetalFX_ = Defaults::read(prefs::kEnableMetalFX);
     enableMetal4_ = Defaults::read(prefs::kEnableMetal4);
@@ -153,7 +152,7 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     connect(&appModel_, &AppModel::isCrossOverChanged, this, &TolvaneStore::activeEngineLabelChanged);
     connect(&appModel_, &AppModel::bottleNameChanged, this, &TolvaneStore::activeEngineLabelChanged);
     connect(&appModel_, &AppModel::windowsEngineMissingChanged, this, &TolvaneStore::activeEngineLabelChanged);
-    connect(this, &TolvaneStore::activeCrossOverBottleChanged, this, &TolvaneStore::activeEngineLabelChanged);
+    connect(&bottles_, &EngineBottles::activeCrossOverBottleChanged, this, &TolvaneStore::activeEngineLabelChanged);
 
     bannerTimer_.setSingleShot(true);
     connect(&bannerTimer_, &QTimer::timeout, this, [this] {
@@ -181,29 +180,10 @@ void TolvaneStore::setShowGamerProfile(bool show) {
     assign(showGamerProfile_, show, &TolvaneStore::showGamerProfileChanged);
 }
 
-QVariantList TolvaneStore::standaloneProgramValues() const { return listvalues::programs(standalonePrograms_); }
-QVariantList TolvaneStore::whiskyBottleValues() const { return listvalues::whiskyBottles(whiskyBottles_); }
-QVariantList TolvaneStore::pcLauncherValues() const { return listvalues::launchers(pcLaunchers_); }
-
 void TolvaneStore::openOrDownloadLauncher(int index) {
-    if (index < 0 || index >= pcLauncherCount() || !sources_.openLauncher) return;
-    sources_.openLauncher(pcLaunchers_[static_cast<std::size_t>(index)], appModel_);
+    if (index < 0 || index >= launchers_.count() || !sources_.openLauncher) return;
+    sources_.openLauncher(launchers_.launchers()[static_cast<std::size_t>(index)], appModel_);
 }
-
-int TolvaneStore::installedPCLauncherCount() const {
-    return static_cast<int>(std::count_if(pcLaunchers_.begin(), pcLaunchers_.end(),
-                                          [](const PCLauncherStatus& status) { return status.isInstalled(); }));
-}
-
-QString TolvaneStore::signedInSteamPersona() const {
-    return signedInSteamAccount_ ? QString::fromStdString(signedInSteamAccount_->personaName) : QString();
-}
-
-QVariant TolvaneStore::steamPlayerLevelValue() const {
-    return steamPlayerLevel_ ? QVariant::fromValue(static_cast<qint64>(*steamPlayerLevel_)) : QVariant();
-}
-
-QVariant TolvaneStore::freeDiskGBValue() const { return freeDiskGB_ ? QVariant(*freeDiskGB_) : QVariant(); }
 
 void TolvaneStore::setPictureMode(catalogue::PictureQualityMode mode) {
     assign(pictureMode_, mode, &TolvaneStore::pictureModeChanged);
@@ -245,10 +225,6 @@ void TolvaneStore::setEnableSpatialUpscale(bool on) {
     applyGraphicsSettingsToBottle(std::nullopt);
 }
 
-void TolvaneStore::setRunHistory(std::vector<telemetry::RunSessionRecord> history) {
-    assign(runHistory_, std::move(history), &TolvaneStore::runHistoryChanged);
-}
-
 void TolvaneStore::setGameOverride(std::uint32_t appID, const catalogue::PerGameOverride& entry) {
     storefiles::GameOverrides next = gameOverrides_;
     if (entry.isEmpty()) {
@@ -268,16 +244,14 @@ void TolvaneStore::mirrorHud(bool& flag, bool value, void (TolvaneStore::*change
     readBottleHudState();
 }
 
-void TolvaneStore::readBottleHudState() {
-    assign(bottleHUDState_, bottleHudStateAt(sources_.bottleConfig()), &TolvaneStore::bottleHUDStateChanged);
-}
+void TolvaneStore::readBottleHudState() { bottles_.setBottleHUDState(bottleHudStateAt(sources_.bottleConfig())); }
 
 // Persisted state ---------------------------------------------------------------------------------------
 
 void TolvaneStore::loadPersistedState() {
     const std::filesystem::path folder = sources_.supportFolder();
-    benchmarkHistory_ = storefiles::loadBenchmarkHistory(folder / storefiles::kBenchmarkHistoryFile);
-    runHistory_ = storefiles::loadRunHistory(folder / storefiles::kRunHistoryFile);
+    histories_.setBenchmarkHistory(storefiles::loadBenchmarkHistory(folder / storefiles::kBenchmarkHistoryFile));
+    histories_.setRunHistory(storefiles::loadRunHistory(folder / storefiles::kRunHistoryFile));
     gameOverrides_ = storefiles::loadGameOverrides(folder / storefiles::kGameOverridesFile);
     importedGames_.setGames(storefiles::loadImportedGames(folder / storefiles::kImportedGamesFile));
 }
@@ -291,13 +265,9 @@ void TolvaneStore::setImportedGames(std::vector<importer::ImportedGame> games) {
 }
 
 void TolvaneStore::recordBenchmark(const model::BenchmarkReport& report) {
-    benchmarkHistory_.insert(benchmarkHistory_.begin(), report);
-    if (benchmarkHistory_.size() > storefiles::kBenchmarkHistoryLimit) {
-        benchmarkHistory_.resize(storefiles::kBenchmarkHistoryLimit);
-    }
-    emit benchmarkHistoryChanged();
+    histories_.recordBenchmark(report, storefiles::kBenchmarkHistoryLimit);
     persistBenchmarkHistory();
-    qCInfo(storeLog) << "benchmark recorded; writing a history of" << benchmarkHistory_.size() << "reports";
+    qCInfo(storeLog) << "benchmark recorded; writing a history of" << histories_.benchmarkCount() << "reports";
 }
 
 // The member is copied here, on the GUI thread; encoding and writing happen on the writer thread.
@@ -312,12 +282,13 @@ void TolvaneStore::persistOverrides() {
 }
 
 void TolvaneStore::persistRunHistory() {
-    persist(storefiles::kRunHistoryFile, [copy = runHistory_] { return storefiles::encodeRunHistory(copy); });
+    persist(storefiles::kRunHistoryFile,
+            [copy = histories_.runHistory()] { return storefiles::encodeRunHistory(copy); });
 }
 
 void TolvaneStore::persistBenchmarkHistory() {
     persist(storefiles::kBenchmarkHistoryFile,
-            [copy = benchmarkHistory_] { return storefiles::encodeBenchmarkHistory(copy); });
+            [copy = histories_.benchmarkHistory()] { return storefiles::encodeBenchmarkHistory(copy); });
 }
 
 void TolvaneStore::flushWrites() {
@@ -365,33 +336,33 @@ void TolvaneStore::measurePanel() {
     if (!sources_.windows) return;
     const bool fullResolution = sources_.fullResolutionBottle && sources_.fullResolutionBottle();
     if (const auto size = CrossOverEngine::targetScreenDimensions(*sources_.windows, kPanelGameProcesses, fullResolution)) {
-        assign(panelPixelResolution_, QString::number(size->width) + QLatin1Char('x') + QString::number(size->height),
-               &TolvaneStore::panelPixelResolutionChanged);
+        machine_.setPanelPixelResolution(QString::number(size->width) + QLatin1Char('x') +
+                                         QString::number(size->height));
     }
-    assign(panelRefreshHz_, CrossOverEngine::panelRefreshRate(*sources_.windows), &TolvaneStore::panelRefreshHzChanged);
+    machine_.setPanelRefreshHz(CrossOverEngine::panelRefreshRate(*sources_.windows));
 }
 
 void TolvaneStore::publish(ScanResult result) {
-    assign(hostSnapshot_, std::move(result.host), &TolvaneStore::hostSnapshotChanged);
+    machine_.setHostSnapshot(std::move(result.host));
     library_.setGames(std::move(result.games));
     optimizer_.chooseGame();
-    assign(standalonePrograms_, std::move(result.programs), &TolvaneStore::standaloneProgramsChanged);
-    assign(crossOverBottles_, std::move(result.cxBottles), &TolvaneStore::crossOverBottlesChanged);
-    assign(activeCrossOverBottle_, sources_.activeBottle(), &TolvaneStore::activeCrossOverBottleChanged);
-    assign(whiskyBottles_, std::move(result.whiskyBottles), &TolvaneStore::whiskyBottlesChanged);
-    assign(pcLaunchers_, std::move(result.launchers), &TolvaneStore::pcLaunchersChanged);
-    assign(externalStoreGames_, std::move(result.externalGames), &TolvaneStore::externalStoreGamesChanged);
-    assign(bottleHUDState_, std::move(result.hudState), &TolvaneStore::bottleHUDStateChanged);
-    assign(bottleGraphicsState_, std::move(result.gfxState), &TolvaneStore::bottleGraphicsStateChanged);
-    assign(signedInSteamAccount_, std::move(result.steamAccount), &TolvaneStore::signedInSteamAccountChanged);
-    assign(steamCloudStates_, std::move(result.cloudStates), &TolvaneStore::steamCloudStatesChanged);
-    assign(steamPlaytime_, std::move(result.playtimeRecords), &TolvaneStore::steamPlaytimeChanged);
-    assign(steamAppInfo_, std::move(result.appInfoNames), &TolvaneStore::steamAppInfoChanged);
-    assign(steamAchievements_, std::move(result.achievements), &TolvaneStore::steamAchievementsChanged);
-    assign(steamPlayerLevel_, result.steamLevel, &TolvaneStore::steamPlayerLevelChanged);
-    assign(latestTelemetry_, std::move(result.telemetry), &TolvaneStore::latestTelemetryChanged);
-    assign(steamOSVMInstalled_, result.vmInstalled, &TolvaneStore::steamOSVMInstalledChanged);
-    assign(freeDiskGB_, result.freeGB, &TolvaneStore::freeDiskGBChanged);
+    standalone_.setPrograms(std::move(result.programs));
+    bottles_.setCrossOverBottles(std::move(result.cxBottles));
+    bottles_.setActiveCrossOverBottle(sources_.activeBottle());
+    bottles_.setWhiskyBottles(std::move(result.whiskyBottles));
+    launchers_.setLaunchers(std::move(result.launchers));
+    standalone_.setExternalStoreGames(std::move(result.externalGames));
+    bottles_.setBottleHUDState(std::move(result.hudState));
+    bottles_.setBottleGraphicsState(std::move(result.gfxState));
+    steamAccount_.setSignedInSteamAccount(std::move(result.steamAccount));
+    steamAccount_.setSteamCloudStates(std::move(result.cloudStates));
+    steamAccount_.setSteamPlaytime(std::move(result.playtimeRecords));
+    steamAccount_.setSteamAppInfo(std::move(result.appInfoNames));
+    steamAccount_.setSteamAchievements(std::move(result.achievements));
+    steamAccount_.setSteamPlayerLevel(result.steamLevel);
+    histories_.setLatestTelemetry(std::move(result.telemetry));
+    machine_.setSteamOSVMInstalled(result.vmInstalled);
+    machine_.setFreeDiskGB(result.freeGB);
     library_.selectWhenUnselected();
 }
 

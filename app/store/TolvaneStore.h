@@ -17,29 +17,35 @@
 #include <string>
 #include <vector>
 
+#include "app/bottlescan/StandalonePrograms.h"
+#include "app/crossover/EngineBottles.h"
 #include "app/emulation/ZentarisEngine.h"
+#include "app/host/MachineFacts.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/launch/StopError.h"
-#include "app/platform/discs/DiscImages.h"
-#include "app/platform/process/ChildProcesses.h"
-#include "app/toolkit/ToolkitImporter.h"
-#include "app/store/ImportedGamesModel.h"
-#include "app/store/ScanResult.h"
-#include "app/store/SerialWriter.h"
-#include "app/store/StoreFiles.h"
-#include "app/store/StudioSection.h"
+#include "app/launchers/PCLaunchers.h"
+#include "app/library/SteamAccountData.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
 #include "app/model/PublishedValue.h"
 #include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
+#include "app/platform/discs/DiscImages.h"
+#include "app/platform/process/ChildProcesses.h"
 #include "app/platform/windows/WindowService.h"
+#include "app/store/Histories.h"
+#include "app/store/ImportedGamesModel.h"
+#include "app/store/ScanResult.h"
+#include "app/store/SerialWriter.h"
+#include "app/store/StoreFiles.h"
+#include "app/store/StudioSection.h"
+#include "app/toolkit/ToolkitImporter.h"
 #include "core/catalogue/LaunchPlan.h"
 #include "core/catalogue/PictureQualityMode.h"
+#include "core/model/EngineIdentity.h"
 #include "core/offline/OfflineRules.h"
 #include "core/routing/Decision.h"
-#include "core/model/EngineIdentity.h"
 #include "core/steam/SteamAction.h"
 
 namespace tolvane::app {
@@ -142,27 +148,15 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::emulation::ZentarisEngine* zentaris READ zentaris CONSTANT)
     Q_PROPERTY(tolvane::app::launch::LaunchCountdownController* launchCountdown READ launchCountdown CONSTANT)
     Q_PROPERTY(tolvane::app::launch::PlaytimeTracker* playtime READ playtime CONSTANT)
+    Q_PROPERTY(tolvane::app::MachineFacts* machine READ machine CONSTANT)
+    Q_PROPERTY(tolvane::app::EngineBottles* bottles READ bottles CONSTANT)
+    Q_PROPERTY(tolvane::app::PCLaunchers* launchers READ launchers CONSTANT)
+    Q_PROPERTY(tolvane::app::StandalonePrograms* standalone READ standalone CONSTANT)
+    Q_PROPERTY(tolvane::app::SteamAccountData* steamAccount READ steamAccount CONSTANT)
+    Q_PROPERTY(tolvane::app::Histories* histories READ histories CONSTANT)
     Q_PROPERTY(QString activeDirectExecutable READ activeDirectExecutableText NOTIFY activeDirectExecutableChanged)
     Q_PROPERTY(QString activeEngineLabel READ activeEngineLabel NOTIFY activeEngineLabelChanged)
     Q_PROPERTY(bool isImportingToolkit READ isImportingToolkit NOTIFY isImportingToolkitChanged)
-    Q_PROPERTY(QVariantList standalonePrograms READ standaloneProgramValues NOTIFY standaloneProgramsChanged)
-    Q_PROPERTY(int standaloneProgramCount READ standaloneProgramCount NOTIFY standaloneProgramsChanged)
-    Q_PROPERTY(QStringList crossOverBottles READ crossOverBottles NOTIFY crossOverBottlesChanged)
-    Q_PROPERTY(QVariantList whiskyBottles READ whiskyBottleValues NOTIFY whiskyBottlesChanged)
-    Q_PROPERTY(int whiskyBottleCount READ whiskyBottleCount NOTIFY whiskyBottlesChanged)
-    Q_PROPERTY(QVariantList pcLaunchers READ pcLauncherValues NOTIFY pcLaunchersChanged)
-    Q_PROPERTY(int pcLauncherCount READ pcLauncherCount NOTIFY pcLaunchersChanged)
-    Q_PROPERTY(int installedPCLauncherCount READ installedPCLauncherCount NOTIFY pcLaunchersChanged)
-    Q_PROPERTY(QString activeCrossOverBottle READ activeCrossOverBottle NOTIFY activeCrossOverBottleChanged)
-    Q_PROPERTY(QString signedInSteamPersona READ signedInSteamPersona NOTIFY signedInSteamAccountChanged)
-    Q_PROPERTY(QVariant steamPlayerLevel READ steamPlayerLevelValue NOTIFY steamPlayerLevelChanged)
-    Q_PROPERTY(int steamPlaytimeCount READ steamPlaytimeCount NOTIFY steamPlaytimeChanged)
-    Q_PROPERTY(int steamAchievementCount READ steamAchievementCount NOTIFY steamAchievementsChanged)
-    Q_PROPERTY(bool hasLatestTelemetry READ hasLatestTelemetry NOTIFY latestTelemetryChanged)
-    Q_PROPERTY(int externalStoreGameCount READ externalStoreGameCount NOTIFY externalStoreGamesChanged)
-    Q_PROPERTY(bool steamOSVMInstalled READ steamOSVMInstalled NOTIFY steamOSVMInstalledChanged)
-    Q_PROPERTY(QVariant freeDiskGB READ freeDiskGBValue NOTIFY freeDiskGBChanged)
-    Q_PROPERTY(QString hostModel READ hostModel NOTIFY hostSnapshotChanged)
     Q_PROPERTY(bool hudVisible READ hudVisible NOTIFY hudVisibleChanged)
     Q_PROPERTY(bool hudCompact READ hudCompact NOTIFY hudCompactChanged)
     Q_PROPERTY(QString pictureMode READ pictureModeText WRITE setPictureModeText NOTIFY pictureModeChanged)
@@ -171,10 +165,6 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(bool enableMetal4 READ enableMetal4 WRITE setEnableMetal4 NOTIFY enableMetal4Changed)
     Q_PROPERTY(bool enableSpatialUpscale READ enableSpatialUpscale WRITE setEnableSpatialUpscale NOTIFY enableSpatialUpscaleChanged)
     Q_PROPERTY(QStringList savedGameKeys READ savedGameKeys NOTIFY savedGameKeysChanged)
-    Q_PROPERTY(QString panelPixelResolution READ panelPixelResolution NOTIFY panelPixelResolutionChanged)
-    Q_PROPERTY(int panelRefreshHz READ panelRefreshHz NOTIFY panelRefreshHzChanged)
-    Q_PROPERTY(int benchmarkCount READ benchmarkCount NOTIFY benchmarkHistoryChanged)
-    Q_PROPERTY(int runHistoryCount READ runHistoryCount NOTIFY runHistoryChanged)
     Q_PROPERTY(int gameOverrideCount READ gameOverrideCount NOTIFY gameOverridesChanged)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
     Q_PROPERTY(int refreshRevision READ refreshRevision NOTIFY refreshRevisionChanged)
@@ -222,39 +212,20 @@ public:
     // Every change of the list is followed by a write of the whole new list.
     void setImportedGames(std::vector<importer::ImportedGame> games);
     emulation::ZentarisEngine* zentaris() { return &zentaris_; }
-    const std::vector<WindowsProgram>& standalonePrograms() const { return standalonePrograms_; }
-    QVariantList standaloneProgramValues() const;
-    int standaloneProgramCount() const { return static_cast<int>(standalonePrograms_.size()); }
-    QStringList crossOverBottles() const { return crossOverBottles_; }
-    const std::vector<whisky::Bottle>& whiskyBottles() const { return whiskyBottles_; }
-    QVariantList whiskyBottleValues() const;
-    int whiskyBottleCount() const { return static_cast<int>(whiskyBottles_.size()); }
-    const std::vector<PCLauncherStatus>& pcLaunchers() const { return pcLaunchers_; }
-    QVariantList pcLauncherValues() const;
-    int pcLauncherCount() const { return static_cast<int>(pcLaunchers_.size()); }
-    int installedPCLauncherCount() const;
-    QString activeCrossOverBottle() const { return activeCrossOverBottle_; }
-    const std::optional<steam::SteamAccount>& signedInSteamAccount() const { return signedInSteamAccount_; }
-    QString signedInSteamPersona() const;
-    const SteamCloudStates& steamCloudStates() const { return steamCloudStates_; }
-    const SteamPlaytimeRecords& steamPlaytime() const { return steamPlaytime_; }
-    int steamPlaytimeCount() const { return static_cast<int>(steamPlaytime_.size()); }
-    const SteamAppInfo& steamAppInfo() const { return steamAppInfo_; }
-    const SteamAchievements& steamAchievements() const { return steamAchievements_; }
-    int steamAchievementCount() const { return static_cast<int>(steamAchievements_.size()); }
-    std::optional<std::int64_t> steamPlayerLevel() const { return steamPlayerLevel_; }
-    QVariant steamPlayerLevelValue() const;
-    const std::optional<telemetry::TelemetrySummary>& latestTelemetry() const { return latestTelemetry_; }
-    bool hasLatestTelemetry() const { return latestTelemetry_.has_value(); }
-    const std::vector<stores::ExternalStoreGame>& externalStoreGames() const { return externalStoreGames_; }
-    int externalStoreGameCount() const { return static_cast<int>(externalStoreGames_.size()); }
-    bool steamOSVMInstalled() const { return steamOSVMInstalled_; }
-    std::optional<double> freeDiskGB() const { return freeDiskGB_; }
-    QVariant freeDiskGBValue() const;
-    const model::HostSnapshot& hostSnapshot() const { return hostSnapshot_; }
-    QString hostModel() const { return QString::fromStdString(hostSnapshot_.model); }
-    const std::optional<patchers::HudState>& bottleHUDState() const { return bottleHUDState_; }
-    const std::optional<patchers::GraphicsState>& bottleGraphicsState() const { return bottleGraphicsState_; }
+    // What the rescans find, each part with its owner.
+    MachineFacts* machine() { return &machine_; }
+    const MachineFacts* machine() const { return &machine_; }
+    EngineBottles* bottles() { return &bottles_; }
+    const EngineBottles* bottles() const { return &bottles_; }
+    PCLaunchers* launchers() { return &launchers_; }
+    const PCLaunchers* launchers() const { return &launchers_; }
+    StandalonePrograms* standalone() { return &standalone_; }
+    const StandalonePrograms* standalone() const { return &standalone_; }
+    SteamAccountData* steamAccount() { return &steamAccount_; }
+    const SteamAccountData* steamAccount() const { return &steamAccount_; }
+    // The benchmark and run histories and the last run's frame-rate summary.
+    Histories* histories() { return &histories_; }
+    const Histories* histories() const { return &histories_; }
 
     bool hudVisible() const { return hudVisible_; }
     bool hudCompact() const { return hudCompact_; }
@@ -274,14 +245,6 @@ public:
     void setEnableSpatialUpscale(bool on);
     QStringList savedGameKeys() const { return savedGameKeys_; }
 
-    QString panelPixelResolution() const { return panelPixelResolution_; }
-    int panelRefreshHz() const { return panelRefreshHz_; }
-
-    const std::vector<model::BenchmarkReport>& benchmarkHistory() const { return benchmarkHistory_; }
-    int benchmarkCount() const { return static_cast<int>(benchmarkHistory_.size()); }
-    const std::vector<telemetry::RunSessionRecord>& runHistory() const { return runHistory_; }
-    int runHistoryCount() const { return static_cast<int>(runHistory_.size()); }
-    void setRunHistory(std::vector<telemetry::RunSessionRecord> history);
     const storefiles::GameOverrides& gameOverrides() const { return gameOverrides_; }
     int gameOverrideCount() const { return static_cast<int>(gameOverrides_.size()); }
     // Sets or, with an empty override, removes one game's override; callers then persist.
@@ -435,24 +398,6 @@ signals:
     void showTutorialChanged();
     void showLegalChanged();
     void showGamerProfileChanged();
-    void standaloneProgramsChanged();
-    void crossOverBottlesChanged();
-    void whiskyBottlesChanged();
-    void pcLaunchersChanged();
-    void activeCrossOverBottleChanged();
-    void externalStoreGamesChanged();
-    void signedInSteamAccountChanged();
-    void steamCloudStatesChanged();
-    void steamPlaytimeChanged();
-    void steamAppInfoChanged();
-    void steamAchievementsChanged();
-    void steamPlayerLevelChanged();
-    void latestTelemetryChanged();
-    void steamOSVMInstalledChanged();
-    void freeDiskGBChanged();
-    void hostSnapshotChanged();
-    void bottleHUDStateChanged();
-    void bottleGraphicsStateChanged();
     void hudVisibleChanged();
     void hudCompactChanged();
     void pictureModeChanged();
@@ -460,10 +405,6 @@ signals:
     void enableMetal4Changed();
     void enableSpatialUpscaleChanged();
     void savedGameKeysChanged();
-    void panelPixelResolutionChanged();
-    void panelRefreshHzChanged();
-    void benchmarkHistoryChanged();
-    void runHistoryChanged();
     void gameOverridesChanged();
     void isRefreshingChanged();
     void refreshRevisionChanged();
@@ -536,7 +477,7 @@ private:
     bool showTutorial_ = false;
     bool showLegal_ = false;
     bool showGamerProfile_ = false;
-    model::HostSnapshot hostSnapshot_;
+    MachineFacts machine_;
     // Before the models that read it.
     SteamLibrary library_;
     AppModel appModel_;
@@ -554,33 +495,17 @@ private:
     bool playPending_ = false;
     bool isImportingToolkit_ = false;
     ImportedGamesModel importedGames_;
-    std::vector<WindowsProgram> standalonePrograms_;
-    std::vector<stores::ExternalStoreGame> externalStoreGames_;
-    QStringList crossOverBottles_;
-    QString activeCrossOverBottle_;
-    std::vector<whisky::Bottle> whiskyBottles_;
-    std::vector<PCLauncherStatus> pcLaunchers_;
-    std::optional<steam::SteamAccount> signedInSteamAccount_;
-    SteamCloudStates steamCloudStates_;
-    SteamPlaytimeRecords steamPlaytime_;
-    SteamAppInfo steamAppInfo_;
-    SteamAchievements steamAchievements_;
-    std::optional<std::int64_t> steamPlayerLevel_;
-    std::optional<telemetry::TelemetrySummary> latestTelemetry_;
-    bool steamOSVMInstalled_ = false;
-    std::optional<double> freeDiskGB_;
+    EngineBottles bottles_;
+    PCLaunchers launchers_;
+    StandalonePrograms standalone_;
+    SteamAccountData steamAccount_;
+    Histories histories_;
     bool hudVisible_ = false;
     bool hudCompact_ = false;
     catalogue::PictureQualityMode pictureMode_ = catalogue::PictureQualityMode::maximumVisuals;
     bool enableMetalFX_ = true;
     bool enableMetal4_ = true;
     bool enableSpatialUpscale_ = false;
-    std::optional<patchers::HudState> bottleHUDState_;
-    std::optional<patchers::GraphicsState> bottleGraphicsState_;
-    QString panelPixelResolution_ = QStringLiteral("3456x2234");
-    int panelRefreshHz_ = 120;
-    std::vector<telemetry::RunSessionRecord> runHistory_;
-    std::vector<model::BenchmarkReport> benchmarkHistory_;
     storefiles::GameOverrides gameOverrides_;
     QStringList savedGameKeys_;
     bool isRefreshing_ = false;

@@ -142,8 +142,8 @@ TEST_F(SwitchesTest, GraphicsWritePutsTheSwitchesIntoTheBottle) {
         TolvaneStore store(sources());
         store.applyGraphicsSettingsToBottle(row.backend);
         settle(store);
-        ASSERT_TRUE(store.bottleGraphicsState().has_value());
-        const patchers::GraphicsState& state = *store.bottleGraphicsState();
+        ASSERT_TRUE(store.bottles()->bottleGraphicsState().has_value());
+        const patchers::GraphicsState& state = *store.bottles()->bottleGraphicsState();
         EXPECT_EQ(state.backend, row.backendText);
         EXPECT_EQ(state.dxmtConfig, row.dxmtConfig);
         EXPECT_EQ(state.metalFXEnabled, row.metalFX);
@@ -159,32 +159,34 @@ TEST_F(SwitchesTest, GraphicsWritePutsTheSwitchesIntoTheBottle) {
 TEST_F(SwitchesTest, GraphicsWriteCarriesTheSavedHudChoicesAndPublishesGraphicsFirst) {
     installSteam();
     TolvaneStore store(sources());
-    ASSERT_TRUE(store.bottleHUDState().has_value());
-    ASSERT_TRUE(store.bottleHUDState()->overlayEnabled) << "the file as the test wrote it";
+    ASSERT_TRUE(store.bottles()->bottleHUDState().has_value());
+    ASSERT_TRUE(store.bottles()->bottleHUDState()->overlayEnabled) << "the file as the test wrote it";
     std::vector<std::string> order;
-    QObject::connect(&store, &TolvaneStore::bottleGraphicsStateChanged, &store, [&] { order.emplace_back("graphics"); });
-    QObject::connect(&store, &TolvaneStore::bottleHUDStateChanged, &store, [&] { order.emplace_back("hud"); });
+    QObject::connect(store.bottles(), &EngineBottles::bottleGraphicsStateChanged, &store,
+                     [&] { order.emplace_back("graphics"); });
+    QObject::connect(store.bottles(), &EngineBottles::bottleHUDStateChanged, &store,
+                     [&] { order.emplace_back("hud"); });
 
     store.applyGraphicsSettingsToBottle(std::nullopt);
     EXPECT_TRUE(order.empty()) << "published on the GUI thread after the write, not during the call";
     settle(store);
     EXPECT_EQ(order, (std::vector<std::string>{"graphics", "hud"}));
-    ASSERT_TRUE(store.bottleHUDState().has_value());
-    EXPECT_FALSE(store.bottleHUDState()->overlayEnabled) << "the saved choice (hidden) went into the bottle";
-    EXPECT_TRUE(store.bottleHUDState()->loggingEnabled) << "logging stays on";
+    ASSERT_TRUE(store.bottles()->bottleHUDState().has_value());
+    EXPECT_FALSE(store.bottles()->bottleHUDState()->overlayEnabled) << "the saved choice (hidden) went into the bottle";
+    EXPECT_TRUE(store.bottles()->bottleHUDState()->loggingEnabled) << "logging stays on";
     EXPECT_EQ(configValue(config(), "MTL_HUD_ENABLED"), "0");
 }
 
 TEST_F(SwitchesTest, GraphicsWriteIsSkippedWithoutSteamInTheBottle) {
     TolvaneStore store(sources());
     const std::string before = readFile(config());
-    QSignalSpy graphics(&store, &TolvaneStore::bottleGraphicsStateChanged);
-    QSignalSpy hudState(&store, &TolvaneStore::bottleHUDStateChanged);
+    QSignalSpy graphics(store.bottles(), &EngineBottles::bottleGraphicsStateChanged);
+    QSignalSpy hudState(store.bottles(), &EngineBottles::bottleHUDStateChanged);
     store.applyGraphicsSettingsToBottle(GraphicsBackendID::dxmt);
     store.setEnableMetal4(false);
     settle(store);
     EXPECT_EQ(readFile(config()), before);
-    EXPECT_FALSE(store.bottleGraphicsState().has_value());
+    EXPECT_FALSE(store.bottles()->bottleGraphicsState().has_value());
     EXPECT_EQ(graphics.count(), 0);
     EXPECT_EQ(hudState.count(), 0);
 }
@@ -196,8 +198,8 @@ TEST_F(SwitchesTest, UnwritableBottleShowsWhatTheFileHolds) {
     store.applyGraphicsSettingsToBottle(std::nullopt);
     settle(store);
     EXPECT_FALSE(fs::exists(config())) << "a missing configuration is not created";
-    EXPECT_FALSE(store.bottleGraphicsState().has_value());
-    EXPECT_FALSE(store.bottleHUDState().has_value()) << "an unreadable file gives none";
+    EXPECT_FALSE(store.bottles()->bottleGraphicsState().has_value());
+    EXPECT_FALSE(store.bottles()->bottleHUDState().has_value()) << "an unreadable file gives none";
 }
 
 TEST_F(SwitchesTest, LastSwitchChangeIsWhatTheBottleKeeps) {
@@ -207,7 +209,7 @@ TEST_F(SwitchesTest, LastSwitchChangeIsWhatTheBottleKeeps) {
     store.setEnableMetalFX(true);
     settle(store);
     EXPECT_EQ(configValue(config(), "D3DM_ENABLE_METALFX"), "1");
-    EXPECT_TRUE(store.bottleGraphicsState()->metalFXEnabled);
+    EXPECT_TRUE(store.bottles()->bottleGraphicsState()->metalFXEnabled);
 }
 
 TEST_F(SwitchesTest, ResultsOfAWriteOutlivingTheStoreAreDropped) {
@@ -255,7 +257,7 @@ TEST_F(SwitchesTest, EveryAssignmentStoresAndWritesButOnlyChangesAnnounce) {
         EXPECT_EQ(changed.count(), 0);
         EXPECT_TRUE(Defaults::containsName(row.key)) << "stored although nothing changed";
         EXPECT_EQ(configValue(config(), "CX_GRAPHICS_BACKEND"), "d3dmetal") << "and written into the bottle";
-        ASSERT_TRUE(store.bottleGraphicsState().has_value());
+        ASSERT_TRUE(store.bottles()->bottleGraphicsState().has_value());
 
         row.assign(store, false);
         settle(store);
@@ -309,9 +311,9 @@ TEST_F(SwitchesTest, HudSwitchRewritesTheBottleOnceAndLogs) {
             // The store's own write: hidden and compact, logging kept on.
             EXPECT_EQ(configValue(config(), "MTL_HUD_ENABLED"), "0");
             EXPECT_EQ(configValue(config(), "MTL_HUD_LOG_ENABLED"), "1");
-            ASSERT_TRUE(store.bottleHUDState().has_value());
-            EXPECT_FALSE(store.bottleHUDState()->overlayEnabled) << "read back after the write";
-            EXPECT_EQ(store.bottleHUDState()->compact, true);
+            ASSERT_TRUE(store.bottles()->bottleHUDState().has_value());
+            EXPECT_FALSE(store.bottles()->bottleHUDState()->overlayEnabled) << "read back after the write";
+            EXPECT_EQ(store.bottles()->bottleHUDState()->compact, true);
         } else {
             EXPECT_EQ(Defaults::storedFlag(key), row.pressTo) << "stored by the settings";
             EXPECT_NE(readFile(hudConfig()), kPlainConfig) << "written by the settings";
@@ -322,11 +324,11 @@ TEST_F(SwitchesTest, HudSwitchRewritesTheBottleOnceAndLogs) {
 
 TEST_F(SwitchesTest, HudSwitchOnAMissingBottleStillLogsAndShowsNoState) {
     TolvaneStore store(sources());
-    ASSERT_TRUE(store.bottleHUDState().has_value());
+    ASSERT_TRUE(store.bottles()->bottleHUDState().has_value());
     fs::remove(config());
     store.setHUDVisible(false);
     EXPECT_FALSE(fs::exists(config()));
-    EXPECT_FALSE(store.bottleHUDState().has_value());
+    EXPECT_FALSE(store.bottles()->bottleHUDState().has_value());
     EXPECT_TRUE(store.appModel()->log().contains("Frame counter hidden in cxbottle.conf"));
 }
 

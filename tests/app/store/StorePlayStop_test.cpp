@@ -425,7 +425,7 @@ TEST_F(PlayStopTest, StopOfAKnownGameThatAlreadyQuitSucceedsWithoutReadingTeleme
     playAndHandOver(s, 4242, false);
     EXPECT_FALSE(s.stopRunningGame());
     settle();
-    EXPECT_FALSE(s.hasLatestTelemetry());
+    EXPECT_FALSE(s.histories()->hasLatestTelemetry());
     EXPECT_FALSE(s.appModel()->running());
 }
 
@@ -435,8 +435,8 @@ TEST_F(PlayStopTest, StopThatEndedTheGameArchivesTheRunAfterwards) {
     lastRun = summaryAt(1000, 500);
     playAndHandOver(s, 4242, false);
     EXPECT_FALSE(s.stopRunningGame());
-    EXPECT_TRUE(eventually([&] { return s.runHistoryCount() == 1; }));
-    const telemetry::RunSessionRecord& run = s.runHistory().front();
+    EXPECT_TRUE(eventually([&] { return s.histories()->runHistoryCount() == 1; }));
+    const telemetry::RunSessionRecord& run = s.histories()->runHistory().front();
     EXPECT_EQ(run.appID, 4242u);
     EXPECT_EQ(run.gameName, "Tiny Game");
     EXPECT_EQ(run.engineName, "CrossOver · Games");
@@ -490,23 +490,23 @@ TEST_F(PlayStopTest, ArchiveSkipsTheSameRunAndKeepsForty) {
             lastRun = summary;
         }
         s.refreshTelemetry();
-        EXPECT_TRUE(eventually([&] { return s.latestTelemetry() == summary; }));
+        EXPECT_TRUE(eventually([&] { return s.histories()->latestTelemetry() == summary; }));
         settle();
     };
     refreshWith(summaryAt(1000.0, 300));
-    ASSERT_EQ(s.runHistoryCount(), 1);
-    EXPECT_EQ(s.runHistory().front().profileSummary, "2560x1440 · FSR 2 Quality · High");
+    ASSERT_EQ(s.histories()->runHistoryCount(), 1);
+    EXPECT_EQ(s.histories()->runHistory().front().profileSummary, "2560x1440 · FSR 2 Quality · High");
     refreshWith(summaryAt(1001.9, 300));
-    EXPECT_EQ(s.runHistoryCount(), 1) << "1.9 s apart with the same frames: the same run";
+    EXPECT_EQ(s.histories()->runHistoryCount(), 1) << "1.9 s apart with the same frames: the same run";
     refreshWith(summaryAt(1002.0, 300));
-    EXPECT_EQ(s.runHistoryCount(), 2) << "2.0 s apart: another run";
+    EXPECT_EQ(s.histories()->runHistoryCount(), 2) << "2.0 s apart: another run";
     refreshWith(summaryAt(1000.5, 301));
-    EXPECT_EQ(s.runHistoryCount(), 3) << "another frame count: another run";
+    EXPECT_EQ(s.histories()->runHistoryCount(), 3) << "another frame count: another run";
     refreshWith(summaryAt(1001.0, 300));
-    EXPECT_EQ(s.runHistoryCount(), 3) << "the match may be anywhere in the history";
+    EXPECT_EQ(s.histories()->runHistoryCount(), 3) << "the match may be anywhere in the history";
     for (int run = 0; run < 45; ++run) refreshWith(summaryAt(5000.0 + 10 * run, 10));
-    ASSERT_EQ(s.runHistoryCount(), 40);
-    EXPECT_EQ(s.runHistory().front().summary.recordedAtUnix, 5440.0);
+    ASSERT_EQ(s.histories()->runHistoryCount(), 40);
+    EXPECT_EQ(s.histories()->runHistory().front().summary.recordedAtUnix, 5440.0);
     s.flushWrites();
     EXPECT_EQ(storefiles::loadRunHistory(folder.path() / "support" / storefiles::kRunHistoryFile).size(), 40u);
 
@@ -516,8 +516,8 @@ TEST_F(PlayStopTest, ArchiveSkipsTheSameRunAndKeepsForty) {
         lastRun.reset();
     }
     s.refreshTelemetry();
-    EXPECT_TRUE(eventually([&] { return !s.hasLatestTelemetry(); }));
-    EXPECT_EQ(s.runHistoryCount(), 40);
+    EXPECT_TRUE(eventually([&] { return !s.histories()->hasLatestTelemetry(); }));
+    EXPECT_EQ(s.histories()->runHistoryCount(), 40);
 }
 
 TEST_F(PlayStopTest, ArchiveWithoutGamesOrProfileReadsWindowsGameAndDefault) {
@@ -525,10 +525,10 @@ TEST_F(PlayStopTest, ArchiveWithoutGamesOrProfileReadsWindowsGameAndDefault) {
     TolvaneStore& s = ready();
     lastRun = summaryAt(1000, 1);
     s.refreshTelemetry();
-    EXPECT_TRUE(eventually([&] { return s.runHistoryCount() == 1; }));
-    EXPECT_EQ(s.runHistory().front().gameName, "Windows Game");
-    EXPECT_EQ(s.runHistory().front().appID, 0u);
-    EXPECT_EQ(s.runHistory().front().profileSummary, "Default");
+    EXPECT_TRUE(eventually([&] { return s.histories()->runHistoryCount() == 1; }));
+    EXPECT_EQ(s.histories()->runHistory().front().gameName, "Windows Game");
+    EXPECT_EQ(s.histories()->runHistory().front().appID, 0u);
+    EXPECT_EQ(s.histories()->runHistory().front().profileSummary, "Default");
 }
 
 TEST_F(PlayStopTest, PlayTimeQueriesTakeTheLargerFigureOfRealGames) {
@@ -660,7 +660,7 @@ TEST_F(PlayStopTest, BottleSwitchIsStoredAndLoggedBeforeTheRescan) {
     EXPECT_TRUE(s.appModel()->log().endsWith(QStringLiteral("Switched CrossOver bottle to Office.\n")))
         << s.appModel()->log().toStdString();
     EXPECT_EQ(Defaults::read(prefs::kSelectedCrossOverBottle), QStringLiteral("Office"));
-    EXPECT_EQ(s.activeCrossOverBottle(), QStringLiteral("Office"));
+    EXPECT_EQ(s.bottles()->activeCrossOverBottle(), QStringLiteral("Office"));
     EXPECT_TRUE(eventually([&] { return !s.isRefreshing(); }));
 }
 

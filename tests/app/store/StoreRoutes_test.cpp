@@ -186,8 +186,8 @@ TEST_F(RoutesTest, ViewsStartListedGamesAndProgramsByTheirIDs) {
     TolvaneStore& s = make();
     s.refreshEverything(false);
     ASSERT_TRUE(eventually([&] { return !s.isRefreshing(); }));
-    ASSERT_EQ(s.externalStoreGames().size(), 1u);
-    ASSERT_EQ(s.standalonePrograms().size(), 1u);
+    ASSERT_EQ(s.standalone()->externalStoreGames().size(), 1u);
+    ASSERT_EQ(s.standalone()->programs().size(), 1u);
 
     s.launchExternalStoreGameWithID(QStringLiteral("G"));
     s.launchStandaloneWithID(QStringLiteral("Editor"));

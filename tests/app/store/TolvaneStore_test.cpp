@@ -120,13 +120,13 @@ TEST_F(StoreTest, FreshStoreShowsItsInitialValues) {
     EXPECT_EQ(store.selectedSectionRaw(), "home");
     EXPECT_EQ(store.selectedSectionTitle(), "Command Center");
     EXPECT_FALSE(store.steamLibrary().selectedGameID().has_value());
-    EXPECT_EQ(store.panelPixelResolution(), "3456x2234");
-    EXPECT_EQ(store.panelRefreshHz(), 120);
+    EXPECT_EQ(store.machine()->panelPixelResolution(), "3456x2234");
+    EXPECT_EQ(store.machine()->panelRefreshHz(), 120);
     EXPECT_EQ(store.refreshRevision(), 0);
     EXPECT_FALSE(store.isRefreshing());
-    EXPECT_EQ(store.hostModel(), "Initial Box");
+    EXPECT_EQ(store.machine()->hostModel(), "Initial Box");
     EXPECT_EQ(store.steamLibrary().gameCount(), 0);
-    EXPECT_TRUE(store.benchmarkHistory().empty());
+    EXPECT_TRUE(store.histories()->benchmarkHistory().empty());
     EXPECT_FALSE(fs::exists(support.path() / "Tolvane")) << "nothing is written before the first change";
 }
 
@@ -235,8 +235,8 @@ PCLauncherStatus launcher(const char* id, std::optional<QString> nativeApp = std
 TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
     launchers = {launcher("epic"), launcher("gog")};
     TolvaneStore store(sources());
-    EXPECT_EQ(store.pcLauncherCount(), 2) << "the launcher scan gives the first list";
-    EXPECT_EQ(store.installedPCLauncherCount(), 0);
+    EXPECT_EQ(store.launchers()->count(), 2) << "the launcher scan gives the first list";
+    EXPECT_EQ(store.launchers()->installedCount(), 0);
     ScanResult result;
     result.games = {game(220, "Half Orbit"), game(440, "Team Fort")};
     result.programs = {WindowsProgram{"/c/Lantern/Lantern.exe", "Lantern", "Lantern", "/c/Lantern/Lantern.exe", "CrossOver"}};
@@ -253,15 +253,15 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
     const auto record = [&](const auto* sender, const char* name, auto signal) {
         QObject::connect(sender, signal, &store, [&order, name] { order.emplace_back(name); });
     };
-    record(&store, "host", &TolvaneStore::hostSnapshotChanged);
+    record(store.machine(), "host", &MachineFacts::hostSnapshotChanged);
     record(store.steamLibrary(), "games", &SteamLibrary::gamesChanged);
-    record(&store, "programs", &TolvaneStore::standaloneProgramsChanged);
-    record(&store, "bottles", &TolvaneStore::crossOverBottlesChanged);
-    record(&store, "whiskyBottles", &TolvaneStore::whiskyBottlesChanged);
-    record(&store, "launchers", &TolvaneStore::pcLaunchersChanged);
-    record(&store, "externalGames", &TolvaneStore::externalStoreGamesChanged);
-    record(&store, "vm", &TolvaneStore::steamOSVMInstalledChanged);
-    record(&store, "freeDisk", &TolvaneStore::freeDiskGBChanged);
+    record(store.standalone(), "programs", &StandalonePrograms::programsChanged);
+    record(store.bottles(), "bottles", &EngineBottles::crossOverBottlesChanged);
+    record(store.bottles(), "whiskyBottles", &EngineBottles::whiskyBottlesChanged);
+    record(store.launchers(), "launchers", &PCLaunchers::launchersChanged);
+    record(store.standalone(), "externalGames", &StandalonePrograms::externalStoreGamesChanged);
+    record(store.machine(), "vm", &MachineFacts::steamOSVMInstalledChanged);
+    record(store.machine(), "freeDisk", &MachineFacts::freeDiskGBChanged);
     record(store.steamLibrary(), "selection", &SteamLibrary::selectedGameIDChanged);
     record(&store, "lastRefreshedAt", &TolvaneStore::lastRefreshedAtChanged);
     record(&store, "isRefreshing", &TolvaneStore::isRefreshingChanged);
@@ -275,28 +275,29 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
         "externalGames", "vm", "freeDisk", "selection", "lastRefreshedAt", "isRefreshing"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(store.steamLibrary()->selectedGameID(), 220U) << "the first game is selected when none was";
-    EXPECT_EQ(store.hostModel(), "Scanned Box");
+    EXPECT_EQ(store.machine()->hostModel(), "Scanned Box");
     EXPECT_EQ(store.appModel()->games(), result.games);
-    EXPECT_EQ(store.crossOverBottles(), (QStringList{"Steam", "Games"}));
-    EXPECT_EQ(store.freeDiskGBValue().toDouble(), 321.5);
+    EXPECT_EQ(store.bottles()->crossOverBottles(), (QStringList{"Steam", "Games"}));
+    EXPECT_EQ(store.machine()->freeDiskGBValue().toDouble(), 321.5);
     EXPECT_EQ(store.refreshRevision(), 0) << "a background rescan leaves the revision";
     EXPECT_TRUE(store.lastRefreshedAt().isValid());
 
     // What a page reads.
-    EXPECT_EQ(store.property("standaloneProgramCount").toInt(), 1);
-    const QVariantMap program = store.property("standalonePrograms").toList().value(0).toMap();
+    EXPECT_EQ(store.standalone()->property("programCount").toInt(), 1);
+    const QVariantMap program = store.standalone()->property("programs").toList().value(0).toMap();
     EXPECT_EQ(program.value("name").toString(), "Lantern");
     EXPECT_EQ(program.value("engineLabel").toString(), "CrossOver");
-    EXPECT_EQ(store.property("whiskyBottleCount").toInt(), 2);
-    EXPECT_EQ(store.property("whiskyBottles").toList().value(1).toMap().value("path").toString(), "/w/second");
-    const QVariantList pageLaunchers = store.property("pcLaunchers").toList();
+    EXPECT_EQ(store.bottles()->property("whiskyBottleCount").toInt(), 2);
+    EXPECT_EQ(store.bottles()->property("whiskyBottles").toList().value(1).toMap().value("path").toString(),
+              "/w/second");
+    const QVariantList pageLaunchers = store.launchers()->property("launchers").toList();
     ASSERT_EQ(pageLaunchers.size(), 2);
     EXPECT_EQ(pageLaunchers[0].toMap().value("id").toString(), "epic");
     EXPECT_TRUE(pageLaunchers[0].toMap().value("isInstalled").toBool());
     EXPECT_EQ(pageLaunchers[0].toMap().value("nativeAppPath").toString(), "/opt/epic");
     EXPECT_FALSE(pageLaunchers[1].toMap().value("isInstalled").toBool());
     EXPECT_FALSE(pageLaunchers[1].toMap().contains("nativeAppPath")) << "nothing found is absent, not empty";
-    EXPECT_EQ(store.property("installedPCLauncherCount").toInt(), 1);
+    EXPECT_EQ(store.launchers()->property("installedCount").toInt(), 1);
 
     QTest::qWait(20);  // a later end time
     order.clear();
@@ -333,8 +334,8 @@ TEST_F(StoreTest, RescanMeasuresThePanelOnTheGuiThreadFirst) {
         gate.hold();
         store.refreshEverything(false);
         QTRY_COMPARE(gate.started(), 1 + static_cast<int>(&c - cases.data()));
-        EXPECT_EQ(store.panelPixelResolution(), c.resolution) << "measured before the scan is under way";
-        EXPECT_EQ(store.panelRefreshHz(), c.refreshHz);
+        EXPECT_EQ(store.machine()->panelPixelResolution(), c.resolution) << "measured before the scan is under way";
+        EXPECT_EQ(store.machine()->panelRefreshHz(), c.refreshHz);
         QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
         gate.release();
         ASSERT_TRUE(finished.wait(10000));
@@ -349,23 +350,23 @@ TEST_F(StoreTest, RescanOverAFakeBottleTreePublishesWhatTheBottleHolds) {
     StoreSources real = StoreSources::system();
     real.supportFolder = sources().supportFolder;
     TolvaneStore store(real);
-    EXPECT_EQ(store.activeCrossOverBottle(), "Steam");
+    EXPECT_EQ(store.bottles()->activeCrossOverBottle(), "Steam");
 
     std::vector<std::string> order;
-    const auto record = [&](const char* name, auto signal) {
-        QObject::connect(&store, signal, &store, [&order, name] { order.emplace_back(name); });
+    const auto record = [&](const auto* sender, const char* name, auto signal) {
+        QObject::connect(sender, signal, &store, [&order, name] { order.emplace_back(name); });
     };
     const auto recordLibrary = [&](const char* name, auto signal) {
         QObject::connect(store.steamLibrary(), signal, &store, [&order, name] { order.emplace_back(name); });
     };
     recordLibrary("games", &SteamLibrary::gamesChanged);
-    record("bottles", &TolvaneStore::crossOverBottlesChanged);
-    record("account", &TolvaneStore::signedInSteamAccountChanged);
-    record("cloud", &TolvaneStore::steamCloudStatesChanged);
-    record("playtime", &TolvaneStore::steamPlaytimeChanged);
-    record("appInfo", &TolvaneStore::steamAppInfoChanged);
-    record("achievements", &TolvaneStore::steamAchievementsChanged);
-    record("level", &TolvaneStore::steamPlayerLevelChanged);
+    record(store.bottles(), "bottles", &EngineBottles::crossOverBottlesChanged);
+    record(store.steamAccount(), "account", &SteamAccountData::signedInSteamAccountChanged);
+    record(store.steamAccount(), "cloud", &SteamAccountData::steamCloudStatesChanged);
+    record(store.steamAccount(), "playtime", &SteamAccountData::steamPlaytimeChanged);
+    record(store.steamAccount(), "appInfo", &SteamAccountData::steamAppInfoChanged);
+    record(store.steamAccount(), "achievements", &SteamAccountData::steamAchievementsChanged);
+    record(store.steamAccount(), "level", &SteamAccountData::steamPlayerLevelChanged);
     recordLibrary("selection", &SteamLibrary::selectedGameIDChanged);
     QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
     store.refreshEverything(false);
@@ -377,17 +378,17 @@ TEST_F(StoreTest, RescanOverAFakeBottleTreePublishesWhatTheBottleHolds) {
     for (const SteamGame& found : store.steamLibrary()->games()) ids.push_back(found.appID);
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{292030, 800, 1174180, 500})) << "playable first, then by name";
     EXPECT_EQ(store.steamLibrary()->selectedGameID(), 292030U);
-    EXPECT_EQ(store.crossOverBottles(), QStringList{"Steam"});
-    ASSERT_TRUE(store.signedInSteamAccount().has_value());
-    EXPECT_EQ(store.signedInSteamAccount()->accountName, "bravo");
-    EXPECT_EQ(store.steamCloudStates(), (SteamCloudStates{{292030, true}, {1174180, false}}));
+    EXPECT_EQ(store.bottles()->crossOverBottles(), QStringList{"Steam"});
+    ASSERT_TRUE(store.steamAccount()->signedInSteamAccount().has_value());
+    EXPECT_EQ(store.steamAccount()->signedInSteamAccount()->accountName, "bravo");
+    EXPECT_EQ(store.steamAccount()->steamCloudStates(), (SteamCloudStates{{292030, true}, {1174180, false}}));
     // The fixture's two accounts in the bottle: each game's larger figures and later date, and the level in
     // the newer file.
-    EXPECT_EQ(store.steamPlaytime(),
-              (SteamPlaytimeRecords{{1174180, {1174180, 120, 30, 1741132800.0}}, {292030, {292030, 15, 0, std::nullopt}}}));
-    EXPECT_EQ(store.steamPlayerLevel(), 30);
-    EXPECT_EQ(store.steamAppInfo().at(1174180).name, "Red Dead Redemption 2");
-    EXPECT_EQ(store.steamAchievements().at(1174180).unlockedCount, 3);
+    EXPECT_EQ(store.steamAccount()->steamPlaytime(), (SteamPlaytimeRecords{{1174180, {1174180, 120, 30, 1741132800.0}},
+                                                                           {292030, {292030, 15, 0, std::nullopt}}}));
+    EXPECT_EQ(store.steamAccount()->steamPlayerLevel(), 30);
+    EXPECT_EQ(store.steamAccount()->steamAppInfo().at(1174180).name, "Red Dead Redemption 2");
+    EXPECT_EQ(store.steamAccount()->steamAchievements().at(1174180).unlockedCount, 3);
 }
 
 // A Whisky tool stand-in with two bottles, each with its own games.
@@ -416,24 +417,24 @@ TEST_F(StoreTest, RescanWithoutCrossOverSteamTakesTheFirstWhiskyBottlesGames) {
     real.supportFolder = sources().supportFolder;
     real.windows = desktop;
     TolvaneStore store(real);
-    ASSERT_EQ(store.pcLauncherCount(), static_cast<int>(PCLauncherHub::allLaunchers().size()));
-    EXPECT_EQ(store.installedPCLauncherCount(), 0);
+    ASSERT_EQ(store.launchers()->count(), static_cast<int>(PCLauncherHub::allLaunchers().size()));
+    EXPECT_EQ(store.launchers()->installedCount(), 0);
     // Installed after the store was built: only the rescan sees it.
     tree.write("home/.cxoffice/Games/drive_c/Program Files (x86)/Epic Games/Launcher/Portal/Binaries/Win64/"
                "EpicGamesLauncher.exe", "MZ");
 
     std::vector<std::string> order;
-    const auto record = [&](const char* name, auto signal) {
-        QObject::connect(&store, signal, &store, [&order, name] { order.emplace_back(name); });
+    const auto record = [&](const auto* sender, const char* name, auto signal) {
+        QObject::connect(sender, signal, &store, [&order, name] { order.emplace_back(name); });
     };
     const auto recordLibrary = [&](const char* name, auto signal) {
         QObject::connect(store.steamLibrary(), signal, &store, [&order, name] { order.emplace_back(name); });
     };
     recordLibrary("games", &SteamLibrary::gamesChanged);
-    record("programs", &TolvaneStore::standaloneProgramsChanged);
-    record("bottles", &TolvaneStore::crossOverBottlesChanged);
-    record("whiskyBottles", &TolvaneStore::whiskyBottlesChanged);
-    record("launchers", &TolvaneStore::pcLaunchersChanged);
+    record(store.standalone(), "programs", &StandalonePrograms::programsChanged);
+    record(store.bottles(), "bottles", &EngineBottles::crossOverBottlesChanged);
+    record(store.bottles(), "whiskyBottles", &EngineBottles::whiskyBottlesChanged);
+    record(store.launchers(), "launchers", &PCLaunchers::launchersChanged);
     recordLibrary("selection", &SteamLibrary::selectedGameIDChanged);
     QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
 
@@ -441,7 +442,7 @@ TEST_F(StoreTest, RescanWithoutCrossOverSteamTakesTheFirstWhiskyBottlesGames) {
     store.refreshEverything(false);
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_EQ(store.steamLibrary()->gameCount(), 0);
-    EXPECT_EQ(store.whiskyBottleCount(), 0);
+    EXPECT_EQ(store.bottles()->whiskyBottleCount(), 0);
     EXPECT_EQ(order, (std::vector<std::string>{"programs", "bottles", "launchers"}));
 
     fs::permissions(tool, fs::perms::owner_all);
@@ -453,15 +454,16 @@ TEST_F(StoreTest, RescanWithoutCrossOverSteamTakesTheFirstWhiskyBottlesGames) {
     EXPECT_EQ(store.steamLibrary()->games().front().appID, 570U);
     EXPECT_EQ(store.steamLibrary()->games().front().sourceEngine, "Whisky");
     EXPECT_EQ(store.appModel()->games(), store.steamLibrary()->games());
-    EXPECT_EQ(store.whiskyBottles(), (std::vector<whisky::Bottle>{{"First", "/w/first"}, {"Second", "/w/second"}}));
-    ASSERT_EQ(store.standaloneProgramCount(), 1);
-    EXPECT_EQ(store.standalonePrograms().front().name, "LanternRun");
-    EXPECT_EQ(store.standalonePrograms().front().engineLabel, "Tolvane Bottle");
-    EXPECT_EQ(store.crossOverBottles(), QStringList{"Games"});
-    EXPECT_EQ(store.installedPCLauncherCount(), 1);
-    const auto epic = std::find_if(store.pcLaunchers().begin(), store.pcLaunchers().end(),
+    EXPECT_EQ(store.bottles()->whiskyBottles(),
+              (std::vector<whisky::Bottle>{{"First", "/w/first"}, {"Second", "/w/second"}}));
+    ASSERT_EQ(store.standalone()->programCount(), 1);
+    EXPECT_EQ(store.standalone()->programs().front().name, "LanternRun");
+    EXPECT_EQ(store.standalone()->programs().front().engineLabel, "Tolvane Bottle");
+    EXPECT_EQ(store.bottles()->crossOverBottles(), QStringList{"Games"});
+    EXPECT_EQ(store.launchers()->installedCount(), 1);
+    const auto epic = std::find_if(store.launchers()->launchers().begin(), store.launchers()->launchers().end(),
                                    [](const PCLauncherStatus& status) { return status.id() == "epic"; });
-    ASSERT_NE(epic, store.pcLaunchers().end());
+    ASSERT_NE(epic, store.launchers()->launchers().end());
     EXPECT_EQ(epic->bottleName, "Games");
 }
 
@@ -507,7 +509,7 @@ TEST_F(StoreTest, CompletedBenchmarkGoesIntoTheHistory) {
     report.machineModel = "Bench Box";
     store.optimizer()->onBenchmarkCompleted(report, model::GameProfile{});
     store.flushWrites();
-    ASSERT_EQ(store.benchmarkCount(), 1);
+    ASSERT_EQ(store.histories()->benchmarkCount(), 1);
     EXPECT_EQ(storefiles::loadBenchmarkHistory(supportFile("benchmark-history.json")), std::vector{report});
 }
 
@@ -516,23 +518,23 @@ TEST_F(StoreTest, HudFlagsMirrorTheSharedSettingsAndRereadTheBottle) {
     TolvaneStore store(sources());
     EXPECT_EQ(store.hudVisible(), hud.isVisible());
     EXPECT_EQ(store.hudCompact(), hud.isCompact());
-    ASSERT_TRUE(store.bottleHUDState().has_value()) << "read at construction";
-    EXPECT_TRUE(store.bottleHUDState()->overlayEnabled);
+    ASSERT_TRUE(store.bottles()->bottleHUDState().has_value()) << "read at construction";
+    EXPECT_TRUE(store.bottles()->bottleHUDState()->overlayEnabled);
     QSignalSpy visible(&store, &TolvaneStore::hudVisibleChanged);
-    QSignalSpy hudState(&store, &TolvaneStore::bottleHUDStateChanged);
+    QSignalSpy hudState(store.bottles(), &EngineBottles::bottleHUDStateChanged);
     support.write("bottle/cxbottle.conf", "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"0\"\n");
     hud.setVisible(hud.isVisible());
     EXPECT_EQ(visible.count(), 0) << "the same value delivers nothing";
-    EXPECT_TRUE(store.bottleHUDState()->overlayEnabled) << "and reads nothing";
+    EXPECT_TRUE(store.bottles()->bottleHUDState()->overlayEnabled) << "and reads nothing";
     hud.setVisible(!hud.isVisible());
     EXPECT_EQ(visible.count(), 1);
     EXPECT_EQ(store.hudVisible(), hud.isVisible());
     EXPECT_EQ(hudState.count(), 1);
-    EXPECT_FALSE(store.bottleHUDState()->overlayEnabled) << "the bottle was read again";
+    EXPECT_FALSE(store.bottles()->bottleHUDState()->overlayEnabled) << "the bottle was read again";
     fs::remove(bottleConfig());
     hud.setCompact(!hud.isCompact());
     EXPECT_EQ(store.hudCompact(), hud.isCompact());
-    EXPECT_FALSE(store.bottleHUDState().has_value()) << "an unreadable configuration gives none";
+    EXPECT_FALSE(store.bottles()->bottleHUDState().has_value()) << "an unreadable configuration gives none";
 }
 
 TEST_F(StoreTest, RescanAskedForDuringARescanRunsExactlyOnceMore) {
@@ -595,7 +597,7 @@ TEST_F(StoreTest, UnreadableHistoryIsMovedAsideAndANewOneWritten) {
     const TempDir& folder = support;
     folder.write("Tolvane/telemetry-history.json", "[{\"id\":\"not-a-uuid\"");
     TolvaneStore store(sources());
-    EXPECT_TRUE(store.runHistory().empty());
+    EXPECT_TRUE(store.histories()->runHistory().empty());
     EXPECT_FALSE(fs::exists(supportFile("telemetry-history.json")));
     std::vector<fs::path> aside;
     for (const auto& entry : fs::directory_iterator(support.path() / "Tolvane")) aside.push_back(entry.path());
@@ -605,7 +607,7 @@ TEST_F(StoreTest, UnreadableHistoryIsMovedAsideAndANewOneWritten) {
     telemetry::RunSessionRecord run{model::Uuid::random()};
     run.appID = 730;
     run.gameName = "Counter Arena";
-    store.setRunHistory({run});
+    store.histories()->setRunHistory({run});
     store.persistRunHistory();
     store.flushWrites();
     EXPECT_EQ(storefiles::loadRunHistory(supportFile("telemetry-history.json")), std::vector{run});
@@ -677,10 +679,11 @@ TEST_F(StoreTest, BenchmarkHistoryKeepsTheNewest25) {
         store.recordBenchmark(report);
     }
     store.flushWrites();
-    ASSERT_EQ(store.benchmarkCount(), 25);
-    EXPECT_EQ(store.benchmarkHistory().front().psi, 0.25);
-    EXPECT_EQ(store.benchmarkHistory().back().psi, 0.01);
-    EXPECT_EQ(storefiles::loadBenchmarkHistory(supportFile("benchmark-history.json")), store.benchmarkHistory());
+    ASSERT_EQ(store.histories()->benchmarkCount(), 25);
+    EXPECT_EQ(store.histories()->benchmarkHistory().front().psi, 0.25);
+    EXPECT_EQ(store.histories()->benchmarkHistory().back().psi, 0.01);
+    EXPECT_EQ(storefiles::loadBenchmarkHistory(supportFile("benchmark-history.json")),
+              store.histories()->benchmarkHistory());
 }
 
 TEST_F(StoreTest, TransientBannerClearsOnlyItsOwnText) {

@@ -167,7 +167,7 @@ TEST_F(StudioStartupWiring, LiveVerificationReadsTheSignedInAccountAfresh) {
 }
 )");
     EXPECT_EQ(services.signedInSteamAccount(), std::optional<std::string>("Gordon"));
-    EXPECT_FALSE(store.signedInSteamAccount()) << "the store has not rescanned";
+    EXPECT_FALSE(store.steamAccount()->signedInSteamAccount()) << "the store has not rescanned";
     store.flushWrites();
     fs::remove_all(CrossOverEngine::bottleConfigURL().parent_path());
 }
