@@ -4,6 +4,7 @@
 
 #include "app/library/LibraryRules.h"
 #include "app/library/LibrarySearch.h"
+#include "app/optimize/steam/SteamFolders.h"
 #include "app/store/TolvaneStore.h"
 #include "app/text/ByteCountText.h"
 #include "core/catalogue/GameCatalog.h"
@@ -90,7 +91,10 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
                                {FallbackSymbolRole, "fallbackSymbol"},
                                {KindBadgeRole, "kindBadge"},
                                {TagLineRole, "tagLine"},
-                               {OffersSteamSyncRole, "offersSteamSync"}},
+                               {OffersSteamSyncRole, "offersSteamSync"},
+                               {StartTitleRole, "startTitle"},
+                               {StartSymbolRole, "startSymbol"},
+                               {DiscMountedRole, "discMounted"}},
             .extraRole = [this](int row, int role) { return importedGameRole(row, role); }});
     externalStoreGames_ = std::make_unique<LibraryList>(
         externalGames_, LibraryList::Rules{.fold = [this](int row) {
@@ -414,6 +418,9 @@ QVariant LibraryModel::importedGameRole(int sourceRow, int role) const {
     case KindBadgeRole: return text(facts.kindBadge);
     case TagLineRole: return text(game.notes);
     case OffersSteamSyncRole: return facts.offersSteamSync;
+    case StartTitleRole: return text(facts.startTitle);
+    case StartSymbolRole: return text(facts.startSymbol);
+    case DiscMountedRole: return game.mountPoint && optimize::existsAt(*game.mountPoint);
     default: return {};
     }
 }

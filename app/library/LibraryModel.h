@@ -77,6 +77,10 @@ public:
         KindBadgeRole,
         TagLineRole,
         OffersSteamSyncRole,
+        StartTitleRole,
+        StartSymbolRole,
+        // Its disc image's mount point exists on disk.
+        DiscMountedRole,
     };
 
     // A game's offline verdict, when one is known.

@@ -118,6 +118,10 @@ void TolvaneStore::ejectDisc(const QString& id) {
         });
 }
 
+void TolvaneStore::launchImportedGameWithID(const QString& id) {
+    if (const std::optional<importer::ImportedGame> game = gameWithID(importedGames(), id)) launchImportedGame(*game);
+}
+
 void TolvaneStore::registerImportedGame(importer::ImportedGame game) {
     setImportedGames(importer::withGameFirst(importedGames(), std::move(game)));
 }

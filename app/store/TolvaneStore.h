@@ -299,6 +299,8 @@ public:
     // or installer through CrossOver's Wine (its error output's last lines logged, a failing status a banner)
     // or the Whisky tool. Every failure is a banner.
     void launchImportedGame(const importer::ImportedGame& game);
+    // The views' Start: the listed game with the id; an id the list does not hold starts nothing.
+    Q_INVOKABLE void launchImportedGameWithID(const QString& id);
     // Where archives are unpacked: "GOG Games" in the drive C of the chosen CrossOver bottle, or of our own.
     std::filesystem::path defaultGameExtractRoot() const;
 

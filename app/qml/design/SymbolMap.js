@@ -7,6 +7,7 @@ const materialNames = {
     "info.circle": "info",
     "info.circle.fill": "info",
     "xmark": "close",
+    "eject.fill": "eject",
     "gauge.with.dots.needle.67percent": "speed",
     "play.fill": "play_arrow",
     "stop.fill": "stop",

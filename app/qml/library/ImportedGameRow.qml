@@ -5,7 +5,8 @@ import Tolvane.Design
 import Tolvane.Artwork
 
 // One imported game, installer, package, disc or console game: its cover, title, file type and kind badges and a
-// one-line tag; then Reveal, which shows its disc image (or its target) in the file manager.
+// one-line tag; then Eject while its disc is mounted, Reveal (its disc image or target in the file manager),
+// Start and Remove.
 Item {
     id: row
 
@@ -17,6 +18,13 @@ Item {
     required property string kindBadge
     required property string fallbackSymbol
     required property string tagLine
+    required property string startTitle
+    required property string startSymbol
+    required property bool discMounted
+
+    signal startRequested()
+    signal ejectRequested()
+    signal removeRequested()
     signal revealRequested()
 
     objectName: "importedRow." + id
@@ -83,6 +91,21 @@ Item {
             }
         }
         SecondaryGlassButton {
+            objectName: "ejectButton"
+            visible: row.discMounted
+            horizontalPadding: 10
+            verticalPadding: 5
+            contentItem: SymbolLabel {
+                symbol: "eject.fill"
+                text: "Eject"
+                weight: Font.Medium
+            }
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "Unmount disc image"
+            onClicked: row.ejectRequested()
+        }
+        SecondaryGlassButton {
             objectName: "revealButton"
             readonly property string helpText: UserText.platformWording("Reveal in Finder")
             readonly property string accessibleLabel: "Reveal " + row.title + " in " + UserText.platformWording("Finder")
@@ -99,6 +122,37 @@ Item {
             ToolTip.text: helpText
             Accessible.name: accessibleLabel
             onClicked: row.revealRequested()
+        }
+        ProminentGlassButton {
+            objectName: "startButton"
+            horizontalPadding: 12
+            verticalPadding: 6
+            contentItem: SymbolLabel {
+                symbol: row.startSymbol
+                text: row.startTitle
+                color: TolvaneTheme.white
+            }
+            onClicked: row.startRequested()
+        }
+        AbstractButton {
+            id: removeButton
+            objectName: "removeButton"
+            implicitWidth: 24
+            implicitHeight: 24
+            Accessible.name: "Remove " + row.title + " from library"
+            background: Rectangle {
+                radius: width / 2
+                color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.06)
+            }
+            contentItem: SymbolIcon {
+                symbol: "xmark"
+                size: TolvaneTheme.textSize.caption2
+                color: TolvaneTheme.secondary
+            }
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "Remove from Library (does not delete your files)"
+            onClicked: row.removeRequested()
         }
     }
     HoverHandler { id: hover }

@@ -72,6 +72,9 @@ StudioScrollView {
                 delegate: ImportedGameRow {
                     Layout.fillWidth: true
                     onRevealRequested: pane.store.revealImportedGame(id)
+                    onStartRequested: pane.store.launchImportedGameWithID(id)
+                    onEjectRequested: pane.store.ejectDisc(id)
+                    onRemoveRequested: pane.store.removeImportedGame(id)
                 }
             }
         }

@@ -105,6 +105,18 @@ TEST_F(ImportedLaunchTest, WineArgumentsFollowTheTargetsKind) {
               QStringLiteral("Running Setup installer in CrossOver — click Rescan once setup finishes."));
 }
 
+TEST_F(ImportedLaunchTest, ViewsStartAListedGameByItsID) {
+    folder.write("Game.exe", pe32(0x20B));
+    TolvaneStore& s = make();
+    const ImportedGame game = imported(ImportedGameKind::windowsGame, "Listed", folder.path() / "Game.exe");
+    s.setImportedGames({game});
+    s.launchImportedGameWithID(QStringLiteral("not-an-id"));
+    EXPECT_TRUE(runs.empty());
+    s.launchImportedGameWithID(QString::fromStdString(game.id.text()).toUpper());
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(s.appModel()->running(), QStringLiteral("Listed"));
+}
+
 TEST_F(ImportedLaunchTest, TheRecordsWorkingFolderIsWhereWineStarts) {
     folder.write("Game/bin/Game.exe", pe32(0x20B));
     TolvaneStore& s = make();

@@ -5,7 +5,8 @@ import QtQml
 QtObject {
     readonly property var testRecords: ["rescans", "bootstraps", "steamOpened", "hudRequests", "steamStorePages",
                                         "windowsBroughtForward", "launchersOpened", "plays", "stops", "gamePlays",
-                                        "installs", "externalLaunches", "programLaunches", "reveals"]
+                                        "installs", "externalLaunches", "programLaunches", "reveals", "importedLaunches",
+                                        "ejects", "removals"]
     property var launchersOpened: []
     property var rescans: []
     property int bootstraps: 0
@@ -20,6 +21,9 @@ QtObject {
     property var externalLaunches: []
     property var programLaunches: []
     property var reveals: []
+    property var importedLaunches: []
+    property var ejects: []
+    property var removals: []
 
     property string selectedSection: "home"
     property string searchQuery: ""
@@ -67,4 +71,7 @@ QtObject {
     function launchExternalStoreGameWithID(id) { externalLaunches = externalLaunches.concat([id]) }
     function launchStandaloneWithID(id) { programLaunches = programLaunches.concat([id]) }
     function revealImportedGame(id) { reveals = reveals.concat([id]) }
+    function launchImportedGameWithID(id) { importedLaunches = importedLaunches.concat([id]) }
+    function ejectDisc(id) { ejects = ejects.concat([id]) }
+    function removeImportedGame(id) { removals = removals.concat([id]) }
 }

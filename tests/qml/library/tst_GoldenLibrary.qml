@@ -109,10 +109,12 @@ TestCase {
         imported.append({ id: "A1", title: "Lantern Run", targetPath: "/home/player/Games/Lantern/Lantern.exe",
                           workingDirectory: "/home/player/Games/Lantern", formattedBadgeExtension: ".EXE",
                           kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
-                          tagLine: "Linked in place \u00B7 Lantern.exe" })
+                          tagLine: "Linked in place \u00B7 Lantern.exe", startTitle: "Play", startSymbol: "play.fill",
+                          discMounted: false })
         imported.append({ id: "A2", title: "Star Courier Setup", targetPath: "/home/player/Downloads/setup.msi",
                           workingDirectory: "/home/player/Downloads", formattedBadgeExtension: ".MSI",
-                          kindBadge: "Installer", fallbackSymbol: "shippingbox.fill", tagLine: "Windows installer" })
+                          kindBadge: "Installer", fallbackSymbol: "shippingbox.fill", tagLine: "Windows installer",
+                          startTitle: "Run Installer", startSymbol: "arrow.down.circle.fill", discMounted: true })
         const external = listComponent.createObject(testCase)
         external.append({ id: "epic-1", title: "Alan Wake 2", storeName: "Epic Games", installPath: "/games/AlanWake2",
                           artPath: "/games/AlanWake2/AlanWake2.exe", bottleName: "Epic" })

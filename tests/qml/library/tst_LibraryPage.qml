@@ -308,12 +308,40 @@ TestCase {
         compare(page.store.programLaunches, ["/bottles/Steam/Ubisoft/Launcher.exe"])
     }
 
+    // An imported row starts, ejects (only while its disc is mounted) and removes its game through the store.
+    function test_importedRowActions() {
+        const imported = createTemporaryObject(gamesComponent, testCase)
+        imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", workingDirectory: "/games",
+                          formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
+                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false })
+        imported.append({ id: "B2", title: "Courier Setup", targetPath: "/media/disc/setup.msi",
+                          workingDirectory: "/media/disc", formattedBadgeExtension: ".MSI", kindBadge: "Installer",
+                          fallbackSymbol: "shippingbox.fill", tagLine: "", startTitle: "Run Installer",
+                          startSymbol: "arrow.down.circle.fill", discMounted: true })
+        const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
+        let game = null
+        tryVerify(() => (game = findChild(page, "importedRow.A1")) !== null)
+        const installer = findChild(page, "importedRow.B2")
+        waitForRendering(installer)
+        verify(visibleText(findChild(game, "startButton"), "Play"))
+        verify(visibleText(findChild(installer, "startButton"), "Run Installer"))
+        verify(!findChild(game, "ejectButton").visible, "no disc, no Eject")
+        verify(visibleText(findChild(installer, "ejectButton"), "Eject"))
+        mouseClick(findChild(game, "startButton"))
+        mouseClick(findChild(installer, "ejectButton"))
+        mouseClick(findChild(installer, "removeButton"))
+        compare(page.store.importedLaunches, ["A1"])
+        compare(page.store.ejects, ["B2"])
+        compare(page.store.removals, ["B2"])
+    }
+
     // The standalone pane: sections for non-empty lists, the bottle section always, its empty card with a rescan.
     function test_standalonePaneSections() {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
-                          tagLine: "Imported from a folder" })
+                          tagLine: "Imported from a folder", startTitle: "Play", startSymbol: "play.fill",
+                          discMounted: false })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let section = null
         tryVerify(() => (section = findChild(page, "importedSection")) !== null)
@@ -334,7 +362,7 @@ TestCase {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
-                          tagLine: "" })
+                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let row = null
         tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
