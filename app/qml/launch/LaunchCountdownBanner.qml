@@ -7,8 +7,8 @@ import Tolvane.Design
 CardSurface {
     id: banner
 
-    required property QtObject store
-    required property QtObject countdown
+    required property var store
+    required property var countdown
 
     readonly property string stage: countdown.stage
     readonly property bool warning: stage === "stalled" || stage === "timedOut"

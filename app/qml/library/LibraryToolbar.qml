@@ -8,10 +8,10 @@ import Tolvane.Design
 Item {
     id: toolbar
 
-    required property QtObject model
+    required property var model
     property string viewMode: "grid"
     property bool reduceMotion: TolvaneTheme.reduceMotion
-    readonly property QtObject store: model.store
+    readonly property var store: model.store
 
     signal viewModeChosen(string mode)
 

@@ -8,8 +8,8 @@ import Tolvane.Design
 Item {
     id: page
 
-    required property QtObject model
-    readonly property QtObject store: model.store
+    required property var model
+    readonly property var store: model.store
     property string viewMode: "grid"
 
     ColumnLayout {

@@ -7,8 +7,8 @@ import Tolvane.Design
 StudioScrollView {
     id: pane
 
-    required property QtObject model
-    readonly property QtObject store: model.store
+    required property var model
+    readonly property var store: model.store
 
     objectName: "standalonePane"
 

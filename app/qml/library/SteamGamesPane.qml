@@ -7,9 +7,9 @@ import Tolvane.Design
 Item {
     id: pane
 
-    required property QtObject model
+    required property var model
     property string viewMode: "grid"
-    readonly property QtObject library: model.store.steamLibrary
+    readonly property var library: model.store.steamLibrary
     readonly property Item view: viewMode === "grid" ? grid : list
 
     function select(appID) { library.selectedGameID = appID }

@@ -8,8 +8,8 @@ import Tolvane.Design
 Item {
     id: pane
 
-    required property QtObject model
-    readonly property QtObject store: model.store
+    required property var model
+    readonly property var store: model.store
 
     GridView {
         id: grid

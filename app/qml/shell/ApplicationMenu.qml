@@ -6,7 +6,7 @@ import QtQuick.Controls.Basic
 StudioMenu {
     id: menu
 
-    required property QtObject store
+    required property var store
     property bool legalAvailable: false
 
     signal settingsRequested()

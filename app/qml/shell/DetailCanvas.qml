@@ -10,12 +10,12 @@ Item {
     id: canvas
 
     property string selectedSection: "home"
-    property QtObject pageModels: null
+    property var pageModels: null
     property bool reduceMotion: TolvaneTheme.reduceMotion
 
     // The store and its launch countdown, for the countdown banner; none in a canvas without launches.
-    property QtObject store: null
-    property QtObject launchCountdown: null
+    property var store: null
+    property var launchCountdown: null
     readonly property bool countdownBannerShown: launchCountdown !== null && launchCountdown.isActive
                                                  && launchCountdown.stage !== "ready"
 

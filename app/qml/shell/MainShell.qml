@@ -9,9 +9,9 @@ import "ShellRules.js" as ShellRules
 Item {
     id: shell
 
-    required property QtObject store
+    required property var store
     // Builds the sections' page models (absent: the pages get none).
-    property QtObject pageModels: null
+    property var pageModels: null
     // The window's sheets; a sheet without its view is not shown.
     property Component tutorialView: null
     property Component legalView: null
@@ -23,9 +23,9 @@ Item {
     property bool showSearchOverlay: false
     readonly property string appVersion: Qt.application.version.length > 0 ? Qt.application.version : "8.0"
     // The application model: engine detection phase and the running game (absent in a store without one).
-    readonly property QtObject appModel: store.appModel ? store.appModel : null
+    readonly property var appModel: store.appModel ? store.appModel : null
     // The launch countdown (absent in a store without launches).
-    readonly property QtObject launchCountdown: store.launchCountdown ? store.launchCountdown : null
+    readonly property var launchCountdown: store.launchCountdown ? store.launchCountdown : null
     readonly property alias rail: iconRail
     readonly property alias canvas: detailCanvas
 

@@ -8,9 +8,9 @@ import Tolvane.Design
 ApplicationWindow {
     id: window
 
-    required property QtObject store
+    required property var store
     // Builds the sections' page models (absent: the pages get none).
-    property QtObject pageModels: null
+    property var pageModels: null
 
     readonly property bool isTolvaneFullScreen: visibility === Window.FullScreen
 

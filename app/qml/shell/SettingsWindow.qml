@@ -8,7 +8,7 @@ import Tolvane.Design
 Window {
     id: settings
 
-    required property QtObject store
+    required property var store
 
     title: "Tolvane Studio Settings"
     width: 520

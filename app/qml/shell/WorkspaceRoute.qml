@@ -12,7 +12,7 @@ Item {
     property string selectedSection: "home"
     // Builds page models: create(section) gives a new model or null. None: the pages get no model. Set once,
     // when the route is made.
-    property QtObject pageModels: null
+    property var pageModels: null
     // Pages by section raw value that stand in for the table's (previews and tests).
     property var pages: ({})
     property bool reduceMotion: TolvaneTheme.reduceMotion
@@ -75,7 +75,7 @@ Item {
     Item {
         id: holder
         property Item page: null
-        property QtObject model: null
+        property var model: null
         anchors.fill: parent
     }
 
