@@ -104,7 +104,8 @@ constexpr Exception kAllowed[] = {
     {"app/import/SystemImportRoads.cpp", "Native macOS ", "an imported macOS application on a disc"},
     {"app/import/SystemImportRoads.cpp", "macOS ", "an imported macOS installer package on a disc"},
     // A game that is a macOS application (another store's, or imported) is refused for what it is.
-    {"app/launch/DirectLaunch.cpp", ": it is a macOS program and cannot run here.", "a macOS application cannot run here"},
+    {"app/launch/DirectLaunch.cpp", ": it is a macOS program and cannot run here.",
+     "a macOS application cannot run here"},
 };
 
 // Fixed tables whose texts are worded where they are read rather than where they are written.
