@@ -50,6 +50,8 @@ class ZentarisEngine : public QObject {
     Q_PROPERTY(QString activeSourcePath READ activeSourcePath NOTIFY activeSourcePathChanged)
     Q_PROPERTY(QString lastInspectedPath READ lastInspectedPath NOTIFY lastInspectedPathChanged)
     Q_PROPERTY(QVariantMap sessionInfo READ sessionInfoValue NOTIFY sessionInfoChanged)
+    Q_PROPERTY(bool isScanningDiscs READ isScanningDiscs NOTIFY isScanningDiscsChanged)
+    Q_PROPERTY(QString lastScanSummary READ lastScanSummary NOTIFY lastScanSummaryChanged)
     Q_PROPERTY(int readyCoresCount READ readyCoresCount NOTIFY catalogChanged)
     Q_PROPERTY(int readySystemsCount READ readySystemsCount NOTIFY catalogChanged)
     Q_PROPERTY(tolvane::app::emulation::ZentarisFrameSink* frameSink READ frameSink CONSTANT)
@@ -119,6 +121,11 @@ public:
     // Closes the session, waiting at most `timeoutSeconds` (the application does so when it quits).
     void closeSessionForQuit(double timeoutSeconds);
 
+    // Looks for console games in `folders`, or, when none are given, in the usual download folders that
+    // exist; one scan at a time (a request while one runs is dropped). The games and the summary are
+    // published when the scan ends.
+    Q_INVOKABLE void scanForConsoleGames(const QStringList& folders = {});
+    bool isScanningDiscs() const { return isScanningDiscs_; }
     // The folder scan's published results (the screenshot picture fills them from the Downloads folder).
     const std::vector<ZentScannedConsoleItem>& scannedGames() const { return scannedGames_; }
     QString lastScanSummary() const { return lastScanSummary_; }
@@ -142,6 +149,7 @@ signals:
     void downloadCatalogChanged();
     void lastInspectionChanged();
     void lastBootloaderPlanChanged();
+    void isScanningDiscsChanged();
     void scannedGamesChanged();
     void lastScanSummaryChanged();
 
@@ -213,6 +221,7 @@ private:
     QString activeSourcePath_;
     bool hasSaveState_ = false;
     QString connectedGamepadName_;
+    bool isScanningDiscs_ = false;
     std::vector<ZentScannedConsoleItem> scannedGames_;
     QString lastScanSummary_;
 

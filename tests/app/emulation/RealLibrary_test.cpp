@@ -1,5 +1,5 @@
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 #include <cstring>
 #include <filesystem>
@@ -41,10 +41,12 @@ TEST(RealLibraryTest, AHomebrewNesProgramPlaysSavesAndLoadsThroughOpenFile) {
     EXPECT_TRUE(engine.isRunning());
     // Frames flow to the sink, each a new colour.
     std::set<std::uint64_t> seen;
-    ASSERT_TRUE(waitFor([&] {
-        if (!engine.frameSink()->latestFrame().isNull()) seen.insert(hashOf(engine.frameSink()->latestFrame()));
-        return seen.size() >= 3;
-    }, 10));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (!engine.frameSink()->latestFrame().isNull()) seen.insert(hashOf(engine.frameSink()->latestFrame()));
+            return seen.size() >= 3;
+        },
+        10));
 
     engine.togglePause();
     engine.saveState();
@@ -59,6 +61,19 @@ TEST(RealLibraryTest, AHomebrewNesProgramPlaysSavesAndLoadsThroughOpenFile) {
     engine.loadState();
     EXPECT_TRUE(waitFor([&] { return hashOf(engine.frameSink()->latestFrame()) == restored; }, 10))
         << "load and one step give the same frame each time";
+}
+
+TEST(RealLibraryTest, AGameInAFolderAndItsSubfolderIsListedOnce) {
+    testing::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Games" / "NES");
+    testing::writeFile(dir.path() / "Games" / "NES" / "Colour Cycle.nes", testing::nesColourCycleProgram());
+    const QString games = QString::fromStdString((dir.path() / "Games").string());
+    ZentarisEngine engine(linkedLibrary());
+    engine.scanForConsoleGames({games, games + "/NES"});
+    ASSERT_TRUE(waitFor([&] { return !engine.isScanningDiscs(); }, 20));
+    ASSERT_EQ(engine.scannedGames().size(), 1u);
+    EXPECT_EQ(engine.scannedGames().front().system_id, "nes");
+    EXPECT_EQ(engine.lastScanSummary(), "Found 1 console game across Games, NES.");
 }
 
 TEST(RealLibraryTest, TheGameBoyDemosSnapshotIsFoundByTheNextEngine) {
@@ -87,7 +102,8 @@ TEST(RealLibraryTest, DebiansMgbaCorePlaysAnAssembledSquareWaveIntoTheDiskDriver
     testing::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     testing::ScopedEnv file("SDL_DISKAUDIOFILE", sound.string());
     {
-        ZentarisCoreWorker worker(ZentarisLibrary::linked(), std::make_shared<LockedPadState>(), PacingClock::steady(), {});
+        ZentarisCoreWorker worker(ZentarisLibrary::linked(), std::make_shared<LockedPadState>(), PacingClock::steady(),
+                                  {});
         std::promise<OpenOutcome> opened;
         worker.openCandidates({rom.string()}, [&](OpenOutcome outcome) { opened.set_value(std::move(outcome)); });
         const OpenOutcome outcome = opened.get_future().get();
