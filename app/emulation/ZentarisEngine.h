@@ -104,6 +104,15 @@ public:
     // Plans one file on the calling thread and publishes the plan when it carries no error.
     std::optional<ZentBootloaderPlan> resolveBootloader(const QString& path, int hostRamGB, bool isAppleSilicon);
     Q_INVOKABLE void openDemo(const QString& systemKey, bool autoStartLoop);
+
+    // Starts the console's standalone emulator program, with the game when one is given, when the core that
+    // runs the system is such a program. True when the program started.
+    bool launchStandaloneEngine(const QString& systemKey, const std::optional<QString>& romPath);
+    // Shows the folder of the engines' installer script when there is one (it is never run), else the cores
+    // folder.
+    Q_INVOKABLE void runModernEngineInstaller();
+    // Makes the folder for the user's libretro cores and shows it in the file browser.
+    Q_INVOKABLE void openCoresFolder();
     // The screenshot mode's still picture: the Game Boy demo and the catalogue counts, synchronously.
     void prepareShowcaseFrame();
 
@@ -183,6 +192,8 @@ private:
     // A worker result for a request that a newer one overtook: its session goes, and the stage with it.
     void dropOvertakenOpen(const OpenOutcome& outcome);
     void clearStage();
+    // The newest request ends without opening anything (refused, or played outside the host).
+    void endRequestWithoutOpen();
     void applyAttachedSession(const AttachedSession& session, const std::string& stateKey, const QString& sourcePath,
                               bool running);
     void finishSave(const std::optional<std::string>& key, std::uint64_t attachAtCall,

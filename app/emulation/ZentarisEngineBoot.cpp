@@ -73,17 +73,23 @@ void ZentarisEngine::bootWithAnswers(const BootRequest& request, const BootAnswe
     }
     if (plan && plan->launch_route == "blocked_encrypted_drm") {
         setBusy(false);
-        setBanner(textOr(plan->boot_notes,
-                         QStringLiteral("Retail-encrypted PlayStation disc/package cannot boot without decrypted user files.")));
-        newestOpenPending_ = false;
-        // An overtaken open already closed what the stage shows.
-        if (std::exchange(stageLostToOvertakenOpen_, false)) clearStage();
+        setBanner(textOr(
+            plan->boot_notes,
+            QStringLiteral("Retail-encrypted PlayStation disc/package cannot boot without decrypted user files.")));
+        endRequestWithoutOpen();
         return;
     }
-    const QString bootPath = plan && hasText(plan->boot_entry_path) ? QString::fromStdString(*plan->boot_entry_path)
-                                                                     : request.path;
-    // Standalone emulator applications are not launched by this host: their route opens in-process, as
-    // when no such application starts.
+    const QString bootPath =
+        plan && hasText(plan->boot_entry_path) ? QString::fromStdString(*plan->boot_entry_path) : request.path;
+    // Consoles whose emulator is a program of its own start there; when it does not start, the game is
+    // opened here after all.
+    if (plan && plan->launch_route == "tier3_standalone_engine" && hasText(plan->system_id)) {
+        setBusy(false);
+        if (launchStandaloneEngine(QString::fromStdString(*plan->system_id), bootPath)) {
+            endRequestWithoutOpen();
+            return;
+        }
+    }
     const QString fileStem = QFileInfo(request.path).completeBaseName();
     const QString title = textOr(plan ? plan->title : std::nullopt,
                                  textOr(answers.inspection ? answers.inspection->title : std::nullopt, fileStem));
@@ -123,6 +129,12 @@ void ZentarisEngine::finishFileOpen(const BootRequest& request, const std::optio
         return;
     }
     clearStage();
+    // A console that only a standalone emulator plays still starts from the failed open.
+    const OptionalText planned = plan ? plan->system_id : std::nullopt;
+    const OptionalText inspected = lastInspection_ ? lastInspection_->system_id : std::nullopt;
+    if (const OptionalText system = hasText(planned) ? planned : inspected; hasText(system)) {
+        if (launchStandaloneEngine(QString::fromStdString(*system), bootPath)) return;
+    }
     const std::string& message = std::get<ZentCoreError>(outcome).message;
     if (plan && plan->launch_route == "engine_install_required") {
         setBanner(QStringLiteral("%1 resolved (%2) — install %3 via Install Engines to boot.")
@@ -146,6 +158,12 @@ void ZentarisEngine::dropOvertakenOpen(const OpenOutcome& outcome) {
     } else {
         clearStage();
     }
+}
+
+void ZentarisEngine::endRequestWithoutOpen() {
+    newestOpenPending_ = false;
+    // An overtaken open already closed what the stage shows.
+    if (std::exchange(stageLostToOvertakenOpen_, false)) clearStage();
 }
 
 void ZentarisEngine::clearStage() {
@@ -187,7 +205,7 @@ void ZentarisEngine::applyAttachedSession(const AttachedSession& session, const 
 }
 
 std::optional<ZentBootloaderPlan> ZentarisEngine::resolveBootloader(const QString& path, int hostRamGB,
-                                                                     bool isAppleSilicon) {
+                                                                    bool isAppleSilicon) {
     setLastInspectedPath(path);
     auto plan = readPlan(lib_, path.toStdString(), plannedMemory(hostRamGB), isAppleSilicon);
     if (plan && planIsClean(*plan)) {

@@ -41,5 +41,6 @@ fs::path lastLaunchLog() { return logs() / "last-launch.log"; }
 fs::path downloads() { return support() / "Downloads"; }
 fs::path zentaris() { return userDataFolder() / "Zentaris"; }
 fs::path zentarisSaveStates() { return zentaris() / "SaveStates"; }
+fs::path zentarisCores() { return zentaris() / "Cores"; }
 
 }  // namespace tolvane::app::Paths

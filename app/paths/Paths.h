@@ -25,5 +25,6 @@ std::filesystem::path downloads();      // Downloads
 // (~/Library/Application Support/Zentaris on macOS), where the library keeps its cores and engines.
 std::filesystem::path zentaris();
 std::filesystem::path zentarisSaveStates();  // Zentaris/SaveStates: one file a game's snapshot
+std::filesystem::path zentarisCores();       // Zentaris/Cores: the libretro cores the user adds
 
 }  // namespace tolvane::app::Paths
