@@ -6,6 +6,7 @@ const ZentarisLibrary& ZentarisLibrary::linked() {
     static const ZentarisLibrary table{
         .free_string = &zentaris_free_string,
         .free_bytes = &zentaris_free_bytes,
+        .version_json = &zentaris_version_json,
         .catalog_json = &zentaris_catalog_json,
         .refresh_catalog_json = &zentaris_refresh_catalog_json,
         .download_catalog_json = &zentaris_download_catalog_json,

@@ -13,6 +13,7 @@ namespace tolvane::app::emulation {
 struct ZentarisLibrary {
     decltype(&zentaris_free_string) free_string = nullptr;
     decltype(&zentaris_free_bytes) free_bytes = nullptr;
+    decltype(&zentaris_version_json) version_json = nullptr;
     decltype(&zentaris_catalog_json) catalog_json = nullptr;
     decltype(&zentaris_refresh_catalog_json) refresh_catalog_json = nullptr;
     decltype(&zentaris_download_catalog_json) download_catalog_json = nullptr;

@@ -89,6 +89,7 @@ public:
         measurement();
         restore(copy);
         fs::remove_all(sandbox_, ignored);
+        emulation();
         lines_.push_back(failures_ == 0 ? std::string("SELFTEST RESULT: PASS")
                                         : "SELFTEST RESULT: FAIL (" + text::formatInteger(failures_) + ")");
         return SelfTestResult{failures_ == 0, std::move(lines_)};
@@ -98,6 +99,13 @@ private:
     void check(bool passed, const std::string& label) {
         lines_.push_back((passed ? "SELFTEST PASS: " : "SELFTEST FAIL: ") + label);
         if (!passed) ++failures_;
+    }
+
+    void emulation() {
+        SelfTestResult checks = facts_.emulationChecks();
+        lines_.insert(lines_.end(), std::make_move_iterator(checks.lines.begin()),
+                      std::make_move_iterator(checks.lines.end()));
+        if (!checks.passed) ++failures_;
     }
 
     void fail(const std::string& text) {
@@ -118,15 +126,13 @@ private:
     void writeIgnoringFailure(const fs::path& file, std::string_view text) {
         try {
             files_.writeAtomically(file, text, kWritable);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
 
     void trySetPermissions(const fs::path& file) {
         try {
             files_.setPermissions(file, kWritable);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
 
     // The XML write as the optimizer makes it, but forced and never filling the screen.
@@ -197,8 +203,7 @@ private:
             std::optional<std::string> text;
             try {
                 text = files_.readText(target.settingsURL);
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
             check(text == kBrokenSettings, "missing keys: original file untouched on disk");
             return;
         }

@@ -26,6 +26,9 @@ struct SelfTestFacts {
     std::function<bool(const SettingsTarget&)> isGameRunning;
     std::filesystem::path temporaryFolder;
     patchers::FileSystem* files = &patchers::localFileSystem();
+    // The emulation layer's own checks, run last: their lines are appended unchanged and a failed run counts
+    // as one failure.
+    std::function<SelfTestResult()> emulationChecks;
 };
 
 // The sample settings file the self-test works on when the bottle holds none.

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/crossover/Bottles.h"
+#include "app/emulation/EmulationSelfTest.h"
 #include "app/optimize/CrossOverRuntime.h"
 #include "app/optimize/OptimizerSelfTest.h"
 
@@ -13,6 +14,11 @@ int runSelfTestMode(std::FILE* out) {
     facts.realSettingsFile = CrossOverEngine::settingsURL();
     facts.isGameRunning = crossOverApplyFacts().isGameRunning;
     facts.temporaryFolder = QDir::tempPath().toStdString();
+    facts.emulationChecks = [temporary = facts.temporaryFolder] {
+        emulation::EmulationSelfTestResult checks =
+            emulation::emulationSelfTest(emulation::ZentarisLibrary::linked(), temporary);
+        return SelfTestResult{checks.passed, std::move(checks.lines)};
+    };
     return printSelfTest(facts, out);
 }
 

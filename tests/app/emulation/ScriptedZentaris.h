@@ -178,6 +178,7 @@ inline app::emulation::ZentarisLibrary ScriptedZentaris::table() {
     t.free_bytes = [](uint8_t* b, size_t n) {
         if (b != nullptr && n != 0) std::free(b);
     };
+    t.version_json = [] { return text(R"({"engine":"Zentaris Core","version":"scripted"})"); };
     t.catalog_json = [] { return text(instance().catalogJson); };
     t.refresh_catalog_json = [] { return text(instance().catalogJson); };
     t.download_catalog_json = [] { return text(instance().downloadJson); };

@@ -16,17 +16,18 @@ namespace fs = std::filesystem;
 std::vector<std::string> expectedPassingLabels() {
     std::vector<std::string> labels;
     for (const char* tier : {"High", "Medium", "Low"}) {
-        for (const char* check : {": borderless window written", ": 1440p width written", ": FSR Quality written",
-                                  ": shadowQuality present", ": backup created", ": settings left writable for the game"}) {
+        for (const char* check :
+             {": borderless window written", ": 1440p width written", ": FSR Quality written",
+              ": shadowQuality present", ": backup created", ": settings left writable for the game"}) {
             labels.push_back(std::string("SELFTEST PASS: ") + tier + check);
         }
     }
-    for (const char* line : {"SELFTEST PASS: full screen: FSR Balanced wins over profile",
-                             "SELFTEST PASS: full screen: custom mode index 0",
-                             "SELFTEST PASS: full screen: no duplicate changed keys",
-                             "SELFTEST PASS: cxbottle patcher: real key interpolation and HUD enable",
-                             "SELFTEST PASS: missing keys: original file untouched on disk",
-                             "SELFTEST PASS: measurement: average near 60 FPS (60.0)"}) {
+    for (const char* line :
+         {"SELFTEST PASS: full screen: FSR Balanced wins over profile",
+          "SELFTEST PASS: full screen: custom mode index 0", "SELFTEST PASS: full screen: no duplicate changed keys",
+          "SELFTEST PASS: cxbottle patcher: real key interpolation and HUD enable",
+          "SELFTEST PASS: missing keys: original file untouched on disk",
+          "SELFTEST PASS: measurement: average near 60 FPS (60.0)"}) {
         labels.push_back(line);
     }
     return labels;
@@ -44,23 +45,28 @@ protected:
         facts.isGameRunning = [](const SettingsTarget&) { return false; };
         facts.temporaryFolder = temporary.path();
         facts.files = &files;
+        facts.emulationChecks = [this] { return emulation; };
         return facts;
     }
 
+    SelfTestResult emulation{true, {"[PASS] emulation stand-in"}};
+
     std::size_t leftovers() const {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(temporary.path()), fs::directory_iterator()));
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(temporary.path()), fs::directory_iterator()));
     }
 };
 
 TEST_F(OptimizerSelfTest, SampleFileRunPassesEveryCheckAndLeavesNothingBehind) {
     const SelfTestResult result = selfTestLines(facts());
     EXPECT_TRUE(result.passed);
-    ASSERT_EQ(result.lines.size(), 28u);
+    ASSERT_EQ(result.lines.size(), 29u);
     const std::vector<std::string> labels = expectedPassingLabels();
     EXPECT_EQ(std::vector<std::string>(result.lines.begin(), result.lines.begin() + 24), labels);
     EXPECT_TRUE(result.lines[24].starts_with("SELFTEST PASS: measurement: frames counted ("));
     EXPECT_TRUE(result.lines[25].starts_with("SELFTEST PASS: measurement: 1% low plausible ("));
     EXPECT_TRUE(result.lines[26].starts_with("SELFTEST PASS: restore: file readable after restore (system.xml.bak-"));
+    EXPECT_EQ(result.lines[27], "[PASS] emulation stand-in") << "the emulation checks come last";
     EXPECT_EQ(result.lines.back(), "SELFTEST RESULT: PASS");
     EXPECT_EQ(leftovers(), 0u) << "the sandbox is removed";
 }
@@ -104,6 +110,15 @@ TEST_F(OptimizerSelfTest, WriterFaultsBecomeFailLinesAndAFailingStatus) {
         EXPECT_EQ(printSelfTest(facts(), sink), 1);
         std::fclose(sink);
     }
+}
+
+TEST_F(OptimizerSelfTest, FailedEmulationChecksCountAsOneFailure) {
+    emulation = {false, {"[PASS] one", "[FAIL] two", "[FAIL] three"}};
+    const SelfTestResult result = selfTestLines(facts());
+    EXPECT_FALSE(result.passed);
+    ASSERT_GE(result.lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(result.lines.end() - 4, result.lines.end() - 1), emulation.lines);
+    EXPECT_EQ(result.lines.back(), "SELFTEST RESULT: FAIL (1)");
 }
 
 TEST_F(OptimizerSelfTest, UnpreparableSandboxEndsAtOnce) {
