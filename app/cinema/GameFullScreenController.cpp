@@ -90,11 +90,13 @@ void GameFullScreenController::observeApplication() {
     // The main window's own full screen, whichever way it was entered or left.
     connect(application, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
         if (window == nullptr || window != ApplicationStudioWindow::primary()) return;
-        connect(
-            window, &QWindow::windowStateChanged, this,
-            [this](Qt::WindowState state) { setTolvaneFullScreen(state == Qt::WindowFullScreen); },
-            Qt::UniqueConnection);
+        connect(window, &QWindow::windowStateChanged, this, &GameFullScreenController::studioWindowStateChanged,
+                Qt::UniqueConnection);
     });
+}
+
+void GameFullScreenController::studioWindowStateChanged(Qt::WindowState state) {
+    setTolvaneFullScreen(state == Qt::WindowFullScreen);
 }
 
 // --- published state -------------------------------------------------------------------------------------

@@ -40,8 +40,10 @@ struct CinemaServices {
     std::string displayName;  // for the display journal
     std::filesystem::path displayJournal;
 
-    // The desktop this process runs on.
+    // The desktop this process runs on; without an X11 session, or in a headless start mode, withoutDesktop().
     static CinemaServices system();
+    // A desktop with no windows, screens, overlays or hot key: the controller acts as in a headless run.
+    static CinemaServices withoutDesktop();
 };
 
 // Presents a running game in the cinema mode: a black backdrop directly behind its window on its screen, the
@@ -166,6 +168,8 @@ signals:
 
 private slots:
     void toggleQuickMenuFromHotKey();
+    // The main window went into or out of its own full screen (a unique connection needs a member slot).
+    void studioWindowStateChanged(Qt::WindowState state);
 
 private:
     bool headless() const;

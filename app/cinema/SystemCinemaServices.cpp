@@ -11,27 +11,28 @@
 #include "app/crossover/GameProcesses.h"
 #include "app/platform/process/ProcessTable.h"
 #include "app/platform/windows/GlobalHotKey.h"
+#include "app/platform/windows/NoWindowService.h"
 #include "app/platform/windows/ProcessOwner.h"
 #include "app/platform/windows/SystemWindowService.h"
 #include "app/shell/StudioShell.h"
 
 namespace tolvane::app::cinema {
-namespace {
 
-bool isOurs(std::int32_t pid) {
-    CrossOverEngine::ProcessControl& processes = CrossOverEngine::systemProcesses();
-    const auto listing = processes.list();
-    if (!listing) return false;
-    for (const platform::ProcessEntry& process : *listing) {
-        if (process.pid == pid)
-            return CrossOverEngine::isOurs(process, CrossOverEngine::BottleIdentity::chosen(), processes);
-    }
-    return false;
+CinemaServices CinemaServices::withoutDesktop() {
+    CinemaServices services;
+    services.windows = std::make_shared<platform::NoWindowService>();
+    services.ticker = std::make_shared<EventLoopTicker>();
+    services.isAlive = platform::processIsRunning;
+    services.ownPid = platform::currentProcessId();
+    return services;
 }
 
-}  // namespace
-
 CinemaServices CinemaServices::system() {
+    // Offscreen rendering and native Wayland have no desktop of X11 windows to work on, and the headless start
+    // modes must not touch the one they run on.
+    if (GameFullScreenController::isHeadlessCLI() || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return withoutDesktop();
+    }
     CinemaServices services;
     services.windows = platform::systemWindowService();
     auto ticker = std::make_shared<EventLoopTicker>();
@@ -39,13 +40,12 @@ CinemaServices CinemaServices::system() {
     services.overlays = std::make_unique<QuickCinemaOverlays>(services.windows, StudioShell::qmlImportFolder());
     services.studioWindow = std::make_unique<ApplicationStudioWindow>();
     services.grabHotKey = [] { return platform::GlobalHotKey::grabCtrlAltS(); };
-    services.isOurProcess = isOurs;
+    services.isOurProcess = [](std::int32_t pid) { return CrossOverEngine::isOurProcess(pid); };
     services.isAlive = platform::processIsRunning;
     services.terminate = platform::sendTermination;
     services.openHomeFolder = [] { QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::homePath())); };
     services.ownPid = platform::currentProcessId();
-    // Offscreen rendering and native Wayland have no desktop of X11 windows to work on.
-    services.windowSystem = QGuiApplication::platformName() == QLatin1String("xcb");
+    services.windowSystem = true;
     const char* display = std::getenv("DISPLAY");
     services.displayName = display != nullptr ? display : "";
     services.displayJournal = displayBaselineFile();

@@ -83,6 +83,14 @@ bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle,
            normalised(prefix->second) == normalised(bottle.prefix);
 }
 
+bool isOurProcess(std::int32_t pid, const BottleIdentity& bottle, ProcessControl& processes) {
+    const auto listing = processes.list();
+    if (!listing) return false;
+    const auto process = std::find_if(listing->begin(), listing->end(),
+                                      [pid](const platform::ProcessEntry& entry) { return entry.pid == pid; });
+    return process != listing->end() && isOurs(*process, bottle, processes);
+}
+
 std::optional<std::vector<std::string>> ourCommandLines(const BottleIdentity& bottle, ProcessControl& processes) {
     const auto listing = processes.list();
     if (!listing) return std::nullopt;

@@ -29,6 +29,9 @@ struct BottleIdentity {
     static BottleIdentity chosen();  // the bottle the runtime driver works with now
 };
 bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle, ProcessControl& processes);
+// The same for one process id, from one listing; false when the process is gone or the table cannot be read.
+bool isOurProcess(std::int32_t pid, const BottleIdentity& bottle = BottleIdentity::chosen(),
+                  ProcessControl& processes = systemProcesses());
 
 // The command lines of our processes in one listing; absent when the table cannot be read.
 std::optional<std::vector<std::string>> ourCommandLines(const BottleIdentity& bottle = BottleIdentity::chosen(),

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/cinema/StudioWindow.h"
 #include "app/settings/Defaults.h"
 #include "core/json/JsonValue.h"
 
@@ -79,7 +80,9 @@ LaunchCountdownController::Sources LaunchCountdownController::Sources::system() 
     sources.uptime = steadySeconds;
     sources.minimizeWindows = [] {
         for (QWindow* window : QGuiApplication::topLevelWindows()) {
-            const bool ordinary = (window->type() & Qt::WindowType_Mask) == Qt::Window;
+            // The cinema mode's backdrop is an ordinary frameless window: it stays behind the game.
+            const bool ordinary =
+                (window->type() & Qt::WindowType_Mask) == Qt::Window && !cinema::isOverlayWindow(*window);
             if (window->isVisible() && ordinary && !(window->windowStates() & Qt::WindowFullScreen)) {
                 window->showMinimized();
             }

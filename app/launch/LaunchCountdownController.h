@@ -64,8 +64,8 @@ public:
     struct Sources {
         // Seconds of a steady clock (the launch is measured on it, not on the wall clock); none: the system's.
         std::function<double()> uptime;
-        // Minimises our normal windows: visible, ordinary top-level windows that are not full screen. None:
-        // nothing is minimised.
+        // Minimises our normal windows: visible, ordinary top-level windows that are neither full screen nor
+        // one of the cinema mode's overlays. None: nothing is minimised.
         std::function<void()> minimizeWindows;
         std::chrono::milliseconds tickInterval{1000};
 

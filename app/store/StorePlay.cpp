@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include "app/crossover/GameProcesses.h"
 #include "app/model/Background.h"
 #include "core/catalogue/LaunchPlan.h"
 
@@ -85,6 +86,12 @@ void TolvaneStore::startLaunch(const SteamGame& game, bool optimizeFirst,
                                std::vector<std::string> extraArgs, bool steamAlreadyRunning) {
     playtime_.beginSession(steamKey(game.appID).toStdString());
     launchCountdown_.beginSteamLaunch(game, steamAlreadyRunning);
+    if (fullScreen_.autoFullScreenClassicGames()) {
+        // The executables the runtime watches for the game, then its name: whichever its window is found by.
+        std::vector<std::string> tokens = CrossOverEngine::processNames(game);
+        tokens.push_back(game.name.toStdString());
+        fullScreen_.scheduleAutoFullScreenForClassicLaunch(tokens, game.name);
+    }
 
     if (optimizeFirst && plan && optimizer_.target(game.appID)) {
         appModel_.setRunning(game);

@@ -24,6 +24,15 @@ QString lowerExtension(const fs::path& file) {
     return QString::fromStdString(file.extension().string()).mid(1).toLower();
 }
 
+// A classic 32-bit program runs in a Wine virtual desktop: its window is awaited under the executable's name,
+// the title and the desktop's name, and put into the cinema mode when it shows up.
+void awaitClassicGameWindow(cinema::GameFullScreenController& fullScreen, const QString& executableName,
+                            const QString& title) {
+    if (!fullScreen.autoFullScreenClassicGames()) return;
+    fullScreen.scheduleAutoFullScreenForClassicLaunch(
+        {executableName.toStdString(), title.toStdString(), launch::virtualDesktopName(title).toStdString()}, title);
+}
+
 }  // namespace
 
 void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game) {
@@ -98,6 +107,7 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
     platform::SpawnRequest request;
     request.program = sources_.hostedWine ? sources_.hostedWine().string() : std::string();
     request.arguments = launch::wineArguments(executable.string(), is32Bit, title);
+    if (is32Bit) awaitClassicGameWindow(fullScreen_, executableName, title);
     const launch::Environment base = sources_.launchEnvironment ? sources_.launchEnvironment() : launch::Environment();
     request.environment = is32Bit ? launch::classicDX9LaunchEnvironment(base) : base;
     request.environment["CX_BOTTLE"] = bottle.toStdString();
@@ -134,6 +144,7 @@ void TolvaneStore::launchStandalone(const WindowsProgram& program) {
     launchCountdown_.beginDirectLaunch(program.name, program.engineLabel, false);
     appModel_.note(QStringLiteral("Launching standalone program ") + program.name +
                    (is32Bit ? QStringLiteral(" (32-bit DX9 Cinema Full Screen)") : QString()) + QStringLiteral("…"));
+    if (is32Bit) awaitClassicGameWindow(fullScreen_, executableName, program.name);
     const QString sessionKey = library::localGameKey(QString::fromStdString(executable.string()));
     if (!appModel_.isCrossOver()) {
         inBackground(
@@ -185,6 +196,7 @@ void TolvaneStore::finishDirectLaunch(std::uint64_t token, const QString& execut
         if (activeDirectExecutable_ == executableName) {
             setActiveDirectExecutable(std::nullopt);
             if (appModel_.running() == title) appModel_.setRunningName(std::nullopt);
+            fullScreen_.exitGameCinemaFullScreen();
         }
     }
     if (startError) {

@@ -15,6 +15,7 @@ launch::StopResult TolvaneStore::stopRunningGame() {
     ++playTicket_;
     playPending_ = false;
     playtime_.endActiveSession(false);
+    fullScreen_.exitGameCinemaFullScreen();
     launchCountdown_.cancel();
     optimizer_.setLaunchPhase(catalogue::LaunchPhase{catalogue::LaunchPhase::Idle{}});
     const bool nameKnown = appModel_.running().has_value();
@@ -36,6 +37,15 @@ launch::StopResult TolvaneStore::stopRunningGame() {
     }
     if (nameKnown) return std::nullopt;
     return launch::StopError{};
+}
+
+void TolvaneStore::toggleActiveGameFullScreen() {
+    std::optional<QString> title = appModel_.running();
+    if (!title || title->isEmpty()) title = launchCountdown_.gameTitle();
+    if (title->isEmpty()) title.reset();
+    const QString outcome = fullScreen_.toggleActiveGameFullScreen(activeGameWindowTokens(), title);
+    appModel_.note(outcome);
+    setBannerNotice(outcome);
 }
 
 void TolvaneStore::setActiveDirectExecutable(std::optional<QString> name) {

@@ -82,6 +82,7 @@ StoreSources StoreSources::system() {
     };
     sources.wallClock = [] { return std::chrono::system_clock::now(); };
     sources.countdown = launch::LaunchCountdownController::Sources::system();
+    sources.cinema = [] { return cinema::CinemaServices::system(); };
     sources.lastRunTelemetry = [] { return CrossOverEngine::lastRunTelemetry(); };
     sources.crossOverInstalled = [] {
         return platform::isExecutableFile(CrossOverEngine::crossOverLauncher(CrossOverEngine::crossOverRoot()));
@@ -115,6 +116,7 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
       hudSettings_(sources_.hudSettings),
       zentaris_(sources_.zentaris),
       launchCountdown_(sources_.countdown),
+      fullScreen_(sources_.cinema ? sources_.cinema() : cinema::CinemaServices::withoutDesktop()),
       playtime_(sources_.supportFolder() / launch::kPlaytimeFile,
                 sources_.wallClock ? sources_.wallClock : launch::PlaytimeTracker::Clock(std::chrono::system_clock::now)),
       writer_(std::make_unique<SerialWriter>()),
@@ -133,6 +135,14 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     loadPersistedState();
 
     const QPointer<TolvaneStore> store(this);
+    // The cinema controller reaches back only through these two: closing the game runs the stop path, bringing
+    // the application forward ends the countdown.
+    fullScreen_.onRequestStopTrackedGame = [store] {
+        if (store) store->stopRunningGame();
+    };
+    fullScreen_.onRequestOpenTolvane = [store] {
+        if (store) store->launchCountdown_.cancel();
+    };
     optimizer_.onBenchmarkCompleted = [store](const model::BenchmarkReport& report, const model::GameProfile&) {
         if (store) store->recordBenchmark(report);
     };

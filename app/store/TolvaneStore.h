@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/bottlescan/StandalonePrograms.h"
+#include "app/cinema/GameFullScreenController.h"
 #include "app/crossover/EngineBottles.h"
 #include "app/emulation/ZentarisEngine.h"
 #include "app/host/MachineFacts.h"
@@ -117,6 +118,8 @@ struct StoreSources {
     std::function<platform::discs::DiscTools()> discTools;
     std::function<std::filesystem::path()> downloadsFolder;
     std::function<void(const std::filesystem::path& volume)> linkBottleDrive;
+    // The cinema mode's desktop. None given: a desktop without windows (the controller acts as headless).
+    std::function<cinema::CinemaServices()> cinema;
     // The frame-rate summary of the last launch log; runs off the GUI thread.
     std::function<std::optional<telemetry::TelemetrySummary>()> lastRunTelemetry;
     // How long after a stop the last run's figures are read (Wine writes the log's last lines on its way out).
@@ -147,6 +150,7 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::optimize::HUDSettings* hudSettings READ hudSettings CONSTANT)
     Q_PROPERTY(tolvane::app::emulation::ZentarisEngine* zentaris READ zentaris CONSTANT)
     Q_PROPERTY(tolvane::app::launch::LaunchCountdownController* launchCountdown READ launchCountdown CONSTANT)
+    Q_PROPERTY(tolvane::app::cinema::GameFullScreenController* fullScreen READ fullScreen CONSTANT)
     Q_PROPERTY(tolvane::app::launch::PlaytimeTracker* playtime READ playtime CONSTANT)
     Q_PROPERTY(tolvane::app::MachineFacts* machine READ machine CONSTANT)
     Q_PROPERTY(tolvane::app::EngineBottles* bottles READ bottles CONSTANT)
@@ -202,6 +206,7 @@ public:
     SteamLibrary* steamLibrary() { return &library_; }
     const SteamLibrary& steamLibrary() const { return library_; }
     launch::LaunchCountdownController* launchCountdown() { return &launchCountdown_; }
+    cinema::GameFullScreenController* fullScreen() { return &fullScreen_; }
     launch::PlaytimeTracker* playtime() { return &playtime_; }
     const std::optional<QString>& activeDirectExecutable() const { return activeDirectExecutable_; }
     QString activeDirectExecutableText() const { return activeDirectExecutable_.value_or(QString()); }
@@ -346,6 +351,10 @@ public:
     launch::StopResult stopRunningGame();
     // The views' Stop: the same, its result dropped.
     Q_INVOKABLE void stopRunningGameFromView() { stopRunningGame(); }
+    // The Game menu's, the header's, the banner's and the rail's full-screen toggle for the running game: hands
+    // its window tokens and title (the running name, else the countdown's) to the cinema controller, then logs and
+    // shows the controller's answer.
+    Q_INVOKABLE void toggleActiveGameFullScreen();
     // Another store's game: its executable (a program of this system directly, a Windows one through
     // CrossOver's Wine in its bottle, anything else with its default application), else its store's address,
     // else its store's launcher; a banner when nothing can start it.
@@ -488,6 +497,7 @@ private:
     // Created with the store, so the emulation thread starts with it and lives as long.
     emulation::ZentarisEngine zentaris_;
     launch::LaunchCountdownController launchCountdown_;
+    cinema::GameFullScreenController fullScreen_;
     launch::PlaytimeTracker playtime_;
     std::optional<QString> activeDirectExecutable_;
     // The token of the latest direct launch; each launch takes the next.

@@ -1,0 +1,312 @@
+// The store's side of the cinema mode over a written-down desktop and a virtual clock: the launch paths arm the
+// wait for the game's window, the stop path and a program's end leave the mode, the toggle reports through the
+// store, and the controller reaches back only through its two callbacks.
+#include <gtest/gtest.h>
+
+#include <QQuickWindow>
+
+#include "app/cinema/StudioWindow.h"
+#include "app/launch/LaunchCountdownController.h"
+#include "app/settings/Defaults.h"
+#include "app/store/TolvaneStore.h"
+#include "tests/app/cinema/CinemaTestDoubles.h"
+#include "tests/app/launch/VirtualClock.h"
+#include "tests/app/optimize/ScriptedRuntime.h"
+#include "tests/app/platform/windows/FakeWindowService.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using optimize::testing::eventually;
+using tolvane::testing::FakeWindowService;
+using tolvane::testing::RecordingOverlays;
+using tolvane::testing::VirtualTicker;
+
+constexpr std::int32_t kGamePid = 700;
+constexpr std::uint64_t kGameWindow = 77;
+
+const std::vector<std::string_view> kCinemaKeys = {
+    prefs::kClassicGamesFullScreen.name, prefs::kCinemaFitDisplayMode.name, prefs::kShowTopGameControlPill.name,
+    prefs::kGlobalQuickMenuEnabled.name, prefs::kShowStartupShortcutHint.name};
+
+// The smallest file the PE test takes for a 32-bit (0x10B) or 64-bit (0x20B) Windows program.
+std::string peImage(std::uint16_t magic) {
+    std::string bytes(64 + 26, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    bytes[60] = 64;
+    bytes.replace(64, 4, std::string("PE\0\0", 4));
+    bytes[64 + 24] = static_cast<char>(magic & 0xFF);
+    bytes[64 + 25] = static_cast<char>(magic >> 8);
+    return bytes;
+}
+
+SteamGame tinyGame() {
+    SteamGame game;
+    game.appID = 4242;
+    game.name = QStringLiteral("Tiny Game");
+    game.installState = steam::InstallState::Installed;
+    game.detectedExecutable = QStringLiteral("Tiny.exe");
+    return game;
+}
+
+class StoreCinemaTest : public ::testing::Test {
+protected:
+    struct Run {
+        platform::SpawnRequest request;
+        std::function<void(const platform::ProcessEnd&)> ended;
+    };
+
+    StoreCinemaTest() {
+        for (const std::string_view key : kCinemaKeys) Defaults::removeName(key);
+        desktop->screenList = {tolvane::testing::screen("HDMI-1", {0, 0, 1920, 1080}, 60, true)};
+    }
+    ~StoreCinemaTest() override {
+        store.reset();
+        for (const std::string_view key : kCinemaKeys) Defaults::removeName(key);
+    }
+
+    cinema::CinemaServices cinemaServices() {
+        cinema::CinemaServices services;
+        services.windows = desktop;
+        services.ticker = ticker;
+        auto recording = std::make_unique<RecordingOverlays>();
+        overlays = recording.get();
+        services.overlays = std::move(recording);
+        services.isOurProcess = [](std::int32_t pid) { return pid == kGamePid; };
+        services.isAlive = [](std::int32_t) { return true; };
+        services.terminate = [this](std::int32_t pid) {
+            terminated.push_back(pid);
+            return true;
+        };
+        services.ownPid = 1;
+        services.windowSystem = true;
+        return services;
+    }
+
+    StoreSources sources() {
+        StoreSources s;
+        s.supportFolder = [this] { return folder.path() / "support"; };
+        s.hostSnapshot = [] { return model::HostSnapshot{}; };
+        s.scan = [] { return ScanResult{}; };
+        s.activeBottle = [] { return QStringLiteral("Games"); };
+        s.bottleConfig = [this] { return folder.path() / "bottles/Games/cxbottle.conf"; };
+        s.optimizerRuntime = [] { return std::make_shared<optimize::testing::ScriptedRuntime>(); };
+        s.engineServices = [this] {
+            EngineServices e;
+            e.crossOverInstalled = [] { return true; };
+            e.steamExecutable = [this] { return folder.path() / "steam.exe"; };
+            e.discoverBottleName = [] { return QStringLiteral("Games"); };
+            e.launchSteamGame = [this](const SteamGame& game, const std::vector<std::string>&, const QStringList&,
+                                       std::function<void(const catalogue::LaunchPhase&)>,
+                                       std::function<void(const std::string&)>) { launched.push_back(game.name); };
+            e.stopGame = [this](const std::optional<SteamGame>&) {
+                ++engineStops;
+                return false;
+            };
+            return e;
+        };
+        s.hudSettings = &hud;
+        s.crossOverInstalled = [] { return true; };
+        s.hostedWine = [] { return fs::path("/opt/cx/bin/wine"); };
+        s.launchEnvironment = [] { return std::map<std::string, std::string>{}; };
+        s.bottlesFolder = [this] { return folder.path() / "bottles"; };
+        s.runProgram = [this](const platform::SpawnRequest& request,
+                              std::function<void(const platform::ProcessEnd&)> ended) {
+            runs.push_back({request, std::move(ended)});
+        };
+        s.stopPrograms = [this](const std::vector<std::string>& executables) {
+            stoppedPrograms.push_back(executables);
+            return true;
+        };
+        s.wallClock = clock.clock();
+        s.telemetryAfterStop = 0ms;
+        s.cinema = [this] { return cinemaServices(); };
+        return s;
+    }
+
+    TolvaneStore& make() {
+        fs::create_directories(folder.path() / "steam.exe");
+        store = std::make_unique<TolvaneStore>(sources());
+        bool booted = false;
+        store->appModel()->bootstrap([&booted] { booted = true; });
+        EXPECT_TRUE(eventually([&] { return booted; }));
+        return *store;
+    }
+
+    void addGameWindow(const std::string& owner, const std::string& title) {
+        desktop->add(kGameWindow, kGamePid, owner, title, {100, 100, 800, 600});
+    }
+    // The wait's first search and the confirming one.
+    void windowFoundAndConfirmed() { ticker->advance(750ms + 350ms); }
+
+    stores::ExternalStoreGame external(const std::string& file) {
+        stores::ExternalStoreGame game;
+        game.id = "g";
+        game.store = stores::ExternalStoreKind::gog;
+        game.title = "Tiny Game";
+        game.installPath = folder.path().string();
+        game.executablePath = (folder.path() / file).string();
+        game.bottleName = "Games";
+        return game;
+    }
+
+    tolvane::testing::TempDir folder;
+    optimize::HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
+    tolvane::testing::VirtualClock clock;
+    std::shared_ptr<FakeWindowService> desktop = std::make_shared<FakeWindowService>();
+    std::shared_ptr<VirtualTicker> ticker = std::make_shared<VirtualTicker>();
+    RecordingOverlays* overlays = nullptr;
+    std::vector<std::int32_t> terminated;
+    std::vector<QString> launched;
+    int engineStops = 0;
+    std::vector<Run> runs;
+    std::vector<std::vector<std::string>> stoppedPrograms;
+    std::unique_ptr<TolvaneStore> store;
+};
+
+TEST_F(StoreCinemaTest, TheStoreKeepsOneControllerAndWithoutADesktopItActsHeadless) {
+    TolvaneStore& s = make();
+    EXPECT_EQ(s.property("fullScreen").value<cinema::GameFullScreenController*>(), s.fullScreen());
+    EXPECT_TRUE(s.fullScreen()->isAmbientMonitorRunning()) << "the written-down desktop counts as one";
+
+    StoreSources bare = sources();
+    bare.cinema = nullptr;
+    TolvaneStore plain(bare);
+    ASSERT_NE(plain.fullScreen(), nullptr);
+    EXPECT_FALSE(plain.fullScreen()->isAmbientMonitorRunning());
+    EXPECT_FALSE(plain.fullScreen()->hasHotKey());
+    plain.fullScreen()->presentQuickActionMenu();
+    EXPECT_FALSE(plain.fullScreen()->isQuickMenuVisible());
+}
+
+TEST_F(StoreCinemaTest, APlayedGameEntersTheCinemaWhenItsWindowShowsAndTheStopLeavesIt) {
+    TolvaneStore& s = make();
+    s.play(tinyGame(), false);
+    ASSERT_TRUE(eventually([&] { return s.launchCountdown()->isActive(); }));
+    EXPECT_TRUE(s.fullScreen()->isLaunchWaitRunning());
+    // The executables the runtime watches, then the game's name.
+    EXPECT_EQ(s.fullScreen()->watchedTokens(), (std::vector<std::string>{"Tiny.exe", "Tiny Game"}));
+    EXPECT_EQ(s.fullScreen()->activeGameLabel(), QStringLiteral("Tiny Game"));
+
+    addGameWindow("Tiny.exe", "Tiny Game");
+    windowFoundAndConfirmed();
+    ASSERT_TRUE(s.fullScreen()->isGameCinemaActive());
+    EXPECT_TRUE(overlays->backdropUp);
+
+    s.stopRunningGame();
+    EXPECT_FALSE(s.fullScreen()->isGameCinemaActive());
+    EXPECT_FALSE(overlays->backdropUp);
+    EXPECT_FALSE(s.fullScreen()->isLaunchWaitRunning());
+}
+
+TEST_F(StoreCinemaTest, WithTheAutomaticSettingOffAPlayArmsNoWait) {
+    TolvaneStore& s = make();
+    s.fullScreen()->setAutoFullScreenClassicGames(false);
+    s.play(tinyGame(), false);
+    ASSERT_TRUE(eventually([&] { return s.launchCountdown()->isActive(); }));
+    EXPECT_FALSE(s.fullScreen()->isLaunchWaitRunning());
+    EXPECT_TRUE(s.fullScreen()->watchedTokens().empty());
+}
+
+// Only a classic 32-bit program runs in a virtual desktop whose window is awaited; its end leaves the cinema.
+TEST_F(StoreCinemaTest, AThirtyTwoBitDirectLaunchIsAwaitedByExecutableTitleAndDesktopAndItsEndLeaves) {
+    folder.write("tiny.exe", peImage(0x10B));
+    folder.write("big.exe", peImage(0x20B));
+    TolvaneStore& s = make();
+    s.launchExternalStoreGame(external("big.exe"));
+    EXPECT_FALSE(s.fullScreen()->isLaunchWaitRunning());
+
+    s.launchExternalStoreGame(external("tiny.exe"));
+    EXPECT_EQ(s.fullScreen()->watchedTokens(), (std::vector<std::string>{"tiny.exe", "Tiny Game", "TinyGame"}));
+    addGameWindow("explorer.exe", "TinyGame - Wine desktop");
+    windowFoundAndConfirmed();
+    ASSERT_TRUE(s.fullScreen()->isGameCinemaActive());
+    EXPECT_EQ(overlays->backdropLabel, QStringLiteral("Tiny Game"));
+
+    ASSERT_EQ(runs.size(), 2u);
+    runs[1].ended({0, {}});
+    ASSERT_TRUE(eventually([&] { return !s.fullScreen()->isGameCinemaActive(); }));
+    EXPECT_FALSE(s.activeDirectExecutable().has_value());
+}
+
+TEST_F(StoreCinemaTest, AThirtyTwoBitStandaloneProgramIsAwaitedToo) {
+    folder.write("Classic Racer.exe", peImage(0x10B));
+    TolvaneStore& s = make();
+    WindowsProgram program;
+    program.name = QStringLiteral("Classic Racer");
+    program.path = QString::fromStdString((folder.path() / "Classic Racer.exe").string());
+    program.engineLabel = QStringLiteral("CrossOver");
+    ASSERT_TRUE(eventually([&] { return s.appModel()->bottleName().has_value(); }));
+    s.launchStandalone(program);
+    EXPECT_EQ(s.fullScreen()->watchedTokens(),
+              (std::vector<std::string>{"Classic Racer.exe", "Classic Racer", "ClassicRacer"}));
+    EXPECT_TRUE(s.fullScreen()->isLaunchWaitRunning());
+}
+
+// The toggle hands the running game's tokens and title over and reports the answer in the log and the banner.
+TEST_F(StoreCinemaTest, TheToggleReportsTheControllersAnswerAndLeavesOnTheSecondPress) {
+    TolvaneStore& s = make();
+    s.toggleActiveGameFullScreen();
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Toggled Tolvane Studio Full Screen.")) << "no game window";
+
+    folder.write("tiny.exe", peImage(0x20B));
+    s.launchExternalStoreGame(external("tiny.exe"));
+    addGameWindow("tiny.exe", "Tiny Game");
+    s.toggleActiveGameFullScreen();
+    ASSERT_TRUE(s.fullScreen()->isGameCinemaActive());
+    EXPECT_TRUE(
+        s.bannerNotice().startsWith(QStringLiteral("Cinema Full Screen active for Tiny Game — press Ctrl+Alt+S")))
+        << s.bannerNotice().toStdString();
+    EXPECT_TRUE(s.appModel()->log().contains(s.bannerNotice()));
+    // The running game's own tokens first, the generic ones last.
+    EXPECT_EQ(s.fullScreen()->watchedTokens().front(), "tiny.exe");
+    EXPECT_EQ(s.fullScreen()->watchedTokens().back(), "wine");
+
+    s.toggleActiveGameFullScreen();
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Exited Cinema Full Screen."));
+    EXPECT_FALSE(s.fullScreen()->isGameCinemaActive());
+}
+
+// Closing from the overlays runs the store's stop path and ends only our own process; bringing the application
+// forward ends the countdown.
+TEST_F(StoreCinemaTest, TheControllersCallbacksRunTheStopPathAndCancelTheCountdown) {
+    folder.write("tiny.exe", peImage(0x20B));
+    TolvaneStore& s = make();
+    s.launchExternalStoreGame(external("tiny.exe"));
+    addGameWindow("tiny.exe", "Tiny Game");
+    s.toggleActiveGameFullScreen();
+    ASSERT_TRUE(s.fullScreen()->isGameCinemaActive());
+    ASSERT_TRUE(s.playtime()->activeSessionKey().has_value());
+
+    s.fullScreen()->closeActiveGame();
+    EXPECT_FALSE(s.fullScreen()->isGameCinemaActive());
+    EXPECT_FALSE(s.playtime()->activeSessionKey().has_value()) << "the stop path ended the play-time session";
+    EXPECT_FALSE(s.activeDirectExecutable().has_value());
+    EXPECT_EQ(stoppedPrograms, (std::vector<std::vector<std::string>>{{"tiny.exe"}}));
+    EXPECT_EQ(terminated, std::vector<std::int32_t>{kGamePid});
+
+    s.launchExternalStoreGame(external("tiny.exe"));
+    ASSERT_TRUE(s.launchCountdown()->isActive());
+    s.fullScreen()->bringTolvaneForward();
+    EXPECT_FALSE(s.launchCountdown()->isActive());
+}
+
+// The countdown's minimising leaves the cinema mode's windows alone, the frameless backdrop included.
+TEST(CountdownMinimise, LeavesTheCinemaOverlaysAlone) {
+    QQuickWindow ordinary;
+    ordinary.show();
+    QQuickWindow backdrop;
+    backdrop.setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    backdrop.setProperty(cinema::kOverlayWindowProperty, true);
+    backdrop.show();
+    launch::LaunchCountdownController::Sources::system().minimizeWindows();
+    EXPECT_TRUE(ordinary.windowStates().testFlag(Qt::WindowMinimized));
+    EXPECT_FALSE(backdrop.windowStates().testFlag(Qt::WindowMinimized));
+}
+
+}  // namespace
+}  // namespace tolvane::app
