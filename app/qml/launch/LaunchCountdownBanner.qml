@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Tolvane.Design
 
 // The card of a launch in progress: a round badge with the time or the state, the countdown's headline,
@@ -13,6 +14,8 @@ CardSurface {
     readonly property string stage: countdown.stage
     readonly property bool warning: stage === "stalled" || stage === "timedOut"
     readonly property bool minimizing: stage === "minimizing"
+    // The full-screen button needs the store's cinema controller.
+    readonly property bool fullScreenAvailable: store.fullScreen ? true : false
     readonly property color stageColor: warning ? TolvaneTheme.orange : minimizing ? TolvaneTheme.green : TolvaneTheme.accent
     readonly property bool estimateLeft: countdown.remainingSeconds >= 1
     readonly property string badgeText: minimizing ? String(countdown.secondsLeft)
@@ -138,6 +141,35 @@ CardSurface {
                     banner.store.bringGameWindowForward()
                     banner.countdown.minimizeTolvaneNow()
                 }
+            }
+            ProminentGlassButton {
+                id: fullScreenButton
+                objectName: "fullScreen"
+                visible: !banner.minimizing && banner.fullScreenAvailable
+                text: "Full Screen"
+                labelWeight: Font.Medium
+                font.pixelSize: TolvaneTheme.textSize.caption
+                horizontalPadding: 10
+                verticalPadding: 5
+                ToolTip.visible: hovered
+                ToolTip.text: "Full screen the active game window (Meta+Ctrl+G)"
+                ToolTip.delay: 600
+                contentItem: Row {
+                    spacing: 4
+                    SymbolIcon {
+                        symbol: "arrow.up.left.and.arrow.down.right"
+                        size: fullScreenButton.font.pixelSize + 1
+                        color: fullScreenButton.labelColor
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: fullScreenButton.text
+                        font: fullScreenButton.font
+                        color: fullScreenButton.labelColor
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                onClicked: banner.store.toggleActiveGameFullScreen()
             }
             SecondaryGlassButton {
                 id: stopButton

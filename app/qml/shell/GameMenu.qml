@@ -1,8 +1,10 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Tolvane.Design
 
 // Game commands that act on the store. The gamer profile and setup tour items are there only when the window
-// has their sheets to show; a hidden item's shortcut does nothing.
+// has their sheets to show, the cinema items only when the store has its full-screen controller; a hidden item's
+// shortcut does nothing.
 StudioMenu {
     id: menu
 
@@ -14,6 +16,8 @@ StudioMenu {
 
     readonly property bool launching: menu.store.optimizer ? menu.store.optimizer.launching === true : false
     readonly property bool gameRunning: menu.store.appModel ? menu.store.appModel.running.length > 0 : false
+    // The cinema full-screen controller (absent in a store without one).
+    readonly property var fullScreen: menu.store.fullScreen ? menu.store.fullScreen : null
     readonly property bool selectedGamePlayable: menu.store.steamLibrary ? menu.store.steamLibrary.selectedGamePlayable === true : false
 
     StudioMenuItem {
@@ -32,6 +36,41 @@ StudioMenu {
             shortcut: "Ctrl+."
             enabled: menu.gameRunning
             onTriggered: menu.store.stopRunningGameFromView()
+        }
+    }
+    StudioMenuItem {
+        visible: menu.fullScreen !== null
+        height: visible ? implicitHeight : 0
+        action: Action {
+            objectName: "gameFullScreen"
+            text: menu.fullScreen !== null && menu.fullScreen.isGameCinemaActive ? "Exit Game Full Screen"
+                                                                                 : "Full Screen Active Game"
+            shortcut: "Meta+Ctrl+G"
+            enabled: menu.fullScreen !== null
+            onTriggered: menu.store.toggleActiveGameFullScreen()
+        }
+    }
+    StudioMenuItem {
+        visible: menu.fullScreen !== null
+        height: visible ? implicitHeight : 0
+        action: Action {
+            objectName: "quickGameControls"
+            text: UserText.platformWording("Quick Game Controls (Full Screen / Finder / Close)")
+            shortcut: "Ctrl+Alt+S"
+            enabled: menu.fullScreen !== null
+            // Hiding gives the game in the cinema mode its focus back.
+            onTriggered: menu.fullScreen.isQuickMenuVisible ? menu.fullScreen.dismissQuickActionMenu()
+                                                            : menu.fullScreen.presentQuickActionMenu()
+        }
+    }
+    StudioMenuItem {
+        visible: menu.fullScreen !== null
+        height: visible ? implicitHeight : 0
+        action: Action {
+            objectName: "minimizeGame"
+            text: UserText.platformWording("Minimize Active Game to Finder")
+            enabled: menu.fullScreen !== null
+            onTriggered: menu.fullScreen.minimizeGameToFinder()
         }
     }
     StudioMenuItem {

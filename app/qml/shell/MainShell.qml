@@ -26,6 +26,8 @@ Item {
     readonly property var appModel: store.appModel ? store.appModel : null
     // The launch countdown (absent in a store without launches).
     readonly property var launchCountdown: store.launchCountdown ? store.launchCountdown : null
+    // The cinema full-screen controller (absent in a store without one): its controls are left out without it.
+    readonly property var fullScreen: store.fullScreen ? store.fullScreen : null
     readonly property alias rail: iconRail
     readonly property alias canvas: detailCanvas
 
@@ -94,6 +96,9 @@ Item {
             refreshRevision: shell.store.refreshRevision
             lastRefreshedAt: shell.store.lastRefreshedAt
             isTolvaneFullScreen: shell.isTolvaneFullScreen
+            isGameCinemaActive: shell.fullScreen !== null && shell.fullScreen.isGameCinemaActive
+            quickControlsAvailable: shell.fullScreen !== null
+            gameFullScreenAvailable: shell.fullScreen !== null
             gamerProfileAvailable: shell.gamerProfileView !== null
             tourAvailable: shell.tutorialView !== null
             legalAvailable: shell.legalView !== null
@@ -102,6 +107,8 @@ Item {
             onHudToggled: shell.store.setHUDVisible(!shell.store.hudVisible)
             onRefreshRequested: shell.store.refreshEverything(true)
             onWindowFullScreenToggled: shell.windowFullScreenToggled()
+            onQuickControlsRequested: shell.fullScreen.presentQuickActionMenu()
+            onGameFullScreenToggled: shell.store.toggleActiveGameFullScreen()
             onGamerProfileRequested: shell.store.showGamerProfile = true
             onTourRequested: shell.store.showTutorial = true
             onLegalRequested: shell.store.showLegal = true
@@ -123,6 +130,9 @@ Item {
             countdownActive: shell.launchCountdown !== null && shell.launchCountdown.isActive
             countdownTitle: shell.launchCountdown !== null ? shell.launchCountdown.gameTitle : ""
             countdownBadgeText: shell.launchCountdown !== null ? shell.launchCountdown.compactBadgeText : ""
+            isGameCinemaActive: shell.fullScreen !== null && shell.fullScreen.isGameCinemaActive
+            gameFullScreenAvailable: shell.fullScreen !== null
+            onGameFullScreenToggled: shell.store.toggleActiveGameFullScreen()
             minimizeAvailable: shell.launchCountdown !== null
             stopAvailable: shell.launchCountdown !== null
             onMinimizeRequested: {

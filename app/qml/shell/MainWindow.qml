@@ -35,6 +35,7 @@ ApplicationWindow {
     }
 
     function toggleNativeFullScreen() {
+        if (store.fullScreen) store.fullScreen.ensureMainWindowSupportsFullScreen()
         if (visibility === Window.Minimized) showNormal()
         raise()
         requestActivate()

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cinema/GameFullScreenController.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "app/library/LibraryModel.h"
 #include "app/model/AppModel.h"
@@ -56,6 +57,7 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeSteamLibrary.qml", &SteamLibrary::staticMetaObject},
         {"FakeLibraryModel.qml", &LibraryModel::staticMetaObject},
         {"FakeLaunchCountdown.qml", &launch::LaunchCountdownController::staticMetaObject},
+        {"FakeFullScreen.qml", &cinema::GameFullScreenController::staticMetaObject},
     };
     QQmlEngine engine;
     for (const FakeRow& row : rows) {

@@ -6,7 +6,7 @@ QtObject {
     readonly property var testRecords: ["rescans", "bootstraps", "steamOpened", "hudRequests", "steamStorePages",
                                         "windowsBroughtForward", "launchersOpened", "plays", "stops", "gamePlays",
                                         "installs", "externalLaunches", "programLaunches", "reveals", "importedLaunches",
-                                        "ejects", "removals"]
+                                        "ejects", "removals", "gameFullScreenToggles"]
     property var launchersOpened: []
     property var rescans: []
     property int bootstraps: 0
@@ -24,6 +24,7 @@ QtObject {
     property var importedLaunches: []
     property var ejects: []
     property var removals: []
+    property int gameFullScreenToggles: 0
 
     property string selectedSection: "home"
     property string searchQuery: ""
@@ -46,6 +47,7 @@ QtObject {
     property QtObject optimizer: null
     property QtObject steamLibrary: null
     property QtObject launchCountdown: null
+    property QtObject fullScreen: null
 
     function bootstrap() { bootstraps += 1 }
     function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }
@@ -74,4 +76,5 @@ QtObject {
     function launchImportedGameWithID(id) { importedLaunches = importedLaunches.concat([id]) }
     function ejectDisc(id) { ejects = ejects.concat([id]) }
     function removeImportedGame(id) { removals = removals.concat([id]) }
+    function toggleActiveGameFullScreen() { gameFullScreenToggles += 1 }
 }

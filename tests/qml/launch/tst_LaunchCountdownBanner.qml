@@ -25,6 +25,17 @@ TestCase {
             function stopRunningGameFromView() { calls = calls.concat(["stop"]) }
         }
     }
+    // The same with the cinema controller, whose toggle the store offers.
+    Component {
+        id: cinemaStoreComponent
+        QtObject {
+            property var calls: []
+            property QtObject fullScreen: QtObject {}
+            function bringGameWindowForward() { calls = calls.concat(["forward"]); return true }
+            function stopRunningGameFromView() { calls = calls.concat(["stop"]) }
+            function toggleActiveGameFullScreen() { calls = calls.concat(["full screen"]) }
+        }
+    }
     Component {
         id: bannerComponent
         LaunchCountdownBanner { width: 620 }
@@ -40,9 +51,9 @@ TestCase {
         wait(0)
     }
 
-    function make(values) {
+    function make(values, withCinema) {
         const countdown = createTemporaryObject(countdownComponent, testCase, values)
-        const store = createTemporaryObject(storeComponent, testCase)
+        const store = createTemporaryObject(withCinema ? cinemaStoreComponent : storeComponent, testCase)
         banner = bannerComponent.createObject(testCase, { store: store, countdown: countdown })
         verify(banner !== null)
         waitForRendering(banner)
@@ -102,5 +113,23 @@ TestCase {
         verify(!findChild(banner, "badgeText").visible)
         compare(findChild(banner, "progress").tint, TolvaneTheme.orange)
         verify(findChild(banner, "stop").visible)
+    }
+
+    // "Full Screen" stands beside "Stop" in every stage but minimizing, and only with the cinema controller.
+    function test_fullScreenNeedsTheCinemaAndHidesWhileMinimizing_data() {
+        return [ { tag: "startingGame", stage: "startingGame", cinema: true, shown: true },
+                 { tag: "stalled", stage: "stalled", cinema: true, shown: true },
+                 { tag: "minimizing", stage: "minimizing", cinema: true, shown: false },
+                 { tag: "no cinema", stage: "startingGame", cinema: false, shown: false } ]
+    }
+
+    function test_fullScreenNeedsTheCinemaAndHidesWhileMinimizing(data) {
+        const banner = make({ stage: data.stage }, data.cinema)
+        const button = findChild(banner, "fullScreen")
+        compare(button.visible, data.shown)
+        if (!data.shown) return
+        compare(button.text, "Full Screen")
+        mouseClick(button)
+        compare(banner.store.calls, ["full screen"])
     }
 }

@@ -23,14 +23,26 @@ TestCase {
         }
     }
 
+    // The same with the cinema full-screen controller.
+    Component {
+        id: cinemaStoreComponent
+        FakeStore {
+            id: cinemaStore
+            optimizer: FakeOptimizer { store: cinemaStore }
+            appModel: FakeAppModel {}
+            steamLibrary: FakeSteamLibrary {}
+            fullScreen: FakeFullScreen {}
+        }
+    }
+
     Component {
         id: windowComponent
         MainWindow { visible: true }
     }
 
-    function makeWindow() {
+    function makeWindow(component) {
         // The store outlives every window, as the application's does.
-        const store = storeComponent.createObject(testCase)
+        const store = (component || storeComponent).createObject(testCase)
         const window = createTemporaryObject(windowComponent, testCase, { store: store })
         verify(window !== null)
         return window
@@ -302,8 +314,31 @@ TestCase {
             "Run Hardware Benchmark", "Open Steam Store", "Open Steam in Bottle", "First-Install Setup Tour…"])
     }
 
+    // The cinema items act on the controller; the toggle goes through the store, which logs and shows its answer.
+    function test_cinemaItemsActOnTheController() {
+        const window = makeWindow(cinemaStoreComponent)
+        const menu = menuTitled(window, "Game")
+        compare(actionsOf(menu).map(action => action.text).slice(0, 5), [
+            "Optimize & Play Selected", "Stop Running Game", "Full Screen Active Game",
+            "Quick Game Controls (Full Screen / Files / Close)", "Minimize Active Game to Files"])
+        const fullScreen = window.store.fullScreen
+        const toggle = actionNamed(menu, "Full Screen Active Game")
+        compare(toggle.shortcut, "Meta+Ctrl+G")
+        toggle.trigger()
+        compare(window.store.gameFullScreenToggles, 1)
+        fullScreen.isGameCinemaActive = true
+        compare(toggle.text, "Exit Game Full Screen")
+
+        const quick = actionNamed(menu, "Quick Game Controls (Full Screen / Files / Close)")
+        compare(quick.shortcut, "Ctrl+Alt+S")
+        quick.trigger()
+        quick.trigger()
+        actionNamed(menu, "Minimize Active Game to Files").trigger()
+        compare(fullScreen.asked, ["present menu", "dismiss menu", "minimize game"])
+    }
+
     function test_noTwoCommandsShareAShortcut() {
-        const window = makeWindow()
+        const window = makeWindow(cinemaStoreComponent)
         // Every item shown, the ones with sheets included.
         const shell = findChild(window.contentItem, "mainShell")
         shell.gamerProfileView = sheetView

@@ -296,6 +296,55 @@ TestCase {
         verify(!slot.visible)
     }
 
+    Component {
+        id: fullScreenComponent
+        FakeFullScreen {}
+    }
+
+    // With the cinema controller the rail's menu, the header's pill and the banner offer the game's full screen
+    // (through the store) and the rail's menu the quick game controls; without it none of them is there.
+    function test_cinemaControlsReachTheControllerAndTheStore() {
+        // The countdowns outlive the shells, as the stores do.
+        const bareCountdown = countdownComponent.createObject(testCase)
+        stores.push(bareCountdown)
+        const bare = makeShell({ launchCountdown: bareCountdown })
+        verify(!bare.rail.quickControlsAvailable && !bare.rail.gameFullScreenAvailable)
+        verify(!findChild(findChild(bare.canvas.header, "runningGamePill"), "pill.fullScreen").visible)
+        verify(!findChild(findChild(bare.canvas, "launchCountdownBanner"), "fullScreen").visible)
+
+        const fullScreen = fullScreenComponent.createObject(testCase)
+        stores.push(fullScreen)
+        const countdown = countdownComponent.createObject(testCase)
+        stores.push(countdown)
+        const shell = makeShell({ launchCountdown: countdown, fullScreen: fullScreen })
+        waitForRendering(shell)
+        const more = findChild(shell.rail, "utility.more")
+        const quickItem = findChild(more.menu, "menu.quickControls")
+        const gameItem = findChild(more.menu, "menu.gameFullScreen")
+        mouseClick(more)
+        tryVerify(function() { return more.menu.opened })
+        verify(quickItem.visible && gameItem.visible)
+        more.menu.close()
+        compare(gameItem.text, "Full Screen Active Game")
+        quickItem.triggered()
+        compare(fullScreen.asked, ["present menu"])
+        gameItem.triggered()
+        compare(shell.store.gameFullScreenToggles, 1)
+
+        const pillButton = findChild(findChild(shell.canvas.header, "runningGamePill"), "pill.fullScreen")
+        verify(pillButton.visible)
+        mouseClick(pillButton)
+        compare(shell.store.gameFullScreenToggles, 2)
+        const bannerButton = findChild(findChild(shell.canvas, "launchCountdownBanner"), "fullScreen")
+        verify(bannerButton.visible)
+        mouseClick(bannerButton)
+        compare(shell.store.gameFullScreenToggles, 3)
+
+        fullScreen.isGameCinemaActive = true
+        compare(gameItem.text, "Exit Game Cinema Full Screen")
+        compare(pillButton.helpText, "Exit Game Full Screen (Meta+Ctrl+G)")
+    }
+
     function test_appVersionFallsBack() {
         const shell = makeShell()
         compare(shell.appVersion, Qt.application.version.length > 0 ? Qt.application.version : "8.0")
