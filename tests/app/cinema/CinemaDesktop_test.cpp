@@ -11,17 +11,26 @@
 #include "app/cinema/DisplayBaselineJournal.h"
 #include "app/cinema/GameFullScreenController.h"
 #include "app/cinema/QuickCinemaOverlays.h"
+#include "app/crossover/Bottles.h"
+#include "app/crossover/GameProcesses.h"
 #include "app/platform/process/ProcessTable.h"
 #include "app/platform/windows/ProcessOwner.h"
 #include "app/platform/windows/X11WindowService.h"
+#include "app/store/TolvaneStore.h"
+#include "tests/app/crossover/BottleTree.h"
+#include "tests/app/crossover/RealWineSupport.h"
+#include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/platform/windows/TestRandrModes.h"
 #include "tests/app/platform/windows/TestXSession.h"
+#include "tests/support/Prerequisite.h"
+#include "tests/support/RunTool.h"
 #include "tests/support/TempDir.h"
 
 // The cinema mode on a real X server with a real window manager: the application's own windows drawn by Qt's
 // X11 platform, other programs' windows, the global shortcut pressed with xdotool. It needs the application to
 // run on that server, so it runs as its own CTest entry under xvfb-run (DISABLED_ keeps it out of the quick
-// run, which draws offscreen).
+// run, which draws offscreen). The store's launch of a real Windows program under Debian's Wine makes a Wine
+// prefix first, which is slow: it has a CTest entry of its own, labelled "wine".
 namespace tolvane::app::cinema {
 namespace {
 
@@ -74,7 +83,7 @@ protected:
         if (originalMode) windows->switchDisplayMode(windows->screens().at(0).name, originalMode->id);
     }
 
-    void makeController() {
+    CinemaServices desktopServices() {
         CinemaServices services;
         services.windows = windows;
         services.ticker = std::make_shared<EventLoopTicker>();
@@ -92,8 +101,9 @@ protected:
         services.windowSystem = true;
         services.displayName = session.display();
         services.displayJournal = journal.path() / "cinema-display.json";
-        controller = std::make_unique<GameFullScreenController>(std::move(services));
+        return services;
     }
+    void makeController() { controller = std::make_unique<GameFullScreenController>(desktopServices()); }
 
     WindowRecord openTerminal(const std::string& title, const std::vector<std::string>& extra = {}) {
         std::vector<std::string> arguments = {"xterm", "-T", title, "-geometry", "100x30"};
@@ -125,6 +135,47 @@ protected:
         const std::optional<DiscoveredGameWindow> window = controller->findGameWindow({title});
         ASSERT_TRUE(window) << title;
         controller->enterGameCinemaFullScreen(*window, {title}, QString::fromStdString(title));
+    }
+
+    // The cinema mode as the window manager shows it: the backdrop screen-sized and directly below the game, the
+    // game centred, the pill above it. The backdrop's window id, 0 without one.
+    std::uint64_t expectPresented(const WindowRecord& game) {
+        QQuickWindow* backdrop = overlays->backdropWindow();
+        EXPECT_NE(backdrop, nullptr);
+        if (backdrop == nullptr) return 0;
+        const std::uint64_t backdropId = backdrop->winId();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto stack = stackingBottomFirst(session.display());
+                const long gameAt = indexIn(stack, game.id);
+                return gameAt > 0 && indexIn(stack, backdropId) == gameAt - 1;
+            },
+            3000))
+            << "the backdrop directly below the game";
+        EXPECT_EQ(xwininfoValue(session, backdropId, "Width"), TestXSession::kWidth);
+        EXPECT_EQ(xwininfoValue(session, backdropId, "Height"), TestXSession::kHeight);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const int x = xwininfoValue(session, game.id, "Absolute upper-left X");
+                const int y = xwininfoValue(session, game.id, "Absolute upper-left Y");
+                const int width = xwininfoValue(session, game.id, "Width");
+                const int height = xwininfoValue(session, game.id, "Height");
+                return std::abs(x - (TestXSession::kWidth - width) / 2) <= 1 &&
+                       std::abs(y - (TestXSession::kHeight - height) / 2) <= 1;
+            },
+            3000))
+            << "the game centred";
+        EXPECT_NE(overlays->pillWindow(), nullptr);
+        if (overlays->pillWindow() == nullptr) return backdropId;
+        const std::uint64_t pillId = overlays->pillWindow()->winId();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto stack = stackingBottomFirst(session.display());
+                return indexIn(stack, pillId) > indexIn(stack, game.id);
+            },
+            3000))
+            << "the pill above the game";
+        return backdropId;
     }
 
     std::string currentSize() {
@@ -168,39 +219,7 @@ TEST_F(CinemaDesktopTest, DISABLED_AScheduledLaunchPutsTheBackdropDirectlyBelowT
     ASSERT_TRUE(window);
     EXPECT_TRUE(QTest::qWaitFor([&] { return controller->isGameCinemaActive(); }, 3000));
 
-    QQuickWindow* backdrop = overlays->backdropWindow();
-    ASSERT_NE(backdrop, nullptr);
-    const std::uint64_t backdropId = backdrop->winId();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto stack = stackingBottomFirst(session.display());
-            const long gameAt = indexIn(stack, window->id);
-            return gameAt > 0 && indexIn(stack, backdropId) == gameAt - 1;
-        },
-        3000))
-        << "the backdrop directly below the game";
-    EXPECT_EQ(xwininfoValue(session, backdropId, "Width"), TestXSession::kWidth);
-    EXPECT_EQ(xwininfoValue(session, backdropId, "Height"), TestXSession::kHeight);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const int x = xwininfoValue(session, window->id, "Absolute upper-left X");
-            const int y = xwininfoValue(session, window->id, "Absolute upper-left Y");
-            const int width = xwininfoValue(session, window->id, "Width");
-            const int height = xwininfoValue(session, window->id, "Height");
-            return std::abs(x - (TestXSession::kWidth - width) / 2) <= 1 &&
-                   std::abs(y - (TestXSession::kHeight - height) / 2) <= 1;
-        },
-        3000))
-        << "the game centred";
-    ASSERT_NE(overlays->pillWindow(), nullptr);
-    const std::uint64_t pillId = overlays->pillWindow()->winId();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto stack = stackingBottomFirst(session.display());
-            return indexIn(stack, pillId) > indexIn(stack, window->id);
-        },
-        3000))
-        << "the pill above the game";
+    const std::uint64_t backdropId = expectPresented(*window);
     EXPECT_TRUE(QTest::qWaitFor([&] { return session.activeWindow() == window->id; }, 3000));
 
     session.stopClient(game);
@@ -316,6 +335,129 @@ TEST_F(CinemaDesktopTest, DISABLED_FittingSwitchesTheCrtcAndLeavingOrTheNextStar
     makeController();
     EXPECT_EQ(currentSize(), "1366x768");
     EXPECT_FALSE(std::filesystem::exists(journal.path() / "cinema-display.json"));
+}
+
+// The store over this desktop, its Steam games started by a scripted engine that runs them with Debian's Wine in
+// a prefix that is the chosen bottle: the cinema controller decides what is ours by the real rule.
+class CinemaWineTest : public CinemaDesktopTest {
+protected:
+    StoreSources storeSources(const std::map<std::string, std::string>& wine, const std::filesystem::path& exe) {
+        StoreSources s;
+        s.supportFolder = [this] { return journal.path() / "support"; };
+        s.hostSnapshot = [] { return model::HostSnapshot{}; };
+        s.scan = [] { return ScanResult{}; };
+        s.activeBottle = [] { return QString::fromStdString(CrossOverEngine::discoverBottleName()); };
+        s.bottleConfig = [this] { return journal.path() / "cxbottle.conf"; };
+        s.optimizerRuntime = [] { return std::make_shared<optimize::testing::ScriptedRuntime>(); };
+        s.engineServices = [this, wine, exe] {
+            EngineServices e;
+            e.crossOverInstalled = [] { return true; };
+            e.steamExecutable = [this] { return journal.path() / "steam.exe"; };
+            e.discoverBottleName = [] { return QString::fromStdString(CrossOverEngine::discoverBottleName()); };
+            e.launchSteamGame = [this, wine, exe](const SteamGame&, const std::vector<std::string>&, const QStringList&,
+                                                  std::function<void(const catalogue::LaunchPhase&)>,
+                                                  std::function<void(const std::string&)>) {
+                const pid_t game = session.spawn({"wine", exe.string()}, wine);
+                started.push_back(game);
+                games.push_back(game);
+            };
+            e.stopGame = [](const std::optional<SteamGame>&) { return false; };
+            return e;
+        };
+        s.hudSettings = &hud;
+        s.cinema = [this] {
+            CinemaServices services = desktopServices();
+            services.isOurProcess = [](std::int32_t pid) { return CrossOverEngine::isOurProcess(pid); };
+            return services;
+        };
+        return s;
+    }
+
+    std::optional<WindowRecord> awaitGameWindow(pid_t pid) {
+        std::optional<WindowRecord> found;
+        QTest::qWaitFor(
+            [&] {
+                for (const WindowRecord& window : windows->windowsFrontToBack()) {
+                    if (window.title == "Tiny Game" && window.pid == pid) found = window;
+                }
+                return found.has_value();
+            },
+            90000);
+        return found;
+    }
+
+    bool shown(std::uint64_t id) {
+        const auto list = windows->windowsFrontToBack();
+        return std::any_of(list.begin(), list.end(), [&](const WindowRecord& w) { return w.id == id; });
+    }
+
+    optimize::HUDSettings hud{[this] { return journal.path() / "hud.conf"; }};
+    std::vector<pid_t> games;
+};
+
+TEST_F(CinemaWineTest, DISABLED_AStoreLaunchedWineGameEntersTheCinemaLeavesWithItAndCloseEndsOnlyTheGame) {
+    if (!app::testing::onPath("wine") || !app::testing::onPath("x86_64-w64-mingw32-gcc")) {
+        TOLVANE_SKIP_MISSING("wine or gcc-mingw-w64-x86-64");
+    }
+    tolvane::testing::TempDir work;
+    const std::filesystem::path source = work.write("tiny.c", app::testing::kTinyGameSource);
+    ASSERT_EQ(tolvane::testing::runTool(
+                  {"x86_64-w64-mingw32-gcc", "-O2", "-mwindows", "-o", "TinyGame.exe", source.string()}, work.path()),
+              0);
+    app::testing::BottleTree bottles;
+    const std::string bottle = "Cinema-" + std::to_string(::getpid());
+    const std::filesystem::path prefix = bottles.addBottle(bottle, true);
+    std::filesystem::remove_all(prefix / "drive_c");
+    app::testing::BottleTree::choose(bottle);
+    const std::map<std::string, std::string> wine = {
+        {"WINEPREFIX", prefix.string()}, {"WINEDLLOVERRIDES", "mscoree,mshtml="}, {"WINEDEBUG", "-all"}};
+    session.waitClient(session.spawn({"wineboot", "-i"}, wine));
+    session.waitClient(session.spawn({"wineserver", "-w"}, wine));
+    ASSERT_TRUE(std::filesystem::exists(prefix / "system.reg")) << "wineboot made no prefix";
+
+    journal.write("steam.exe", "MZ");  // the engine detection takes the bottle only with Steam in it
+    TolvaneStore store(storeSources(wine, work.path() / "TinyGame.exe"));
+    bool booted = false;
+    store.appModel()->bootstrap([&booted] { booted = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return booted; }, 10000));
+    SteamGame game;
+    game.appID = 4242;
+    game.name = QStringLiteral("Tiny Game");
+    game.installState = steam::InstallState::Installed;
+    game.detectedExecutable = QStringLiteral("TinyGame.exe");
+    GameFullScreenController& cinema = *store.fullScreen();
+
+    // A launch waits for its window and presents it: backdrop screen-sized and directly below, game centred,
+    // pill above.
+    store.play(game, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return games.size() == 1; }, 10000));
+    const std::optional<WindowRecord> window = awaitGameWindow(games[0]);
+    ASSERT_TRUE(window) << "the Wine window did not appear";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cinema.isGameCinemaActive(); }, 3000));
+    const std::uint64_t backdropId = expectPresented(*window);
+
+    // The game ends by itself: the cinema mode ends with it.
+    session.stopClient(games[0]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cinema.isGameCinemaActive(); }, 3500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return indexIn(stackingBottomFirst(session.display()), backdropId) < 0; }, 3000))
+        << "the backdrop is unmapped";
+
+    // Close ends our Wine game and leaves a terminal titled after Steam, which is no process of the bottle.
+    const WindowRecord stranger = openTerminal("Steam");
+    EXPECT_FALSE(CrossOverEngine::isOurProcess(stranger.pid));
+    store.play(game, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return games.size() == 2; }, 10000));
+    const std::optional<WindowRecord> second = awaitGameWindow(games[1]);
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cinema.isGameCinemaActive(); }, 3000));
+    EXPECT_TRUE(CrossOverEngine::isOurProcess(games[1]));
+    cinema.closeActiveGame();
+    EXPECT_FALSE(cinema.isGameCinemaActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(second->id); }, 10000)) << "the game was ended";
+    EXPECT_TRUE(shown(stranger.id));
+    EXPECT_EQ(cinema.lastStatusNote(), QStringLiteral("Closed active game and restored your Linux display."));
+
+    session.waitClient(session.spawn({"wineserver", "-k"}, wine));
 }
 
 }  // namespace
