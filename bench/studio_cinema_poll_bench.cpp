@@ -35,9 +35,11 @@ struct Desktop {
         // One terminal runs under a Windows executable's name: the ambient search finds it.
         std::filesystem::create_symlink("/usr/bin/xterm", bin.path() / "tiny.exe");
         app::platform::X11WindowService service(session.display());
+        // The game's terminal is big enough for the ambient search (at least 480 by 320), the others are not.
         for (int index = 0; index < kWindows; ++index) {
             const std::string program = index == 0 ? (bin.path() / "tiny.exe").string() : "xterm";
-            session.spawn({program, "-T", "window " + std::to_string(index), "-geometry", "60x20"});
+            session.spawn(
+                {program, "-T", "window " + std::to_string(index), "-geometry", index == 0 ? "100x30" : "60x20"});
         }
         ready = testing::TestXSession::waitFor(
             [&] { return service.windowsFrontToBack().size() == static_cast<std::size_t>(kWindows); }, 60);
