@@ -49,14 +49,16 @@ struct Installed {
 void BM_DownloadCatalogNothingInstalled(benchmark::State& state) {
     const Installed installed;
     const auto registry = registry_in(installed.root / "none", installed.root / "none");
-    for (auto _ : state) benchmark::DoNotOptimize(zentaris::downloads::download_catalog_json(registry, installed.folders));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zentaris::downloads::download_catalog_json(registry, installed.folders));
 }
 BENCHMARK(BM_DownloadCatalogNothingInstalled);
 
 void BM_DownloadCatalogEverythingInstalled(benchmark::State& state) {
     const Installed installed;
     const auto registry = registry_in(installed.root / "Cores", installed.root / "Engines");
-    for (auto _ : state) benchmark::DoNotOptimize(zentaris::downloads::download_catalog_json(registry, installed.folders));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zentaris::downloads::download_catalog_json(registry, installed.folders));
 }
 BENCHMARK(BM_DownloadCatalogEverythingInstalled);
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/memory/HugePageAllocator.h"
 #include "core/benchmark/Workloads.h"
+#include "core/memory/HugePageAllocator.h"
 
 namespace {
 
@@ -21,8 +21,9 @@ constexpr std::int64_t kBufferBytes = 268'435'456;  // the application's 256 MiB
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Per iteration: the memory pass as the benchmark runs it (allocation and fill inside the timed run), memset of a
-// fresh buffer allocated the same way (same allocation and page-fault cost), memset and memcpy of warm buffers. Rates in GB/s as each counts its traffic:
-// the pass 2 x the buffer, memset the buffer, memcpy 2 x the buffer (read and write).
+// fresh buffer allocated the same way (same allocation and page-fault cost), memset and memcpy of warm buffers. Rates
+// in GB/s as each counts its traffic: the pass 2 x the buffer, memset the buffer, memcpy 2 x the buffer (read and
+// write).
 void MemoryPassAgainstMemset(benchmark::State& state) {
     const auto words = static_cast<std::size_t>(kBufferBytes / 8);
     std::vector<std::uint64_t> warm(words, 0);

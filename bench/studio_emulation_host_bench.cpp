@@ -65,9 +65,9 @@ void BM_DirectSession(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         lib.session_close(session);
     }
-    state.counters["us_per_frame"] = benchmark::Counter(
-        static_cast<double>(kFrames + 1) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["us_per_frame"] =
+        benchmark::Counter(static_cast<double>(kFrames + 1) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 
 // A clock that never sleeps: the worker steps frames back to back, so its time is its own work.
@@ -100,7 +100,8 @@ ZentarisCoreWorker::Callbacks logging(FrameLog& log) {
     callbacks.frameReady = [&log](const QImage& image, bool, std::uint64_t) {
         const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
         std::uint64_t hash = 0;
-        if (log.keepHashes) hash = tolvane::testing::frame_hash({image.constBits(), static_cast<std::size_t>(image.sizeInBytes())});
+        if (log.keepHashes)
+            hash = tolvane::testing::frame_hash({image.constBits(), static_cast<std::size_t>(image.sizeInBytes())});
         std::lock_guard lock(log.mutex);
         log.hashes.push_back(hash);
         log.times.push_back(now);
@@ -153,12 +154,13 @@ void BM_HostWorker(benchmark::State& state) {
         {first->firstFrame.constBits(), static_cast<std::size_t>(first->firstFrame.sizeInBytes())}));
     host.insert(host.end(), check.hashes.begin(), check.hashes.end());
     const std::size_t compared = std::min(host.size(), directHashes.size());
-    if (directHashes.empty() || !std::equal(host.begin(), host.begin() + static_cast<long>(compared), directHashes.begin())) {
+    if (directHashes.empty() ||
+        !std::equal(host.begin(), host.begin() + static_cast<long>(compared), directHashes.begin())) {
         return state.SkipWithError("host frames differ from the direct calls' frames");
     }
-    state.counters["us_per_frame"] = benchmark::Counter(
-        static_cast<double>(kFrames + 1) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["us_per_frame"] =
+        benchmark::Counter(static_cast<double>(kFrames + 1) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 
 void BM_HostPacing(benchmark::State& state) {

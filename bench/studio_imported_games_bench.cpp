@@ -35,7 +35,8 @@ const std::filesystem::path& fixture() {
             game.title = "Game number " + std::to_string(i);
             game.kind = i % 3 == 0 ? ImportedGameKind::consoleGame : ImportedGameKind::windowsGame;
             game.sourceExtension = i % 3 == 0 ? "nes" : "exe";
-            game.targetPath = "/home/player/Games/Collection " + std::to_string(i / 100) + "/game" + std::to_string(i) + ".exe";
+            game.targetPath =
+                "/home/player/Games/Collection " + std::to_string(i / 100) + "/game" + std::to_string(i) + ".exe";
             game.workingDirectory = "/home/player/Games/Collection " + std::to_string(i / 100);
             game.notes = "Linked in place \u00B7 game" + std::to_string(i) + ".exe";
             game.addedAt = *tolvane::model::parseIso8601("2025-03-14T09:26:53Z");

@@ -23,10 +23,13 @@ bool waitForFirstFrame(QQuickWindow* window) {
     if (window == nullptr) return false;
     QEventLoop loop;
     bool swapped = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
-        swapped = true;
-        loop.quit();
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &loop,
+        [&] {
+            swapped = true;
+            loop.quit();
+        },
+        Qt::QueuedConnection);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
     return swapped;
@@ -48,7 +51,8 @@ struct Showing {
 
 void showBareWindow(Showing& showing) {
     showing.engine = std::make_unique<QQmlApplicationEngine>();
-    showing.engine->loadData("import QtQuick\nWindow { visible: true; width: 1180; height: 740; color: \"#1e1e1e\" }\n");
+    showing.engine->loadData(
+        "import QtQuick\nWindow { visible: true; width: 1180; height: 740; color: \"#1e1e1e\" }\n");
     showing.framed = waitForFirstFrame(qobject_cast<QQuickWindow*>(showing.engine->rootObjects().value(0)));
 }
 

@@ -18,8 +18,8 @@ namespace {
 
 // The first byte picks the name, so extension-gated tests (SNES, DS, CSO, VPK, param.json) are reached.
 constexpr std::array<std::string_view, 12> kNames = {
-    "game.bin", "game.sfc", "game.nds", "game.gba", "game.cso", "game.vpk",
-    "param.json", "game.gg", "Game.nkit.iso", "game.cia", "game.nsp", "game [PPSA01234].ffpfsc",
+    "game.bin",   "game.sfc", "game.nds",      "game.gba", "game.cso", "game.vpk",
+    "param.json", "game.gg",  "Game.nkit.iso", "game.cia", "game.nsp", "game [PPSA01234].ffpfsc",
 };
 
 }  // namespace

@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::remove(imagePath());
     const std::vector<std::uint8_t> header(image.begin(), image.begin() + std::min<std::size_t>(image.size(), 262144));
     // The size passed in may exceed the file: reads must stop at the real end.
-    const auto result = zentaris::formats::inspect_sony_iso_stream(*file, "disc.iso", image.size() + data[0] * 4096ull,
-                                                                   header);
+    const auto result =
+        zentaris::formats::inspect_sony_iso_stream(*file, "disc.iso", image.size() + data[0] * 4096ull, header);
     if (result && !tolvane::json::try_parse_json(result->first.to_json())) std::abort();
     return 0;
 }

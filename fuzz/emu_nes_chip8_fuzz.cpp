@@ -46,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const std::span<const std::uint8_t> bytes(data + 1, size - 1);
     switch (data[0] % 4) {
-        case 0: runNesImage(bytes); break;
-        case 1: runNesState(bytes); break;
-        case 2: runChip8Program(bytes); break;
-        default: runChip8State(bytes); break;
+    case 0: runNesImage(bytes); break;
+    case 1: runNesState(bytes); break;
+    case 2: runChip8Program(bytes); break;
+    default: runChip8State(bytes); break;
     }
     return 0;
 }

@@ -24,16 +24,18 @@ constexpr int kDeepestLevel = 4;
 constexpr std::array kProgramFolders = {"Program Files", "Program Files (x86)", "GOG Games"};
 
 // Parts of names that mark installers, updaters, crash reporters, runtimes, overlays and Steam's own programs.
-constexpr std::array<std::string_view, 17> kExcludedWords = {
-    "setup",     "update",     "crash",  "vc_redist", "vcredist",    "helper",          "steam",
-    "webview",   "edge",       "socialclub", "cef",   "fossilize",   "gameoverlay",     "driverquery",
-    "streaming_client", "write_mini_dump", "dxsetup"};
+constexpr std::array<std::string_view, 17> kExcludedWords = {"setup",           "update",      "crash",
+                                                             "vc_redist",       "vcredist",    "helper",
+                                                             "steam",           "webview",     "edge",
+                                                             "socialclub",      "cef",         "fossilize",
+                                                             "gameoverlay",     "driverquery", "streaming_client",
+                                                             "write_mini_dump", "dxsetup"};
 
 // Windows' own tools and launcher parts that are never the program a user wants to start.
 constexpr std::array<std::string_view, 19> kExcludedNames = {
-    "iexplore", "wmplayer", "mshta",   "winhlp32", "wordpad", "notepad",  "regedit",      "cmd",
-    "winecfg",  "control",  "rundll32", "msiexec", "drivers", "easyinfo", "ereg",         "cleanup",
-    "touchup",  "activationui", "eauninstall"};
+    "iexplore", "wmplayer", "mshta",   "winhlp32",     "wordpad",    "notepad", "regedit",
+    "cmd",      "winecfg",  "control", "rundll32",     "msiexec",    "drivers", "easyinfo",
+    "ereg",     "cleanup",  "touchup", "activationui", "eauninstall"};
 
 bool isExcluded(const std::string& key) {
     if (key.starts_with("unins")) return true;
@@ -78,8 +80,7 @@ struct Walk {
             if (isExcluded(key) || !seen.insert(key).second) continue;
 
             const QString path = QString::fromStdString(entry.path().string());
-            found.push_back({path, stem, QString::fromStdString(folder.filename().string()), path,
-                             root.engineLabel});
+            found.push_back({path, stem, QString::fromStdString(folder.filename().string()), path, root.engineLabel});
             if (static_cast<int>(found.size()) >= limit) return false;
         }
         return true;
@@ -113,9 +114,8 @@ std::vector<WindowsProgram> findPrograms(const std::vector<SearchRoot>& roots, i
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::ranges::stable_sort(found, [&](const WindowsProgram& a, const WindowsProgram& b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
+    std::ranges::stable_sort(
+        found, [&](const WindowsProgram& a, const WindowsProgram& b) { return collator.compare(a.name, b.name) < 0; });
     return found;
 }
 

@@ -139,8 +139,9 @@ bool TolvaneNativeBridge::isPrivateIPv6Bytes(Bytes bytes) {
     return guarded(false, [&] { return tolvane::bridge::isPrivateIpv6Bytes(bytes.data(), bytes.size()); });
 }
 
-std::optional<TolvaneNativeBridge::PatchOutput> TolvaneNativeBridge::patchUnrealINI(
-    std::string_view ini, const model::GameProfile& profile, std::int32_t ramGiB) {
+std::optional<TolvaneNativeBridge::PatchOutput> TolvaneNativeBridge::patchUnrealINI(std::string_view ini,
+                                                                                    const model::GameProfile& profile,
+                                                                                    std::int32_t ramGiB) {
     return editIni(ini, [&](std::string_view text) {
         return patchers::MultiEngineSettingsPatcher::patchUnrealINI(text, readableProfile(profile, kIniResolution),
                                                                     ramGiB);
@@ -190,12 +191,12 @@ std::string TolvaneNativeBridge::patchBottleConfig(std::string_view config, bool
 
 std::optional<std::vector<TolvaneNativeBridge::SteamAccount>> TolvaneNativeBridge::parseLoginUsers(
     std::string_view vdf) {
-    return guarded<std::optional<std::vector<SteamAccount>>>(
-        std::nullopt, [&]() -> std::optional<std::vector<SteamAccount>> {
-            const auto text = coretext::readable(vdf);
-            if (!text) return std::nullopt;
-            return steam::parseLoginUsers(*text);
-        });
+    return guarded<std::optional<std::vector<SteamAccount>>>(std::nullopt,
+                                                             [&]() -> std::optional<std::vector<SteamAccount>> {
+                                                                 const auto text = coretext::readable(vdf);
+                                                                 if (!text) return std::nullopt;
+                                                                 return steam::parseLoginUsers(*text);
+                                                             });
 }
 
 std::optional<TolvaneNativeBridge::SteamManifest> TolvaneNativeBridge::parseSteamManifest(std::string_view acf) {
@@ -243,14 +244,13 @@ bool TolvaneNativeBridge::processMatches(std::string_view commandLine, std::stri
 
 std::optional<TolvaneNativeBridge::OfflineClassification> TolvaneNativeBridge::offlineClassify(
     std::uint32_t appID, const std::vector<std::string>& categories) {
-    return guarded<std::optional<OfflineClassification>>(
-        std::nullopt, [&]() -> std::optional<OfflineClassification> {
-            // The categories travel to the rules as one document of UTF-8 strings; one that is not UTF-8 cannot.
-            for (const std::string& category : categories) {
-                if (!text::isValidUtf8(category)) return std::nullopt;
-            }
-            return offline::classify(appID, categories);
-        });
+    return guarded<std::optional<OfflineClassification>>(std::nullopt, [&]() -> std::optional<OfflineClassification> {
+        // The categories travel to the rules as one document of UTF-8 strings; one that is not UTF-8 cannot.
+        for (const std::string& category : categories) {
+            if (!text::isValidUtf8(category)) return std::nullopt;
+        }
+        return offline::classify(appID, categories);
+    });
 }
 
 }  // namespace tolvane::app

@@ -11,8 +11,8 @@
 #include "app/platform/process/UserAccount.h"
 #include "app/settings/Defaults.h"
 #include "core/engine/UserFolders.h"
-#include "core/paths/DriveCPath.h"
 #include "core/patchers/FileSystem.h"
+#include "core/paths/DriveCPath.h"
 #include "core/steam/TextVdf.h"
 #include "core/text/AsciiCase.h"
 
@@ -80,14 +80,17 @@ Path realUserHome() {
     return current;
 }
 
-Path bottlesFolder() { return configuredRoot(prefs::kCrossOverBottlesRoot, realUserHome() / layout::kBottlesFolderInHome); }
+Path bottlesFolder() {
+    return configuredRoot(prefs::kCrossOverBottlesRoot, realUserHome() / layout::kBottlesFolderInHome);
+}
 
 Path crossOverRoot() { return configuredRoot(prefs::kCrossOverRoot, Path(layout::kDefaultCrossOverRoot)); }
 
 std::string discoverBottleName() {
     if (const char* forced = std::getenv(layout::kBottleOverrideVariable.data()); forced && *forced) return forced;
     const Path folder = bottlesFolder();
-    if (const auto saved = savedText(prefs::kSelectedCrossOverBottle); saved && isPresent(folder / *saved)) return *saved;
+    if (const auto saved = savedText(prefs::kSelectedCrossOverBottle); saved && isPresent(folder / *saved))
+        return *saved;
     std::optional<std::string> firstWithSteam;
     for (const std::string& name : listing(folder)) {
         if (!holdsSteam(folder / name)) continue;

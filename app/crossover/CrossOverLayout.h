@@ -8,7 +8,8 @@ namespace tolvane::app::CrossOverEngine::layout {
 
 #ifdef __APPLE__
 inline constexpr std::string_view kBottlesFolderInHome = "Library/Application Support/CrossOver/Bottles";
-inline constexpr std::string_view kDefaultCrossOverRoot = "/Applications/CrossOver.app/Contents/SharedSupport/CrossOver";
+inline constexpr std::string_view kDefaultCrossOverRoot =
+    "/Applications/CrossOver.app/Contents/SharedSupport/CrossOver";
 // The folder of CrossOver's tree that holds its Wine launcher.
 inline constexpr std::string_view kHostedFolder = "CrossOver-Hosted Application";
 // Where the runtime host mirror reproduces CrossOver's tree, inside the mirror root.

@@ -43,9 +43,8 @@ std::optional<platform::ScreenRecord> targetScreenForFullScreen(platform::Window
     const std::vector<platform::ScreenRecord> screens = windows.screens();
     for (const platform::WindowRecord& window : windows.windowsFrontToBack()) {
         const QString owner = QString::fromStdString(window.ownerName);
-        const bool matches = std::ranges::any_of(stems, [&](const QString& stem) {
-            return owner.contains(stem, Qt::CaseInsensitive);
-        });
+        const bool matches =
+            std::ranges::any_of(stems, [&](const QString& stem) { return owner.contains(stem, Qt::CaseInsensitive); });
         if (!matches) continue;
         const double centreX = window.bounds.x + window.bounds.width / 2.0;
         const double centreY = window.bounds.y + window.bounds.height / 2.0;
@@ -65,8 +64,7 @@ std::optional<patchers::PixelSize> targetScreenDimensions(platform::WindowServic
     return scaled(screen->geometry, scale);
 }
 
-std::optional<patchers::PixelSize> mainDisplayPixelDimensions(platform::WindowService& windows,
-                                                              bool fullResolution) {
+std::optional<patchers::PixelSize> mainDisplayPixelDimensions(platform::WindowService& windows, bool fullResolution) {
     const std::optional<platform::ScreenRecord> screen = mainScreen(windows.screens());
     if (!screen) return std::nullopt;
     if (fullResolution && screen->pixelWidth > 0 && screen->pixelHeight > 0) {

@@ -25,8 +25,7 @@ std::optional<patchers::PixelSize> targetScreenDimensions(platform::WindowServic
 
 // The main screen's size: its mode's pixels when the bottle draws at full resolution and they are known, else
 // its desktop size, else its pixels; absent when nothing is known.
-std::optional<patchers::PixelSize> mainDisplayPixelDimensions(platform::WindowService& windows,
-                                                              bool fullResolution);
+std::optional<patchers::PixelSize> mainDisplayPixelDimensions(platform::WindowService& windows, bool fullResolution);
 
 // The main screen's refresh rate in hertz, never below 60; 60 without any screen.
 int panelRefreshRate(platform::WindowService& windows);

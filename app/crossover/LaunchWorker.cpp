@@ -196,8 +196,8 @@ void runWorker(const Launch& launch) {
         fail(launch, "Could not launch through CrossOver: " + started.error);
         return;
     }
-    log(launch, "Asked Steam to launch " + request.gameName + " (App ID " + text::formatInteger(request.appID) +
-                    ").\n");
+    log(launch,
+        "Asked Steam to launch " + request.gameName + " (App ID " + text::formatInteger(request.appID) + ").\n");
     report(launch, {LaunchPhase::WaitingGameWindow{request.gameName}});
     watchForGame(launch);
 }

@@ -129,8 +129,8 @@ Environment launchEnvironment() {
     passOwnVariables(environment);
     environment["HOME"] = realUserHome().string();
     environment["CX_BOTTLE"] = discoverBottleName();
-    environment["CX_ROOT"] = prepareTolvaneRuntimeHost() ? mirrorCrossOverFolder(Paths::runtimeHost()).string()
-                                                         : crossOverRoot().string();
+    environment["CX_ROOT"] =
+        prepareTolvaneRuntimeHost() ? mirrorCrossOverFolder(Paths::runtimeHost()).string() : crossOverRoot().string();
     return environment;
 }
 

@@ -35,9 +35,9 @@ Path hostedWine();
 
 // The variables copied from our own environment when present: the locale and user basics, and what a Linux
 // desktop needs to show Wine's windows and play its sound.
-inline constexpr const char* kPassedVariables[] = {"PATH",    "USER",       "LOGNAME",    "LANG",
-                                                   "LC_ALL",  "TMPDIR",     "SSH_AUTH_SOCK", "DISPLAY",
-                                                   "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
+inline constexpr const char* kPassedVariables[] = {
+    "PATH",    "USER",       "LOGNAME",         "LANG",           "LC_ALL", "TMPDIR", "SSH_AUTH_SOCK",
+    "DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
 
 // The whole environment of a Wine process in the CrossOver bottle: the passed variables, HOME (the real
 // user's home), CX_BOTTLE (the chosen bottle) and CX_ROOT (the mirror's CrossOver folder, or CrossOver's own

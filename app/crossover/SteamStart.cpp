@@ -7,12 +7,12 @@
 #include "app/crossover/Bottles.h"
 #include "app/crossover/GameProcesses.h"
 #include "app/crossover/LaunchWorker.h"
-#include "app/platform/process/Executable.h"
+#include "app/optimize/HUDSettings.h"
 #include "app/optimize/steam/BottleSteamAccount.h"
 #include "app/optimize/steam/SteamFolders.h"
+#include "app/platform/process/Executable.h"
 #include "app/platform/process/NetworkRoutes.h"
 #include "app/settings/Defaults.h"
-#include "app/optimize/HUDSettings.h"
 
 namespace tolvane::app::CrossOverEngine {
 
@@ -38,7 +38,8 @@ void preStartSync() {
 
 void openSteam(const LaunchServices& services) {
     services.preStartSync();
-    services.starter->start({services.hostedWine().string(), {kSteamWindowsPath, "-silent"}, services.environment(), -1});
+    services.starter->start(
+        {services.hostedWine().string(), {kSteamWindowsPath, "-silent"}, services.environment(), -1});
 }
 
 bool openSteamAction(const steam::SteamAction& action, const LaunchServices& services) {
@@ -52,8 +53,9 @@ bool openSteamAction(const steam::SteamAction& action, const LaunchServices& ser
     std::shared_ptr<WineWindows> windows = services.windows;
     if (windows != nullptr) {
         services.runOnMainThread([windows] {
-            QTimer::singleShot(std::chrono::milliseconds(900),
-                               [windows] { windows->bringForward({"Steam", "CrossOver", "wine"}); });
+            QTimer::singleShot(std::chrono::milliseconds(900), [windows] {
+                windows->bringForward({"Steam", "CrossOver", "wine"});
+            });
         });
     }
     return started;

@@ -4,7 +4,8 @@ namespace tolvane::app::CrossOverEngine {
 
 namespace {
 
-std::vector<std::string> programThenArguments(const std::string& executable, const std::vector<std::string>& arguments) {
+std::vector<std::string> programThenArguments(const std::string& executable,
+                                              const std::vector<std::string>& arguments) {
     std::vector<std::string> all{executable};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return all;

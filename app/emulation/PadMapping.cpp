@@ -18,11 +18,21 @@ ZentPadState mapGamepadReading(const platform::sdl::GamepadReading& r) {
         std::uint16_t mask;
     };
     const Source sources[] = {
-        {r.crossSouth, PadButton::B},  {r.squareWest, PadButton::Y},   {r.shareOptions, PadButton::Select},
-        {r.menuStart, PadButton::Start}, {r.dpadUp, PadButton::Up},    {r.dpadDown, PadButton::Down},
-        {r.dpadLeft, PadButton::Left}, {r.dpadRight, PadButton::Right}, {r.circleEast, PadButton::A},
-        {r.triangleNorth, PadButton::X}, {r.l1, PadButton::L},         {r.r1, PadButton::R},
-        {r.l2Value > 0.25F, PadButton::L2}, {r.r2Value > 0.25F, PadButton::R2}, {r.l3, PadButton::L3},
+        {r.crossSouth, PadButton::B},
+        {r.squareWest, PadButton::Y},
+        {r.shareOptions, PadButton::Select},
+        {r.menuStart, PadButton::Start},
+        {r.dpadUp, PadButton::Up},
+        {r.dpadDown, PadButton::Down},
+        {r.dpadLeft, PadButton::Left},
+        {r.dpadRight, PadButton::Right},
+        {r.circleEast, PadButton::A},
+        {r.triangleNorth, PadButton::X},
+        {r.l1, PadButton::L},
+        {r.r1, PadButton::R},
+        {r.l2Value > 0.25F, PadButton::L2},
+        {r.r2Value > 0.25F, PadButton::R2},
+        {r.l3, PadButton::L3},
         {r.r3, PadButton::R3},
     };
     ZentPadState pad;

@@ -1,8 +1,8 @@
 #include "app/emulation/ZentarisCanvas.h"
 
+#include <QtQml/qqml.h>
 #include <QQuickWindow>
 #include <QSGImageNode>
-#include <QtQml/qqml.h>
 
 namespace tolvane::app::emulation {
 
@@ -12,9 +12,7 @@ ZentarisCanvas::~ZentarisCanvas() {
     if (sink_) sink_->unregisterCanvas(this);
 }
 
-void ZentarisCanvas::registerQmlType() {
-    qmlRegisterType<ZentarisCanvas>("Tolvane.Emulation", 1, 0, "ZentarisCanvas");
-}
+void ZentarisCanvas::registerQmlType() { qmlRegisterType<ZentarisCanvas>("Tolvane.Emulation", 1, 0, "ZentarisCanvas"); }
 
 void ZentarisCanvas::attach(ZentarisFrameSink* sink) {
     if (sink_ == sink) {

@@ -170,9 +170,14 @@ public:
             if (auto info = readSessionInfo()) {
                 opened.info = std::move(*info);
             } else {
-                opened.info = {.core_id = "zentaris", .system_id = "unknown", .system_name = "Console",
-                               .title = std::filesystem::path(path).stem().string(), .width = 320, .height = 240,
-                               .fps = 60.0, .frames = 1};
+                opened.info = {.core_id = "zentaris",
+                               .system_id = "unknown",
+                               .system_name = "Console",
+                               .title = std::filesystem::path(path).stem().string(),
+                               .width = 320,
+                               .height = 240,
+                               .fps = 60.0,
+                               .frames = 1};
             }
             opened.openedPath = path;
             opened.attachNumber = attachNumber;
@@ -202,8 +207,13 @@ public:
             std::string upper = key;
             std::transform(upper.begin(), upper.end(), upper.begin(),
                            [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
-            opened.info = {.core_id = "zentaris-builtin", .system_id = key, .system_name = upper,
-                           .title = "Zentaris Demo", .width = 160, .height = 144, .fps = 60.0,
+            opened.info = {.core_id = "zentaris-builtin",
+                           .system_id = key,
+                           .system_name = upper,
+                           .title = "Zentaris Demo",
+                           .width = 160,
+                           .height = 144,
+                           .fps = 60.0,
                            .frames = static_cast<std::uint64_t>(std::max(warmupFrames, 1))};
         } else {
             return ZentCoreError{};

@@ -27,17 +27,18 @@ CatalogAnswers readCatalogs(const ZentarisLibrary& lib, bool forceRescan) {
 
 }  // namespace
 
-ZentarisEngine::ZentarisEngine(ZentarisEngineSetup setup, QObject* parent)
-    : QObject(parent), lib_(*setup.library) {
+ZentarisEngine::ZentarisEngine(ZentarisEngineSetup setup, QObject* parent) : QObject(parent), lib_(*setup.library) {
     QPointer<ZentarisEngine> guard(this);
     ZentarisCoreWorker::Callbacks callbacks;
-    callbacks.frameReady = [mailbox = frameMailbox_, guard](const QImage& image, bool isPixelArt, std::uint64_t attach) {
+    callbacks.frameReady = [mailbox = frameMailbox_, guard](const QImage& image, bool isPixelArt,
+                                                            std::uint64_t attach) {
         if (mailbox->put(image, isPixelArt, attach)) {
             postToOwner(guard, [](ZentarisEngine& engine) { engine.deliverFrame(); });
         }
     };
     callbacks.sessionInfoUpdate = [guard](const ZentSessionInfo& info, std::uint64_t attachNumber) {
-        postToOwner(guard, [info, attachNumber](ZentarisEngine& engine) { engine.takeSessionInfoUpdate(info, attachNumber); });
+        postToOwner(guard,
+                    [info, attachNumber](ZentarisEngine& engine) { engine.takeSessionInfoUpdate(info, attachNumber); });
     };
     worker_ = std::make_unique<ZentarisCoreWorker>(lib_, padState_, std::move(setup.clock), std::move(callbacks));
 
@@ -72,7 +73,9 @@ void ZentarisEngine::closeSessionForQuit(double timeoutSeconds) { worker_->close
 
 // --- Published state ---
 
-void ZentarisEngine::setRunning(bool running) { publishValue(this, isRunning_, running, &ZentarisEngine::isRunningChanged); }
+void ZentarisEngine::setRunning(bool running) {
+    publishValue(this, isRunning_, running, &ZentarisEngine::isRunningChanged);
+}
 void ZentarisEngine::setBusy(bool busy) { publishValue(this, isBusy_, busy, &ZentarisEngine::isBusyChanged); }
 void ZentarisEngine::setStageFullScreen(bool fullScreen) {
     publishValue(this, isStageFullScreen_, fullScreen, &ZentarisEngine::isStageFullScreenChanged);
@@ -83,7 +86,9 @@ void ZentarisEngine::setBanner(const QString& banner) {
 void ZentarisEngine::setHasRenderedFrame(bool rendered) {
     publishValue(this, hasRenderedFrame_, rendered, &ZentarisEngine::hasRenderedFrameChanged);
 }
-void ZentarisEngine::setHasSaveState(bool has) { publishValue(this, hasSaveState_, has, &ZentarisEngine::hasSaveStateChanged); }
+void ZentarisEngine::setHasSaveState(bool has) {
+    publishValue(this, hasSaveState_, has, &ZentarisEngine::hasSaveStateChanged);
+}
 void ZentarisEngine::setSessionInfo(std::optional<ZentSessionInfo> info) {
     publishValue(this, sessionInfo_, std::move(info), &ZentarisEngine::sessionInfoChanged);
 }

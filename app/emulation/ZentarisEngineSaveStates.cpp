@@ -11,11 +11,12 @@ namespace tolvane::app::emulation {
 void ZentarisEngine::saveState() {
     if (!sessionInfo_) return;
     QPointer<ZentarisEngine> guard(this);
-    worker_->saveState([guard, key = currentStateKey_, attach = publishedAttach_](std::optional<SavedSnapshot> snapshot) {
-        postToOwner(guard, [key, attach, snapshot = std::move(snapshot)](ZentarisEngine& engine) mutable {
-            engine.finishSave(key, attach, std::move(snapshot));
+    worker_->saveState(
+        [guard, key = currentStateKey_, attach = publishedAttach_](std::optional<SavedSnapshot> snapshot) {
+            postToOwner(guard, [key, attach, snapshot = std::move(snapshot)](ZentarisEngine& engine) mutable {
+                engine.finishSave(key, attach, std::move(snapshot));
+            });
         });
-    });
 }
 
 void ZentarisEngine::finishSave(const std::optional<std::string>& keyAtCall, std::uint64_t attachAtCall,

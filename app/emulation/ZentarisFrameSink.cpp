@@ -7,7 +7,8 @@
 namespace tolvane::app::emulation {
 
 void ZentarisFrameSink::prune(const ZentarisCanvas* also) {
-    std::erase_if(targets_, [also](const QPointer<ZentarisCanvas>& canvas) { return canvas.isNull() || canvas == also; });
+    std::erase_if(targets_,
+                  [also](const QPointer<ZentarisCanvas>& canvas) { return canvas.isNull() || canvas == also; });
 }
 
 void ZentarisFrameSink::present(const QImage& image, bool isPixelArt) {

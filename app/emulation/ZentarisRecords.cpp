@@ -1,6 +1,5 @@
 #include "app/emulation/ZentarisRecords.h"
 
-
 #include "core/json/JsonReader.h"
 #include "core/model/JsonDecoding.h"
 
@@ -22,13 +21,9 @@ public:
     double real(std::string_view key) const { return model::requireDouble(member(key)); }
     std::int64_t i64(std::string_view key) const { return model::requireInt64(member(key)); }
     std::uint64_t u64(std::string_view key) const { return model::requireUInt64(member(key)); }
-    std::optional<std::uint64_t> optionalU64(std::string_view key) const {
-        return optional(key, model::requireUInt64);
-    }
+    std::optional<std::uint64_t> optionalU64(std::string_view key) const { return optional(key, model::requireUInt64); }
     std::uint32_t u32(std::string_view key) const { return model::requireUInt32(member(key)); }
-    std::optional<std::uint32_t> optionalU32(std::string_view key) const {
-        return optional(key, model::requireUInt32);
-    }
+    std::optional<std::uint32_t> optionalU32(std::string_view key) const { return optional(key, model::requireUInt32); }
     std::vector<std::string> texts(std::string_view key) const { return model::requireStringArray(member(key)); }
 
     // One element that fails fails the whole list, and with it the document.
@@ -58,9 +53,9 @@ ZentSystemEntry systemEntry(const JsonValue& value) {
 
 ZentCoreEntry coreEntry(const JsonValue& value) {
     const Fields f(value);
-    return {f.text("id"),          f.text("name"),          f.text("version"),
-            f.text("tier"),        f.texts("systems"),      f.texts("extensions"),
-            f.flag("available_now"), f.optionalText("path"), f.text("source_repo")};
+    return {f.text("id"),         f.text("name"),        f.text("version"),       f.text("tier"),
+            f.texts("systems"),   f.texts("extensions"), f.flag("available_now"), f.optionalText("path"),
+            f.text("source_repo")};
 }
 
 ZentDownloadEntry downloadEntry(const JsonValue& value) {
@@ -125,29 +120,47 @@ ZentDownloadCatalogPayload downloadCatalogPayload(const JsonValue& value) {
 
 ZentRomInspection romInspection(const JsonValue& value) {
     const Fields f(value);
-    return {f.optionalText("system_id"),    f.optionalText("system_name"),
-            f.optionalText("family"),       f.optionalText("recommended_core"),
-            f.optionalText("title"),        f.optionalText("game_id"),
-            f.optionalText("region"),       f.optionalText("format"),
-            f.optionalText("layout"),       f.optionalU64("file_size_bytes"),
-            f.optionalFlag("header_checksum_ok"), f.optionalFlag("detected_by_magic"),
+    return {f.optionalText("system_id"),
+            f.optionalText("system_name"),
+            f.optionalText("family"),
+            f.optionalText("recommended_core"),
+            f.optionalText("title"),
+            f.optionalText("game_id"),
+            f.optionalText("region"),
+            f.optionalText("format"),
+            f.optionalText("layout"),
+            f.optionalU64("file_size_bytes"),
+            f.optionalFlag("header_checksum_ok"),
+            f.optionalFlag("detected_by_magic"),
             f.optionalText("error")};
 }
 
 ZentBootloaderPlan bootloaderPlan(const JsonValue& value) {
     const Fields f(value);
-    return {f.optionalText("system_id"),        f.optionalText("system_name"),
-            f.optionalText("family"),           f.optionalText("title"),
-            f.optionalText("game_id"),          f.optionalText("region"),
-            f.optionalText("format"),           f.optionalText("layout"),
-            f.optionalU64("file_size_bytes"),   f.optionalFlag("is_directory"),
-            f.optionalText("boot_entry_path"),  f.optionalText("metadata_path"),
-            f.optionalText("encryption_state"), f.optionalText("encryption_label"),
-            f.optionalText("boot_notes"),       f.optionalText("launch_route"),
-            f.optionalFlag("can_boot_now"),     f.optionalText("engine_id"),
-            f.optionalText("engine_name"),      f.optionalText("engine_path"),
-            f.optionalText("hardware_tier"),    f.optionalText("recommended_scale"),
-            f.optionalU32("shader_cache_mb"),   f.optionalText("memory_advisory"),
+    return {f.optionalText("system_id"),
+            f.optionalText("system_name"),
+            f.optionalText("family"),
+            f.optionalText("title"),
+            f.optionalText("game_id"),
+            f.optionalText("region"),
+            f.optionalText("format"),
+            f.optionalText("layout"),
+            f.optionalU64("file_size_bytes"),
+            f.optionalFlag("is_directory"),
+            f.optionalText("boot_entry_path"),
+            f.optionalText("metadata_path"),
+            f.optionalText("encryption_state"),
+            f.optionalText("encryption_label"),
+            f.optionalText("boot_notes"),
+            f.optionalText("launch_route"),
+            f.optionalFlag("can_boot_now"),
+            f.optionalText("engine_id"),
+            f.optionalText("engine_name"),
+            f.optionalText("engine_path"),
+            f.optionalText("hardware_tier"),
+            f.optionalText("recommended_scale"),
+            f.optionalU32("shader_cache_mb"),
+            f.optionalText("memory_advisory"),
             f.optionalText("error")};
 }
 
@@ -260,9 +273,9 @@ std::size_t hashValue(const ZentDownloadEntry& e) {
 
 std::size_t hashValue(const ZentScannedConsoleItem& e) {
     return FieldHasher{}.over(e.path, e.boot_entry_path, e.metadata_path, e.system_id, e.system_name, e.family,
-                              e.recommended_core, e.title, e.game_id, e.region, e.format, e.layout,
-                              e.file_size_bytes, e.is_directory, e.detected_by_magic, e.encryption_state,
-                              e.encryption_label, e.boot_notes);
+                              e.recommended_core, e.title, e.game_id, e.region, e.format, e.layout, e.file_size_bytes,
+                              e.is_directory, e.detected_by_magic, e.encryption_state, e.encryption_label,
+                              e.boot_notes);
 }
 
 }  // namespace tolvane::app::emulation

@@ -220,7 +220,5 @@ struct std::hash<tolvane::app::emulation::ZentDownloadEntry> {
 };
 template <>
 struct std::hash<tolvane::app::emulation::ZentScannedConsoleItem> {
-    std::size_t operator()(const tolvane::app::emulation::ZentScannedConsoleItem& v) const {
-        return hashValue(v);
-    }
+    std::size_t operator()(const tolvane::app::emulation::ZentScannedConsoleItem& v) const { return hashValue(v); }
 };

@@ -9,7 +9,8 @@
 int main(int argc, char** argv) {
     // Headless modes are decided before any application object exists: they need no display. The self-test is
     // decided first, so with both switches on only the self-test runs.
-    if (tolvane::app::isSwitchOn(std::getenv("TOLVANE_AUTOTEST"))) return tolvane::app::optimize::runSelfTestMode(stdout);
+    if (tolvane::app::isSwitchOn(std::getenv("TOLVANE_AUTOTEST")))
+        return tolvane::app::optimize::runSelfTestMode(stdout);
     if (tolvane::app::isSwitchOn(std::getenv("TOLVANE_BENCH_ONLY"))) return tolvane::app::runBenchOnly(stdout);
 
     // A request for the studio screenshots names a folder. This build has no screenshot renderer: saying so and

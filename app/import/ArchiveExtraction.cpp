@@ -78,8 +78,8 @@ private:
 
 struct ToolOutcome {
     int status = -1;
-    std::string message;      // the tool's trimmed error output, or the reason it did not start or was stopped
-    bool stopped = false;     // the guard ended it: no other tool is tried
+    std::string message;   // the tool's trimmed error output, or the reason it did not start or was stopped
+    bool stopped = false;  // the guard ended it: no other tool is tried
 };
 
 ToolOutcome runExtractor(const fs::path& executable, std::vector<std::string> arguments, ExtractionGuard& guard,
@@ -144,7 +144,10 @@ class Extraction {
 public:
     Extraction(const fs::path& archive, const fs::path& destination, DetectedArchiveFormat format,
                const ExtractionSettings& settings)
-        : archive_(archive), destination_(destination), format_(format), settings_(settings),
+        : archive_(archive),
+          destination_(destination),
+          format_(format),
+          settings_(settings),
           guard_(archive, destination, settings.limits) {}
 
     std::optional<GameImportError> run() {
@@ -161,8 +164,8 @@ private:
         switch (step) {
         case Step::bsdtar:
             return runIn(settings_.tools.bsdtar, [&](const std::string& into) {
-                return std::vector<std::string>{"--no-same-owner", "--no-same-permissions", "-xf", archive_.string(),
-                                                "-C", into};
+                return std::vector<std::string>{
+                    "--no-same-owner", "--no-same-permissions", "-xf", archive_.string(), "-C", into};
             });
         case Step::unzip:
             return runIn(settings_.tools.unzip, [&](const std::string& into) {
@@ -268,7 +271,8 @@ std::optional<fs::path> findExecutable(const std::vector<fs::path>& candidates) 
 }
 
 std::optional<GameImportError> extractArchiveContents(const fs::path& archive, const fs::path& destination,
-                                                      DetectedArchiveFormat format, const ExtractionSettings& settings) {
+                                                      DetectedArchiveFormat format,
+                                                      const ExtractionSettings& settings) {
     return Extraction(archive, destination, format, settings).run();
 }
 

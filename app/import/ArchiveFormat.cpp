@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "app/emulation/ZentarisLibrary.h"
 #include "app/import/ImporterVocabulary.h"
 #include "core/json/JsonReader.h"
-#include "app/emulation/ZentarisLibrary.h"
 
 namespace tolvane::app::importer {
 

@@ -2,10 +2,10 @@
 
 #include <chrono>
 
+#include "app/emulation/ZentarisLibrary.h"
 #include "app/emulation/ZentarisRecords.h"
 #include "core/text/AsciiCase.h"
 #include "core/text/WhiteSpace.h"
-#include "app/emulation/ZentarisLibrary.h"
 
 namespace tolvane::app::importer {
 
@@ -18,9 +18,7 @@ constexpr std::uint32_t kPlanMemoryGB = 16;
 constexpr bool kPlanAppleSilicon = true;
 
 // The library's answer as text, its own string handed back at once; a null answer reads as "{}".
-std::string answerText(char* answer) {
-    return emulation::ZentarisLibrary::linked().takeText(answer).value_or("{}");
-}
+std::string answerText(char* answer) { return emulation::ZentarisLibrary::linked().takeText(answer).value_or("{}"); }
 
 const emulation::ZentarisLibrary& library() { return emulation::ZentarisLibrary::linked(); }
 
@@ -42,9 +40,8 @@ std::optional<ConsoleInspection> inspectConsoleTarget(const fs::path& item) {
         inspection.detectedByMagic = file && file->detected_by_magic.value_or(false);
     }
     const std::string_view title = plan->title ? text::trimUnicodeWhiteSpace(*plan->title) : std::string_view();
-    inspection.title = !title.empty()
-                           ? std::string(title)
-                           : cleanDisplayTitle(stripCompoundArchiveExtension(item.filename().string()));
+    inspection.title = !title.empty() ? std::string(title)
+                                      : cleanDisplayTitle(stripCompoundArchiveExtension(item.filename().string()));
     inspection.systemName = plan->system_name ? *plan->system_name : text::asciiUppercased(*plan->system_id);
     if (plan->game_id && !plan->game_id->empty()) inspection.gameID = plan->game_id;
     inspection.bootPath = plan->boot_entry_path ? *plan->boot_entry_path : path;

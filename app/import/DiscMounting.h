@@ -10,7 +10,6 @@ namespace tolvane::app::importer {
 // Throws GameImportError::mountFailed with the reason. The lookup and the detach are
 // platform::discs::existingMountPoint and platform::discs::detachMountPoint.
 platform::discs::DiscMount mountDiscImageWithOrigin(
-    const std::filesystem::path& image,
-    const platform::discs::DiscTools& tools = platform::discs::DiscTools::system());
+    const std::filesystem::path& image, const platform::discs::DiscTools& tools = platform::discs::DiscTools::system());
 
 }  // namespace tolvane::app::importer

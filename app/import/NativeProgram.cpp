@@ -10,8 +10,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uint16_t kExecutableType = 2;  // ET_EXEC
-constexpr std::uint16_t kSharedType = 3;      // ET_DYN: a library, or a position-independent executable
+constexpr std::uint16_t kExecutableType = 2;      // ET_EXEC
+constexpr std::uint16_t kSharedType = 3;          // ET_DYN: a library, or a position-independent executable
 constexpr std::uint32_t kInterpreterSegment = 3;  // PT_INTERP
 
 class ElfReader {

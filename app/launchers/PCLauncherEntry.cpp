@@ -28,7 +28,8 @@ std::size_t qHash(const PCLauncherStatus& status, std::size_t seed) noexcept {
 }
 
 QString PCLauncherStatus::installNote() const {
-    if (nativeAppPath) return QFileInfo(*nativeAppPath).completeBaseName() + QString::fromStdString(text::platformWording(" (Mac)"));
+    if (nativeAppPath)
+        return QFileInfo(*nativeAppPath).completeBaseName() + QString::fromStdString(text::platformWording(" (Mac)"));
     if (bottleName && bottleExePath) return QString::fromUtf8("CrossOver \u00B7 ") + *bottleName;
     return QStringLiteral("Download Installer");
 }

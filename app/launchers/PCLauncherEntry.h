@@ -10,8 +10,8 @@ namespace tolvane::app {
 
 // One PC store launcher the hub knows.
 struct PCLauncherEntry {
-    QString id;                          // stable lower-case key, also the identity
-    QString name;                        // display name, used in the activity log
+    QString id;    // stable lower-case key, also the identity
+    QString name;  // display name, used in the activity log
     QString subtitle;
     QString symbol;                      // the symbol image shown for the launcher
     QString downloadURLString;           // the vendor's page from which the launcher is downloaded

@@ -41,10 +41,10 @@ struct ProgramStart {
 
 // What opening needs of the rest of the application and the desktop.
 struct Actions {
-    std::function<void()> openSteam;                      // the application model's Steam start
-    std::function<void(const QString&)> note;             // one line into the activity log
-    std::function<void(const QUrl&)> openUrl;             // the default browser
-    std::function<void(const ProgramStart&)> start;      // a detached child; failures are ignored
+    std::function<void()> openSteam;                 // the application model's Steam start
+    std::function<void(const QString&)> note;        // one line into the activity log
+    std::function<void(const QUrl&)> openUrl;        // the default browser
+    std::function<void(const ProgramStart&)> start;  // a detached child; failures are ignored
 
     // `openSteam` and `note` from the application model; the desktop's browser and process start.
     static Actions system(std::function<void()> openSteam, std::function<void(const QString&)> note);
@@ -52,8 +52,8 @@ struct Actions {
 
 // The facts of CrossOver that decide how a launcher opens.
 struct CrossOverFacts {
-    bool steamInChosenBottle = false;         // Steam's executable exists in the chosen bottle
-    bool crossOverInstalled = false;          // CrossOver's Wine launcher exists
+    bool steamInChosenBottle = false;  // Steam's executable exists in the chosen bottle
+    bool crossOverInstalled = false;   // CrossOver's Wine launcher exists
     std::filesystem::path hostedWine;
     std::filesystem::path bottlesFolder;
     std::map<std::string, std::string> launchEnvironment;  // the allow-listed environment of Wine launches

@@ -21,7 +21,8 @@ bool SteamLibrary::setGames(std::vector<SteamGame> games) {
 
 const SteamGame* SteamLibrary::firstChoice() const {
     const std::vector<SteamGame>& list = games();
-    const auto playable = std::find_if(list.begin(), list.end(), [](const SteamGame& game) { return game.isPlayable(); });
+    const auto playable =
+        std::find_if(list.begin(), list.end(), [](const SteamGame& game) { return game.isPlayable(); });
     if (playable != list.end()) return &*playable;
     return list.empty() ? nullptr : &list.front();
 }

@@ -21,7 +21,8 @@ class SteamLibrary : public QObject {
     Q_OBJECT
     Q_PROPERTY(tolvane::app::GamesModel* games READ gamesModel CONSTANT)
     Q_PROPERTY(int gameCount READ gameCount NOTIFY gamesChanged)
-    Q_PROPERTY(QVariant selectedGameID READ selectedGameIDValue WRITE setSelectedGameIDValue NOTIFY selectedGameIDChanged)
+    Q_PROPERTY(
+        QVariant selectedGameID READ selectedGameIDValue WRITE setSelectedGameIDValue NOTIFY selectedGameIDChanged)
     Q_PROPERTY(bool hasSelectedGame READ hasSelectedGame NOTIFY selectedGameChanged)
     Q_PROPERTY(QString selectedGameName READ selectedGameName NOTIFY selectedGameChanged)
     Q_PROPERTY(bool selectedGamePlayable READ selectedGamePlayable NOTIFY selectedGameChanged)

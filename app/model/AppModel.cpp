@@ -105,8 +105,7 @@ void AppModel::runDetection() {
             return finish();
         }
 
-        if (callOr(services.crossOverInstalled, false) &&
-            fileExists(callOr(services.steamExecutable, fs::path()))) {
+        if (callOr(services.crossOverInstalled, false) && fileExists(callOr(services.steamExecutable, fs::path()))) {
             post([](AppModel& m) { m.setIsCrossOver(true); });
             note(QStringLiteral("Using CrossOver bottle “") + callOr(services.discoverBottleName, QString()) +
                  QStringLiteral("” with D3DMetal."));
@@ -237,8 +236,7 @@ void AppModel::scheduleWatchCheck(std::uint64_t watch, int check, std::vector<st
     QTimer::singleShot(timing_.watchInterval, this, [this, watch, check, names = std::move(names), seen]() mutable {
         if (watch != watchGeneration_) return;
         inBackground(
-            this,
-            [isAnyRunning = services_.isAnyRunning, names] { return callOr(isAnyRunning, false, names); },
+            this, [isAnyRunning = services_.isAnyRunning, names] { return callOr(isAnyRunning, false, names); },
             [watch, check, names, seen](AppModel& m, bool runningNow) mutable {
                 if (watch != m.watchGeneration_) return;
                 if (runningNow) return m.scheduleWatchCheck(watch, check + 1, std::move(names), true);
@@ -315,7 +313,8 @@ void AppModel::setBottleName(std::optional<QString> name) {
 }
 
 void AppModel::setIsCrossOver(bool isCrossOver) {
-    if (publishValue(this, isCrossOver_, isCrossOver, &AppModel::isCrossOverChanged)) emit windowsEngineMissingChanged();
+    if (publishValue(this, isCrossOver_, isCrossOver, &AppModel::isCrossOverChanged))
+        emit windowsEngineMissingChanged();
 }
 
 bool AppModel::windowsEngineMissing() const {

@@ -20,7 +20,8 @@ namespace tolvane::app {
 
 // The application model: which compatibility engine drives Windows games (CrossOver with Steam in the chosen
 // bottle, else the Whisky tool, else none), its bottle (the Steam games it finds go to the Steam library), the
-// game this model started, and the activity log. Lives on the GUI thread; blocking work runs on worker threads and reports back here.
+// game this model started, and the activity log. Lives on the GUI thread; blocking work runs on worker threads and
+// reports back here.
 class AppModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)

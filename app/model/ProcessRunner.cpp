@@ -23,9 +23,7 @@ void prepare(QProcess& process, const QString& program, const QStringList& argum
     process.setStandardErrorFile(QProcess::nullDevice());
 }
 
-int statusOf(const QProcess& process) {
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
+int statusOf(const QProcess& process) { return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1; }
 
 // The three ways a run can end (exit, failed start, time-out) race for one answer; the first one gives it.
 // All three run on the context's thread, so a plain flag is enough.
@@ -54,12 +52,13 @@ void startHere(const QString& program, const QStringList& arguments, double time
         answer->give(statusOf(*process));
         process->deleteLater();
     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, timer, answer](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
-        timer->stop();
-        answer->give(-1);
-        process->deleteLater();
-    });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, timer, answer](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart) return;
+                         timer->stop();
+                         answer->give(-1);
+                         process->deleteLater();
+                     });
     QObject::connect(timer, &QTimer::timeout, process, [process, answer] {
         answer->give(-1);
         process->terminate();
@@ -79,7 +78,9 @@ void start(const QString& program, const QStringList& arguments, double timeoutS
     }
     QMetaObject::invokeMethod(
         context,
-        [=, done = std::move(done)]() mutable { startHere(program, arguments, timeoutSeconds, context, std::move(done)); },
+        [=, done = std::move(done)]() mutable {
+            startHere(program, arguments, timeoutSeconds, context, std::move(done));
+        },
         Qt::QueuedConnection);
 }
 

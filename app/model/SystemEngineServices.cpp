@@ -58,7 +58,9 @@ EngineServices EngineServices::system() {
         return Whisky::steamInstalled({bottle.name, QString::fromStdString(bottle.path.string())});
     };
     s.whiskyGames = [](const QString& bottle) { return Whisky::configured().games(bottle); };
-    s.whiskyLaunch = [](std::uint32_t appID, const QString& bottle) { return Whisky::configured().launch(appID, bottle); };
+    s.whiskyLaunch = [](std::uint32_t appID, const QString& bottle) {
+        return Whisky::configured().launch(appID, bottle);
+    };
     s.revealFolder = [](const std::filesystem::path& folder) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
     };

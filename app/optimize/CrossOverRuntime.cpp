@@ -34,10 +34,10 @@ bool onGuiThread() {
 
 LaunchEnding endingOf(CrossOverEngine::LaunchEnd::Outcome outcome) {
     switch (outcome) {
-        case CrossOverEngine::LaunchEnd::Outcome::running: return LaunchEnding::running;
-        case CrossOverEngine::LaunchEnd::Outcome::failed: return LaunchEnding::failed;
-        case CrossOverEngine::LaunchEnd::Outcome::stopped: return LaunchEnding::stopped;
-        case CrossOverEngine::LaunchEnd::Outcome::superseded: break;
+    case CrossOverEngine::LaunchEnd::Outcome::running: return LaunchEnding::running;
+    case CrossOverEngine::LaunchEnd::Outcome::failed: return LaunchEnding::failed;
+    case CrossOverEngine::LaunchEnd::Outcome::stopped: return LaunchEnding::stopped;
+    case CrossOverEngine::LaunchEnd::Outcome::superseded: break;
     }
     return LaunchEnding::superseded;
 }
@@ -45,7 +45,9 @@ LaunchEnding endingOf(CrossOverEngine::LaunchEnd::Outcome outcome) {
 class CrossOverRuntime : public OptimizerRuntime {
 public:
     std::vector<SteamGame> games() override { return CrossOverEngine::games(); }
-    std::vector<std::string> processNames(const SteamGame& game) override { return CrossOverEngine::processNames(game); }
+    std::vector<std::string> processNames(const SteamGame& game) override {
+        return CrossOverEngine::processNames(game);
+    }
     std::optional<patchers::PixelSize> targetScreenDimensions(const std::vector<std::string>& processNames) override {
         return gameScreen(processNames);
     }
@@ -76,7 +78,8 @@ public:
     }
     std::uint64_t launchGeneration() override { return CrossOverEngine::launchGeneration().current(); }
     std::pair<model::BenchmarkReport, model::GameProfile> benchmark() override {
-        model::BenchmarkReport report = benchmark::runBenchmark(benchmark::BenchmarkOptions::clamped(55, 268'435'456, 3));
+        model::BenchmarkReport report =
+            benchmark::runBenchmark(benchmark::BenchmarkOptions::clamped(55, 268'435'456, 3));
         model::GameProfile profile = profile::makeProfile(report, std::nullopt);
         return {std::move(report), std::move(profile)};
     }

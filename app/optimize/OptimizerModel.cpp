@@ -191,7 +191,8 @@ bool OptimizerModel::isCurrent(const LaunchTicket& ticket) {
 std::optional<patchers::PixelSize> OptimizerModel::screenFor(const SteamGame& game,
                                                              const std::vector<std::string>& processNames) {
     if (!fillScreen_) return std::nullopt;
-    return runtime_->targetScreenDimensions(processNames.empty() ? std::vector<std::string>{nameOf(game)} : processNames);
+    return runtime_->targetScreenDimensions(processNames.empty() ? std::vector<std::string>{nameOf(game)}
+                                                                 : processNames);
 }
 
 void OptimizerModel::startLaunch(const SteamGame& game, const std::vector<std::string>& processNames,
@@ -221,7 +222,8 @@ void OptimizerModel::applyAndLaunch(std::optional<model::GameProfile> overridePr
     }
     const ApplyOptions options{fillScreen_, false, screen, preserveUpscaler};
     inBackground(
-        this, [runtime = runtime_, target, profile = *profile, options] {
+        this,
+        [runtime = runtime_, target, profile = *profile, options] {
             return runSettingsStep(*runtime, target, profile, options);
         },
         [this, ticket, game, processNames, extraArgs = std::move(extraArgs)](SettingsStep step) {
@@ -332,7 +334,8 @@ void OptimizerModel::launchFromCompanion(std::optional<std::uint32_t> requestedA
                                          std::function<void(CompanionLaunchResult)> done) {
     const auto refuse = [&](LaunchError error) { done(CompanionLaunchResult{std::nullopt, std::move(error)}); };
     if (launching_) {
-        return refuse(refusal(LaunchError::kLaunchInProgress, text::platformWording("A game launch is already in progress on the Mac.")));
+        return refuse(refusal(LaunchError::kLaunchInProgress,
+                              text::platformWording("A game launch is already in progress on the Mac.")));
     }
     std::optional<SteamGame> game;
     if (requestedAppID) {
@@ -344,12 +347,15 @@ void OptimizerModel::launchFromCompanion(std::optional<std::uint32_t> requestedA
     } else {
         game = selectedGame() ? selectedGame() : fallbackGame;
     }
-    if (!game) return refuse(refusal(LaunchError::kNoSuchGame, text::platformWording("Requested game is not installed on the Mac.")));
+    if (!game)
+        return refuse(
+            refusal(LaunchError::kNoSuchGame, text::platformWording("Requested game is not installed on the Mac.")));
     if (!game->isPlayable()) {
         return refuse(refusal(LaunchError::kStillDownloading, nameOf(*game) + " is still downloading in Steam."));
     }
     if (!runtime_->steamExecutableExists()) {
-        return refuse(refusal(LaunchError::kSteamNotReady, text::platformWording("CrossOver's Steam bottle is not ready on the Mac.")));
+        return refuse(refusal(LaunchError::kSteamNotReady,
+                              text::platformWording("CrossOver's Steam bottle is not ready on the Mac.")));
     }
     setSelectedGame(*game);
 
@@ -367,7 +373,8 @@ void OptimizerModel::launchFromCompanion(std::optional<std::uint32_t> requestedA
             }
             if (running) {
                 setLaunching(false);
-                done(CompanionLaunchResult{std::nullopt, fromException(patchers::PatchError::gameRunning(patchers::PatchTarget::gameSettings, nameOf(game)))});
+                done(CompanionLaunchResult{std::nullopt, fromException(patchers::PatchError::gameRunning(
+                                                             patchers::PatchTarget::gameSettings, nameOf(game)))});
                 return;
             }
             const auto start = [this, game, extraArgs, done] {
@@ -385,7 +392,8 @@ void OptimizerModel::launchFromCompanion(std::optional<std::uint32_t> requestedA
             setMessage("Writing the profile into " + nameOf(game) + kEllipsis);
             const ApplyOptions options{fillScreen_, false, screen, false};
             inBackground(
-                this, [runtime = runtime_, target, profile = *profile, options] {
+                this,
+                [runtime = runtime_, target, profile = *profile, options] {
                     return runSettingsStep(*runtime, target, profile, options);
                 },
                 [this, ticket, game, start, done](SettingsStep step) {
@@ -402,9 +410,11 @@ void OptimizerModel::launchFromCompanion(std::optional<std::uint32_t> requestedA
                         return;
                     }
                     if (*step.note == kFirstRunNote) {
-                        setMessage("First run: starting " + nameOf(game) + " so it creates its settings file" + kEllipsis);
+                        setMessage("First run: starting " + nameOf(game) + " so it creates its settings file" +
+                                   kEllipsis);
                     } else {
-                        setMessage("Settings written for " + nameOf(game) + ": " + *step.note + ". Starting" + kEllipsis);
+                        setMessage("Settings written for " + nameOf(game) + ": " + *step.note + ". Starting" +
+                                   kEllipsis);
                     }
                     start();
                 });
@@ -433,7 +443,8 @@ void OptimizerModel::applyTunedProfile(const profile::Suggestion& suggestion) {
                 return;
             }
             setProfile(lowered);
-            setMessage("Safer profile written: " + std::get<std::string>(outcome) + ". It will be used at the next launch.");
+            setMessage("Safer profile written: " + std::get<std::string>(outcome) +
+                       ". It will be used at the next launch.");
         });
 }
 

@@ -47,9 +47,9 @@ public:
     virtual bool steamExecutableExists() = 0;
     // Starts a game through Steam in the bottle and returns at once; phases, lines and the end arrive from any
     // thread. A missing phase callback asks for no phases.
-    virtual void launch(std::uint32_t appID, const std::string& gameName, const std::vector<std::string>& expectedProcesses,
-                        const std::vector<std::string>& extraArgs, PhaseCallback onPhase, LogCallback log,
-                        EndCallback onEnded) = 0;
+    virtual void launch(std::uint32_t appID, const std::string& gameName,
+                        const std::vector<std::string>& expectedProcesses, const std::vector<std::string>& extraArgs,
+                        PhaseCallback onPhase, LogCallback log, EndCallback onEnded) = 0;
     // The runtime's launch generation: every launch and every stop moves it on.
     virtual std::uint64_t launchGeneration() = 0;
     // Blocking: the benchmark with the optimizer's budget and the profile derived from it.

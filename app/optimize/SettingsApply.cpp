@@ -40,8 +40,7 @@ std::optional<PixelSize> chosenFullScreenSize(const model::GameProfile& profile,
                                               bool retinaModeEnabled) {
     if (options.fullScreenSize) return options.fullScreenSize;
     if (options.fillScreen) return measured;
-    if (target.appID != 0 && target.configFormat == patchers::ConfigFormat::rdr2XML && !retinaModeEnabled &&
-        measured) {
+    if (target.appID != 0 && target.configFormat == patchers::ConfigFormat::rdr2XML && !retinaModeEnabled && measured) {
         return patchers::SettingsPatcher::clampedFullScreenDimensionsIfOversized(profile.resolution, *measured);
     }
     return std::nullopt;
@@ -56,16 +55,16 @@ patchers::FileWriteReport applyProfile(const model::GameProfile& profile, const 
     if (target.configFormat != patchers::ConfigFormat::rdr2XML) {
         patchers::ApplyReport report = patchers::MultiEngineSettingsPatcher::apply(
             target.configFormat, profile, target.settingsURL, target.name, facts.ramGiB, isRunning, files);
-        return patchers::FileWriteReport{std::move(report.backupURL), std::move(report.changedKeys), {}, false,
-                                         std::move(report.engineLabel)};
+        return patchers::FileWriteReport{
+            std::move(report.backupURL), std::move(report.changedKeys), {}, false, std::move(report.engineLabel)};
     }
 
     // Measured only where the size can matter, since asking for the screen may cost a window-server query.
     const bool sizeMatters = options.fullScreenSize || options.fillScreen || target.appID != 0;
-    const std::optional<PixelSize> measured = sizeMatters && !options.fullScreenSize ? facts.screenSize(target)
-                                                                                     : std::nullopt;
-    const bool retina = !options.fullScreenSize && !options.fillScreen && target.appID != 0 &&
-                        facts.bottleRetinaModeEnabled();
+    const std::optional<PixelSize> measured =
+        sizeMatters && !options.fullScreenSize ? facts.screenSize(target) : std::nullopt;
+    const bool retina =
+        !options.fullScreenSize && !options.fillScreen && target.appID != 0 && facts.bottleRetinaModeEnabled();
     const std::optional<PixelSize> fullScreen = chosenFullScreenSize(profile, target, options, measured, retina);
 
     const unsigned permissions = files.permissions(target.settingsURL).value_or(kUnknownPermissions);

@@ -13,8 +13,8 @@
 namespace tolvane::app::optimize {
 
 struct ApplyOptions {
-    bool fillScreen = false;  // make the game fill the screen
-    bool force = false;       // write without asking whether the game runs
+    bool fillScreen = false;                            // make the game fill the screen
+    bool force = false;                                 // write without asking whether the game runs
     std::optional<patchers::PixelSize> fullScreenSize;  // a size chosen by the caller
     bool preserveUpscaler = false;
 };
@@ -34,8 +34,8 @@ std::int32_t installedMemoryGiB();
 
 // The size written for full screen: the caller's, else with fill screen the measured one; without fill screen,
 // for an XML game outside retina mode, the screen's size when the profile's resolution is larger than it.
-std::optional<patchers::PixelSize> chosenFullScreenSize(const model::GameProfile& profile,
-                                                        const SettingsTarget& target, const ApplyOptions& options,
+std::optional<patchers::PixelSize> chosenFullScreenSize(const model::GameProfile& profile, const SettingsTarget& target,
+                                                        const ApplyOptions& options,
                                                         std::optional<patchers::PixelSize> measured,
                                                         bool retinaModeEnabled);
 

@@ -27,7 +27,6 @@ std::shared_ptr<std::mutex> mutexFor(const fs::path& file) {
 
 }  // namespace
 
-SettingsFileLock::SettingsFileLock(const fs::path& settingsFile)
-    : mutex_(mutexFor(settingsFile)), lock_(*mutex_) {}
+SettingsFileLock::SettingsFileLock(const fs::path& settingsFile) : mutex_(mutexFor(settingsFile)), lock_(*mutex_) {}
 
 }  // namespace tolvane::app::optimize

@@ -29,7 +29,8 @@ std::vector<SettingsTarget> settingsTargets(const fs::path& bottle, const std::s
         if (row.configFormat == patchers::ConfigFormat::none || !row.relativeSettingsPath) continue;
         const std::optional<fs::path> literal = row.resolvedSettingsPath(bottle, windowsUser);
         if (!literal) continue;
-        targets.push_back(SettingsTarget{row.appID, row.title, spelledOnDisk(driveC, *literal), row.configFormat, true});
+        targets.push_back(
+            SettingsTarget{row.appID, row.title, spelledOnDisk(driveC, *literal), row.configFormat, true});
     }
     return targets;
 }

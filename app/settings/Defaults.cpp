@@ -79,8 +79,7 @@ std::optional<std::int64_t> read(const prefs::IntegerKey& key) {
     switch (value->typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
-    case QMetaType::UInt:
-        return value->toLongLong();
+    case QMetaType::UInt: return value->toLongLong();
     case QMetaType::QString: {
         const std::string digits = value->toString().toStdString();
         std::int64_t number = 0;
@@ -89,8 +88,7 @@ std::optional<std::int64_t> read(const prefs::IntegerKey& key) {
         if (digits.empty() || error != std::errc() || stop != end) return std::nullopt;
         return number;
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 

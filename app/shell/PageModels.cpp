@@ -6,7 +6,9 @@ namespace tolvane::app {
 
 PageModels::PageModels(TolvaneStore& store, QObject* parent) : QObject(parent), store_(store) {}
 
-void PageModels::add(StudioSection section, Factory factory) { factories_.insert_or_assign(section, std::move(factory)); }
+void PageModels::add(StudioSection section, Factory factory) {
+    factories_.insert_or_assign(section, std::move(factory));
+}
 
 QObject* PageModels::create(const QString& section) const {
     const auto known = studioSectionFromRaw(section.toStdString());

@@ -25,8 +25,8 @@ SingleInstance::SingleInstance(QString socketName, QObject* parent)
 QString SingleInstance::socketNameForUser() {
     // The home folder is part of the name, so a test run in a private home never meets the user's instance.
     const QByteArray identity = QDir::homePath().toUtf8();
-    const QString tag = QString::fromLatin1(
-        QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(16));
+    const QString tag =
+        QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(16));
     const QString name = QStringLiteral("tolvane-studio-") + tag;
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return runtime.isEmpty() ? name : QDir(runtime).filePath(name);

@@ -1,11 +1,11 @@
 #include "app/shell/StudioMain.h"
 
+#include <QtQml/qqml.h>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QThreadPool>
-#include <QtQml/qqml.h>
 
 #include "app/crossover/RuntimeHost.h"
 #include "app/emulation/ZentarisCanvas.h"
@@ -26,10 +26,10 @@ namespace tolvane::app {
 int runStudio(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
-    QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationName.data(),
-                                                           static_cast<qsizetype>(kApplicationName.size())));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(kApplicationVersion.data(),
-                                                              static_cast<qsizetype>(kApplicationVersion.size())));
+    QCoreApplication::setApplicationName(
+        QString::fromUtf8(kApplicationName.data(), static_cast<qsizetype>(kApplicationName.size())));
+    QCoreApplication::setApplicationVersion(
+        QString::fromUtf8(kApplicationVersion.data(), static_cast<qsizetype>(kApplicationVersion.size())));
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvane-studio"));
     // A session's or a user's request to stop ends the event loop the normal way, so queued writes still land.
     platform::QuitSignals quitSignals;

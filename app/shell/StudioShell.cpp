@@ -18,13 +18,15 @@ StudioShell::StudioShell(TolvaneStore& store, QObject* parent) : QObject(parent)
     pageModels_.add(StudioSection::library,
                     [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
     engine_.addImportPath(qmlImportFolder());
-    engine_.setInitialProperties({{QStringLiteral("store"), QVariant::fromValue(static_cast<QObject*>(&store_))},
-                                  {QStringLiteral("pageModels"), QVariant::fromValue(static_cast<QObject*>(&pageModels_))}});
+    engine_.setInitialProperties(
+        {{QStringLiteral("store"), QVariant::fromValue(static_cast<QObject*>(&store_))},
+         {QStringLiteral("pageModels"), QVariant::fromValue(static_cast<QObject*>(&pageModels_))}});
     connect(&OpenedFiles::shared(), &OpenedFiles::opened, this, &StudioShell::drainOpenedFiles, Qt::QueuedConnection);
 }
 
 QString StudioShell::qmlImportFolder() {
-    const QString installed = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/tolvane/qml"));
+    const QString installed =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/tolvane/qml"));
     if (QFileInfo::exists(installed)) return QDir::cleanPath(installed);
     return QStringLiteral(TOLVANE_QML_DIR);
 }
@@ -34,13 +36,16 @@ bool StudioShell::show() {
     engine_.loadData(QByteArrayLiteral("import Tolvane.Shell\nMainWindow { visible: true }\n"));
     auto* window = qobject_cast<QQuickWindow*>(this->window());
     if (window == nullptr) return false;
-    connect(window, &QQuickWindow::frameSwapped, this, [this] {
-        if (shown_) return;
-        shown_ = true;
-        qCInfo(shellLog) << "first frame shown";
-        drainOpenedFiles();
-        emit firstFrameShown();
-    }, Qt::QueuedConnection);
+    connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            if (shown_) return;
+            shown_ = true;
+            qCInfo(shellLog) << "first frame shown";
+            drainOpenedFiles();
+            emit firstFrameShown();
+        },
+        Qt::QueuedConnection);
     return true;
 }
 

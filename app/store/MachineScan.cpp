@@ -7,17 +7,17 @@
 
 #include "app/bottlescan/BottleScanner.h"
 #include "app/crossover/Bottles.h"
+#include "app/crossover/CrossOverLayout.h"
 #include "app/crossover/LaunchTelemetry.h"
+#include "app/launchers/PCLauncherHub.h"
 #include "app/optimize/steam/BottleSteamAccount.h"
 #include "app/optimize/steam/BottleSteamLibrary.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/optimize/steam/SteamRootFacts.h"
-#include "app/crossover/CrossOverLayout.h"
-#include "app/launchers/PCLauncherHub.h"
 #include "app/platform/process/Executable.h"
 #include "app/whisky/Whisky.h"
-#include "core/patchers/BottleConfigPatcher.h"
 #include "core/host/HostProbe.h"
+#include "core/patchers/BottleConfigPatcher.h"
 #include "core/stores/ExternalStoreManifests.h"
 
 namespace tolvane::app {

@@ -3,8 +3,8 @@
 #include "app/store/TolvaneStore.h"
 
 #include "app/crossover/GameWindows.h"
-#include "app/optimize/steam/SteamFolders.h"
 #include "app/model/Background.h"
+#include "app/optimize/steam/SteamFolders.h"
 #include "app/store/BottleGraphicsWrite.h"
 #include "core/catalogue/GameCatalog.h"
 
@@ -42,9 +42,10 @@ void TolvaneStore::setHUDCompact(bool compact) {
     const bool before = hudSettings_->isCompact();
     assign(hudCompact_, compact, &TolvaneStore::hudCompactChanged);
     hudSettings_->setCompact(compact);
-    finishHudSwitch(compact != before, QStringLiteral("Metal HUD layout set to ") +
-                                           (compact ? QStringLiteral("compact corner") : QStringLiteral("full overlay")) +
-                                           QLatin1Char('.'));
+    finishHudSwitch(compact != before,
+                    QStringLiteral("Metal HUD layout set to ") +
+                        (compact ? QStringLiteral("compact corner") : QStringLiteral("full overlay")) +
+                        QLatin1Char('.'));
 }
 
 void TolvaneStore::finishHudSwitch(bool settingsWrote, const QString& logLine) {
@@ -65,7 +66,8 @@ std::vector<std::string> TolvaneStore::activeGameWindowTokens() const {
     }
     if (activeDirectExecutable_ && !activeDirectExecutable_->isEmpty()) {
         tokens.push_back(activeDirectExecutable_->toStdString());
-        tokens.push_back(QString(*activeDirectExecutable_).remove(QStringLiteral(".exe"), Qt::CaseInsensitive).toStdString());
+        tokens.push_back(
+            QString(*activeDirectExecutable_).remove(QStringLiteral(".exe"), Qt::CaseInsensitive).toStdString());
     }
     if (const std::optional<QString>& running = appModel_.running(); running && !running->isEmpty()) {
         tokens.push_back(running->toStdString());
@@ -88,8 +90,10 @@ void TolvaneStore::openInSteamStore(std::optional<std::uint32_t> appID) {
     const QString uri = QString::fromStdString(action.uri());
     // Without CrossOver nothing reaches Steam: say so rather than claim the page was opened.
     if (!asked) {
-        setBannerNotice(QStringLiteral("Could not open ") + title + QStringLiteral(" in Steam: CrossOver is not available."));
-        appModel_.note(QStringLiteral("Could not open ") + uri + QStringLiteral(" in CrossOver Steam: CrossOver is not available."));
+        setBannerNotice(QStringLiteral("Could not open ") + title +
+                        QStringLiteral(" in Steam: CrossOver is not available."));
+        appModel_.note(QStringLiteral("Could not open ") + uri +
+                       QStringLiteral(" in CrossOver Steam: CrossOver is not available."));
         return;
     }
     setBannerNotice(QStringLiteral("Opening ") + title + QStringLiteral(" in Steam…"));
@@ -132,7 +136,9 @@ void TolvaneStore::importToolkit(const QUrl& source) {
             // The flag stays up until the rescan that shows the runtime has ended.
             connect(
                 &store, &TolvaneStore::refreshFinished, &store,
-                [&store](bool) { store.assign(store.isImportingToolkit_, false, &TolvaneStore::isImportingToolkitChanged); },
+                [&store](bool) {
+                    store.assign(store.isImportingToolkit_, false, &TolvaneStore::isImportingToolkitChanged);
+                },
                 Qt::SingleShotConnection);
             store.refreshEverything(false);
         });

@@ -57,12 +57,12 @@ void copyAside(const fs::path& file, std::size_t dropped) {
     const fs::path aside = freeAsideName(file);
     try {
         patchers::localFileSystem().copyExclusively(file, aside);
-        qCWarning(storeFilesLog).noquote() << pathText(file) << "has" << dropped
-                                           << "unreadable entries - kept the others, copied the file to"
-                                           << pathText(aside);
+        qCWarning(storeFilesLog).noquote()
+            << pathText(file) << "has" << dropped << "unreadable entries - kept the others, copied the file to"
+            << pathText(aside);
     } catch (const fs::filesystem_error& error) {
-        qCWarning(storeFilesLog).noquote() << pathText(file) << "has" << dropped
-                                           << "unreadable entries; the copy aside failed:" << error.what();
+        qCWarning(storeFilesLog).noquote()
+            << pathText(file) << "has" << dropped << "unreadable entries; the copy aside failed:" << error.what();
     }
 }
 

@@ -54,9 +54,7 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
     facts.launcherInstalled = launcher != launchers.end();
 
     switch (launch::externalRoute(game, facts)) {
-    case launch::ExternalRoute::macPackage:
-        setBannerNotice(launch::macOSProgramRefusal(title));
-        return;
+    case launch::ExternalRoute::macPackage: setBannerNotice(launch::macOSProgramRefusal(title)); return;
     case launch::ExternalRoute::nativeProgram: {
         launchCountdown_.beginDirectLaunch(title, label, true);
         platform::SpawnRequest request;

@@ -13,11 +13,22 @@
 namespace tolvane::app {
 
 // The workspace sections of the main window, in declaration order.
-enum class StudioSection { home, library, consoles, webGames, benchmark, engines, telemetry, remote, input, diagnostics };
+enum class StudioSection {
+    home,
+    library,
+    consoles,
+    webGames,
+    benchmark,
+    engines,
+    telemetry,
+    remote,
+    input,
+    diagnostics
+};
 
 inline constexpr std::array<StudioSection, 10> kAllStudioSections = {
-    StudioSection::home,      StudioSection::library, StudioSection::consoles,  StudioSection::webGames,
-    StudioSection::benchmark, StudioSection::engines, StudioSection::telemetry, StudioSection::remote,
+    StudioSection::home,      StudioSection::library,    StudioSection::consoles,  StudioSection::webGames,
+    StudioSection::benchmark, StudioSection::engines,    StudioSection::telemetry, StudioSection::remote,
     StudioSection::input,     StudioSection::diagnostics};
 
 // The icon rail's destinations, top to bottom. Each covers the sections whose rail group it is, in the sections'

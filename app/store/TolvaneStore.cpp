@@ -1,8 +1,8 @@
 #include "app/store/TolvaneStore.h"
 
 #include <QDesktopServices>
-#include <QPointer>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -117,8 +117,9 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
       zentaris_(sources_.zentaris),
       launchCountdown_(sources_.countdown),
       fullScreen_(sources_.cinema ? sources_.cinema() : cinema::CinemaServices::withoutDesktop()),
-      playtime_(sources_.supportFolder() / launch::kPlaytimeFile,
-                sources_.wallClock ? sources_.wallClock : launch::PlaytimeTracker::Clock(std::chrono::system_clock::now)),
+      playtime_(
+          sources_.supportFolder() / launch::kPlaytimeFile,
+          sources_.wallClock ? sources_.wallClock : launch::PlaytimeTracker::Clock(std::chrono::system_clock::now)),
       writer_(std::make_unique<SerialWriter>()),
       importedGamesWriter_(std::make_unique<SerialWriter>()) {
     machine_.setHostSnapshot(sources_.hostSnapshot());
@@ -180,7 +181,9 @@ void TolvaneStore::setSelectedSectionRaw(const QString& raw) {
     if (const auto section = studioSectionFromRaw(raw.toStdString())) setSelectedSection(*section);
 }
 
-void TolvaneStore::setSearchQuery(const QString& query) { assign(searchQuery_, query, &TolvaneStore::searchQueryChanged); }
+void TolvaneStore::setSearchQuery(const QString& query) {
+    assign(searchQuery_, query, &TolvaneStore::searchQueryChanged);
+}
 void TolvaneStore::setFocusSearchTrigger(int value) {
     assign(focusSearchTrigger_, value, &TolvaneStore::focusSearchTriggerChanged);
 }
@@ -206,9 +209,10 @@ QString TolvaneStore::pictureModeText() const { return latin1(catalogue::textFor
 QVariantList TolvaneStore::pictureModeOptions() {
     QVariantList options;
     for (const catalogue::PictureQualityMode mode : catalogue::kAllPictureQualityModes) {
-        options.append(QVariantMap{{QStringLiteral("id"), latin1(catalogue::textForm(mode))},
-                                   {QStringLiteral("title"), QString::fromUtf8(catalogue::title(mode).data(),
-                                                                               static_cast<qsizetype>(catalogue::title(mode).size()))}});
+        options.append(QVariantMap{
+            {QStringLiteral("id"), latin1(catalogue::textForm(mode))},
+            {QStringLiteral("title"),
+             QString::fromUtf8(catalogue::title(mode).data(), static_cast<qsizetype>(catalogue::title(mode).size()))}});
     }
     return options;
 }
@@ -269,9 +273,8 @@ void TolvaneStore::loadPersistedState() {
 void TolvaneStore::setImportedGames(std::vector<importer::ImportedGame> games) {
     importedGames_.setGames(std::move(games));
     const std::filesystem::path file = sources_.supportFolder() / storefiles::kImportedGamesFile;
-    importedGamesWriter_->submit([file, copy = importedGames_.games()] {
-        storefiles::writeFile(file, storefiles::encodeImportedGames(copy));
-    });
+    importedGamesWriter_->submit(
+        [file, copy = importedGames_.games()] { storefiles::writeFile(file, storefiles::encodeImportedGames(copy)); });
 }
 
 void TolvaneStore::recordBenchmark(const model::BenchmarkReport& report) {
@@ -287,8 +290,7 @@ void TolvaneStore::persist(const char* fileName, std::function<std::string()> en
 }
 
 void TolvaneStore::persistOverrides() {
-    persist(storefiles::kGameOverridesFile,
-            [copy = gameOverrides_] { return storefiles::encodeGameOverrides(copy); });
+    persist(storefiles::kGameOverridesFile, [copy = gameOverrides_] { return storefiles::encodeGameOverrides(copy); });
 }
 
 void TolvaneStore::persistRunHistory() {
@@ -345,7 +347,8 @@ void TolvaneStore::startRescan(bool userInitiated) {
 void TolvaneStore::measurePanel() {
     if (!sources_.windows) return;
     const bool fullResolution = sources_.fullResolutionBottle && sources_.fullResolutionBottle();
-    if (const auto size = CrossOverEngine::targetScreenDimensions(*sources_.windows, kPanelGameProcesses, fullResolution)) {
+    if (const auto size =
+            CrossOverEngine::targetScreenDimensions(*sources_.windows, kPanelGameProcesses, fullResolution)) {
         machine_.setPanelPixelResolution(QString::number(size->width) + QLatin1Char('x') +
                                          QString::number(size->height));
     }

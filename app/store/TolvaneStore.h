@@ -136,10 +136,12 @@ struct StoreSources {
 // properties of their own, announced whenever one of their inputs changes.
 class TolvaneStore : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString selectedSection READ selectedSectionRaw WRITE setSelectedSectionRaw NOTIFY selectedSectionChanged)
+    Q_PROPERTY(
+        QString selectedSection READ selectedSectionRaw WRITE setSelectedSectionRaw NOTIFY selectedSectionChanged)
     Q_PROPERTY(QString selectedSectionTitle READ selectedSectionTitle NOTIFY selectedSectionChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
-    Q_PROPERTY(int focusSearchTrigger READ focusSearchTrigger WRITE setFocusSearchTrigger NOTIFY focusSearchTriggerChanged)
+    Q_PROPERTY(
+        int focusSearchTrigger READ focusSearchTrigger WRITE setFocusSearchTrigger NOTIFY focusSearchTriggerChanged)
     Q_PROPERTY(bool showTutorial READ showTutorial WRITE setShowTutorial NOTIFY showTutorialChanged)
     Q_PROPERTY(bool showLegal READ showLegal WRITE setShowLegal NOTIFY showLegalChanged)
     Q_PROPERTY(bool showGamerProfile READ showGamerProfile WRITE setShowGamerProfile NOTIFY showGamerProfileChanged)
@@ -167,7 +169,8 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(QVariantList pictureModeOptions READ pictureModeOptions CONSTANT)
     Q_PROPERTY(bool enableMetalFX READ enableMetalFX WRITE setEnableMetalFX NOTIFY enableMetalFXChanged)
     Q_PROPERTY(bool enableMetal4 READ enableMetal4 WRITE setEnableMetal4 NOTIFY enableMetal4Changed)
-    Q_PROPERTY(bool enableSpatialUpscale READ enableSpatialUpscale WRITE setEnableSpatialUpscale NOTIFY enableSpatialUpscaleChanged)
+    Q_PROPERTY(bool enableSpatialUpscale READ enableSpatialUpscale WRITE setEnableSpatialUpscale NOTIFY
+                   enableSpatialUpscaleChanged)
     Q_PROPERTY(QStringList savedGameKeys READ savedGameKeys NOTIFY savedGameKeysChanged)
     Q_PROPERTY(int gameOverrideCount READ gameOverrideCount NOTIFY gameOverridesChanged)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
@@ -449,8 +452,9 @@ private:
     void endPlaytimeOfRunningGame(std::uint32_t appID, bool gameSeen);
     void setActiveDirectExecutable(std::optional<QString> name);
     // The play path after the answer whether Steam already runs: the trackers, then one of the two roads.
-    void startLaunch(const SteamGame& game, bool optimizeFirst, const std::optional<catalogue::ResolvedLaunchPlan>& plan,
-                     std::vector<std::string> extraArgs, bool steamAlreadyRunning);
+    void startLaunch(const SteamGame& game, bool optimizeFirst,
+                     const std::optional<catalogue::ResolvedLaunchPlan>& plan, std::vector<std::string> extraArgs,
+                     bool steamAlreadyRunning);
     // The trackers of a direct launch, opened before its program starts; returns the launch's token.
     std::uint64_t openDirectLaunch(const QString& executableName, const QString& title,
                                    const std::filesystem::path& executable);

@@ -76,8 +76,9 @@ QByteArray markerPropertyList(const QString& source, int files) {
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(-1);  // one tab, as property lists are written
     xml.writeStartDocument(QStringLiteral("1.0"));
-    xml.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
+    xml.writeDTD(
+        QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
     xml.writeStartElement(QStringLiteral("plist"));
     xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
     xml.writeStartElement(QStringLiteral("dict"));
@@ -133,12 +134,11 @@ Result install(const fs::path& source) {
     if (image) {
         opened.emplace();
         // The image's files are extracted (7z reads the disk image formats), never mounted: nothing to detach.
-        const int status = ProcessRunner::run(
-            QStringLiteral("7z"),
-            {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-bd"),
-             QString::fromStdString("-o" + opened->path().string()), QStringLiteral("--"),
-             QString::fromStdString(source.string())},
-            kImageOpenTimeLimitSeconds);
+        const int status = ProcessRunner::run(QStringLiteral("7z"),
+                                              {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-bd"),
+                                               QString::fromStdString("-o" + opened->path().string()),
+                                               QStringLiteral("--"), QString::fromStdString(source.string())},
+                                              kImageOpenTimeLimitSeconds);
         if (status != 0) throw ToolkitError(ToolkitError::Case::mountFailed);
         searchRoot = opened->path();
     }

@@ -21,7 +21,9 @@ namespace {
 constexpr int kPollMilliseconds = 100;
 constexpr int kReaperWaitMilliseconds = 500;
 
-QString fromCell(const std::string& cell) { return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size())); }
+QString fromCell(const std::string& cell) {
+    return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+}
 
 QString expandTilde(const QString& path) {
     if (path == QLatin1String("~")) return QDir::homePath();

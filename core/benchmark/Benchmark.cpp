@@ -14,13 +14,13 @@ struct PassRates {
     double memory = 0;
 };
 
-PassRates measurePasses(const BenchmarkSystem& system, int workers, std::int64_t bufferBytes,
-                        std::int64_t iterations, ReadBack readBack) {
+PassRates measurePasses(const BenchmarkSystem& system, int workers, std::int64_t bufferBytes, std::int64_t iterations,
+                        ReadBack readBack) {
     PassRates rates;
     rates.integer = measureRate(iterations, system.monotonicSeconds, [&] { return system.integerWorkload(workers); });
     rates.floating = measureRate(iterations, system.monotonicSeconds, [&] { return system.floatWorkload(readBack); });
-    rates.memory = measureRate(iterations, system.monotonicSeconds,
-                               [&] { return system.memoryWorkload(bufferBytes, readBack); });
+    rates.memory =
+        measureRate(iterations, system.monotonicSeconds, [&] { return system.memoryWorkload(bufferBytes, readBack); });
     return rates;
 }
 

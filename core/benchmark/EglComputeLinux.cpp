@@ -89,9 +89,9 @@ public:
         EGLConfig config = nullptr;
         EGLint configs = 0;
         if (!chooseConfig(display_, configAttributes, &config, 1, &configs) || configs < 1) return;
-        const EGLint computeAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 3,
-                                            EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                            EGL_NONE};
+        const EGLint computeAttributes[] = {
+            EGL_CONTEXT_MAJOR_VERSION,           4,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
         const EGLint anyAttributes[] = {EGL_NONE};
         context_ = createContext(display_, config, EGL_NO_CONTEXT, compute ? computeAttributes : anyAttributes);
         if (context_ == EGL_NO_CONTEXT) return;
@@ -242,8 +242,7 @@ std::optional<std::vector<double>> timeComputeDispatches(RendererPolicy policy,
     if (policy == RendererPolicy::hardwareOnly && session.software()) return std::nullopt;
     const GlCompute gl(session);
     if (!gl.complete()) return std::nullopt;
-    while (gl.getError() != GL_NO_ERROR) {
-    }
+    while (gl.getError() != GL_NO_ERROR) {}
     const GLuint program = gl.buildProgram();
     if (program == 0) return std::nullopt;
     gl.useProgram(program);

@@ -125,11 +125,11 @@ std::optional<std::uint32_t> appIDFromMember(const json::JsonValue* member) {
 
 std::string_view routeName(BridgeRoute route) {
     switch (route) {
-        case BridgeRoute::snapshot: return "snapshot";
-        case BridgeRoute::launch: return "launch";
-        case BridgeRoute::stop: return "stop";
-        case BridgeRoute::benchmark: return "benchmark";
-        case BridgeRoute::notFound: break;
+    case BridgeRoute::snapshot: return "snapshot";
+    case BridgeRoute::launch: return "launch";
+    case BridgeRoute::stop: return "stop";
+    case BridgeRoute::benchmark: return "benchmark";
+    case BridgeRoute::notFound: break;
     }
     return "notFound";
 }
@@ -174,7 +174,8 @@ std::optional<HttpResponse> parseResponse(std::string_view bytes) {
     HttpResponse response;
     response.status = *status;
     response.headers = std::move(framing->headers);
-    const std::uint64_t kept = std::min<std::uint64_t>(framing->contentLength.value_or(bodyBytes.size()), bodyBytes.size());
+    const std::uint64_t kept =
+        std::min<std::uint64_t>(framing->contentLength.value_or(bodyBytes.size()), bodyBytes.size());
     response.body = std::string(bodyBytes.substr(0, kept));
     return response;
 }

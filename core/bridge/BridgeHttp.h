@@ -14,7 +14,7 @@
 namespace tolvane::bridge {
 
 struct HttpHeader {
-    std::string name;  // trimmed and lower-cased in ASCII
+    std::string name;   // trimmed and lower-cased in ASCII
     std::string value;  // trimmed
 
     friend bool operator==(const HttpHeader&, const HttpHeader&) = default;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/json/JsonReader.h"
-#include "core/text/Utf8.h"
 #include "core/text/PlatformWording.h"
+#include "core/text/Utf8.h"
 
 namespace tolvane::bridge {
 namespace {

@@ -11,7 +11,8 @@ std::optional<std::string> generatePairingCode() {
     if (!value) return std::nullopt;
     std::string code(6, '0');
     std::uint32_t rest = *value;
-    for (auto digit = code.rbegin(); digit != code.rend(); ++digit, rest /= 10) *digit = static_cast<char>('0' + rest % 10);
+    for (auto digit = code.rbegin(); digit != code.rend(); ++digit, rest /= 10)
+        *digit = static_cast<char>('0' + rest % 10);
     return code;
 }
 

@@ -45,7 +45,9 @@ std::optional<std::vector<std::uint16_t>> parseGroups(std::string_view text, boo
 
 bool inRange(std::uint8_t value, std::uint8_t low, std::uint8_t high) { return value >= low && value <= high; }
 
-bool isLanIpv4(const Ipv4Address& a) { return a[0] == 10 || (a[0] == 172 && inRange(a[1], 16, 31)) || (a[0] == 192 && a[1] == 168); }
+bool isLanIpv4(const Ipv4Address& a) {
+    return a[0] == 10 || (a[0] == 172 && inRange(a[1], 16, 31)) || (a[0] == 192 && a[1] == 168);
+}
 
 }  // namespace
 
@@ -103,7 +105,9 @@ bool isPrivateIpv4(const Ipv4Address& a) {
 }
 
 bool isPrivateIpv6(const Ipv6Address& a) {
-    const auto zeroUpTo = [&a](std::size_t end) { return std::all_of(a.begin(), a.begin() + end, [](auto b) { return b == 0; }); };
+    const auto zeroUpTo = [&a](std::size_t end) {
+        return std::all_of(a.begin(), a.begin() + end, [](auto b) { return b == 0; });
+    };
     if (zeroUpTo(15) && a[15] == 1) return true;
     if (zeroUpTo(10) && a[10] == 0xFF && a[11] == 0xFF) return isPrivateIpv4(Ipv4Address{a[12], a[13], a[14], a[15]});
     if (a[0] == 0xFE && inRange(a[1], 0x80, 0xBF)) return true;

@@ -9,11 +9,11 @@ bool present(const std::optional<std::string>& address) { return address && !add
 
 std::string_view readinessName(StreamingReadiness readiness) {
     switch (readiness) {
-        case StreamingReadiness::ready: return "ready";
-        case StreamingReadiness::hostStarting: return "hostStarting";
-        case StreamingReadiness::noAddress: return "noAddress";
-        case StreamingReadiness::hostStopped: return "hostStopped";
-        case StreamingReadiness::hostMissing: break;
+    case StreamingReadiness::ready: return "ready";
+    case StreamingReadiness::hostStarting: return "hostStarting";
+    case StreamingReadiness::noAddress: return "noAddress";
+    case StreamingReadiness::hostStopped: return "hostStopped";
+    case StreamingReadiness::hostMissing: break;
     }
     return "hostMissing";
 }

@@ -49,17 +49,19 @@ char* tolvane_bridge_parse_response_json(const uint8_t* bytes, size_t len) {
 }
 
 char* tolvane_http_host_header(const char* host, uint16_t port) {
-    return capi::guarded<char*>(nullptr, [&] { return capi::handOutText(bridge::httpHostHeader(capi::textOr(host, ""), port)); });
+    return capi::guarded<char*>(
+        nullptr, [&] { return capi::handOutText(bridge::httpHostHeader(capi::textOr(host, ""), port)); });
 }
 
 char* tolvane_sanitize_header(const char* value) {
-    return capi::guarded<char*>(nullptr, [&] { return capi::handOutText(bridge::sanitizeHeaderValue(capi::textOr(value, ""))); });
+    return capi::guarded<char*>(
+        nullptr, [&] { return capi::handOutText(bridge::sanitizeHeaderValue(capi::textOr(value, ""))); });
 }
 
 char* tolvane_parse_endpoint_json(const char* text, const char* default_host, uint16_t default_port) {
     return capi::guarded<char*>(nullptr, [&] {
-        const auto endpoint = bridge::parseEndpoint(capi::textOr(text, ""),
-                                                    capi::textOr(default_host, bridge::kDefaultEndpointHost), default_port);
+        const auto endpoint = bridge::parseEndpoint(
+            capi::textOr(text, ""), capi::textOr(default_host, bridge::kDefaultEndpointHost), default_port);
         return capi::handOutJson(endpoint.toJson());
     });
 }

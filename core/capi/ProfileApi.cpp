@@ -23,8 +23,8 @@ char* tolvane_make_profile_json(bool has_gpu_gflops, const char* gpu_samples_jso
         report.memoryGBps = memory_gbps;
         if (has_gpu_gflops) report.gpuGFLOPs = gpu_gflops;
         report.gpuSamples = benchmark::readSampleArray(capi::readText(gpu_samples_json));
-        report.psi = benchmark::computePsi(cpu_float_gflops, memory_gbps, report.gpuGFLOPs,
-                                           benchmark::PartClamp::intoUnitRange);
+        report.psi =
+            benchmark::computePsi(cpu_float_gflops, memory_gbps, report.gpuGFLOPs, benchmark::PartClamp::intoUnitRange);
         report.coreCount = core_count;
         report.memoryBytes = memory_bytes;
         return capi::handOutJson(

@@ -11,7 +11,8 @@ char* tolvane_route_decide_json(const char* input_json) {
         if (!text) return nullptr;
         const auto document = tolvane::json::try_parse_json(*text);
         if (!document) return nullptr;
-        return tolvane::capi::handOutJson(tolvane::routing::RouteQuery::fromDocument(*document).decide().toLibraryJson());
+        return tolvane::capi::handOutJson(
+            tolvane::routing::RouteQuery::fromDocument(*document).decide().toLibraryJson());
     });
 }
 }

@@ -20,10 +20,10 @@ char* tolvane_patch_rdr2_xml_json(const char* xml_text, const char* resolution, 
         const auto xml = readText(xml_text);
         if (!xml) return nullptr;
         std::optional<tolvane::patchers::PixelSize> fullScreen;
-        if (screen_width > 0 && screen_height > 0) fullScreen = tolvane::patchers::PixelSize{screen_width, screen_height};
-        const tolvane::patchers::XmlProfileSettings profile{textOr(resolution, "1920x1080"),
-                                                            textOr(upscale_mode, "FSR 2 Quality"),
-                                                            textOr(quality_tier, "High")};
+        if (screen_width > 0 && screen_height > 0)
+            fullScreen = tolvane::patchers::PixelSize{screen_width, screen_height};
+        const tolvane::patchers::XmlProfileSettings profile{
+            textOr(resolution, "1920x1080"), textOr(upscale_mode, "FSR 2 Quality"), textOr(quality_tier, "High")};
         return handOutJson(tolvane::patchers::patch_xml(*xml, profile, fullScreen).to_json());
     });
 }
@@ -35,8 +35,7 @@ char* tolvane_patch_unreal_ini_json(const char* ini_text, const char* resolution
         if (!ini) return nullptr;
         return handOutJson(tolvane::patchers::patch_unreal_ini(*ini, textOr(resolution, "2560x1440"),
                                                                textOr(upscale_mode, "FSR 2 Quality"),
-                                                               textOr(quality_tier, "High"), refresh_rate_hz,
-                                                               ram_gib)
+                                                               textOr(quality_tier, "High"), refresh_rate_hz, ram_gib)
                                .to_json());
     });
 }
@@ -45,8 +44,7 @@ char* tolvane_patch_creation_ini_json(const char* ini_text, const char* resoluti
     return guarded<char*>(nullptr, [&]() -> char* {
         const auto ini = readText(ini_text);
         if (!ini) return nullptr;
-        return handOutJson(
-            tolvane::patchers::patch_creation_ini(*ini, textOr(resolution, "2560x1440")).to_json());
+        return handOutJson(tolvane::patchers::patch_creation_ini(*ini, textOr(resolution, "2560x1440")).to_json());
     });
 }
 
@@ -55,8 +53,7 @@ char* tolvane_patch_re_engine_ini_json(const char* ini_text, const char* resolut
         const auto ini = readText(ini_text);
         if (!ini) return nullptr;
         return handOutJson(
-            tolvane::patchers::patch_re_engine_ini(*ini, textOr(resolution, "2560x1440"), refresh_rate_hz)
-                .to_json());
+            tolvane::patchers::patch_re_engine_ini(*ini, textOr(resolution, "2560x1440"), refresh_rate_hz).to_json());
     });
 }
 }

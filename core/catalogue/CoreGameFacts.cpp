@@ -15,7 +15,8 @@ struct CoreRow {
 };
 
 constexpr CoreRow kCoreRows[] = {
-    {1174180, "", "Measured 59.2 FPS at 1440p FSR 2 Quality via Apple Silicon D3DMetal; Intel Macs use CrossOver + DXVK/MoltenVK."},
+    {1174180, "",
+     "Measured 59.2 FPS at 1440p FSR 2 Quality via Apple Silicon D3DMetal; Intel Macs use CrossOver + DXVK/MoltenVK."},
     {1782210, "", "Lightweight Unity title \u2014 runs smoothly on both Apple Silicon and Intel Macs."},
     {1808500, "", "Unreal Engine 5 online extraction shooter \u2014 requires Direct3D 12 (D3DMetal on Apple Silicon)."},
     {1091500, "", "Use D3DMetal with FSR 2.1 or MetalFX upscaling on Apple Silicon."},

@@ -23,15 +23,29 @@ struct DiscoveryGroup {
 const std::unordered_map<std::uint32_t, DiscoveryMetadata>& discoveryByAppID() {
     static const std::unordered_map<std::uint32_t, DiscoveryMetadata> map = [] {
         const std::vector<DiscoveryGroup> groups{
-            {G::action, true, true, true, {1174180, 271590, 3240220, 2215430, 1888160, 1364780, 1778820, 386180, 223750}},
-            {G::action, true, true, false, {2358720, 2322010, 1593500, 1817070, 2420110, 2561580, 1888930, 814380,
-                                            1627720, 2050650, 1196590, 2124490, 870780, 1145350, 894020, 3564860}},
-            {G::rpg, true, true, false, {1091500, 292030, 990080, 1716740, 2054970, 1903340, 1771300, 2909400, 377160,
-                                         489830, 1687950}},
+            {G::action,
+             true,
+             true,
+             true,
+             {1174180, 271590, 3240220, 2215430, 1888160, 1364780, 1778820, 386180, 223750}},
+            {G::action,
+             true,
+             true,
+             false,
+             {2358720, 2322010, 1593500, 1817070, 2420110, 2561580, 1888930, 814380, 1627720, 2050650, 1196590, 2124490,
+              870780, 1145350, 894020, 3564860}},
+            {G::rpg,
+             true,
+             true,
+             false,
+             {1091500, 292030, 990080, 1716740, 2054970, 1903340, 1771300, 2909400, 377160, 489830, 1687950}},
             {G::rpg, true, true, true, {1245620, 1086940, 2246340, 1446780, 39210}},
             {G::rpg, false, true, true, {1284210}},
-            {G::shooters, true, true, true, {1808500, 2183900, 553850, 548430, 1085660, 1172470, 578080, 359550,
-                                             397540, 2073850, 2767030}},
+            {G::shooters,
+             true,
+             true,
+             true,
+             {1808500, 2183900, 553850, 548430, 1085660, 1172470, 578080, 359550, 397540, 2073850, 2767030}},
             {G::shooters, false, true, true, {730}},
             {G::strategy, false, true, true, {289070, 813780, 1466860, 570, 1124300, 1128810}},
             {G::strategy, false, true, false, {1366540}},
@@ -54,10 +68,10 @@ const std::unordered_map<std::uint32_t, DiscoveryMetadata>& discoveryByAppID() {
 }
 
 const std::unordered_set<std::uint32_t>& knownCoopAppIDs() {
-    static const std::unordered_set<std::uint32_t> set{
-        1174180, 271590, 3240220, 2215430, 1245620, 1086940, 2246340, 1446780, 1808500,
-        2183900, 553850, 548430,  1085660, 397540,  1623730, 275850,  413150,  892970,
-        1782210, 289070, 813780,  1466860, 1284210, 39210,   2483190};
+    static const std::unordered_set<std::uint32_t> set{1174180, 271590,  3240220, 2215430, 1245620, 1086940, 2246340,
+                                                       1446780, 1808500, 2183900, 553850,  548430,  1085660, 397540,
+                                                       1623730, 275850,  413150,  892970,  1782210, 289070,  813780,
+                                                       1466860, 1284210, 39210,   2483190};
     return set;
 }
 
@@ -77,8 +91,7 @@ const std::array<TitleWords, 5> kTitleWords{{
      {G::shooters, true, true, true, false, true}},
     {{"rpg", "witcher", "skyrim", "fallout", "diablo", "final fantasy", "baldur", "persona", "cyberpunk"},
      {G::rpg, true, true, false, false, true}},
-    {{"craft", "valley", "terraria", "valheim", "subnautica", "palworld"},
-     {G::sandbox, true, true, true, false, true}},
+    {{"craft", "valley", "terraria", "valheim", "subnautica", "palworld"}, {G::sandbox, true, true, true, false, true}},
 }};
 
 }  // namespace

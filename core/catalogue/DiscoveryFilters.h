@@ -11,13 +11,12 @@ enum class GameGenre { all, action, rpg, shooters, strategy, racing, sandbox };
 enum class GameCollectionFilter { all, coop, playTogether, nativeMac, autoTuned, classicLocal, saved };
 enum class GameControlFilter { any, controller, keyboardMouse };
 
-inline constexpr std::array<GameGenre, 7> kAllGameGenres = {GameGenre::all,      GameGenre::action,
-                                                            GameGenre::rpg,      GameGenre::shooters,
-                                                            GameGenre::strategy, GameGenre::racing,
+inline constexpr std::array<GameGenre, 7> kAllGameGenres = {GameGenre::all,      GameGenre::action,   GameGenre::rpg,
+                                                            GameGenre::shooters, GameGenre::strategy, GameGenre::racing,
                                                             GameGenre::sandbox};
 inline constexpr std::array<GameCollectionFilter, 7> kAllGameCollectionFilters = {
-    GameCollectionFilter::all,       GameCollectionFilter::coop,         GameCollectionFilter::playTogether,
-    GameCollectionFilter::nativeMac, GameCollectionFilter::autoTuned,    GameCollectionFilter::classicLocal,
+    GameCollectionFilter::all,       GameCollectionFilter::coop,      GameCollectionFilter::playTogether,
+    GameCollectionFilter::nativeMac, GameCollectionFilter::autoTuned, GameCollectionFilter::classicLocal,
     GameCollectionFilter::saved};
 inline constexpr std::array<GameControlFilter, 3> kAllGameControlFilters = {
     GameControlFilter::any, GameControlFilter::controller, GameControlFilter::keyboardMouse};

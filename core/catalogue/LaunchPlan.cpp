@@ -35,10 +35,10 @@ model::GraphicsBackendID catalogueBackend(std::uint32_t appID) {
     if (game->recommendedBackend == B::dxmt) return B::dxmt;
     if (game->facts.needsDirect3D12) return B::d3dMetal;
     switch (game->recommendedBackend) {
-        case B::dxvk:
-        case B::venus:
-        case B::tltr: return game->recommendedBackend;
-        default: return B::d3dMetal;
+    case B::dxvk:
+    case B::venus:
+    case B::tltr: return game->recommendedBackend;
+    default: return B::d3dMetal;
     }
 }
 
@@ -74,13 +74,14 @@ std::vector<ProfileDiffRow> diff(const model::GameProfile& baseline, const model
     std::vector<ProfileDiffRow> rows{
         {"Resolution", baseline.resolution, effective.resolution, differ(baseline.resolution, effective.resolution)},
         {"Upscaling", baseline.upscaleMode, effective.upscaleMode, differ(baseline.upscaleMode, effective.upscaleMode)},
-        {"Quality Tier", baseline.qualityTier, effective.qualityTier, differ(baseline.qualityTier, effective.qualityTier)},
+        {"Quality Tier", baseline.qualityTier, effective.qualityTier,
+         differ(baseline.qualityTier, effective.qualityTier)},
         {"Refresh Rate", number(baseline.refreshRateHz) + " Hz", number(effective.refreshRateHz) + " Hz",
          baseline.refreshRateHz != effective.refreshRateHz},
         {"Virtual CPUs", number(baseline.virtualCPUs), number(effective.virtualCPUs),
          baseline.virtualCPUs != effective.virtualCPUs},
-        {"Guest Memory", number(baseline.guestMemoryMiB / 1024) + " GiB", number(effective.guestMemoryMiB / 1024) + " GiB",
-         baseline.guestMemoryMiB != effective.guestMemoryMiB},
+        {"Guest Memory", number(baseline.guestMemoryMiB / 1024) + " GiB",
+         number(effective.guestMemoryMiB / 1024) + " GiB", baseline.guestMemoryMiB != effective.guestMemoryMiB},
     };
     if (override) {
         const std::vector<std::string> words = override->trimmedArgs();

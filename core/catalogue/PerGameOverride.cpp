@@ -40,7 +40,8 @@ PerGameOverride PerGameOverride::fromJson(const JsonValue& value) {
     if (const JsonValue* rate = model::optionalMember(value, "refreshRateHz")) {
         result.refreshRateHz = model::requireInt64(*rate);
     }
-    if (const JsonValue* fill = model::optionalMember(value, "fillScreen")) result.fillScreen = model::requireBool(*fill);
+    if (const JsonValue* fill = model::optionalMember(value, "fillScreen"))
+        result.fillScreen = model::requireBool(*fill);
     result.customLaunchArguments = model::optionalStringMember(value, "customLaunchArguments");
     if (const JsonValue* engine = model::optionalMember(value, "preferredEngine")) {
         result.preferredEngine = model::engineIDFromJson(*engine);

@@ -25,8 +25,9 @@ constexpr std::array<ModeTexts, 4> kModes{{
     {"proMotion120", "120 Hz ProMotion",
      "High refresh target \u00b7 120 Hz ProMotion \u00b7 Balanced upscaling for smoothness", "bolt.fill",
      "Picture Mode: 120 Hz ProMotion (prioritizes high refresh & low input latency)."},
-    {"batteryQuiet", "Quiet / Battery", "Cool fans & low watts \u00b7 1080p \u00b7 60 Hz cap \u00b7 Extended unplugged play",
-     "leaf.fill", "Picture Mode: Quiet / Battery (1080p 60 Hz cap for quiet fans)."},
+    {"batteryQuiet", "Quiet / Battery",
+     "Cool fans & low watts \u00b7 1080p \u00b7 60 Hz cap \u00b7 Extended unplugged play", "leaf.fill",
+     "Picture Mode: Quiet / Battery (1080p 60 Hz cap for quiet fans)."},
 }};
 
 const ModeTexts& texts(PictureQualityMode mode) { return kModes[static_cast<std::size_t>(mode)]; }
@@ -55,30 +56,30 @@ model::GameProfile transform(PictureQualityMode mode, const model::GameProfile& 
     model::GameProfile profile = baseline;
     const bool roomy = ramGiB >= kRoomyRamGiB;
     switch (mode) {
-        case PictureQualityMode::maximumVisuals:
-            profile.resolution = panelPixelResolution && ramGiB >= kPanelResolutionRamGiB ? *panelPixelResolution
-                                                                                          : "2560x1440";
-            profile.upscaleMode = "FSR 2 Quality";
-            profile.qualityTier = !roomy ? "Medium" : ramGiB < kPanelResolutionRamGiB ? "Max" : "Ultra";
-            break;
-        case PictureQualityMode::balanced60:
-            profile.resolution = roomy ? "2560x1440" : "1920x1080";
-            profile.upscaleMode = roomy ? "FSR 2 Quality" : "FSR 2 Balanced";
-            profile.refreshRateHz = 60;
-            break;
-        case PictureQualityMode::proMotion120:
-            profile.resolution = roomy ? "2560x1440" : "1920x1080";
-            profile.upscaleMode = "FSR 2 Balanced";
-            profile.qualityTier = roomy ? "Medium" : "Low";
-            profile.refreshRateHz = 120;
-            break;
-        case PictureQualityMode::batteryQuiet:
-            profile.resolution = "1920x1080";
-            profile.upscaleMode = "FSR 2 Balanced";
-            profile.qualityTier = "Medium";
-            profile.refreshRateHz = 60;
-            profile.virtualCPUs = std::min<std::int64_t>(baseline.virtualCPUs, 4);
-            break;
+    case PictureQualityMode::maximumVisuals:
+        profile.resolution =
+            panelPixelResolution && ramGiB >= kPanelResolutionRamGiB ? *panelPixelResolution : "2560x1440";
+        profile.upscaleMode = "FSR 2 Quality";
+        profile.qualityTier = !roomy ? "Medium" : ramGiB < kPanelResolutionRamGiB ? "Max" : "Ultra";
+        break;
+    case PictureQualityMode::balanced60:
+        profile.resolution = roomy ? "2560x1440" : "1920x1080";
+        profile.upscaleMode = roomy ? "FSR 2 Quality" : "FSR 2 Balanced";
+        profile.refreshRateHz = 60;
+        break;
+    case PictureQualityMode::proMotion120:
+        profile.resolution = roomy ? "2560x1440" : "1920x1080";
+        profile.upscaleMode = "FSR 2 Balanced";
+        profile.qualityTier = roomy ? "Medium" : "Low";
+        profile.refreshRateHz = 120;
+        break;
+    case PictureQualityMode::batteryQuiet:
+        profile.resolution = "1920x1080";
+        profile.upscaleMode = "FSR 2 Balanced";
+        profile.qualityTier = "Medium";
+        profile.refreshRateHz = 60;
+        profile.virtualCPUs = std::min<std::int64_t>(baseline.virtualCPUs, 4);
+        break;
     }
     profile.notes.emplace_back(texts(mode).note);
     return profile;

@@ -25,8 +25,7 @@ bool isExecutableFile(const std::string& path) {
 
 }  // namespace
 
-WineEngine::WineEngine(std::optional<WineInstallation> installation)
-    : installationOverride_(std::move(installation)) {}
+WineEngine::WineEngine(std::optional<WineInstallation> installation) : installationOverride_(std::move(installation)) {}
 
 WineInstallation WineEngine::detect(const std::vector<std::string>& runtimeCandidates,
                                     const std::vector<std::string>& gptkCandidates) {

@@ -43,16 +43,17 @@ ExecutableSearchRules ExecutableSearchRules::application() {
 }
 
 ExecutableSearchRules ExecutableSearchRules::coreLibrary() {
-    return ExecutableSearchRules{4,
-                                 false,
-                                 false,
-                                 false,
-                                 {"unins", "setup", "redist", "vcredist", "dxsetup", "crashhandler",
-                                  "unitycrashhandler", "ueprereq", "easyanticheat", "battleye", "updater",
-                                  "launcherhelper", "cefprocess", "webhelper"}};
+    return ExecutableSearchRules{
+        4,
+        false,
+        false,
+        false,
+        {"unins", "setup", "redist", "vcredist", "dxsetup", "crashhandler", "unitycrashhandler", "ueprereq",
+         "easyanticheat", "battleye", "updater", "launcherhelper", "cefprocess", "webhelper"}};
 }
 
-std::optional<std::string> detectPrimaryExecutable(const fs::path& gameFolder, const std::vector<std::string>& knownNames,
+std::optional<std::string> detectPrimaryExecutable(const fs::path& gameFolder,
+                                                   const std::vector<std::string>& knownNames,
                                                    const ExecutableSearchRules& rules) {
     std::error_code error;
     if (!fs::exists(gameFolder, error)) return std::nullopt;
@@ -83,7 +84,8 @@ std::optional<std::string> detectPrimaryExecutable(const fs::path& gameFolder, c
         candidates.push_back(Candidate{name, sizeError ? 0 : size, isKnown, depth});
     }
 
-    const auto firstKnown = std::find_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return c.isKnown; });
+    const auto firstKnown =
+        std::find_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return c.isKnown; });
     if (firstKnown != candidates.end()) return firstKnown->name;
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.size > b.size;

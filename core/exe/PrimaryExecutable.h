@@ -30,8 +30,8 @@ struct ExecutableSearchRules {
 // The file name (as written on disk) of the executable that starts the game installed in `gameFolder`: the
 // first file in walk order whose lower-cased name is one of `knownNames`, else the shallowest, then largest,
 // candidate. Absent when the folder does not exist or holds no candidate.
-std::optional<std::string> detectPrimaryExecutable(const std::filesystem::path& gameFolder,
-                                                   const std::vector<std::string>& knownNames,
-                                                   const ExecutableSearchRules& rules = ExecutableSearchRules::application());
+std::optional<std::string> detectPrimaryExecutable(
+    const std::filesystem::path& gameFolder, const std::vector<std::string>& knownNames,
+    const ExecutableSearchRules& rules = ExecutableSearchRules::application());
 
 }  // namespace tolvane::exe

@@ -132,8 +132,7 @@ private:
         case 'n': return parse_literal("null", JsonValue());
         default:
             if (c == '-' || isDigit(c)) return parseNumber();
-            fail("unexpected byte '" + byteAsCharacter(static_cast<unsigned char>(c)) + "' at " +
-                 offsetText(offset_));
+            fail("unexpected byte '" + byteAsCharacter(static_cast<unsigned char>(c)) + "' at " + offsetText(offset_));
         }
     }
 

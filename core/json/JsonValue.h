@@ -34,8 +34,7 @@ public:
     JsonValue(Object value);
     // Counts, sizes and identifiers are stored as doubles, like every other number.
     template <typename Integer>
-        requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>)
-    JsonValue(Integer value);
+    requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>) JsonValue(Integer value);
 
     static JsonValue array();
     static JsonValue object();
@@ -93,7 +92,7 @@ inline JsonValue::JsonValue(const char* value) : payload_(std::string(value)) {}
 inline JsonValue::JsonValue(Array value) : payload_(std::move(value)) {}
 inline JsonValue::JsonValue(Object value) : payload_(std::move(value)) {}
 template <typename Integer>
-    requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>)
-inline JsonValue::JsonValue(Integer value) : payload_(static_cast<double>(value)) {}
+requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>) inline JsonValue::JsonValue(Integer value)
+    : payload_(static_cast<double>(value)) {}
 
 }  // namespace tolvane::json

@@ -63,24 +63,12 @@ void writeObject(const JsonValue::Object& members, std::string& out, const Write
 
 void writeValue(const JsonValue& value, std::string& out, const WriteOptions& options, int depth) {
     switch (value.kind()) {
-    case JsonValue::Kind::Null:
-        out += "null";
-        break;
-    case JsonValue::Kind::Bool:
-        out += *value.as_bool() ? "true" : "false";
-        break;
-    case JsonValue::Kind::Number:
-        write_number(*value.as_number(), out);
-        break;
-    case JsonValue::Kind::Str:
-        write_escaped_string(*value.as_str(), out, options.escapeSlashes);
-        break;
-    case JsonValue::Kind::Array:
-        writeArray(*value.as_array(), out, options, depth);
-        break;
-    case JsonValue::Kind::Object:
-        writeObject(*value.as_object(), out, options, depth);
-        break;
+    case JsonValue::Kind::Null: out += "null"; break;
+    case JsonValue::Kind::Bool: out += *value.as_bool() ? "true" : "false"; break;
+    case JsonValue::Kind::Number: write_number(*value.as_number(), out); break;
+    case JsonValue::Kind::Str: write_escaped_string(*value.as_str(), out, options.escapeSlashes); break;
+    case JsonValue::Kind::Array: writeArray(*value.as_array(), out, options, depth); break;
+    case JsonValue::Kind::Object: writeObject(*value.as_object(), out, options, depth); break;
     }
 }
 
@@ -140,9 +128,7 @@ void write_escaped_string(std::string_view text, std::string& out, bool escapeSl
     for (std::size_t offset = 0; offset < text.size();) {
         const unsigned char byte = static_cast<unsigned char>(text[offset]);
         switch (kByteRules[byte]) {
-        case ByteRule::copy:
-            ++offset;
-            continue;
+        case ByteRule::copy: ++offset; continue;
         case ByteRule::slash:
             if (!escapeSlashes) {
                 ++offset;

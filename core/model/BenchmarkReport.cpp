@@ -53,7 +53,8 @@ BenchmarkReport BenchmarkReport::fromJson(const JsonValue& value, DateForm dates
     report.cpuFloatGFLOPs = requireDouble(requireMember(value, "cpuFloatGFLOPs"));
     report.memoryGBps = requireDouble(requireMember(value, "memoryGBps"));
     if (const JsonValue* gpu = optionalMember(value, "gpuGFLOPs")) report.gpuGFLOPs = requireDouble(*gpu);
-    if (const JsonValue* samples = optionalMember(value, "gpuSamples")) report.gpuSamples = requireDoubleArray(*samples);
+    if (const JsonValue* samples = optionalMember(value, "gpuSamples"))
+        report.gpuSamples = requireDoubleArray(*samples);
     report.psi = requireDouble(requireMember(value, "psi"));
     report.timestamp = dateFromJson(requireMember(value, "timestamp"), dates);
     report.machineModel = requireStringMember(value, "machineModel");

@@ -13,9 +13,9 @@ namespace tolvane::model {
 // The outcome of one hardware benchmark: the input of the profile engine and an element of the benchmark
 // history.
 struct BenchmarkReport {
-    double cpuIntegerScore = 0;  // prime-test candidates per second, summed over all workers
-    double cpuFloatGFLOPs = 0;   // float stencil rate, single thread, 10^9 operations per second
-    double memoryGBps = 0;       // memory traffic, 10^9 bytes per second
+    double cpuIntegerScore = 0;                     // prime-test candidates per second, summed over all workers
+    double cpuFloatGFLOPs = 0;                      // float stencil rate, single thread, 10^9 operations per second
+    double memoryGBps = 0;                          // memory traffic, 10^9 bytes per second
     std::optional<double> gpuGFLOPs;                // median compute rate
     std::optional<std::vector<double>> gpuSamples;  // kept samples, fastest first
     double psi = 0;                                 // performance index, 0 to 1

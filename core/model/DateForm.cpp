@@ -49,7 +49,8 @@ Timestamp fromUnixSeconds(double seconds) {
     // last digits.
     const double whole = std::floor(seconds);
     const auto fraction = nanoseconds(std::llround((seconds - whole) * 1e9));
-    return Timestamp(duration_cast<system_clock::duration>(std::chrono::seconds(static_cast<long long>(whole)) + fraction));
+    return Timestamp(
+        duration_cast<system_clock::duration>(std::chrono::seconds(static_cast<long long>(whole)) + fraction));
 }
 
 std::string iso8601Text(Timestamp moment) {

@@ -36,8 +36,8 @@ json::JsonValue EngineError::toJson() const {
 }
 
 EngineError EngineError::fromJson(const json::JsonValue& value) {
-    const TaggedCase tagged = requireTaggedCase(value, {kCaseNames[0], kCaseNames[1], kCaseNames[2], kCaseNames[3],
-                                                        kCaseNames[4]});
+    const TaggedCase tagged =
+        requireTaggedCase(value, {kCaseNames[0], kCaseNames[1], kCaseNames[2], kCaseNames[3], kCaseNames[4]});
     const json::JsonValue& payload = requireUnlabelled(tagged.payload);
     const auto errorCase = static_cast<Case>(tagged.index);
     if (errorCase == Case::unknownHandle) return unknownHandle(Uuid::fromJson(payload));

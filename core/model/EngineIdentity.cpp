@@ -38,7 +38,8 @@ std::optional<Enum> valueOf(const TextTable<Enum, N>& table, std::string_view te
 }
 
 template <typename Enum>
-Enum decodeText(const json::JsonValue& value, std::optional<Enum> (*fromText)(std::string_view), std::string_view type) {
+Enum decodeText(const json::JsonValue& value, std::optional<Enum> (*fromText)(std::string_view),
+                std::string_view type) {
     const std::string text = requireString(value);
     if (const auto parsed = fromText(text)) return *parsed;
     throw DecodeError(DecodeError::Kind::dataCorrupted,

@@ -36,7 +36,8 @@ VMProfileConfig VMProfileConfig::fromJson(const JsonValue& value) {
 }
 
 JsonValue engineProfileConfigToJson(const EngineProfileConfig& config) {
-    if (const auto* wine = std::get_if<WineProfileConfig>(&config)) return taggedCase("wine", unlabelled(wine->toJson()));
+    if (const auto* wine = std::get_if<WineProfileConfig>(&config))
+        return taggedCase("wine", unlabelled(wine->toJson()));
     return taggedCase("vm", unlabelled(std::get<VMProfileConfig>(config).toJson()));
 }
 

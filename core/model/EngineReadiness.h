@@ -14,7 +14,9 @@ public:
 
     static EngineReadiness ready() { return EngineReadiness(Case::ready, {}); }
     // A part the engine needs is not installed; the text says what to install.
-    static EngineReadiness missingPayload(std::string text) { return EngineReadiness(Case::missingPayload, std::move(text)); }
+    static EngineReadiness missingPayload(std::string text) {
+        return EngineReadiness(Case::missingPayload, std::move(text));
+    }
     // The machine prevents the engine from running; the text says why.
     static EngineReadiness blocked(std::string text) { return EngineReadiness(Case::blocked, std::move(text)); }
 

@@ -66,7 +66,8 @@ EngineTarget EngineTarget::fromJson(const JsonValue& value) {
         return windowsExecutable(requireStringMember(payload, "path"),
                                  requireStringArray(requireMember(payload, "arguments")));
     case 1:
-        return batchScript(requireStringMember(payload, "path"), requireStringArray(requireMember(payload, "arguments")));
+        return batchScript(requireStringMember(payload, "path"),
+                           requireStringArray(requireMember(payload, "arguments")));
     case 2: return steamApp(requireUInt32(requireMember(payload, "appID")));
     default: return shellLink(requireStringMember(payload, "path"));
     }

@@ -21,13 +21,11 @@ JsonValue GameProfile::toJson() const {
 }
 
 GameProfile GameProfile::fromJson(const JsonValue& value) {
-    return GameProfile{requireInt64(requireMember(value, "virtualCPUs")),
-                       requireInt64(requireMember(value, "guestMemoryMiB")),
-                       requireInt64(requireMember(value, "refreshRateHz")),
-                       requireStringMember(value, "resolution"),
-                       requireStringMember(value, "upscaleMode"),
-                       requireStringMember(value, "qualityTier"),
-                       requireStringArray(requireMember(value, "notes"))};
+    return GameProfile{
+        requireInt64(requireMember(value, "virtualCPUs")),   requireInt64(requireMember(value, "guestMemoryMiB")),
+        requireInt64(requireMember(value, "refreshRateHz")), requireStringMember(value, "resolution"),
+        requireStringMember(value, "upscaleMode"),           requireStringMember(value, "qualityTier"),
+        requireStringArray(requireMember(value, "notes"))};
 }
 
 }  // namespace tolvane::model

@@ -13,7 +13,7 @@ namespace tolvane::model {
 struct HostSnapshot {
     CPUArchitecture architecture = CPUArchitecture::arm64;
     std::string model;
-    std::string macOSVersion;  // major.minor.patch
+    std::string macOSVersion;   // major.minor.patch
     std::int64_t memoryGB = 0;  // whole gibibytes
     bool rosettaInstalled = false;
     bool hypervisorAvailable = false;

@@ -98,7 +98,9 @@ std::string requireStringMember(const JsonValue& object, std::string_view key) {
     return requireString(requireMember(object, key));
 }
 
-bool requireBoolMember(const JsonValue& object, std::string_view key) { return requireBool(requireMember(object, key)); }
+bool requireBoolMember(const JsonValue& object, std::string_view key) {
+    return requireBool(requireMember(object, key));
+}
 
 std::optional<std::string> optionalStringMember(const JsonValue& object, std::string_view key) {
     if (const JsonValue* member = optionalMember(object, key)) return requireString(*member);

@@ -22,7 +22,8 @@ LaunchRequest LaunchRequest::fromJson(const JsonValue& value) {
     for (const json::JsonMember& member : requireObject(requireMember(value, "environment"))) {
         environment.emplace(member.key, requireString(member.value));  // the first of a repeated name counts
     }
-    return LaunchRequest{Uuid::fromJson(requireMember(value, "id")), EngineTarget::fromJson(requireMember(value, "target")),
+    return LaunchRequest{Uuid::fromJson(requireMember(value, "id")),
+                         EngineTarget::fromJson(requireMember(value, "target")),
                          EngineProfile::fromJson(requireMember(value, "profile")), std::move(environment)};
 }
 

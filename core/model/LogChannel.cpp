@@ -35,7 +35,8 @@ json::JsonValue toJson(LogChannel channel) { return json::JsonValue(textForm(cha
 LogChannel logChannelFromJson(const json::JsonValue& value) {
     const std::string text = requireString(value);
     if (const auto channel = logChannelFromText(text)) return *channel;
-    throw DecodeError(DecodeError::Kind::dataCorrupted, "Cannot initialize LogChannel from invalid String value " + text);
+    throw DecodeError(DecodeError::Kind::dataCorrupted,
+                      "Cannot initialize LogChannel from invalid String value " + text);
 }
 
 }  // namespace tolvane::model

@@ -13,7 +13,8 @@ json::JsonValue PreparationProgress::toJson() const {
 
 PreparationProgress PreparationProgress::fromJson(const json::JsonValue& value) {
     PreparationProgress progress{requireStringMember(value, "message"), std::nullopt};
-    if (const json::JsonValue* fraction = optionalMember(value, "fraction")) progress.fraction = requireDouble(*fraction);
+    if (const json::JsonValue* fraction = optionalMember(value, "fraction"))
+        progress.fraction = requireDouble(*fraction);
     return progress;
 }
 

@@ -32,8 +32,8 @@ SettingPairs hud_variables(bool overlayVisible, bool compact, bool keepLogging, 
 }
 
 std::string patch_hud(std::string_view configText, bool overlayVisible, bool compact, bool keepLogging) {
-    return patch_environment_variables(configText, hud_variables(overlayVisible, compact, keepLogging, HudLayout::Library),
-                                       kLibrarySectionRules);
+    return patch_environment_variables(
+        configText, hud_variables(overlayVisible, compact, keepLogging, HudLayout::Library), kLibrarySectionRules);
 }
 
 }  // namespace tolvane::patchers

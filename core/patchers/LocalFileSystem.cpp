@@ -81,7 +81,8 @@ Path folderOf(const Path& path) {
 // the old one, and a lock on the old file would not be seen by the next writer.
 class LocalWriteLock : public WriteLock {
 public:
-    LocalWriteLock(std::mutex& mutex, const Path& folder) : guard_(mutex), folder_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    LocalWriteLock(std::mutex& mutex, const Path& folder)
+        : guard_(mutex), folder_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (folder_.get() < 0) fail("cannot open the folder to lock it", folder);
         while (::flock(folder_.get(), LOCK_EX) != 0) {
             if (errno != EINTR) fail("cannot lock the folder", folder);

@@ -90,9 +90,9 @@ std::optional<PixelSize> readClamp(std::string_view text) {
 
 std::optional<PixelSize> readResolution(std::string_view text, ResolutionRule rule) {
     switch (rule) {
-        case ResolutionRule::Library: return readLibrary(text);
-        case ResolutionRule::Application: return readApplication(text);
-        case ResolutionRule::Clamp: return readClamp(text);
+    case ResolutionRule::Library: return readLibrary(text);
+    case ResolutionRule::Application: return readApplication(text);
+    case ResolutionRule::Clamp: return readClamp(text);
     }
     return std::nullopt;
 }

@@ -102,13 +102,11 @@ void atomicRestore(const Path& backup, const Path& target, unsigned mode, FileSy
     try {
         try {
             files.setPermissions(temporary, mode);
-        } catch (const std::filesystem::filesystem_error&) {
-        }
+        } catch (const std::filesystem::filesystem_error&) {}
         if (files.exists(target)) {
             try {
                 files.setPermissions(target, 0644);
-            } catch (const std::filesystem::filesystem_error&) {
-            }
+            } catch (const std::filesystem::filesystem_error&) {}
         }
         files.replace(temporary, target);
     } catch (...) {
@@ -117,8 +115,7 @@ void atomicRestore(const Path& backup, const Path& target, unsigned mode, FileSy
     }
     try {
         files.setPermissions(target, mode);
-    } catch (const std::filesystem::filesystem_error&) {
-    }
+    } catch (const std::filesystem::filesystem_error&) {}
 }
 
 }  // namespace tolvane::patchers

@@ -41,7 +41,7 @@ using text::equalsIgnoringAsciiCase;
 // empty line, a lone carriage return stays inside its line).
 struct EditableLines {
     std::vector<std::string> lines;
-    bool crlf = false;        // the text held "\r\n" anywhere, so every line break is written as "\r\n"
+    bool crlf = false;  // the text held "\r\n" anywhere, so every line break is written as "\r\n"
     bool byteOrderMark = false;
 
     static EditableLines split(std::string_view text, BomRule rule);

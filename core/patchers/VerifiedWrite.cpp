@@ -11,8 +11,7 @@ void writeVerified(FileSystem& files, const Path& file, std::string_view text, u
     } catch (...) {
         try {
             restore();
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
     std::string readBack;

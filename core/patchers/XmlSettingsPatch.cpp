@@ -16,9 +16,12 @@ using Settings = std::vector<std::pair<std::string, std::string>>;
 Settings valueSettings(PixelSize size, const std::string& fsr, bool fullScreen, std::string_view qualityTier) {
     const std::string width = decimalText(size.width);
     const std::string height = decimalText(size.height);
-    Settings settings = {{"windowed", "2"},          {"screenWidth", width},
-                         {"screenHeight", height},   {"screenWidthWindowed", width},
-                         {"screenHeightWindowed", height}, {"vSync", "0"},
+    Settings settings = {{"windowed", "2"},
+                         {"screenWidth", width},
+                         {"screenHeight", height},
+                         {"screenWidthWindowed", width},
+                         {"screenHeightWindowed", height},
+                         {"vSync", "0"},
                          {"fsr2Index", fsr}};
     if (fullScreen) {
         settings.emplace_back("resolutionIndex", "0");
@@ -194,24 +197,23 @@ std::vector<std::pair<std::string, std::string>> qualityLevels(std::string_view 
     const std::string high = "kSettingLevel_High";
     const std::string ultra = "kSettingLevel_Ultra";
     if (qualityTier == "Ultra") {
-        return {{"decalQuality", ultra},      {"farShadowQuality", medium}, {"lightingQuality", high},
-                {"particleQuality", high},    {"shadowQuality", high},      {"terrainShadowQuality", high},
-                {"textureQuality", ultra},    {"treeQuality", high},        {"waterQuality", high}};
+        return {{"decalQuality", ultra},   {"farShadowQuality", medium}, {"lightingQuality", high},
+                {"particleQuality", high}, {"shadowQuality", high},      {"terrainShadowQuality", high},
+                {"textureQuality", ultra}, {"treeQuality", high},        {"waterQuality", high}};
     }
     if (qualityTier == "Max") {
-        return {{"decalQuality", high},       {"farShadowQuality", medium}, {"lightingQuality", high},
-                {"particleQuality", medium},  {"shadowQuality", medium},    {"terrainShadowQuality", medium},
-                {"textureQuality", high},     {"treeQuality", medium},      {"waterQuality", medium}};
+        return {{"decalQuality", high},      {"farShadowQuality", medium}, {"lightingQuality", high},
+                {"particleQuality", medium}, {"shadowQuality", medium},    {"terrainShadowQuality", medium},
+                {"textureQuality", high},    {"treeQuality", medium},      {"waterQuality", medium}};
     }
     if (qualityTier == "High") {
-        return {{"decalQuality", low},        {"farShadowQuality", low},    {"lightingQuality", low},
-                {"particleQuality", low},     {"shadowQuality", low},       {"terrainShadowQuality", low},
-                {"textureQuality", medium},   {"treeQuality", low},         {"waterQuality", low}};
+        return {{"decalQuality", low},      {"farShadowQuality", low}, {"lightingQuality", low},
+                {"particleQuality", low},   {"shadowQuality", low},    {"terrainShadowQuality", low},
+                {"textureQuality", medium}, {"treeQuality", low},      {"waterQuality", low}};
     }
     if (qualityTier == "Medium") {
-        return {{"decalQuality", low},   {"lightingQuality", low}, {"particleQuality", low},
-                {"shadowQuality", low},  {"textureQuality", low},  {"treeQuality", low},
-                {"waterQuality", low}};
+        return {{"decalQuality", low},   {"lightingQuality", low}, {"particleQuality", low}, {"shadowQuality", low},
+                {"textureQuality", low}, {"treeQuality", low},     {"waterQuality", low}};
     }
     return {{"shadowQuality", low}, {"textureQuality", low}, {"treeQuality", low}, {"waterQuality", low}};
 }
@@ -223,8 +225,7 @@ PatchResult patch_xml(std::string_view xml, const XmlProfileSettings& profile, s
     const std::string fsr = fullScreen ? "2" : fsrIndex(profile.upscaleMode, MatchCase::IgnoringAsciiCase);
     if (fullScreen) result.screenNote = fullScreenNote(size, " points, FSR Balanced");
 
-    applySettings(result, valueSettings(size, fsr, fullScreen.has_value(), profile.qualityTier),
-                  setFirstValueElement);
+    applySettings(result, valueSettings(size, fsr, fullScreen.has_value(), profile.qualityTier), setFirstValueElement);
     applySettings(result, qualityLevels(profile.qualityTier), setFirstTextElement);
     return result;
 }
@@ -234,8 +235,7 @@ PatchResult patchGraphicsXml(std::string_view xml, const XmlProfileSettings& pro
     PatchResult result;
     result.patchedXML = std::string(xml);
     const PixelSize size = fullScreen.value_or(dimensions(profile.resolution, ResolutionRule::Application));
-    const std::string fsr =
-        fullScreen && !preserveUpscaler ? "2" : fsrIndex(profile.upscaleMode, MatchCase::Exact);
+    const std::string fsr = fullScreen && !preserveUpscaler ? "2" : fsrIndex(profile.upscaleMode, MatchCase::Exact);
     if (fullScreen) {
         result.screenNote = preserveUpscaler ? fullScreenNote(size, " px, " + std::string(profile.upscaleMode))
                                              : fullScreenNote(size, " points, FSR Balanced");

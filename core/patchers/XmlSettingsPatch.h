@@ -16,8 +16,8 @@ namespace tolvane::patchers {
 
 struct PatchResult {
     std::string patchedXML;
-    std::vector<std::string> changedKeys;  // elements set, in the order tried, each once
-    std::vector<std::string> missingKeys;  // elements not found in a usable form, in the order tried, each once
+    std::vector<std::string> changedKeys;   // elements set, in the order tried, each once
+    std::vector<std::string> missingKeys;   // elements not found in a usable form, in the order tried, each once
     std::optional<std::string> screenNote;  // present only when a full-screen size was given
 
     // {"patchedXML", "changedKeys", "missingKeys", "screenNote" (null when absent)}

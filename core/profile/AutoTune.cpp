@@ -21,9 +21,10 @@ std::optional<Suggestion> suggestion(double averageFPS, const model::GameProfile
     const bool alreadyLow =
         profile.resolution == "1920x1080" && profile.qualityTier != "High" && profile.qualityTier != "Medium";
     if (alreadyLow) {
-        return Suggestion{Direction::lowerToBalanced,
-                          "The last run averaged " + rate +
-                              " FPS at 1080p \u2014 switch the upscaler to Performance to leave room for the frame rate."};
+        return Suggestion{
+            Direction::lowerToBalanced,
+            "The last run averaged " + rate +
+                " FPS at 1080p \u2014 switch the upscaler to Performance to leave room for the frame rate."};
     }
     return Suggestion{Direction::lowerToOne080p,
                       "The last run averaged " + rate + " FPS \u2014 below " + fixedNotation(kShortfallFPS, 0) +
@@ -44,7 +45,8 @@ model::GameProfile adjusted(const model::GameProfile& profile, const Suggestion&
 
 model::GameProfile assumedProfileWith(std::string_view resolution, std::string_view upscaleMode,
                                       std::string_view qualityTier) {
-    return model::GameProfile{8, 8192, 60, std::string(resolution), std::string(upscaleMode), std::string(qualityTier), {}};
+    return model::GameProfile{8, 8192, 60, std::string(resolution), std::string(upscaleMode), std::string(qualityTier),
+                              {}};
 }
 
 const model::GameProfile& assumedProfile() {

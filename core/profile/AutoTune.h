@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
 #include "core/json/JsonValue.h"
 #include "core/model/GameProfile.h"
-#include <optional>
 
 // After a run that fell short of the frame-rate target, proposes a lower setting and applies it to a profile.
 namespace tolvane::profile {

@@ -62,8 +62,7 @@ model::GameProfile makeProfile(const model::BenchmarkReport& report, std::option
     const std::int64_t cores = performanceCores.value_or(report.coreCount);
     const auto memoryGiB = static_cast<std::int64_t>(report.memoryBytes >> 30);
     const HeadroomThresholds& limits = kHeadroomThresholds;
-    const bool headroom =
-        floatRate >= limits.floatGFLOPs && memoryRate >= limits.memoryGBps && gpu >= limits.gpuGFLOPs;
+    const bool headroom = floatRate >= limits.floatGFLOPs && memoryRate >= limits.memoryGBps && gpu >= limits.gpuGFLOPs;
     const TierRow& tier = tierFor(memoryGiB, gpu);
 
     model::GameProfile profile;
@@ -84,18 +83,18 @@ model::GameProfile makeProfile(const model::BenchmarkReport& report, std::option
             "This Mac is not the model the tiers were measured on (a 16 GiB M2 Pro), so the quality "
             "choice is a conservative estimate rather than a measured result."));
     }
-    profile.notes.push_back("Assigned " + std::to_string(profile.virtualCPUs) + " virtual CPUs, clamped to 2\u20138 from the " +
-                            std::to_string(cores) + text::platformWording(" performance cores this Mac reports."));
+    profile.notes.push_back("Assigned " + std::to_string(profile.virtualCPUs) +
+                            " virtual CPUs, clamped to 2\u20138 from the " + std::to_string(cores) +
+                            text::platformWording(" performance cores this Mac reports."));
     profile.notes.push_back("Assigned " + std::to_string(profile.guestMemoryMiB / 1024) + " GiB guest RAM: half of " +
                             std::to_string(memoryGiB) +
                             " GiB physical memory, rounded to an even GiB and clamped to 4\u201316 GiB.");
-    profile.notes.push_back("Selected " + std::to_string(profile.refreshRateHz) + " Hz: the machine measured " +
-                            fixedNotation(floatRate, 2, spelling) + " GFLOP/s of float work, " +
-                            fixedNotation(memoryRate, 1, spelling) + " GB/s of memory and " +
-                            fixedNotation(gpu, 0, spelling) + " GFLOP/s of GPU work, which " +
-                            (headroom ? "clears" : "does not clear") + " the 120 Hz thresholds (" +
-                            fixedNotation(limits.floatGFLOPs, 2) + " / " + fixedNotation(limits.memoryGBps, 0) + " / " +
-                            fixedNotation(limits.gpuGFLOPs, 0) + ").");
+    profile.notes.push_back(
+        "Selected " + std::to_string(profile.refreshRateHz) + " Hz: the machine measured " +
+        fixedNotation(floatRate, 2, spelling) + " GFLOP/s of float work, " + fixedNotation(memoryRate, 1, spelling) +
+        " GB/s of memory and " + fixedNotation(gpu, 0, spelling) + " GFLOP/s of GPU work, which " +
+        (headroom ? "clears" : "does not clear") + " the 120 Hz thresholds (" + fixedNotation(limits.floatGFLOPs, 2) +
+        " / " + fixedNotation(limits.memoryGBps, 0) + " / " + fixedNotation(limits.gpuGFLOPs, 0) + ").");
     profile.notes.push_back("Selected " + profile.qualityTier + " quality at " + profile.resolution + " with " +
                             profile.upscaleMode + ": " + tierReason(gpu) + ".");
     if (report.gpuSamples) {

@@ -25,7 +25,8 @@ Decision Decision::fromJson(const JsonValue& value) {
                                  "Cannot initialize RouteReason from invalid String value " + text);
     }
     decision.reason = *reason;
-    if (const JsonValue* engine = model::optionalMember(value, "engine")) decision.engine = model::engineIDFromJson(*engine);
+    if (const JsonValue* engine = model::optionalMember(value, "engine"))
+        decision.engine = model::engineIDFromJson(*engine);
     if (const JsonValue* graphics = model::optionalMember(value, "graphics")) {
         decision.graphics = model::graphicsBackendFromJson(*graphics);
     }

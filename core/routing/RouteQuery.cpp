@@ -90,14 +90,11 @@ RouteQuery RouteQuery::fromDocument(const JsonValue& document) {
         members.flag("gpuHasUnifiedMemory", appleSilicon),
     };
 
-    query.wine = EngineCapabilities{EngineID::wine,
-                                    readiness(members.flag("wineReady", false)),
-                                    appleSilicon,
-                                    false,
-                                    wineBackends(members.find("wineBackends")),
-                                    members.flag("wineHasD3DMetal", false)};
-    query.vm = EngineCapabilities{EngineID::vm, readiness(members.flag("vmReady", false)), false, true,
-                                  {GraphicsBackendID::venus}, false};
+    query.wine = EngineCapabilities{
+        EngineID::wine, readiness(members.flag("wineReady", false)), appleSilicon,
+        false,          wineBackends(members.find("wineBackends")),  members.flag("wineHasD3DMetal", false)};
+    query.vm = EngineCapabilities{
+        EngineID::vm, readiness(members.flag("vmReady", false)), false, true, {GraphicsBackendID::venus}, false};
     const auto override = members.text("override");
     query.override = override ? model::engineIDFromText(*override) : std::nullopt;
     return query;

@@ -49,18 +49,18 @@ struct CommonBuilder {
 
 std::string_view genreName(std::int64_t id) {
     switch (id) {
-        case 1: return "Action";
-        case 2: return "Strategy";
-        case 3: return "RPG";
-        case 4: return "Casual";
-        case 9: return "Racing";
-        case 18: return "Sports";
-        case 23: return "Indie";
-        case 25: return "Adventure";
-        case 28: return "Simulation";
-        case 29: return "MMO";
-        case 37: return "Free to Play";
-        default: return {};
+    case 1: return "Action";
+    case 2: return "Strategy";
+    case 3: return "RPG";
+    case 4: return "Casual";
+    case 9: return "Racing";
+    case 18: return "Sports";
+    case 23: return "Indie";
+    case 25: return "Adventure";
+    case 28: return "Simulation";
+    case 29: return "MMO";
+    case 37: return "Free to Play";
+    default: return {};
     }
 }
 
@@ -76,12 +76,24 @@ std::string capitalised(std::string_view text) {
 
 std::string prettyLanguage(std::string_view key) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kNames{{
-        {"english", "English"},       {"french", "French"},       {"german", "German"},
-        {"spanish", "Spanish"},       {"latam", "Spanish"},       {"italian", "Italian"},
-        {"portuguese", "Portuguese"}, {"brazilian", "Portuguese"}, {"japanese", "Japanese"},
-        {"koreana", "Korean"},        {"schinese", "Chinese"},    {"tchinese", "Chinese"},
-        {"polish", "Polish"},         {"russian", "Russian"},     {"dutch", "Dutch"},
-        {"arabic", "Arabic"},         {"turkish", "Turkish"},     {"", ""},
+        {"english", "English"},
+        {"french", "French"},
+        {"german", "German"},
+        {"spanish", "Spanish"},
+        {"latam", "Spanish"},
+        {"italian", "Italian"},
+        {"portuguese", "Portuguese"},
+        {"brazilian", "Portuguese"},
+        {"japanese", "Japanese"},
+        {"koreana", "Korean"},
+        {"schinese", "Chinese"},
+        {"tchinese", "Chinese"},
+        {"polish", "Polish"},
+        {"russian", "Russian"},
+        {"dutch", "Dutch"},
+        {"arabic", "Arabic"},
+        {"turkish", "Turkish"},
+        {"", ""},
     }};
     const std::string lower = text::asciiLowercased(key);
     for (const auto& [steamKey, display] : kNames) {
@@ -167,23 +179,23 @@ private:
 
     static Scope nestedScope(Scope scope, std::string_view key, CommonBuilder& out) {
         switch (scope) {
-            case Scope::Root:
-                if (key == "common") return Scope::Common;
-                if (key == "appinfo") return Scope::Root;
-                return Scope::Ignored;
-            case Scope::Common:
-                if (key == "category") return Scope::Category;
-                if (key == "genres") return Scope::Genres;
-                if (key == "associations") return Scope::Associations;
-                if (key == "supported_languages") return Scope::SupportedLanguages;
-                return Scope::Ignored;
-            case Scope::Associations: return Scope::Association;
-            case Scope::SupportedLanguages:
-                if (!key.empty() && out.languages.size() < kMaxLanguages) {
-                    appendUnique(out.languages, prettyLanguage(binkv::decodeText(key)));
-                }
-                return Scope::Ignored;
-            default: return Scope::Ignored;
+        case Scope::Root:
+            if (key == "common") return Scope::Common;
+            if (key == "appinfo") return Scope::Root;
+            return Scope::Ignored;
+        case Scope::Common:
+            if (key == "category") return Scope::Category;
+            if (key == "genres") return Scope::Genres;
+            if (key == "associations") return Scope::Associations;
+            if (key == "supported_languages") return Scope::SupportedLanguages;
+            return Scope::Ignored;
+        case Scope::Associations: return Scope::Association;
+        case Scope::SupportedLanguages:
+            if (!key.empty() && out.languages.size() < kMaxLanguages) {
+                appendUnique(out.languages, prettyLanguage(binkv::decodeText(key)));
+            }
+            return Scope::Ignored;
+        default: return Scope::Ignored;
         }
     }
 
@@ -206,26 +218,26 @@ private:
     void take(Scope scope, std::string_view key, const Value& value, Association& association,
               CommonBuilder& out) const {
         switch (scope) {
-            case Scope::Common: takeCommon(key, value, out); break;
-            case Scope::Category: {
-                if (!key.starts_with("category_")) break;
-                const std::optional<std::int64_t> id = parseSignedDecimal(key.substr(9));
-                if (!id) break;
-                const bool set = value.type == binkv::kString ? stringOf(value) == "1" : integerOf(value).value_or(0) != 0;
-                if (set) out.categories.insert(*id);
-                break;
+        case Scope::Common: takeCommon(key, value, out); break;
+        case Scope::Category: {
+            if (!key.starts_with("category_")) break;
+            const std::optional<std::int64_t> id = parseSignedDecimal(key.substr(9));
+            if (!id) break;
+            const bool set = value.type == binkv::kString ? stringOf(value) == "1" : integerOf(value).value_or(0) != 0;
+            if (set) out.categories.insert(*id);
+            break;
+        }
+        case Scope::Genres:
+            if (const std::optional<std::int64_t> id = integerOf(value)) appendUnique(out.genreIDs, *id);
+            break;
+        case Scope::Association:
+            if (key == "type") {
+                if (std::optional<std::string> kind = stringOf(value)) association.kind = text::asciiLowercased(*kind);
+            } else if (key == "name") {
+                if (std::optional<std::string> name = stringOf(value)) association.name = std::move(name);
             }
-            case Scope::Genres:
-                if (const std::optional<std::int64_t> id = integerOf(value)) appendUnique(out.genreIDs, *id);
-                break;
-            case Scope::Association:
-                if (key == "type") {
-                    if (std::optional<std::string> kind = stringOf(value)) association.kind = text::asciiLowercased(*kind);
-                } else if (key == "name") {
-                    if (std::optional<std::string> name = stringOf(value)) association.name = std::move(name);
-                }
-                break;
-            default: break;
+            break;
+        default: break;
         }
     }
 

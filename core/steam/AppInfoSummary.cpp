@@ -73,9 +73,7 @@ bool AppInfoSummary::hasFamilySharing() const { return holdsAny(categories, {62}
 bool AppInfoSummary::hasRemotePlay() const { return holdsAny(categories, {41, 42, 44}); }
 bool AppInfoSummary::hasVR() const { return holdsAny(categories, {52, 53, 54}); }
 
-bool AppInfoSummary::hasNativeMacOS() const {
-    return std::find(osList.begin(), osList.end(), "macos") != osList.end();
-}
+bool AppInfoSummary::hasNativeMacOS() const { return std::find(osList.begin(), osList.end(), "macos") != osList.end(); }
 
 bool AppInfoSummary::isGame() const {
     const std::string lower = text::asciiLowercased(type);

@@ -46,8 +46,8 @@ inline std::uint32_t readU32(Bytes data, std::size_t offset) {
 }
 
 inline std::uint64_t readU64(Bytes data, std::size_t offset) {
-    return static_cast<std::uint64_t>(readU32(data, offset)) |
-           static_cast<std::uint64_t>(readU32(data, offset + 4)) << 32;
+    return static_cast<std::uint64_t>(readU32(data, offset)) | static_cast<std::uint64_t>(readU32(data, offset + 4))
+                                                                   << 32;
 }
 
 // Where a value of a scalar type (anything but a map or the end byte) that starts at `offset` ends, or absent

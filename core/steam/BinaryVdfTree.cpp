@@ -48,22 +48,24 @@ MapRead readMap(Bytes data, std::size_t offset, int depth) {
         const std::optional<std::size_t> end = binkv::scalarValueEnd(data, valueAt, type);
         if (!end) return stop();
         switch (type) {
-            case binkv::kString:
-                out.map.insert_or_assign(std::move(key),
-                                         BinaryVdfValue(binkv::decodeText(binkv::rawText(data, valueAt, *end - 1))));
-                break;
-            case binkv::kInt32: out.map.insert_or_assign(std::move(key), BinaryVdfValue(binkv::readU32(data, valueAt))); break;
-            case binkv::kFloat32:
-                out.map.insert_or_assign(std::move(key),
-                                         BinaryVdfValue(std::bit_cast<float>(binkv::readU32(data, valueAt))));
-                break;
-            case binkv::kUInt64:
-            case binkv::kInt64:
-                out.map.insert_or_assign(std::move(key), BinaryVdfValue(binkv::readU64(data, valueAt)));
-                break;
-            default:
-                // Pointers, colours and wide strings carry nothing the readers use: their bytes are skipped.
-                break;
+        case binkv::kString:
+            out.map.insert_or_assign(std::move(key),
+                                     BinaryVdfValue(binkv::decodeText(binkv::rawText(data, valueAt, *end - 1))));
+            break;
+        case binkv::kInt32:
+            out.map.insert_or_assign(std::move(key), BinaryVdfValue(binkv::readU32(data, valueAt)));
+            break;
+        case binkv::kFloat32:
+            out.map.insert_or_assign(std::move(key),
+                                     BinaryVdfValue(std::bit_cast<float>(binkv::readU32(data, valueAt))));
+            break;
+        case binkv::kUInt64:
+        case binkv::kInt64:
+            out.map.insert_or_assign(std::move(key), BinaryVdfValue(binkv::readU64(data, valueAt)));
+            break;
+        default:
+            // Pointers, colours and wide strings carry nothing the readers use: their bytes are skipped.
+            break;
         }
         offset = *end;
     }

@@ -42,8 +42,8 @@ std::string formatMinutes(std::int64_t minutes) {
     if (minutes < 60) return std::to_string(minutes) + " min";
     if (minutes == 60) return "1.0 hr";
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                      static_cast<double>(minutes) / 60.0, std::chars_format::fixed, 1);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(minutes) / 60.0,
+                                      std::chars_format::fixed, 1);
     return std::string(buffer.data(), result.ptr) + " hrs";
 }
 

@@ -7,8 +7,8 @@
 
 namespace tolvane::steam {
 
-OfflineModeWrite writeOfflineMode(patchers::FileSystem& files, const std::filesystem::path& loginUsers,
-                                  bool offline, const std::function<bool()>& steamIsRunning) {
+OfflineModeWrite writeOfflineMode(patchers::FileSystem& files, const std::filesystem::path& loginUsers, bool offline,
+                                  const std::function<bool()>& steamIsRunning) {
     if (steamIsRunning()) return OfflineModeWrite::SteamRunning;
     const auto lock = files.lockForWriting(loginUsers);
     std::string text;

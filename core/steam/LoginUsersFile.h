@@ -22,7 +22,7 @@ enum class OfflineModeWrite {
 // Sets the active account of loginusers.vdf to start offline (or online) without Steam's offline warning.
 // `steamIsRunning` is asked before anything is read and again just before the write. The file is replaced
 // atomically with its permission bits kept.
-OfflineModeWrite writeOfflineMode(patchers::FileSystem& files, const std::filesystem::path& loginUsers,
-                                  bool offline, const std::function<bool()>& steamIsRunning);
+OfflineModeWrite writeOfflineMode(patchers::FileSystem& files, const std::filesystem::path& loginUsers, bool offline,
+                                  const std::function<bool()>& steamIsRunning);
 
 }  // namespace tolvane::steam

@@ -19,10 +19,10 @@ constexpr std::uint64_t kU64Max = std::numeric_limits<std::uint64_t>::max();
 
 std::string_view rawValue(InstallState state) {
     switch (state) {
-        case InstallState::Installed: return "installed";
-        case InstallState::Downloading: return "downloading";
-        case InstallState::UpdateRequired: return "updateRequired";
-        case InstallState::Unknown: break;
+    case InstallState::Installed: return "installed";
+    case InstallState::Downloading: return "downloading";
+    case InstallState::UpdateRequired: return "updateRequired";
+    case InstallState::Unknown: break;
     }
     return "unknown";
 }
@@ -52,8 +52,7 @@ std::optional<std::string> manifestValue(std::string_view acfText, std::string_v
 }
 
 std::optional<SteamManifest> parseSteamManifest(std::string_view acfText) {
-    const std::optional<std::uint64_t> appID =
-        numberValue(acfText, "appid", std::numeric_limits<std::uint32_t>::max());
+    const std::optional<std::uint64_t> appID = numberValue(acfText, "appid", std::numeric_limits<std::uint32_t>::max());
     if (!appID) return std::nullopt;
     std::optional<std::string> name = manifestValue(acfText, "name");
     if (!name || name->empty()) return std::nullopt;

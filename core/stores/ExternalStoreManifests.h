@@ -29,7 +29,8 @@ struct ExternalStoreLocations {
 std::vector<ExternalStoreGame> discoverInstalledGames(const ExternalStoreLocations& locations,
                                                       const TitleOrder& order = asciiCaseInsensitiveOrder);
 
-std::optional<ExternalStoreGame> parseEpicItemJSON(std::string_view bytes, const std::optional<std::string>& bottleName);
+std::optional<ExternalStoreGame> parseEpicItemJSON(std::string_view bytes,
+                                                   const std::optional<std::string>& bottleName);
 std::vector<ExternalStoreGame> parseHeroicInstalledJSON(std::string_view bytes, ExternalStoreKind store,
                                                         const TitleOrder& order = asciiCaseInsensitiveOrder);
 std::optional<ExternalStoreGame> parseGOGInfoJSON(std::string_view bytes, const std::string& gameDirPath,

@@ -1,13 +1,13 @@
 #include "core/telemetry/HudLogReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <functional>
 #include <system_error>
 #include <thread>
 #include <vector>
-#include <cstring>
-#include <functional>
-#include <algorithm>
 
 #include "core/memory/HugePageAllocator.h"
 #include "core/text/DecimalNumber.h"

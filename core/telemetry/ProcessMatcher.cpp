@@ -12,8 +12,8 @@ namespace tolvane::telemetry {
 namespace {
 
 constexpr std::array<std::string_view, 33> kToolPrograms = {
-    "grep", "egrep", "fgrep", "rg",   "ag",   "pgrep", "pkill", "ps",   "lsof", "vim",    "nvim",
-    "vi",   "nano",  "emacs", "code", "cat",  "less",  "more",  "head", "tail", "sed",    "awk",
+    "grep", "egrep",  "fgrep",   "rg",   "ag",  "pgrep", "pkill",      "ps",     "lsof", "vim", "nvim",
+    "vi",   "nano",   "emacs",   "code", "cat", "less",  "more",       "head",   "tail", "sed", "awk",
     "perl", "python", "python3", "ruby", "git", "swift", "xcodebuild", "mdfind", "find", "man", "echo",
 };
 

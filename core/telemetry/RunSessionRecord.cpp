@@ -26,8 +26,7 @@ TelemetrySummary summaryFromJson(const JsonValue& value, model::DateForm dates) 
         summary.buckets.push_back(bucketFromJson(bucket));
     }
     summary.fpsTimeline = model::requireDoubleArray(model::requireMember(value, "fpsTimeline"));
-    summary.recordedAtUnix =
-        model::unixSeconds(model::dateFromJson(model::requireMember(value, "recordedAt"), dates));
+    summary.recordedAtUnix = model::unixSeconds(model::dateFromJson(model::requireMember(value, "recordedAt"), dates));
     return summary;
 }
 

@@ -35,8 +35,8 @@ std::string unicodeLowercased(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     std::string lower;
     icu::StringByteSink<std::string> sink(&lower, static_cast<int32_t>(valid.size()));
-    icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(valid.data(), static_cast<int32_t>(valid.size())), sink,
-                              nullptr, status);
+    icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(valid.data(), static_cast<int32_t>(valid.size())), sink, nullptr,
+                              status);
     return U_FAILURE(status) ? valid : lower;
 }
 

@@ -4,13 +4,13 @@
 
 #include "core/capi/Boundary.h"
 #include "emu/capi/Boundary.h"
+#include "emu/capi/ZentarisSession.h"
 #include "emu/capi/zentaris.h"
 #include "emu/formats/ArchiveDetection.h"
 #include "emu/formats/FolderScanner.h"
 #include "emu/formats/FormatText.h"
 #include "emu/formats/PackageResolver.h"
 #include "emu/libretro/DecimalText.h"
-#include "emu/capi/ZentarisSession.h"
 #include "emu/planner/BootPlanner.h"
 #include "emu/planner/GameOpening.h"
 #include "emu/registry/CoreRegistry.h"
@@ -49,8 +49,8 @@ char* zentaris_resolve_bootloader_json(const char* path, uint32_t memory_gb, boo
         if (!text) return error_document("null path");
         auto& cache = zentaris::registry::CoreRegistry::cached();
         std::shared_lock reading(cache.lock);
-        const auto plan = zentaris::planner::resolve_bootloader(cache.registry, std::string(*text), memory_gb,
-                                                                apple_silicon);
+        const auto plan =
+            zentaris::planner::resolve_bootloader(cache.registry, std::string(*text), memory_gb, apple_silicon);
         return plan.ok() ? zentaris::capi::hand_out_document(plan.value().to_json()) : error_document(plan.error());
     });
 }
@@ -75,8 +75,8 @@ char* zentaris_probe_libretro_json(const char* dylib_path) {
         const auto& info = probed.value();
         std::string out = "{\"api_version\":" + zentaris::libretro::decimal(info.api_version) + ",\"name\":\"" +
                           zentaris::formats::json_escape(info.name) + "\",\"version\":\"" +
-                          zentaris::formats::json_escape(info.version) + "\",\"need_fullpath\":" +
-                          (info.need_fullpath ? "true" : "false") + ",\"extensions\":[";
+                          zentaris::formats::json_escape(info.version) +
+                          "\",\"need_fullpath\":" + (info.need_fullpath ? "true" : "false") + ",\"extensions\":[";
         for (std::size_t i = 0; i < info.extensions.size(); ++i) {
             if (i > 0) out += ',';
             out += '"' + zentaris::formats::json_escape(info.extensions[i]) + '"';

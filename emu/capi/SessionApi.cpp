@@ -133,6 +133,7 @@ uint8_t* zentaris_session_save_state(ZentarisSession* session, size_t* length) {
 
 bool zentaris_session_load_state(ZentarisSession* session, const uint8_t* bytes, size_t length) {
     if (session == nullptr || bytes == nullptr || length == 0) return false;
-    return guarded(false, [&] { return !session->core->load_state(std::span<const uint8_t>(bytes, length)).has_value(); });
+    return guarded(false,
+                   [&] { return !session->core->load_state(std::span<const uint8_t>(bytes, length)).has_value(); });
 }
 }

@@ -31,7 +31,8 @@ CoreOutcome nes_demo() {
 
 CoreOutcome open_built_in_demo(std::optional<std::string_view> key) {
     const std::string system = tolvane::text::asciiLowercased(key.value_or("gb"));
-    if (system == "gb" || system == "gbc" || system == "gameboy") return demo<gb::GameBoyCore>("Zentaris Game Boy Demo");
+    if (system == "gb" || system == "gbc" || system == "gameboy")
+        return demo<gb::GameBoyCore>("Zentaris Game Boy Demo");
     if (system == "nes") return nes_demo();
     if (system == "a26" || system == "vcs" || system == "atari2600") {
         return demo<atari2600::Atari2600Core>("Zentaris Atari 2600 Demo");

@@ -118,17 +118,15 @@ std::vector<DownloadEntry> build_download_catalog(const registry::CoreRegistry& 
     std::vector<DownloadEntry> entries;
     for (const auto& core : registry.cores()) {
         switch (core.tier) {
-            case CoreTier::BuiltIn:
-                entries.push_back(built_in_entry(core));
-                break;
-            case CoreTier::Libretro:
-                if (const auto file = libretro_core_file(core.id)) entries.push_back(libretro_entry(core, *file, folders));
-                break;
-            case CoreTier::Standalone:
-                if (const auto row = standalone_download(core.id)) {
-                    entries.push_back(standalone_entry(core, *row, folders));
-                }
-                break;
+        case CoreTier::BuiltIn: entries.push_back(built_in_entry(core)); break;
+        case CoreTier::Libretro:
+            if (const auto file = libretro_core_file(core.id)) entries.push_back(libretro_entry(core, *file, folders));
+            break;
+        case CoreTier::Standalone:
+            if (const auto row = standalone_download(core.id)) {
+                entries.push_back(standalone_entry(core, *row, folders));
+            }
+            break;
         }
     }
     return entries;

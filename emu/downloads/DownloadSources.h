@@ -18,11 +18,8 @@ struct DownloadSources {
 };
 
 inline constexpr DownloadSources kDownloadSources{
-    "https://buildbot.libretro.com",
-    "/nightly/linux/x86_64/latest/",
-    "https://github.com",
-    "https://git.ryujinx.app",
-    "https://github.com/zentaris-engines",
+    "https://buildbot.libretro.com", "/nightly/linux/x86_64/latest/",       "https://github.com",
+    "https://git.ryujinx.app",       "https://github.com/zentaris-engines",
 };
 
 }  // namespace zentaris::downloads

@@ -39,15 +39,11 @@ const KindTexts& texts_of(ArchiveKind kind) {
 bool misnamed(ArchiveKind kind, std::string_view extension) {
     if (extension.empty()) return false;
     switch (kind) {
-    case ArchiveKind::Zip:
-        return extension != "zip" && extension != "cbz" && extension != "vpk" && extension != "jar";
+    case ArchiveKind::Zip: return extension != "zip" && extension != "cbz" && extension != "vpk" && extension != "jar";
     case ArchiveKind::Rar5:
-    case ArchiveKind::Rar4:
-        return extension != "rar" && extension != "cbr";
-    case ArchiveKind::SevenZip:
-        return extension != "7z";
-    default:
-        return false;
+    case ArchiveKind::Rar4: return extension != "rar" && extension != "cbr";
+    case ArchiveKind::SevenZip: return extension != "7z";
+    default: return false;
     }
 }
 

@@ -16,7 +16,6 @@ namespace {
 constexpr std::string_view kXboxMediaMagic = "MICROSOFT*XBOX*MEDIA";
 constexpr std::uint64_t kSearchWindow = 65536;
 
-
 // UTF-16 text up to the first zero unit, broken units replaced, white space trimmed.
 std::string utf16_text(std::span<const std::uint8_t> bytes, bool big_endian, std::size_t max_units) {
     std::u16string units;
@@ -29,7 +28,8 @@ std::string utf16_text(std::span<const std::uint8_t> bytes, bool big_endian, std
     std::string text;
     for (std::size_t i = 0; i < units.size(); ++i) {
         const char16_t unit = units[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             tolvane::text::appendUtf8(text, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {

@@ -24,11 +24,11 @@ constexpr std::array<std::string_view, 7> kBootFileNames = {
 };
 
 constexpr std::array<std::string_view, 62> kCandidateExtensions = {
-    "gb",   "md",   "gg",   "iso",  "gcm",  "rvz",  "gcz",  "wad",  "wud",  "wux",  "wua",  "rpx",   "nsp",
-    "xci",  "nsz",  "xcz",  "nro",  "nso",  "nds",  "dsi",  "3ds",  "cci",  "cia",  "cxi",  "gba",   "gbc",
-    "nes",  "unf",  "sfc",  "smc",  "z64",  "v64",  "n64",  "chd",  "cue",  "m3u",  "pbp",  "cso",   "vpk",
-    "sfb",  "pkg",  "pfs",  "elf",  "gdi",  "cdi",  "gen",  "smd",  "sms",  "32x",  "xbe",  "xex",   "ch8",
-    "sc8",  "a26",  "pce",  "neo",  "ciso", "wbfs", "self", "xiso", "ffpkg", "ffpfsc",
+    "gb",  "md",  "gg",  "iso", "gcm",  "rvz",  "gcz",  "wad",  "wud",   "wux",    "wua", "rpx", "nsp",
+    "xci", "nsz", "xcz", "nro", "nso",  "nds",  "dsi",  "3ds",  "cci",   "cia",    "cxi", "gba", "gbc",
+    "nes", "unf", "sfc", "smc", "z64",  "v64",  "n64",  "chd",  "cue",   "m3u",    "pbp", "cso", "vpk",
+    "sfb", "pkg", "pfs", "elf", "gdi",  "cdi",  "gen",  "smd",  "sms",   "32x",    "xbe", "xex", "ch8",
+    "sc8", "a26", "pce", "neo", "ciso", "wbfs", "self", "xiso", "ffpkg", "ffpfsc",
 };
 
 // Extensions that identification would place by name alone while other programs use them too (Markdown,
@@ -220,8 +220,8 @@ std::vector<ScannedConsoleItem> scan_directory_for_console_games(std::string_vie
 
 std::string scan_directory_json(std::string_view root, std::size_t depth_limit, std::size_t item_limit) {
     const auto items = scan_directory_for_console_games(root, depth_limit, item_limit);
-    std::string out = "{\"root\":\"" + json_escape(tolvane::text::toValidUtf8(root)) + "\",\"count\":" +
-                      decimal(items.size()) + ",\"items\":[";
+    std::string out = "{\"root\":\"" + json_escape(tolvane::text::toValidUtf8(root)) +
+                      "\",\"count\":" + decimal(items.size()) + ",\"items\":[";
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i) out += ',';
         out += items[i].to_json();

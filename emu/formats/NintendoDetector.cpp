@@ -112,7 +112,11 @@ std::optional<RomMetadata> nintendo64(const DetectorInput& d) {
     const ByteWindow converted(header);
     std::string region;
     switch (header[0x3E]) {
-    case 'D': case 'F': case 'I': case 'P': case 'S': region = "Europe (PAL)"; break;
+    case 'D':
+    case 'F':
+    case 'I':
+    case 'P':
+    case 'S': region = "Europe (PAL)"; break;
     case 'E': region = "North America (NTSC-U)"; break;
     case 'J': region = "Japan (NTSC-J)"; break;
     default: region = "Multi / Unknown"; break;
@@ -295,9 +299,13 @@ std::optional<std::string> tag_value(std::string_view xml, std::string_view tag)
     std::string joined;
     std::size_t i = 0;
     while (i < decoded.size()) {
-        while (i < decoded.size() && (decoded[i] == ' ' || decoded[i] == '\t' || decoded[i] == '\v' || decoded[i] == '\f')) ++i;
+        while (i < decoded.size() &&
+               (decoded[i] == ' ' || decoded[i] == '\t' || decoded[i] == '\v' || decoded[i] == '\f'))
+            ++i;
         const std::size_t word_start = i;
-        while (i < decoded.size() && !(decoded[i] == ' ' || decoded[i] == '\t' || decoded[i] == '\v' || decoded[i] == '\f')) ++i;
+        while (i < decoded.size() &&
+               !(decoded[i] == ' ' || decoded[i] == '\t' || decoded[i] == '\v' || decoded[i] == '\f'))
+            ++i;
         if (i > word_start) {
             if (!joined.empty()) joined += ' ';
             joined.append(decoded, word_start, i - word_start);
@@ -318,7 +326,11 @@ std::optional<RomMetadata> detect_nintendo(std::string_view name, std::string_vi
 std::string nintendo_disc_region(std::string_view game_id) {
     if (game_id.size() < 4) return "Multi / Unknown";
     switch (game_id[3]) {
-    case 'D': case 'F': case 'I': case 'P': case 'S': return "Europe (PAL)";
+    case 'D':
+    case 'F':
+    case 'I':
+    case 'P':
+    case 'S': return "Europe (PAL)";
     case 'E': return "North America (USA)";
     case 'J': return "Japan";
     case 'K': return "Korea";

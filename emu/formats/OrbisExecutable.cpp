@@ -11,9 +11,8 @@ namespace zentaris::formats {
 namespace {
 
 constexpr std::array<std::string_view, 11> kKnownLibraries = {
-    "libkernel",       "libSceAgc",         "libSceGnmDriver",   "libSceVideoOut",
-    "libSceAudioOut",  "libScePad",         "libSceSystemService", "libSceUserService",
-    "libSceNgs2",      "libSceSaveData",    "libc",
+    "libkernel",           "libSceAgc",         "libSceGnmDriver", "libSceVideoOut", "libSceAudioOut", "libScePad",
+    "libSceSystemService", "libSceUserService", "libSceNgs2",      "libSceSaveData", "libc",
 };
 
 constexpr std::string_view kPs5GraphicsLibrary = "libSceAgc";
@@ -56,7 +55,8 @@ OrbisSegmentFacts inspect_orbis_elf64_segments(std::span<const std::uint8_t> byt
                 const auto type = b.u32le(offset);
                 if (!type) break;
                 if (*type == 1) {
-                    if (facts.load_segment_count < std::numeric_limits<std::uint16_t>::max()) ++facts.load_segment_count;
+                    if (facts.load_segment_count < std::numeric_limits<std::uint16_t>::max())
+                        ++facts.load_segment_count;
                 } else if (*type == 0x61000000) {
                     facts.has_dynlib_data = true;
                 } else if (*type == 0x61000001) {
@@ -86,7 +86,9 @@ std::optional<OrbisBinaryInfo> inspect_orbis_self_or_elf(std::span<const std::ui
             if ((*b.u8(entry) & 0x2) && (*b.u8(entry + 1) & 0x8)) info.retail_encrypted = true;
         }
         const std::uint64_t elf = 32 + 32 * segments;
-        if (b.fits(elf, 64) && b.matches(elf, "\x7F" "ELF")) {
+        if (b.fits(elf, 64) && b.matches(elf,
+                                         "\x7F"
+                                         "ELF")) {
             if (b.u8(elf + 8) == 2) info.is_ps5 = true;
             info.entry_point = *b.u64le(elf + 0x18);
             take_segment_facts(info, inspect_orbis_elf64_segments(b.from(elf)));

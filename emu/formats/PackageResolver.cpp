@@ -219,14 +219,21 @@ std::pair<EncryptionState, std::string> readiness(const RomMetadata& metadata) {
                     "Protected by Sony retail SELF/AACS2 encryption; standard Mac drives and emulators cannot decrypt "
                     "commercial PS4/PS5 discs or retail packages without user-dumped unencrypted files.")};
     }
-    if (has("Executable") || has("fSELF")) return {EncryptionState::HomebrewElf, name + " executable ready for bootloader dispatch."};
+    if (has("Executable") || has("fSELF"))
+        return {EncryptionState::HomebrewElf, name + " executable ready for bootloader dispatch."};
     switch (metadata.system) {
-    case ConsoleSystem::Ps1: case ConsoleSystem::Ps2: case ConsoleSystem::Ps3: case ConsoleSystem::Psp:
-    case ConsoleSystem::GameCube: case ConsoleSystem::Wii: case ConsoleSystem::Xbox: case ConsoleSystem::Xbox360:
-    case ConsoleSystem::SegaCd: case ConsoleSystem::Saturn: case ConsoleSystem::Dreamcast:
-        return {EncryptionState::OpticalDiscImage, name + " optical/package image ready."};
-    default:
-        return {EncryptionState::CartridgeRom, name + " ROM ready."};
+    case ConsoleSystem::Ps1:
+    case ConsoleSystem::Ps2:
+    case ConsoleSystem::Ps3:
+    case ConsoleSystem::Psp:
+    case ConsoleSystem::GameCube:
+    case ConsoleSystem::Wii:
+    case ConsoleSystem::Xbox:
+    case ConsoleSystem::Xbox360:
+    case ConsoleSystem::SegaCd:
+    case ConsoleSystem::Saturn:
+    case ConsoleSystem::Dreamcast: return {EncryptionState::OpticalDiscImage, name + " optical/package image ready."};
+    default: return {EncryptionState::CartridgeRom, name + " ROM ready."};
     }
 }
 

@@ -34,7 +34,8 @@ Resolved<RomMetadata> identify_file(const std::filesystem::path& path);
 // A CUE, GDI or M3U sheet (`extension` in lower case) resolved through the file it names. A sheet that
 // names itself or another sheet naming it back, or that nests sheets more than one level deep, has no
 // result; so does a CUE or GDI track name that leads out of the sheet's folder.
-std::optional<ResolvedGamePackage> resolve_playlist_or_cue(const std::filesystem::path& sheet, std::string_view extension);
+std::optional<ResolvedGamePackage> resolve_playlist_or_cue(const std::filesystem::path& sheet,
+                                                           std::string_view extension);
 
 inline constexpr std::uint64_t kIdentificationBytes = 262144;
 

@@ -86,8 +86,9 @@ ResolvedGamePackage ps5_layout(const FolderContext& c, const fs::path& param_jso
         if (!info) {
             note = "PS5 eboot.bin located alongside sce_sys/param.json.";
         } else if (info->retail_encrypted) {
-            note = "PS5 eboot.bin is retail-encrypted (SELF). Only decrypted dumps or homebrew ELF64/fSELF can boot "
-                   "without console hardware keys.";
+            note =
+                "PS5 eboot.bin is retail-encrypted (SELF). Only decrypted dumps or homebrew ELF64/fSELF can boot "
+                "without console hardware keys.";
             state = EncryptionState::RetailEncryptedDrm;
         } else {
             note = "PS5 " + std::string(info->is_self ? "fSELF" : "Orbis ELF64") + " ready (" + param.title_id;
@@ -113,7 +114,8 @@ ResolvedGamePackage ps4_or_vita_layout(const FolderContext& c, const fs::path& p
     const bool vita = id.starts_with("PCS") || id.starts_with("VITA") ||
                       (sfo.category == "gd" && !id.starts_with("CUSA") && !id.starts_with("PPSA"));
     ConsoleSystem system = vita ? ConsoleSystem::PsVita : ConsoleSystem::Ps4;
-    std::string note = vita ? "PS Vita eboot.bin + sce_sys/param.sfo resolved." : "PS4 eboot.bin + sce_sys/param.sfo resolved.";
+    std::string note =
+        vita ? "PS Vita eboot.bin + sce_sys/param.sfo resolved." : "PS4 eboot.bin + sce_sys/param.sfo resolved.";
     EncryptionState state = EncryptionState::ReadyUnencrypted;
     std::uint64_t size = 0;
     const auto eboot = find_case_insensitive(c.folder, "eboot.bin");
@@ -123,7 +125,8 @@ ResolvedGamePackage ps4_or_vita_layout(const FolderContext& c, const fs::path& p
             if (const auto info = inspect_orbis_self_or_elf(prefix->first)) {
                 if (info->is_ps5) system = ConsoleSystem::Ps5;
                 if (info->retail_encrypted) {
-                    note = "eboot.bin is retail-encrypted (SELF). Only decrypted dumps or homebrew executables can boot.";
+                    note =
+                        "eboot.bin is retail-encrypted (SELF). Only decrypted dumps or homebrew executables can boot.";
                     state = EncryptionState::RetailEncryptedDrm;
                 } else {
                     note = std::string(display_name(system)) + " " + (info->is_self ? "fSELF" : "Orbis ELF64") +

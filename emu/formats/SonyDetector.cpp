@@ -21,8 +21,7 @@ constexpr std::array<std::string_view, 2> kPs4Ps5Tokens = {"PPSA", "CUSA"};
 constexpr std::array<std::string_view, 6> kPs3DescriptorTokens = {"BLUS", "BLES", "BCUS", "BCES", "BLJM", "BCJS"};
 constexpr std::array<std::string_view, 5> kPs3DiscTokens = {"BLUS", "BLES", "BCUS", "BCES", "BLJM"};
 constexpr std::array<std::string_view, 6> kPspDiscTokens = {"ULUS", "ULES", "UCUS", "UCES", "NPJH", "ULJM"};
-constexpr std::array<std::string_view, 7> kPs1Ps2DiscTokens = {"SLUS", "SLES", "SCUS", "SCES",
-                                                                "SLPS", "SLPM", "SCPS"};
+constexpr std::array<std::string_view, 7> kPs1Ps2DiscTokens = {"SLUS", "SLES", "SCUS", "SCES", "SLPS", "SLPM", "SCPS"};
 
 // A game id from the first qualifying token of `tokens`, else `otherwise`.
 std::string token_in(const ByteWindow& b, std::span<const std::string_view> tokens, std::string otherwise = {}) {
@@ -55,7 +54,8 @@ RomMetadata orbis_executable(const DetectorInput& d, const OrbisBinaryInfo& info
     const std::string prefix = info.is_ps5 ? "PS5" : "PS4";
     std::string format;
     if (info.is_self) {
-        format = prefix + (info.retail_encrypted ? " Signed SELF (Retail Encrypted)" : " Decrypted SELF (fSELF / eboot.bin)");
+        format = prefix +
+                 (info.retail_encrypted ? " Signed SELF (Retail Encrypted)" : " Decrypted SELF (fSELF / eboot.bin)");
     } else {
         format = prefix + " Orbis ELF64 Executable (eboot.bin)";
     }
@@ -87,11 +87,16 @@ RomMetadata param_sfo_file(const DetectorInput& d, const ParamSfoInfo& sfo) {
     }
     const std::string_view id = sfo.title_id;
     ConsoleSystem system = ConsoleSystem::Ps3;
-    if (id.starts_with("CUSA")) system = ConsoleSystem::Ps4;
-    else if (id.starts_with("PPSA")) system = ConsoleSystem::Ps5;
-    else if (id.starts_with("PCS")) system = ConsoleSystem::PsVita;
-    else if (id.starts_with("UL") || id.starts_with("UC")) system = ConsoleSystem::Psp;
-    return d.make(system, sfo.title, sfo.title_id, "PlayStation", "PlayStation Metadata Table (PARAM.SFO)", layout, true);
+    if (id.starts_with("CUSA"))
+        system = ConsoleSystem::Ps4;
+    else if (id.starts_with("PPSA"))
+        system = ConsoleSystem::Ps5;
+    else if (id.starts_with("PCS"))
+        system = ConsoleSystem::PsVita;
+    else if (id.starts_with("UL") || id.starts_with("UC"))
+        system = ConsoleSystem::Psp;
+    return d.make(system, sfo.title, sfo.title_id, "PlayStation", "PlayStation Metadata Table (PARAM.SFO)", layout,
+                  true);
 }
 
 RomMetadata ps5_descriptor(const DetectorInput& d, const Ps5ParamInfo& param) {
@@ -159,8 +164,8 @@ RomMetadata chd_archive(const DetectorInput& d) {
     std::string layout = "Lossless Disc Archive";
     if (logical != 0 && hunk != 0) {
         const double megabytes = std::round(static_cast<double>(logical) / 1048576.0);
-        layout = "CHD v" + decimal(version) + kDot + decimal(static_cast<std::uint64_t>(megabytes)) + " MB logical" + kDot +
-                 (compressors.empty() ? decimal(hunk) + " B/hunk" : compressors);
+        layout = "CHD v" + decimal(version) + kDot + decimal(static_cast<std::uint64_t>(megabytes)) + " MB logical" +
+                 kDot + (compressors.empty() ? decimal(hunk) + " B/hunk" : compressors);
     }
     const std::uint64_t size_for_system = logical == 0 ? d.file_size : logical;
     return d.make(size_for_system >= 850000001 ? ConsoleSystem::Ps2 : ConsoleSystem::Ps1, {},

@@ -117,8 +117,9 @@ std::vector<IsoDirEntry> parse_directory_records(std::span<const std::uint8_t> e
                     name = name.substr(0, name.find(';'));
                     const auto first_non_space = name.find_first_not_of(" \t\r\n\v\f");
                     const auto last_non_space = name.find_last_not_of(" \t\r\n\v\f");
-                    name = first_non_space == std::string::npos ? std::string()
-                                                                : name.substr(first_non_space, last_non_space - first_non_space + 1);
+                    name = first_non_space == std::string::npos
+                               ? std::string()
+                               : name.substr(first_non_space, last_non_space - first_non_space + 1);
                     entries.push_back(IsoDirEntry{tolvane::text::asciiUppercased(name), *b.u32le(p + 2),
                                                   *b.u32le(p + 10), (*b.u8(p + 25) & 0x2) != 0});
                 }
@@ -181,13 +182,12 @@ std::optional<std::pair<RomMetadata, std::string>> inspect_sony_iso_stream(const
 
     if (const IsoDirEntry* cnf = find_entry(root, "SYSTEM.CNF"); cnf && !cnf->is_dir) {
         const auto bytes = read_extent(file, *layout, file_size, cnf->lba, std::min(cnf->size, kSystemCnfBytes));
-        const auto boot = bytes ? parse_system_cnf(tolvane::text::toValidUtf8(std::string_view(
-                                      reinterpret_cast<const char*>(bytes->data()), bytes->size())))
+        const auto boot = bytes ? parse_system_cnf(tolvane::text::toValidUtf8(
+                                      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())))
                                 : std::nullopt;
         if (boot) {
             const ConsoleSystem system = boot->boot2 ? ConsoleSystem::Ps2 : ConsoleSystem::Ps1;
-            const std::string title =
-                vol.empty() || vol == boot->boot_path ? fallback_title_from_filename(name) : vol;
+            const std::string title = vol.empty() || vol == boot->boot_path ? fallback_title_from_filename(name) : vol;
             std::string note = "Parsed ISO-9660 SYSTEM.CNF -> " + std::string(display_name(system)) + " loader `" +
                                boot->boot_path + "` ready.";
             return std::make_pair(

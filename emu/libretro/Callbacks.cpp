@@ -49,10 +49,8 @@ bool is_accepted_and_ignored(unsigned command) {
     case RETRO_ENVIRONMENT_SET_CORE_OPTIONS_UPDATE_DISPLAY_CALLBACK:
     case RETRO_ENVIRONMENT_SET_MEMORY_MAPS:
     case RETRO_ENVIRONMENT_SET_SUPPORT_ACHIEVEMENTS:
-    case RETRO_ENVIRONMENT_GET_INPUT_BITMASKS:
-        return true;
-    default:
-        return false;
+    case RETRO_ENVIRONMENT_GET_INPUT_BITMASKS: return true;
+    default: return false;
     }
 }
 
@@ -86,15 +84,12 @@ bool set_hw_render(std::unique_lock<std::mutex>& lock, retro_hw_render_callback*
 bool answer_environment(std::unique_lock<std::mutex>& lock, unsigned command, void* data) {
     CallbackState& state = *callback_state();
     switch (command) {
-    case RETRO_ENVIRONMENT_GET_OVERSCAN:
-        return write_to(data, false);
-    case RETRO_ENVIRONMENT_GET_CAN_DUPE:
-        return write_to(data, true);
+    case RETRO_ENVIRONMENT_GET_OVERSCAN: return write_to(data, false);
+    case RETRO_ENVIRONMENT_GET_CAN_DUPE: return write_to(data, true);
     case RETRO_ENVIRONMENT_GET_SYSTEM_DIRECTORY:
     case RETRO_ENVIRONMENT_GET_CORE_ASSETS_DIRECTORY:
         return !state.system_dir.empty() && write_to(data, state.system_dir.c_str());
-    case RETRO_ENVIRONMENT_GET_SAVE_DIRECTORY:
-        return !state.save_dir.empty() && write_to(data, state.save_dir.c_str());
+    case RETRO_ENVIRONMENT_GET_SAVE_DIRECTORY: return !state.save_dir.empty() && write_to(data, state.save_dir.c_str());
     case RETRO_ENVIRONMENT_SET_PIXEL_FORMAT: {
         if (data == nullptr) return false;
         const int format = *static_cast<const int*>(data);
@@ -102,8 +97,7 @@ bool answer_environment(std::unique_lock<std::mutex>& lock, unsigned command, vo
         state.pixel_format = static_cast<std::uint32_t>(format);
         return true;
     }
-    case RETRO_ENVIRONMENT_SET_HW_RENDER:
-        return set_hw_render(lock, static_cast<retro_hw_render_callback*>(data));
+    case RETRO_ENVIRONMENT_SET_HW_RENDER: return set_hw_render(lock, static_cast<retro_hw_render_callback*>(data));
     case RETRO_ENVIRONMENT_GET_VARIABLE: {
         if (data == nullptr) return false;
         auto* variable = static_cast<retro_variable*>(data);
@@ -114,14 +108,11 @@ bool answer_environment(std::unique_lock<std::mutex>& lock, unsigned command, vo
         variable->value = found->second.c_str();
         return true;
     }
-    case RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE:
-        return write_to(data, false);
-    case RETRO_ENVIRONMENT_GET_LIBRETRO_PATH:
-        return write_to(data, state.libretro_path.c_str());
+    case RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE: return write_to(data, false);
+    case RETRO_ENVIRONMENT_GET_LIBRETRO_PATH: return write_to(data, state.libretro_path.c_str());
     case RETRO_ENVIRONMENT_GET_INPUT_DEVICE_CAPABILITIES:
         return write_to(data, std::uint64_t{(1U << RETRO_DEVICE_JOYPAD) | (1U << RETRO_DEVICE_ANALOG)});
-    case RETRO_ENVIRONMENT_GET_LOG_INTERFACE:
-        return write_to(data, retro_log_callback{&cb_log});
+    case RETRO_ENVIRONMENT_GET_LOG_INTERFACE: return write_to(data, retro_log_callback{&cb_log});
     case RETRO_ENVIRONMENT_SET_SYSTEM_AV_INFO: {
         if (data == nullptr) return true;
         const auto& info = *static_cast<const retro_system_av_info*>(data);
@@ -135,22 +126,14 @@ bool answer_environment(std::unique_lock<std::mutex>& lock, unsigned command, vo
     case RETRO_ENVIRONMENT_SET_GEOMETRY:
         if (data != nullptr) grow_fbo_for(state, *static_cast<const retro_game_geometry*>(data));
         return true;
-    case RETRO_ENVIRONMENT_GET_USERNAME:
-        return write_to(data, state.username.c_str());
-    case RETRO_ENVIRONMENT_GET_LANGUAGE:
-        return write_to(data, unsigned{RETRO_LANGUAGE_ENGLISH});
-    case RETRO_ENVIRONMENT_GET_CORE_OPTIONS_VERSION:
-        return write_to(data, 2U);
-    case RETRO_ENVIRONMENT_GET_PREFERRED_HW_RENDER:
-        return write_to(data, unsigned{RETRO_HW_CONTEXT_OPENGL_CORE});
-    case RETRO_ENVIRONMENT_GET_AUDIO_VIDEO_ENABLE:
-        return write_to(data, 3);
-    case RETRO_ENVIRONMENT_GET_FASTFORWARDING:
-        return write_to(data, false);
-    case RETRO_ENVIRONMENT_SET_HW_SHARED_CONTEXT:
-        return false;
-    default:
-        break;
+    case RETRO_ENVIRONMENT_GET_USERNAME: return write_to(data, state.username.c_str());
+    case RETRO_ENVIRONMENT_GET_LANGUAGE: return write_to(data, unsigned{RETRO_LANGUAGE_ENGLISH});
+    case RETRO_ENVIRONMENT_GET_CORE_OPTIONS_VERSION: return write_to(data, 2U);
+    case RETRO_ENVIRONMENT_GET_PREFERRED_HW_RENDER: return write_to(data, unsigned{RETRO_HW_CONTEXT_OPENGL_CORE});
+    case RETRO_ENVIRONMENT_GET_AUDIO_VIDEO_ENABLE: return write_to(data, 3);
+    case RETRO_ENVIRONMENT_GET_FASTFORWARDING: return write_to(data, false);
+    case RETRO_ENVIRONMENT_SET_HW_SHARED_CONTEXT: return false;
+    default: break;
     }
     if (is_accepted_and_ignored(command)) return true;
     if (debug_log_enabled()) {
@@ -200,8 +183,7 @@ void cb_video_refresh(const void* data, unsigned width, unsigned height, std::si
         state->framebuffer.resize(width, height);
         state->frame_ready = true;
         convert_frame_to_rgba(data, width, height, pitch, state->pixel_format, state->framebuffer.pixels().data());
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void cb_audio_sample(std::int16_t left, std::int16_t right) {
@@ -211,8 +193,7 @@ void cb_audio_sample(std::int16_t left, std::int16_t right) {
         if (!state || state->audio.size() >= kAudioQueueLimit) return;
         state->audio.push_back(left);
         state->audio.push_back(right);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 std::size_t cb_audio_batch(const std::int16_t* data, std::size_t frames) {
@@ -225,8 +206,7 @@ std::size_t cb_audio_batch(const std::int16_t* data, std::size_t frames) {
         const std::size_t room = queue.size() < kAudioQueueLimit ? kAudioQueueLimit - queue.size() : 0;
         const std::size_t taken = frames <= room / 2 ? frames * 2 : room;
         queue.insert(queue.end(), data, data + taken);
-    } catch (...) {
-    }
+    } catch (...) {}
     return frames;
 }
 
@@ -253,8 +233,7 @@ std::int16_t cb_input_state(unsigned port, unsigned device, unsigned index, unsi
             return ((pad.buttons >> id) & 1U) != 0 ? std::int16_t{32767} : std::int16_t{0};
         }
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -262,8 +241,7 @@ void cb_log(int level, const char* format, ...) {
     if (!debug_log_enabled() || format == nullptr) return;
     try {
         write_stderr("[libretro L" + decimal(level) + "] " + tolvane::text::toValidUtf8(format));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 std::uintptr_t cb_get_current_framebuffer() {

@@ -1,8 +1,8 @@
 #include "emu/libretro/GlContext.h"
 
+#include <dlfcn.h>
 #include <algorithm>
 #include <cstring>
-#include <dlfcn.h>
 #include <string>
 
 #define EGL_NO_X11
@@ -75,9 +75,9 @@ FailureText resolve(void* library, Function& slot, const char* name) {
     return std::nullopt;
 }
 
-#define ZENTARIS_RESOLVE(library, name)                                        \
-    if (auto failure = resolve(library, api.name, #name)) {                    \
-        return Outcome<GlApi>::failure(*failure);                              \
+#define ZENTARIS_RESOLVE(library, name)                     \
+    if (auto failure = resolve(library, api.name, #name)) { \
+        return Outcome<GlApi>::failure(*failure);           \
     }
 
 // The libraries stay loaded for the rest of the process once opened: the drivers behind them do not
@@ -186,10 +186,20 @@ Outcome<std::unique_ptr<GlContext>> GlContext::create(bool core_profile, bool bo
     gl->context_destroy_ = context_destroy;
     gl->bottom_left_origin_ = bottom_left_origin;
 
-    const EGLint config_attributes[] = {EGL_SURFACE_TYPE, surfaceless ? 0 : EGL_PBUFFER_BIT,
-                                        EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
-                                        EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8,
+    const EGLint config_attributes[] = {EGL_SURFACE_TYPE,
+                                        surfaceless ? 0 : EGL_PBUFFER_BIT,
+                                        EGL_RENDERABLE_TYPE,
+                                        EGL_OPENGL_BIT,
+                                        EGL_RED_SIZE,
+                                        8,
+                                        EGL_GREEN_SIZE,
+                                        8,
+                                        EGL_BLUE_SIZE,
+                                        8,
+                                        EGL_DEPTH_SIZE,
+                                        24,
+                                        EGL_STENCIL_SIZE,
+                                        8,
                                         EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configs = 0;
@@ -198,10 +208,12 @@ Outcome<std::unique_ptr<GlContext>> GlContext::create(bool core_profile, bool bo
         return Result::failure("eglChooseConfig found no configuration for an off-screen OpenGL context");
     }
 
-    const EGLint gl41_core[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 1,
-                                EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    const EGLint gl32_core[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 2,
-                                EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint gl41_core[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           4,       EGL_CONTEXT_MINOR_VERSION, 1, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint gl32_core[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 2, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
                                     EGL_NONE};
     const EGLint* profiles[] = {core_profile ? gl41_core : compatibility, gl32_core};
@@ -249,9 +261,7 @@ void GlContext::make_none_current() const {
     api_->eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
-retro_hw_context_reset_t GlContext::take_context_destroy() {
-    return std::exchange(context_destroy_, nullptr);
-}
+retro_hw_context_reset_t GlContext::take_context_destroy() { return std::exchange(context_destroy_, nullptr); }
 
 void GlContext::ensure_fbo(std::uint32_t width, std::uint32_t height) {
     const std::uint32_t w = std::min(std::max(width, kMinSide), kMaxWidth);

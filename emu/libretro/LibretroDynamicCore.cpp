@@ -70,10 +70,8 @@ unsigned port_device_for(ConsoleSystem system) {
     case ConsoleSystem::N64:
     case ConsoleSystem::GameCube:
     case ConsoleSystem::Wii:
-    case ConsoleSystem::Dreamcast:
-        return RETRO_DEVICE_ANALOG;
-    default:
-        return RETRO_DEVICE_JOYPAD;
+    case ConsoleSystem::Dreamcast: return RETRO_DEVICE_ANALOG;
+    default: return RETRO_DEVICE_JOYPAD;
     }
 }
 
@@ -253,8 +251,7 @@ FailureText LibretroDynamicCore::load_state(std::span<const std::uint8_t> bytes)
     // read past its end, so it never reaches the core.
     const std::size_t needed = entry_.retro_serialize_size();
     if (bytes.size() < needed) {
-        return "State of " + decimal(bytes.size()) + " bytes is shorter than the core's " +
-               decimal(needed) + " bytes";
+        return "State of " + decimal(bytes.size()) + " bytes is shorter than the core's " + decimal(needed) + " bytes";
     }
     if (!entry_.retro_unserialize(bytes.data(), bytes.size())) return "retro_unserialize failed";
     return std::nullopt;

@@ -74,15 +74,9 @@ void convert_frame_to_rgba(const void* source, std::uint32_t width, std::uint32_
                            std::uint32_t pixel_format, std::uint8_t* destination) {
     const auto* bytes = static_cast<const std::uint8_t*>(source);
     switch (pixel_format) {
-    case 1:
-        convert_xrgb8888_rows(bytes, width, height, pitch, destination);
-        break;
-    case 2:
-        convert_16bit_rows(bytes, width, height, pitch, table_rgb565(), destination);
-        break;
-    default:
-        convert_16bit_rows(bytes, width, height, pitch, table_0rgb1555(), destination);
-        break;
+    case 1: convert_xrgb8888_rows(bytes, width, height, pitch, destination); break;
+    case 2: convert_16bit_rows(bytes, width, height, pitch, table_rgb565(), destination); break;
+    default: convert_16bit_rows(bytes, width, height, pitch, table_0rgb1555(), destination); break;
     }
 }
 

@@ -8,9 +8,7 @@ void LibraryCloser::operator()(void* handle) const {
     if (handle != nullptr) dlclose(handle);
 }
 
-LibraryHandle open_library(const char* path) {
-    return LibraryHandle(dlopen(path, RTLD_LAZY | RTLD_LOCAL));
-}
+LibraryHandle open_library(const char* path) { return LibraryHandle(dlopen(path, RTLD_LAZY | RTLD_LOCAL)); }
 
 std::string last_dlerror() {
     const char* message = dlerror();

@@ -22,12 +22,9 @@ const CoreDescriptor* first_available(const registry::CoreRegistry& registry, Co
 
 std::string_view route_of(CoreTier tier) {
     switch (tier) {
-        case CoreTier::BuiltIn:
-            return "tier1_builtin";
-        case CoreTier::Libretro:
-            return "tier2_libretro_dylib";
-        case CoreTier::Standalone:
-            return "tier3_standalone_engine";
+    case CoreTier::BuiltIn: return "tier1_builtin";
+    case CoreTier::Libretro: return "tier2_libretro_dylib";
+    case CoreTier::Standalone: return "tier3_standalone_engine";
     }
     return "tier1_builtin";
 }
@@ -62,7 +59,8 @@ Outcome<BootloaderPlan> resolve_bootloader(const registry::CoreRegistry& registr
     std::vector<CoreTier> order = {CoreTier::BuiltIn, CoreTier::Libretro, CoreTier::Standalone};
     if (system == S::Atari2600) {
         const auto* libretro = first_available(registry, CoreTier::Libretro, system);
-        if (libretro != nullptr && libretro->path) order = {CoreTier::Libretro, CoreTier::BuiltIn, CoreTier::Standalone};
+        if (libretro != nullptr && libretro->path)
+            order = {CoreTier::Libretro, CoreTier::BuiltIn, CoreTier::Standalone};
     }
     for (const CoreTier tier : order) {
         const CoreDescriptor* core = first_available(registry, tier, system);
@@ -70,7 +68,8 @@ Outcome<BootloaderPlan> resolve_bootloader(const registry::CoreRegistry& registr
         plan.launch_route = std::string(route_of(tier));
         plan.engine_id = core->id;
         plan.engine_name = core->name;
-        if (tier != CoreTier::BuiltIn && core->path) plan.engine_path = tolvane::text::toValidUtf8(core->path->native());
+        if (tier != CoreTier::BuiltIn && core->path)
+            plan.engine_path = tolvane::text::toValidUtf8(core->path->native());
         plan.can_boot_now = true;
         return Outcome<BootloaderPlan>::success(std::move(plan));
     }

@@ -29,11 +29,12 @@ HardwareScalingProfile compute_hardware_scaling(S system, std::uint32_t memory_g
         profile.shader_cache_mb = 512;
     } else if (memory_gb <= 31) {
         profile.hardware_tier = "Apple Silicon · " + gb + " GB Unified";
-        profile.recommended_scale = heavy ? "1× Native (720p–1080p)" : is_mid(system) ? "1×–2× (1080p)" : "2×–3× (1080p–1440p)";
-        profile.memory_advisory =
-            tolvane::text::platformWording(
-                heavy ? "16 GB unified RAM is tight for PS4/PS5 shaders; scales automatically to 2×–4× on 32–512 GB Macs."
-                      : "Smooth 60 FPS on this Mac; scales automatically up to 4K on larger Apple Silicon Macs.");
+        profile.recommended_scale = heavy            ? "1× Native (720p–1080p)"
+                                    : is_mid(system) ? "1×–2× (1080p)"
+                                                     : "2×–3× (1080p–1440p)";
+        profile.memory_advisory = tolvane::text::platformWording(
+            heavy ? "16 GB unified RAM is tight for PS4/PS5 shaders; scales automatically to 2×–4× on 32–512 GB Macs."
+                  : "Smooth 60 FPS on this Mac; scales automatically up to 4K on larger Apple Silicon Macs.");
         profile.shader_cache_mb = 1024;
     } else if (memory_gb <= 95) {
         profile.hardware_tier = "Apple Silicon Max · " + gb + " GB Unified";

@@ -8,12 +8,9 @@ namespace zentaris::registry {
 
 std::string_view tier_label(CoreTier tier) {
     switch (tier) {
-        case CoreTier::BuiltIn:
-            return "Built-In Native";
-        case CoreTier::Libretro:
-            return "Libretro Dynamic (.so)";
-        case CoreTier::Standalone:
-            return "Standalone Native Bridge";
+    case CoreTier::BuiltIn: return "Built-In Native";
+    case CoreTier::Libretro: return "Libretro Dynamic (.so)";
+    case CoreTier::Standalone: return "Standalone Native Bridge";
     }
     return "Built-In Native";
 }
@@ -68,9 +65,9 @@ std::string CoreDescriptor::to_json() const {
 
 namespace {
 
-CoreDescriptor make_desc(std::string_view prefix, std::string_view key, std::string_view name,
-                         std::string_view version, CoreTier tier, std::vector<ConsoleSystem> systems,
-                         std::vector<std::string> extensions, std::string_view source) {
+CoreDescriptor make_desc(std::string_view prefix, std::string_view key, std::string_view name, std::string_view version,
+                         CoreTier tier, std::vector<ConsoleSystem> systems, std::vector<std::string> extensions,
+                         std::string_view source) {
     CoreDescriptor desc;
     desc.id = std::string(prefix) + std::string(key);
     desc.name = std::string(name);
@@ -86,8 +83,8 @@ CoreDescriptor make_desc(std::string_view prefix, std::string_view key, std::str
 
 CoreDescriptor libretro_desc(std::string_view key, std::string_view name, std::vector<ConsoleSystem> systems,
                              std::vector<std::string> extensions, std::string_view source) {
-    return make_desc("libretro:", key, name, "dynamic", CoreTier::Libretro, std::move(systems),
-                     std::move(extensions), source);
+    return make_desc("libretro:", key, name, "dynamic", CoreTier::Libretro, std::move(systems), std::move(extensions),
+                     source);
 }
 
 CoreDescriptor standalone_desc(std::string_view key, std::string_view name, std::vector<ConsoleSystem> systems,

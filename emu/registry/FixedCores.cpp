@@ -74,8 +74,7 @@ std::vector<CoreDescriptor> fixed_cores() {
     lr("mesen", "Mesen2 (NES/SNES/GB/PCE)", {S::Nes, S::Snes, S::Pce}, {"nes", "sfc", "pce"}, "SourMesen/Mesen2");
     lr("mupen64plus_next", "Mupen64Plus-Next (N64)", {S::N64}, {"z64", "v64", "n64"},
        "libretro/mupen64plus-libretro-nx");
-    lr("dolphin", "Dolphin (GameCube & Wii)", {S::GameCube, S::Wii}, {"gcm", "iso", "wbfs", "rvz"},
-       "libretro/dolphin");
+    lr("dolphin", "Dolphin (GameCube & Wii)", {S::GameCube, S::Wii}, {"gcm", "iso", "wbfs", "rvz"}, "libretro/dolphin");
     lr("mgba", "mGBA (GBA / GB / GBC)", {S::Gba, S::Gb, S::Gbc}, {"gba", "gb", "gbc"}, "libretro/mgba");
     lr("sameboy", "SameBoy (GB / GBC)", {S::Gb, S::Gbc}, {"gb", "gbc"}, "libretro/SameBoy");
     lr("melonds", "melonDS (Nintendo DS / DSi)", {S::Nds}, {"nds", "dsi"}, "libretro/melonDS");
@@ -104,8 +103,7 @@ std::vector<CoreDescriptor> fixed_cores() {
     };
     sa("jgenesis", "jgenesis (Native · 11 Systems · GPL-3.0 Companion)",
        {S::Genesis, S::SegaCd, S::Sega32x, S::Sms, S::Gg, S::Nes, S::Snes, S::Gb, S::Gbc, S::Gba, S::Pce},
-       {"md", "gen", "sms", "gg", "32x", "sfc", "nes", "gb", "gbc", "gba", "pce", "cue", "chd"},
-       "jsgroth/jgenesis");
+       {"md", "gen", "sms", "gg", "32x", "sfc", "nes", "gb", "gbc", "gba", "pce", "cue", "chd"}, "jsgroth/jgenesis");
     sa("gecko", "gecko (Native · GC/Wii Cranelift + Metal · GPL-3.0)", {S::GameCube, S::Wii},
        {"iso", "gcm", "rvz", "wbfs"}, "zentaris-engines/gecko");
     sa("starpsx", "StarPSX (Native · PS1 · GPL-3.0 Companion)", {S::Ps1}, {"cue", "bin", "chd"},

@@ -55,7 +55,8 @@ public:
     bool u32(std::uint32_t& value) {
         if (data_.size() < 4) return false;
         value = 0;
-        for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(static_cast<unsigned char>(data_[i])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(data_[i])) << (8 * i);
         data_.remove_prefix(4);
         return true;
     }
@@ -144,7 +145,8 @@ Result probe_core_isolated(const std::filesystem::path& core_file, std::chrono::
     bool timed_out = false;
     char buffer[4096];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timed_out = true;
             break;
@@ -164,8 +166,7 @@ Result probe_core_isolated(const std::filesystem::path& core_file, std::chrono::
     ::close(fds[0]);
     if (timed_out) ::kill(child, SIGKILL);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (timed_out) return Result::failure("The core probe did not finish in time");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Result::failure("The core could not be loaded safely");
     return decode(answer);

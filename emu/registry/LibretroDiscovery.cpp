@@ -26,11 +26,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kAliases 
 
 using S = ConsoleSystem;
 constexpr std::array<std::pair<std::string_view, ConsoleSystem>, 27> kExtensionSystems = {{
-    {"gb", S::Gb},       {"gbc", S::Gbc},      {"gba", S::Gba},     {"nes", S::Nes},     {"sfc", S::Snes},
-    {"smc", S::Snes},    {"z64", S::N64},      {"v64", S::N64},     {"n64", S::N64},     {"gcm", S::GameCube},
-    {"rvz", S::GameCube}, {"wbfs", S::Wii},    {"nds", S::Nds},     {"3ds", S::N3ds},    {"cci", S::N3ds},
-    {"md", S::Genesis},  {"gen", S::Genesis},  {"smd", S::Genesis}, {"sms", S::Sms},     {"gg", S::Gg},
-    {"32x", S::Sega32x}, {"gdi", S::Dreamcast}, {"cdi", S::Dreamcast}, {"pbp", S::Ps1}, {"cso", S::Psp},
+    {"gb", S::Gb},         {"gbc", S::Gbc},       {"gba", S::Gba},       {"nes", S::Nes},  {"sfc", S::Snes},
+    {"smc", S::Snes},      {"z64", S::N64},       {"v64", S::N64},       {"n64", S::N64},  {"gcm", S::GameCube},
+    {"rvz", S::GameCube},  {"wbfs", S::Wii},      {"nds", S::Nds},       {"3ds", S::N3ds}, {"cci", S::N3ds},
+    {"md", S::Genesis},    {"gen", S::Genesis},   {"smd", S::Genesis},   {"sms", S::Sms},  {"gg", S::Gg},
+    {"32x", S::Sega32x},   {"gdi", S::Dreamcast}, {"cdi", S::Dreamcast}, {"pbp", S::Ps1},  {"cso", S::Psp},
     {"a26", S::Atari2600}, {"pce", S::Pce},
 }};
 

@@ -27,7 +27,7 @@ static int checks = 0;
 /* Makes a private home folder from the mkdtemp template `home` with a data folder in it, stored in `data`,
  * and points HOME, XDG_DATA_HOME and XDG_CONFIG_HOME there. False when the folder cannot be made. Needs
  * _POSIX_C_SOURCE 200809L before the first include. */
-static inline int use_temporary_home(char *home, char *data, size_t size) {
+static inline int use_temporary_home(char* home, char* data, size_t size) {
     if (mkdtemp(home) == NULL) return 0;
     snprintf(data, size, "%s/data", home);
     mkdir(data, 0700);
@@ -39,13 +39,13 @@ static inline int use_temporary_home(char *home, char *data, size_t size) {
 
 /* Writes the executable `name` into the emulation library's Engines folder under the data folder `data`,
  * making the folders it needs, and stores its path in `program`. False when it cannot be written. */
-static inline int install_engine(const char *data, const char *name, const char *contents, char *program, size_t size) {
+static inline int install_engine(const char* data, const char* name, const char* contents, char* program, size_t size) {
     snprintf(program, size, "%s/Zentaris", data);
     mkdir(program, 0700);
     snprintf(program, size, "%s/Zentaris/Engines", data);
     mkdir(program, 0700);
     snprintf(program, size, "%s/Zentaris/Engines/%s", data, name);
-    FILE *file = fopen(program, "w");
+    FILE* file = fopen(program, "w");
     CHECK(file != NULL, "cannot write %s", program);
     if (file == NULL) return 0;
     fputs(contents, file);

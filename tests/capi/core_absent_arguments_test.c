@@ -9,7 +9,7 @@
 static int failures = 0;
 static int checks = 0;
 
-static void expect(int condition, const char *what, const char *variant) {
+static void expect(int condition, const char* what, const char* variant) {
     checks++;
     if (!condition) {
         fprintf(stderr, "%s with %s\n", what, variant);
@@ -18,19 +18,19 @@ static void expect(int condition, const char *what, const char *variant) {
 }
 
 /* Frees `text` and reports whether it was present. */
-static int present(char *text) {
+static int present(char* text) {
     int result = text != NULL;
     tolvane_string_free(text);
     return result;
 }
 
-static int contains(char *text, const char *needle) {
+static int contains(char* text, const char* needle) {
     int result = text != NULL && strstr(text, needle) != NULL;
     tolvane_string_free(text);
     return result;
 }
 
-static void exercise(const char *absent, const char *variant) {
+static void exercise(const char* absent, const char* variant) {
     /* Texts that stand for the empty text or a listed default. */
     expect(present(tolvane_patch_bottle_config(absent, true, false, false)), "patch_bottle_config", variant);
     expect(present(tolvane_read_bottle_hud_json(absent)), "read_bottle_hud_json", variant);
@@ -82,10 +82,10 @@ int main(void) {
     expect(!tolvane_is_private_ipv6_bytes(NULL, 16), "is_private_ipv6_bytes", "a null pointer");
 
     /* Functions without text arguments. */
-    char *version = tolvane_core_version();
+    char* version = tolvane_core_version();
     expect(version != NULL && strcmp(version, "8.0.0") == 0, "core_version", "no arguments");
     tolvane_string_free(version);
-    char *code = tolvane_token_generate();
+    char* code = tolvane_token_generate();
     expect(code == NULL || strlen(code) == 6, "token_generate", "no arguments");
     tolvane_string_free(code);
     tolvane_string_free(tolvane_pairing_status_message(true, false, 0, false));

@@ -8,7 +8,7 @@
 static int failures = 0;
 static int checks = 0;
 
-static void check(int condition, const char *what) {
+static void check(int condition, const char* what) {
     checks++;
     if (!condition) {
         fprintf(stderr, "FAILED: %s\n", what);
@@ -17,7 +17,7 @@ static void check(int condition, const char *what) {
 }
 
 /* Checks a returned text against the expected one (NULL for none) and frees it. */
-static void check_text(char *text, const char *expected, const char *what) {
+static void check_text(char* text, const char* expected, const char* what) {
     if (expected == NULL) {
         check(text == NULL, what);
     } else {
@@ -27,10 +27,10 @@ static void check_text(char *text, const char *expected, const char *what) {
     tolvane_string_free(text);
 }
 
-static const uint8_t *bytes(const char *text) { return (const uint8_t *)text; }
+static const uint8_t* bytes(const char* text) { return (const uint8_t*)text; }
 
 int main(void) {
-    const char *request = "post /launch?appid=730 HTTP/1.1\r\nX-Tolvane-Token: 123456\r\n\r\n";
+    const char* request = "post /launch?appid=730 HTTP/1.1\r\nX-Tolvane-Token: 123456\r\n\r\n";
     check(tolvane_bridge_has_complete_headers(bytes(request), strlen(request)), "complete head");
     check(!tolvane_bridge_has_complete_headers(bytes(request), 10), "partial head");
     check(!tolvane_bridge_has_complete_headers(NULL, 4), "null buffer");
@@ -38,14 +38,14 @@ int main(void) {
                "{\"method\":\"POST\",\"path\":\"/launch?appid=730\",\"route\":\"launch\",\"pairingToken\":\"123456\","
                "\"requestedAppID\":730,\"headers\":{\"x-tolvane-token\":\"123456\"},\"bodyText\":\"\"}",
                "request document");
-    const char *tabbed = "GET\t/tolvane.json\tHTTP/1.1\r\n\r\n";
+    const char* tabbed = "GET\t/tolvane.json\tHTTP/1.1\r\n\r\n";
     check_text(tolvane_bridge_parse_request_json(bytes(tabbed), strlen(tabbed)),
                "{\"method\":\"GET\",\"path\":\"/tolvane.json\",\"route\":\"snapshot\",\"pairingToken\":\"\","
                "\"requestedAppID\":null,\"headers\":{},\"bodyText\":\"\"}",
                "tab-separated request line");
-    const char *short_body = "POST /launch HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc";
+    const char* short_body = "POST /launch HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc";
     check_text(tolvane_bridge_parse_request_json(bytes(short_body), strlen(short_body)), NULL, "short body");
-    const char *chunked = "POST /launch HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n";
+    const char* chunked = "POST /launch HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n";
     check_text(tolvane_bridge_parse_request_json(bytes(chunked), strlen(chunked)), NULL, "chunked request");
     check_text(tolvane_bridge_parse_request_json(NULL, 0), NULL, "null request");
 
@@ -76,7 +76,7 @@ int main(void) {
     check(tolvane_is_private_ipv4_bytes(v4, 4) && !tolvane_is_private_ipv4_bytes(v6, 16), "IPv4 bytes");
     check(tolvane_is_private_ipv6_bytes(v6, 16) && !tolvane_is_private_ipv6_bytes(v4, 4), "IPv6 bytes");
 
-    char *code = tolvane_token_generate();
+    char* code = tolvane_token_generate();
     check(code != NULL && tolvane_token_is_valid(code), "generated code is six digits");
     check(tolvane_token_matches(code, code), "a code matches itself");
     tolvane_string_free(code);
@@ -92,7 +92,8 @@ int main(void) {
                "Pairing code expired or wrong (3 attempts left). Update it from the Tolvane menu on the Linux machine.",
                "counted pairing line");
     check_text(tolvane_pairing_status_message(true, false, 3, false),
-               "Pairing code expired or wrong. Update it from the Tolvane menu on the Linux machine.", "uncounted pairing line");
+               "Pairing code expired or wrong. Update it from the Tolvane menu on the Linux machine.",
+               "uncounted pairing line");
     check_text(tolvane_pairing_status_message(false, false, 3, true), NULL, "nothing to say");
 
     check_text(tolvane_streaming_status_json(true, true, true, "", "100.64.0.2"),

@@ -8,7 +8,7 @@ static int failures = 0;
 static int checks = 0;
 
 /* Takes ownership of `text`; checks that it holds `part` (or is null when `part` is null). */
-static void expect_contains(const char *what, char *text, const char *part) {
+static void expect_contains(const char* what, char* text, const char* part) {
     checks++;
     int ok = part == NULL ? text == NULL : (text != NULL && strstr(text, part) != NULL);
     if (!ok) {
@@ -34,8 +34,8 @@ int main(void) {
                     tolvane_patch_rdr2_xml_json(xml, invalid_utf8, NULL, NULL, 0, 0), "value=\\\"1920\\\"");
     expect_contains("xml: zero width passes no size", tolvane_patch_rdr2_xml_json(xml, NULL, NULL, NULL, 0, 900),
                     "\"screenNote\":null");
-    expect_contains("xml: negative height passes no size",
-                    tolvane_patch_rdr2_xml_json(xml, NULL, NULL, NULL, 1512, -1), "\"screenNote\":null");
+    expect_contains("xml: negative height passes no size", tolvane_patch_rdr2_xml_json(xml, NULL, NULL, NULL, 1512, -1),
+                    "\"screenNote\":null");
     expect_contains("xml: full-screen size", tolvane_patch_rdr2_xml_json(xml, NULL, NULL, NULL, 1512, 982),
                     "\"screenNote\":\"full screen 1512x982 points, FSR Balanced\"");
 

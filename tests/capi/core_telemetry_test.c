@@ -8,7 +8,7 @@
 static int failures = 0;
 static int checks = 0;
 
-static void check(int condition, const char *what) {
+static void check(int condition, const char* what) {
     checks++;
     if (!condition) {
         fprintf(stderr, "FAILED: %s\n", what);
@@ -16,10 +16,10 @@ static void check(int condition, const char *what) {
     }
 }
 
-static char *hud_log(int lines, const char *frame_time) {
-    const char *prefix = "game: metal-HUD: 0,0,0,";
+static char* hud_log(int lines, const char* frame_time) {
+    const char* prefix = "game: metal-HUD: 0,0,0,";
     const size_t line_length = strlen(prefix) + strlen(frame_time) + 3;
-    char *log = malloc((size_t)lines * line_length + 1);
+    char* log = malloc((size_t)lines * line_length + 1);
     log[0] = '\0';
     for (int i = 0; i < lines; i++) {
         strcat(log, prefix);
@@ -30,8 +30,8 @@ static char *hud_log(int lines, const char *frame_time) {
 }
 
 int main(void) {
-    char *log = hud_log(80, "16.0");
-    char *document = tolvane_parse_telemetry_json(log, 1700000000.25);
+    char* log = hud_log(80, "16.0");
+    char* document = tolvane_parse_telemetry_json(log, 1700000000.25);
     check(document != NULL, "80 HUD lines give a summary");
     if (document != NULL) {
         check(strncmp(document, "{\"averageFPS\":62.5,\"medianFPS\":62.5,", 36) == 0, "summary starts with the rates");

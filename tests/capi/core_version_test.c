@@ -7,8 +7,8 @@
 int main(void) {
     int failures = 0;
 
-    char *first = tolvane_core_version();
-    char *second = tolvane_core_version();
+    char* first = tolvane_core_version();
+    char* second = tolvane_core_version();
     if (first == NULL || strcmp(first, "8.0.0") != 0) {
         fprintf(stderr, "tolvane_core_version gave %s\n", first ? first : "(null)");
         failures++;

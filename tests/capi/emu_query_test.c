@@ -1,23 +1,22 @@
 /* The catalogue queries of the emulation library, called from C in a temporary home folder. */
 #define _POSIX_C_SOURCE 200809L
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "emu/capi/zentaris.h"
 #include "tests/capi/capi_test_support.h"
 
-
 static const char xemu_missing[] =
     "\"id\":\"standalone:xemu\",\"name\":\"xemu (Original Xbox)\",\"version\":\"native\","
     "\"tier\":\"Standalone Native Bridge\",\"systems\":[\"xbox\"],\"extensions\":[\"iso\",\"xiso\",\"xbe\"],"
     "\"available_now\":false,\"path\":null";
 
-static void test_catalogue_and_refresh(const char *home) {
-    char *catalogue = zentaris_catalog_json();
+static void test_catalogue_and_refresh(const char* home) {
+    char* catalogue = zentaris_catalog_json();
     CHECK(catalogue != NULL, "catalogue is null");
     if (catalogue == NULL) return;
     CHECK(strncmp(catalogue, "{\"engine\":\"Zentaris Core\",\"version\":\"1.0.0\",\"total_systems\":33,", 63) == 0,
@@ -37,7 +36,7 @@ static void test_catalogue_and_refresh(const char *home) {
     CHECK(catalogue != NULL && strstr(catalogue, xemu_missing) != NULL, "cache changed before a refresh");
     zentaris_free_string(catalogue);
 
-    char *refreshed = zentaris_refresh_catalog_json();
+    char* refreshed = zentaris_refresh_catalog_json();
     char found[1300];
     snprintf(found, sizeof found, "\"available_now\":true,\"path\":\"%s\",\"source_repo\"", program);
     CHECK(refreshed != NULL && strstr(refreshed, found) != NULL, "refresh misses %s", found);
@@ -47,12 +46,13 @@ static void test_catalogue_and_refresh(const char *home) {
     zentaris_free_string(catalogue);
 }
 
-static void test_boot_plan(const char *home) {
-    char *plan = zentaris_resolve_bootloader_json(NULL, 16, true);
+static void test_boot_plan(const char* home) {
+    char* plan = zentaris_resolve_bootloader_json(NULL, 16, true);
     CHECK(plan != NULL && strcmp(plan, "{\"error\":\"null path\"}") == 0, "null path gave %s", plan ? plan : "(null)");
     zentaris_free_string(plan);
     plan = zentaris_resolve_bootloader_json("\xff\xfe", 16, true);
-    CHECK(plan != NULL && strcmp(plan, "{\"error\":\"null path\"}") == 0, "invalid text gave %s", plan ? plan : "(null)");
+    CHECK(plan != NULL && strcmp(plan, "{\"error\":\"null path\"}") == 0, "invalid text gave %s",
+          plan ? plan : "(null)");
     zentaris_free_string(plan);
 
     char missing[512];
@@ -64,7 +64,7 @@ static void test_boot_plan(const char *home) {
 
     char game[512];
     snprintf(game, sizeof game, "%s/game.nes", home);
-    FILE *file = fopen(game, "wb");
+    FILE* file = fopen(game, "wb");
     CHECK(file != NULL, "cannot write %s", game);
     if (file == NULL) return;
     static const unsigned char header[16] = {'N', 'E', 'S', 0x1a, 1, 1};
@@ -73,20 +73,21 @@ static void test_boot_plan(const char *home) {
     fclose(file);
     plan = zentaris_resolve_bootloader_json(game, 16, true);
     CHECK(plan != NULL && strncmp(plan, "{\"system_id\":\"nes\",", 19) == 0, "plan starts %s", plan ? plan : "(null)");
-    CHECK(plan != NULL && strstr(plan, "\"launch_route\":\"tier1_builtin\",\"can_boot_now\":true,"
-                                       "\"engine_id\":\"zentaris-builtin-nes\",") != NULL,
+    CHECK(plan != NULL && strstr(plan,
+                                 "\"launch_route\":\"tier1_builtin\",\"can_boot_now\":true,"
+                                 "\"engine_id\":\"zentaris-builtin-nes\",") != NULL,
           "plan %s", plan ? plan : "(null)");
     zentaris_free_string(plan);
     remove(game);
 }
 
-static void expect_document(char *document, const char *expected, const char *what) {
+static void expect_document(char* document, const char* expected, const char* what) {
     CHECK(document != NULL && strcmp(document, expected) == 0, "%s gave %s, want %s", what,
           document ? document : "(null)", expected);
     zentaris_free_string(document);
 }
 
-static void test_open_file(const char *home) {
+static void test_open_file(const char* home) {
     char message[8] = "x";
     CHECK(zentaris_session_open_file(NULL, message, sizeof message) == NULL, "null path opened");
     CHECK(strcmp(message, "ROM pat") == 0, "message %s", message);
@@ -97,8 +98,8 @@ static void test_open_file(const char *home) {
     CHECK(strncmp(full, "Failed to inspect game: ", 24) == 0, "message %s", full);
 }
 
-static void test_missing_and_malformed_arguments(const char *home) {
-    const char *invalid = "\xc3\x28";
+static void test_missing_and_malformed_arguments(const char* home) {
+    const char* invalid = "\xc3\x28";
     expect_document(zentaris_inspect_file_json(NULL), "{\"error\":\"null path\"}", "inspect null");
     expect_document(zentaris_inspect_file_json(invalid), "{\"error\":\"null path\"}", "inspect invalid");
     expect_document(zentaris_probe_libretro_json(NULL), "{\"error\":\"null dylib path\"}", "probe null");
@@ -107,25 +108,26 @@ static void test_missing_and_malformed_arguments(const char *home) {
                     "scan null");
     expect_document(zentaris_scan_folder_json(invalid, 4, 256),
                     "{\"error\":\"null root path\",\"count\":0,\"items\":[]}", "scan invalid");
-    expect_document(zentaris_detect_archive_json(NULL), "{\"format\":\"unknown\",\"is_archive\":false}", "archive null");
+    expect_document(zentaris_detect_archive_json(NULL), "{\"format\":\"unknown\",\"is_archive\":false}",
+                    "archive null");
     expect_document(zentaris_detect_archive_json(invalid), "{\"format\":\"unknown\",\"is_archive\":false}",
                     "archive invalid");
 
     /* A file of garbage is no core: the probe answers with an error and this process goes on. */
     char garbage[512];
     snprintf(garbage, sizeof garbage, "%s/garbage_libretro.so", home);
-    FILE *file = fopen(garbage, "wb");
+    FILE* file = fopen(garbage, "wb");
     CHECK(file != NULL, "cannot write %s", garbage);
     if (file == NULL) return;
     for (int i = 0; i < 4096; i++) fputc((i * 7919) & 0xff, file);
     fclose(file);
-    char *probe = zentaris_probe_libretro_json(garbage);
+    char* probe = zentaris_probe_libretro_json(garbage);
     CHECK(probe != NULL && strncmp(probe, "{\"error\":", 9) == 0, "garbage probe gave %s", probe ? probe : "(null)");
     zentaris_free_string(probe);
     remove(garbage);
 
-    const char *mgba = "/usr/lib/x86_64-linux-gnu/libretro/mgba_libretro.so";
-    FILE *installed = fopen(mgba, "rb");
+    const char* mgba = "/usr/lib/x86_64-linux-gnu/libretro/mgba_libretro.so";
+    FILE* installed = fopen(mgba, "rb");
     if (installed != NULL) {
         fclose(installed);
         probe = zentaris_probe_libretro_json(mgba);
@@ -138,7 +140,7 @@ static void test_missing_and_malformed_arguments(const char *home) {
 
     char missing[512];
     snprintf(missing, sizeof missing, "%s/absent.gb", home);
-    char *inspected = zentaris_inspect_file_json(missing);
+    char* inspected = zentaris_inspect_file_json(missing);
     CHECK(inspected != NULL && strncmp(inspected, "{\"error\":\"", 10) == 0, "inspect missing gave %s",
           inspected ? inspected : "(null)");
     zentaris_free_string(inspected);
@@ -146,7 +148,7 @@ static void test_missing_and_malformed_arguments(const char *home) {
 
 /* A named pipe has no size and cannot be positioned: the detection judges what one read returns. The test
  * holds the pipe open for writing, so the library's open and read never wait. */
-static void test_archive_in_a_pipe(const char *home) {
+static void test_archive_in_a_pipe(const char* home) {
     char pipe_path[512];
     snprintf(pipe_path, sizeof pipe_path, "%s/stream.iso", home);
     CHECK(mkfifo(pipe_path, 0600) == 0, "cannot make %s", pipe_path);
@@ -173,7 +175,7 @@ int main(void) {
     test_archive_in_a_pipe(home);
     test_open_file(home);
 
-    const char *made[] = {"data/Zentaris/Engines/xemu", "data/Zentaris/Engines", "data/Zentaris", "data", ""};
+    const char* made[] = {"data/Zentaris/Engines/xemu", "data/Zentaris/Engines", "data/Zentaris", "data", ""};
     for (size_t i = 0; i < sizeof made / sizeof made[0]; i++) {
         char path[512];
         snprintf(path, sizeof path, "%s/%s", home, made[i]);

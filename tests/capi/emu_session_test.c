@@ -6,8 +6,7 @@
 #include "emu/capi/zentaris.h"
 #include "tests/capi/capi_test_support.h"
 
-
-static void expect_document(char *document, const char *expected) {
+static void expect_document(char* document, const char* expected) {
     CHECK(document != NULL && strcmp(document, expected) == 0, "got %s\nwant %s", document ? document : "(null)",
           expected);
     zentaris_free_string(document);
@@ -26,7 +25,7 @@ static void test_version(void) {
 static void test_demo_keys(void) {
     char message[128];
 
-    ZentarisSession *gb = zentaris_session_open_demo(NULL, message, sizeof message);
+    ZentarisSession* gb = zentaris_session_open_demo(NULL, message, sizeof message);
     CHECK(gb != NULL, "a missing key opens the Game Boy demo");
     expect_document(zentaris_session_info_json(gb),
                     "{\"core_id\":\"zentaris-builtin-gameboy\",\"system_id\":\"gb\","
@@ -34,11 +33,11 @@ static void test_demo_keys(void) {
                     "\"width\":160,\"height\":144,\"fps\":59.7275,\"frames\":0}");
     zentaris_session_close(gb);
 
-    ZentarisSession *invalid = zentaris_session_open_demo("\xC3\x28", message, sizeof message);
+    ZentarisSession* invalid = zentaris_session_open_demo("\xC3\x28", message, sizeof message);
     CHECK(invalid != NULL && zentaris_session_width(invalid) == 160, "invalid UTF-8 counts as missing");
     zentaris_session_close(invalid);
 
-    ZentarisSession *nes = zentaris_session_open_demo("NES", message, sizeof message);
+    ZentarisSession* nes = zentaris_session_open_demo("NES", message, sizeof message);
     CHECK(nes != NULL, "NES opens the NES demo");
     zentaris_session_step_frame(nes);
     CHECK(zentaris_session_step_frame_ex(nes), "built-in cores report every frame as changed");
@@ -48,7 +47,7 @@ static void test_demo_keys(void) {
                     "\"width\":256,\"height\":240,\"fps\":60.0988,\"frames\":2}");
     zentaris_session_close(nes);
 
-    ZentarisSession *chip8 = zentaris_session_open_demo("ChIp8", message, sizeof message);
+    ZentarisSession* chip8 = zentaris_session_open_demo("ChIp8", message, sizeof message);
     CHECK(chip8 != NULL, "keys are compared without ASCII case");
     expect_document(zentaris_session_info_json(chip8),
                     "{\"core_id\":\"zentaris-builtin-chip8\",\"system_id\":\"chip8\","
@@ -57,11 +56,11 @@ static void test_demo_keys(void) {
     CHECK(zentaris_session_fps(chip8) == 60.0, "fps");
     zentaris_session_close(chip8);
 
-    const char *atari_keys[] = {"a26", "VCS", "atari2600"};
+    const char* atari_keys[] = {"a26", "VCS", "atari2600"};
     for (int k = 0; k < 3; k++) {
-        ZentarisSession *atari = zentaris_session_open_demo(atari_keys[k], message, sizeof message);
+        ZentarisSession* atari = zentaris_session_open_demo(atari_keys[k], message, sizeof message);
         CHECK(atari != NULL, "%s opens the Atari 2600 demo", atari_keys[k]);
-        char *info = zentaris_session_info_json(atari);
+        char* info = zentaris_session_info_json(atari);
         CHECK(info != NULL && strstr(info, "\"system_id\":\"atari2600\"") != NULL &&
                   strstr(info, "\"title\":\"Zentaris Atari 2600 Demo\"") != NULL &&
                   strstr(info, "\"fps\":59.9400,") != NULL,
@@ -72,7 +71,7 @@ static void test_demo_keys(void) {
 }
 
 static void test_unknown_key_messages(void) {
-    const char *expected = "No built-in demo for `psx` (choose gb, nes, atari2600, or chip8)";
+    const char* expected = "No built-in demo for `psx` (choose gb, nes, atari2600, or chip8)";
     char message[128];
     memset(message, 'x', sizeof message);
     CHECK(zentaris_session_open_demo("PSX", message, sizeof message) == NULL, "psx has no demo");
@@ -117,14 +116,14 @@ static void test_null_session(void) {
 }
 
 static void test_frames_and_copies(void) {
-    ZentarisSession *session = zentaris_session_open_demo("chip8", NULL, 0);
+    ZentarisSession* session = zentaris_session_open_demo("chip8", NULL, 0);
     CHECK(session != NULL, "chip8 demo");
     for (int frame = 0; frame < 30; frame++) zentaris_session_step_frame(session);
     CHECK(zentaris_session_frame_count(session) == 30, "frame count");
     CHECK(zentaris_session_sample_rate(session) == 44100.0, "sample rate");
 
     const size_t bytes = (size_t)zentaris_session_width(session) * zentaris_session_height(session) * 4;
-    uint8_t *picture = malloc(bytes + 64);
+    uint8_t* picture = malloc(bytes + 64);
     memset(picture, 0xAA, bytes + 64);
     CHECK(zentaris_session_copy_rgba(session, picture, 10) == 10 && picture[10] == 0xAA, "a small destination");
     CHECK(zentaris_session_copy_rgba(session, picture, bytes + 64) == bytes && picture[bytes] == 0xAA,
@@ -144,12 +143,12 @@ static void test_frames_and_copies(void) {
 }
 
 static void test_state_round_trip(void) {
-    ZentarisSession *session = zentaris_session_open_demo("nes", NULL, 0);
+    ZentarisSession* session = zentaris_session_open_demo("nes", NULL, 0);
     for (int frame = 0; frame < 10; frame++) zentaris_session_step_frame(session);
     size_t length = 0;
-    uint8_t *state = zentaris_session_save_state(session, &length);
+    uint8_t* state = zentaris_session_save_state(session, &length);
     CHECK(state != NULL && length > 4400 && memcmp(state, "ZTNE", 4) == 0, "NES state, %zu bytes", length);
-    uint8_t *unmeasured = zentaris_session_save_state(session, NULL);
+    uint8_t* unmeasured = zentaris_session_save_state(session, NULL);
     CHECK(unmeasured != NULL, "the length pointer may be null");
     zentaris_free_bytes(unmeasured, length);
 
@@ -167,7 +166,7 @@ static void test_state_round_trip(void) {
     zentaris_session_copy_rgba(session, after, sizeof after);
     CHECK(memcmp(before, after, sizeof before) == 0, "the frame after loading repeats the frame after saving");
 
-    ZentarisSession *chip8 = zentaris_session_open_demo("chip8", NULL, 0);
+    ZentarisSession* chip8 = zentaris_session_open_demo("chip8", NULL, 0);
     CHECK(!zentaris_session_load_state(chip8, state, length), "a NES state is refused by the CHIP-8 core");
     zentaris_session_close(chip8);
 

@@ -1,9 +1,9 @@
 // Runs the Qt Quick tests of one folder with the project's QML modules on the import path. Any warning printed
 // while the tests run fails the run: a QML warning is a defect even when every assertion holds.
 #include <QByteArray>
-#include <QQmlEngine>
 #include <QDir>
 #include <QFile>
+#include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 #include <atomic>
@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     // Qt warns when the runtime folder is missing; a private one keeps that out of the count.
     QTemporaryDir runtimeDir;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
-        QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(runtimeDir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     }
     defaultHandler = qInstallMessageHandler(countWarnings);

@@ -16,7 +16,8 @@ public:
     NamedPipe(const std::filesystem::path& path, std::string_view bytes) : path_(path) {
         if (::mkfifo(path.c_str(), 0600) != 0) return;
         descriptor_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor_ >= 0 && ::write(descriptor_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        if (descriptor_ >= 0 &&
+            ::write(descriptor_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
             ::close(descriptor_);
             descriptor_ = -1;
         }

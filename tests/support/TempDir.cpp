@@ -1,9 +1,9 @@
 #include "tests/support/TempDir.h"
 
+#include <stdlib.h>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <stdlib.h>
 
 namespace tolvane::testing {
 

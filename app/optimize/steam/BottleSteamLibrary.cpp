@@ -48,14 +48,15 @@ std::vector<Library> libraryList(const SteamLibraryPlaces& places) {
         for (const std::string& folder :
              tolvane::steam::parseLibrarySteamappsDirs(*vdf, bottlePath, tolvane::steam::LineBreaks::EveryLineEnd)) {
             // A plain text prefix, as Steam's own paths are compared: no component boundary is needed.
-            list.append(folder, folder.starts_with(bottlePath) ? QStringLiteral("CrossOver")
-                                                               : QStringLiteral("Shared Steam"));
+            list.append(folder,
+                        folder.starts_with(bottlePath) ? QStringLiteral("CrossOver") : QStringLiteral("Shared Steam"));
         }
     }
     list.append(places.home / "Games" / "SteamLibrary" / "steamapps", QStringLiteral("Shared Steam"));
     list.append(defaultLibrary, QStringLiteral("CrossOver"));
     if (const auto whisky = listFolder(places.whiskyBottles, HiddenEntries::Include)) {
-        for (const fs::path& bottle : *whisky) list.append(steamRootInBottle(bottle) / "steamapps", QStringLiteral("Whisky"));
+        for (const fs::path& bottle : *whisky)
+            list.append(steamRootInBottle(bottle) / "steamapps", QStringLiteral("Whisky"));
     }
     return list.libraries();
 }
@@ -113,12 +114,14 @@ std::uint64_t acfUInt64(std::string_view key, std::string_view manifestText) {
         std::size_t start = 0;
         while (true) {
             const std::size_t quote = line.find('"', start);
-            pieces.push_back(line.substr(start, quote == std::string_view::npos ? std::string_view::npos : quote - start));
+            pieces.push_back(
+                line.substr(start, quote == std::string_view::npos ? std::string_view::npos : quote - start));
             if (quote == std::string_view::npos) break;
             start = quote + 1;
         }
         if (pieces.size() < 4) continue;
-        const std::string_view value = tolvane::steam::trimVdfSpace(pieces[3], tolvane::steam::LineBreaks::EveryLineEnd);
+        const std::string_view value =
+            tolvane::steam::trimVdfSpace(pieces[3], tolvane::steam::LineBreaks::EveryLineEnd);
         if (const auto number = tolvane::steam::parseUnsignedDecimal(value, UINT64_MAX)) return *number;
     }
     return 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "core/paths/DriveCPath.h"
 #include "core/patchers/FileSystem.h"
+#include "core/paths/DriveCPath.h"
 
 namespace tolvane::app::optimize {
 

@@ -30,13 +30,13 @@ SteamPlaytimeRecord merged(const SteamPlaytimeRecord& held, const SteamPlaytimeR
     SteamPlaytimeRecord record;
     record.appID = held.appID;
     record.playtimeMinutes = std::max(held.playtimeMinutes, found.playtimeMinutes);
-    record.playtime2WeeksMinutes = std::max<std::int64_t>(0, std::max(held.playtime2WeeksMinutes,
-                                                                        found.playtime2WeeksMinutes));
+    record.playtime2WeeksMinutes =
+        std::max<std::int64_t>(0, std::max(held.playtime2WeeksMinutes, found.playtime2WeeksMinutes));
     if (held.lastPlayedUnixSeconds && found.lastPlayedUnixSeconds) {
         record.lastPlayedUnixSeconds = std::max(*held.lastPlayedUnixSeconds, *found.lastPlayedUnixSeconds);
     } else {
-        record.lastPlayedUnixSeconds = held.lastPlayedUnixSeconds ? held.lastPlayedUnixSeconds
-                                                                  : found.lastPlayedUnixSeconds;
+        record.lastPlayedUnixSeconds =
+            held.lastPlayedUnixSeconds ? held.lastPlayedUnixSeconds : found.lastPlayedUnixSeconds;
     }
     return record;
 }

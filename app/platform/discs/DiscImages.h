@@ -18,9 +18,9 @@ struct DiscTools {
     std::vector<std::filesystem::path> sevenZip = {"/usr/bin/7zz", "/usr/bin/7z", "/usr/local/bin/7zz",
                                                    "/usr/local/bin/7z"};
     std::filesystem::path bsdtar = "/usr/bin/bsdtar";
-    std::filesystem::path supportFolder;       // holds Volumes and DiscImages
-    std::filesystem::path systemRoot = "/";    // where /sys and /proc are read
-    double copyIdleTimeoutSeconds = 300.0;     // a copy is stopped after this long without progress
+    std::filesystem::path supportFolder;     // holds Volumes and DiscImages
+    std::filesystem::path systemRoot = "/";  // where /sys and /proc are read
+    double copyIdleTimeoutSeconds = 300.0;   // a copy is stopped after this long without progress
 
     // The system's tools and the application's support folder.
     static DiscTools system();

@@ -17,8 +17,8 @@ struct MountEntry {
 std::vector<MountEntry> readMountTable(const std::filesystem::path& root);
 
 struct LoopDevice {
-    std::string device;       // "/dev/loop3"
-    std::string backingFile;  // the image, as the kernel recorded it; empty while it is being set up
+    std::string device;                   // "/dev/loop3"
+    std::string backingFile;              // the image, as the kernel recorded it; empty while it is being set up
     std::vector<std::string> partitions;  // "/dev/loop3p1", ... in order
 };
 

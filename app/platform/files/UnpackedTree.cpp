@@ -113,8 +113,8 @@ WalkResult walk(const fs::path& folder) {
                     ++mine.entries;
                     if (type == S_IFREG) mine.bytes += static_cast<std::uint64_t>(facts.st_size);
                     if (type == S_IFREG && facts.st_nlink > 1) {
-                        mine.hardLinked.push_back(
-                            {item, facts.st_dev, facts.st_ino, facts.st_nlink, static_cast<std::uint64_t>(facts.st_size)});
+                        mine.hardLinked.push_back({item, facts.st_dev, facts.st_ino, facts.st_nlink,
+                                                   static_cast<std::uint64_t>(facts.st_size)});
                     }
                     if ((facts.st_mode & (S_ISUID | S_ISGID)) != 0) mine.setId.push_back(item);
                     if (type == S_IFDIR) children.push_back(std::move(item));

@@ -29,7 +29,7 @@ struct BoundedProcessResult {
     std::string stdoutBytes;     // when captured and read to its end
     std::string stderrBytes;     // when captured; the reason when the tool did not start
     bool timedOut = false;
-    std::string stopReason;      // what the guard said, when it stopped the tool
+    std::string stopReason;  // what the guard said, when it stopped the tool
 };
 
 // How long the group has to go after the termination request before it is killed, and how long the streams

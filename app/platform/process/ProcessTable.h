@@ -12,8 +12,8 @@ namespace tolvane::app::platform {
 // One process of the system's process table.
 struct ProcessEntry {
     std::int32_t pid = 0;
-    std::uint32_t uid = 0;      // the real owner
-    std::string commandLine;    // the arguments joined by single spaces, as a process listing prints them
+    std::uint32_t uid = 0;    // the real owner
+    std::string commandLine;  // the arguments joined by single spaces, as a process listing prints them
 
     bool operator==(const ProcessEntry&) const = default;
 };

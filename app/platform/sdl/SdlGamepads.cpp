@@ -9,20 +9,20 @@ namespace {
 
 const char* controllerTypeName(SDL_GameControllerType type) {
     switch (type) {
-        case SDL_CONTROLLER_TYPE_XBOX360: return "Xbox 360 Controller";
-        case SDL_CONTROLLER_TYPE_XBOXONE: return "Xbox One Controller";
-        case SDL_CONTROLLER_TYPE_PS3: return "PS3 Controller";
-        case SDL_CONTROLLER_TYPE_PS4: return "PS4 Controller";
-        case SDL_CONTROLLER_TYPE_PS5: return "DualSense Wireless Controller";
-        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO: return "Nintendo Switch Pro Controller";
-        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
-        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
-        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR: return "Joy-Con";
-        case SDL_CONTROLLER_TYPE_AMAZON_LUNA: return "Amazon Luna Controller";
-        case SDL_CONTROLLER_TYPE_GOOGLE_STADIA: return "Stadia Controller";
-        case SDL_CONTROLLER_TYPE_NVIDIA_SHIELD: return "NVIDIA SHIELD Controller";
-        case SDL_CONTROLLER_TYPE_VIRTUAL: return "Virtual Controller";
-        default: return "Game Controller";
+    case SDL_CONTROLLER_TYPE_XBOX360: return "Xbox 360 Controller";
+    case SDL_CONTROLLER_TYPE_XBOXONE: return "Xbox One Controller";
+    case SDL_CONTROLLER_TYPE_PS3: return "PS3 Controller";
+    case SDL_CONTROLLER_TYPE_PS4: return "PS4 Controller";
+    case SDL_CONTROLLER_TYPE_PS5: return "DualSense Wireless Controller";
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO: return "Nintendo Switch Pro Controller";
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR: return "Joy-Con";
+    case SDL_CONTROLLER_TYPE_AMAZON_LUNA: return "Amazon Luna Controller";
+    case SDL_CONTROLLER_TYPE_GOOGLE_STADIA: return "Stadia Controller";
+    case SDL_CONTROLLER_TYPE_NVIDIA_SHIELD: return "NVIDIA SHIELD Controller";
+    case SDL_CONTROLLER_TYPE_VIRTUAL: return "Virtual Controller";
+    default: return "Game Controller";
     }
 }
 
@@ -50,11 +50,11 @@ bool SdlGamepads::pump() {
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {
         switch (event.type) {
-            case SDL_JOYDEVICEADDED:
-            case SDL_JOYDEVICEREMOVED:
-            case SDL_CONTROLLERDEVICEADDED:
-            case SDL_CONTROLLERDEVICEREMOVED: changed = true; break;
-            default: break;
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED: changed = true; break;
+        default: break;
         }
     }
     return changed;

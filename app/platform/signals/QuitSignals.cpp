@@ -2,11 +2,11 @@
 
 #include <QSocketNotifier>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace tolvane::app::platform {
 
@@ -73,7 +73,8 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
 
 QuitSignals::~QuitSignals() {
     if (!notifier_) return;
-    for (std::size_t index = 0; index < kQuitSignals.size(); ++index) ::sigaction(kQuitSignals[index], &previous[index], nullptr);
+    for (std::size_t index = 0; index < kQuitSignals.size(); ++index)
+        ::sigaction(kQuitSignals[index], &previous[index], nullptr);
     notifier_.reset();
     closePipe();
 }

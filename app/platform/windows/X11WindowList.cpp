@@ -2,10 +2,10 @@
 
 #include <xcb/res.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <unistd.h>
 
 #include "app/platform/windows/ProcessOwner.h"
 #include "core/text/Utf8.h"
@@ -16,8 +16,7 @@ namespace {
 constexpr std::uint32_t kLongPropertyLength = 4096;  // in 32-bit units: 16 KiB of title is plenty
 
 xcb_get_property_cookie_t askProperty(Connection& connection, xcb_window_t window, xcb_atom_t property) {
-    return xcb_get_property(connection.raw(), 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                            kLongPropertyLength);
+    return xcb_get_property(connection.raw(), 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, kLongPropertyLength);
 }
 
 struct PropertyValue {
@@ -68,8 +67,7 @@ std::string localHostName() {
 }
 
 std::int32_t pidFromClientIds(Connection& connection, xcb_res_query_client_ids_cookie_t cookie) {
-    Reply<xcb_res_query_client_ids_reply_t> reply(
-        xcb_res_query_client_ids_reply(connection.raw(), cookie, nullptr));
+    Reply<xcb_res_query_client_ids_reply_t> reply(xcb_res_query_client_ids_reply(connection.raw(), cookie, nullptr));
     if (!reply) return 0;
     for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
          xcb_res_client_id_value_next(&ids)) {
@@ -84,8 +82,8 @@ std::int32_t pidFromClientIds(Connection& connection, xcb_res_query_client_ids_c
 std::vector<xcb_window_t> stackingBottomFirst(Connection& connection, bool& managed) {
     xcb_ewmh_get_windows_reply_t list;
     if (xcb_ewmh_get_client_list_stacking_reply(
-            connection.ewmh(), xcb_ewmh_get_client_list_stacking(connection.ewmh(), connection.screenNumber()),
-            &list, nullptr) != 0) {
+            connection.ewmh(), xcb_ewmh_get_client_list_stacking(connection.ewmh(), connection.screenNumber()), &list,
+            nullptr) != 0) {
         std::vector<xcb_window_t> windows(list.windows, list.windows + list.windows_len);
         xcb_ewmh_get_windows_reply_wipe(&list);
         managed = true;

@@ -34,7 +34,8 @@ QGradientStops gradientStopsFrom(const QVariantList& stops) {
     QGradientStops out;
     for (const QVariant& entry : stops) {
         const QVariantMap stop = entry.toMap();
-        out.append({stop.value(QStringLiteral("position")).toReal(), stop.value(QStringLiteral("color")).value<QColor>()});
+        out.append(
+            {stop.value(QStringLiteral("position")).toReal(), stop.value(QStringLiteral("color")).value<QColor>()});
     }
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;

@@ -55,7 +55,8 @@ void blurAlpha(QImage& image, int radius) {
     for (int y = 0; y < height; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const int a = std::clamp(static_cast<int>(std::lround(alpha[static_cast<std::size_t>(y) * width + x])), 0, 255);
+            const int a =
+                std::clamp(static_cast<int>(std::lround(alpha[static_cast<std::size_t>(y) * width + x])), 0, 255);
             line[x] = qRgba(a, a, a, a);  // premultiplied white; tinted when drawn
         }
     }
@@ -76,11 +77,11 @@ void SoftShadow::setColor(const QColor& color) {
     emit appearanceChanged();
 }
 
-#define TOLVANE_SHADOW_SETTER(setter, field)  \
-    void SoftShadow::setter(qreal value) {    \
+#define TOLVANE_SHADOW_SETTER(setter, field)             \
+    void SoftShadow::setter(qreal value) {               \
         if (qFuzzyCompare(field + 1, value + 1)) return; \
-        field = value;                        \
-        emit appearanceChanged();             \
+        field = value;                                   \
+        emit appearanceChanged();                        \
     }
 TOLVANE_SHADOW_SETTER(setBlurRadius, blurRadius_)
 TOLVANE_SHADOW_SETTER(setCornerRadius, cornerRadius_)

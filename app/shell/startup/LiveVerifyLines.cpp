@@ -42,8 +42,8 @@ std::string notFoundLine(std::uint32_t appID, const std::vector<SteamGame>& game
 
 std::string startingLine(const SteamGame& game) {
     const QString executable = game.detectedExecutable.value_or(QStringLiteral("auto"));
-    return "LIVE_VERIFY_STARTING: " + game.name.toStdString() + " (" + decimal(game.appID) + ") exe=" +
-           executable.toStdString();
+    return "LIVE_VERIFY_STARTING: " + game.name.toStdString() + " (" + decimal(game.appID) +
+           ") exe=" + executable.toStdString();
 }
 
 std::string launchUnavailableLine(std::uint32_t appID) {
@@ -56,8 +56,8 @@ std::string tickLine(int tick, bool running, const std::string& phaseLabel, std:
 }
 
 std::string resultLine(bool launched, bool stoppedCleanly) {
-    return std::string("LIVE_VERIFY_RESULT: launched=") + boolText(launched) + " stoppedCleanly=" +
-           boolText(stoppedCleanly);
+    return std::string("LIVE_VERIFY_RESULT: launched=") + boolText(launched) +
+           " stoppedCleanly=" + boolText(stoppedCleanly);
 }
 
 }  // namespace tolvane::app::startup

@@ -19,15 +19,9 @@ void StartupRoutine::after(std::chrono::milliseconds delay, std::function<void()
 void StartupRoutine::run(const AutomationSettings& settings, bool tutorialCompleted) {
     const StartupPlan plan = planStartup(settings, tutorialCompleted);
     switch (plan.road) {
-    case StartupPlan::Road::screenshots:
-        emit finished();
-        return;
-    case StartupPlan::Road::liveVerification:
-        startVerification(*settings.liveVerifyAppID);
-        return;
-    case StartupPlan::Road::normal:
-        startNormal(plan);
-        return;
+    case StartupPlan::Road::screenshots: emit finished(); return;
+    case StartupPlan::Road::liveVerification: startVerification(*settings.liveVerifyAppID); return;
+    case StartupPlan::Road::normal: startNormal(plan); return;
     }
 }
 
@@ -82,7 +76,8 @@ void StartupRoutine::reportBottleAndLaunch(std::uint32_t appID) {
     facts.gameCount = games.size();
     services_.printLine(bottleLine(facts));
 
-    const auto found = std::find_if(games.begin(), games.end(), [appID](const SteamGame& game) { return game.appID == appID; });
+    const auto found =
+        std::find_if(games.begin(), games.end(), [appID](const SteamGame& game) { return game.appID == appID; });
     if (found == games.end()) {
         services_.printLine(notFoundLine(appID, games));
         end(1);

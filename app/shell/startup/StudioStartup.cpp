@@ -51,7 +51,8 @@ StartupServices studioStartupServices(TolvaneStore& store) {
     services.selectRemotePage = [&store] { store.setSelectedSection(StudioSection::remote); };
     // The bootstrap ends with its first full rescan.
     services.bootstrap = [&store](std::function<void()> done) {
-        callWhenFinished(&store, &TolvaneStore::refreshFinished, [] { return true; }, std::move(done));
+        callWhenFinished(
+            &store, &TolvaneStore::refreshFinished, [] { return true; }, std::move(done));
         store.bootstrap();
     };
     services.showTutorial = [&store] { store.setShowTutorial(true); };
@@ -61,8 +62,9 @@ StartupServices studioStartupServices(TolvaneStore& store) {
         if (optimizer.isLoadingGames()) return done();
         optimizer.loadGames(true);
         if (!optimizer.isLoadingGames()) return done();
-        callWhenFinished(&optimizer, &optimize::OptimizerModel::loadingGamesChanged,
-                         [&optimizer] { return !optimizer.isLoadingGames(); }, std::move(done));
+        callWhenFinished(
+            &optimizer, &optimize::OptimizerModel::loadingGamesChanged,
+            [&optimizer] { return !optimizer.isLoadingGames(); }, std::move(done));
     };
     services.runBenchmark = [&optimizer] { optimizer.runBenchmark(); };
     services.isMeasuring = [&optimizer] { return optimizer.state().isMeasuring(); };

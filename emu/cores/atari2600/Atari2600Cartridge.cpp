@@ -26,9 +26,7 @@ std::size_t scheme_size(BankScheme scheme) {
 }  // namespace
 
 Atari2600Cartridge::Atari2600Cartridge(std::vector<std::uint8_t> rom)
-    : rom_(std::move(rom)),
-      scheme_(scheme_for_size(rom_.size())),
-      mask_(scheme_ == BankScheme::TwoK ? 0x7FF : 0xFFF) {
+    : rom_(std::move(rom)), scheme_(scheme_for_size(rom_.size())), mask_(scheme_ == BankScheme::TwoK ? 0x7FF : 0xFFF) {
     rom_.resize(std::max(rom_.size(), scheme_size(scheme_)), 0);
 }
 

@@ -27,8 +27,10 @@ std::uint8_t Atari2600Riot::read_register(std::uint16_t address) {
     switch (address & 7) {
     case 0: return swcha;
     case 2: return swchb;
-    case 4: case 6: return intim;
-    case 5: case 7: {
+    case 4:
+    case 6: return intim;
+    case 5:
+    case 7: {
         const std::uint8_t value = timer_flag ? 0x80 : 0x00;
         timer_flag = false;
         return value;

@@ -75,19 +75,24 @@ void Atari2600Tia::write(std::uint16_t address, std::uint8_t value) {
     case 0x0D: pf0 = value; break;
     case 0x0E: pf1 = value; break;
     case 0x0F: pf2 = value; break;
-    case 0x10: case 0x11: case 0x12: case 0x13: case 0x14:
-        positions[reg - 0x10] = beam_column();
-        break;
+    case 0x10:
+    case 0x11:
+    case 0x12:
+    case 0x13:
+    case 0x14: positions[reg - 0x10] = beam_column(); break;
     case 0x1B: grp0 = value; break;
     case 0x1C: grp1 = value; break;
     case 0x1D: enam0 = (value & 0x02) != 0; break;
     case 0x1E: enam1 = (value & 0x02) != 0; break;
     case 0x1F: enabl = (value & 0x02) != 0; break;
-    case 0x20: case 0x21: case 0x22: case 0x23: case 0x24:
-        motion[reg - 0x20] = static_cast<std::int8_t>(static_cast<std::int8_t>(value) >> 4);
-        break;
+    case 0x20:
+    case 0x21:
+    case 0x22:
+    case 0x23:
+    case 0x24: motion[reg - 0x20] = static_cast<std::int8_t>(static_cast<std::int8_t>(value) >> 4); break;
     case 0x2A:
-        for (int i = 0; i < 5; ++i) positions[i] = ((positions[i] - motion[i]) % kScreenWidth + kScreenWidth) % kScreenWidth;
+        for (int i = 0; i < 5; ++i)
+            positions[i] = ((positions[i] - motion[i]) % kScreenWidth + kScreenWidth) % kScreenWidth;
         break;
     case 0x2B: motion.fill(0); break;
     case 0x2C: collisions.fill(0); break;

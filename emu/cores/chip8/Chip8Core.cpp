@@ -32,14 +32,13 @@ struct KeyBinding {
 };
 constexpr KeyBinding kKeyBindings[] = {
     {pad::kStart, 0x1}, {pad::kUp, 0x2}, {pad::kLeft, 0x4}, {pad::kA, 0x5},
-    {pad::kRight, 0x6}, {pad::kB, 0x7}, {pad::kDown, 0x8},
+    {pad::kRight, 0x6}, {pad::kB, 0x7},  {pad::kDown, 0x8},
 };
 
 constexpr std::uint8_t kDemo[] = {
-    0x00, 0xE0, 0x60, 0x04, 0x61, 0x06, 0x62, 0x01, 0x63, 0x01, 0xA2, 0x2C, 0xD0, 0x15, 0xD0, 0x15,
-    0x80, 0x24, 0x81, 0x34, 0x64, 0x38, 0x90, 0x40, 0x62, 0xFF, 0x40, 0x02, 0x62, 0x01, 0x64, 0x19,
-    0x91, 0x40, 0x63, 0xFF, 0x41, 0x02, 0x63, 0x01, 0xD0, 0x15, 0x12, 0x0E, 0x82, 0x82, 0x92, 0xAA,
-    0x44,
+    0x00, 0xE0, 0x60, 0x04, 0x61, 0x06, 0x62, 0x01, 0x63, 0x01, 0xA2, 0x2C, 0xD0, 0x15, 0xD0, 0x15, 0x80,
+    0x24, 0x81, 0x34, 0x64, 0x38, 0x90, 0x40, 0x62, 0xFF, 0x40, 0x02, 0x62, 0x01, 0x64, 0x19, 0x91, 0x40,
+    0x63, 0xFF, 0x41, 0x02, 0x63, 0x01, 0xD0, 0x15, 0x12, 0x0E, 0x82, 0x82, 0x92, 0xAA, 0x44,
 };
 
 }  // namespace
@@ -111,37 +110,37 @@ void Chip8Core::execute(std::uint16_t opcode, std::uint16_t address) {
     };
 
     switch (opcode >> 12) {
-        case 0x0:
-            if (opcode == 0x00E0) {
-                display_.fill(0);
-            } else if (opcode == 0x00EE && sp_ > 0) {
-                pc_ = stack_[--sp_];
-            }
-            break;
-        case 0x1: pc_ = nnn; break;
-        case 0x2:
-            if (sp_ < stack_.size()) stack_[sp_++] = pc_;
-            pc_ = nnn;
-            break;
-        case 0x3: skip(v_[x] == nn); break;
-        case 0x4: skip(v_[x] != nn); break;
-        case 0x5: skip(v_[x] == v_[y]); break;
-        case 0x6: v_[x] = nn; break;
-        case 0x7: v_[x] = static_cast<std::uint8_t>(v_[x] + nn); break;
-        case 0x8: execute_arithmetic(x, y, n); break;
-        case 0x9: skip(v_[x] != v_[y]); break;
-        case 0xA: i_ = nnn; break;
-        case 0xB: pc_ = static_cast<std::uint16_t>(nnn + v_[0]); break;
-        case 0xC:
-            random_state_ = random_state_ * 1664525U + 1013904223U;
-            v_[x] = static_cast<std::uint8_t>(nn & ((random_state_ >> 16) & 0xFF));
-            break;
-        case 0xD: draw(x, y, n); break;
-        case 0xE:
-            if (nn == 0x9E) skip(keys_[v_[x] & 0xF] != 0);
-            if (nn == 0xA1) skip(keys_[v_[x] & 0xF] == 0);
-            break;
-        default: execute_misc(x, nn, address); break;
+    case 0x0:
+        if (opcode == 0x00E0) {
+            display_.fill(0);
+        } else if (opcode == 0x00EE && sp_ > 0) {
+            pc_ = stack_[--sp_];
+        }
+        break;
+    case 0x1: pc_ = nnn; break;
+    case 0x2:
+        if (sp_ < stack_.size()) stack_[sp_++] = pc_;
+        pc_ = nnn;
+        break;
+    case 0x3: skip(v_[x] == nn); break;
+    case 0x4: skip(v_[x] != nn); break;
+    case 0x5: skip(v_[x] == v_[y]); break;
+    case 0x6: v_[x] = nn; break;
+    case 0x7: v_[x] = static_cast<std::uint8_t>(v_[x] + nn); break;
+    case 0x8: execute_arithmetic(x, y, n); break;
+    case 0x9: skip(v_[x] != v_[y]); break;
+    case 0xA: i_ = nnn; break;
+    case 0xB: pc_ = static_cast<std::uint16_t>(nnn + v_[0]); break;
+    case 0xC:
+        random_state_ = random_state_ * 1664525U + 1013904223U;
+        v_[x] = static_cast<std::uint8_t>(nn & ((random_state_ >> 16) & 0xFF));
+        break;
+    case 0xD: draw(x, y, n); break;
+    case 0xE:
+        if (nn == 0x9E) skip(keys_[v_[x] & 0xF] != 0);
+        if (nn == 0xA1) skip(keys_[v_[x] & 0xF] == 0);
+        break;
+    default: execute_misc(x, nn, address); break;
     }
 }
 
@@ -151,31 +150,31 @@ void Chip8Core::execute_arithmetic(std::uint8_t x, std::uint8_t y, std::uint8_t 
     const std::uint8_t vx = v_[x];
     const std::uint8_t vy = v_[y];
     switch (n) {
-        case 0x0: v_[x] = vy; break;
-        case 0x1: v_[x] = static_cast<std::uint8_t>(vx | vy); break;
-        case 0x2: v_[x] = static_cast<std::uint8_t>(vx & vy); break;
-        case 0x3: v_[x] = static_cast<std::uint8_t>(vx ^ vy); break;
-        case 0x4:
-            v_[x] = static_cast<std::uint8_t>(vx + vy);
-            v_[0xF] = vx + vy > 0xFF ? 1 : 0;
-            break;
-        case 0x5:
-            v_[x] = static_cast<std::uint8_t>(vx - vy);
-            v_[0xF] = vx >= vy ? 1 : 0;
-            break;
-        case 0x6:
-            v_[0xF] = vx & 1;
-            v_[x] = static_cast<std::uint8_t>(vx >> 1);
-            break;
-        case 0x7:
-            v_[x] = static_cast<std::uint8_t>(vy - vx);
-            v_[0xF] = vy >= vx ? 1 : 0;
-            break;
-        case 0xE:
-            v_[0xF] = (vx >> 7) & 1;
-            v_[x] = static_cast<std::uint8_t>(vx << 1);
-            break;
-        default: break;
+    case 0x0: v_[x] = vy; break;
+    case 0x1: v_[x] = static_cast<std::uint8_t>(vx | vy); break;
+    case 0x2: v_[x] = static_cast<std::uint8_t>(vx & vy); break;
+    case 0x3: v_[x] = static_cast<std::uint8_t>(vx ^ vy); break;
+    case 0x4:
+        v_[x] = static_cast<std::uint8_t>(vx + vy);
+        v_[0xF] = vx + vy > 0xFF ? 1 : 0;
+        break;
+    case 0x5:
+        v_[x] = static_cast<std::uint8_t>(vx - vy);
+        v_[0xF] = vx >= vy ? 1 : 0;
+        break;
+    case 0x6:
+        v_[0xF] = vx & 1;
+        v_[x] = static_cast<std::uint8_t>(vx >> 1);
+        break;
+    case 0x7:
+        v_[x] = static_cast<std::uint8_t>(vy - vx);
+        v_[0xF] = vy >= vx ? 1 : 0;
+        break;
+    case 0xE:
+        v_[0xF] = (vx >> 7) & 1;
+        v_[x] = static_cast<std::uint8_t>(vx << 1);
+        break;
+    default: break;
     }
 }
 
@@ -190,25 +189,25 @@ void Chip8Core::execute_misc(std::uint8_t x, std::uint8_t nn, std::uint16_t addr
             v_[x] = static_cast<std::uint8_t>(pressed - keys_.begin());
         }
         break;
+    }
+    case 0x15: delay_timer_ = v_[x]; break;
+    case 0x18: sound_timer_ = v_[x]; break;
+    case 0x1E: i_ = static_cast<std::uint16_t>(i_ + v_[x]); break;
+    case 0x29: i_ = static_cast<std::uint16_t>(kFontAddress + 5 * (v_[x] & 0xF)); break;
+    case 0x33:
+        if (i_ <= 0xFFD) {
+            memory_[i_] = v_[x] / 100;
+            memory_[i_ + 1] = (v_[x] / 10) % 10;
+            memory_[i_ + 2] = v_[x] % 10;
         }
-        case 0x15: delay_timer_ = v_[x]; break;
-        case 0x18: sound_timer_ = v_[x]; break;
-        case 0x1E: i_ = static_cast<std::uint16_t>(i_ + v_[x]); break;
-        case 0x29: i_ = static_cast<std::uint16_t>(kFontAddress + 5 * (v_[x] & 0xF)); break;
-        case 0x33:
-            if (i_ <= 0xFFD) {
-                memory_[i_] = v_[x] / 100;
-                memory_[i_ + 1] = (v_[x] / 10) % 10;
-                memory_[i_ + 2] = v_[x] % 10;
-            }
-            break;
-        case 0x55:
-            for (int k = 0; k <= x; ++k) memory_[(i_ + k) & 0xFFF] = v_[k];
-            break;
-        case 0x65:
-            for (int k = 0; k <= x; ++k) v_[k] = memory_[(i_ + k) & 0xFFF];
-            break;
-        default: break;
+        break;
+    case 0x55:
+        for (int k = 0; k <= x; ++k) memory_[(i_ + k) & 0xFFF] = v_[k];
+        break;
+    case 0x65:
+        for (int k = 0; k <= x; ++k) v_[k] = memory_[(i_ + k) & 0xFFF];
+        break;
+    default: break;
     }
 }
 

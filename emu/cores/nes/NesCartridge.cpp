@@ -87,13 +87,13 @@ void NesCartridge::update_windows() {
             prg_window_[0] = pair % prg_.size();
             prg_window_[1] = (pair + kPrgBankSize) % prg_.size();
             break;
-            }
-            case 2: prg_window_[1] = selected; break;
-            default:
-                prg_window_[0] = selected;
-                prg_window_[1] = last;
-                break;
-            }
+        }
+        case 2: prg_window_[1] = selected; break;
+        default:
+            prg_window_[0] = selected;
+            prg_window_[1] = last;
+            break;
+        }
     } else if (mapper_ == 2) {
         prg_window_[0] = selected;
         prg_window_[1] = last;

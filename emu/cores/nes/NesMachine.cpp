@@ -20,15 +20,15 @@ void NesMachine::clear_memories() {
 std::uint8_t NesMachine::read_register(std::uint16_t address) {
     if (address < 0x4000) {
         switch (address & 7) {
-            case 2: {
-                const std::uint8_t status = ppu_status;
-                ppu_status &= 0x7F;
-                w = false;
-                return status;
-            }
-            case 4: return oam[oam_addr];
-            case 7: return read_data();
-            default: return 0;
+        case 2: {
+            const std::uint8_t status = ppu_status;
+            ppu_status &= 0x7F;
+            w = false;
+            return status;
+        }
+        case 4: return oam[oam_addr];
+        case 7: return read_data();
+        default: return 0;
         }
     }
     if (address == 0x4016) return read_controller();
@@ -113,7 +113,8 @@ void NesMachine::write_data(std::uint8_t value) {
 }
 
 std::uint8_t NesMachine::controller_report() const {
-    constexpr int kOrder[8] = {pad::kA, pad::kB, pad::kSelect, pad::kStart, pad::kUp, pad::kDown, pad::kLeft, pad::kRight};
+    constexpr int kOrder[8] = {pad::kA,  pad::kB,    pad::kSelect, pad::kStart,
+                               pad::kUp, pad::kDown, pad::kLeft,   pad::kRight};
     std::uint8_t report = 0;
     for (int bit = 0; bit < 8; ++bit) {
         if (pad::held(pad, kOrder[bit])) report |= static_cast<std::uint8_t>(1 << bit);

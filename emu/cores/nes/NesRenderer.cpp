@@ -11,20 +11,19 @@ constexpr int kWidth = 256;
 constexpr int kHeight = 240;
 
 constexpr std::uint32_t kSystemPalette[64] = {
-    0x545454, 0x001E74, 0x081090, 0x300088, 0x440064, 0x5C0030, 0x540400, 0x3C1800,
-    0x202A00, 0x083A00, 0x004000, 0x003C00, 0x00323C, 0x000000, 0x000000, 0x000000,
-    0x989698, 0x084CC4, 0x3032EC, 0x5C1EE4, 0x8814B0, 0xA01464, 0x982220, 0x783C00,
-    0x545A00, 0x287200, 0x087C00, 0x007628, 0x006678, 0x000000, 0x000000, 0x000000,
-    0xECEEEC, 0x4C9AEC, 0x787CEC, 0xB062EC, 0xE454EC, 0xEC58B4, 0xEC6A64, 0xD48820,
-    0xA0AA00, 0x74C400, 0x4CD020, 0x38CC6C, 0x38B4CC, 0x3C3C3C, 0x000000, 0x000000,
-    0xECEEEC, 0xA8CCEC, 0xBCBCEC, 0xD4B2EC, 0xECAEEC, 0xECAED4, 0xECB4B0, 0xE4C490,
-    0xCCD278, 0xB4DE78, 0xA8E290, 0x98E2B4, 0xA0D6E4, 0xA0A2A0, 0x000000, 0x000000,
+    0x545454, 0x001E74, 0x081090, 0x300088, 0x440064, 0x5C0030, 0x540400, 0x3C1800, 0x202A00, 0x083A00, 0x004000,
+    0x003C00, 0x00323C, 0x000000, 0x000000, 0x000000, 0x989698, 0x084CC4, 0x3032EC, 0x5C1EE4, 0x8814B0, 0xA01464,
+    0x982220, 0x783C00, 0x545A00, 0x287200, 0x087C00, 0x007628, 0x006678, 0x000000, 0x000000, 0x000000, 0xECEEEC,
+    0x4C9AEC, 0x787CEC, 0xB062EC, 0xE454EC, 0xEC58B4, 0xEC6A64, 0xD48820, 0xA0AA00, 0x74C400, 0x4CD020, 0x38CC6C,
+    0x38B4CC, 0x3C3C3C, 0x000000, 0x000000, 0xECEEEC, 0xA8CCEC, 0xBCBCEC, 0xD4B2EC, 0xECAEEC, 0xECAED4, 0xECB4B0,
+    0xE4C490, 0xCCD278, 0xB4DE78, 0xA8E290, 0x98E2B4, 0xA0D6E4, 0xA0A2A0, 0x000000, 0x000000,
 };
 
 // The four RGBA bytes of a system-palette entry, alpha 255.
 std::array<std::uint8_t, 4> rgba(std::uint8_t palette_value) {
     const std::uint32_t rgb = kSystemPalette[palette_value & 0x3F];
-    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb), 255};
+    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb),
+            255};
 }
 
 void put_pixel(std::uint8_t* pixels, int x, int y, const std::array<std::uint8_t, 4>& colour) {
@@ -96,7 +95,8 @@ void render_frame(const NesMachine& machine, Framebuffer& frame) {
 
     std::uint8_t* pixels = frame.pixels().data();
     const auto backdrop = colours[0];
-    for (std::size_t offset = 0; offset < frame.pixels().size(); offset += 4) std::memcpy(pixels + offset, backdrop.data(), 4);
+    for (std::size_t offset = 0; offset < frame.pixels().size(); offset += 4)
+        std::memcpy(pixels + offset, backdrop.data(), 4);
     if ((machine.ppu_mask & 0x08) != 0) draw_background(machine, pixels, colours);
     if ((machine.ppu_mask & 0x10) != 0) draw_sprites(machine, pixels, colours);
 }

@@ -394,10 +394,10 @@ std::uint8_t BasicSm83<Bus>::rotate_shift(Sm83Registers& regs, int operation, st
 #define ZENTARIS_SM83_CASES_16(handler, n) \
     ZENTARIS_SM83_CASES_4(handler, n)      \
     ZENTARIS_SM83_CASES_4(handler, n + 4) ZENTARIS_SM83_CASES_4(handler, n + 8) ZENTARIS_SM83_CASES_4(handler, n + 12)
-#define ZENTARIS_SM83_CASES_64(handler, n)                                          \
-    ZENTARIS_SM83_CASES_16(handler, n)                                              \
-    ZENTARIS_SM83_CASES_16(handler, n + 16) ZENTARIS_SM83_CASES_16(handler, n + 32) \
-        ZENTARIS_SM83_CASES_16(handler, n + 48)
+#define ZENTARIS_SM83_CASES_64(handler, n)  \
+    ZENTARIS_SM83_CASES_16(handler, n)      \
+    ZENTARIS_SM83_CASES_16(handler, n + 16) \
+    ZENTARIS_SM83_CASES_16(handler, n + 32) ZENTARIS_SM83_CASES_16(handler, n + 48)
 #define ZENTARIS_SM83_CASES_256(handler) \
     ZENTARIS_SM83_CASES_64(handler, 0)   \
     ZENTARIS_SM83_CASES_64(handler, 64) ZENTARIS_SM83_CASES_64(handler, 128) ZENTARIS_SM83_CASES_64(handler, 192)

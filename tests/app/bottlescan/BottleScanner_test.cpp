@@ -42,12 +42,12 @@ TEST_F(BottleScannerTest, SearchesTheProgramFoldersThatExistInOrder) {
 }
 
 TEST_F(BottleScannerTest, KeepsGamesAndLeavesOutInstallersRuntimesAndTools) {
-    for (const char* path : {"Game/Game.exe", "Game/unins000.exe", "Game/Redist/vc_redist.x64.exe",
-                             "Game/GameSetup.exe", "Game/CrashReporter.exe", "Game/UpdateTool.exe",
-                             "Tools/SteamworksSample.exe", "Tools/msedgewebview2.exe", "Tools/libcef_host.exe",
-                             "Tools/NOTEPAD.EXE", "Tools/cmd.exe", "Tools/notepad2.exe", "Tools/readme.txt",
-                             "Tools/Patch.Exe", ".hidden/Hidden.exe", "Tools/.Dot.exe", "Rockstar/SocialClubHelper.exe",
-                             "Other/EAUninstall.exe", "Other/winecfg.exe"}) {
+    for (const char* path :
+         {"Game/Game.exe", "Game/unins000.exe", "Game/Redist/vc_redist.x64.exe", "Game/GameSetup.exe",
+          "Game/CrashReporter.exe", "Game/UpdateTool.exe", "Tools/SteamworksSample.exe", "Tools/msedgewebview2.exe",
+          "Tools/libcef_host.exe", "Tools/NOTEPAD.EXE", "Tools/cmd.exe", "Tools/notepad2.exe", "Tools/readme.txt",
+          "Tools/Patch.Exe", ".hidden/Hidden.exe", "Tools/.Dot.exe", "Rockstar/SocialClubHelper.exe",
+          "Other/EAUninstall.exe", "Other/winecfg.exe"}) {
         exe(std::string("cx/drive_c/Program Files/") + path);
     }
     const std::vector<WindowsProgram> programs = findPrograms(roots(), 40);

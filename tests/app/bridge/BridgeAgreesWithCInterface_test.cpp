@@ -44,7 +44,8 @@ const std::vector<std::string> kTexts = {
     "[fe80::1%en0]:80",
     "studio\r\nX-Evil",
     "123456",
-    "123456\0" "7"s,
+    "123456\0"
+    "7"s,
     "12345\xFF",
     "caf\xE9",
     "\0tail"s,
@@ -63,9 +64,9 @@ TEST(BridgeAgreesWithCInterface, TextsAndAnswers) {
                            [](const Bridge::ParsedEndpoint& e) { return e.toJson(); }),
                   taken(tolvane_parse_endpoint_json(c, "studio.local", 8765)))
             << shown;
-        EXPECT_EQ(document(Bridge::parseEndpoint("", text, 8765),
-                           [](const Bridge::ParsedEndpoint& e) { return e.toJson(); }),
-                  taken(tolvane_parse_endpoint_json("", c, 8765)))
+        EXPECT_EQ(
+            document(Bridge::parseEndpoint("", text, 8765), [](const Bridge::ParsedEndpoint& e) { return e.toJson(); }),
+            taken(tolvane_parse_endpoint_json("", c, 8765)))
             << shown;
         EXPECT_EQ(Bridge::isValidToken(text), tolvane_token_is_valid(c)) << shown;
         EXPECT_EQ(Bridge::tokenMatches(text, "123456"), tolvane_token_matches(c, "123456")) << shown;
@@ -123,9 +124,9 @@ TEST(BridgeAgreesWithCInterface, SteamFilesTelemetryAndOfflineRules) {
         }
         EXPECT_EQ(accountsDocument, taken(tolvane_parse_login_users_json(c))) << shown;
 
-        EXPECT_EQ(document(Bridge::parseSteamManifest(text),
-                           [](const Bridge::SteamManifest& m) { return steam::toJson(m); }),
-                  taken(tolvane_parse_steam_manifest_json(c)))
+        EXPECT_EQ(
+            document(Bridge::parseSteamManifest(text), [](const Bridge::SteamManifest& m) { return steam::toJson(m); }),
+            taken(tolvane_parse_steam_manifest_json(c)))
             << shown;
 
         const std::optional<bool> cloud = Bridge::cloudSyncEnabled(text, 10);
@@ -174,7 +175,8 @@ TEST(BridgeAgreesWithCInterface, EditsAgreeOnWholeTextsOnly) {
     };
     for (const Case& c : cases) {
         const char* text = c.text.c_str();
-        const auto unreal = taken(tolvane_patch_unreal_ini_json(text, "1920x1080", "FSR 2 Balanced", "Medium", 120, 16));
+        const auto unreal =
+            taken(tolvane_patch_unreal_ini_json(text, "1920x1080", "FSR 2 Balanced", "Medium", 120, 16));
         const auto creation = taken(tolvane_patch_creation_ini_json(text, "1920x1080"));
         const auto reEngine = taken(tolvane_patch_re_engine_ini_json(text, "1920x1080", 120));
         const auto xml = taken(tolvane_patch_rdr2_xml_json(text, "1920x1080", "FSR 2 Balanced", "Medium", 1512, 982));
@@ -186,9 +188,9 @@ TEST(BridgeAgreesWithCInterface, EditsAgreeOnWholeTextsOnly) {
             EXPECT_EQ(document(Bridge::patchUnrealINI(c.text, profile, 16), patchDocument), unreal) << c.name;
             EXPECT_EQ(document(Bridge::patchCreationINI(c.text, profile), patchDocument), creation) << c.name;
             EXPECT_EQ(document(Bridge::patchREEngineINI(c.text, profile), patchDocument), reEngine) << c.name;
-            EXPECT_EQ(document(Bridge::patchRDR2XML(c.text, profile, Bridge::ScreenDimensions{1512, 982}),
-                               patchDocument),
-                      xml)
+            EXPECT_EQ(
+                document(Bridge::patchRDR2XML(c.text, profile, Bridge::ScreenDimensions{1512, 982}), patchDocument),
+                xml)
                 << c.name;
             EXPECT_EQ(Bridge::patchBottleConfig(c.text, true, true, false), bottle) << c.name;
             EXPECT_EQ(document(facadeHud, patchDocument), hud) << c.name;

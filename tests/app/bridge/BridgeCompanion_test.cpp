@@ -98,7 +98,8 @@ TEST(BridgeCompanion, ActionMessagesKeepOnlyWholeTexts) {
     };
     const std::vector<Case> cases = {
         {200, "", "Try again.", std::nullopt},
-        {429, "", "Try again.", "Too many wrong pairing codes \xE2\x80\x94 turn sharing off and on again on the Linux machine."},
+        {429, "", "Try again.",
+         "Too many wrong pairing codes \xE2\x80\x94 turn sharing off and on again on the Linux machine."},
         {401, R"({"attemptsLeft":3})", "Try again.", "The pairing code does not match (3 attempts left)."},
         {500, R"({"error":"Steam is busy"})", "Try again.", "Steam is busy"},
         // A NUL the core's answer carries is removed from the text handed back.
@@ -125,7 +126,9 @@ TEST(BridgeCompanion, PairingCodesAndPrivateNetworks) {
         {"123456", true, false, false},
         {"12345", false, false, false},
         // Cut at the NUL, the code is whole again.
-        {"123456\0" "7"s, true, false, false},
+        {"123456\0"
+         "7"s,
+         true, false, false},
         {"12345\xFF", false, false, false},
         {"192.168.1.20", false, true, true},
         {" 192.168.1.20 ", false, true, false},
@@ -150,7 +153,9 @@ TEST(BridgeCompanion, PairingCodesAndPrivateNetworks) {
         {"123456", "654321", false},
         {"", "", false},
         {"123456\xFF", "123456\xFF", false},
-        {"123456\0" "999"s, "123456", true},
+        {"123456\0"
+         "999"s,
+         "123456", true},
     };
     for (const MatchCase& c : matches) {
         EXPECT_EQ(Bridge::tokenMatches(c.candidate, c.expected), c.matches) << ::testing::PrintToString(c.candidate);

@@ -91,7 +91,9 @@ TEST(BridgeSettingsEdits, IniEditsAreTheCoreLibrarysAndTakeItsDefaults) {
         EXPECT_TRUE(contains(output->patchedText, "Keep=1")) << editor.name;
 
         // A resolution the core cannot read takes the INI edits' default size.
-        const auto defaulted = editor.edit(editor.section + "\n", profile("19\xFF" "20x1080", "FSR 2 Quality", "High"));
+        const auto defaulted = editor.edit(editor.section + "\n", profile("19\xFF"
+                                                                          "20x1080",
+                                                                          "FSR 2 Quality", "High"));
         ASSERT_TRUE(defaulted) << editor.name;
         EXPECT_TRUE(contains(defaulted->patchedText, editor.widthLine + "2560")) << editor.name;
     }
@@ -128,7 +130,10 @@ TEST(BridgeSettingsEdits, XmlEditIsTheCoreLibrarysWithItsFullScreenRule) {
          "full screen 1512x982 points, FSR Balanced"},
         {"ZeroWidthIsNoSize", "2560x1440", Bridge::ScreenDimensions{0, 982}, "2560", std::nullopt},
         {"NegativeHeightIsNoSize", "2560x1440", Bridge::ScreenDimensions{1512, -1}, "2560", std::nullopt},
-        {"UnreadableResolution", "25\xFF" "60x1440", std::nullopt, "1920", std::nullopt},
+        {"UnreadableResolution",
+         "25\xFF"
+         "60x1440",
+         std::nullopt, "1920", std::nullopt},
     };
     for (const Case& c : cases) {
         const auto result = Bridge::patchRDR2XML(xml, profile(c.resolution, "FSR 2 Quality", "High"), c.fullScreen);

@@ -95,7 +95,8 @@ TEST(BridgeSteamFiles, WindowsPathsInABottle) {
         std::optional<std::string> host;
     };
     const std::vector<Case> cases = {
-        {"C:\\Program Files (x86)\\Steam", "/home/u/.cxoffice/Steam", "/home/u/.cxoffice/Steam/drive_c/Program Files (x86)/Steam"},
+        {"C:\\Program Files (x86)\\Steam", "/home/u/.cxoffice/Steam",
+         "/home/u/.cxoffice/Steam/drive_c/Program Files (x86)/Steam"},
         {"C:\\..\\..\\etc", "/home/u/.cxoffice/Steam", "/home/u/.cxoffice/Steam/drive_c/etc"},
         {"Steam\\steamapps", "/home/u/.cxoffice/Steam", std::nullopt},
         {"", "/home/u/.cxoffice/Steam", std::nullopt},

@@ -31,7 +31,8 @@ TEST(CoreTexts, ArgumentsAreReadAsTheCoreReadsThem) {
     for (const Case& c : cases) {
         EXPECT_EQ(readable(c.text), c.readable) << ::testing::PrintToString(c.text);
         const auto whole = wholeDocument(c.text);
-        EXPECT_EQ(whole ? std::optional<std::string>(*whole) : std::nullopt, c.whole) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(whole ? std::optional<std::string>(*whole) : std::nullopt, c.whole)
+            << ::testing::PrintToString(c.text);
     }
     // Read in place: a long log is never copied.
     const std::string log = "metal-HUD: 0,0,0,16.0,x\n\0rest"s;

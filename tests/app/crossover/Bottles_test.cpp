@@ -47,10 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
         BottleChoiceCase{"EmptyVariableIsIgnored", "", "Games", {"Steam"}, {"Games"}, "Games"},
         BottleChoiceCase{"SavedChoiceWithoutSteamCounts", std::nullopt, "Office", {"Steam"}, {"Office"}, "Office"},
         BottleChoiceCase{"DeletedSavedChoiceFallsToScan", std::nullopt, "Gone", {"Games"}, {}, "Games"},
-        BottleChoiceCase{"SteamNamedBottlePreferredAnyCase", std::nullopt, std::nullopt, {"Games", "steam"}, {},
-                         "steam"},
-        BottleChoiceCase{"OnlyBottlesWithSteamAreScanned", std::nullopt, std::nullopt, {"Games"}, {"Steam"},
-                         "Games"},
+        BottleChoiceCase{
+            "SteamNamedBottlePreferredAnyCase", std::nullopt, std::nullopt, {"Games", "steam"}, {}, "steam"},
+        BottleChoiceCase{"OnlyBottlesWithSteamAreScanned", std::nullopt, std::nullopt, {"Games"}, {"Steam"}, "Games"},
         BottleChoiceCase{"NothingOnDiskGivesSteam", std::nullopt, std::nullopt, {}, {"Office"}, "Steam"}),
     [](const auto& info) { return info.param.name; });
 
@@ -112,23 +111,25 @@ class WindowsUser : public ::testing::TestWithParam<WindowsUserCase> {};
 TEST_P(WindowsUser, PrefersCrossoverSkipsPublicFolders) {
     BottleTree tree;
     const auto bottle = tree.addSteamBottle("Steam");
-    for (const std::string& folder : GetParam().folders) std::filesystem::create_directories(bottle / "drive_c/users" / folder);
+    for (const std::string& folder : GetParam().folders)
+        std::filesystem::create_directories(bottle / "drive_c/users" / folder);
     EXPECT_EQ(CrossOverEngine::discoverWindowsUser(), GetParam().expected);
     EXPECT_EQ(CrossOverEngine::settingsURL().filename(), "system.xml");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WindowsUser,
-    ::testing::Values(WindowsUserCase{"OnlyPublic", {"PUBLIC"}, "crossover"},
-                      WindowsUserCase{"PublicAndOther", {"Public", "All Users", "gamer"}, "gamer"},
-                      WindowsUserCase{"CrossoverSpelledOnDisk", {"gamer", "CrossOver"}, "CrossOver"},
-                      WindowsUserCase{"NoFolders", {}, "crossover"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsUser,
+                         ::testing::Values(WindowsUserCase{"OnlyPublic", {"PUBLIC"}, "crossover"},
+                                           WindowsUserCase{"PublicAndOther", {"Public", "All Users", "gamer"}, "gamer"},
+                                           WindowsUserCase{
+                                               "CrossoverSpelledOnDisk", {"gamer", "CrossOver"}, "CrossOver"},
+                                           WindowsUserCase{"NoFolders", {}, "crossover"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Bottles, SettingsFileTakesTheSpellingOnDisk) {
     BottleTree tree;
     const auto bottle = tree.addSteamBottle("Steam");
-    const auto file = bottle / "drive_c/users/crossover/documents/Rockstar Games/Red Dead Redemption 2/settings/SYSTEM.xml";
+    const auto file =
+        bottle / "drive_c/users/crossover/documents/Rockstar Games/Red Dead Redemption 2/settings/SYSTEM.xml";
     std::filesystem::create_directories(file.parent_path());
     tree.write(std::filesystem::relative(file, tree.root()), "<xml/>");
     EXPECT_EQ(CrossOverEngine::settingsURL(), file);

@@ -30,15 +30,23 @@ TEST(DisplayFactsTest, TargetScreenFollowsTheGameWindow) {
         {"window on the second screen", {"RDR2.exe"}, {{"RDR2.exe", {2600, 100, 800, 600}}}, "right"},
         {"stem matches in any letter case", {"rdr2.EXE"}, {{"Rdr2", {2600, 100, 800, 600}}}, "right"},
         {"centre exactly on the boundary: the screen whose low edge it is",
-         {"game.exe"}, {{"game.exe", {2460, 100, 200, 200}}}, "right"},
+         {"game.exe"},
+         {{"game.exe", {2460, 100, 200, 200}}},
+         "right"},
         {"the front-most matching window decides",
-         {"game.exe"}, {{"game.exe", {100, 100, 400, 300}}, {"game.exe", {2600, 100, 800, 600}}}, "left"},
+         {"game.exe"},
+         {{"game.exe", {100, 100, 400, 300}}, {"game.exe", {2600, 100, 800, 600}}},
+         "left"},
         {"a window off every screen passes to the next",
-         {"game.exe"}, {{"game.exe", {-5000, -5000, 400, 300}}, {"game.exe", {2600, 100, 800, 600}}}, "right"},
+         {"game.exe"},
+         {{"game.exe", {-5000, -5000, 400, 300}}, {"game.exe", {2600, 100, 800, 600}}},
+         "right"},
         {"other programs' windows do not count", {"game.exe"}, {{"xterm", {2600, 100, 800, 600}}}, "left"},
         {"a bare \".exe\" names nothing", {".exe"}, {{"other", {2600, 100, 800, 600}}}, "left"},
-        {"any of several names", {"launcher.exe", "Game-Win64-Shipping.exe"},
-         {{"Game-Win64-Shipping.exe", {3000, 500, 100, 100}}}, "right"},
+        {"any of several names",
+         {"launcher.exe", "Game-Win64-Shipping.exe"},
+         {{"Game-Win64-Shipping.exe", {3000, 500, 100, 100}}},
+         "right"},
     };
     for (const Case& c : cases) {
         FakeWindowService desktop = twoScreens();
@@ -65,7 +73,8 @@ TEST(DisplayFactsTest, StackedScreensShareTheirEdgeWithTheUpperOne) {
     };
     for (const Case& c : cases) {
         FakeWindowService desktop;
-        desktop.screenList = {screen("upper", {0, 0, 1920, 1080}, 60, true), screen("lower", {0, 1080, 1920, 1080}, 60)};
+        desktop.screenList = {screen("upper", {0, 0, 1920, 1080}, 60, true),
+                              screen("lower", {0, 1080, 1920, 1080}, 60)};
         desktop.add(1, 300, "game.exe", "", c.window);
         const auto target = targetScreenForFullScreen(desktop, {"game.exe"});
         ASSERT_TRUE(target) << c.name;
@@ -133,7 +142,8 @@ TEST(DisplayFactsTest, RefreshRateIsNeverBelowSixty) {
     const std::vector<std::pair<double, int>> cases = {{30, 60}, {0, 60}, {59.94, 60}, {120, 120}, {143.98, 144}};
     for (const auto& [reported, expected] : cases) {
         FakeWindowService desktop;
-        desktop.screenList = {screen("other", {0, 0, 100, 100}, 240), screen("main", {100, 0, 100, 100}, reported, true)};
+        desktop.screenList = {screen("other", {0, 0, 100, 100}, 240),
+                              screen("main", {100, 0, 100, 100}, reported, true)};
         EXPECT_EQ(panelRefreshRate(desktop), expected) << reported;
     }
 }

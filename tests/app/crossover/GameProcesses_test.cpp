@@ -99,15 +99,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Ownership,
     ::testing::Values(
         OwnershipCase{"BottleByName", {20, 1000, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}}}, true, true},
-        OwnershipCase{"BottleByPrefix", {21, 1000, "Z:\\x\\Game.exe -w", {{"WINEPREFIX", "/home/gamer/.cxoffice/Games/"}}},
-                      true, true},
+        OwnershipCase{"BottleByPrefix",
+                      {21, 1000, "Z:\\x\\Game.exe -w", {{"WINEPREFIX", "/home/gamer/.cxoffice/Games/"}}},
+                      true,
+                      true},
         OwnershipCase{"StartedHere", {22, 1000, "/games/Game.exe", {}, true}, true, true},
         OwnershipCase{"OtherBottle", {23, 1000, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Office"}}}, false, false},
-        OwnershipCase{"OtherPrefix", {24, 1000, "C:\\Games\\Game.exe", {{"WINEPREFIX", "/home/gamer/.wine"}}}, false, false},
+        OwnershipCase{
+            "OtherPrefix", {24, 1000, "C:\\Games\\Game.exe", {{"WINEPREFIX", "/home/gamer/.wine"}}}, false, false},
         OwnershipCase{"SameNameOutsideAnyBottle", {25, 1000, "/opt/tools/Game.exe", {}}, false, false},
-        OwnershipCase{"AnotherUsersBottleProcess", {26, 1001, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}}}, false, false},
-        OwnershipCase{"OurselvesEvenWhenMatching", {10, 1000, "tolvane-studio Game.exe", {{"CX_BOTTLE", "Games"}}},
-                      false, true},
+        OwnershipCase{
+            "AnotherUsersBottleProcess", {26, 1001, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}}}, false, false},
+        OwnershipCase{
+            "OurselvesEvenWhenMatching", {10, 1000, "tolvane-studio Game.exe", {{"CX_BOTTLE", "Games"}}}, false, true},
         OwnershipCase{"SearchForTheGame", {27, 1000, "grep Game.exe", {{"CX_BOTTLE", "Games"}}}, false, true},
         OwnershipCase{"OtherProgram", {28, 1000, "C:\\Games\\Launcher.exe", {{"CX_BOTTLE", "Games"}}}, false, true}),
     [](const auto& info) { return info.param.name; });
@@ -120,21 +124,22 @@ TEST(StopGame, SignalsEveryMatchingProcessOnceAndCountsOnlyAcceptedSignals) {
                        {33, 1000, "C:\\RDR2\\RDR2.exe", {{"CX_BOTTLE", "Games"}}}};
     processes.refuses = {33};
     LaunchGeneration generation;
-    EXPECT_TRUE(CrossOverEngine::stopGame(GameProcessIdentity{1174180, "rdr2.EXE"}, {"RDR2.exe", ""}, processes, kBottle,
-                                          generation));
+    EXPECT_TRUE(CrossOverEngine::stopGame(GameProcessIdentity{1174180, "rdr2.EXE"}, {"RDR2.exe", ""}, processes,
+                                          kBottle, generation));
     EXPECT_EQ(processes.signalled, (std::set<std::int32_t>{30, 31}));
     EXPECT_EQ(processes.listings, 1);
 
     processes.refuses = {30, 31, 33};
     processes.signalled.clear();
-    EXPECT_FALSE(CrossOverEngine::stopGame(GameProcessIdentity{1174180, std::nullopt}, {}, processes, kBottle,
-                                           generation));
+    EXPECT_FALSE(
+        CrossOverEngine::stopGame(GameProcessIdentity{1174180, std::nullopt}, {}, processes, kBottle, generation));
 }
 
 TEST(StopGame, AlwaysSupersedesEvenWithNothingToStop) {
     FakeProcesses processes;
     LaunchGeneration generation;
-    EXPECT_FALSE(CrossOverEngine::stopGame(GameProcessIdentity{4242, std::nullopt}, {}, processes, kBottle, generation));
+    EXPECT_FALSE(
+        CrossOverEngine::stopGame(GameProcessIdentity{4242, std::nullopt}, {}, processes, kBottle, generation));
     EXPECT_EQ(processes.listings, 0);
     EXPECT_EQ(generation.current(), 1u);
     EXPECT_EQ(generation.lastCause(), LaunchGeneration::Cause::stop);
@@ -161,12 +166,12 @@ TEST_P(ProcessNames, CatalogueNamesThenTheDetectedExecutable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProcessNames,
-    ::testing::Values(NamesCase{"CatalogueOnly", 1174180, std::nullopt, {"RDR2.exe", "PlayRDR2.exe"}},
-                      NamesCase{"SameExceptCaseNotAdded", 1174180, "rdr2.EXE", {"RDR2.exe", "PlayRDR2.exe"}},
-                      NamesCase{"OtherAddedLast", 1174180, "RDR2_launcher.exe",
-                                {"RDR2.exe", "PlayRDR2.exe", "RDR2_launcher.exe"}},
-                      NamesCase{"UnknownGameDetected", 4242, "Game.exe", {"Game.exe"}},
-                      NamesCase{"UnknownGameNothing", 4242, std::nullopt, {}}),
+    ::testing::Values(
+        NamesCase{"CatalogueOnly", 1174180, std::nullopt, {"RDR2.exe", "PlayRDR2.exe"}},
+        NamesCase{"SameExceptCaseNotAdded", 1174180, "rdr2.EXE", {"RDR2.exe", "PlayRDR2.exe"}},
+        NamesCase{"OtherAddedLast", 1174180, "RDR2_launcher.exe", {"RDR2.exe", "PlayRDR2.exe", "RDR2_launcher.exe"}},
+        NamesCase{"UnknownGameDetected", 4242, "Game.exe", {"Game.exe"}},
+        NamesCase{"UnknownGameNothing", 4242, std::nullopt, {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(GameRunning, OneListingForAllNamesAndNoneWithoutNames) {

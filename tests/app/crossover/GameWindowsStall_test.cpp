@@ -40,8 +40,8 @@ TEST(GameWindowsStallTest, AStallDialogOnTheDesktopIsReportedOnceAndBroughtForwa
     ASSERT_TRUE(dialog);
     // Something else has the focus when the launch begins.
     session.spawn({"xterm", "-T", "Terminal"});
-    const auto other = TestXSession::awaitWindow(
-        *service, [](const platform::WindowRecord& w) { return w.title == "Terminal"; });
+    const auto other =
+        TestXSession::awaitWindow(*service, [](const platform::WindowRecord& w) { return w.title == "Terminal"; });
     ASSERT_TRUE(other);
     ASSERT_TRUE(TestXSession::waitFor([&] { return session.activeWindow() == other->id; }));
 

@@ -19,8 +19,8 @@ using tolvane::testing::TestXSession;
 TEST(RealWineWindowTest, DISABLED_ListsAndRaisesAWineWindowWithItsExecutableAndProcess) {
     tolvane::testing::TempDir work;
     const std::filesystem::path source = tolvane::testing::testDataPath("app/crossover/fixtures/tiny_game.c");
-    ASSERT_EQ(tolvane::testing::runTool({"x86_64-w64-mingw32-gcc", "-O2", "-mwindows", "-o", "tiny.exe", source.string()},
-                               work.path()),
+    ASSERT_EQ(tolvane::testing::runTool(
+                  {"x86_64-w64-mingw32-gcc", "-O2", "-mwindows", "-o", "tiny.exe", source.string()}, work.path()),
               0);
 
     TestXSession session;

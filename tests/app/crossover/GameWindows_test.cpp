@@ -18,7 +18,7 @@ TEST(GameWindowsTest, ListsWineSideWindowsOfUsableSizeFrontToBack) {
     FakeWindowService desktop;
     desktop.add(1, 101, "wine64-preloader", "Game", {0, 0, 1024, 768});
     desktop.add(2, 102, "firefox-esr", "Steam Store - Browser", {0, 0, 1024, 768});  // the title does not count
-    desktop.add(3, 103, "Tiny.EXE", "", {10, 20, 120, 80});                            // exactly the smallest
+    desktop.add(3, 103, "Tiny.EXE", "", {10, 20, 120, 80});                          // exactly the smallest
     desktop.add(4, 104, "splash.exe", "Loading", {0, 0, 119, 400});
     desktop.add(5, 105, "launcher.exe", "Tools", {0, 0, 400, 79});
     desktop.add(6, 106, "CrossOver", "Bottles", {0, 0, 500, 400});
@@ -58,8 +58,8 @@ TEST_P(BringForwardTest, ActivatesTheBestWindowOfTheFirstTokenThatFindsOne) {
     desktop.add(4, 204, "steam.exe", "Friends List", {0, 0, 600, 400});  // same area as window 1, further back
     desktop.add(5, 205, "Rockstar.exe", "Rockstar Games Launcher", {0, 0, 800, 600});
     desktop.add(6, 206, "Ärger.exe", "ÄRGER SPIEL", {0, 0, 800, 600});
-    desktop.add(7, 207, "kgx", "Terminal", {0, 0, 800, 600});  // not Wine-side
-    desktop.add(8, 208, "tiny.exe", "Splash", {0, 0, 100, 50});           // too small to count as a Wine window
+    desktop.add(7, 207, "kgx", "Terminal", {0, 0, 800, 600});    // not Wine-side
+    desktop.add(8, 208, "tiny.exe", "Splash", {0, 0, 100, 50});  // too small to count as a Wine window
     desktop.endedProcesses = GetParam().ended;
 
     EXPECT_EQ(bringWineWindowForward(desktop, GetParam().tokens), GetParam().result);
@@ -73,18 +73,24 @@ INSTANTIATE_TEST_SUITE_P(
         ForwardCase{"owner name and title both count", {"  EldenRing.EXE\n"}, {}, {2}, true},
         ForwardCase{"equal areas: the front-most", {"steam"}, {}, {1}, true},
         ForwardCase{"the dialog title before the generic tokens",
-                    {"Steam - Unable to Sync", "Steam", "Rockstar", "wine"}, {}, {1}, true},
+                    {"Steam - Unable to Sync", "Steam", "Rockstar", "wine"},
+                    {},
+                    {1},
+                    true},
         ForwardCase{"blank tokens are dropped", {" ", "\n\t", "", "rockstar"}, {}, {5}, true},
         ForwardCase{"only blank tokens activate nothing", {" ", "\n"}, {}, {}, false},
         ForwardCase{"non-ASCII letters fold too", {"ärger"}, {}, {6}, true},
         ForwardCase{"an ended process passes to the next token (not the next window)",
-                    {"elden ring", "rockstar"}, {202}, {5}, true},
+                    {"elden ring", "rockstar"},
+                    {202},
+                    {5},
+                    true},
         ForwardCase{"the fallback reads executable names, not titles", {"terminal"}, {}, {}, false},
         ForwardCase{"no Wine window: the program fallback by name", {"KGX"}, {}, {7}, true},
         ForwardCase{"the program fallback reaches small windows too", {"tiny"}, {}, {8}, true},
         ForwardCase{"nothing matches", {"halo"}, {}, {}, false},
-        ForwardCase{"ended process, fallback by executable name finds a sibling window",
-                    {"eldenring"}, {202}, {3}, true}),
+        ForwardCase{
+            "ended process, fallback by executable name finds a sibling window", {"eldenring"}, {202}, {3}, true}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name) {

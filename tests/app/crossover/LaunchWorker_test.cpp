@@ -13,24 +13,24 @@ namespace {
 
 using catalogue::LaunchPhase;
 using CrossOverEngine::LaunchEnd;
-using testing::VirtualLaunchWorld;
 using std::chrono::milliseconds;
+using testing::VirtualLaunchWorld;
 using Outcome = LaunchEnd::Outcome;
 
 struct Describe {
-        std::string operator()(const LaunchPhase::PatchingBottle& p) const { return "patchingBottle " + p.gameName; }
-        std::string operator()(const LaunchPhase::BootingSteam&) const { return "bootingSteam"; }
-        std::string operator()(const LaunchPhase::WaitingSteamReady&) const { return "waitingSteamReady"; }
-        std::string operator()(const LaunchPhase::LaunchingGame& p) const { return "launchingGame " + p.gameName; }
-        std::string operator()(const LaunchPhase::WaitingGameWindow& p) const { return "waitingGameWindow " + p.gameName; }
-        std::string operator()(const LaunchPhase::Running& p) const { return "running " + p.gameName; }
-        std::string operator()(const LaunchPhase::Stalled& p) const { return "stalled " + p.windowTitle; }
-        std::string operator()(const LaunchPhase::Failed& p) const { return "failed " + p.message; }
-        template <typename Other>
-        std::string operator()(const Other&) const {
-            return "other";
-        }
-    };
+    std::string operator()(const LaunchPhase::PatchingBottle& p) const { return "patchingBottle " + p.gameName; }
+    std::string operator()(const LaunchPhase::BootingSteam&) const { return "bootingSteam"; }
+    std::string operator()(const LaunchPhase::WaitingSteamReady&) const { return "waitingSteamReady"; }
+    std::string operator()(const LaunchPhase::LaunchingGame& p) const { return "launchingGame " + p.gameName; }
+    std::string operator()(const LaunchPhase::WaitingGameWindow& p) const { return "waitingGameWindow " + p.gameName; }
+    std::string operator()(const LaunchPhase::Running& p) const { return "running " + p.gameName; }
+    std::string operator()(const LaunchPhase::Stalled& p) const { return "stalled " + p.windowTitle; }
+    std::string operator()(const LaunchPhase::Failed& p) const { return "failed " + p.message; }
+    template <typename Other>
+    std::string operator()(const Other&) const {
+        return "other";
+    }
+};
 
 std::string describe(const LaunchPhase& phase) { return std::visit(Describe{}, phase.stage); }
 
@@ -50,7 +50,9 @@ struct Recorder {
     long long endedAt = -1;
 
     CrossOverEngine::LaunchCallbacks callbacks(VirtualLaunchWorld& world) {
-        return {[this, &world](const LaunchPhase& phase) { phases.push_back({world.now.count(), describe(phase)}); },
+        return {[this, &world](const LaunchPhase& phase) {
+                    phases.push_back({world.now.count(), describe(phase)});
+                },
                 [this](const std::string& line) { lines.push_back(line); },
                 [this, &world](const LaunchEnd& end) {
                     ends.push_back(end);
@@ -99,69 +101,98 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LaunchTiming,
     ::testing::Values(
         // Steam is started and answers at once: no readiness sleep, then 2.5 s to settle.
-        TimingCase{"SteamReadyInFirstRound",
-                   {{kSteam, milliseconds(0), After::steamStart}, {kHelper, milliseconds(0), After::steamStart},
-                    kGameAfter3s},
-                   {"Game.exe"},
-                   4242,
-                   {{0, "patchingBottle Game"}, {0, "bootingSteam"}, {0, "waitingSteamReady"},
-                    {2500, "launchingGame Game"}, {2500, "waitingGameWindow Game"}, {5500, "running Game"}},
-                   Outcome::running},
+        TimingCase{
+            "SteamReadyInFirstRound",
+            {{kSteam, milliseconds(0), After::steamStart}, {kHelper, milliseconds(0), After::steamStart}, kGameAfter3s},
+            {"Game.exe"},
+            4242,
+            {{0, "patchingBottle Game"},
+             {0, "bootingSteam"},
+             {0, "waitingSteamReady"},
+             {2500, "launchingGame Game"},
+             {2500, "waitingGameWindow Game"},
+             {5500, "running Game"}},
+            Outcome::running},
         // Ready in the third round: two 0.75 s sleeps, then the settle.
         TimingCase{"SteamReadyInThirdRound",
                    {{kSteam, milliseconds(100)}, {kHelper, milliseconds(1500)}, kGameAfter3s},
                    {"Game.exe"},
                    4242,
-                   {{0, "patchingBottle Game"}, {0, "bootingSteam"}, {0, "waitingSteamReady"},
-                    {4000, "launchingGame Game"}, {4000, "waitingGameWindow Game"}, {7000, "running Game"}},
+                   {{0, "patchingBottle Game"},
+                    {0, "bootingSteam"},
+                    {0, "waitingSteamReady"},
+                    {4000, "launchingGame Game"},
+                    {4000, "waitingGameWindow Game"},
+                    {7000, "running Game"}},
                    Outcome::running},
         // Never ready: 24 rounds of 0.75 s, then 5 s, then the request all the same.
         TimingCase{"SteamNeverReady",
                    {kGameAfter3s},
                    {"Game.exe"},
                    4242,
-                   {{0, "patchingBottle Game"}, {0, "bootingSteam"}, {0, "waitingSteamReady"},
-                    {23000, "launchingGame Game"}, {23000, "waitingGameWindow Game"}, {26000, "running Game"}},
+                   {{0, "patchingBottle Game"},
+                    {0, "bootingSteam"},
+                    {0, "waitingSteamReady"},
+                    {23000, "launchingGame Game"},
+                    {23000, "waitingGameWindow Game"},
+                    {26000, "running Game"}},
                    Outcome::running},
         // Steam and its web helper already run: the request follows at once.
         TimingCase{"SteamAlreadyRunningWithHelper",
                    {{kSteam, milliseconds(0)}, {kHelper, milliseconds(0)}, kGameAfter3s},
                    {"Game.exe"},
                    4242,
-                   {{0, "patchingBottle Game"}, {0, "waitingSteamReady"}, {0, "launchingGame Game"},
-                    {0, "waitingGameWindow Game"}, {3000, "running Game"}},
+                   {{0, "patchingBottle Game"},
+                    {0, "waitingSteamReady"},
+                    {0, "launchingGame Game"},
+                    {0, "waitingGameWindow Game"},
+                    {3000, "running Game"}},
                    Outcome::running},
         // Steam runs without its web helper: one 1.5 s wait and no polling.
         TimingCase{"SteamAlreadyRunningWithoutHelper",
                    {{kSteam, milliseconds(0)}, kGameAfter3s},
                    {"Game.exe"},
                    4242,
-                   {{0, "patchingBottle Game"}, {0, "waitingSteamReady"}, {1500, "launchingGame Game"},
-                    {1500, "waitingGameWindow Game"}, {4500, "running Game"}},
+                   {{0, "patchingBottle Game"},
+                    {0, "waitingSteamReady"},
+                    {1500, "launchingGame Game"},
+                    {1500, "waitingGameWindow Game"},
+                    {4500, "running Game"}},
                    Outcome::running},
         // The game never appears: after exactly 75 s of watching the launch fails.
         TimingCase{"GameNeverAppearsFails",
                    {{kSteam, milliseconds(0)}, {kHelper, milliseconds(0)}},
                    {"Game.exe"},
                    4242,
-                   {{0, "patchingBottle Game"}, {0, "waitingSteamReady"}, {0, "launchingGame Game"},
-                    {0, "waitingGameWindow Game"}, {75000, "failed Game did not start within 75 s."}},
+                   {{0, "patchingBottle Game"},
+                    {0, "waitingSteamReady"},
+                    {0, "launchingGame Game"},
+                    {0, "waitingGameWindow Game"},
+                    {75000, "failed Game did not start within 75 s."}},
                    Outcome::failed},
         // No name to watch for (no expected names, id unknown to the catalogue): the full watch, then running.
         TimingCase{"NothingToWatchRunsTheFullWatch",
                    {{kSteam, milliseconds(0)}, {kHelper, milliseconds(0)}, kGameAfter3s},
                    {},
                    4242,
-                   {{0, "patchingBottle Game"}, {0, "waitingSteamReady"}, {0, "launchingGame Game"},
-                    {0, "waitingGameWindow Game"}, {75000, "running Game"}},
+                   {{0, "patchingBottle Game"},
+                    {0, "waitingSteamReady"},
+                    {0, "launchingGame Game"},
+                    {0, "waitingGameWindow Game"},
+                    {75000, "running Game"}},
                    Outcome::running},
         // Without expected names the catalogue's names for the id are watched.
         TimingCase{"CatalogueNamesAreWatched",
-                   {{kSteam, milliseconds(0)}, {kHelper, milliseconds(0)}, {"C:\\RDR2\\RDR2.exe", milliseconds(4000), After::launchRequest}},
+                   {{kSteam, milliseconds(0)},
+                    {kHelper, milliseconds(0)},
+                    {"C:\\RDR2\\RDR2.exe", milliseconds(4000), After::launchRequest}},
                    {},
                    1174180,
-                   {{0, "patchingBottle Game"}, {0, "waitingSteamReady"}, {0, "launchingGame Game"},
-                    {0, "waitingGameWindow Game"}, {4500, "running Game"}},
+                   {{0, "patchingBottle Game"},
+                    {0, "waitingSteamReady"},
+                    {0, "launchingGame Game"},
+                    {0, "waitingGameWindow Game"},
+                    {4500, "running Game"}},
                    Outcome::running},
         // A Steam and a game of the same names in another prefix are no answer for this launch.
         TimingCase{"AnotherPrefixsSteamAndGameDoNotCount",
@@ -170,8 +201,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"C:\\Games\\Game.exe", milliseconds(0), After::clockStart, false}},
                    {"Game.exe"},
                    4242,
-                   {{0, "patchingBottle Game"}, {0, "bootingSteam"}, {0, "waitingSteamReady"},
-                    {23000, "launchingGame Game"}, {23000, "waitingGameWindow Game"},
+                   {{0, "patchingBottle Game"},
+                    {0, "bootingSteam"},
+                    {0, "waitingSteamReady"},
+                    {23000, "launchingGame Game"},
+                    {23000, "waitingGameWindow Game"},
                     {98000, "failed Game did not start within 75 s."}},
                    Outcome::failed},
         // A listing line that merely mentions the game (a search for it) is no game process.
@@ -179,8 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{kSteam, milliseconds(0)}, {kHelper, milliseconds(0)}, {"grep Game.exe", milliseconds(0)}},
                    {"Game.exe"},
                    4242,
-                   {{0, "patchingBottle Game"}, {0, "waitingSteamReady"}, {0, "launchingGame Game"},
-                    {0, "waitingGameWindow Game"}, {75000, "failed Game did not start within 75 s."}},
+                   {{0, "patchingBottle Game"},
+                    {0, "waitingSteamReady"},
+                    {0, "launchingGame Game"},
+                    {0, "waitingGameWindow Game"},
+                    {75000, "failed Game did not start within 75 s."}},
                    Outcome::failed}),
     [](const auto& info) { return info.param.name; });
 
@@ -200,13 +237,12 @@ TEST(LaunchWorker, RequestArgumentsEnvironmentAndStatusLines) {
     EXPECT_EQ(request.environment, (CrossOverEngine::Environment{{"CX_BOTTLE", "Steam"}}));
     EXPECT_GE(request.outputDescriptor, 0);
     EXPECT_TRUE(std::filesystem::exists(world.logFile));
-    EXPECT_EQ(recorder.lines, (std::vector<std::string>{
-                                  "Steam is already running in CrossOver \u2014 launching Game directly.\n",
-                                  "Asked Steam to launch Game (App ID 4242).\n",
-                                  "Game process detected \u2014 focusing window.\n"}));
+    EXPECT_EQ(recorder.lines,
+              (std::vector<std::string>{"Steam is already running in CrossOver \u2014 launching Game directly.\n",
+                                        "Asked Steam to launch Game (App ID 4242).\n",
+                                        "Game process detected \u2014 focusing window.\n"}));
     ASSERT_FALSE(world.broughtForward.empty());
-    EXPECT_EQ(world.broughtForward.back().second,
-              (std::vector<std::string>{"Game", "wine", "Game", "Helper"}));
+    EXPECT_EQ(world.broughtForward.back().second, (std::vector<std::string>{"Game", "wine", "Game", "Helper"}));
     // One listing for Steam's state, then one per watch round (two rounds until the game shows).
     EXPECT_EQ(world.listings, 1 + 1 + 2);
 }
@@ -292,17 +328,31 @@ INSTANTIATE_TEST_SUITE_P(
         // Stop at 1.0 s while Steam is awaited: the check before round 3 (at 1.5 s) ends it.
         SupersedeCase{"StopDuringReadiness", {}, 1000, Cause::stop, "waitingSteamReady", 1500, Outcome::stopped},
         // A newer launch during the last readiness sleep: the check after the rounds ends it.
-        SupersedeCase{"NewerLaunchAfterReadiness", {}, 17500, Cause::launch, "waitingSteamReady", 18000,
-                      Outcome::superseded},
+        SupersedeCase{
+            "NewerLaunchAfterReadiness", {}, 17500, Cause::launch, "waitingSteamReady", 18000, Outcome::superseded},
         // During the settle sleep: the check before the launch request ends it.
         SupersedeCase{"StopDuringSettle",
                       {{kSteam, milliseconds(0), After::steamStart}, {kHelper, milliseconds(0), After::steamStart}},
-                      1000, Cause::stop, "waitingSteamReady", 2500, Outcome::stopped},
+                      1000,
+                      Cause::stop,
+                      "waitingSteamReady",
+                      2500,
+                      Outcome::stopped},
         // During the watch: the check after the current round's sleep.
-        SupersedeCase{"StopDuringWatch", {{kSteam, milliseconds(0)}, {kHelper, milliseconds(0)}}, 4000, Cause::stop,
-                      "waitingGameWindow Game", 4500, Outcome::stopped},
-        SupersedeCase{"NewerLaunchDuringWatch", {{kSteam, milliseconds(0)}, {kHelper, milliseconds(0)}}, 74999,
-                      Cause::launch, "waitingGameWindow Game", 75000, Outcome::superseded}),
+        SupersedeCase{"StopDuringWatch",
+                      {{kSteam, milliseconds(0)}, {kHelper, milliseconds(0)}},
+                      4000,
+                      Cause::stop,
+                      "waitingGameWindow Game",
+                      4500,
+                      Outcome::stopped},
+        SupersedeCase{"NewerLaunchDuringWatch",
+                      {{kSteam, milliseconds(0)}, {kHelper, milliseconds(0)}},
+                      74999,
+                      Cause::launch,
+                      "waitingGameWindow Game",
+                      75000,
+                      Outcome::superseded}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LaunchWorker, StallDialogsAreReportedOncePerAppearance) {

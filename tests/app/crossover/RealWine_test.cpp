@@ -33,9 +33,8 @@ TEST(RealWine, WatchSeesTheGameAndStopEndsIt) {
     }
     tolvane::testing::TempDir work;
     const fs::path source = work.write("tiny.c", testing::kTinyGameSource);
-    ASSERT_EQ(tolvane::testing::runTool({"x86_64-w64-mingw32-gcc", "-O2", "-mwindows", "-o", "TinyGame.exe",
-                                         source.string()},
-                                        work.path()),
+    ASSERT_EQ(tolvane::testing::runTool(
+                  {"x86_64-w64-mingw32-gcc", "-O2", "-mwindows", "-o", "TinyGame.exe", source.string()}, work.path()),
               0);
     const testing::VirtualDisplay display(work.path());
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
@@ -53,8 +52,8 @@ TEST(RealWine, WatchSeesTheGameAndStopEndsIt) {
     ASSERT_EQ(runToEnd("wine", {"wineboot", "-i"}, quiet, 180s), 0);
 
     const auto log = platform::OutputFile::createFresh(work.path() / "wine.log");
-    const auto game = CrossOverEngine::startWithPlainWine(prefix, (work.path() / "TinyGame.exe").string(), {"-w", "640"},
-                                                          log ? log->descriptor() : -1);
+    const auto game = CrossOverEngine::startWithPlainWine(prefix, (work.path() / "TinyGame.exe").string(),
+                                                          {"-w", "640"}, log ? log->descriptor() : -1);
     ASSERT_TRUE(game.started()) << game.error;
 
     bool seen = false;

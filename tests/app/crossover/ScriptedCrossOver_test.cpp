@@ -34,7 +34,9 @@ using catalogue::LaunchPhase;
 
 std::string launcherScript(const fs::path& records) {
     return "#!/bin/bash\n"
-           "record=\"" + records.string() + "/$(date +%s%N)\"\n"
+           "record=\"" +
+           records.string() +
+           "/$(date +%s%N)\"\n"
            "printf '%s\\n' \"$0\" \"$@\" > \"$record.argv\"\n"
            "tr '\\0' '\\n' < /proc/$$/environ > \"$record.env\"\n"
            "echo \"wine says: $*\"\n"
@@ -124,8 +126,8 @@ TEST(ScriptedCrossOver, LaunchWatchAndStopOnlyOurProcesses) {
         ::posix_spawn_file_actions_init(&quiet);
         ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         ::posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned = ::posix_spawn(&decoy, "/bin/bash", &quiet, nullptr, const_cast<char**>(argv),
-                                          const_cast<char**>(envp));
+        const int spawned =
+            ::posix_spawn(&decoy, "/bin/bash", &quiet, nullptr, const_cast<char**>(argv), const_cast<char**>(envp));
         ::posix_spawn_file_actions_destroy(&quiet);
         ASSERT_EQ(spawned, 0);
     }
@@ -147,13 +149,12 @@ TEST(ScriptedCrossOver, LaunchWatchAndStopOnlyOurProcesses) {
     CrossOverEngine::launch({4242, "Game", {"Game.exe"}, {"-dx12", "+fps 60"}}, reports.callbacks(), services);
     ASSERT_TRUE(reports.waitForEnd(40s));
     EXPECT_EQ(reports.end->outcome, CrossOverEngine::LaunchEnd::Outcome::running) << reports.end->message;
-    EXPECT_EQ(reports.phases, (std::vector<std::string>{
-                                  LaunchPhase{LaunchPhase::PatchingBottle{"Game"}}.label(),
-                                  LaunchPhase{LaunchPhase::BootingSteam{}}.label(),
-                                  LaunchPhase{LaunchPhase::WaitingSteamReady{}}.label(),
-                                  LaunchPhase{LaunchPhase::LaunchingGame{"Game"}}.label(),
-                                  LaunchPhase{LaunchPhase::WaitingGameWindow{"Game"}}.label(),
-                                  LaunchPhase{LaunchPhase::Running{"Game"}}.label()}));
+    EXPECT_EQ(reports.phases, (std::vector<std::string>{LaunchPhase{LaunchPhase::PatchingBottle{"Game"}}.label(),
+                                                        LaunchPhase{LaunchPhase::BootingSteam{}}.label(),
+                                                        LaunchPhase{LaunchPhase::WaitingSteamReady{}}.label(),
+                                                        LaunchPhase{LaunchPhase::LaunchingGame{"Game"}}.label(),
+                                                        LaunchPhase{LaunchPhase::WaitingGameWindow{"Game"}}.label(),
+                                                        LaunchPhase{LaunchPhase::Running{"Game"}}.label()}));
 
     // Two Wine runs, each through the mirror's launcher, each with exactly the allowed environment.
     std::vector<fs::path> argvFiles;
@@ -195,7 +196,6 @@ TEST(ScriptedCrossOver, LaunchWatchAndStopOnlyOurProcesses) {
     EXPECT_EQ(platform::ChildProcesses::shared().waitForExit(games[0], 5s), 128 + 15);
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(isAlive(decoy));
-
 }
 
 }  // namespace

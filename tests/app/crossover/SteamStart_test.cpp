@@ -1,11 +1,11 @@
 #include "app/crossover/SteamStart.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <unistd.h>
 
-#include <thread>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "app/crossover/Bottles.h"
 #include "app/crossover/GameProcesses.h"
@@ -53,9 +53,8 @@ TEST(SteamStart, ActionStartsSteamWithItsAddressThenBringsSteamForward) {
     services.preStartSync = [&] { synced = true; };
     EXPECT_TRUE(CrossOverEngine::openSteamAction(steam::SteamAction::store(4242), services));
     ASSERT_EQ(world.started.size(), 1u);
-    EXPECT_EQ(world.started[0].request.arguments,
-              (std::vector<std::string>{"C:\\Program Files (x86)\\Steam\\steam.exe",
-                                        steam::SteamAction::store(4242).uri()}));
+    EXPECT_EQ(world.started[0].request.arguments, (std::vector<std::string>{"C:\\Program Files (x86)\\Steam\\steam.exe",
+                                                                            steam::SteamAction::store(4242).uri()}));
     EXPECT_FALSE(synced);
     EXPECT_TRUE(world.broughtForward.empty());  // not before 0.9 s
     ASSERT_TRUE(processEventsUntil([&] { return !world.broughtForward.empty(); }, 3000));
@@ -125,7 +124,8 @@ TEST(SteamStart, PreStartSyncPutsSteamInOfflineModeWhenWeAreOfflineAndTheBottles
     const auto steam = platform::ChildProcesses::shared().spawn(
         {"/bin/bash", {"-c", "exec -a 'C:\\Steam\\steam.exe' sleep 30"}, {{"CX_BOTTLE", name}}, -1});
     ASSERT_TRUE(steam.started());
-    for (int i = 0; i < 250 && !CrossOverEngine::isSteamRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 250 && !CrossOverEngine::isSteamRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     CrossOverEngine::preStartSync();
     EXPECT_EQ(tolvane::testing::readFile(loginUsers), before);
     platform::sendTermination(steam.pid);

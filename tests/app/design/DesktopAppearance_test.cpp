@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -16,9 +16,10 @@ protected:
         saved_ = QGuiApplication::palette();
         engine_.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
         QQmlComponent component(&engine_);
-        component.setData("import QtQml\nimport Tolvane.Design\n"
-                          "QtObject { readonly property bool dark: TolvaneTheme.darkScheme }\n",
-                          QUrl());
+        component.setData(
+            "import QtQml\nimport Tolvane.Design\n"
+            "QtObject { readonly property bool dark: TolvaneTheme.darkScheme }\n",
+            QUrl());
         probe_.reset(component.create());
         ASSERT_NE(probe_, nullptr) << component.errorString().toStdString();
     }

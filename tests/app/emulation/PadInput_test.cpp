@@ -20,9 +20,9 @@ TEST(PadMappingTest, AxesHaveADeadZoneAndNoRescaling) {
         std::int16_t expected;
     };
     const Case cases[] = {
-        {0.11F, false, 0},      {0.12F, false, 3932},   {-0.12F, false, -3932}, {0.5F, false, 16383},
-        {1.0F, false, 32767},   {-1.0F, false, -32767}, {1.5F, false, 32767},   {-1.5F, false, -32767},
-        {1.0F, true, -32767},   {-1.0F, true, 32767},   {NAN, false, 32767},
+        {0.11F, false, 0},    {0.12F, false, 3932},   {-0.12F, false, -3932}, {0.5F, false, 16383},
+        {1.0F, false, 32767}, {-1.0F, false, -32767}, {1.5F, false, 32767},   {-1.5F, false, -32767},
+        {1.0F, true, -32767}, {-1.0F, true, 32767},   {NAN, false, 32767},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

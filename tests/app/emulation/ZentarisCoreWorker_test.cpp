@@ -75,7 +75,8 @@ TEST_F(WorkerTest, SessionsArePacedToTheirClampedFrameRate) {
         runSteps(*worker, *session, 12);
         ASSERT_GE(session->stepTimes.size(), 12u);
         // The first entry is the forced step of the open; loop steps follow one interval apart.
-        for (std::size_t i = 2; i < 12; ++i) EXPECT_NEAR(session->stepTimes[i] - session->stepTimes[i - 1], c.interval, 1e-9);
+        for (std::size_t i = 2; i < 12; ++i)
+            EXPECT_NEAR(session->stepTimes[i] - session->stepTimes[i - 1], c.interval, 1e-9);
     }
 }
 
@@ -236,8 +237,8 @@ TEST_F(WorkerTest, TheSoundDeviceOpensAtTheCoresRateWithinLimits) {
         double reported;
         int opened;
     };
-    for (const Case& c : {Case{0, 48000}, Case{4000, 48000}, Case{8000, 8000}, Case{44100, 44100},
-                          Case{192000, 192000}, Case{192001, 48000}}) {
+    for (const Case& c : {Case{0, 48000}, Case{4000, 48000}, Case{8000, 8000}, Case{44100, 44100}, Case{192000, 192000},
+                          Case{192001, 48000}}) {
         SCOPED_TRACE(c.reported);
         auto session = script.file("/games/rate-" + std::to_string(c.reported));
         session->infoJson = testing::sessionInfo("gb", 60);

@@ -1,7 +1,7 @@
 #include "app/emulation/ZentarisEngine.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 #include <atomic>
 #include <chrono>
@@ -23,7 +23,8 @@ class EngineTest : public ::testing::Test {
 protected:
     EngineTest() : script(ScriptedZentaris::reset()) {
         std::filesystem::remove_all(Paths::zentarisSaveStates());
-        QObject::connect(&engine, &ZentarisEngine::statusBannerChanged, [this] { banners.push_back(engine.statusBanner()); });
+        QObject::connect(&engine, &ZentarisEngine::statusBannerChanged,
+                         [this] { banners.push_back(engine.statusBanner()); });
     }
 
     static ZentarisEngineSetup setup() {
@@ -222,10 +223,12 @@ TEST_F(EngineTest, AFailedOpenClearsTheStageAndExplainsItself) {
     EXPECT_EQ(engine.statusBanner(), "Inspected broken.bin — install its matching core or native engine to boot.");
     EXPECT_FALSE(engine.isRunning());
 
-    script.planJson = R"({"launch_route":"engine_install_required","system_name":"PlayStation 3","engine_name":"RPCS3"})";
+    script.planJson =
+        R"({"launch_route":"engine_install_required","system_name":"PlayStation 3","engine_name":"RPCS3"})";
     engine.openFile("/games/broken.bin", 16, false, false);
     ASSERT_TRUE(waitFor([&] { return engine.statusBanner().startsWith("PlayStation 3 resolved"); }));
-    EXPECT_EQ(engine.statusBanner(), "PlayStation 3 resolved (broken.bin) — install RPCS3 via Install Engines to boot.");
+    EXPECT_EQ(engine.statusBanner(),
+              "PlayStation 3 resolved (broken.bin) — install RPCS3 via Install Engines to boot.");
 }
 
 TEST_F(EngineTest, PausingForTheBackgroundAndResumingFollowTheStageState) {

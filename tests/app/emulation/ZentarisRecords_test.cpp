@@ -15,9 +15,8 @@ namespace tolvane::app::emulation {
 namespace {
 
 const std::string kSystem = R"({"id":"nes","name":"NES","family":"Nintendo","recommended_core":"builtin_nes"})";
-const std::string kCore =
-    R"({"id":"builtin_nes","name":"NES Core","version":"1.0","tier":"builtin","systems":["nes"],)"
-    R"("extensions":["nes","unf"],"available_now":true,"path":null,"source_repo":"local"})";
+const std::string kCore = R"({"id":"builtin_nes","name":"NES Core","version":"1.0","tier":"builtin","systems":["nes"],)"
+                          R"("extensions":["nes","unf"],"available_now":true,"path":null,"source_repo":"local"})";
 const std::string kItem =
     R"({"path":"/g/Game","boot_entry_path":"/g/Game/eboot.bin","metadata_path":null,"system_id":"ps3",)"
     R"("system_name":"PlayStation 3","family":"PlayStation","recommended_core":"rpcs3","title":"Game",)"
@@ -47,14 +46,20 @@ std::string with(std::string document, const std::string& key, const std::string
     for (; end < document.size(); ++end) {
         const char c = document[end];
         if (inText) {
-            if (c == '\\') ++end;
-            else if (c == '"') inText = false;
+            if (c == '\\')
+                ++end;
+            else if (c == '"')
+                inText = false;
             continue;
         }
-        if (c == '"') inText = true;
-        else if (c == '[' || c == '{') ++depth;
-        else if ((c == ']' || c == '}') && depth > 0) --depth;
-        else if ((c == ',' || c == '}') && depth == 0) break;
+        if (c == '"')
+            inText = true;
+        else if (c == '[' || c == '{')
+            ++depth;
+        else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
+        else if ((c == ',' || c == '}') && depth == 0)
+            break;
     }
     if (value.empty()) {
         const std::size_t from = document[start - 1] == ',' ? start - 1 : start;
@@ -74,9 +79,7 @@ std::string downloads(const std::string& entries) {
            "]}";
 }
 
-std::string scan(const std::string& items) {
-    return R"({"root":"/g","count":1,"items":[)" + items + "]}";
-}
+std::string scan(const std::string& items) { return R"({"root":"/g","count":1,"items":[)" + items + "]}"; }
 
 using Decoder = std::function<bool(const std::string&)>;
 const Decoder kCatalog = [](const std::string& t) { return decodeCatalogPayload(t).has_value(); };
@@ -100,8 +103,7 @@ TEST(ZentarisRecords, DecodeTable) {
         {"counts are not checked against lists", kCatalog, catalog("", ""), true},
         {"one bad system fails the catalogue", kCatalog, catalog(kSystem + "," + with(kSystem, "name", "1"), kCore),
          false},
-        {"one bad core fails the catalogue", kCatalog, catalog(kSystem, with(kCore, "systems", "[\"nes\",2]")),
-         false},
+        {"one bad core fails the catalogue", kCatalog, catalog(kSystem, with(kCore, "systems", "[\"nes\",2]")), false},
         {"core path may be missing", kCatalog, catalog(kSystem, with(kCore, "path", "")), true},
         {"core path as text", kCatalog, catalog(kSystem, with(kCore, "path", "\"/c.so\"")), true},
         {"core path of another type fails", kCatalog, catalog(kSystem, with(kCore, "path", "3")), false},
@@ -200,7 +202,8 @@ TEST(ZentarisRecords, EqualityAndHashingVisitEveryField) {
     EXPECT_NE(*item, *retitled);
     const std::unordered_set<ZentScannedConsoleItem> items{*item, *retitled, *item};
     EXPECT_EQ(items.size(), 2u);
-    EXPECT_EQ(std::hash<ZentScannedConsoleItem>{}(*item), std::hash<ZentScannedConsoleItem>{}(ZentScannedConsoleItem(*item)));
+    EXPECT_EQ(std::hash<ZentScannedConsoleItem>{}(*item),
+              std::hash<ZentScannedConsoleItem>{}(ZentScannedConsoleItem(*item)));
 
     // A list's elements are not run together: ["ab","c"] and ["a","bc"] hash apart.
     ZentCoreEntry left = *core, right = *core;

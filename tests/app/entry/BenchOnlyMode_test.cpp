@@ -53,7 +53,8 @@ TEST(BenchOnlyMode, ApplicationPrintsOneDocumentAndExitsZero) {
     ASSERT_NE(pipe, nullptr);
     std::string output;
     std::array<char, 4096> chunk{};
-    for (std::size_t read; (read = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) output.append(chunk.data(), read);
+    for (std::size_t read; (read = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;)
+        output.append(chunk.data(), read);
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -79,8 +79,8 @@ TEST(ImageAssets, WindowIconComesFromTheTolvaneIconAsset) {
 // SVG and as bitmaps of 48, 128 and 256 px.
 TEST(ImageAssets, InstallsTheIconBesideTheDesktopEntry) {
     const tolvane::testing::TempDir prefix;
-    const std::vector<std::string> install = {"cmake", "--install", TOLVANE_BINARY_DIR,
-                                              "--prefix", prefix.path().string(), "--component", "desktop"};
+    const std::vector<std::string> install = {
+        "cmake", "--install", TOLVANE_BINARY_DIR, "--prefix", prefix.path().string(), "--component", "desktop"};
     ASSERT_EQ(tolvane::testing::runTool(install, prefix.path()), 0);
     const auto share = prefix.path() / "share";
     const auto entry = share / "applications" / "tolvane-studio.desktop";

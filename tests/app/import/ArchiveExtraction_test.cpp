@@ -20,8 +20,8 @@ namespace tolvane::app::importer {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
 using testing::readFile;
+using testing::TempDir;
 
 int sh(const std::string& script) { return std::system(("/bin/sh -c '" + script + "' >/dev/null 2>&1").c_str()); }
 
@@ -48,12 +48,18 @@ TEST(ArchiveFormat, DetectorNamesAndExtensions) {
         std::string detected;
         std::optional<DetectedArchiveFormat> format;
     } detector[] = {
-        {"zip", DetectedArchiveFormat::zip},     {"7z", DetectedArchiveFormat::sevenZip},
-        {"rar5", DetectedArchiveFormat::rar5},   {"rar4", DetectedArchiveFormat::rar},
-        {"gzip", DetectedArchiveFormat::gzip},   {"xz", DetectedArchiveFormat::xz},
-        {"bzip2", DetectedArchiveFormat::bzip2}, {"zstd", DetectedArchiveFormat::zstd},
-        {"tar", DetectedArchiveFormat::tar},     {"unknown", std::nullopt},
-        {"ZIP", std::nullopt},                   {"rar", std::nullopt},
+        {"zip", DetectedArchiveFormat::zip},
+        {"7z", DetectedArchiveFormat::sevenZip},
+        {"rar5", DetectedArchiveFormat::rar5},
+        {"rar4", DetectedArchiveFormat::rar},
+        {"gzip", DetectedArchiveFormat::gzip},
+        {"xz", DetectedArchiveFormat::xz},
+        {"bzip2", DetectedArchiveFormat::bzip2},
+        {"zstd", DetectedArchiveFormat::zstd},
+        {"tar", DetectedArchiveFormat::tar},
+        {"unknown", std::nullopt},
+        {"ZIP", std::nullopt},
+        {"rar", std::nullopt},
     };
     for (const auto& c : detector) EXPECT_EQ(formatFromDetector(c.detected), c.format) << c.detected;
 
@@ -61,10 +67,11 @@ TEST(ArchiveFormat, DetectorNamesAndExtensions) {
         std::string extension;
         DetectedArchiveFormat format;
     } extensions[] = {
-        {"zip", DetectedArchiveFormat::zip},  {"cbz", DetectedArchiveFormat::zip},   {"7z", DetectedArchiveFormat::sevenZip},
-        {"rar", DetectedArchiveFormat::rar5}, {"cbr", DetectedArchiveFormat::rar5},  {"tgz", DetectedArchiveFormat::gzip},
-        {"gz", DetectedArchiveFormat::gzip},  {"zst", DetectedArchiveFormat::zstd},  {"iso", DetectedArchiveFormat::generic},
-        {"", DetectedArchiveFormat::generic},
+        {"zip", DetectedArchiveFormat::zip},     {"cbz", DetectedArchiveFormat::zip},
+        {"7z", DetectedArchiveFormat::sevenZip}, {"rar", DetectedArchiveFormat::rar5},
+        {"cbr", DetectedArchiveFormat::rar5},    {"tgz", DetectedArchiveFormat::gzip},
+        {"gz", DetectedArchiveFormat::gzip},     {"zst", DetectedArchiveFormat::zstd},
+        {"iso", DetectedArchiveFormat::generic}, {"", DetectedArchiveFormat::generic},
     };
     for (const auto& c : extensions) EXPECT_EQ(formatFromExtension(c.extension), c.format) << c.extension;
     EXPECT_EQ(rawValue(DetectedArchiveFormat::sevenZip), "7-Zip");
@@ -91,14 +98,10 @@ TEST(ArchiveExtraction, RealToolsUnpackEveryForm) {
         std::string name;
         std::string make;
     } archives[] = {
-        {"game.zip", "zip -qr ../game.zip Game"},
-        {"game.7z", "7z a -bd ../game.7z Game"},
-        {"game.tar", "tar -cf ../game.tar Game"},
-        {"game.tar.gz", "tar -czf ../game.tar.gz Game"},
-        {"game.tgz", "tar -czf ../game.tgz Game"},
-        {"game.tar.xz", "tar -cJf ../game.tar.xz Game"},
-        {"game.tar.bz2", "tar -cjf ../game.tar.bz2 Game"},
-        {"game.tar.zst", "tar --zstd -cf ../game.tar.zst Game"},
+        {"game.zip", "zip -qr ../game.zip Game"},          {"game.7z", "7z a -bd ../game.7z Game"},
+        {"game.tar", "tar -cf ../game.tar Game"},          {"game.tar.gz", "tar -czf ../game.tar.gz Game"},
+        {"game.tgz", "tar -czf ../game.tgz Game"},         {"game.tar.xz", "tar -cJf ../game.tar.xz Game"},
+        {"game.tar.bz2", "tar -cjf ../game.tar.bz2 Game"}, {"game.tar.zst", "tar --zstd -cf ../game.tar.zst Game"},
         {"zipped.rar", "zip -qr ../zipped.rar Game"},
     };
     for (const auto& a : archives) {
@@ -121,7 +124,8 @@ TEST(ArchiveExtraction, AnEncryptedZipFailsAtOnceWithoutAPrompt) {
     ASSERT_EQ(sh("cd " + quoted(src) + " && zip -qr -P secret ../locked.zip Game"), 0);
     fs::create_directories(dir.path() / "out");
     const auto started = std::chrono::steady_clock::now();
-    const auto failure = extractArchiveContents(dir.path() / "locked.zip", dir.path() / "out", DetectedArchiveFormat::zip);
+    const auto failure =
+        extractArchiveContents(dir.path() / "locked.zip", dir.path() / "out", DetectedArchiveFormat::zip);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), GameImportError::Kind::extractionFailed);
@@ -138,7 +142,8 @@ public:
         const fs::path path = dir_.path() / "tools" / name;
         fs::create_directories(path.parent_path());
         std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> " << quoted(log()) << "; done\necho >> "
-                            << quoted(log()) << "\n" << body << "\n";
+                            << quoted(log()) << "\n"
+                            << body << "\n";
         fs::permissions(path, fs::perms::owner_all);
         return path;
     }
@@ -222,11 +227,30 @@ TEST(ArchiveExtraction, ToolArgumentsAndOrder) {
     for (std::size_t i = 1; i < folders.size(); ++i) EXPECT_NE(folders[i], folders[0]);
     const std::string a = archive.string();
     const std::string f0 = folders[0], f1 = folders[1], f2 = folders[2], f3 = folders[3];
-    const std::vector<std::string> expected = {
-        "--no-same-owner", "--no-same-permissions", "-xf", a, "-C", f0, "",
-        "-force-overwrite", "-no-directory", "-output-directory", f1, a, "",
-        "x", "-o+", "-y", a, f2 + "/", "",
-        "x", "-y", "-o" + f3, a, ""};
+    const std::vector<std::string> expected = {"--no-same-owner",
+                                               "--no-same-permissions",
+                                               "-xf",
+                                               a,
+                                               "-C",
+                                               f0,
+                                               "",
+                                               "-force-overwrite",
+                                               "-no-directory",
+                                               "-output-directory",
+                                               f1,
+                                               a,
+                                               "",
+                                               "x",
+                                               "-o+",
+                                               "-y",
+                                               a,
+                                               f2 + "/",
+                                               "",
+                                               "x",
+                                               "-y",
+                                               "-o" + f3,
+                                               a,
+                                               ""};
     EXPECT_EQ(calls, expected);
     EXPECT_TRUE(fs::is_empty(out));
 }
@@ -237,12 +261,12 @@ TEST(ArchiveExtraction, SevenZipArchivesNeverGoToUnrar) {
     ExtractionSettings settings = tools.nothingInstalled();
     settings.tools.unrar = {tools.tool("unrar", "exit 0")};
     fs::create_directories(dir.path() / "out");
-    const auto failure = extractArchiveContents(dir.write("a.7z", "x"), dir.path() / "out",
-                                                DetectedArchiveFormat::sevenZip, settings);
+    const auto failure =
+        extractArchiveContents(dir.write("a.7z", "x"), dir.path() / "out", DetectedArchiveFormat::sevenZip, settings);
     ASSERT_TRUE(failure);
     EXPECT_EQ(tools.calls(), "");
-    EXPECT_FALSE(extractArchiveContents(dir.write("a.bin", "x"), dir.path() / "out", DetectedArchiveFormat::generic,
-                                        settings));
+    EXPECT_FALSE(
+        extractArchiveContents(dir.write("a.bin", "x"), dir.path() / "out", DetectedArchiveFormat::generic, settings));
 }
 
 TEST(ArchiveExtraction, AFailedToolsLeftoversNeverReachTheNextTool) {
@@ -297,7 +321,8 @@ struct Hostile : ::testing::Test {
             const auto status = entry.symlink_status();
             EXPECT_TRUE(fs::is_regular_file(status) || fs::is_directory(status) || fs::is_symlink(status))
                 << entry.path();
-            EXPECT_EQ(status.permissions() & (fs::perms::set_uid | fs::perms::set_gid), fs::perms::none) << entry.path();
+            EXPECT_EQ(status.permissions() & (fs::perms::set_uid | fs::perms::set_gid), fs::perms::none)
+                << entry.path();
             if (fs::is_symlink(status)) {
                 const fs::path target = fs::weakly_canonical(entry.path());
                 EXPECT_TRUE(target.string().starts_with(fs::weakly_canonical(deep).string())) << entry.path();
@@ -341,7 +366,9 @@ TEST_F(Hostile, DeviceNodesPipesSetIdBitsAndHardLinksAreGone) {
 TEST(ArchiveExtraction, ABombIsStoppedAndItsGroupIsGone) {
     const TempDir dir;
     // 300 MB of zeros packs into a few hundred KB.
-    ASSERT_EQ(sh("cd " + quoted(dir.path()) + " && head -c 300000000 /dev/zero > zeros && zip -q bomb.zip zeros && rm zeros"), 0);
+    ASSERT_EQ(
+        sh("cd " + quoted(dir.path()) + " && head -c 300000000 /dev/zero > zeros && zip -q bomb.zip zeros && rm zeros"),
+        0);
     ExtractionSettings settings;
     settings.limits.sizeFactor = 10;
     settings.limits.minimumByteLimit = 8 << 20;

@@ -33,8 +33,10 @@ TEST(ImportedGame, PlayableAndBadge) {
     const struct {
         ImportedGameKind kind;
         bool playable;
-    } kinds[] = {{ImportedGameKind::windowsGame, true},    {ImportedGameKind::windowsInstaller, false},
-                 {ImportedGameKind::macApp, true},         {ImportedGameKind::macInstaller, false},
+    } kinds[] = {{ImportedGameKind::windowsGame, true},
+                 {ImportedGameKind::windowsInstaller, false},
+                 {ImportedGameKind::macApp, true},
+                 {ImportedGameKind::macInstaller, false},
                  {ImportedGameKind::consoleGame, true}};
     for (const auto& c : kinds) {
         game.kind = c.kind;
@@ -65,8 +67,8 @@ TEST(ImportedGame, PlainRecordWritesExactlyItsSevenMembers) {
     std::vector<std::string> keys;
     for (const auto& member : *object.as_object()) keys.push_back(member.key);
     std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"addedAt", "id", "kind", "notes", "sourceExtension", "targetPath",
-                                              "title"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"addedAt", "id", "kind", "notes", "sourceExtension", "targetPath", "title"}));
     EXPECT_EQ(*object.get("addedAt")->as_str(), "2025-03-14T09:26:53Z");
     EXPECT_EQ(*object.get("id")->as_str(), "6F9619FF-8B86-D011-B42D-00C04FC964FF");
 }
@@ -82,20 +84,26 @@ TEST(ImportedGame, DecodeTable) {
     } cases[] = {
         {"required members only", base + "}", true},
         {"nulls for optionals", base + R"(,"workingDirectory":null,"metadata":null,"consoleGameID":null})", true},
-        {"all optionals", base + R"(,"workingDirectory":"/g","sourceImagePath":"/i.iso","mountPoint":"/m",)"
-                                 R"("metadata":{"productName":"P"},"consoleSystemID":"nes","consoleSystemName":"NES",)"
-                                 R"("consoleGameID":"X"})", true},
-        {"unknown kind", R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","title":"Game","kind":"linux",)"
-                         R"("sourceExtension":"","targetPath":"/x","notes":"n","addedAt":"2025-03-14T09:26:53Z"})",
+        {"all optionals",
+         base + R"(,"workingDirectory":"/g","sourceImagePath":"/i.iso","mountPoint":"/m",)"
+                R"("metadata":{"productName":"P"},"consoleSystemID":"nes","consoleSystemName":"NES",)"
+                R"("consoleGameID":"X"})",
+         true},
+        {"unknown kind",
+         R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","title":"Game","kind":"linux",)"
+         R"("sourceExtension":"","targetPath":"/x","notes":"n","addedAt":"2025-03-14T09:26:53Z"})",
          false},
-        {"missing notes", R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","title":"Game","kind":"macApp",)"
-                          R"("sourceExtension":"","targetPath":"/x","addedAt":"2025-03-14T09:26:53Z"})",
+        {"missing notes",
+         R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","title":"Game","kind":"macApp",)"
+         R"("sourceExtension":"","targetPath":"/x","addedAt":"2025-03-14T09:26:53Z"})",
          false},
-        {"date as a number", R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","title":"Game","kind":"macApp",)"
-                             R"("sourceExtension":"","targetPath":"/x","notes":"n","addedAt":763000000})",
+        {"date as a number",
+         R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","title":"Game","kind":"macApp",)"
+         R"("sourceExtension":"","targetPath":"/x","notes":"n","addedAt":763000000})",
          false},
-        {"malformed id", R"({"id":"not-a-uuid","title":"Game","kind":"macApp",)"
-                         R"("sourceExtension":"","targetPath":"/x","notes":"n","addedAt":"2025-03-14T09:26:53Z"})",
+        {"malformed id",
+         R"({"id":"not-a-uuid","title":"Game","kind":"macApp",)"
+         R"("sourceExtension":"","targetPath":"/x","notes":"n","addedAt":"2025-03-14T09:26:53Z"})",
          false},
         {"optional of the wrong type", base + R"(,"mountPoint":3})", false},
         {"metadata not an object", base + R"(,"metadata":"text"})", false},

@@ -62,7 +62,8 @@ TEST_F(LauncherScanTest, NothingInstalledGivesTenDownloadInstallers) {
 
 TEST_F(LauncherScanTest, FindsLaunchersInBottlesByPreferenceAndBrowserOrder) {
     // Epic in two bottles beside the preferred one, 32-bit and 64-bit side by side in one of them.
-    put("bottles/Bottle 10/drive_c/Program Files (x86)/Epic Games/Launcher/Portal/Binaries/Win64/EpicGamesLauncher.exe");
+    put("bottles/Bottle 10/drive_c/Program Files (x86)/Epic "
+        "Games/Launcher/Portal/Binaries/Win64/EpicGamesLauncher.exe");
     put("bottles/Bottle 2/drive_c/Program Files (x86)/Epic Games/Launcher/Portal/Binaries/Win32/EpicGamesLauncher.exe");
     put("bottles/Bottle 2/drive_c/Program Files (x86)/Epic Games/Launcher/Portal/Binaries/Win64/EpicGamesLauncher.exe");
     // GOG in the preferred bottle and in an earlier-sorting one; Windows letter case ignored.
@@ -82,7 +83,8 @@ TEST_F(LauncherScanTest, FindsLaunchersInBottlesByPreferenceAndBrowserOrder) {
     const PCLauncherStatus& gog = statusOf(statuses, "gog");
     EXPECT_EQ(gog.bottleName, "Games");
     EXPECT_EQ(*gog.bottleExePath,
-              QString::fromStdString((tree.path() / "bottles/Games/drive_c/program files (x86)/gog galaxy/galaxyclient.exe").string()));
+              QString::fromStdString(
+                  (tree.path() / "bottles/Games/drive_c/program files (x86)/gog galaxy/galaxyclient.exe").string()));
     EXPECT_FALSE(statusOf(statuses, "rockstar").isInstalled());
     const PCLauncherStatus& itch = statusOf(statuses, "itch");
     EXPECT_EQ(itch.nativeAppPath, QString::fromStdString((tree.path() / "home/.itch/itch").string()));
@@ -110,8 +112,8 @@ CrossOverFacts facts(bool steamInChosenBottle, bool crossOverInstalled) {
     facts.crossOverInstalled = crossOverInstalled;
     facts.hostedWine = "/opt/cxoffice/bin/wine";
     facts.bottlesFolder = "/home/player/.cxoffice";
-    facts.launchEnvironment = {{"PATH", "/usr/bin"}, {"HOME", "/home/player"}, {"CX_BOTTLE", "Steam"},
-                               {"CX_ROOT", "/opt/cxoffice"}};
+    facts.launchEnvironment = {
+        {"PATH", "/usr/bin"}, {"HOME", "/home/player"}, {"CX_BOTTLE", "Steam"}, {"CX_ROOT", "/opt/cxoffice"}};
     return facts;
 }
 
@@ -138,10 +140,10 @@ TEST(LauncherOpenTest, ABottleLauncherStartsThroughCrossOverWithOnlyTheLaunchEnv
     EXPECT_EQ(start.arguments, QStringList{exe});
     EXPECT_EQ(start.workingDirectory, "/home/player/.cxoffice/Games/drive_c/Program Files (x86)/GOG Galaxy");
     const std::map<std::string, std::string> environment = {{"PATH", "/usr/bin"},
-                                                             {"HOME", "/home/player"},
-                                                             {"CX_BOTTLE", "Games"},
-                                                             {"CX_ROOT", "/opt/cxoffice"},
-                                                             {"WINEPREFIX", "/home/player/.cxoffice/Games"}};
+                                                            {"HOME", "/home/player"},
+                                                            {"CX_BOTTLE", "Games"},
+                                                            {"CX_ROOT", "/opt/cxoffice"},
+                                                            {"WINEPREFIX", "/home/player/.cxoffice/Games"}};
     EXPECT_EQ(start.environment, environment);
     EXPECT_EQ(recorded.notes, QStringList{QString::fromUtf8("Opening GOG GALAXY in CrossOver (Games)\u2026")});
     EXPECT_EQ(recorded.steamOpens, 0);
@@ -170,7 +172,8 @@ TEST(LauncherOpenTest, NativeApplicationsThenTheDownloadPage) {
     }
     {
         Recorded recorded;  // Steam prefers the Steam start only when Steam is in the chosen bottle
-        openOrDownload(status("steam", std::nullopt, std::nullopt, std::nullopt), facts(false, true), recorded.actions());
+        openOrDownload(status("steam", std::nullopt, std::nullopt, std::nullopt), facts(false, true),
+                       recorded.actions());
         EXPECT_EQ(recorded.steamOpens, 0);
         EXPECT_EQ(recorded.pages.size(), 1u);
     }
@@ -186,8 +189,9 @@ TEST(LauncherOpenTest, NativeApplicationsThenTheDownloadPage) {
 TEST(LauncherOpenTest, TheSystemStartHandsWineExactlyTheGivenEnvironment) {
     tolvane::testing::TempDir folder;
     const fs::path report = folder.path() / "report.txt";
-    const fs::path wine = folder.write("wine", "#!/bin/sh\n{ pwd; printf '%s\\n' \"$@\"; env | sort; } > \"$REPORT.tmp\"\n"
-                                               "mv \"$REPORT.tmp\" \"$REPORT\"\n");
+    const fs::path wine = folder.write("wine",
+                                       "#!/bin/sh\n{ pwd; printf '%s\\n' \"$@\"; env | sort; } > \"$REPORT.tmp\"\n"
+                                       "mv \"$REPORT.tmp\" \"$REPORT\"\n");
     fs::permissions(wine, fs::perms::owner_all);
     fs::create_directories(folder.path() / "Game Folder");
     ::setenv("TOLVANE_PRIVATE_SETTING", "must not leak", 1);
@@ -196,8 +200,8 @@ TEST(LauncherOpenTest, TheSystemStartHandsWineExactlyTheGivenEnvironment) {
     start.program = QString::fromStdString(wine.string());
     start.arguments = {"C:\\Game Folder\\game.exe"};
     start.workingDirectory = QString::fromStdString((folder.path() / "Game Folder").string());
-    start.environment = {{"PATH", "/usr/bin:/bin"}, {"REPORT", report.string()}, {"WINEPREFIX", "/b/Games"},
-                         {"CX_BOTTLE", "Games"}};
+    start.environment = {
+        {"PATH", "/usr/bin:/bin"}, {"REPORT", report.string()}, {"WINEPREFIX", "/b/Games"}, {"CX_BOTTLE", "Games"}};
     Actions::system([] {}, [](const QString&) {}).start(start);
 
     QElapsedTimer timer;

@@ -30,10 +30,13 @@ TEST(ActivityLog, CutsToTheLimitAndThenToTheNextLineStart) {
         {"one line longer than the limit empties the log", 5, {"abcdefgh"}, ""},
         {"empty note adds an empty line", 10, {"", "x"}, "\nx\n"},
         {"combining marks count once", 6, {"e\u0301e\u0301", "x"}, "e\u0301e\u0301\nx\n"},
-        {"emoji sequence counts once", 4,
+        {"emoji sequence counts once",
+         4,
          {QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467"), "y"},
          QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467\ny\n")},
-        {"flags pair up", 5, {QString::fromUtf8("\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7"), "z"},
+        {"flags pair up",
+         5,
+         {QString::fromUtf8("\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7"), "z"},
          QString::fromUtf8("\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7\nz\n")},
     };
     for (const CapCase& c : cases) {
@@ -67,12 +70,14 @@ struct ClusterCase {
 TEST(ActivityLog, ACutNeverSplitsACharacter) {
     const std::vector<ClusterCase> cases = {
         {"combining marks", QString::fromUtf8("e\u0301\u0323a\u0308o\u0302"), 2, QString::fromUtf8("a\u0308o\u0302")},
-        {"astral letters", QString::fromUtf8("\U0001D400\U0001D401\U0001D402"), 2, QString::fromUtf8("\U0001D401\U0001D402")},
+        {"astral letters", QString::fromUtf8("\U0001D400\U0001D401\U0001D402"), 2,
+         QString::fromUtf8("\U0001D401\U0001D402")},
         {"flags", QString::fromUtf8("\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7\U0001F1EE\U0001F1F9"), 2,
          QString::fromUtf8("\U0001F1EB\U0001F1F7\U0001F1EE\U0001F1F9")},
         {"family emoji", QString::fromUtf8("x\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F44D\U0001F3FD"), 2,
          QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F44D\U0001F3FD")},
-        {"hangul syllable blocks", QString::fromUtf8("\u1100\u1161\u11A8\u1100\u1161"), 1, QString::fromUtf8("\u1100\u1161")},
+        {"hangul syllable blocks", QString::fromUtf8("\u1100\u1161\u11A8\u1100\u1161"), 1,
+         QString::fromUtf8("\u1100\u1161")},
     };
     for (const ClusterCase& c : cases) {
         ActivityLog log(c.limit);

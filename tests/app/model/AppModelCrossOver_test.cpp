@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
-#include <gtest/gtest.h>
-#include <signal.h>
 
 #include <vector>
 
@@ -54,9 +54,7 @@ public:
         }
     }
     bool running() { return !process_.waitForFinished(0) && process_.state() == QProcess::Running; }
-    bool endedByTermination() {
-        return process_.waitForFinished(5000) && process_.exitStatus() == QProcess::CrashExit;
-    }
+    bool endedByTermination() { return process_.waitForFinished(5000) && process_.exitStatus() == QProcess::CrashExit; }
 
 private:
     QProcess process_;
@@ -105,8 +103,9 @@ TEST_F(AppModelOverCrossOver, DetectsTheBottleWithSteamAndReadsItsGames) {
     std::vector<AppModel::Phase> phases;
     QObject::connect(&model, &AppModel::phaseChanged, &model, [&] { phases.push_back(model.phase()); });
     detect(model);
-    EXPECT_EQ(phases, (std::vector<AppModel::Phase>{{AppModel::Phase::Kind::working, QString::fromUtf8("Reading your games…")},
-                                                    {AppModel::Phase::Kind::ready, {}}}));
+    EXPECT_EQ(phases,
+              (std::vector<AppModel::Phase>{{AppModel::Phase::Kind::working, QString::fromUtf8("Reading your games…")},
+                                            {AppModel::Phase::Kind::ready, {}}}));
     EXPECT_TRUE(model.isCrossOver());
     EXPECT_EQ(model.bottleName(), QString::fromStdString(name_));
     EXPECT_TRUE(model.steamReady());
@@ -160,14 +159,17 @@ TEST(AppModelOverWhisky, DetectsTheToolsBottleAndGames) {
     tolvane::testing::TempDir dir;
     const fs::path bottle = dir.path() / "WhiskyBottle";
     dir.write("WhiskyBottle/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
-    const fs::path tool = dir.write("whisky", "#!/bin/sh\ncase \"$1\" in\n"
-        "list) printf '| Name | Windows Version | Path |\\n|---|---|---|\\n| Games | win10 | " + bottle.string() + " |\\n' ;;\n"
-        "games) printf '| 570 | Dota 2 | dota 2 beta |\\n' ;;\n"
-        "esac\n");
+    const fs::path tool =
+        dir.write("whisky",
+                  "#!/bin/sh\ncase \"$1\" in\n"
+                  "list) printf '| Name | Windows Version | Path |\\n|---|---|---|\\n| Games | win10 | " +
+                      bottle.string() +
+                      " |\\n' ;;\n"
+                      "games) printf '| 570 | Dota 2 | dota 2 beta |\\n' ;;\n"
+                      "esac\n");
     fs::permissions(tool, fs::perms::owner_all);
     Defaults::write(prefs::kWhiskyToolPath, QString::fromStdString(tool.string()));
-    Defaults::write(prefs::kCrossOverRoot,
-                      QString::fromStdString((dir.path() / "no-crossover").string()));
+    Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((dir.path() / "no-crossover").string()));
     SteamLibrary library;
     AppModel model(library, EngineServices::system(), HostFacts{});
     std::vector<AppModel::Phase> phases;
@@ -177,9 +179,10 @@ TEST(AppModelOverWhisky, DetectsTheToolsBottleAndGames) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
     Defaults::remove(prefs::kWhiskyToolPath);
     Defaults::remove(prefs::kCrossOverRoot);
-    EXPECT_EQ(phases, (std::vector<AppModel::Phase>{{AppModel::Phase::Kind::working, QString::fromUtf8("Looking for your bottle…")},
-                                                    {AppModel::Phase::Kind::working, QString::fromUtf8("Reading your games…")},
-                                                    {AppModel::Phase::Kind::ready, {}}}));
+    EXPECT_EQ(phases, (std::vector<AppModel::Phase>{
+                          {AppModel::Phase::Kind::working, QString::fromUtf8("Looking for your bottle…")},
+                          {AppModel::Phase::Kind::working, QString::fromUtf8("Reading your games…")},
+                          {AppModel::Phase::Kind::ready, {}}}));
     EXPECT_EQ(model.bottleName(), QStringLiteral("Games"));
     EXPECT_TRUE(model.steamReady());
     EXPECT_EQ(model.log(), QStringLiteral("Tolvane Studio starting (Whisky engine).\nFound 1 game in Games.\n"));

@@ -1,8 +1,8 @@
 #include "app/model/AppModel.h"
 
+#include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -34,8 +34,8 @@ TEST(AppModelEngineMissing, FollowsCrossOverDetectionAndTheWhiskyTool) {
         const fs::path tool = root.path() / "Whisky/whisky";
         if (std::string_view(c.whiskyTool) != "none") {
             root.write("Whisky/whisky", "#!/bin/sh\n");
-            fs::permissions(tool, std::string_view(c.whiskyTool) == "executable" ? fs::perms::owner_all
-                                                                                 : fs::perms::owner_read);
+            fs::permissions(
+                tool, std::string_view(c.whiskyTool) == "executable" ? fs::perms::owner_all : fs::perms::owner_read);
         }
         const fs::path steam = root.path() / "bottles/Steam/drive_c/Program Files (x86)/Steam/steam.exe";
         if (c.crossOverWithSteam) root.write("bottles/Steam/drive_c/Program Files (x86)/Steam/steam.exe", "MZ");

@@ -1,8 +1,8 @@
 #include "app/model/AppModel.h"
 
+#include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
@@ -58,7 +58,9 @@ struct FakeMachine {
         }
         EngineServices s;
         s.crossOverInstalled = [this] { return crossOver; };
-        s.steamExecutable = [this] { return root.path() / "bottles/Steam/drive_c/Program Files (x86)/Steam/steam.exe"; };
+        s.steamExecutable = [this] {
+            return root.path() / "bottles/Steam/drive_c/Program Files (x86)/Steam/steam.exe";
+        };
         s.discoverBottleName = [] { return QStringLiteral("Steam"); };
         s.bottleFolder = [this] { return root.path() / "bottles/Steam"; };
         s.crossOverGames = [this] {
@@ -90,7 +92,8 @@ struct FakeMachine {
             if (arguments.value(0) == "create") created = true;
             return QString();
         };
-        s.whiskyRunIn = [this](const QString& bottle, const QString& exe, const QStringList& args) -> std::optional<QString> {
+        s.whiskyRunIn = [this](const QString& bottle, const QString& exe,
+                               const QStringList& args) -> std::optional<QString> {
             std::lock_guard lock(mutex);
             toolCalls.push_back(QStringList{"run", bottle, exe} + args);
             if (args == QStringList{"/S"} && installerInstallsSteam) whiskySteam = true;
@@ -147,8 +150,9 @@ TEST(AppModelDetection, CrossOverWithSteam) {
         AppModel model(machine.library, machine.services(), HostFacts{});
         const Outcome outcome = detect(model);
         EXPECT_EQ(outcome.phases, (std::vector<AppModel::Phase>{working("Reading your games…"), kReady}));
-        const QString found = count == 0 ? "No games found in the shared Steam library.\n"
-                              : count == 1 ? "Found 1 game.\n" : "Found 2 games.\n";
+        const QString found = count == 0   ? "No games found in the shared Steam library.\n"
+                              : count == 1 ? "Found 1 game.\n"
+                                           : "Found 2 games.\n";
         EXPECT_EQ(outcome.log, QString::fromUtf8("Using CrossOver bottle “Steam” with D3DMetal.\n") + found);
         EXPECT_TRUE(model.isCrossOver());
         EXPECT_EQ(model.bottleName(), QStringLiteral("Steam"));
@@ -172,17 +176,40 @@ TEST(AppModelDetection, WhiskyTool) {
     const WhiskyBottle steamBottle{"Steam", "/w/Steam"};
     const WhiskyBottle other{"Other", "/w/Other"};
     const std::vector<WhiskyCase> cases = {
-        {"bottle with Steam", false, {steamBottle}, {}, true,
-         {working("Looking for your bottle…"), working("Reading your games…"), kReady}, "No Steam games in Steam yet.", true},
-        {"CrossOver without Steam falls through", true, {other, steamBottle}, {}, true,
-         {working("Looking for your bottle…"), working("Reading your games…"), kReady}, "No Steam games in Other yet.", true},
-        {"bottle created", false, {}, {steamBottle}, true,
+        {"bottle with Steam",
+         false,
+         {steamBottle},
+         {},
+         true,
+         {working("Looking for your bottle…"), working("Reading your games…"), kReady},
+         "No Steam games in Steam yet.",
+         true},
+        {"CrossOver without Steam falls through",
+         true,
+         {other, steamBottle},
+         {},
+         true,
+         {working("Looking for your bottle…"), working("Reading your games…"), kReady},
+         "No Steam games in Other yet.",
+         true},
+        {"bottle created",
+         false,
+         {},
+         {steamBottle},
+         true,
          {working("Looking for your bottle…"), working("Creating a bottle…"), working("Reading your games…"), kReady},
-         "No Steam games in Steam yet.", true},
-        {"no bottle even after create", false, {}, {}, true,
-         {working("Looking for your bottle…"), working("Creating a bottle…"),
+         "No Steam games in Steam yet.",
+         true},
+        {"no bottle even after create",
+         false,
+         {},
+         {},
+         true,
+         {working("Looking for your bottle…"),
+          working("Creating a bottle…"),
           {Kind::failed, AppModel::kNoWhiskyBottleMessage}},
-         "Tolvane Studio starting (Whisky engine).", false},
+         "Tolvane Studio starting (Whisky engine).",
+         false},
     };
     for (const WhiskyCase& c : cases) {
         FakeMachine machine;
@@ -267,9 +294,9 @@ TEST(AppModelDetection, WhiskyInstallsSteamFromADownloadedInstaller) {
         model.setTiming(quickTiming());
         model.setInstallerDownload({server.url(), true, 10000});
         const Outcome outcome = detect(model);
-        EXPECT_EQ(outcome.phases, (std::vector<AppModel::Phase>{working("Looking for your bottle…"),
-                                                                working("Installing Steam…"),
-                                                                working("Reading your games…"), kReady}))
+        EXPECT_EQ(outcome.phases,
+                  (std::vector<AppModel::Phase>{working("Looking for your bottle…"), working("Installing Steam…"),
+                                                working("Reading your games…"), kReady}))
             << c.name;
         EXPECT_EQ(model.steamReady(), c.steamReady) << c.name;
         EXPECT_EQ(server.requests() > before, c.downloads) << c.name;
@@ -348,7 +375,7 @@ TEST(AppModelWatch, AGameWithoutProcessNamesCountsAsRunningForAWhile) {
 TEST(AppModelWatch, ANewWatchReplacesTheOldOne) {
     CrossOverModel fixture;
     AppModel& model = *fixture.model;
-    model.play(game(0, "First"));        // its 200 ms pause would clear the running state
+    model.play(game(0, "First"));  // its 200 ms pause would clear the running state
     model.play(game(570, "Second"));
     fixture.machine.gameRunning = true;
     QTest::qWait(400);
@@ -403,11 +430,14 @@ TEST(AppModelPlay, UnderWhiskyTheToolOutputIsAppendedAsItIs) {
 
     model.openSteam();
     EXPECT_TRUE(model.log().endsWith("Opening Steam in Steam.\n"));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        std::lock_guard lock(machine.mutex);
-        return !machine.toolCalls.empty() &&
-               machine.toolCalls.back() == QStringList({"run", "Steam", "C:\\Program Files (x86)\\Steam\\Steam.exe", "-silent"});
-    }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::lock_guard lock(machine.mutex);
+            return !machine.toolCalls.empty() &&
+                   machine.toolCalls.back() ==
+                       QStringList({"run", "Steam", "C:\\Program Files (x86)\\Steam\\Steam.exe", "-silent"});
+        },
+        5000));
     model.showBottleFolder();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !machine.revealed.empty(); }, 5000));
     EXPECT_EQ(machine.revealed, std::vector<fs::path>{"/w/Steam"});

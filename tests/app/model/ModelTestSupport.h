@@ -15,7 +15,8 @@ namespace tolvane::app::testsupport {
 // A small Windows program built with the MinGW-w64 cross compiler: a real PE image, as Steam's installer is.
 inline QByteArray buildWindowsProgram(const testing::TempDir& dir) {
     dir.write("setup.c", "int main(void) { return 0; }\n");
-    const int status = testing::runTool({"x86_64-w64-mingw32-gcc", "-O1", "-s", "-o", "setup.exe", "setup.c"}, dir.path());
+    const int status =
+        testing::runTool({"x86_64-w64-mingw32-gcc", "-O1", "-s", "-o", "setup.exe", "setup.c"}, dir.path());
     if (status != 0) return {};
     return QByteArray::fromStdString(testing::readFile(dir.path() / "setup.exe"));
 }
@@ -24,10 +25,10 @@ inline QByteArray buildWindowsProgram(const testing::TempDir& dir) {
 class LoopbackHttpServer {
 public:
     enum class Answer {
-        whole,               // the file with its length
-        cutWithLength,       // announces the whole length, sends half, closes
-        cutWithoutLength,    // no length, sends half, closes
-        redirectElsewhere,   // redirects to a plain http address off this machine
+        whole,              // the file with its length
+        cutWithLength,      // announces the whole length, sends half, closes
+        cutWithoutLength,   // no length, sends half, closes
+        redirectElsewhere,  // redirects to a plain http address off this machine
     };
 
     explicit LoopbackHttpServer(QByteArray body) : body_(std::move(body)) {
@@ -61,12 +62,11 @@ private:
                 socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
                               QByteArray::number(body_.size()) + "\r\n\r\n" + half);
                 break;
-            case Answer::cutWithoutLength:
-                socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + half);
-                break;
+            case Answer::cutWithoutLength: socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + half); break;
             case Answer::redirectElsewhere:
-                socket->write("HTTP/1.1 302 Found\r\nConnection: close\r\nContent-Length: 0\r\n"
-                              "Location: http://192.0.2.7/SteamSetup.exe\r\n\r\n");
+                socket->write(
+                    "HTTP/1.1 302 Found\r\nConnection: close\r\nContent-Length: 0\r\n"
+                    "Location: http://192.0.2.7/SteamSetup.exe\r\n\r\n");
                 break;
             }
             socket->disconnectFromHost();

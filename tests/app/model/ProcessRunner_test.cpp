@@ -1,10 +1,10 @@
 #include "app/model/ProcessRunner.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>

@@ -24,7 +24,8 @@ public:
 
     const json::JsonValue& expected() const { return expected_; }
     std::filesystem::path path(const char* member) const { return std::string(*expected_.get(member)->as_str()); }
-    std::filesystem::path root(std::size_t index) const { return std::string(*(*expected_.get("roots")->as_array())[index].as_str());
+    std::filesystem::path root(std::size_t index) const {
+        return std::string(*(*expected_.get("roots")->as_array())[index].as_str());
     }
     const std::filesystem::path& dir() const { return dir_.path(); }
 

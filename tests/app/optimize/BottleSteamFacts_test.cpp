@@ -116,7 +116,8 @@ ProcessCommandLines listing(std::optional<std::vector<std::string>> lines) {
 
 TEST_F(OfflineModeSync, NothingIsWrittenWhileSteamRunsOrTheProcessesCannotBeListed) {
     const std::vector<std::pair<const char*, ProcessCommandLines>> cases = {
-        {"steam.exe runs", listing(std::vector<std::string>{"/usr/bin/bash", R"(C:\Program Files (x86)\Steam\steam.exe -silent)"})},
+        {"steam.exe runs",
+         listing(std::vector<std::string>{"/usr/bin/bash", R"(C:\Program Files (x86)\Steam\steam.exe -silent)"})},
         {"listing failed", listing(std::nullopt)},
     };
     for (const auto& [name, processes] : cases) {

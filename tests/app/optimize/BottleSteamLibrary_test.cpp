@@ -48,7 +48,8 @@ TEST(BottleSteamLibrary, WithoutLibraryFoldersTheFixedLibrariesStillCount) {
     const BottleFixture fixture;
     fs::remove(fixture.root(0) / "steamapps/libraryfolders.vdf");
     std::vector<std::uint32_t> ids;
-    for (const SteamGame& game : steamGames({fixture.path("bottle"), fixture.path("home"), fixture.path("whiskyBottles")})) {
+    for (const SteamGame& game :
+         steamGames({fixture.path("bottle"), fixture.path("home"), fixture.path("whiskyBottles")})) {
         ids.push_back(game.appID);
     }
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{700, 800, 1174180, 500})) << "the library outside the bottle is gone";
@@ -82,8 +83,10 @@ TEST(BottleSteamLibrary, PlainPrefixDecidesTheLabel) {
     const fs::path sibling = dir.path() / "Steam2" / "Lib";
     dir.write("Steam/drive_c/Program Files (x86)/Steam/steamapps/libraryfolders.vdf",
               "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"Z:" + sibling.string() + "\"\n\t}\n}\n");
-    dir.write("Steam2/Lib/steamapps/appmanifest_5.acf",
-              "\"AppState\"\n{\n\t\"appid\"\t\t\"5\"\n\t\"name\"\t\t\"Five\"\n\t\"installdir\"\t\t\"Five\"\n\t\"StateFlags\"\t\t\"4\"\n}\n");
+    dir.write(
+        "Steam2/Lib/steamapps/appmanifest_5.acf",
+        "\"AppState\"\n{"
+        "\n\t\"appid\"\t\t\"5\"\n\t\"name\"\t\t\"Five\"\n\t\"installdir\"\t\t\"Five\"\n\t\"StateFlags\"\t\t\"4\"\n}\n");
     dir.write("Steam2/Lib/steamapps/common/Five/five.exe", "MZ");
     const std::vector<SteamGame> games = steamGames({bottle, dir.path() / "home", dir.path() / "whisky"});
     ASSERT_EQ(games.size(), 1u);
@@ -102,8 +105,9 @@ TEST(BottleSteamLibrary, AbsoluteInstallFolderIsAppended) {
         const char* inside;  // the folder under steamapps/common that the game must come from
     };
     for (const Case& c : {Case{"Absolute", outside.string(), ""}, Case{"Relative", "Five", "Five"}}) {
-        const std::string acf = "\"AppState\"\n{\n\t\"appid\"\t\t\"5\"\n\t\"name\"\t\t\"Five\"\n\t\"installdir\"\t\t\"" +
-                                c.installdir + "\"\n\t\"StateFlags\"\t\t\"4\"\n}\n";
+        const std::string acf =
+            "\"AppState\"\n{\n\t\"appid\"\t\t\"5\"\n\t\"name\"\t\t\"Five\"\n\t\"installdir\"\t\t\"" + c.installdir +
+            "\"\n\t\"StateFlags\"\t\t\"4\"\n}\n";
         dir.write("Steam/drive_c/Program Files (x86)/Steam/steamapps/appmanifest_5.acf", acf);
         const fs::path common = bottle / "drive_c/Program Files (x86)/Steam/steamapps/common";
         const fs::path expected = *c.inside ? common / c.inside : common / outside.relative_path();

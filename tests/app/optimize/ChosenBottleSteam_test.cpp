@@ -13,10 +13,10 @@
 #include "app/crossover/GameProcesses.h"
 #include "app/optimize/CrossOverRuntime.h"
 #include "app/optimize/OptimizerModel.h"
-#include "tests/app/optimize/ScriptedRuntime.h"
 #include "app/optimize/steam/BottleSteamAccount.h"
 #include "app/settings/Defaults.h"
 #include "tests/app/optimize/BottleFixture.h"
+#include "tests/app/optimize/ScriptedRuntime.h"
 
 extern char** environ;
 
@@ -30,7 +30,8 @@ using testing::BottleFixture;
 class ChosenBottleSteam : public ::testing::Test {
 protected:
     void SetUp() override {
-        Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString(fixture.path("bottle").parent_path().string()));
+        Defaults::write(prefs::kCrossOverBottlesRoot,
+                        QString::fromStdString(fixture.path("bottle").parent_path().string()));
         Defaults::remove(prefs::kSelectedCrossOverBottle);
     }
     void TearDown() override { Defaults::remove(prefs::kCrossOverBottlesRoot); }
@@ -53,8 +54,9 @@ TEST_F(ChosenBottleSteam, TheOptimizersRuntimeWorksInTheChosenBottle) {
     const std::shared_ptr<OptimizerRuntime> runtime = crossOverRuntime();
     const std::optional<SettingsTarget> target = runtime->target(1174180);
     ASSERT_TRUE(target);
-    EXPECT_EQ(target->settingsURL, fixture.path("bottle") / "drive_c/users/crossover/Documents/Rockstar Games/"
-                                                           "Red Dead Redemption 2/Settings/system.xml");
+    EXPECT_EQ(target->settingsURL, fixture.path("bottle") /
+                                       "drive_c/users/crossover/Documents/Rockstar Games/"
+                                       "Red Dead Redemption 2/Settings/system.xml");
     EXPECT_TRUE(runtime->steamExecutableExists());
     EXPECT_EQ(runtime->games().size(), 3u);
     EXPECT_FALSE(runtime->isGameRunning(*target));
@@ -117,7 +119,8 @@ TEST_F(ChosenBottleSteam, OfflineRewriteWaitsWhileASteamProcessRuns) {
     // soon as the write happens.
     const auto retryUntil = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     bool written = false;
-    while (!(written = CrossOverEngine::syncSteamOfflineModeIfNeeded(true)) && std::chrono::steady_clock::now() < retryUntil) {
+    while (!(written = CrossOverEngine::syncSteamOfflineModeIfNeeded(true)) &&
+           std::chrono::steady_clock::now() < retryUntil) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(written);

@@ -21,7 +21,9 @@ public:
         if (permissionsUnreadable) return std::nullopt;
         return real().permissions(path);
     }
-    void setPermissions(const patchers::Path& path, unsigned mode) override { real().setPermissions(path, masked(mode)); }
+    void setPermissions(const patchers::Path& path, unsigned mode) override {
+        real().setPermissions(path, masked(mode));
+    }
     void writeAtomically(const patchers::Path& target, std::string_view text, unsigned mode) override {
         if (truncatesWrites && !text.empty()) text.remove_suffix(1);
         real().writeAtomically(target, text, masked(mode));
@@ -29,7 +31,9 @@ public:
     bool copyExclusively(const patchers::Path& source, const patchers::Path& target) override {
         return real().copyExclusively(source, target);
     }
-    void replace(const patchers::Path& source, const patchers::Path& target) override { real().replace(source, target); }
+    void replace(const patchers::Path& source, const patchers::Path& target) override {
+        real().replace(source, target);
+    }
     void remove(const patchers::Path& path) noexcept override { real().remove(path); }
     std::vector<std::string> list(const patchers::Path& folder) override { return real().list(folder); }
     std::unique_ptr<patchers::WriteLock> lockForWriting(const patchers::Path& file) override {

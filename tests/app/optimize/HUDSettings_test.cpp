@@ -41,7 +41,8 @@ TEST(HUDSettings, ChangesAreSavedAndWrittenSameValuesWriteNothing) {
 
     tolvane::testing::plantPreference(prefs::kHudVisible.name, QStringLiteral("marker"));
     settings.setVisible(false);
-    EXPECT_EQ(tolvane::testing::plantedPreference(prefs::kHudVisible.name), QStringLiteral("marker")) << "the same value writes nothing";
+    EXPECT_EQ(tolvane::testing::plantedPreference(prefs::kHudVisible.name), QStringLiteral("marker"))
+        << "the same value writes nothing";
 
     settings.setVisible(true);
     EXPECT_EQ(Defaults::storedFlag(prefs::kHudVisible), true);

@@ -87,7 +87,7 @@ TEST_F(OptimizerModelTest, ProfileLines) {
     profile.guestMemoryMiB = 6000;
     model().setProfile(profile);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Virtual CPUs", "8"}, {"Guest memory", "5 GiB"}, {"Refresh rate", "60 Hz"},
+        {"Virtual CPUs", "8"},       {"Guest memory", "5 GiB"},      {"Refresh rate", "60 Hz"},
         {"Resolution", "2560x1440"}, {"Upscaling", "FSR 2 Quality"}, {"Quality", "High"}};
     EXPECT_EQ(model().profileLines(), expected);
     profile.guestMemoryMiB = 16384;
@@ -184,7 +184,8 @@ TEST_F(OptimizerModelTest, ApplyAndLaunchRoads) {
          true},
         {"written", true, true, false, "Writing calibrated visuals into Game\xE2\x80\xA6",
          "Settings written for Game: Wrote ", true},
-        {"game running", true, true, true, "Writing calibrated visuals into Game\xE2\x80\xA6", "Close Game first", false},
+        {"game running", true, true, true, "Writing calibrated visuals into Game\xE2\x80\xA6", "Close Game first",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,10 +328,16 @@ TEST_F(OptimizerModelTest, CompanionRefusalsWithTheirCodesAndTexts) {
         LaunchError error;
     };
     const std::vector<Case> cases = {
-        {"unknown id even with a fallback", 99, game(5, "Fallback"), true,
+        {"unknown id even with a fallback",
+         99,
+         game(5, "Fallback"),
+         true,
          {10, "Requested game is not installed on the Linux machine.", std::nullopt}},
         {"downloading", 2, std::nullopt, true, {12, "Loading is still downloading in Steam.", std::nullopt}},
-        {"no Steam in the bottle", 1, std::nullopt, false,
+        {"no Steam in the bottle",
+         1,
+         std::nullopt,
+         false,
          {14, "CrossOver's Steam bottle is not ready on the Linux machine.", std::nullopt}},
     };
     for (const Case& c : cases) {

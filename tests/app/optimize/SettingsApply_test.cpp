@@ -16,8 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using patchers::ConfigFormat;
-using patchers::PixelSize;
 using patchers::PatchError;
+using patchers::PixelSize;
 
 const model::GameProfile k4K{8, 8192, 60, "3840x2160", "FSR 2 Quality", "High", {}};
 
@@ -111,8 +111,8 @@ TEST_F(SettingsApply, XmlThatNoLongerParsesIsRestoredWithItsPermissions) {
         bool unreadable;
         unsigned restored;
     };
-    for (const Case& c : std::vector<Case>{{"mode 600 kept", 0600, false, 0600},
-                                           {"unknown mode becomes 644", 0600, true, 0644}}) {
+    for (const Case& c :
+         std::vector<Case>{{"mode 600 kept", 0600, false, 0600}, {"unknown mode becomes 644", 0600, true, 0644}}) {
         SCOPED_TRACE(c.name);
         const fs::path file = dir.write("broken.xml", broken);
         fs::permissions(file, static_cast<fs::perms>(c.mode));

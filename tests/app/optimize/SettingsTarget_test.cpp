@@ -37,17 +37,19 @@ TEST(SettingsTargets, CatalogueRowsWithAFileBelowDriveCInCatalogueOrder) {
     const auto rdr2 = settingsTarget(1174180, bottle.path(), "crossover");
     ASSERT_TRUE(rdr2);
     EXPECT_EQ(rdr2->configFormat, ConfigFormat::rdr2XML);
-    EXPECT_EQ(rdr2->settingsURL, bottle.path() / "drive_c/users/crossover/Documents/Rockstar Games/"
-                                                 "Red Dead Redemption 2/Settings/system.xml");
+    EXPECT_EQ(rdr2->settingsURL, bottle.path() /
+                                     "drive_c/users/crossover/Documents/Rockstar Games/"
+                                     "Red Dead Redemption 2/Settings/system.xml");
     EXPECT_FALSE(settingsTarget(4242, bottle.path(), "crossover")) << "not in the catalogue";
     EXPECT_FALSE(settingsTarget(1174180, bottle.path(), "../escape")) << "a user name that leaves the bottle";
 }
 
 TEST(SettingsTargets, PathsTakeTheSpellingFoundOnDisk) {
     const tolvane::testing::TempDir bottle;
-    const fs::path onDisk = bottle.write("drive_c/USERS/CrossOver/documents/rockstar games/Red Dead Redemption 2/"
-                                         "SETTINGS/System.XML",
-                                         "<x/>");
+    const fs::path onDisk = bottle.write(
+        "drive_c/USERS/CrossOver/documents/rockstar games/Red Dead Redemption 2/"
+        "SETTINGS/System.XML",
+        "<x/>");
     EXPECT_EQ(settingsTarget(1174180, bottle.path(), "crossover")->settingsURL, onDisk);
     fs::remove(onDisk);
     EXPECT_EQ(settingsTarget(1174180, bottle.path(), "crossover")->settingsURL, onDisk.parent_path() / "system.xml")

@@ -1,8 +1,8 @@
 #include "app/settings/Defaults.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QSettings>
-#include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>

@@ -67,18 +67,21 @@ TEST(QuitSignals, EachStopSignalEndsTheEventLoopWithStatusZero) {
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
         StudioStart start;
-        ASSERT_TRUE(start.studio().waitForError("first frame shown", kStartLimit)) << start.studio().errorOutput().toStdString();
+        ASSERT_TRUE(start.studio().waitForError("first frame shown", kStartLimit))
+            << start.studio().errorOutput().toStdString();
         start.signalAndWait(signalNumber);
         EXPECT_EQ(start.studio().process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(start.studio().process().exitCode(), 0);
-        EXPECT_TRUE(start.studio().errorOutput().contains("quitting on signal " + QByteArray::number(signalNumber) + "\n"));
+        EXPECT_TRUE(
+            start.studio().errorOutput().contains("quitting on signal " + QByteArray::number(signalNumber) + "\n"));
     }
 }
 
 TEST(QuitSignals, HangupIgnoredByTheStarterStaysIgnored) {
     // As nohup does: the shell ignores the hangup and the program inherits that through exec.
     StudioStart start({}, {"-c", "trap '' HUP; exec \"$0\""});
-    ASSERT_TRUE(start.studio().waitForError("first frame shown", kStartLimit)) << start.studio().errorOutput().toStdString();
+    ASSERT_TRUE(start.studio().waitForError("first frame shown", kStartLimit))
+        << start.studio().errorOutput().toStdString();
     ASSERT_EQ(::kill(static_cast<pid_t>(start.studio().process().processId()), SIGHUP), 0);
     EXPECT_FALSE(start.studio().process().waitForFinished(1500)) << "a hangup ends nothing";
     start.signalAndWait(SIGTERM);
@@ -120,7 +123,8 @@ TEST(ScreenshotMode, AFolderEndsTheStartWithoutTouchingAnything) {
 
 TEST(ScreenshotMode, AnEmptyValueStartsNormally) {
     StudioStart start(Variables{{"TOLVANE_RENDER_SHOTS", ""}});
-    ASSERT_TRUE(start.studio().waitForError("first frame shown", kStartLimit)) << start.studio().errorOutput().toStdString();
+    ASSERT_TRUE(start.studio().waitForError("first frame shown", kStartLimit))
+        << start.studio().errorOutput().toStdString();
     start.signalAndWait(SIGTERM);
     EXPECT_EQ(start.studio().process().exitCode(), 0);
 }

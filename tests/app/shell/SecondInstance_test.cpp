@@ -16,7 +16,8 @@ namespace {
 using namespace std::chrono_literals;
 
 QByteArray openedLine(const std::filesystem::path& file) {
-    return "opened with the application: " + QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toUtf8();
+    return "opened with the application: " +
+           QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toUtf8();
 }
 
 TEST(SecondInstance, RunningInstanceReceivesEveryFileOnceInOrder) {
@@ -28,8 +29,8 @@ TEST(SecondInstance, RunningInstanceReceivesEveryFileOnceInOrder) {
     const auto third = home.path() / "Games/third.iso";
 
     StudioProcess running(home.path(), runtime.path(), "offscreen");
-    running.start(StudioProcess::programPath(), {QString::fromStdString(first.string()),
-                                                 QString::fromStdString(second.string())});
+    running.start(StudioProcess::programPath(),
+                  {QString::fromStdString(first.string()), QString::fromStdString(second.string())});
     ASSERT_TRUE(running.waitForError(openedLine(second), 30s)) << running.errorOutput().toStdString();
 
     StudioProcess later(home.path(), runtime.path(), "offscreen");

@@ -33,7 +33,7 @@ private:
 };
 
 inline StudioProcess::StudioProcess(const std::filesystem::path& home, const std::filesystem::path& runtime,
-                             const QString& platform) {
+                                    const QString& platform) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) environment.remove(name);
     environment.insert("HOME", QString::fromStdString(home.string()));
@@ -50,7 +50,9 @@ inline StudioProcess::~StudioProcess() {
     }
 }
 
-inline void StudioProcess::start(const QString& program, const QStringList& arguments) { process_.start(program, arguments); }
+inline void StudioProcess::start(const QString& program, const QStringList& arguments) {
+    process_.start(program, arguments);
+}
 
 inline bool StudioProcess::waitForError(const QByteArray& needle, std::chrono::milliseconds timeout) {
     const QDeadlineTimer deadline(timeout);

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 
 #include "app/store/GamesModel.h"
 
@@ -24,9 +24,7 @@ TEST(GamesModel, RolesCarryTheRecord) {
     downloading.detectedExecutable = "arena.exe";
     ASSERT_TRUE(model.setGames({game(570, "Lane Wars"), downloading}));
     const auto roles = model.roleNames();
-    const auto value = [&](int row, const QByteArray& role) {
-        return model.data(model.index(row), roles.key(role));
-    };
+    const auto value = [&](int row, const QByteArray& role) { return model.data(model.index(row), roles.key(role)); };
     EXPECT_EQ(value(0, "name").toString(), "Lane Wars");
     EXPECT_TRUE(value(0, "isPlayable").toBool());
     EXPECT_FALSE(value(0, "downloadProgress").isValid());

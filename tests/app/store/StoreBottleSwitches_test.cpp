@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 using catalogue::PictureQualityMode;
 using model::GraphicsBackendID;
 using patchers::BottleConfigPatcher;
-using testing::TempDir;
 using testing::readFile;
+using testing::TempDir;
 
 const std::string_view kSwitchKeys[] = {prefs::kPictureMode.name,  prefs::kEnableMetalFX.name,
                                         prefs::kEnableMetal4.name, prefs::kEnableSpatialUpscale.name,
@@ -86,7 +86,8 @@ protected:
     }
 
     TempDir bottle;
-    std::shared_ptr<optimize::testing::ScriptedRuntime> runtime = std::make_shared<optimize::testing::ScriptedRuntime>();
+    std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
+        std::make_shared<optimize::testing::ScriptedRuntime>();
     optimize::HUDSettings hud{[this] { return hudConfig(); }};
     std::vector<steam::SteamAction> steamActions;
     bool steamReachable = true;  // whether CrossOver's Wine takes the Steam requests
@@ -123,15 +124,39 @@ struct GraphicsRow {
 TEST_F(SwitchesTest, GraphicsWritePutsTheSwitchesIntoTheBottle) {
     installSteam();
     const std::vector<GraphicsRow> rows = {
-        {"no backend means D3DMetal at 60 Hz", {}, std::nullopt, "d3dmetal", "d3d11.preferredMaxFrameRate=60;", true,
-         true, false},
-        {"the given backend", {}, GraphicsBackendID::dxvk, "dxvk", "d3d11.preferredMaxFrameRate=60;", true, true, false},
+        {"no backend means D3DMetal at 60 Hz",
+         {},
+         std::nullopt,
+         "d3dmetal",
+         "d3d11.preferredMaxFrameRate=60;",
+         true,
+         true,
+         false},
+        {"the given backend",
+         {},
+         GraphicsBackendID::dxvk,
+         "dxvk",
+         "d3d11.preferredMaxFrameRate=60;",
+         true,
+         true,
+         false},
         {"the 120 Hz mode on the 120 Hz panel the store starts with",
-         {{prefs::kPictureMode.name, "proMotion120"}}, GraphicsBackendID::dxmt, "dxmt",
-         "d3d11.preferredMaxFrameRate=120;", true, true, false},
+         {{prefs::kPictureMode.name, "proMotion120"}},
+         GraphicsBackendID::dxmt,
+         "dxmt",
+         "d3d11.preferredMaxFrameRate=120;",
+         true,
+         true,
+         false},
         {"switches as stored",
-         {{prefs::kEnableMetalFX.name, false}, {prefs::kEnableMetal4.name, false}, {prefs::kEnableSpatialUpscale.name, true}},
-         std::nullopt, "d3dmetal", "d3d11.preferredMaxFrameRate=60;d3d11.metalSpatialUpscaleFactor=1.33;", false, false,
+         {{prefs::kEnableMetalFX.name, false},
+          {prefs::kEnableMetal4.name, false},
+          {prefs::kEnableSpatialUpscale.name, true}},
+         std::nullopt,
+         "d3dmetal",
+         "d3d11.preferredMaxFrameRate=60;d3d11.metalSpatialUpscaleFactor=1.33;",
+         false,
+         false,
          true},
     };
     for (const GraphicsRow& row : rows) {
@@ -239,8 +264,8 @@ TEST_F(SwitchesTest, EveryAssignmentStoresAndWritesButOnlyChangesAnnounce) {
         {"Metal 4", prefs::kEnableMetal4.name, [](TolvaneStore& s, bool same) { s.setEnableMetal4(same); },
          &TolvaneStore::enableMetal4Changed, "D3DM_MTL4", "0"},
         {"spatial upscaling", prefs::kEnableSpatialUpscale.name,
-         [](TolvaneStore& s, bool same) { s.setEnableSpatialUpscale(!same); }, &TolvaneStore::enableSpatialUpscaleChanged,
-         "DXMT_METALFX_SPATIAL_SWAPCHAIN", "1"},
+         [](TolvaneStore& s, bool same) { s.setEnableSpatialUpscale(!same); },
+         &TolvaneStore::enableSpatialUpscaleChanged, "DXMT_METALFX_SPATIAL_SWAPCHAIN", "1"},
         {"picture mode", prefs::kPictureMode.name,
          [](TolvaneStore& s, bool same) { s.setPictureModeText(same ? "maximumVisuals" : "proMotion120"); },
          &TolvaneStore::pictureModeChanged, "DXMT_CONFIG", "d3d11.preferredMaxFrameRate=120;"},
@@ -294,7 +319,8 @@ TEST_F(SwitchesTest, HudSwitchRewritesTheBottleOnceAndLogs) {
         bottle.write("hud/cxbottle.conf", kPlainConfig);
         TolvaneStore store(sources());
         const prefs::FlagKey& key = row.compactSwitch ? prefs::kHudCompact : prefs::kHudVisible;
-        QSignalSpy flagChanged(&store, row.compactSwitch ? &TolvaneStore::hudCompactChanged : &TolvaneStore::hudVisibleChanged);
+        QSignalSpy flagChanged(&store,
+                               row.compactSwitch ? &TolvaneStore::hudCompactChanged : &TolvaneStore::hudVisibleChanged);
 
         if (row.compactSwitch) {
             store.setHUDCompact(row.pressTo);
@@ -391,7 +417,9 @@ TEST_F(SwitchesTest, BringForwardPrefersTheRunningGameOverSteam) {
     desktop->add(2, 200, "rr2.exe", "Red Ridge", {0, 0, 1280, 720});
     StoreSources withDesktop = sources();
     withDesktop.windows = desktop;
-    withDesktop.engineServices = [this] { return crossOverWithSteam(bottle.path() / "bottle/drive_c/Steam/steam.exe"); };
+    withDesktop.engineServices = [this] {
+        return crossOverWithSteam(bottle.path() / "bottle/drive_c/Steam/steam.exe");
+    };
     TolvaneStore store(withDesktop);
     EXPECT_TRUE(store.bringGameWindowForward());
     EXPECT_EQ(desktop->activated, std::vector<std::uint64_t>{1}) << "nothing running: Steam's window";

@@ -17,8 +17,8 @@ namespace tolvane::app::storefiles {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
 using testing::readFile;
+using testing::TempDir;
 
 // Names in `folder` that start with `prefix`.
 std::vector<std::string> namesStartingWith(const fs::path& folder, const std::string& prefix) {
@@ -44,7 +44,8 @@ model::BenchmarkReport report(double psi, std::int64_t unixMilliseconds) {
 }
 
 TEST(StoreFiles, AsideNameCarriesTheUtcStamp) {
-    const auto moment = std::chrono::system_clock::time_point(std::chrono::seconds(1'797'402'600));  // 2026-12-16 06:30 UTC
+    const auto moment =
+        std::chrono::system_clock::time_point(std::chrono::seconds(1'797'402'600));  // 2026-12-16 06:30 UTC
     EXPECT_EQ(asideName("/s/telemetry-history.json", moment).string(),
               "/s/telemetry-history.json.unreadable-20261216T063000Z");
 }
@@ -142,8 +143,8 @@ TEST(StoreFiles, ListsKeepTheirGoodEntriesAndCopyTheFileAside) {
     ASSERT_EQ(aside.size(), 1U);
     EXPECT_EQ(readFile(folder.path() / aside[0]), bytes);
 
-    const fs::path overridesFile =
-        folder.write(kGameOverridesFile, "[730,{\"resolution\":\"1920x1080\"},\"570\",{},-1,{},440,{\"fillScreen\":3}]");
+    const fs::path overridesFile = folder.write(
+        kGameOverridesFile, "[730,{\"resolution\":\"1920x1080\"},\"570\",{},-1,{},440,{\"fillScreen\":3}]");
     const GameOverrides overrides = loadGameOverrides(overridesFile);
     ASSERT_EQ(overrides.size(), 1U);
     EXPECT_EQ(overrides.at(730).resolution, "1920x1080");
@@ -170,8 +171,9 @@ TEST(StoreFiles, ImportedGamesAreWrittenIndentedSortedWithEscapedSlashes) {
     EXPECT_NE(text.find("\n"), std::string::npos) << "one member per line";
     EXPECT_NE(text.find(R"("targetPath": "\/games\/Game.AppImage")"), std::string::npos) << text;
     // Members sorted in every object, the nested one included.
-    const std::vector<std::string> order = {"addedAt", "id", "kind", "metadata", "artSourceNote", "productName",
-                                            "notes", "sourceExtension", "targetPath", "title", "workingDirectory"};
+    const std::vector<std::string> order = {
+        "addedAt",         "id",         "kind",  "metadata",        "artSourceNote", "productName", "notes",
+        "sourceExtension", "targetPath", "title", "workingDirectory"};
     std::size_t at = 0;
     for (const std::string& key : order) {
         const std::size_t found = text.find("\"" + key + "\"", at);
@@ -190,10 +192,11 @@ TEST(StoreFiles, ImportedGamesDecodeEntryByEntryAndTheFileIsCopiedAside) {
 
     // One entry with a kind this build does not know and one without notes: the others stay.
     std::string bytes = encodeImportedGames(games);
-    bytes.insert(bytes.size() - 1, R"(,{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","title":"X","kind":"future",)"
-                                   R"("sourceExtension":"","targetPath":"/x","notes":"n","addedAt":"2025-03-14T09:26:53Z"},)"
-                                   R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FE","title":"Y","kind":"macApp",)"
-                                   R"("sourceExtension":"","targetPath":"/y","addedAt":"2025-03-14T09:26:53Z"})");
+    bytes.insert(bytes.size() - 1,
+                 R"(,{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","title":"X","kind":"future",)"
+                 R"("sourceExtension":"","targetPath":"/x","notes":"n","addedAt":"2025-03-14T09:26:53Z"},)"
+                 R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FE","title":"Y","kind":"macApp",)"
+                 R"("sourceExtension":"","targetPath":"/y","addedAt":"2025-03-14T09:26:53Z"})");
     folder.write(kImportedGamesFile, bytes);
     EXPECT_EQ(loadImportedGames(file), games);
     const auto aside = namesStartingWith(folder.path(), std::string(kImportedGamesFile) + ".unreadable-");

@@ -60,7 +60,6 @@ TEST(StudioSection, HashIsTheHashOfTheRawValue) {
     EXPECT_EQ(seen.size(), kSections.size());
 }
 
-
 struct DestinationRow {
     RailDestination destination;
     std::string raw;
@@ -74,17 +73,41 @@ struct DestinationRow {
 TEST(RailDestination, OrderTitlesSymbolsAndTheSectionsEachCovers) {
     const std::vector<DestinationRow> rows = {
         {RailDestination::home, "home", "Home", "house.fill", "house", {StudioSection::home}},
-        {RailDestination::performance, "performance", "Performance & Benchmark", "chart.bar.fill", "chart.bar",
+        {RailDestination::performance,
+         "performance",
+         "Performance & Benchmark",
+         "chart.bar.fill",
+         "chart.bar",
          {StudioSection::benchmark, StudioSection::telemetry}},
-        {RailDestination::library, "library", "PC Game Library", "square.grid.2x2.fill", "square.grid.2x2",
+        {RailDestination::library,
+         "library",
+         "PC Game Library",
+         "square.grid.2x2.fill",
+         "square.grid.2x2",
          {StudioSection::library}},
-        {RailDestination::consoles, "consoles", "Zovavov", "gamecontroller.fill", "gamecontroller",
+        {RailDestination::consoles,
+         "consoles",
+         "Zovavov",
+         "gamecontroller.fill",
+         "gamecontroller",
          {StudioSection::consoles}},
-        {RailDestination::webGames, "webGames", "Instant Web Games", "globe.americas.fill", "globe",
+        {RailDestination::webGames,
+         "webGames",
+         "Instant Web Games",
+         "globe.americas.fill",
+         "globe",
          {StudioSection::webGames}},
-        {RailDestination::streaming, "streaming", "Streaming & Controllers", "iphone.radiowaves.left.and.right",
-         "iphone.radiowaves.left.and.right", {StudioSection::remote, StudioSection::input}},
-        {RailDestination::system, "system", "Engines & Diagnostics", "cpu.fill", "cpu",
+        {RailDestination::streaming,
+         "streaming",
+         "Streaming & Controllers",
+         "iphone.radiowaves.left.and.right",
+         "iphone.radiowaves.left.and.right",
+         {StudioSection::remote, StudioSection::input}},
+        {RailDestination::system,
+         "system",
+         "Engines & Diagnostics",
+         "cpu.fill",
+         "cpu",
          {StudioSection::engines, StudioSection::diagnostics}},
     };
     ASSERT_EQ(kAllRailDestinations.size(), rows.size());

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/optimize/steam/SteamRootFacts.h"
 #include "app/launchers/PCLauncherHub.h"
+#include "app/optimize/steam/SteamRootFacts.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 #include "app/store/StoreFiles.h"
@@ -29,12 +29,12 @@ namespace tolvane::app {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
 using testing::readFile;
+using testing::TempDir;
 
-const std::string_view kStoreKeys[] = {prefs::kPictureMode.name,           prefs::kEnableMetalFX.name,
-                                       prefs::kEnableMetal4.name,           prefs::kEnableSpatialUpscale.name,
-                                       prefs::kSavedGameKeys.name,          prefs::kWhiskyToolPath.name};
+const std::string_view kStoreKeys[] = {prefs::kPictureMode.name,   prefs::kEnableMetalFX.name,
+                                       prefs::kEnableMetal4.name,  prefs::kEnableSpatialUpscale.name,
+                                       prefs::kSavedGameKeys.name, prefs::kWhiskyToolPath.name};
 
 void clearStoreKeys() {
     for (const std::string_view key : kStoreKeys) Defaults::removeName(key);
@@ -60,14 +60,23 @@ public:
         changed_.wait(lock, [this] { return open_; });
         return result_;
     }
-    void hold() { const std::lock_guard lock(mutex_); open_ = false; }
+    void hold() {
+        const std::lock_guard lock(mutex_);
+        open_ = false;
+    }
     void release() {
         const std::lock_guard lock(mutex_);
         open_ = true;
         changed_.notify_all();
     }
-    int started() { const std::lock_guard lock(mutex_); return started_; }
-    void setResult(ScanResult result) { const std::lock_guard lock(mutex_); result_ = std::move(result); }
+    int started() {
+        const std::lock_guard lock(mutex_);
+        return started_;
+    }
+    void setResult(ScanResult result) {
+        const std::lock_guard lock(mutex_);
+        result_ = std::move(result);
+    }
 
 private:
     std::mutex mutex_;
@@ -110,7 +119,8 @@ protected:
     std::vector<PCLauncherStatus> launchers;
     std::shared_ptr<testing::FakeWindowService> desktop = std::make_shared<testing::FakeWindowService>();
     bool fullResolution = false;
-    std::shared_ptr<optimize::testing::ScriptedRuntime> runtime = std::make_shared<optimize::testing::ScriptedRuntime>();
+    std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
+        std::make_shared<optimize::testing::ScriptedRuntime>();
     // The HUD settings write their own copy in the background; the store reads `bottleConfig()`.
     optimize::HUDSettings hud{[this] { return support.path() / "hud/cxbottle.conf"; }};
 };
@@ -144,21 +154,55 @@ TEST_F(StoreTest, PreferencesGiveTheDefaultTable) {
     const std::vector<DefaultsRow> rows = {
         {"no keys at all", {}, "maximumVisuals", true, true, false, {}},
         {"booleans stored as booleans",
-         {{prefs::kEnableMetalFX.name, false}, {prefs::kEnableMetal4.name, false}, {prefs::kEnableSpatialUpscale.name, true}},
-         "maximumVisuals", false, false, true, {}},
+         {{prefs::kEnableMetalFX.name, false},
+          {prefs::kEnableMetal4.name, false},
+          {prefs::kEnableSpatialUpscale.name, true}},
+         "maximumVisuals",
+         false,
+         false,
+         true,
+         {}},
         {"booleans stored as the texts true and false",
-         {{prefs::kEnableMetalFX.name, "false"}, {prefs::kEnableMetal4.name, "false"}, {prefs::kEnableSpatialUpscale.name, "true"}},
-         "maximumVisuals", false, false, true, {}},
+         {{prefs::kEnableMetalFX.name, "false"},
+          {prefs::kEnableMetal4.name, "false"},
+          {prefs::kEnableSpatialUpscale.name, "true"}},
+         "maximumVisuals",
+         false,
+         false,
+         true,
+         {}},
         {"other texts are not booleans",
-         {{prefs::kEnableMetalFX.name, "no"}, {prefs::kEnableMetal4.name, "0"}, {prefs::kEnableSpatialUpscale.name, "yes"}},
-         "maximumVisuals", true, true, false, {}},
+         {{prefs::kEnableMetalFX.name, "no"},
+          {prefs::kEnableMetal4.name, "0"},
+          {prefs::kEnableSpatialUpscale.name, "yes"}},
+         "maximumVisuals",
+         true,
+         true,
+         false,
+         {}},
         {"numbers are not booleans",
-         {{prefs::kEnableMetalFX.name, 0}, {prefs::kEnableSpatialUpscale.name, 1}}, "maximumVisuals", true, true, false, {}},
+         {{prefs::kEnableMetalFX.name, 0}, {prefs::kEnableSpatialUpscale.name, 1}},
+         "maximumVisuals",
+         true,
+         true,
+         false,
+         {}},
         {"known picture mode", {{prefs::kPictureMode.name, "proMotion120"}}, "proMotion120", true, true, false, {}},
-        {"picture mode in other letter case", {{prefs::kPictureMode.name, "ProMotion120"}}, "maximumVisuals", true, true, false, {}},
+        {"picture mode in other letter case",
+         {{prefs::kPictureMode.name, "ProMotion120"}},
+         "maximumVisuals",
+         true,
+         true,
+         false,
+         {}},
         {"unknown picture mode", {{prefs::kPictureMode.name, "cinematic"}}, "maximumVisuals", true, true, false, {}},
-        {"saved game keys", {{prefs::kSavedGameKeys.name, R"(["steam:730","local:abc","steam:730"])"}},
-         "maximumVisuals", true, true, false, {"steam:730", "local:abc"}},
+        {"saved game keys",
+         {{prefs::kSavedGameKeys.name, R"(["steam:730","local:abc","steam:730"])"}},
+         "maximumVisuals",
+         true,
+         true,
+         false,
+         {"steam:730", "local:abc"}},
     };
     for (const DefaultsRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -239,12 +283,14 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
     EXPECT_EQ(store.launchers()->installedCount(), 0);
     ScanResult result;
     result.games = {game(220, "Half Orbit"), game(440, "Team Fort")};
-    result.programs = {WindowsProgram{"/c/Lantern/Lantern.exe", "Lantern", "Lantern", "/c/Lantern/Lantern.exe", "CrossOver"}};
+    result.programs = {
+        WindowsProgram{"/c/Lantern/Lantern.exe", "Lantern", "Lantern", "/c/Lantern/Lantern.exe", "CrossOver"}};
     result.cxBottles = {"Steam", "Games"};
     result.whiskyBottles = {whisky::Bottle{"First", "/w/first"}, whisky::Bottle{"Second", "/w/second"}};
     result.launchers = {launcher("epic", "/opt/epic"), launcher("gog")};
     result.host.model = "Scanned Box";
-    result.externalGames = {stores::ExternalStoreGame{"epic-1", stores::ExternalStoreKind::epic, "Rift", "/x", {}, {}, {}}};
+    result.externalGames = {
+        stores::ExternalStoreGame{"epic-1", stores::ExternalStoreKind::epic, "Rift", "/x", {}, {}, {}}};
     result.vmInstalled = true;
     result.freeGB = 321.5;
     gate.setResult(result);
@@ -271,8 +317,8 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
     QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
     ASSERT_TRUE(finished.wait(10000));
     const std::vector<std::string> expected = {
-        "isRefreshing", "host",          "games", "programs", "bottles",         "whiskyBottles", "launchers",
-        "externalGames", "vm", "freeDisk", "selection", "lastRefreshedAt", "isRefreshing"};
+        "isRefreshing",  "host", "games",    "programs",  "bottles",         "whiskyBottles", "launchers",
+        "externalGames", "vm",   "freeDisk", "selection", "lastRefreshedAt", "isRefreshing"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(store.steamLibrary()->selectedGameID(), 220U) << "the first game is selected when none was";
     EXPECT_EQ(store.machine()->hostModel(), "Scanned Box");
@@ -316,8 +362,9 @@ TEST_F(StoreTest, RescanMeasuresThePanelOnTheGuiThreadFirst) {
         QString resolution;
         int refreshHz;
     };
-    const std::vector<platform::ScreenRecord> twoScreens = {tolvane::testing::screen("main", {0, 0, 1440, 900}, 119.88, true, 2),
-                                                            tolvane::testing::screen("side", {1440, 0, 1920, 1080}, 144, false, 1)};
+    const std::vector<platform::ScreenRecord> twoScreens = {
+        tolvane::testing::screen("main", {0, 0, 1440, 900}, 119.88, true, 2),
+        tolvane::testing::screen("side", {1440, 0, 1920, 1080}, 144, false, 1)};
     const std::vector<Case> cases = {
         {"no game window: the main screen", false, false, twoScreens, "1440x900", 120},
         {"in full resolution: device pixels", false, true, twoScreens, "2880x1800", 120},
@@ -420,8 +467,10 @@ TEST_F(StoreTest, RescanWithoutCrossOverSteamTakesTheFirstWhiskyBottlesGames) {
     ASSERT_EQ(store.launchers()->count(), static_cast<int>(PCLauncherHub::allLaunchers().size()));
     EXPECT_EQ(store.launchers()->installedCount(), 0);
     // Installed after the store was built: only the rescan sees it.
-    tree.write("home/.cxoffice/Games/drive_c/Program Files (x86)/Epic Games/Launcher/Portal/Binaries/Win64/"
-               "EpicGamesLauncher.exe", "MZ");
+    tree.write(
+        "home/.cxoffice/Games/drive_c/Program Files (x86)/Epic Games/Launcher/Portal/Binaries/Win64/"
+        "EpicGamesLauncher.exe",
+        "MZ");
 
     std::vector<std::string> order;
     const auto record = [&](const auto* sender, const char* name, auto signal) {
@@ -585,7 +634,7 @@ TEST_F(StoreTest, OverridesRoundTripThroughTheFile) {
         catalogue::PerGameOverride unsaved;
         unsaved.resolution = "1280x800";
         store.setGameOverride(440, unsaved);  // changed after the last persist: the write keeps what it copied
-    }  // the store's writes are drained when it goes
+    }                                         // the store's writes are drained when it goes
     const std::string text = readFile(supportFile("game-overrides.json"));
     EXPECT_EQ(text, R"([730,{"resolution":"2560x1600","customLaunchArguments":"-dx11 -windowed"}])");
     const TolvaneStore reloaded(sources());
@@ -774,8 +823,9 @@ TEST_F(StoreImportTest, BannersOfOneSuccessAndOfNone) {
     EXPECT_EQ(gate.started(), 0) << "no rescan without a new game";
 
     importAndWait(store, {path(files.write("b.txt", "x")), path(files.write("Tools/game.msi", "x"))});
-    EXPECT_EQ(store.bannerNotice(), QStringLiteral("Added Windows installer \u201CTools\u201D \u2014 click Run Installer "
-                                                   "to install into your bottle."));
+    EXPECT_EQ(store.bannerNotice(),
+              QStringLiteral("Added Windows installer \u201CTools\u201D \u2014 click Run Installer "
+                             "to install into your bottle."));
     EXPECT_EQ(imported.count(), 1);
 }
 
@@ -819,7 +869,8 @@ TEST_F(StoreImportTest, ArchivesUnpackIntoOurDriveCsGameFolder) {
     ASSERT_EQ(store.importedGames().size(), 1u);
     EXPECT_EQ(store.importedGames()[0].targetPath,
               (fs::canonical(Paths::driveC() / "gog games") / "Pack/Game.exe").string());
-    EXPECT_EQ(store.bannerNotice(), QStringLiteral("Extracted \u201CPack.zip\u201D and added \u201CPack\u201D to Library."));
+    EXPECT_EQ(store.bannerNotice(),
+              QStringLiteral("Extracted \u201CPack.zip\u201D and added \u201CPack\u201D to Library."));
     fs::remove_all(Paths::driveC() / "gog games");
 }
 

@@ -21,13 +21,12 @@ constexpr char kDebianWineTree[] = "/usr/lib/x86_64-linux-gnu/wine";
 // The marker as Python's own property-list reader sees it: source, files and installedAt, one a line.
 QStringList markerThroughPython() {
     QProcess python;
-    python.start("/usr/bin/python3",
-                 {"-c",
-                  "import plistlib, sys\n"
-                  "with open(sys.argv[1], 'rb') as f: d = plistlib.load(f)\n"
-                  "assert isinstance(d['files'], int) and isinstance(d['installedAt'], str)\n"
-                  "print(d['source']); print(d['files']); print(d['installedAt'])",
-                  QString::fromStdString(Paths::gptkMarker().string())});
+    python.start("/usr/bin/python3", {"-c",
+                                      "import plistlib, sys\n"
+                                      "with open(sys.argv[1], 'rb') as f: d = plistlib.load(f)\n"
+                                      "assert isinstance(d['files'], int) and isinstance(d['installedAt'], str)\n"
+                                      "print(d['source']); print(d['files']); print(d['installedAt'])",
+                                      QString::fromStdString(Paths::gptkMarker().string())});
     python.waitForFinished(30000);
     return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }

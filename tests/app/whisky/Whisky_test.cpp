@@ -33,7 +33,9 @@ TEST(WhiskyTableTest, ReadsBarSeparatedRows) {
         {"two bars in a row give an empty cell", "| a || c |", {{"a", "", "c"}}},
         {"three hyphens anywhere make a separator", "| well---known | x |\n| ok | y |", {{"ok", "y"}}},
         {"a lone bar has no cells, two bars one empty cell", "|\n||\n", {{""}}},
-        {"no-break and ideographic spaces are trimmed, line feeds split", "|\xC2\xA0" "a\xE3\x80\x80|\n\n| b |",
+        {"no-break and ideographic spaces are trimmed, line feeds split",
+         "|\xC2\xA0"
+         "a\xE3\x80\x80|\n\n| b |",
          {{"a"}, {"b"}}},
         {"a carriage return stays outside the last bar", "| a |\r\n", {{"a"}}},
         {"empty text", "", {}},

@@ -60,11 +60,11 @@ TEST(RateMeasurement, TrimmedMeanOfTheTimedRuns) {
         double expectedRate;
     };
     const std::vector<Case> cases = {
-        {{0.5}, 2.0},                                // 1 run: itself
-        {{0.5, 0.25}, 3.0},                          // 2 runs: mean of both
-        {{0.5, 0.25, 0.125}, 4.0},                   // 3 runs: the middle one
-        {{1.0, 0.5, 0.25, 0.125, 0.0625}, 14.0 / 3}, // 5 runs: mean of the middle three (2, 4, 8)
-        {{0.0000001, 0.5}, 500'001.0},               // a run under 1 us counts as 1 us: (1e6 + 2) / 2
+        {{0.5}, 2.0},                                 // 1 run: itself
+        {{0.5, 0.25}, 3.0},                           // 2 runs: mean of both
+        {{0.5, 0.25, 0.125}, 4.0},                    // 3 runs: the middle one
+        {{1.0, 0.5, 0.25, 0.125, 0.0625}, 14.0 / 3},  // 5 runs: mean of the middle three (2, 4, 8)
+        {{0.0000001, 0.5}, 500'001.0},                // a run under 1 us counts as 1 us: (1e6 + 2) / 2
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(measuredWith(c.durations), c.expectedRate) << c.durations.size();
     EXPECT_EQ(rateOf(3, 0), 3'000'000);

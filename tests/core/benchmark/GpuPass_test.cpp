@@ -63,8 +63,9 @@ TEST(SampleArray, NumbersOfAJsonArrayOrNothing) {
         std::optional<std::vector<double>> samples;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, std::nullopt}, {"[", std::nullopt},         {"{}", std::nullopt},
-        {"[]", std::nullopt},         {"[\"a\",null]", std::nullopt}, {"[1,\"x\",2.5]", std::vector<double>{1, 2.5}},
+        {std::nullopt, std::nullopt},   {"[", std::nullopt},
+        {"{}", std::nullopt},           {"[]", std::nullopt},
+        {"[\"a\",null]", std::nullopt}, {"[1,\"x\",2.5]", std::vector<double>{1, 2.5}},
     };
     for (const Case& c : cases) EXPECT_EQ(readSampleArray(c.json), c.samples) << c.json.value_or("(absent)");
 }

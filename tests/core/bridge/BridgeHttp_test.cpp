@@ -39,30 +39,30 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"SpacesRunTogether", "GET  /stop   HTTP/1.1\r\n\r\n", true, "GET", "/stop"},
         RequestCase{"TabsSeparateWords", "GET\t/tolvane.json\tHTTP/1.1\r\n\r\n", true, "GET", "/tolvane.json"},
         RequestCase{"AnyWhiteSpaceSeparatesWords", "POST\xC2\xA0/stop\x0B HTTP/1.1\r\n\r\n", true, "POST", "/stop"},
-        RequestCase{"SingleWord", "GET\r\n\r\n", false},
-        RequestCase{"SingleWordWithTab", "GET\t\r\n\r\n", false},
+        RequestCase{"SingleWord", "GET\r\n\r\n", false}, RequestCase{"SingleWordWithTab", "GET\t\r\n\r\n", false},
         RequestCase{"EmptyRequestLine", "\r\nHost: x\r\n\r\n", false},
         RequestCase{"HeadNotUtf8", "GET /\xff HTTP/1.1\r\n\r\n", false},
         RequestCase{"BodyCutToLength", "POST /launch HTTP/1.1\r\nContent-Length: 4\r\n\r\nabcdef", true, "POST",
                     "/launch", "abcd"},
-        RequestCase{"SignedLengthNormalised", "POST /launch HTTP/1.1\r\nContent-Length: 5\r\ncontent-length: +5\r\n\r\nabcde",
-                    true, "POST", "/launch", "abcde"},
+        RequestCase{"SignedLengthNormalised",
+                    "POST /launch HTTP/1.1\r\nContent-Length: 5\r\ncontent-length: +5\r\n\r\nabcde", true, "POST",
+                    "/launch", "abcde"},
         RequestCase{"BodyWithoutLengthKept", "POST /launch HTTP/1.1\r\n\r\n{\"appID\":1}", true, "POST", "/launch",
                     "{\"appID\":1}"},
         // A body shorter than its declared length is an incomplete request, never a request.
         RequestCase{"ShortBody", "POST /launch HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc", false},
         RequestCase{"DeclaredLengthWithoutBlankLine", "POST /launch HTTP/1.1\r\nContent-Length: 2\r\n", false},
-        RequestCase{"ChunkedBody",
-                    "POST /launch HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", false},
-        RequestCase{"ConflictingLengths", "POST /launch HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 2\r\n\r\nabcde",
+        RequestCase{"ChunkedBody", "POST /launch HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
                     false},
+        RequestCase{"ConflictingLengths",
+                    "POST /launch HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 2\r\n\r\nabcde", false},
         RequestCase{"NegativeLength", "POST /launch HTTP/1.1\r\nContent-Length: -1\r\n\r\n", false},
         RequestCase{"UnreadableLength", "POST /launch HTTP/1.1\r\nContent-Length: abc\r\n\r\nabc", false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(BridgeHttpTest, HeaderLinesAreTrimmedAndLowerCased) {
-    const auto request =
-        parseRequest("GET / HTTP/1.1\r\nX-A :  b \r\nno colon here\r\n: x\r\nX-A: c\r\nX-TOLVANE-TOKEN: 012345\r\n\r\n");
+    const auto request = parseRequest(
+        "GET / HTTP/1.1\r\nX-A :  b \r\nno colon here\r\n: x\r\nX-A: c\r\nX-TOLVANE-TOKEN: 012345\r\n\r\n");
     ASSERT_TRUE(request);
     const HttpHeaders expected = {{"x-a", "b"}, {"", "x"}, {"x-a", "c"}, {"x-tolvane-token", "012345"}};
     EXPECT_EQ(request->headers, expected);
@@ -107,8 +107,8 @@ class RequestedAppIDTest : public ::testing::TestWithParam<AppIDCase> {};
 
 TEST_P(RequestedAppIDTest, QueryFirstThenJsonBody) {
     const AppIDCase& c = GetParam();
-    const std::string bytes = std::string("POST ") + c.path + " HTTP/1.1\r\nContent-Length: " +
-                              std::to_string(c.body.size()) + "\r\n\r\n" + c.body;
+    const std::string bytes = std::string("POST ") + c.path +
+                              " HTTP/1.1\r\nContent-Length: " + std::to_string(c.body.size()) + "\r\n\r\n" + c.body;
     const auto request = parseRequest(bytes);
     ASSERT_TRUE(request);
     EXPECT_EQ(request->requestedAppID(), c.appID) << c.path << " " << c.body;
@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AppIDCase{"/launch", "", std::nullopt}));
 
 TEST(BridgeHttpTest, RequestDocumentKeepsMemberOrder) {
-    const auto request = parseRequest(
-        "post /launch?appid=730 HTTP/1.1\r\nX-Tolvane-Token: 123456\r\nContent-Length: 3\r\n\r\na\xffz");
+    const auto request =
+        parseRequest("post /launch?appid=730 HTTP/1.1\r\nX-Tolvane-Token: 123456\r\nContent-Length: 3\r\n\r\na\xffz");
     ASSERT_TRUE(request);
     EXPECT_EQ(request->toJson().to_json_string(),
               "{\"method\":\"POST\",\"path\":\"/launch?appid=730\",\"route\":\"launch\",\"pairingToken\":\"123456\","
@@ -156,17 +156,17 @@ TEST_P(CompletenessTest, HeadAndResponseCompleteness) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompletenessTest,
-    ::testing::Values(CompletenessCase{"ThreeBytes", "\r\n\r", false, false},
-                      CompletenessCase{"BlankLineAlone", "\r\n\r\n", true, false},
-                      CompletenessCase{"WholeBody", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nab", true, true},
-                      CompletenessCase{"MissingByte", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\na", true, false},
-                      CompletenessCase{"NineOfTen", "HTTP/1.1 200 OK\r\ncontent-length: 10\r\n\r\n123456789", true, false},
-                      CompletenessCase{"ElevenOfTen", "HTTP/1.1 200 OK\r\ncontent-length: 10\r\n\r\n12345678901", true,
-                                       true},
-                      CompletenessCase{"NoLength", "HTTP/1.1 200 OK\r\n\r\nabc", true, false},
-                      CompletenessCase{"FirstReadableLengthDecides",
-                                       "HTTP/1.1 200 OK\r\nContent-Length: x\r\nContent-Length: 1\r\n\r\na", true, true},
-                      CompletenessCase{"HeadOnly", "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n", false, false}),
+    ::testing::Values(
+        CompletenessCase{"ThreeBytes", "\r\n\r", false, false},
+        CompletenessCase{"BlankLineAlone", "\r\n\r\n", true, false},
+        CompletenessCase{"WholeBody", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nab", true, true},
+        CompletenessCase{"MissingByte", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\na", true, false},
+        CompletenessCase{"NineOfTen", "HTTP/1.1 200 OK\r\ncontent-length: 10\r\n\r\n123456789", true, false},
+        CompletenessCase{"ElevenOfTen", "HTTP/1.1 200 OK\r\ncontent-length: 10\r\n\r\n12345678901", true, true},
+        CompletenessCase{"NoLength", "HTTP/1.1 200 OK\r\n\r\nabc", true, false},
+        CompletenessCase{"FirstReadableLengthDecides",
+                         "HTTP/1.1 200 OK\r\nContent-Length: x\r\nContent-Length: 1\r\n\r\na", true, true},
+        CompletenessCase{"HeadOnly", "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n", false, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(BridgeHttpTest, ParsesResponses) {
@@ -212,10 +212,10 @@ TEST_P(ResponseLengthTest, LastDeclaredLengthDecides) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResponseLengthTest,
     ::testing::Values(
-        ResponseLengthCase{"RepeatedLastIsShorter", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\ncontent-length: 2\r\n\r\nabcde",
-                           "ab"},
-        ResponseLengthCase{"RepeatedLastIsLonger", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nabcd",
-                           "abc"},
+        ResponseLengthCase{"RepeatedLastIsShorter",
+                           "HTTP/1.1 200 OK\r\nContent-Length: 5\r\ncontent-length: 2\r\n\r\nabcde", "ab"},
+        ResponseLengthCase{"RepeatedLastIsLonger",
+                           "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nabcd", "abc"},
         ResponseLengthCase{"Unreadable", "HTTP/1.1 200 OK\r\nContent-Length: abc\r\n\r\nabcdef", "abcdef"},
         ResponseLengthCase{"LastUnreadableEarlierNotConsulted",
                            "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: x\r\n\r\nabcdef", "abcdef"},

@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionCase{401, "{\"attemptsLeft\":1e30}",
                                  "The pairing code does not match (1000000000000000019884624838656 attempts left)."},
                       ActionCase{401, "{\"attemptsLeft\":\"2\"}", kMismatch}, ActionCase{401, "", kMismatch},
-                      ActionCase{401, "not json", kMismatch}, ActionCase{401, "{\"attemptsLeft\":2,\"x\":\"\xff\"}", kMismatch},
+                      ActionCase{401, "not json", kMismatch},
+                      ActionCase{401, "{\"attemptsLeft\":2,\"x\":\"\xff\"}", kMismatch},
                       ActionCase{500, "{\"error\":\"Busy\"}", "Busy"},
                       ActionCase{500, "{\"error\":\"stop action not available\"}", "stop action not available"},
                       ActionCase{500, "{\"error\":\"\"}", "Fallback"}, ActionCase{404, "", "Fallback"}));
@@ -50,8 +51,9 @@ TEST(CompanionSyncPolicyTest, PairingStatusLine) {
     EXPECT_EQ(pairingStatusMessage(false, true, std::nullopt), lockedOutText());
     EXPECT_EQ(pairingStatusMessage(true, true, 2), lockedOutText());
     EXPECT_EQ(pairingStatusMessage(false, false, 2), std::nullopt);
-    EXPECT_EQ(lockedOutText(),
-              text::platformWording("Too many wrong pairing codes \xE2\x80\x94 turn sharing off and on again on the Mac."));
+    EXPECT_EQ(
+        lockedOutText(),
+        text::platformWording("Too many wrong pairing codes \xE2\x80\x94 turn sharing off and on again on the Mac."));
 }
 
 TEST(CompanionSyncPolicyTest, StateAfterFailure) {
@@ -66,7 +68,8 @@ TEST(StreamingStatusTest, ReadinessAddressesAndDocument) {
     status.tailscaleAddress = "100.64.1.2";
     EXPECT_EQ(status.readiness(), StreamingReadiness::ready);
     EXPECT_EQ(status.preferredAddress(), "100.64.1.2");
-    EXPECT_EQ(status.tutorial(), (std::vector<std::pair<std::string, std::string>>{{"Away (Tailscale)", "100.64.1.2"}}));
+    EXPECT_EQ(status.tutorial(),
+              (std::vector<std::pair<std::string, std::string>>{{"Away (Tailscale)", "100.64.1.2"}}));
     status.localAddress = "192.168.1.5";
     EXPECT_EQ(status.toJson().to_json_string(), "{\"readiness\":\"ready\",\"preferredAddress\":\"192.168.1.5\"}");
     EXPECT_EQ(status.tutorial().size(), 2u);

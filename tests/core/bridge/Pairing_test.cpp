@@ -13,9 +13,9 @@ TEST(CompanionTokenTest, CodeFormat) {
     const struct {
         const char* code;
         bool valid;
-    } cases[] = {{"012345", true}, {"000000", true}, {"999999", true}, {"", false},      {"12345", false},
-                 {"1234567", false}, {"12a456", false}, {"12 456", false}, {"+12345", false}, {" 12345", false},
-                 {"12345 ", false}, {"      ", false}, {"12345\u0661", false}};
+    } cases[] = {{"012345", true},   {"000000", true},  {"999999", true},      {"", false},       {"12345", false},
+                 {"1234567", false}, {"12a456", false}, {"12 456", false},     {"+12345", false}, {" 12345", false},
+                 {"12345 ", false},  {"      ", false}, {"12345\u0661", false}};
     for (const auto& c : cases) EXPECT_EQ(isValidPairingCode(c.code), c.valid) << c.code;
 }
 

@@ -74,12 +74,39 @@ TEST(PrivateNetworkTest, ByteForms) {
 // The address forms and the network table, checked against Python's ipaddress module: every candidate text is
 // classified by both, and they must agree on whether it is an address and whether it is private.
 std::vector<std::string> candidateAddresses() {
-    std::vector<std::string> out = {"0.0.0.0", "255.255.255.255", "1.2.3", "1.2.3.4.5", "01.2.3.4", "1.2.3.256",
-                                    "::", "::1", "1::", "1:2:3:4:5:6:7:8", "1:2:3:4:5:6:7::", "::2:3:4:5:6:7:8",
-                                    "1:2:3:4:5:6:7:8:9", "1::2::3", ":1::", "1:::2", "::ffff:1.2.3.4",
-                                    "::ffff:01.2.3.4", "::1.2.3.4", "1.2.3.4::", "fe80::", "febf:ffff::",
-                                    "fec0::", "fbff::", "fc00::", "fdff::1", "ffff::", "12345::", "g::1", "::ffff:10.0.0.1",
-                                    "0:0:0:0:0:ffff:169.254.1.1", "::ffff:0:10.0.0.1", "1:2:3:4:5:6:1.2.3.4"};
+    std::vector<std::string> out = {"0.0.0.0",
+                                    "255.255.255.255",
+                                    "1.2.3",
+                                    "1.2.3.4.5",
+                                    "01.2.3.4",
+                                    "1.2.3.256",
+                                    "::",
+                                    "::1",
+                                    "1::",
+                                    "1:2:3:4:5:6:7:8",
+                                    "1:2:3:4:5:6:7::",
+                                    "::2:3:4:5:6:7:8",
+                                    "1:2:3:4:5:6:7:8:9",
+                                    "1::2::3",
+                                    ":1::",
+                                    "1:::2",
+                                    "::ffff:1.2.3.4",
+                                    "::ffff:01.2.3.4",
+                                    "::1.2.3.4",
+                                    "1.2.3.4::",
+                                    "fe80::",
+                                    "febf:ffff::",
+                                    "fec0::",
+                                    "fbff::",
+                                    "fc00::",
+                                    "fdff::1",
+                                    "ffff::",
+                                    "12345::",
+                                    "g::1",
+                                    "::ffff:10.0.0.1",
+                                    "0:0:0:0:0:ffff:169.254.1.1",
+                                    "::ffff:0:10.0.0.1",
+                                    "1:2:3:4:5:6:1.2.3.4"};
     std::mt19937 random(20261216);
     const auto byte = [&random] { return std::to_string(random() % 256); };
     const std::vector<std::string> firstOctets = {"10", "100", "127", "169", "172", "192", "11", "99", "128", "173"};
@@ -93,7 +120,8 @@ std::vector<std::string> candidateAddresses() {
         const int groups = static_cast<int>(random() % 8);
         for (int g = 0; g < groups; ++g) text << (random() % 3 == 0 ? "::" : ":") << (random() % 0x10000);
         out.push_back(text.str());
-        out.push_back("::ffff:" + firstOctets[random() % firstOctets.size()] + "." + byte() + "." + byte() + "." + byte());
+        out.push_back("::ffff:" + firstOctets[random() % firstOctets.size()] + "." + byte() + "." + byte() + "." +
+                      byte());
     }
     return out;
 }
@@ -134,7 +162,8 @@ std::string runPython(const std::string& script, const std::string& inputPath) {
     close(ends[1]);
     std::string output;
     char buffer[4096];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
     close(ends[0]);
     int status = 0;
     if (started) waitpid(pid, &status, 0);

@@ -83,8 +83,15 @@ TEST(CatalogueRecords, OverrideJson) {
     override.graphicsBackend = model::GraphicsBackendID::dxmt;
     EXPECT_EQ(override.toJson().to_json_string(), R"({"refreshRateHz":120,"graphicsBackend":"dxmt"})");
 
-    PerGameOverride full{"2560x1440", "FSR 2 Quality", "", 60, false, "-dx12", model::EngineID::vm,
-                         model::GraphicsBackendID::tltr, PictureQualityMode::batteryQuiet};
+    PerGameOverride full{"2560x1440",
+                         "FSR 2 Quality",
+                         "",
+                         60,
+                         false,
+                         "-dx12",
+                         model::EngineID::vm,
+                         model::GraphicsBackendID::tltr,
+                         PictureQualityMode::batteryQuiet};
     EXPECT_EQ(PerGameOverride::fromJson(full.toJson()), full);
 
     EXPECT_TRUE(PerGameOverride::fromJson(*json::try_parse_json("{}")).isEmpty());

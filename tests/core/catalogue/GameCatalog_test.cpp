@@ -56,8 +56,8 @@ TEST(GameCatalog, ExactlyTwelveTitlesSupportAutomaticSettings) {
         if (game.supportsAutoSettings()) automatic.insert(game.appID);
     }
     EXPECT_EQ(withPath, 16);
-    EXPECT_EQ(automatic, (std::set<std::uint32_t>{1174180, 1808500, 1091500, 990080, 1716740, 2358720, 1903340,
-                                                  2124490, 377160, 489830, 1778820, 548430}));
+    EXPECT_EQ(automatic, (std::set<std::uint32_t>{1174180, 1808500, 1091500, 990080, 1716740, 2358720, 1903340, 2124490,
+                                                  377160, 489830, 1778820, 548430}));
 }
 
 TEST(GameCatalog, Lookups) {
@@ -86,17 +86,23 @@ TEST(GameCatalog, DiscoveryTablesCoverTheCatalogue) {
         EXPECT_NE(discoveryMetadata(game.appID, "Forza").genre, GameGenre::racing) << game.appID;
     }
     // The table wins over the title; co-op comes from the co-op set.
-    EXPECT_EQ(discoveryMetadata(289070, "Forza"), (DiscoveryMetadata{GameGenre::strategy, false, true, true, true, true}));
+    EXPECT_EQ(discoveryMetadata(289070, "Forza"),
+              (DiscoveryMetadata{GameGenre::strategy, false, true, true, true, true}));
     EXPECT_EQ(discoveryMetadata(1091500, ""), (DiscoveryMetadata{GameGenre::rpg, true, true, false, false, true}));
-    EXPECT_EQ(discoveryMetadata(1, "Forza Horizon 5"), (DiscoveryMetadata{GameGenre::racing, true, true, false, false, true}));
+    EXPECT_EQ(discoveryMetadata(1, "Forza Horizon 5"),
+              (DiscoveryMetadata{GameGenre::racing, true, true, false, false, true}));
 }
 
 TEST(GameCatalog, InferredDiscoveryFromTitles) {
     const std::vector<std::pair<std::string, GameGenre>> cases{
-        {"F1 2024", GameGenre::racing},     {"F1", GameGenre::action},
-        {"Grace", GameGenre::racing},       {"Minecraft", GameGenre::sandbox},
-        {"StarCraft Empire", GameGenre::strategy}, {"Empire", GameGenre::strategy},
-        {"", GameGenre::action},            {"DOOM Eternal", GameGenre::shooters},
+        {"F1 2024", GameGenre::racing},
+        {"F1", GameGenre::action},
+        {"Grace", GameGenre::racing},
+        {"Minecraft", GameGenre::sandbox},
+        {"StarCraft Empire", GameGenre::strategy},
+        {"Empire", GameGenre::strategy},
+        {"", GameGenre::action},
+        {"DOOM Eternal", GameGenre::shooters},
         {"The Witcher", GameGenre::rpg},
     };
     for (const auto& [title, genre] : cases) {

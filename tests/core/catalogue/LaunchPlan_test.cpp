@@ -54,8 +54,8 @@ TEST(LaunchPlan, PictureModeTransforms) {
 }
 
 LaunchPlanInputs inputsFor(std::uint32_t appID, std::optional<PerGameOverride> override = std::nullopt) {
-    return LaunchPlanInputs{appID, kBaseline, PictureQualityMode::maximumVisuals, true, std::move(override), 16,
-                            std::nullopt};
+    return LaunchPlanInputs{appID, kBaseline,   PictureQualityMode::maximumVisuals, true, std::move(override),
+                            16,    std::nullopt};
 }
 
 TEST(LaunchPlan, CatalogueBackendWithoutOverride) {

@@ -59,18 +59,40 @@ const auto kRosettaMissing =
     model::EngineReadiness::blocked("Rosetta 2 is missing, so x86 Windows programs cannot be translated");
 const auto kNotInstalled = model::EngineReadiness::missingPayload("the Wine runtime is not installed");
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WineCapabilitiesTest,
-    ::testing::Values(
-        CapabilityCase{"Arm64WithRosetta", kInstalled, model::CPUArchitecture::arm64, true,
-                       model::EngineReadiness::ready(), {GraphicsBackendID::dxmt, GraphicsBackendID::dxvk}, true, true},
-        CapabilityCase{"Arm64WithoutRosetta", kInstalled, model::CPUArchitecture::arm64, false, kRosettaMissing,
-                       {GraphicsBackendID::dxmt, GraphicsBackendID::dxvk}, true, true},
-        CapabilityCase{"Intel", kInstalled, model::CPUArchitecture::x86_64, false, model::EngineReadiness::ready(),
-                       {GraphicsBackendID::dxvk}, false, false},
-        CapabilityCase{"NoRuntimeWithToolkit", kMissingRuntime, model::CPUArchitecture::arm64, true, kNotInstalled,
-                       {GraphicsBackendID::dxvk}, true, true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, WineCapabilitiesTest,
+                         ::testing::Values(CapabilityCase{"Arm64WithRosetta",
+                                                          kInstalled,
+                                                          model::CPUArchitecture::arm64,
+                                                          true,
+                                                          model::EngineReadiness::ready(),
+                                                          {GraphicsBackendID::dxmt, GraphicsBackendID::dxvk},
+                                                          true,
+                                                          true},
+                                           CapabilityCase{"Arm64WithoutRosetta",
+                                                          kInstalled,
+                                                          model::CPUArchitecture::arm64,
+                                                          false,
+                                                          kRosettaMissing,
+                                                          {GraphicsBackendID::dxmt, GraphicsBackendID::dxvk},
+                                                          true,
+                                                          true},
+                                           CapabilityCase{"Intel",
+                                                          kInstalled,
+                                                          model::CPUArchitecture::x86_64,
+                                                          false,
+                                                          model::EngineReadiness::ready(),
+                                                          {GraphicsBackendID::dxvk},
+                                                          false,
+                                                          false},
+                                           CapabilityCase{"NoRuntimeWithToolkit",
+                                                          kMissingRuntime,
+                                                          model::CPUArchitecture::arm64,
+                                                          true,
+                                                          kNotInstalled,
+                                                          {GraphicsBackendID::dxvk},
+                                                          true,
+                                                          true}),
+                         [](const auto& info) { return info.param.name; });
 
 void makeProgram(const testing::TempDir& dir, const std::string& relative, mode_t mode) {
     const auto path = dir.write(relative, "#!/bin/sh\n");
@@ -179,11 +201,12 @@ TEST(WineEnginePrepareTest, RefusesOtherProfilesBeforeLookingForTheRuntime) {
 TEST(WineEngineRunTest, LaunchIsNotBuiltAndRunsHaveNoProcess) {
     WineEngine engine(kInstalled);
     std::string description;
-    const model::LaunchRequest request{model::Uuid::random(), model::EngineTarget::steamApp(730),
-                                       wineProfile("/b"), {}};
+    const model::LaunchRequest request{
+        model::Uuid::random(), model::EngineTarget::steamApp(730), wineProfile("/b"), {}};
     EXPECT_EQ(failureOf([&] { engine.launch(request); }, description),
               model::EngineError::Case::notImplementedInThisPhase);
-    const std::string work = "starting a program inside a bottle \u2014 the process-group and log-streaming work of phase 1";
+    const std::string work =
+        "starting a program inside a bottle \u2014 the process-group and log-streaming work of phase 1";
     EXPECT_EQ(work.size(), 90u);
     EXPECT_EQ(description, "not implemented yet: " + work);
 
@@ -193,7 +216,7 @@ TEST(WineEngineRunTest, LaunchIsNotBuiltAndRunsHaveNoProcess) {
         const auto event = stream->next();
         ASSERT_TRUE(event);
         EXPECT_EQ(*event, (model::EngineEvent{model::EngineEvent::Log{model::LogChannel::supervisor,
-                                                                       {"this run has no process behind it yet"}}}));
+                                                                      {"this run has no process behind it yet"}}}));
         EXPECT_FALSE(stream->next());
     }
     EXPECT_EQ(engine.stop(run, {model::StopMode::Force{}}),

@@ -107,7 +107,10 @@ TEST(HostProbe, FreeSpaceOfTheVolumeOfAPath) {
     const auto existing = freeGB("~/Games");
     const auto missingFile = freeGB("~/Games/not-there.bin");
     const auto missingParent = freeGB("~/Nowhere/not-there.bin");
-    if (previous) setenv("HOME", saved.c_str(), 1); else unsetenv("HOME");
+    if (previous)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
 
     ASSERT_TRUE(existing);
     EXPECT_GT(*existing, 0.0);

@@ -37,17 +37,17 @@ TEST_P(JsonIntegerAccessors, TruncateSaturateOrGiveAbsent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Integers, JsonIntegerAccessors,
-    ::testing::Values(
-        IntegerCase{"Positive", 2.9, 2, 2u, 2u}, IntegerCase{"Negative", -2.9, -2, kNone, kNone},
-        IntegerCase{"NegativeZero", -0.0, 0, 0u, 0u}, IntegerCase{"SmallNegative", -0.5, 0, kNone, kNone},
-        IntegerCase{"SevenPointNine", 7.9, 7, 7u, 7u},
-        IntegerCase{"U32Max", 4294967295.0, 4294967295, 4294967295u, 4294967295u},
-        IntegerCase{"U32MaxPlusOne", 4294967296.0, 4294967296, 4294967296u, kNone},
-        IntegerCase{"Huge", 1e30, kI64Max, kU64Max, kNone}, IntegerCase{"HugeNegative", -1e30, kI64Min, kNone, kNone},
-        IntegerCase{"Infinity", std::numeric_limits<double>::infinity(), kNone, kNone, kNone},
-        IntegerCase{"NaN", std::numeric_limits<double>::quiet_NaN(), kNone, kNone, kNone},
-        IntegerCase{"Text", "12", kNone, kNone, kNone}, IntegerCase{"Bool", true, kNone, kNone, kNone},
-        IntegerCase{"Null", nullptr, kNone, kNone, kNone}),
+    ::testing::Values(IntegerCase{"Positive", 2.9, 2, 2u, 2u}, IntegerCase{"Negative", -2.9, -2, kNone, kNone},
+                      IntegerCase{"NegativeZero", -0.0, 0, 0u, 0u}, IntegerCase{"SmallNegative", -0.5, 0, kNone, kNone},
+                      IntegerCase{"SevenPointNine", 7.9, 7, 7u, 7u},
+                      IntegerCase{"U32Max", 4294967295.0, 4294967295, 4294967295u, 4294967295u},
+                      IntegerCase{"U32MaxPlusOne", 4294967296.0, 4294967296, 4294967296u, kNone},
+                      IntegerCase{"Huge", 1e30, kI64Max, kU64Max, kNone},
+                      IntegerCase{"HugeNegative", -1e30, kI64Min, kNone, kNone},
+                      IntegerCase{"Infinity", std::numeric_limits<double>::infinity(), kNone, kNone, kNone},
+                      IntegerCase{"NaN", std::numeric_limits<double>::quiet_NaN(), kNone, kNone, kNone},
+                      IntegerCase{"Text", "12", kNone, kNone, kNone}, IntegerCase{"Bool", true, kNone, kNone, kNone},
+                      IntegerCase{"Null", nullptr, kNone, kNone, kNone}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonAccessors, KindMismatchesGiveAbsent) {

@@ -36,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MissingMemberComma", R"({"a":1 "b":2})", "expected ',' or '}' at 7"},
         ErrorCase{"TrailingArrayComma", "[1,]", "unexpected byte ']' at 3"},
         ErrorCase{"TrailingObjectComma", R"({"a":1,})", "expected '\"'"},
-        ErrorCase{"UnquotedKey", "{a:1}", "expected '\"'"},
-        ErrorCase{"BrokenLiteral", "tru", "invalid literal at 0"},
+        ErrorCase{"UnquotedKey", "{a:1}", "expected '\"'"}, ErrorCase{"BrokenLiteral", "tru", "invalid literal at 0"},
         ErrorCase{"BrokenNestedLiteral", "[nul]", "invalid literal at 1"},
         ErrorCase{"LoneX", "x", "unexpected byte 'x' at 0"},
         ErrorCase{"HighByteShownAsLatin1", "\xE9", "unexpected byte '\xC3\xA9' at 0"},
@@ -124,18 +123,18 @@ TEST_P(JsonStringReading, DecodesEscapesAndSurrogates) {
     EXPECT_EQ(*result.value->as_str(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strings, JsonStringReading,
-    ::testing::Values(StringCase{"SurrogatePair", R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
-                      StringCase{"LoneLowSurrogate", R"("\ude00")", ""},
-                      StringCase{"HighSurrogateThenText", R"("\ud83dx")", "x"},
-                      StringCase{"HighSurrogateThenOtherEscape", R"("\ud83d\u0041")", ""},
-                      StringCase{"PlusSignedHex", R"("\u+041")", "A"},
-                      StringCase{"UpperCaseHex", R"("\u00E9")", "\xC3\xA9"},
-                      StringCase{"SimpleEscapes", R"("\"\/\\\b\f\n\r\t")", "\"/\\\b\f\n\r\t"},
-                      StringCase{"RawControlCharacters", "\"a\tb\x01\"", "a\tb\x01"},
-                      StringCase{"Utf8Passthrough", "\"\xE6\x97\xA5\xF0\x9F\x8E\xAE\"", "\xE6\x97\xA5\xF0\x9F\x8E\xAE"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Strings, JsonStringReading,
+                         ::testing::Values(StringCase{"SurrogatePair", R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+                                           StringCase{"LoneLowSurrogate", R"("\ude00")", ""},
+                                           StringCase{"HighSurrogateThenText", R"("\ud83dx")", "x"},
+                                           StringCase{"HighSurrogateThenOtherEscape", R"("\ud83d\u0041")", ""},
+                                           StringCase{"PlusSignedHex", R"("\u+041")", "A"},
+                                           StringCase{"UpperCaseHex", R"("\u00E9")", "\xC3\xA9"},
+                                           StringCase{"SimpleEscapes", R"("\"\/\\\b\f\n\r\t")", "\"/\\\b\f\n\r\t"},
+                                           StringCase{"RawControlCharacters", "\"a\tb\x01\"", "a\tb\x01"},
+                                           StringCase{"Utf8Passthrough", "\"\xE6\x97\xA5\xF0\x9F\x8E\xAE\"",
+                                                      "\xE6\x97\xA5\xF0\x9F\x8E\xAE"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonReader, KeepsDuplicateMembersInOrderAndFindsTheFirst) {
     const ParseResult result = parse_json(R"( {"b":1,"a":2,"b":3} )");
@@ -156,7 +155,8 @@ TEST(JsonReader, AcceptsTheFourWhitespaceBytesOnly) {
 
 TEST(JsonReader, ReadsWhatTheWriterWrote) {
     JsonValue document = JsonValue::object();
-    document.add("name", "Caf\xC3\xA9 \"quoted\"\n\x01").add("values", JsonValue(JsonValue::Array{0.1, -3, 1e20, true}));
+    document.add("name", "Caf\xC3\xA9 \"quoted\"\n\x01")
+        .add("values", JsonValue(JsonValue::Array{0.1, -3, 1e20, true}));
     document.add("nothing", nullptr).add("nested", JsonValue(JsonValue::Array{JsonValue::object()}));
     const ParseResult result = parse_json(document.to_json_string());
     ASSERT_TRUE(result.ok()) << result.error;

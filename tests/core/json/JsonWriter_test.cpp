@@ -25,22 +25,23 @@ TEST_P(JsonNumberWriting, WritesTheShortestPositionalForm) {
     EXPECT_EQ(JsonValue(GetParam().value).to_json_string(), GetParam().written);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, JsonNumberWriting,
-    ::testing::Values(
-        NumberCase{"Zero", 0.0, "0"}, NumberCase{"NegativeZero", -0.0, "0"}, NumberCase{"Three", 3.0, "3"},
-        NumberCase{"MinusSeventeen", -17.0, "-17"}, NumberCase{"Half", 0.5, "0.5"},
-        NumberCase{"TwoAndAHalf", 2.5, "2.5"}, NumberCase{"SixteenPointSeven", 16.7, "16.7"},
-        NumberCase{"TenToTheMinusSeven", 1e-7, "0.0000001"},
-        NumberCase{"TwoTo53", 9007199254740992.0, "9007199254740992"},
-        NumberCase{"MinusTwoTo53", -9007199254740992.0, "-9007199254740992"},
-        NumberCase{"TwoTo53PlusTwo", 9007199254740994.0, "9007199254740994"},
-        NumberCase{"TenToTheTwenty", 1e20, "100000000000000000000"},
-        NumberCase{"NegativeFraction", -0.25, "-0.25"}, NumberCase{"OneThird", 1.0 / 3.0, "0.3333333333333333"},
-        NumberCase{"NaN", std::numeric_limits<double>::quiet_NaN(), "null"},
-        NumberCase{"PlusInfinity", std::numeric_limits<double>::infinity(), "null"},
-        NumberCase{"MinusInfinity", -std::numeric_limits<double>::infinity(), "null"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Numbers, JsonNumberWriting,
+                         ::testing::Values(NumberCase{"Zero", 0.0, "0"}, NumberCase{"NegativeZero", -0.0, "0"},
+                                           NumberCase{"Three", 3.0, "3"}, NumberCase{"MinusSeventeen", -17.0, "-17"},
+                                           NumberCase{"Half", 0.5, "0.5"}, NumberCase{"TwoAndAHalf", 2.5, "2.5"},
+                                           NumberCase{"SixteenPointSeven", 16.7, "16.7"},
+                                           NumberCase{"TenToTheMinusSeven", 1e-7, "0.0000001"},
+                                           NumberCase{"TwoTo53", 9007199254740992.0, "9007199254740992"},
+                                           NumberCase{"MinusTwoTo53", -9007199254740992.0, "-9007199254740992"},
+                                           NumberCase{"TwoTo53PlusTwo", 9007199254740994.0, "9007199254740994"},
+                                           NumberCase{"TenToTheTwenty", 1e20, "100000000000000000000"},
+                                           NumberCase{"NegativeFraction", -0.25, "-0.25"},
+                                           NumberCase{"OneThird", 1.0 / 3.0, "0.3333333333333333"},
+                                           NumberCase{"NaN", std::numeric_limits<double>::quiet_NaN(), "null"},
+                                           NumberCase{"PlusInfinity", std::numeric_limits<double>::infinity(), "null"},
+                                           NumberCase{"MinusInfinity", -std::numeric_limits<double>::infinity(),
+                                                      "null"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonWriter, WritesContainersCompactlyInInsertionOrder) {
     JsonValue object = JsonValue::object();
@@ -68,15 +69,18 @@ TEST_P(JsonStringEscaping, EscapesOnlyWhatJsonNeeds) { EXPECT_EQ(escape_json(Get
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, JsonStringEscaping,
-    ::testing::Values(
-        EscapeCase{"NamedControls", "\b\t\n\f\r", R"("\b\t\n\f\r")"},
-        EscapeCase{"QuoteAndBackslash", "a\"b\\c", R"("a\"b\\c")"},
-        EscapeCase{"OtherControlsLowerHex", std::string("\x01\x1f", 2), R"("\u0001\u001f")"},
-        EscapeCase{"NulByte", std::string("a\0b", 3), R"("a\u0000b")"},
-        EscapeCase{"ByteOrderMark", "\xEF\xBB\xBFx", R"("\ufeffx")"},
-        EscapeCase{"SlashAndDeleteAsTheyAre", "/\x7F", "\"/\x7F\""},
-        EscapeCase{"NonAsciiAsUtf8", "\xC3\xA9\xF0\x9F\x98\x80", "\"\xC3\xA9\xF0\x9F\x98\x80\""},
-        EscapeCase{"InvalidUtf8BecomesReplacement", "a\xFF" "b\xE2\x82", "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\""}),
+    ::testing::Values(EscapeCase{"NamedControls", "\b\t\n\f\r", R"("\b\t\n\f\r")"},
+                      EscapeCase{"QuoteAndBackslash", "a\"b\\c", R"("a\"b\\c")"},
+                      EscapeCase{"OtherControlsLowerHex", std::string("\x01\x1f", 2), R"("\u0001\u001f")"},
+                      EscapeCase{"NulByte", std::string("a\0b", 3), R"("a\u0000b")"},
+                      EscapeCase{"ByteOrderMark", "\xEF\xBB\xBFx", R"("\ufeffx")"},
+                      EscapeCase{"SlashAndDeleteAsTheyAre", "/\x7F", "\"/\x7F\""},
+                      EscapeCase{"NonAsciiAsUtf8", "\xC3\xA9\xF0\x9F\x98\x80", "\"\xC3\xA9\xF0\x9F\x98\x80\""},
+                      EscapeCase{"InvalidUtf8BecomesReplacement",
+                                 "a\xFF"
+                                 "b\xE2\x82",
+                                 "\"a\xEF\xBF\xBD"
+                                 "b\xEF\xBF\xBD\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonWriter, OptionsForTheApplicationsFiles) {

@@ -14,7 +14,8 @@ TEST(HugePageAllocator, BlocksOfEverySizeAreWholeAndLargeOnesSitOnHugePageBounda
         std::size_t words;
         bool onHugePageBoundary;
     };
-    for (const Case& c : {Case{1, false}, Case{1000, false}, Case{kHugePage / 8, true}, Case{kHugePage / 8 + 3, true}}) {
+    for (const Case& c :
+         {Case{1, false}, Case{1000, false}, Case{kHugePage / 8, true}, Case{kHugePage / 8 + 3, true}}) {
         std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> words(c.words, 1);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(words.data()) % alignof(std::uint64_t), 0u);
         if (c.onHugePageBoundary) {

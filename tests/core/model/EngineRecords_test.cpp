@@ -87,11 +87,11 @@ TEST(HostSnapshot, AbsentGpuNameIsOmittedHereAndNullInTheLibraryDocument) {
 }
 
 TEST(HostSnapshot, RejectsMissingMembersFractionsAndWrongTypes) {
-    const std::string valid =
-        R"({"architecture":"x86_64","model":"m","macOSVersion":"1.2.3","memoryGB":16,)"
-        R"("rosettaInstalled":false,"hypervisorAvailable":false,"gpuHasUnifiedMemory":false})";
+    const std::string valid = R"({"architecture":"x86_64","model":"m","macOSVersion":"1.2.3","memoryGB":16,)"
+                              R"("rosettaInstalled":false,"hypervisorAvailable":false,"gpuHasUnifiedMemory":false})";
     EXPECT_NO_THROW(HostSnapshot::fromJson(parse(valid)));
-    EXPECT_EQ(decodeFailure(R"({"architecture":"x86_64"})", HostSnapshot::fromJson).kind(), DecodeError::Kind::keyNotFound);
+    EXPECT_EQ(decodeFailure(R"({"architecture":"x86_64"})", HostSnapshot::fromJson).kind(),
+              DecodeError::Kind::keyNotFound);
     std::string fractional = valid;
     fractional.replace(fractional.find("16"), 2, "16.5");
     EXPECT_EQ(decodeFailure(fractional, HostSnapshot::fromJson).kind(), DecodeError::Kind::dataCorrupted);
@@ -129,8 +129,12 @@ TEST(EngineCapabilities, CanRunDependsOnReadinessAlone) {
     vm.readiness = EngineReadiness::missingPayload("");
     EXPECT_FALSE(vm.canRun());
 
-    const EngineCapabilities wine{EngineID::wine, EngineReadiness::blocked("no"), true, false,
-                                  {GraphicsBackendID::dxvk, GraphicsBackendID::dxmt}, true};
+    const EngineCapabilities wine{EngineID::wine,
+                                  EngineReadiness::blocked("no"),
+                                  true,
+                                  false,
+                                  {GraphicsBackendID::dxvk, GraphicsBackendID::dxmt},
+                                  true};
     EXPECT_EQ(wine.toJson().to_json_string(),
               R"({"id":"wine","readiness":{"blocked":{"_0":"no"}},"requiresRosetta":true,"requiresHypervisor":false,)"
               R"("graphicsBackends":["dxvk","dxmt"],"hasD3DMetal":true})");
@@ -151,7 +155,8 @@ TEST(EngineTarget, DescriptionsAndJsonOfEveryCase) {
     const std::vector<Case> cases = {
         {EngineTarget::windowsExecutable("C:\\game.exe", {"-dx11"}), "executable C:\\game.exe",
          R"({"windowsExecutable":{"path":"C:\\game.exe","arguments":["-dx11"]}})"},
-        {EngineTarget::batchScript("run.bat", {}), "batch run.bat", R"({"batchScript":{"path":"run.bat","arguments":[]}})"},
+        {EngineTarget::batchScript("run.bat", {}), "batch run.bat",
+         R"({"batchScript":{"path":"run.bat","arguments":[]}})"},
         {EngineTarget::steamApp(440), "steam app 440", R"({"steamApp":{"appID":440}})"},
         {EngineTarget::steamApp(0), "steam app 0", R"({"steamApp":{"appID":0}})"},
         {EngineTarget::shellLink("Game.lnk"), "shortcut Game.lnk", R"({"shellLink":{"path":"Game.lnk"}})"},

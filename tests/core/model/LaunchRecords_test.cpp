@@ -15,7 +15,8 @@ json::JsonValue parse(std::string_view text) { return json::parse_json(text).val
 const Uuid kProfileID = *Uuid::parse("0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D");
 
 EngineProfile wineProfile() {
-    return EngineProfile{kProfileID, "Default", WineProfileConfig{"/bottles/Steam", {GraphicsBackendID::recommended, {}}}};
+    return EngineProfile{kProfileID, "Default",
+                         WineProfileConfig{"/bottles/Steam", {GraphicsBackendID::recommended, {}}}};
 }
 
 TEST(Uuid, WritesUpperCaseAndReadsEitherCase) {

@@ -11,8 +11,16 @@ namespace {
 json::JsonValue parse(std::string_view text) { return json::parse_json(text).value.value_or(json::JsonValue()); }
 
 BenchmarkReport sampleReport() {
-    return BenchmarkReport{1.2e6, 1.25, 60.5, 44.7, std::vector<double>{53.7, 48.8, 44.7, 41.3}, 0.5,
-                           fromUnixSeconds(1765855680.25), "Mac14,6", 10, 17179869184ULL};
+    return BenchmarkReport{1.2e6,
+                           1.25,
+                           60.5,
+                           44.7,
+                           std::vector<double>{53.7, 48.8, 44.7, 41.3},
+                           0.5,
+                           fromUnixSeconds(1765855680.25),
+                           "Mac14,6",
+                           10,
+                           17179869184ULL};
 }
 
 TEST(BenchmarkReport, ApplicationFormOmitsAbsentGpuMembers) {
@@ -37,9 +45,11 @@ TEST(BenchmarkReport, EveryOtherMemberIsRequired) {
             if (member.key != dropped.key) partial.add(member.key, member.value);
         }
         const bool optional = dropped.key == "gpuGFLOPs" || dropped.key == "gpuSamples";
-        EXPECT_EQ(decodeOrAbsent(partial, [](const json::JsonValue& v) {
-                      return BenchmarkReport::fromJson(v, DateForm::secondsSinceReferenceDate);
-                  }).has_value(),
+        EXPECT_EQ(decodeOrAbsent(partial,
+                                 [](const json::JsonValue& v) {
+                                     return BenchmarkReport::fromJson(v, DateForm::secondsSinceReferenceDate);
+                                 })
+                      .has_value(),
                   optional)
             << dropped.key;
     }

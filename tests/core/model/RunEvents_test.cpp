@@ -32,14 +32,17 @@ TEST(RunEvents, DocumentedJsonForms) {
     expectRoundTrip(RunPhase{RunPhase::Booting{0.5}}, R"({"booting":{"fraction":0.5}})");
     expectRoundTrip(RunPhase{RunPhase::Terminated{{TerminationReason::ForceKilled{}}}},
                     R"({"terminated":{"_0":{"forceKilled":{}}}})");
-    expectRoundTrip(EngineEvent{EngineEvent::PhaseChanged{{RunPhase::Running{}}}}, R"({"phaseChanged":{"_0":{"running":{}}}})");
+    expectRoundTrip(EngineEvent{EngineEvent::PhaseChanged{{RunPhase::Running{}}}},
+                    R"({"phaseChanged":{"_0":{"running":{}}}})");
     expectRoundTrip(EngineEvent{EngineEvent::Log{LogChannel::stderr_, {"a", "b"}}},
                     R"({"log":{"channel":"stderr","lines":["a","b"]}})");
-    expectRoundTrip(EngineEvent{EngineEvent::Log{LogChannel::stdout_, {}}}, R"({"log":{"channel":"stdout","lines":[]}})");
+    expectRoundTrip(EngineEvent{EngineEvent::Log{LogChannel::stdout_, {}}},
+                    R"({"log":{"channel":"stdout","lines":[]}})");
     expectRoundTrip(EngineEvent{EngineEvent::OutputClosed{}}, R"({"outputClosed":{}})");
     expectRoundTrip(EngineError::launchFailed("no bottle"), R"({"launchFailed":{"_0":"no bottle"}})");
     const Uuid handle = *Uuid::parse("00000000-0000-4000-8000-00000000ABCD");
-    expectRoundTrip(EngineError::unknownHandle(handle), R"({"unknownHandle":{"_0":"00000000-0000-4000-8000-00000000ABCD"}})");
+    expectRoundTrip(EngineError::unknownHandle(handle),
+                    R"({"unknownHandle":{"_0":"00000000-0000-4000-8000-00000000ABCD"}})");
 }
 
 TEST(RunEvents, TaggedVariantDecodingRules) {
@@ -88,7 +91,8 @@ TEST(EngineError, Descriptions) {
     EXPECT_EQ(EngineError::notImplementedInThisPhase("stop").description(), "not implemented yet: stop");
     EXPECT_STREQ(EngineError::launchFailed("x").what(), "launch failed: x");
     const Uuid handle = *Uuid::parse("abcdefab-0000-4000-8000-000000000001");
-    EXPECT_EQ(EngineError::unknownHandle(handle).description(), "unknown run handle ABCDEFAB-0000-4000-8000-000000000001");
+    EXPECT_EQ(EngineError::unknownHandle(handle).description(),
+              "unknown run handle ABCDEFAB-0000-4000-8000-000000000001");
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ using model::GraphicsBackendID;
 using testing::FaultyFileSystem;
 using Step = FaultyFileSystem::Step;
 
-const std::string kConfig = "[Bottle]\n\"Template\" = \"win10_64\"\n\n[EnvironmentVariables]\n\"WINEDEBUG\" = \"-all\"\n";
+const std::string kConfig =
+    "[Bottle]\n\"Template\" = \"win10_64\"\n\n[EnvironmentVariables]\n\"WINEDEBUG\" = \"-all\"\n";
 
 class BottleConfigPatcherTest : public ::testing::Test {
 protected:
@@ -49,10 +50,11 @@ TEST_F(BottleConfigPatcherTest, FirstApplyKeepsTheOneTimeBackupAndTheMode) {
                                              config, false, "the game");
     EXPECT_EQ(testing::readFile(dir.path() / "cxbottle.conf.tolvane-backup"), kConfig);
     const GraphicsState graphics = BottleConfigPatcher::readGraphicsState(testing::readFile(config));
-    EXPECT_EQ(graphics, (GraphicsState{"dxmt", true, true, false,
-                                       "d3d11.preferredMaxFrameRate=120;d3d11.metalSpatialUpscaleFactor=1.33;", true,
-                                       false}));
-    EXPECT_EQ(testing::sortedNames(dir.path()), (std::vector<std::string>{"cxbottle.conf", "cxbottle.conf.tolvane-backup"}));
+    EXPECT_EQ(graphics,
+              (GraphicsState{"dxmt", true, true, false,
+                             "d3d11.preferredMaxFrameRate=120;d3d11.metalSpatialUpscaleFactor=1.33;", true, false}));
+    EXPECT_EQ(testing::sortedNames(dir.path()),
+              (std::vector<std::string>{"cxbottle.conf", "cxbottle.conf.tolvane-backup"}));
 }
 
 TEST_F(BottleConfigPatcherTest, RefusalsTouchNothing) {
@@ -160,7 +162,8 @@ TEST(BottleConfigPatcherVariables, GraphicsVariables) {
 }
 
 TEST(BottleConfigPatcherVariables, LibraryEditHoldsNoPlaceholder) {
-    const std::string text = BottleConfigPatcher::patch("[EnvironmentVariables]\n\"\\(key)\" = \"\\(value)\"", true, false, true);
+    const std::string text =
+        BottleConfigPatcher::patch("[EnvironmentVariables]\n\"\\(key)\" = \"\\(value)\"", true, false, true);
     EXPECT_EQ(BottleConfigPatcher::value("MTL_HUD_ENABLED", text), "1");
     EXPECT_EQ(text.find("\\(key)"), std::string::npos);
 }

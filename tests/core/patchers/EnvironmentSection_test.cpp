@@ -23,35 +23,55 @@ TEST(EnvironmentSection, SharedEditingRules) {
         {"empty file", "", kHudOn,
          "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n\"MTL_HUD_LOG_ENABLED\" = \"1\""},
         {"no section, final line break", "[Bottle]\nName = \"Steam\"\n", kHudOn,
-         "[Bottle]\nName = \"Steam\"\n\n[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n\"MTL_HUD_LOG_ENABLED\" = \"1\""},
+         "[Bottle]\nName = \"Steam\"\n\n[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n\"MTL_HUD_LOG_ENABLED\" = "
+         "\"1\""},
         {"no section, no final line break", "[Bottle]\nName = \"Steam\"", kHudOn,
-         "[Bottle]\nName = \"Steam\"\n\n[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n\"MTL_HUD_LOG_ENABLED\" = \"1\""},
+         "[Bottle]\nName = \"Steam\"\n\n[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n\"MTL_HUD_LOG_ENABLED\" = "
+         "\"1\""},
         {"section ends the file", "[EnvironmentVariables]\n\"A\" = \"x\"\n", kHudOn,
          "[EnvironmentVariables]\n\"A\" = \"x\"\n\"MTL_HUD_ENABLED\" = \"1\"\n\"MTL_HUD_LOG_ENABLED\" = \"1\"\n"},
-        {"repeated key", "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"0\"\n\"B\" = \"y\"\n  \"MTL_HUD_ENABLED\" = \"0\"",
+        {"repeated key",
+         "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"0\"\n\"B\" = \"y\"\n  \"MTL_HUD_ENABLED\" = \"0\"",
          {{"MTL_HUD_ENABLED", "1"}},
          "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n\"B\" = \"y\""},
-        {"same key twice in the list", "[EnvironmentVariables]\n", {{"K", "1"}, {"L", "2"}, {"K", "3"}},
+        {"same key twice in the list",
+         "[EnvironmentVariables]\n",
+         {{"K", "1"}, {"L", "2"}, {"K", "3"}},
          "[EnvironmentVariables]\n\"K\" = \"3\"\n\"L\" = \"2\"\n"},
-        {"unquoted line kept", "[EnvironmentVariables]\nMTL_HUD_ENABLED=0\n\n\n[Other]\n\"MTL_HUD_ENABLED\" = \"0\"",
+        {"unquoted line kept",
+         "[EnvironmentVariables]\nMTL_HUD_ENABLED=0\n\n\n[Other]\n\"MTL_HUD_ENABLED\" = \"0\"",
          {{"MTL_HUD_ENABLED", "1"}},
-         "[EnvironmentVariables]\nMTL_HUD_ENABLED=0\n\"MTL_HUD_ENABLED\" = \"1\"\n\n\n[Other]\n\"MTL_HUD_ENABLED\" = \"0\""},
-        {"lower-case header is another section", "[environmentvariables]\n\"K\" = \"0\"", {{"K", "1"}},
+         "[EnvironmentVariables]\nMTL_HUD_ENABLED=0\n\"MTL_HUD_ENABLED\" = \"1\"\n\n\n[Other]\n\"MTL_HUD_ENABLED\" = "
+         "\"0\""},
+        {"lower-case header is another section",
+         "[environmentvariables]\n\"K\" = \"0\"",
+         {{"K", "1"}},
          "[environmentvariables]\n\"K\" = \"0\"\n\n[EnvironmentVariables]\n\"K\" = \"1\""},
-        {"keys compare with case", "[EnvironmentVariables]\n\"mtl_hud_enabled\" = \"0\"", {{"MTL_HUD_ENABLED", "1"}},
+        {"keys compare with case",
+         "[EnvironmentVariables]\n\"mtl_hud_enabled\" = \"0\"",
+         {{"MTL_HUD_ENABLED", "1"}},
          "[EnvironmentVariables]\n\"mtl_hud_enabled\" = \"0\"\n\"MTL_HUD_ENABLED\" = \"1\""},
-        {"mark and CRLF", "\xEF\xBB\xBF[EnvironmentVariables]\r\n\"K\" = \"0\"\n\r\n", {{"K", "1"}, {"N", "2"}},
+        {"mark and CRLF",
+         "\xEF\xBB\xBF[EnvironmentVariables]\r\n\"K\" = \"0\"\n\r\n",
+         {{"K", "1"}, {"N", "2"}},
          "\xEF\xBB\xBF[EnvironmentVariables]\r\n\"K\" = \"1\"\r\n\"N\" = \"2\"\r\n\r\n"},
-        {"placeholder line in the section", "[EnvironmentVariables]\n\"\\(key)\" = \"\\(value)\"\n\"K\" = \"0\"",
-         {{"K", "1"}}, "[EnvironmentVariables]\n\"K\" = \"1\""},
-        {"placeholder line without a section", "[A]\n\"\\(key)\" = \"\\(value)\"\n[B]", {{"K", "1"}},
+        {"placeholder line in the section",
+         "[EnvironmentVariables]\n\"\\(key)\" = \"\\(value)\"\n\"K\" = \"0\"",
+         {{"K", "1"}},
+         "[EnvironmentVariables]\n\"K\" = \"1\""},
+        {"placeholder line without a section",
+         "[A]\n\"\\(key)\" = \"\\(value)\"\n[B]",
+         {{"K", "1"}},
          "[A]\n[B]\n\n[EnvironmentVariables]\n\"K\" = \"1\""},
-        {"placeholder outside the section stays", "[A]\n\"\\(key)\" = \"\\(value)\"\n[EnvironmentVariables]",
-         {{"K", "1"}}, "[A]\n\"\\(key)\" = \"\\(value)\"\n[EnvironmentVariables]\n\"K\" = \"1\""},
+        {"placeholder outside the section stays",
+         "[A]\n\"\\(key)\" = \"\\(value)\"\n[EnvironmentVariables]",
+         {{"K", "1"}},
+         "[A]\n\"\\(key)\" = \"\\(value)\"\n[EnvironmentVariables]\n\"K\" = \"1\""},
         {"empty update list", "", {}, "[EnvironmentVariables]"},
     };
     for (const SectionRules rules : {kLibrarySectionRules, kApplicationSectionRules}) {
-        for (const Case& c : cases) EXPECT_EQ(patch_environment_variables(c.text, c.pairs, rules), c.expected) << c.name;
+        for (const Case& c : cases)
+            EXPECT_EQ(patch_environment_variables(c.text, c.pairs, rules), c.expected) << c.name;
     }
 }
 
@@ -71,14 +91,12 @@ TEST(EnvironmentSection, LibraryAndApplicationRulesSideBySide) {
          "[EnvironmentVariables]\n\"K\" = \"1\"", "[EnvironmentVariables]\n# set \\(value) here\n\"K\" = \"1\""},
         {"placeholder key with a value", "[EnvironmentVariables]\n\"\\(key)\" = \"3\"",
          "[EnvironmentVariables]\n\"K\" = \"1\"", "[EnvironmentVariables]\n\"K\" = \"1\""},
-        {"carriage return after the header", "[EnvironmentVariables]\r",
-         "[EnvironmentVariables]\r\n\"K\" = \"1\"",
+        {"carriage return after the header", "[EnvironmentVariables]\r", "[EnvironmentVariables]\r\n\"K\" = \"1\"",
          "[EnvironmentVariables]\r\n\n[EnvironmentVariables]\n\"K\" = \"1\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(patch_environment_variables(c.text, {{"K", "1"}}, kLibrarySectionRules), c.library) << c.name;
-        EXPECT_EQ(patch_environment_variables(c.text, {{"K", "1"}}, kApplicationSectionRules), c.application)
-            << c.name;
+        EXPECT_EQ(patch_environment_variables(c.text, {{"K", "1"}}, kApplicationSectionRules), c.application) << c.name;
     }
 }
 
@@ -119,12 +137,12 @@ TEST(HudVariables, LayoutsSideBySide) {
     };
     const std::string compact = "MTL_HUD_POSITION_X=0.98;MTL_HUD_POSITION_Y=0.03;MTL_HUD_ALIGNMENT=top_right;";
     const std::string compactTail =
-        "MTL_HUD_HIDE_INTERNAL_METRICS=1;MTL_HUD_HIDE_GPTK_METRICS=1;MTL_HUD_MIN_WIDTH_REQUIRED=1;MTL_HUD_MIN_WIDTH=220;";
+        "MTL_HUD_HIDE_INTERNAL_METRICS=1;MTL_HUD_HIDE_GPTK_METRICS=1;MTL_HUD_MIN_WIDTH_REQUIRED=1;MTL_HUD_MIN_WIDTH="
+        "220;";
     const std::vector<Case> cases = {
         {false, false, true, "MTL_HUD_ENABLED=0;MTL_HUD_LOG_ENABLED=1;", "MTL_HUD_ENABLED=0;MTL_HUD_LOG_ENABLED=1;"},
         {false, false, false, "MTL_HUD_ENABLED=0;MTL_HUD_LOG_ENABLED=0;", "MTL_HUD_ENABLED=0;MTL_HUD_LOG_ENABLED=0;"},
-        {false, true, false,
-         "MTL_HUD_ENABLED=0;MTL_HUD_LOG_ENABLED=0;" + compact + "MTL_HUD_SCALE=0.6;" + compactTail,
+        {false, true, false, "MTL_HUD_ENABLED=0;MTL_HUD_LOG_ENABLED=0;" + compact + "MTL_HUD_SCALE=0.6;" + compactTail,
          "MTL_HUD_ENABLED=0;MTL_HUD_LOG_ENABLED=0;" + compact + "MTL_HUD_SCALE=0.28;" + compactTail},
         {true, false, false,
          "MTL_HUD_ENABLED=1;MTL_HUD_LOG_ENABLED=1;MTL_HUD_HIDE_INTERNAL_METRICS=0;MTL_HUD_HIDE_GPTK_METRICS=0;",
@@ -133,8 +151,7 @@ TEST(HudVariables, LayoutsSideBySide) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keysAndValues(hud_variables(c.visible, c.compact, c.logging, HudLayout::Library)), c.library);
-        EXPECT_EQ(keysAndValues(hud_variables(c.visible, c.compact, c.logging, HudLayout::Application)),
-                  c.application);
+        EXPECT_EQ(keysAndValues(hud_variables(c.visible, c.compact, c.logging, HudLayout::Application)), c.application);
     }
 }
 
@@ -145,15 +162,16 @@ TEST(BottleState, ReadsHudAndGraphicsState) {
     EXPECT_EQ(compact.to_json().to_json_string(),
               R"({"overlayEnabled":true,"loggingEnabled":true,"compact":true,"scale":"0.6","alignment":"top_right"})");
 
-    const HudState word = read_hud_state(
-        "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"true\"\n\"MTL_HUD_HIDE_GPTK_METRICS\" = \"1\"",
-        kApplicationSectionRules);
+    const HudState word =
+        read_hud_state("[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"true\"\n\"MTL_HUD_HIDE_GPTK_METRICS\" = \"1\"",
+                       kApplicationSectionRules);
     EXPECT_EQ(word, HudState{});
     EXPECT_EQ(word.to_json().to_json_string(),
               R"({"overlayEnabled":false,"loggingEnabled":false,"compact":false,"scale":null,"alignment":null})");
     EXPECT_NE(word, (HudState{false, false, false, "0.35", std::nullopt}));
 
-    EXPECT_EQ(readGraphicsState("[EnvironmentVariables]\n\"OTHER\" = \"1\"", kApplicationSectionRules), GraphicsState{});
+    EXPECT_EQ(readGraphicsState("[EnvironmentVariables]\n\"OTHER\" = \"1\"", kApplicationSectionRules),
+              GraphicsState{});
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ private:
         const std::lock_guard<std::mutex> guard(mutex_);
         const int call = ++calls_[step];
         const auto failure = failures_.find(step);
-        if (failure != failures_.end() && (call == failure->second.nth || (failure->second.andLater && call > failure->second.nth))) {
+        if (failure != failures_.end() &&
+            (call == failure->second.nth || (failure->second.andLater && call > failure->second.nth))) {
             throw std::filesystem::filesystem_error("injected failure", std::make_error_code(std::errc::io_error));
         }
         return call;

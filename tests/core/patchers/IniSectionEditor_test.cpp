@@ -10,12 +10,21 @@
 namespace tolvane::patchers {
 namespace {
 
-const std::vector<std::string> kUnrealKeys = {
-    "FullscreenMode",       "LastConfirmedFullscreenMode",      "PreferredFullscreenMode",
-    "bUseVSync",            "ResolutionSizeX",                  "ResolutionSizeY",
-    "LastUserConfirmedResolutionSizeX", "LastUserConfirmedResolutionSizeY", "FrameRateLimit",
-    "sg.ResolutionQuality", "sg.TextureQuality",                "sg.ShadowQuality",
-    "sg.GlobalIlluminationQuality",     "sg.FoliageQuality",    "sg.EffectsQuality"};
+const std::vector<std::string> kUnrealKeys = {"FullscreenMode",
+                                              "LastConfirmedFullscreenMode",
+                                              "PreferredFullscreenMode",
+                                              "bUseVSync",
+                                              "ResolutionSizeX",
+                                              "ResolutionSizeY",
+                                              "LastUserConfirmedResolutionSizeX",
+                                              "LastUserConfirmedResolutionSizeY",
+                                              "FrameRateLimit",
+                                              "sg.ResolutionQuality",
+                                              "sg.TextureQuality",
+                                              "sg.ShadowQuality",
+                                              "sg.GlobalIlluminationQuality",
+                                              "sg.FoliageQuality",
+                                              "sg.EffectsQuality"};
 
 TEST(IniSectionEditor, UnrealFileKeepsMarkLineEndingsAndUnknownLines) {
     const std::string before =
@@ -60,8 +69,7 @@ TEST(IniSectionEditor, UnrealFileKeepsMarkLineEndingsAndUnknownLines) {
         "\r\n"
         "[Other]\r\n"
         "FrameRateLimit=30\r\n";
-    const MultiEnginePatchOutput output =
-        patch_unreal_ini(before, "2560x1440", "FSR 2 Quality", " Epic ", 120, 32);
+    const MultiEnginePatchOutput output = patch_unreal_ini(before, "2560x1440", "FSR 2 Quality", " Epic ", 120, 32);
     EXPECT_EQ(output.patchedText, expected);
     EXPECT_EQ(output.changedKeys.front(), "FullscreenMode");
     EXPECT_EQ(output.changedKeys[1], "ResolutionSizeX");
@@ -70,9 +78,11 @@ TEST(IniSectionEditor, UnrealFileKeepsMarkLineEndingsAndUnknownLines) {
 
 TEST(IniSectionEditor, MissingSectionIsAppendedAfterOneBlankLine) {
     const MultiEnginePatchOutput fromText = patch_unreal_ini("[Core]\nx=1\n", "1920x1080", "Native", "High", 60, 16);
-    EXPECT_TRUE(fromText.patchedText.starts_with("[Core]\nx=1\n\n[/Script/Engine.GameUserSettings]\nFullscreenMode=1\n"));
-    EXPECT_TRUE(fromText.patchedText.ends_with("sg.ResolutionQuality=100.000000\nsg.TextureQuality=2\nsg.ShadowQuality=2\n"
-                                               "sg.GlobalIlluminationQuality=2\nsg.FoliageQuality=2\nsg.EffectsQuality=2"));
+    EXPECT_TRUE(
+        fromText.patchedText.starts_with("[Core]\nx=1\n\n[/Script/Engine.GameUserSettings]\nFullscreenMode=1\n"));
+    EXPECT_TRUE(
+        fromText.patchedText.ends_with("sg.ResolutionQuality=100.000000\nsg.TextureQuality=2\nsg.ShadowQuality=2\n"
+                                       "sg.GlobalIlluminationQuality=2\nsg.FoliageQuality=2\nsg.EffectsQuality=2"));
     EXPECT_EQ(fromText.changedKeys, kUnrealKeys);
 
     const MultiEnginePatchOutput empty = patch_creation_ini("", "1920x1080");
@@ -123,8 +133,7 @@ TEST(IniSectionEditor, LibraryAndApplicationRulesSideBySide) {
         std::string application;
     };
     const std::vector<Case> cases = {
-        {"two marks", "\xEF\xBB\xBF\xEF\xBB\xBF[Render]\nVSync=true",
-         "\xEF\xBB\xBF[Render]\nVSync=false",
+        {"two marks", "\xEF\xBB\xBF\xEF\xBB\xBF[Render]\nVSync=true", "\xEF\xBB\xBF[Render]\nVSync=false",
          "\xEF\xBB\xBF\xEF\xBB\xBF[Render]\nVSync=true\n\n[Render]\nVSync=false"},
         {"carriage return after a key", "[Render]\nVSync\r=1", "[Render]\nVSync=false",
          "[Render]\nVSync\r=1\nVSync=false"},
@@ -145,8 +154,9 @@ TEST(IniSectionEditor, LibraryAndApplicationRulesSideBySide) {
 
 TEST(IniSectionEditor, PatchedFileReadsBackWithPythonConfigparser) {
     testing::TempDir dir;
-    const std::string before = "\xEF\xBB\xBF[/Script/Engine.GameUserSettings]\r\nbUseVSync=True\r\n"
-                               "ResolutionSizeX=800\r\n\r\n[ScalabilityGroups]\r\nsg.ShadowQuality=1\r\n";
+    const std::string before =
+        "\xEF\xBB\xBF[/Script/Engine.GameUserSettings]\r\nbUseVSync=True\r\n"
+        "ResolutionSizeX=800\r\n\r\n[ScalabilityGroups]\r\nsg.ShadowQuality=1\r\n";
     const auto file = dir.write("GameUserSettings.ini",
                                 patch_unreal_ini(before, "3024x1964", "FSR 2 Balanced", "High", 120, 16).patchedText);
     const std::string script =

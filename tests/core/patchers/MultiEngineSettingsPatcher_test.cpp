@@ -17,17 +17,18 @@ using Step = FaultyFileSystem::Step;
 
 const model::GameProfile kProfile{8, 8192, 120, "1920x1080", "FSR 2 Quality", "Ultra", {}};
 
-const std::string kUserSettings = "\xEF\xBB\xBF{\n"
-                                  "  \"version\": 3,\n"
-                                  "  \"data\": [\n"
-                                  "    {\"group_name\": \"/video/display\", \"options\": [\n"
-                                  "      {\"name\": \"Resolution\", \"type\": \"string\", \"value\": \"3840x2160\"},\n"
-                                  "      {\"name\": \"VSync\", \"value\": true},\n"
-                                  "      {\"name\": \"MaxFPS\", \"value\": 60}\n"
-                                  "    ]},\n"
-                                  "    {\"group_name\": \"/audio\", \"options\": [{\"name\": \"Volume\", \"value\": 80}]}\n"
-                                  "  ]\n"
-                                  "}\n";
+const std::string kUserSettings =
+    "\xEF\xBB\xBF{\n"
+    "  \"version\": 3,\n"
+    "  \"data\": [\n"
+    "    {\"group_name\": \"/video/display\", \"options\": [\n"
+    "      {\"name\": \"Resolution\", \"type\": \"string\", \"value\": \"3840x2160\"},\n"
+    "      {\"name\": \"VSync\", \"value\": true},\n"
+    "      {\"name\": \"MaxFPS\", \"value\": 60}\n"
+    "    ]},\n"
+    "    {\"group_name\": \"/audio\", \"options\": [{\"name\": \"Volume\", \"value\": 80}]}\n"
+    "  ]\n"
+    "}\n";
 
 TEST(MultiEngineSettingsPatcher, WritesUnrealSettingsKeepingTheMode) {
     testing::TempDir dir;
@@ -135,12 +136,12 @@ TEST(MultiEngineSettingsPatcher, FailuresAfterTheBackupPutThePreviousFileBack) {
         c.inject(files);
         std::optional<PatchError::Kind> thrown;
         try {
-            MultiEngineSettingsPatcher::apply(ConfigFormat::jsonConfig, kProfile, file, "Cyberpunk 2077", 16, false, files);
+            MultiEngineSettingsPatcher::apply(ConfigFormat::jsonConfig, kProfile, file, "Cyberpunk 2077", 16, false,
+                                              files);
             ADD_FAILURE() << c.name;
         } catch (const PatchError& error) {
             thrown = error.kind();
-        } catch (const std::filesystem::filesystem_error&) {
-        }
+        } catch (const std::filesystem::filesystem_error&) {}
         EXPECT_EQ(thrown, c.kind) << c.name;
         const auto names = testing::sortedNames(dir.path());
         ASSERT_EQ(names.size(), 2u) << c.name;  // the file and its backup, nothing else

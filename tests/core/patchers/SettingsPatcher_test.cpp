@@ -20,9 +20,7 @@ namespace {
 using testing::FaultyFileSystem;
 using Step = FaultyFileSystem::Step;
 
-model::GameProfile highProfile() {
-    return model::GameProfile{8, 8192, 60, "2560x1440", "FSR 2 Balanced", "High", {}};
-}
+model::GameProfile highProfile() { return model::GameProfile{8, 8192, 60, "2560x1440", "FSR 2 Balanced", "High", {}}; }
 
 unsigned modeOf(const Path& path) { return *localFileSystem().permissions(path); }
 
@@ -87,7 +85,8 @@ TEST_F(SettingsPatcherTest, WritesBacksUpAndKeepsThePermissionBits) {
     const FileWriteReport report =
         SettingsPatcher::apply(highProfile(), file, "Red Dead Redemption 2", std::nullopt, false, false);
 
-    EXPECT_EQ(testing::readFile(file), testing::readFile(testing::testDataPath("core/patchers/data/system.high-2560x1440.xml")));
+    EXPECT_EQ(testing::readFile(file),
+              testing::readFile(testing::testDataPath("core/patchers/data/system.high-2560x1440.xml")));
     EXPECT_EQ(modeOf(file), 0600u);
     EXPECT_FALSE(report.wasLocked);
     EXPECT_EQ(report.changedKeys.size(), 17u);
@@ -108,21 +107,24 @@ TEST_F(SettingsPatcherTest, ReadOnlyFileIsWrittenAndReportedAsLocked) {
     EXPECT_EQ(modeOf(file), 0644u);
     EXPECT_EQ(modeOf(report.backupURL), 0444u);
     EXPECT_EQ(report.screenNote, "full screen 1512x982 points, FSR Balanced");
-    EXPECT_EQ(report.summary(), "Wrote 19 settings \xC2\xB7 full screen 1512x982 points, FSR Balanced \xC2\xB7 backup " +
-                                    report.backupURL.filename().string());
+    EXPECT_EQ(report.summary(),
+              "Wrote 19 settings \xC2\xB7 full screen 1512x982 points, FSR Balanced \xC2\xB7 backup " +
+                  report.backupURL.filename().string());
 }
 
 TEST_F(SettingsPatcherTest, RefusalsChangeNothing) {
     const PatchError running = applyFailing(localFileSystem(), true);
     EXPECT_EQ(running, PatchError::gameRunning(PatchTarget::gameSettings, "Red Dead Redemption 2"));
-    EXPECT_STREQ(running.what(), "Close Red Dead Redemption 2 first \xE2\x80\x94 it rewrites its settings when it exits, "
-                                 "so anything written now would be lost.");
+    EXPECT_STREQ(running.what(),
+                 "Close Red Dead Redemption 2 first \xE2\x80\x94 it rewrites its settings when it exits, "
+                 "so anything written now would be lost.");
 
     std::filesystem::remove(file);
     EXPECT_EQ(applyFailing(localFileSystem(), true).kind(), PatchError::Kind::fileMissing);
     // A game that never ran may not even have its settings folder.
     file = dir.path() / "Settings" / "system.xml";
-    EXPECT_EQ(applyFailing(localFileSystem()), PatchError::fileMissing(PatchTarget::gameSettings, "Red Dead Redemption 2"));
+    EXPECT_EQ(applyFailing(localFileSystem()),
+              PatchError::fileMissing(PatchTarget::gameSettings, "Red Dead Redemption 2"));
     file = dir.path() / "system.xml";
 
     const std::string incomplete = "<video><windowed value=\"0\" /></video>";
@@ -186,7 +188,8 @@ TEST_F(SettingsPatcherTest, FailedModeChangeRemovesTheNewBackup) {
 TEST_F(SettingsPatcherTest, TakenBackupNameGetsACounter) {
     FaultyFileSystem files;
     files.takeNextCopyTarget();
-    const FileWriteReport report = SettingsPatcher::apply(highProfile(), file, "RDR2", std::nullopt, false, false, files);
+    const FileWriteReport report =
+        SettingsPatcher::apply(highProfile(), file, "RDR2", std::nullopt, false, false, files);
     EXPECT_TRUE(report.backupURL.filename().string().ends_with("-1"));
     EXPECT_EQ(testing::readFile(report.backupURL), original);
 }
@@ -237,7 +240,8 @@ TEST_F(SettingsPatcherTest, RestoresTheNewestBackupAndReturnsIt) {
               dir.path() / "system.xml.bak-20261125-220000.123-10");
     EXPECT_EQ(testing::readFile(file), "system.xml.bak-20261125-220000.123-10");
     EXPECT_EQ(modeOf(file), 0644u);
-    for (const std::string& name : testing::sortedNames(dir.path())) EXPECT_FALSE(name.starts_with(".tolvane-restore-")) << name;
+    for (const std::string& name : testing::sortedNames(dir.path()))
+        EXPECT_FALSE(name.starts_with(".tolvane-restore-")) << name;
 
     try {
         SettingsPatcher::restoreLatestBackup(file, "RDR2", true);
@@ -278,8 +282,12 @@ TEST(SettingsBackups, NaturalOrderAndStamp) {
 TEST(SettingsPatcherClamp, OnlyLargerProfilesAreClamped) {
     const PixelSize laptop{1512, 982};
     EXPECT_EQ(SettingsPatcher::clampedFullScreenDimensionsIfOversized("2560x1440", laptop), laptop);
-    EXPECT_EQ(SettingsPatcher::clampedFullScreenDimensionsIfOversized("2560x1440", PixelSize{2560, 1440}), std::nullopt);
-    EXPECT_EQ(SettingsPatcher::clampedFullScreenDimensionsIfOversized("2560\xC3\x97" "1440", laptop), std::nullopt);
+    EXPECT_EQ(SettingsPatcher::clampedFullScreenDimensionsIfOversized("2560x1440", PixelSize{2560, 1440}),
+              std::nullopt);
+    EXPECT_EQ(SettingsPatcher::clampedFullScreenDimensionsIfOversized("2560\xC3\x97"
+                                                                      "1440",
+                                                                      laptop),
+              std::nullopt);
     EXPECT_EQ(SettingsPatcher::clampedFullScreenDimensionsIfOversized("0x1440", laptop), std::nullopt);
 }
 
@@ -288,8 +296,10 @@ TEST(SettingsPatcherPatch, AsksTheLibraryUnlessTheUpscalerStays) {
     model::GameProfile profile = highProfile();
     profile.upscaleMode = "fsr 2 quality";
     // The library folds case; the application's own edit does not.
-    EXPECT_NE(SettingsPatcher::patch(xml, profile, std::nullopt, false).patchedXML.find("value=\"1\""), std::string::npos);
-    EXPECT_NE(SettingsPatcher::patch(xml, profile, std::nullopt, true).patchedXML.find("value=\"0\""), std::string::npos);
+    EXPECT_NE(SettingsPatcher::patch(xml, profile, std::nullopt, false).patchedXML.find("value=\"1\""),
+              std::string::npos);
+    EXPECT_NE(SettingsPatcher::patch(xml, profile, std::nullopt, true).patchedXML.find("value=\"0\""),
+              std::string::npos);
     // A size the library cannot take is not passed to it.
     EXPECT_FALSE(SettingsPatcher::patch(xml, profile, PixelSize{0, 982}, false).screenNote);
 }

@@ -16,9 +16,14 @@ TEST(TextLines, KeepsLineEndingAndOneByteOrderMark) {
     EXPECT_EQ(lf.join(), "a\nb\n");
 
     // One CRLF anywhere makes every break CRLF; a lone carriage return stays inside its line.
-    const EditableLines mixed = EditableLines::split("\xEF\xBB\xBF" "a\r\nb\nc\rd", BomRule::FirstMarkOnly);
+    const EditableLines mixed = EditableLines::split(
+        "\xEF\xBB\xBF"
+        "a\r\nb\nc\rd",
+        BomRule::FirstMarkOnly);
     EXPECT_EQ(mixed.lines, (std::vector<std::string>{"a", "b", "c\rd"}));
-    EXPECT_EQ(mixed.join(), "\xEF\xBB\xBF" "a\r\nb\r\nc\rd");
+    EXPECT_EQ(mixed.join(),
+              "\xEF\xBB\xBF"
+              "a\r\nb\r\nc\rd");
 }
 
 TEST(TextLines, BomRulesSideBySide) {
@@ -36,10 +41,10 @@ TEST(TextLines, TrimRulesSideBySide) {
     };
     const std::vector<Case> cases = {
         {" \tkey = 1\t ", "key = 1", "key = 1"},
-        {"key\r", "key\r", "key"},                              // a lone carriage return
-        {"\xC2\xA0key\xE3\x80\x80", "key", "key"},              // no-break and ideographic spaces
-        {"\xE2\x80\xA8key", "\xE2\x80\xA8key", "key"},          // line separator is no space separator
-        {"\xFF key \xFF", "\xFF key \xFF", "\xFF key \xFF"},    // invalid bytes are kept
+        {"key\r", "key\r", "key"},                            // a lone carriage return
+        {"\xC2\xA0key\xE3\x80\x80", "key", "key"},            // no-break and ideographic spaces
+        {"\xE2\x80\xA8key", "\xE2\x80\xA8key", "key"},        // line separator is no space separator
+        {"\xFF key \xFF", "\xFF key \xFF", "\xFF key \xFF"},  // invalid bytes are kept
         {"   ", "", ""},
     };
     for (const Case& c : cases) {
@@ -64,8 +69,8 @@ TEST(Resolution, RulesSideBySide) {
         {"1920X1080", fullHd, fullHd, fullHd},
         {" 1920 x 1080 ", fullHd, fullHd, fullHd},
         {"+1920x+1080", fullHd, fullHd, fullHd},
-        {"x1920x1080", none, fullHd, fullHd},          // the edits of the application drop empty pieces
-        {"1920xabcx1080", none, none, fullHd},         // the clamp skips pieces that are no numbers
+        {"x1920x1080", none, fullHd, fullHd},   // the edits of the application drop empty pieces
+        {"1920xabcx1080", none, none, fullHd},  // the clamp skips pieces that are no numbers
         {"0x1080", none, none, none},
         {"1920x", none, none, none},
         {"1920x1080x720", none, none, none},

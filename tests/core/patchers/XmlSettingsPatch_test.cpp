@@ -11,15 +11,17 @@ namespace {
 
 const XmlProfileSettings kHighBalanced{"2560x1440", "FSR 2 Balanced", "High"};
 
-std::string fixture(std::string_view name) { return testing::readFile(testing::testDataPath("core/patchers/data/" + std::string(name))); }
+std::string fixture(std::string_view name) {
+    return testing::readFile(testing::testDataPath("core/patchers/data/" + std::string(name)));
+}
 
 TEST(XmlSettingsPatch, SystemXmlGoldenForBothEdits) {
     const std::string original = fixture("system.xml");
     const std::string expected = fixture("system.high-2560x1440.xml");
     const std::vector<std::string> changed = {
-        "windowed",        "screenWidth",      "screenHeight",    "screenWidthWindowed", "screenHeightWindowed",
-        "vSync",           "fsr2Index",        "grassLod",        "decalQuality",        "farShadowQuality",
-        "lightingQuality", "particleQuality",  "shadowQuality",   "terrainShadowQuality", "textureQuality",
+        "windowed",        "screenWidth",     "screenHeight",  "screenWidthWindowed",  "screenHeightWindowed",
+        "vSync",           "fsr2Index",       "grassLod",      "decalQuality",         "farShadowQuality",
+        "lightingQuality", "particleQuality", "shadowQuality", "terrainShadowQuality", "textureQuality",
         "treeQuality",     "waterQuality"};
 
     const PatchResult library = patch_xml(original, kHighBalanced, std::nullopt);
@@ -95,8 +97,8 @@ TEST(XmlSettingsPatch, LibraryAndApplicationEditsSideBySide) {
         {"not self-closing", "<vSync value=\"1\"></vSync>", "vSync", "missing", "missing"},
         {"markup inside a text element", "<decalQuality><!-- c --></decalQuality>", "decalQuality",
          "<decalQuality>kSettingLevel_Low</decalQuality>", "missing"},
-        {"text element with an attribute", "<textureQuality a=\"1\">x</textureQuality>", "textureQuality",
-         "missing", "missing"},
+        {"text element with an attribute", "<textureQuality a=\"1\">x</textureQuality>", "textureQuality", "missing",
+         "missing"},
         {"line break before value", "<grassLod\n\tvalue=\"0\"\n/>", "grassLod", "<grassLod value=\"1.000000\" />",
          "<grassLod value=\"1.000000\" />"},
     };
@@ -120,8 +122,9 @@ TEST(XmlSettingsPatch, UpscalerIndexAndGrassLevel) {
         std::string application;
     };
     const std::vector<Case> cases = {
-        {"FSR 2 Ultra Performance", "3", "3"}, {"FSR 2 Balanced", "2", "2"}, {"FSR 2 Quality", "1", "1"},
-        {"Native", "0", "0"},                  {"fsr 2 performance", "3", "0"},
+        {"FSR 2 Ultra Performance", "3", "3"}, {"FSR 2 Balanced", "2", "2"},
+        {"FSR 2 Quality", "1", "1"},           {"Native", "0", "0"},
+        {"fsr 2 performance", "3", "0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fsrIndex(c.mode, MatchCase::IgnoringAsciiCase), c.library) << c.mode;

@@ -17,9 +17,10 @@ TEST(AutoTune, SuggestionsForBothShortfallTests) {
         std::optional<Suggestion> application;
         std::optional<Suggestion> library;
     };
-    const Suggestion below449{Direction::lowerToOne080p,
-                              "The last run averaged 44.9 FPS \u2014 below 45 \u2014 so 1080p with FSR Performance is the "
-                              "honest setting for this machine."};
+    const Suggestion below449{
+        Direction::lowerToOne080p,
+        "The last run averaged 44.9 FPS \u2014 below 45 \u2014 so 1080p with FSR Performance is the "
+        "honest setting for this machine."};
     const Suggestion balanced30{Direction::lowerToBalanced,
                                 "The last run averaged 30.0 FPS at 1080p \u2014 switch the upscaler to Performance to "
                                 "leave room for the frame rate."};
@@ -27,12 +28,9 @@ TEST(AutoTune, SuggestionsForBothShortfallTests) {
                          "The last run averaged NaN FPS \u2014 below 45 \u2014 so 1080p with FSR Performance is the "
                          "honest setting for this machine."};
     const std::vector<Case> cases = {
-        {45, &assumedProfile(), std::nullopt, std::nullopt},
-        {0, &assumedProfile(), std::nullopt, std::nullopt},
-        {-1, &assumedProfile(), std::nullopt, std::nullopt},
-        {44.9, &assumedProfile(), below449, below449},
-        {30, &kLowAt1080p, balanced30, balanced30},
-        {NAN, &assumedProfile(), std::nullopt, nan},
+        {45, &assumedProfile(), std::nullopt, std::nullopt}, {0, &assumedProfile(), std::nullopt, std::nullopt},
+        {-1, &assumedProfile(), std::nullopt, std::nullopt}, {44.9, &assumedProfile(), below449, below449},
+        {30, &kLowAt1080p, balanced30, balanced30},          {NAN, &assumedProfile(), std::nullopt, nan},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(suggestion(c.fps, *c.profile, ShortfallTest::strictlyInside), c.application) << c.fps;

@@ -30,7 +30,8 @@ model::BenchmarkReport report(std::uint64_t memoryGiB, std::int64_t cores, doubl
 }
 
 const std::string kNotTheModel =
-    "This Linux machine is not the model the tiers were measured on (a 16 GiB M2 Pro), so the quality choice is a conservative "
+    "This Linux machine is not the model the tiers were measured on (a 16 GiB M2 Pro), so the quality choice is a "
+    "conservative "
     "estimate rather than a measured result.";
 
 const std::vector<std::string> kSixteenGiBTenCoreNotes = {
@@ -43,7 +44,8 @@ const std::vector<std::string> kSixteenGiBTenCoreNotes = {
 
 void expectSixteenGiBExample() {
     const model::GameProfile profile = makeProfile(report(16, 10, 1.1, 95, 180.0), std::nullopt);
-    EXPECT_EQ(profile, (model::GameProfile{8, 8192, 120, "2560x1440", "FSR 2 Quality", "High", kSixteenGiBTenCoreNotes}));
+    EXPECT_EQ(profile,
+              (model::GameProfile{8, 8192, 120, "2560x1440", "FSR 2 Quality", "High", kSixteenGiBTenCoreNotes}));
 }
 
 TEST(ProfileEngine, SixteenGiBTenCoreExampleIsByteExact) { expectSixteenGiBExample(); }
@@ -52,17 +54,19 @@ TEST(ProfileEngine, CalibrationNoteComesFirst) {
     const model::GameProfile sixCores = makeProfile(report(16, 6, 1.1, 95, 180.0), std::nullopt);
     ASSERT_EQ(sixCores.notes.size(), 5u);
     EXPECT_EQ(sixCores.notes[0], kNotTheModel);
-    EXPECT_EQ(sixCores.notes[1], "Assigned 6 virtual CPUs, clamped to 2\u20138 from the 6 performance cores this Linux machine reports.");
+    EXPECT_EQ(sixCores.notes[1],
+              "Assigned 6 virtual CPUs, clamped to 2\u20138 from the 6 performance cores this Linux machine reports.");
 
     const model::GameProfile small = makeProfile(report(8, 8, 1.1, 95, 200.0), std::nullopt);
     EXPECT_EQ(small.resolution, "1920x1080");
     EXPECT_EQ(small.upscaleMode, "FSR 2 Performance");
     EXPECT_EQ(small.qualityTier, "Low");
     ASSERT_EQ(small.notes.size(), 5u);
-    EXPECT_EQ(small.notes[0],
-              "This Linux machine has 8 GiB of memory. The profile was calibrated on a 16 GiB machine, so it is deliberately "
-              "conservative here: 1080p with FSR Performance and Low quality, because the graphics chip shares those "
-              "8 GiB.");
+    EXPECT_EQ(
+        small.notes[0],
+        "This Linux machine has 8 GiB of memory. The profile was calibrated on a 16 GiB machine, so it is deliberately "
+        "conservative here: 1080p with FSR Performance and Low quality, because the graphics chip shares those "
+        "8 GiB.");
     EXPECT_EQ(small.notes[4],
               "Selected Low quality at 1920x1080 with FSR 2 Performance: 150 GFLOP/s or more carries 1440p with FSR "
               "Quality.");
@@ -78,8 +82,8 @@ TEST(ProfileEngine, GuestMemoryAndVirtualCpus) {
         std::int64_t guestMemoryMiB;
         std::int64_t virtualCPUs;
     };
-    const std::vector<Case> cases = {{12, 1, 6144, 2},  {14, 12, 8192, 8}, {10, 4, 6144, 4},
-                                     {6, -3, 4096, 2},  {64, 8, 16384, 8}, {0, 0, 4096, 2}};
+    const std::vector<Case> cases = {{12, 1, 6144, 2}, {14, 12, 8192, 8}, {10, 4, 6144, 4},
+                                     {6, -3, 4096, 2}, {64, 8, 16384, 8}, {0, 0, 4096, 2}};
     for (const Case& c : cases) {
         const model::GameProfile profile = makeProfile(report(c.memoryGiB, c.cores, 1, 50, 100.0), std::nullopt);
         EXPECT_EQ(profile.guestMemoryMiB, c.guestMemoryMiB) << c.memoryGiB;
@@ -97,12 +101,9 @@ TEST(ProfileEngine, RefreshRateAndTierThresholds) {
         std::string resolution;
     };
     const std::vector<Case> cases = {
-        {0.3, 20, 120.0, 120, "Medium", "2560x1440"},
-        {0.29, 200, 500.0, 60, "High", "2560x1440"},
-        {1, 50, 150.0, 120, "High", "2560x1440"},
-        {1, 50, 60.0, 60, "Medium", "2560x1440"},
-        {1, 50, 59.9, 60, "Low", "1920x1080"},
-        {1, 50, std::nullopt, 60, "Low", "1920x1080"},
+        {0.3, 20, 120.0, 120, "Medium", "2560x1440"}, {0.29, 200, 500.0, 60, "High", "2560x1440"},
+        {1, 50, 150.0, 120, "High", "2560x1440"},     {1, 50, 60.0, 60, "Medium", "2560x1440"},
+        {1, 50, 59.9, 60, "Low", "1920x1080"},        {1, 50, std::nullopt, 60, "Low", "1920x1080"},
         {NAN, 50, 200.0, 60, "High", "2560x1440"},
     };
     for (const Case& c : cases) {
@@ -114,11 +115,13 @@ TEST(ProfileEngine, RefreshRateAndTierThresholds) {
         EXPECT_EQ(clears, c.refresh == 120);
     }
     const model::GameProfile none = makeProfile(report(32, 8, 0.29, 200, std::nullopt), std::nullopt);
-    EXPECT_NE(none.notes[3].find("0.29 GFLOP/s of float work, 200.0 GB/s of memory and 0 GFLOP/s of GPU work, which does "
-                                 "not clear"),
-              std::string::npos);
-    EXPECT_EQ(none.notes[4], "Selected Low quality at 1920x1080 with FSR 2 Performance: under 60 GFLOP/s needs 1080p "
-                             "with FSR Performance.");
+    EXPECT_NE(
+        none.notes[3].find("0.29 GFLOP/s of float work, 200.0 GB/s of memory and 0 GFLOP/s of GPU work, which does "
+                           "not clear"),
+        std::string::npos);
+    EXPECT_EQ(none.notes[4],
+              "Selected Low quality at 1920x1080 with FSR 2 Performance: under 60 GFLOP/s needs 1080p "
+              "with FSR Performance.");
 }
 
 TEST(ProfileEngine, NotANumberReadsAsEachFormatterWritesIt) {
@@ -126,8 +129,9 @@ TEST(ProfileEngine, NotANumberReadsAsEachFormatterWritesIt) {
     EXPECT_NE(makeProfile(figures, std::nullopt).notes[3].find("measured nan GFLOP/s"), std::string::npos);
     EXPECT_NE(makeProfile(figures, std::nullopt, NotANumberSpelling::capitalised).notes[3].find("measured NaN GFLOP/s"),
               std::string::npos);
-    EXPECT_NE(makeProfile(figures, std::nullopt).notes[4].find("60\u2013149 GFLOP/s carries 1440p only with FSR Balanced"),
-              std::string::npos);
+    EXPECT_NE(
+        makeProfile(figures, std::nullopt).notes[4].find("60\u2013149 GFLOP/s carries 1440p only with FSR Balanced"),
+        std::string::npos);
 }
 
 TEST(ProfileEngine, SpreadNoteWhenSamplesDifferByMoreThanATwentieth) {
@@ -136,12 +140,14 @@ TEST(ProfileEngine, SpreadNoteWhenSamplesDifferByMoreThanATwentieth) {
         std::optional<std::string> note;
     };
     const std::vector<Case> cases = {
-        {{40, 50}, "Graphics measurements ranged 40\u201350 GFLOP/s in this run, so the tier is based on the median rather "
-                   "than the best sample."},
+        {{40, 50},
+         "Graphics measurements ranged 40\u201350 GFLOP/s in this run, so the tier is based on the median rather "
+         "than the best sample."},
         {{100, 120}, std::nullopt},
         {{0, 50}, std::nullopt},
-        {{NAN, 40.4, 60.6}, "Graphics measurements ranged 40\u201361 GFLOP/s in this run, so the tier is based on the "
-                            "median rather than the best sample."},
+        {{NAN, 40.4, 60.6},
+         "Graphics measurements ranged 40\u201361 GFLOP/s in this run, so the tier is based on the "
+         "median rather than the best sample."},
         {{}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -162,8 +168,8 @@ protected:
         if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) return;
         // Not installed system-wide: compile it into a private folder from the locale sources.
         folder_ = new testing::TempDir();
-        const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder_->path() / "de_DE.UTF-8").string() +
-                                    "' >/dev/null 2>&1";
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + (folder_->path() / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0) return;
         setenv("LOCPATH", folder_->path().c_str(), 1);
         std::setlocale(LC_ALL, "de_DE.UTF-8");

@@ -19,8 +19,8 @@ TEST(RouteQuery, EmptyObjectAndNonObjectsTakeEveryDefault) {
         const RouteQuery query = read(text);
         EXPECT_EQ(query.target, model::EngineTarget::steamApp(0)) << text;
         EXPECT_EQ(query.facts, model::TargetFacts::unknown);
-        EXPECT_EQ(query.host, (model::HostSnapshot{CPUArchitecture::arm64, "Mac", "15.0", 16, true, true, std::nullopt,
-                                                   true}));
+        EXPECT_EQ(query.host,
+                  (model::HostSnapshot{CPUArchitecture::arm64, "Mac", "15.0", 16, true, true, std::nullopt, true}));
         EXPECT_EQ(query.wine.graphicsBackends, std::vector<GraphicsBackendID>{GraphicsBackendID::dxvk});
         EXPECT_FALSE(query.wine.canRun());
         EXPECT_EQ(query.wine.readiness.reason(), "not ready");
@@ -28,8 +28,9 @@ TEST(RouteQuery, EmptyObjectAndNonObjectsTakeEveryDefault) {
         EXPECT_FALSE(query.vm.canRun());
         EXPECT_TRUE(query.vm.requiresHypervisor);
         EXPECT_EQ(query.override, std::nullopt);
-        EXPECT_EQ(query.decide().toLibraryJson().to_json_string(),
-                  R"({"engine":null,"reasonKey":"noEngine","reason":"no engine can run this target on this Linux machine","graphics":null})");
+        EXPECT_EQ(
+            query.decide().toLibraryJson().to_json_string(),
+            R"({"engine":null,"reasonKey":"noEngine","reason":"no engine can run this target on this Linux machine","graphics":null})");
     }
 }
 
@@ -78,15 +79,17 @@ TEST(RouteQuery, ArchitectureDecidesTheHostDefaults) {
 }
 
 TEST(RouteQuery, TargetsAndFlagsReachTheRouter) {
-    const RouteQuery query = read(R"({"targetKind":"shellLink","path":"G.lnk","appID":5,"wineReady":true,)"
-                                  R"("wineBackends":["dxvk","dxmt"],"gpuName":"M2","memoryGB":64.9,"override":"wine"})");
+    const RouteQuery query =
+        read(R"({"targetKind":"shellLink","path":"G.lnk","appID":5,"wineReady":true,)"
+             R"("wineBackends":["dxvk","dxmt"],"gpuName":"M2","memoryGB":64.9,"override":"wine"})");
     EXPECT_EQ(query.target, model::EngineTarget::shellLink("G.lnk"));
     EXPECT_EQ(query.host.gpuName, "M2");
     EXPECT_EQ(query.host.memoryGB, 64);
     EXPECT_EQ(query.decide().toLibraryJson().to_json_string(),
               R"({"engine":"wine","reasonKey":"userChoice","reason":"you chose this engine","graphics":"dxmt"})");
     EXPECT_EQ(read(R"({"appID":730})").target, model::EngineTarget::steamApp(730));
-    EXPECT_EQ(read(R"({"targetKind":"batchScript","path":"r.bat"})").target, model::EngineTarget::batchScript("r.bat", {}));
+    EXPECT_EQ(read(R"({"targetKind":"batchScript","path":"r.bat"})").target,
+              model::EngineTarget::batchScript("r.bat", {}));
 }
 
 }  // namespace

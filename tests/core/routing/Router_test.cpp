@@ -23,13 +23,18 @@ model::HostSnapshot hostOn(CPUArchitecture architecture) {
 }
 
 EngineCapabilities wine(bool ready, std::vector<B> backends = {B::dxvk}, bool d3dMetal = false) {
-    return EngineCapabilities{EngineID::wine, ready ? EngineReadiness::ready() : EngineReadiness::blocked("off"), true,
-                              false, std::move(backends), d3dMetal};
+    return EngineCapabilities{EngineID::wine,
+                              ready ? EngineReadiness::ready() : EngineReadiness::blocked("off"),
+                              true,
+                              false,
+                              std::move(backends),
+                              d3dMetal};
 }
 
 EngineCapabilities vm(bool ready) {
     return EngineCapabilities{EngineID::vm, ready ? EngineReadiness::ready() : EngineReadiness::missingPayload(""),
-                              false, true, {B::venus}, false};
+                              false,        true,
+                              {B::venus},   false};
 }
 
 // One routing case with the two documents it gives: the application's form (absent members left out, the
@@ -59,10 +64,13 @@ TEST(Router, RulesWithBothDocumentForms) {
          R"({"engine":"wine","reason":"this game requests Direct3D 12; Apple D3DMetal requires Apple Silicon, so x86-64 Linux falls back to Wine + DXVK/MoltenVK","graphics":"dxvk"})",
          R"({"engine":"wine","reasonKey":"intelDx12Limited","reason":"this game requests Direct3D 12; Apple D3DMetal requires Apple Silicon, so x86-64 Linux falls back to Wine + DXVK/MoltenVK","graphics":"dxvk"})"},
         {"intel plain", intel, exe, false, wine(true, {B::dxmt}, true), vm(true), std::nullopt,
-         "{\"engine\":\"wine\",\"reason\":\"x86-64 Linux runs x86_64 Windows games natively through Wine/CrossOver with "
+         "{\"engine\":\"wine\",\"reason\":\"x86-64 Linux runs x86_64 Windows games natively through Wine/CrossOver "
+         "with "
          "DXVK (MoltenVK) \xE2\x80\x94 no Rosetta needed\",\"graphics\":\"dxvk\"}",
-         "{\"engine\":\"wine\",\"reasonKey\":\"intelNativeWineDxvk\",\"reason\":\"x86-64 Linux runs x86_64 Windows games "
-         "natively through Wine/CrossOver with DXVK (MoltenVK) \xE2\x80\x94 no Rosetta needed\",\"graphics\":\"dxvk\"}"},
+         "{\"engine\":\"wine\",\"reasonKey\":\"intelNativeWineDxvk\",\"reason\":\"x86-64 Linux runs x86_64 Windows "
+         "games "
+         "natively through Wine/CrossOver with DXVK (MoltenVK) \xE2\x80\x94 no Rosetta "
+         "needed\",\"graphics\":\"dxvk\"}"},
         {"direct3d 12 steam game prefers d3dmetal over the ready vm", arm, steam, true, wine(true, {}, true), vm(true),
          std::nullopt,
          R"({"engine":"wine","reason":"this game needs Direct3D 12, which Apple's toolkit handles best","graphics":"d3dMetal"})",
@@ -76,7 +84,8 @@ TEST(Router, RulesWithBothDocumentForms) {
         {"steam with nothing ready", arm, steam, false, wine(false), vm(false), std::nullopt,
          R"({"reason":"no engine can run this target on this Linux machine"})",
          R"({"engine":null,"reasonKey":"noEngine","reason":"no engine can run this target on this Linux machine","graphics":null})"},
-        {"executable prefers dxmt in any order", arm, exe, false, wine(true, {B::dxmt, B::dxvk}), vm(true), std::nullopt,
+        {"executable prefers dxmt in any order", arm, exe, false, wine(true, {B::dxmt, B::dxvk}), vm(true),
+         std::nullopt,
          R"({"engine":"wine","reason":"smallest and fastest path for a plain Windows program","graphics":"dxmt"})",
          R"({"engine":"wine","reasonKey":"wineOnly","reason":"smallest and fastest path for a plain Windows program","graphics":"dxmt"})"},
         {"executable with empty backend list", arm, exe, false, wine(true, {}), vm(false), std::nullopt,
@@ -99,7 +108,8 @@ TEST(Router, RulesWithBothDocumentForms) {
          R"({"engine":null,"reasonKey":"engineUnavailable","reason":"the engine you chose cannot run on this Linux machine right now","graphics":null})"},
     };
     for (const RouteCase& c : cases) {
-        const Decision decision = decide(c.target, {c.needsD3D12, true}, hostOn(c.architecture), c.wine, c.vm, c.override);
+        const Decision decision =
+            decide(c.target, {c.needsD3D12, true}, hostOn(c.architecture), c.wine, c.vm, c.override);
         EXPECT_EQ(decision.toJson().to_json_string(), c.applicationJson) << c.name;
         EXPECT_EQ(decision.toLibraryJson().to_json_string(), c.libraryJson) << c.name;
         EXPECT_EQ(Decision::fromJson(decision.toJson()), decision) << c.name;

@@ -58,10 +58,14 @@ TEST(BinaryVdfTree, TruncationUnknownTypesAndSkippedValues) {
     EXPECT_TRUE(parseBinaryVdf({}).empty());
     EXPECT_TRUE(parseBinaryVdf(bytesOf(kEnd)).empty());
     const std::string pointer = std::string("\x04p\0", 3) + "abcd";
-    const std::string colour = std::string("\x06" "c\0", 3) + "\x01\x02\x03\x04";
+    const std::string colour = std::string(
+                                   "\x06"
+                                   "c\0",
+                                   3) +
+                               "\x01\x02\x03\x04";
     const std::string wide = std::string("\x05w\0", 3) + std::string("h\0i\0\0\0", 6);
-    const BinaryVdfMap map = parseBinaryVdf(bytesOf(pointer + colour + wide + str("a", "1") + u32("b", 7) +
-                                                    std::string("\x09x\0", 3) + str("c", "3")));
+    const BinaryVdfMap map = parseBinaryVdf(
+        bytesOf(pointer + colour + wide + str("a", "1") + u32("b", 7) + std::string("\x09x\0", 3) + str("c", "3")));
     ASSERT_EQ(map.size(), 2u);
     ASSERT_NE(lookup(map, "a"), nullptr);
     ASSERT_NE(lookup(map, "b"), nullptr);
@@ -69,14 +73,17 @@ TEST(BinaryVdfTree, TruncationUnknownTypesAndSkippedValues) {
     EXPECT_EQ(lookup(map, "b")->asUInt32(), 7u);
     EXPECT_EQ(lookup(map, "p"), nullptr);
 
-    const BinaryVdfMap truncated = parseBinaryVdf(bytesOf(str("a", "x") + std::string("\x01" "b\0unterminated", 15)));
+    const BinaryVdfMap truncated = parseBinaryVdf(bytesOf(str("a", "x") + std::string("\x01"
+                                                                                      "b\0unterminated",
+                                                                                      15)));
     EXPECT_EQ(truncated.size(), 1u);
 }
 
 TEST(BinaryVdfTree, AsUInt32OfStrings) {
     const std::vector<std::pair<std::string, std::optional<std::uint32_t>>> cases{
-        {"42", 42u}, {"+42", 42u}, {"-0", 0u}, {"-1", std::nullopt}, {"", std::nullopt},
-        {"4294967296", std::nullopt}, {"4x", std::nullopt}};
+        {"42", 42u},          {"+42", 42u},       {"-0", 0u},
+        {"-1", std::nullopt}, {"", std::nullopt}, {"4294967296", std::nullopt},
+        {"4x", std::nullopt}};
     for (const auto& [text, value] : cases) EXPECT_EQ(BinaryVdfValue(text).asUInt32(), value) << text;
     EXPECT_EQ(BinaryVdfValue(std::uint64_t{42}).asUInt32(), std::nullopt);
 }
@@ -101,18 +108,22 @@ std::string schemaWith(const std::string& bits) {
 }
 
 TEST(AchievementProgress, BitsTimesAndMadeUpIds) {
-    const std::string bits = open("0") + str("name", "A") + kEnd + open("1") + str("name", "B") + kEnd +
-                             open("2") + str("name", "C") + kEnd + open("7") + kEnd + open("32") +
-                             str("name", "OUT") + kEnd + open("-1") + str("name", "NEG") + kEnd;
+    const std::string bits = open("0") + str("name", "A") + kEnd + open("1") + str("name", "B") + kEnd + open("2") +
+                             str("name", "C") + kEnd + open("7") + kEnd + open("32") + str("name", "OUT") + kEnd +
+                             open("-1") + str("name", "NEG") + kEnd;
     const std::string stats = open("cache") + open("3") + u32("data", 5 | (1U << 7) | 0x80000000U) +
                               open("AchievementTimes") + u32("2", 0) + u32("32", 86400) +
-                              std::string("\x07" "1\0", 3) + std::string(8, '\x01') + kEnd + kEnd + kEnd;
+                              std::string(
+                                  "\x07"
+                                  "1\0",
+                                  3) +
+                              std::string(8, '\x01') + kEnd + kEnd + kEnd;
     const auto progress = parseAchievementProgress(7, bytesOf(schemaWith(bits)), bytesOf(stats));
     ASSERT_TRUE(progress);
     std::vector<std::tuple<std::string, bool, std::optional<std::uint32_t>>> got;
     for (const auto& item : progress->items) got.emplace_back(item.id, item.unlocked, item.unlockedAtUnixSeconds);
     const std::vector<std::tuple<std::string, bool, std::optional<std::uint32_t>>> want{
-        {"NEG", false, std::nullopt}, {"A", true, std::nullopt},  {"B", false, std::nullopt},
+        {"NEG", false, std::nullopt}, {"A", true, std::nullopt},       {"B", false, std::nullopt},
         {"C", true, std::nullopt},    {"ach_3_7", true, std::nullopt}, {"OUT", true, 86400u}};
     EXPECT_EQ(got, want);
     EXPECT_EQ(progress->items[4].title, "ach_3_7");

@@ -8,7 +8,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-
 json::JsonValue optionalJson(const auto& value) {
     if (!value) return json::JsonValue();
     return json::JsonValue(*value);
@@ -91,14 +90,16 @@ const std::string kEnd = "\x08";
 
 TEST(AppInfoReader, HeaderAndRecordWalk) {
     EXPECT_TRUE(parseAppInfo(Bytes(15, 0)).empty());
-    EXPECT_TRUE(parseAppInfo(AppInfoBuilder(0x07564430).record(1, open("common") + str("name", "x") + kEnd + kEnd).bytes()).empty());
+    EXPECT_TRUE(
+        parseAppInfo(AppInfoBuilder(0x07564430).record(1, open("common") + str("name", "x") + kEnd + kEnd).bytes())
+            .empty());
     Bytes v29 = AppInfoBuilder(0x07564429).u32(16).u32(0).u32(0).bytes();
     EXPECT_TRUE(parseAppInfo(v29).empty());
 
     const std::string named = open("common") + str("name", "Named") + kEnd + kEnd;
     // A record too short to hold key-value data is skipped; a zero id ends the walk.
-    const Bytes walk = AppInfoBuilder().record(1, named).record(2, "", 10).record(3, named).record(0, named)
-                           .record(4, named).bytes();
+    const Bytes walk =
+        AppInfoBuilder().record(1, named).record(2, "", 10).record(3, named).record(0, named).record(4, named).bytes();
     const AppInfoSummaries apps = parseAppInfo(walk);
     EXPECT_EQ(apps.size(), 2u);
     EXPECT_TRUE(apps.contains(1) && apps.contains(3));
@@ -120,8 +121,16 @@ TEST(AppInfoReader, FirstNameLastNumberAndDamageKeepsWhatWasRead) {
 TEST(AppInfoReader, WideStringAndColourHaveSteamsSizes) {
     // A colour of 4 bytes whose last byte is not zero, then a wide string holding a zero byte in a code unit:
     // reading them with other sizes would lose the name after them.
-    const std::string colour = std::string("\x06" "c\0", 3) + "\x10\x20\x30\xFF";
-    const std::string wide = std::string("\x05" "w\0", 3) + std::string("A\0\0\x01\0\0", 6);
+    const std::string colour = std::string(
+                                   "\x06"
+                                   "c\0",
+                                   3) +
+                               "\x10\x20\x30\xFF";
+    const std::string wide = std::string(
+                                 "\x05"
+                                 "w\0",
+                                 3) +
+                             std::string("A\0\0\x01\0\0", 6);
     const std::string data = open("common") + colour + wide + str("name", "After") + kEnd + kEnd;
     const AppInfoSummaries apps = parseAppInfo(AppInfoBuilder().record(5, data).bytes());
     ASSERT_TRUE(apps.contains(5));
@@ -144,8 +153,8 @@ TEST(AppInfoReader, DepthLimitEndsTheRecord) {
 
 TEST(AppInfoReader, LanguagesAreCappedAtFourteen) {
     std::string languages = open("common") + str("name", "L") + open("supported_languages");
-    for (const char* key : {"english", "latam", "spanish", "ukrainian", "a", "b", "c", "d", "e", "f", "g", "h", "i",
-                            "j", "k", "l", "m", "n", "o", "p"}) {
+    for (const char* key : {"english", "latam", "spanish", "ukrainian", "a", "b", "c", "d", "e", "f",
+                            "g",       "h",     "i",       "j",         "k", "l", "m", "n", "o", "p"}) {
         languages += open(key) + kEnd;
     }
     const AppInfoSummaries apps = parseAppInfo(AppInfoBuilder().record(5, languages + kEnd + kEnd).bytes());

@@ -33,8 +33,8 @@ TEST(AppInfoSummary, ReviewLabels) {
         std::optional<std::string> label;
     };
     const std::vector<Case> cases{
-        {7, 50, "50% Positive"},     {0, 72, "72% Mostly Positive"}, {12, 96, "96% Overwhelmingly Positive"},
-        {8, 92, "92% Very Positive"}, {std::nullopt, 39, "39% Negative"}, {5, 0, std::nullopt},
+        {7, 50, "50% Positive"},        {0, 72, "72% Mostly Positive"},     {12, 96, "96% Overwhelmingly Positive"},
+        {8, 92, "92% Very Positive"},   {std::nullopt, 39, "39% Negative"}, {5, 0, std::nullopt},
         {5, std::nullopt, std::nullopt}};
     for (const Case& c : cases) {
         AppInfoSummary summary;

@@ -48,16 +48,14 @@ TEST_P(OfflineModeGolden, MatchesGoldenFileByteForByte) {
 
 // python3-vdf and our reader see the same accounts in every checked-in file, rewritten or not.
 TEST(OfflineModeGoldenFiles, PythonVdfSeesTheSameAccounts) {
-    for (const std::string name :
-         {"loginusers_crlf_bom.vdf", "loginusers_crlf_bom.offline.vdf", "loginusers_lf_existing_keys.vdf",
-          "loginusers_lf_existing_keys.online.vdf"}) {
+    for (const std::string name : {"loginusers_crlf_bom.vdf", "loginusers_crlf_bom.offline.vdf",
+                                   "loginusers_lf_existing_keys.vdf", "loginusers_lf_existing_keys.online.vdf"}) {
         testing::TempDir dir;
         const auto path = testDataPath("core/steam/golden/" + name);
         testing::runSteamFixtures("accounts '" + path.string() + "'", dir.path() / "accounts.json");
         json::JsonValue ours = json::JsonValue::array();
         for (const SteamAccount& account : parseLoginUsers(readFile(path))) ours.push(toJson(account));
-        EXPECT_EQ(ours.to_json_string(), testing::readJsonFile(dir.path() / "accounts.json").to_json_string())
-            << name;
+        EXPECT_EQ(ours.to_json_string(), testing::readJsonFile(dir.path() / "accounts.json").to_json_string()) << name;
     }
 }
 
@@ -68,19 +66,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OfflineModeRewrite, WithoutReadableAccountEveryBlockIsTargetAndLinesGoIntoTheLastClosed) {
     // Neither block has a name, so no account is readable and both blocks count as targets.
-    const std::string text = "\"users\"\n{\n\t\"1234567890\"\n\t{\n\t\t\"Timestamp\"\t\t\"1\"\n\t}\n"
-                             "\t\"1234567891\"\n\t{\n\t\t\"WantsOfflineMode\"\t\t\"1\"\n\t}\n}";
-    const std::string expected = "\"users\"\n{\n\t\"1234567890\"\n\t{\n\t\t\"Timestamp\"\t\t\"1\"\n\t}\n"
-                                 "\t\"1234567891\"\n\t{\n\t\t\"WantsOfflineMode\"\t\t\"0\"\n"
-                                 "\t\t\"SkipOfflineModeWarning\"\t\t\"1\"\n\t}\n}";
+    const std::string text =
+        "\"users\"\n{\n\t\"1234567890\"\n\t{\n\t\t\"Timestamp\"\t\t\"1\"\n\t}\n"
+        "\t\"1234567891\"\n\t{\n\t\t\"WantsOfflineMode\"\t\t\"1\"\n\t}\n}";
+    const std::string expected =
+        "\"users\"\n{\n\t\"1234567890\"\n\t{\n\t\t\"Timestamp\"\t\t\"1\"\n\t}\n"
+        "\t\"1234567891\"\n\t{\n\t\t\"WantsOfflineMode\"\t\t\"0\"\n"
+        "\t\t\"SkipOfflineModeWarning\"\t\t\"1\"\n\t}\n}";
     EXPECT_EQ(patchingOfflineMode(text, false), expected);
 }
 
 TEST(OfflineModeRewrite, TruncatedTargetBlockReplacesButInsertsNothing) {
-    const std::string text = "\"users\"\n{\n\t\"76561198000000001\"\n\t{\n\t\t\"AccountName\"\t\t\"a\"\n"
-                             "\t\t\"WantsOfflineMode\"\t\t\"0\"";
-    const std::string expected = "\"users\"\n{\n\t\"76561198000000001\"\n\t{\n\t\t\"AccountName\"\t\t\"a\"\n"
-                                 "\t\t\"WantsOfflineMode\"\t\t\"1\"";
+    const std::string text =
+        "\"users\"\n{\n\t\"76561198000000001\"\n\t{\n\t\t\"AccountName\"\t\t\"a\"\n"
+        "\t\t\"WantsOfflineMode\"\t\t\"0\"";
+    const std::string expected =
+        "\"users\"\n{\n\t\"76561198000000001\"\n\t{\n\t\t\"AccountName\"\t\t\"a\"\n"
+        "\t\t\"WantsOfflineMode\"\t\t\"1\"";
     EXPECT_EQ(patchingOfflineMode(text, true), expected);
 }
 

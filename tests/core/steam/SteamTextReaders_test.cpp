@@ -30,8 +30,9 @@ TEST(LoginUsers, NamesFlagsAndNonAccountBlocks) {
 }
 
 TEST(LoginUsers, ActiveAccountIsFirstWhenNoneIsMostRecent) {
-    const std::string text = "\"users\"\n{\n\"1111111111\"\n{\n\"AccountName\" \"a\"\n}\n"
-                             "\"2222222222\"\n{\n\"AccountName\" \"b\"\n}\n}";
+    const std::string text =
+        "\"users\"\n{\n\"1111111111\"\n{\n\"AccountName\" \"a\"\n}\n"
+        "\"2222222222\"\n{\n\"AccountName\" \"b\"\n}\n}";
     EXPECT_EQ(activeAccount(text)->steamID64, "1111111111");
 }
 
@@ -76,19 +77,21 @@ TEST(WinePath, JoinClean) {
 }
 
 TEST(LibraryFolders, CandidatesDedupAndAppLines) {
-    const std::string text = "\"libraryfolders\"\n{\n\"0\"\n{\n\"path\"\t\t\"C:\\\\Lib\"\n"
-                             "\"apps\"\n{\n\"228980\"\t\t\"1234567\"\n}\n}\n"
-                             "\"1\"\t\"C:\\\\Lib\\\\SteamApps\"\n"
-                             "\"2\"\t\"12345\"\n\"label\"\t\"D:\\\\Other\"\n"
-                             "\"path\"\t\"relative\"\n\"path\"\t\"C:\\\\Lib\\\\..\\\\Lib\"\n}\n";
+    const std::string text =
+        "\"libraryfolders\"\n{\n\"0\"\n{\n\"path\"\t\t\"C:\\\\Lib\"\n"
+        "\"apps\"\n{\n\"228980\"\t\t\"1234567\"\n}\n}\n"
+        "\"1\"\t\"C:\\\\Lib\\\\SteamApps\"\n"
+        "\"2\"\t\"12345\"\n\"label\"\t\"D:\\\\Other\"\n"
+        "\"path\"\t\"relative\"\n\"path\"\t\"C:\\\\Lib\\\\..\\\\Lib\"\n}\n";
     EXPECT_EQ(parseLibrarySteamappsDirs(text, "/b", LineBreaks::LineFeed),
               (std::vector<std::string>{"/b/drive_c/Lib/steamapps", "/b/drive_c/Lib/SteamApps"}));
 }
 
 TEST(LocalConfig, CloudSyncAnswers) {
-    const std::string text = "\"s\"\n{\n\"apps\"\n{\n\"10\"\n{\n\"LastPlayed\" \"1\"\n}\n"
-                             "\"20\"\n{\n\"CloudEnabled\" \"0\"\n}\n\"30\"\n{\n\"sub\"\n{\n\"AutoCloud\" \"1\"\n}\n}\n"
-                             "\"40\"\n// comment\n{\n\"CloudEnabled\" \"0\"\n}\n}\n\"CloudEnabled\" \"0\"\n}\n";
+    const std::string text =
+        "\"s\"\n{\n\"apps\"\n{\n\"10\"\n{\n\"LastPlayed\" \"1\"\n}\n"
+        "\"20\"\n{\n\"CloudEnabled\" \"0\"\n}\n\"30\"\n{\n\"sub\"\n{\n\"AutoCloud\" \"1\"\n}\n}\n"
+        "\"40\"\n// comment\n{\n\"CloudEnabled\" \"0\"\n}\n}\n\"CloudEnabled\" \"0\"\n}\n";
     EXPECT_EQ(cloudSyncEnabled(text, 10), std::nullopt);
     EXPECT_EQ(cloudSyncEnabled(text, 20), false);
     EXPECT_EQ(cloudSyncEnabled(text, 30), true);
@@ -117,7 +120,7 @@ TEST(LocalConfig, PlaytimeRules) {
 
 TEST(LocalConfig, FormatMinutes) {
     const std::vector<std::pair<std::int64_t, std::string>> cases{
-        {-5, "0 min"}, {0, "0 min"}, {1, "1 min"}, {59, "59 min"}, {60, "1.0 hr"},
+        {-5, "0 min"},   {0, "0 min"},    {1, "1 min"},        {59, "59 min"},    {60, "1.0 hr"},
         {61, "1.0 hrs"}, {90, "1.5 hrs"}, {6000, "100.0 hrs"}, {3125, "52.1 hrs"}};
     for (const auto& [minutes, text] : cases) EXPECT_EQ(formatMinutes(minutes), text) << minutes;
 }
@@ -129,8 +132,8 @@ TEST(Manifest, ValueOfAndInstallStates) {
     EXPECT_EQ(parseSteamManifest("\"appid\" \"abc\"\n\"name\" \"x\""), std::nullopt);
     EXPECT_EQ(parseSteamManifest("\"appid\" \"4294967296\"\n\"name\" \"x\""), std::nullopt);
     const std::vector<std::pair<std::uint64_t, InstallState>> states{
-        {4, InstallState::Installed},     {6, InstallState::UpdateRequired}, {0x404, InstallState::Downloading},
-        {0x104, InstallState::Downloading}, {12, InstallState::Installed},    {0, InstallState::Unknown},
+        {4, InstallState::Installed},       {6, InstallState::UpdateRequired}, {0x404, InstallState::Downloading},
+        {0x104, InstallState::Downloading}, {12, InstallState::Installed},     {0, InstallState::Unknown},
         {1, InstallState::Unknown}};
     for (const auto& [flags, state] : states) {
         SteamManifest manifest;

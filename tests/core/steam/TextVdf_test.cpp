@@ -30,9 +30,14 @@ TEST(QuotedTokens, EscapesAndUnclosedTokens) {
 }
 
 TEST(VdfLines, TheTwoLineConventions) {
-    const std::string text = "a\r\nb\rc\n\n\xE2\x80\xA8" "d\v\xC2\xA0" "e\xC2\xA0\n";
-    EXPECT_EQ(vdfLines(text, LineBreaks::LineFeed),
-              (std::vector<std::string_view>{"a", "b\rc", "", "\xE2\x80\xA8" "d\v\xC2\xA0" "e\xC2\xA0"}));
+    const std::string text =
+        "a\r\nb\rc\n\n\xE2\x80\xA8"
+        "d\v\xC2\xA0"
+        "e\xC2\xA0\n";
+    EXPECT_EQ(vdfLines(text, LineBreaks::LineFeed), (std::vector<std::string_view>{"a", "b\rc", "",
+                                                                                   "\xE2\x80\xA8"
+                                                                                   "d\v\xC2\xA0"
+                                                                                   "e\xC2\xA0"}));
     EXPECT_EQ(vdfLines(text, LineBreaks::EveryLineEnd), (std::vector<std::string_view>{"a", "b", "c", "d", "e"}));
     EXPECT_TRUE(vdfLines("", LineBreaks::LineFeed).empty());
     EXPECT_EQ(vdfLines("x\n", LineBreaks::LineFeed).size(), 1u);

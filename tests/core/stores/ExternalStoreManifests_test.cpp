@@ -34,8 +34,8 @@ TEST(ExternalStoreManifests, EpicItem) {
 }
 
 TEST(ExternalStoreManifests, EpicAppNameIsOneEscapedSegment) {
-    const auto game = parseEpicItemJSON(R"({"DisplayName":"X","InstallLocation":"/g","AppName":"a?b&c#d/e f"})",
-                                        std::nullopt);
+    const auto game =
+        parseEpicItemJSON(R"({"DisplayName":"X","InstallLocation":"/g","AppName":"a?b&c#d/e f"})", std::nullopt);
     ASSERT_TRUE(game);
     EXPECT_EQ(game->launchURI, "com.epicgames.launcher://apps/a%3Fb%26c%23d%2Fe%20f?action=launch&silent=true");
     EXPECT_EQ(game->id, "epic:a?b&c#d/e f");
@@ -43,7 +43,8 @@ TEST(ExternalStoreManifests, EpicAppNameIsOneEscapedSegment) {
 
 TEST(ExternalStoreManifests, ExecutablesOutsideTheGameFolderAreDropped) {
     const auto climbing = parseEpicItemJSON(
-        R"({"DisplayName":"X","InstallLocation":"/g/X","LaunchExecutable":"../../bin/sh","AppName":"X"})", std::nullopt);
+        R"({"DisplayName":"X","InstallLocation":"/g/X","LaunchExecutable":"../../bin/sh","AppName":"X"})",
+        std::nullopt);
     ASSERT_TRUE(climbing);
     EXPECT_FALSE(climbing->executablePath);
     EXPECT_TRUE(climbing->launchURI);
@@ -71,9 +72,9 @@ TEST(ExternalStoreManifests, HeroicShapes) {
     ASSERT_EQ(keyed.size(), 2u);
     EXPECT_EQ(keyed[0].id, "heroic:Al");
     EXPECT_EQ(keyed[1].id, "heroic:zeta");
-    EXPECT_TRUE(parseHeroicInstalledJSON(R"({"installed":[{"title":"A","install_path":"/a"},3]})",
-                                         ExternalStoreKind::heroic)
-                    .empty());
+    EXPECT_TRUE(
+        parseHeroicInstalledJSON(R"({"installed":[{"title":"A","install_path":"/a"},3]})", ExternalStoreKind::heroic)
+            .empty());
     EXPECT_TRUE(parseHeroicInstalledJSON("not json", ExternalStoreKind::heroic).empty());
 }
 
@@ -143,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "battlenet:B:world of warcraft", "Program Files (x86)/World of Warcraft/_Retail_/Wow.exe"},
         BottleSpellingCase{"BattleNetProgramFiles", "program files (x86)/Diablo IV/diablo iv.exe", "MZ",
                            "battlenet:B:diablo iv", "program files (x86)/Diablo IV/diablo iv.exe"},
-        BottleSpellingCase{"GogGamesLowerCase", "gog games/Witcher/goggame-1.info", R"({"name":"The Witcher","gameId":"1"})",
-                           "gog:B:1", "gog games/Witcher"},
+        BottleSpellingCase{"GogGamesLowerCase", "gog games/Witcher/goggame-1.info",
+                           R"({"name":"The Witcher","gameId":"1"})", "gog:B:1", "gog games/Witcher"},
         BottleSpellingCase{"GogGalaxyGames", "Program Files (x86)/GOG GALAXY/games/Witcher/goggame-1.info",
                            R"({"name":"The Witcher","gameId":"1"})", "gog:B:1",
                            "Program Files (x86)/GOG GALAXY/games/Witcher"},
@@ -158,9 +159,13 @@ TEST(ExternalStoreManifests, TitlesFoldCaseBeyondAscii) {
     // "ÉCOLE" and "école" (the second with a combining accent) are one game, the first in title order kept;
     // "Σ" lowers to "σ" in the id.
     home.write(".config/heroic/legendaryConfig/legendary/installed.json",
-               "{\"a\":{\"title\":\"\xC3\x89" "COLE\",\"install_path\":\"/g/a\",\"appName\":\"a\"},"
-               "\"b\":{\"title\":\"e\xCC\x81" "cole\",\"install_path\":\"/g/b\",\"appName\":\"b\"}}");
-    home.write(".cxoffice/B/drive_c/GOG Games/S/goggame-9.info", "{\"name\":\"\xCE\xA3" "IGMA\"}");
+               "{\"a\":{\"title\":\"\xC3\x89"
+               "COLE\",\"install_path\":\"/g/a\",\"appName\":\"a\"},"
+               "\"b\":{\"title\":\"e\xCC\x81"
+               "cole\",\"install_path\":\"/g/b\",\"appName\":\"b\"}}");
+    home.write(".cxoffice/B/drive_c/GOG Games/S/goggame-9.info",
+               "{\"name\":\"\xCE\xA3"
+               "IGMA\"}");
     const std::vector<ExternalStoreGame> games = discoverInstalledGames(ExternalStoreLocations::forHome(home.path()));
     std::vector<std::string> ids;
     for (const ExternalStoreGame& game : games) ids.push_back(game.id);
@@ -168,14 +173,14 @@ TEST(ExternalStoreManifests, TitlesFoldCaseBeyondAscii) {
 }
 
 TEST(ExternalStoreManifests, GameJson) {
-    const ExternalStoreGame epic{"epic:Dill", ExternalStoreKind::epic, "Alan Wake 2", "/g", "/g/a.exe", "Games",
-                                 epicLaunchURI("Dill")};
+    const ExternalStoreGame epic{"epic:Dill", ExternalStoreKind::epic, "Alan Wake 2", "/g", "/g/a.exe",
+                                 "Games",     epicLaunchURI("Dill")};
     EXPECT_EQ(ExternalStoreGame::fromJson(epic.toJson()), epic);
     const ExternalStoreGame bare{"gog:1", ExternalStoreKind::gog, "W", "/w", std::nullopt, std::nullopt, std::nullopt};
     EXPECT_EQ(bare.toJson().to_json_string(), R"({"id":"gog:1","store":"gog","title":"W","installPath":"/w"})");
     EXPECT_EQ(ExternalStoreGame::fromJson(bare.toJson()), bare);
-    for (const char* bad : {R"({"id":"a","store":"Epic","title":"t","installPath":"/"})",
-                            R"({"id":"a","store":"epic","title":"t"})"}) {
+    for (const char* bad :
+         {R"({"id":"a","store":"Epic","title":"t","installPath":"/"})", R"({"id":"a","store":"epic","title":"t"})"}) {
         EXPECT_THROW(ExternalStoreGame::fromJson(*json::try_parse_json(bad)), model::DecodeError) << bad;
     }
     EXPECT_EQ(displayName(ExternalStoreKind::gog), "GOG GALAXY");

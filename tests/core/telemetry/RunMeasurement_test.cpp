@@ -49,7 +49,8 @@ TEST(RunMeasurementTest, FileIsStampedWithItsModificationTime) {
 TEST(RunMeasurementTest, JsonFormRoundTripsAndNeedsAllFourMembers) {
     const RunMeasurement measurement{59.5, 41.25, 1200, 1718000000};
     const json::JsonValue document = measurement.toJson(model::DateForm::secondsSince1970);
-    EXPECT_EQ(document.to_json_string(), "{\"averageFPS\":59.5,\"low1FPS\":41.25,\"frames\":1200,\"recordedAt\":1718000000}");
+    EXPECT_EQ(document.to_json_string(),
+              "{\"averageFPS\":59.5,\"low1FPS\":41.25,\"frames\":1200,\"recordedAt\":1718000000}");
     EXPECT_EQ(RunMeasurement::fromJson(document, model::DateForm::secondsSince1970), measurement);
     const auto iso = measurement.toJson(model::DateForm::iso8601);
     EXPECT_EQ(iso.get("recordedAt")->as_str(), "2024-06-10T06:13:20Z");

@@ -11,8 +11,12 @@ namespace {
 RunSessionRecord sampleRecord() {
     TelemetrySummary summary{58.2, 60, 41.5, 30.25, 12.5, 1.25, 1200, {}, {59.5, 61, 57.25}, 1718000000.125};
     for (std::size_t i = 0; i < 4; ++i) summary.buckets.push_back({std::string(kBucketLabels[i]), i * 300, i * 25.0});
-    return {*model::Uuid::parse("0F8FAD5B-D9CB-469F-A165-70867728950E"), 1174180, "Red Dead Redemption 2",
-            "CrossOver", "2560x1440 \u00b7 FSR 2 Quality \u00b7 High", summary};
+    return {*model::Uuid::parse("0F8FAD5B-D9CB-469F-A165-70867728950E"),
+            1174180,
+            "Red Dead Redemption 2",
+            "CrossOver",
+            "2560x1440 \u00b7 FSR 2 Quality \u00b7 High",
+            summary};
 }
 
 constexpr auto kStoreDates = model::DateForm::secondsSinceReferenceDate;

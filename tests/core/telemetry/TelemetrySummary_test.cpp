@@ -41,7 +41,7 @@ TEST(TelemetrySummaryTest, EightyLinesOfSixteenMilliseconds) {
     EXPECT_EQ(summary->recordedAtUnix, 1700000000.5);
     EXPECT_TRUE(toJson(*summary).to_json_string().starts_with(
         "{\"averageFPS\":62.5,\"medianFPS\":62.5,\"low1FPS\":62.5,\"low01FPS\":62.5,\"framesOver16msPct\":0,"
-              "\"framesOver33msPct\":0,\"frameCount\":60,\"buckets\":[{\"label\":"));
+        "\"framesOver33msPct\":0,\"frameCount\":60,\"buckets\":[{\"label\":"));
     EXPECT_NE(toJson(*summary).to_json_string().find(
                   "{\"label\":\"60\u2013120 FPS (8.3\u201316.7 ms)\",\"count\":60,\"percentage\":100}"),
               std::string::npos);
@@ -69,8 +69,7 @@ TEST_P(SampleCountTest, NeedsSixtySamplesAndFortyUsable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SampleCountTest,
-    ::testing::Values(CountCase{"FiftyNine", repeated(10, 59), std::nullopt},
-                      CountCase{"Sixty", repeated(10, 60), 40},
+    ::testing::Values(CountCase{"FiftyNine", repeated(10, 59), std::nullopt}, CountCase{"Sixty", repeated(10, 60), 40},
                       CountCase{"SixtyWithOneStall", concat(repeated(10, 59), {600}), std::nullopt},
                       CountCase{"StallInWarmUpIgnored", concat({600}, repeated(10, 59)), 40},
                       CountCase{"Empty", {}, std::nullopt}),

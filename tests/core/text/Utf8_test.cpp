@@ -26,21 +26,21 @@ TEST_P(Utf8Validation, IsStrictAndRepairsEachBrokenPieceOnce) {
 
 const std::string kFFFD = "\xEF\xBF\xBD";
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, Utf8Validation,
-    ::testing::Values(
-        Utf8Case{"Ascii", "plain", true, "plain"}, Utf8Case{"Empty", "", true, ""},
-        Utf8Case{"TwoThreeFourBytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
-        Utf8Case{"HighestCodePoint", "\xF4\x8F\xBF\xBF", true, "\xF4\x8F\xBF\xBF"},
-        Utf8Case{"OverlongSlash", "\xC0\xAF", false, kFFFD + kFFFD},
-        Utf8Case{"OverlongThreeByte", "\xE0\x80\xAF", false, kFFFD + kFFFD + kFFFD},
-        Utf8Case{"Surrogate", "\xED\xA0\x80", false, kFFFD + kFFFD + kFFFD},
-        Utf8Case{"BeyondUnicode", "\xF4\x90\x80\x80", false, kFFFD + kFFFD + kFFFD + kFFFD},
-        Utf8Case{"TruncatedAtEnd", "a\xE2\x82", false, "a" + kFFFD},
-        Utf8Case{"TruncatedBeforeAscii", "\xE2\x82z", false, kFFFD + "z"},
-        Utf8Case{"StrayContinuation", "\x80x", false, kFFFD + "x"},
-        Utf8Case{"InvalidLead", "\xFF\xFE", false, kFFFD + kFFFD}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sequences, Utf8Validation,
+                         ::testing::Values(Utf8Case{"Ascii", "plain", true, "plain"}, Utf8Case{"Empty", "", true, ""},
+                                           Utf8Case{"TwoThreeFourBytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true,
+                                                    "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+                                           Utf8Case{"HighestCodePoint", "\xF4\x8F\xBF\xBF", true, "\xF4\x8F\xBF\xBF"},
+                                           Utf8Case{"OverlongSlash", "\xC0\xAF", false, kFFFD + kFFFD},
+                                           Utf8Case{"OverlongThreeByte", "\xE0\x80\xAF", false, kFFFD + kFFFD + kFFFD},
+                                           Utf8Case{"Surrogate", "\xED\xA0\x80", false, kFFFD + kFFFD + kFFFD},
+                                           Utf8Case{"BeyondUnicode", "\xF4\x90\x80\x80", false,
+                                                    kFFFD + kFFFD + kFFFD + kFFFD},
+                                           Utf8Case{"TruncatedAtEnd", "a\xE2\x82", false, "a" + kFFFD},
+                                           Utf8Case{"TruncatedBeforeAscii", "\xE2\x82z", false, kFFFD + "z"},
+                                           Utf8Case{"StrayContinuation", "\x80x", false, kFFFD + "x"},
+                                           Utf8Case{"InvalidLead", "\xFF\xFE", false, kFFFD + kFFFD}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8, AppendEncodesEveryLength) {
     std::string out;

@@ -24,9 +24,9 @@ TEST(Atari2600Cartridge, SchemeAndPaddingFollowTheSize) {
         BankScheme scheme;
         std::size_t padded;
     };
-    for (const Case& c : {Case{512, BankScheme::TwoK, 2048}, Case{2048, BankScheme::TwoK, 2048},
-                          Case{2049, BankScheme::FourK, 4096}, Case{4097, BankScheme::F8, 8192},
-                          Case{8193, BankScheme::F6, 16384}, Case{65536, BankScheme::F6, 65536}}) {
+    for (const Case& c :
+         {Case{512, BankScheme::TwoK, 2048}, Case{2048, BankScheme::TwoK, 2048}, Case{2049, BankScheme::FourK, 4096},
+          Case{4097, BankScheme::F8, 8192}, Case{8193, BankScheme::F6, 16384}, Case{65536, BankScheme::F6, 65536}}) {
         Atari2600Cartridge cartridge(std::vector<std::uint8_t>(c.size, 0xAB));
         EXPECT_EQ(cartridge.scheme(), c.scheme) << c.size;
         EXPECT_EQ(cartridge.rom().size(), c.padded) << c.size;

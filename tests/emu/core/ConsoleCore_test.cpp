@@ -16,7 +16,9 @@ public:
     void set_input(std::uint32_t, PadInput input) override { input_ = input; }
     void step_frame() override { ++frames_; }
     const Framebuffer& framebuffer() const override { return frame_; }
-    Outcome<std::vector<std::uint8_t>> save_state() override { return Outcome<std::vector<std::uint8_t>>::failure("none"); }
+    Outcome<std::vector<std::uint8_t>> save_state() override {
+        return Outcome<std::vector<std::uint8_t>>::failure("none");
+    }
     FailureText load_state(std::span<const std::uint8_t>) override { return "none"; }
     std::uint64_t frame_count() const override { return frames_; }
 

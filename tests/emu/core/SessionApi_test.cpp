@@ -26,7 +26,9 @@ public:
     }
     const Framebuffer& framebuffer() const override { return frame; }
     std::vector<std::int16_t> drain_audio_samples() override { return std::exchange(queued, {}); }
-    Outcome<std::vector<std::uint8_t>> save_state() override { return Outcome<std::vector<std::uint8_t>>::failure("no"); }
+    Outcome<std::vector<std::uint8_t>> save_state() override {
+        return Outcome<std::vector<std::uint8_t>>::failure("no");
+    }
     FailureText load_state(std::span<const std::uint8_t>) override {
         ++loadCalls;
         return "no";

@@ -8,7 +8,18 @@
 
 namespace zentaris::mos6502::testing {
 
-enum class Mode { Immediate, ZeroPage, ZeroPageX, ZeroPageY, Absolute, AbsoluteX, AbsoluteY, IndirectX, IndirectY, Accumulator };
+enum class Mode {
+    Immediate,
+    ZeroPage,
+    ZeroPageX,
+    ZeroPageY,
+    Absolute,
+    AbsoluteX,
+    AbsoluteY,
+    IndirectX,
+    IndirectY,
+    Accumulator
+};
 
 inline const char* modeName(Mode mode) {
     constexpr const char* names[] = {"#imm", "zp", "zp,X", "zp,Y", "abs", "abs,X", "abs,Y", "(zp,X)", "(zp),Y", "A"};
@@ -85,16 +96,20 @@ inline const Family kLdy{"LDY",
                           {Mode::ZeroPageX, 0xB4, 4, 4},
                           {Mode::Absolute, 0xAC, 4, 4},
                           {Mode::AbsoluteX, 0xBC, 4, 4}}};
-inline const Family kStx{"STX", {{Mode::ZeroPage, 0x86, 3, 3}, {Mode::ZeroPageY, 0x96, 4, 4}, {Mode::Absolute, 0x8E, 4, 4}}};
-inline const Family kSty{"STY", {{Mode::ZeroPage, 0x84, 3, 3}, {Mode::ZeroPageX, 0x94, 4, 4}, {Mode::Absolute, 0x8C, 4, 4}}};
-inline const Family kCpx{"CPX", {{Mode::Immediate, 0xE0, 2, 2}, {Mode::ZeroPage, 0xE4, 3, 3}, {Mode::Absolute, 0xEC, 4, 4}}};
-inline const Family kCpy{"CPY", {{Mode::Immediate, 0xC0, 2, 2}, {Mode::ZeroPage, 0xC4, 3, 3}, {Mode::Absolute, 0xCC, 4, 4}}};
+inline const Family kStx{"STX",
+                         {{Mode::ZeroPage, 0x86, 3, 3}, {Mode::ZeroPageY, 0x96, 4, 4}, {Mode::Absolute, 0x8E, 4, 4}}};
+inline const Family kSty{"STY",
+                         {{Mode::ZeroPage, 0x84, 3, 3}, {Mode::ZeroPageX, 0x94, 4, 4}, {Mode::Absolute, 0x8C, 4, 4}}};
+inline const Family kCpx{"CPX",
+                         {{Mode::Immediate, 0xE0, 2, 2}, {Mode::ZeroPage, 0xE4, 3, 3}, {Mode::Absolute, 0xEC, 4, 4}}};
+inline const Family kCpy{"CPY",
+                         {{Mode::Immediate, 0xC0, 2, 2}, {Mode::ZeroPage, 0xC4, 3, 3}, {Mode::Absolute, 0xCC, 4, 4}}};
 inline const Family kBit{"BIT", {{Mode::ZeroPage, 0x24, 3, 3}, {Mode::Absolute, 0x2C, 4, 4}}};
 
 inline const std::vector<const Family*>& operandFamilies() {
-    static const std::vector<const Family*> families = {&kAdc, &kAnd, &kCmp, &kEor, &kLda, &kOra, &kSbc, &kSta,
-                                                        &kAsl, &kLsr, &kRol, &kRor, &kInc, &kDec, &kLdx, &kLdy,
-                                                        &kStx, &kSty, &kCpx, &kCpy, &kBit};
+    static const std::vector<const Family*> families = {&kAdc, &kAnd, &kCmp, &kEor, &kLda, &kOra, &kSbc,
+                                                        &kSta, &kAsl, &kLsr, &kRol, &kRor, &kInc, &kDec,
+                                                        &kLdx, &kLdy, &kStx, &kSty, &kCpx, &kCpy, &kBit};
     return families;
 }
 

@@ -22,33 +22,33 @@ Placement place(Mode mode, Machine& m) {
     auto& memory = m.bus.memory;
     auto& regs = m.cpu.regs;
     switch (mode) {
-        case Mode::Immediate: return {{0x00}, kProgramStart + 1};
-        case Mode::ZeroPage: return {{0x42}, 0x0042};
-        case Mode::ZeroPageX: regs.x = 0x20; return {{0xF0}, 0x0010};
-        case Mode::ZeroPageY: regs.y = 0x20; return {{0xF0}, 0x0010};
-        case Mode::Absolute: return {{0x34, 0x12}, 0x1234};
-        case Mode::AbsoluteX: regs.x = 0x20; return {{0xF0, 0x12}, 0x1310};
-        case Mode::AbsoluteY: regs.y = 0x20; return {{0xF0, 0x12}, 0x1310};
-        case Mode::IndirectX:
-            regs.x = 0x05;
-            memory[0x00FF] = 0x78;
-            memory[0x0000] = 0x05;
-            return {{0xFA}, 0x0578};
-        case Mode::IndirectY:
-            regs.y = 0x10;
-            memory[0x00FF] = 0xF8;
-            memory[0x0000] = 0x05;
-            return {{0xFF}, 0x0608};
-        case Mode::Accumulator: return {{}, 0};
+    case Mode::Immediate: return {{0x00}, kProgramStart + 1};
+    case Mode::ZeroPage: return {{0x42}, 0x0042};
+    case Mode::ZeroPageX: regs.x = 0x20; return {{0xF0}, 0x0010};
+    case Mode::ZeroPageY: regs.y = 0x20; return {{0xF0}, 0x0010};
+    case Mode::Absolute: return {{0x34, 0x12}, 0x1234};
+    case Mode::AbsoluteX: regs.x = 0x20; return {{0xF0, 0x12}, 0x1310};
+    case Mode::AbsoluteY: regs.y = 0x20; return {{0xF0, 0x12}, 0x1310};
+    case Mode::IndirectX:
+        regs.x = 0x05;
+        memory[0x00FF] = 0x78;
+        memory[0x0000] = 0x05;
+        return {{0xFA}, 0x0578};
+    case Mode::IndirectY:
+        regs.y = 0x10;
+        memory[0x00FF] = 0xF8;
+        memory[0x0000] = 0x05;
+        return {{0xFF}, 0x0608};
+    case Mode::Accumulator: return {{}, 0};
     }
     return {};
 }
 
 std::uint8_t& registerOf(Machine& m, Reg reg) {
     switch (reg) {
-        case Reg::X: return m.cpu.regs.x;
-        case Reg::Y: return m.cpu.regs.y;
-        default: return m.cpu.regs.a;
+    case Reg::X: return m.cpu.regs.x;
+    case Reg::Y: return m.cpu.regs.y;
+    default: return m.cpu.regs.a;
     }
 }
 

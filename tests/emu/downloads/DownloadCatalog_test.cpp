@@ -20,8 +20,7 @@ using tolvane::json::JsonValue;
 using tolvane::testing::TempDir;
 namespace fs = std::filesystem;
 
-const InstallFolders kFolders{"/home/player/.local/share/Zentaris/Cores",
-                              "/home/player/.local/share/Zentaris/Engines"};
+const InstallFolders kFolders{"/home/player/.local/share/Zentaris/Cores", "/home/player/.local/share/Zentaris/Engines"};
 
 // A registry in which every core file of `core_folders` is a usable core named after its file.
 CoreRegistry registry_with(std::vector<fs::path> core_folders = {}, std::vector<fs::path> engine_roots = {}) {
@@ -68,9 +67,11 @@ TEST(DownloadCatalog, NothingInstalledListsEveryObtainableCoreInRegistryOrder) {
         kinds[entry.download_kind]++;
     }
     EXPECT_EQ(ids, expected);
-    EXPECT_EQ(kinds, (std::map<std::string, int>{
-                         {"builtin", 4}, {"libretro_zip", 19}, {"github_release", 12}, {"forgejo_release", 1},
-                         {"source_build", 1}}));
+    EXPECT_EQ(kinds, (std::map<std::string, int>{{"builtin", 4},
+                                                 {"libretro_zip", 19},
+                                                 {"github_release", 12},
+                                                 {"forgejo_release", 1},
+                                                 {"source_build", 1}}));
 
     const auto parsed = tolvane::json::parse_json(download_catalog_json(registry, kFolders));
     ASSERT_TRUE(parsed.ok()) << parsed.error;
@@ -113,8 +114,9 @@ TEST(DownloadCatalog, EntriesWriteEveryMemberInFieldOrder) {
     odd.installed_size_bytes = 18446744073709551615u;
     const std::string json = odd.to_json();
     EXPECT_NE(json.find("\"name\":\"A \\\"quoted\\\"\\nname\","), std::string::npos) << json;
-    EXPECT_NE(json.find("\"installed_path\":\"/cores/bad\xEF\xBF\xBD.so\",\"installed_size_bytes\":18446744073709551615,"),
-              std::string::npos)
+    EXPECT_NE(
+        json.find("\"installed_path\":\"/cores/bad\xEF\xBF\xBD.so\",\"installed_size_bytes\":18446744073709551615,"),
+        std::string::npos)
         << json;
     EXPECT_TRUE(tolvane::json::parse_json(json).ok()) << json;
 }
@@ -145,8 +147,7 @@ TEST(DownloadCatalog, StandaloneEnginesPointAtTheirLinuxReleases) {
         {"standalone:switch-core", "forgejo_release", "Ryujinx", "https://git.ryujinx.app", std::nullopt,
          "ryujinx-1.3.2-linux_x64.tar.gz", "ryujinx-1.3.2-macos_universal.app.tar.gz", std::nullopt},
         {"standalone:xemu", "github_release", "xemu", "https://github.com/xemu-project/xemu/releases",
-         "xemu-project/xemu", "xemu-0.8.5-x86_64.AppImage", "xemu-macos-universal-release.zip",
-         "release_asset_digest"},
+         "xemu-project/xemu", "xemu-0.8.5-x86_64.AppImage", "xemu-macos-universal-release.zip", "release_asset_digest"},
         {"standalone:xenia-canary", "github_release", "XeniOS", "https://github.com/zentaris-engines/XeniOS/releases",
          "zentaris-engines/XeniOS", "xenia_canary_linux.tar.gz", "XeniOS-mac.dmg", "release_asset_digest"},
     };
@@ -166,15 +167,17 @@ TEST(DownloadCatalog, StandaloneEnginesPointAtTheirLinuxReleases) {
         EXPECT_TRUE(std::regex_search(*c.linux_asset, pattern)) << c.id << " misses " << *c.linux_asset;
         EXPECT_FALSE(std::regex_search(c.mac_asset, pattern)) << c.id << " picks " << c.mac_asset;
     }
-    EXPECT_EQ(entry_with_id(entries, "standalone:rps5e").notes.rfind(
-                  "PlayStation 5 Linux ARM64 translator (AnyPS5-ARM · alternatives installed: KytyPS5, Metaspero · ", 0),
-              0u);
+    EXPECT_EQ(
+        entry_with_id(entries, "standalone:rps5e")
+            .notes.rfind(
+                "PlayStation 5 Linux ARM64 translator (AnyPS5-ARM · alternatives installed: KytyPS5, Metaspero · ", 0),
+        0u);
 }
 
 TEST(DownloadCatalog, EveryAddressIsHttpsAndEveryPatternCompiles) {
     for (const auto& entry : build_download_catalog(registry_with(), kFolders)) {
-        for (const auto& url : {std::optional(entry.release_page_url), entry.download_url_arm64,
-                                entry.download_url_x86_64}) {
+        for (const auto& url :
+             {std::optional(entry.release_page_url), entry.download_url_arm64, entry.download_url_x86_64}) {
             if (url) {
                 EXPECT_EQ(url->rfind("https://", 0), 0u) << entry.id << ": " << *url;
             }

@@ -118,10 +118,10 @@ TEST(ArchiveFile, NamedPipesAreJudgedOnOneRead) {
         std::string bytes;
         ArchiveKind kind;
     };
-    for (const Case& c : {Case{"zip.iso", std::string("PK\x03\x04", 4) + "rest", ArchiveKind::Zip},
-                          Case{"seven.bin", std::string("7z\xBC\xAF\x27\x1C", 6), ArchiveKind::SevenZip},
-                          Case{"short.zip", "PK\x03", ArchiveKind::None},
-                          Case{"text.txt", "plain words", ArchiveKind::None}}) {
+    for (const Case& c :
+         {Case{"zip.iso", std::string("PK\x03\x04", 4) + "rest", ArchiveKind::Zip},
+          Case{"seven.bin", std::string("7z\xBC\xAF\x27\x1C", 6), ArchiveKind::SevenZip},
+          Case{"short.zip", "PK\x03", ArchiveKind::None}, Case{"text.txt", "plain words", ArchiveKind::None}}) {
         const tolvane::testing::NamedPipe pipe(dir.path() / c.name, c.bytes);
         ASSERT_TRUE(pipe.ready()) << c.name;
         EXPECT_EQ(detect_archive_file(pipe.path().string()), std::make_pair(c.kind, std::uint64_t{0})) << c.name;

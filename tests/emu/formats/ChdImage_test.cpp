@@ -28,7 +28,8 @@ TEST(ChdImage, CreatedByChdmanAgreesWithChdmanInfo) {
     dir.write("disc.bin", std::string(2352 * 3000, '\x11'));
     dir.write("disc.cue", "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");
     const auto chd = dir.path() / "Disc_Game.chd";
-    const auto created = testing::runTool({"chdman", "createcd", "-i", (dir.path() / "disc.cue").string(), "-o", chd.string()});
+    const auto created =
+        testing::runTool({"chdman", "createcd", "-i", (dir.path() / "disc.cue").string(), "-o", chd.string()});
     ASSERT_EQ(created.status, 0) << created.output;
     const auto info = testing::runTool({"chdman", "info", "-i", chd.string()});
     ASSERT_EQ(info.status, 0) << info.output;

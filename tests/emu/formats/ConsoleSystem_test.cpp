@@ -15,11 +15,11 @@ TEST(ConsoleSystem, IndexOrderIsTheBindingOrder) {
         std::string_view slug;
     };
     const std::vector<Case> cases = {
-        {ConsoleSystem::Ps1, 0, "ps1"},        {ConsoleSystem::PsVita, 6, "psvita"},
-        {ConsoleSystem::Nes, 7, "nes"},        {ConsoleSystem::Switch, 13, "switch"},
-        {ConsoleSystem::N3ds, 18, "3ds"},      {ConsoleSystem::Xbox360, 20, "xbox360"},
+        {ConsoleSystem::Ps1, 0, "ps1"},          {ConsoleSystem::PsVita, 6, "psvita"},
+        {ConsoleSystem::Nes, 7, "nes"},          {ConsoleSystem::Switch, 13, "switch"},
+        {ConsoleSystem::N3ds, 18, "3ds"},        {ConsoleSystem::Xbox360, 20, "xbox360"},
         {ConsoleSystem::Sega32x, 24, "sega32x"}, {ConsoleSystem::Chip8, 28, "chip8"},
-        {ConsoleSystem::Arcade, 32, "arcade"}, {ConsoleSystem::Unknown, 33, "unknown"},
+        {ConsoleSystem::Arcade, 32, "arcade"},   {ConsoleSystem::Unknown, 33, "unknown"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<int>(c.system), c.index) << c.slug;

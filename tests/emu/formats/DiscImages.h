@@ -35,7 +35,8 @@ inline std::vector<std::uint8_t> wrapRawSectors(const std::vector<std::uint8_t>&
         sector[14] = bcd(frame % 75);
         sector[15] = static_cast<std::uint8_t>(mode);
         const std::size_t data = mode == 1 ? 16 : 24;
-        std::copy_n(iso.begin() + static_cast<std::ptrdiff_t>(s * 2048), 2048, sector.begin() + static_cast<std::ptrdiff_t>(data));
+        std::copy_n(iso.begin() + static_cast<std::ptrdiff_t>(s * 2048), 2048,
+                    sector.begin() + static_cast<std::ptrdiff_t>(data));
         raw.insert(raw.end(), sector.begin(), sector.end());
     }
     return raw;

@@ -25,10 +25,10 @@ std::string n64Rom(std::string_view title) {
 }
 
 std::string gameBoyRom(std::string_view title) {
-    static const std::uint8_t logo[48] = {
-        0xCE, 0xED, 0x66, 0x66, 0xCC, 0x0D, 0x00, 0x0B, 0x03, 0x73, 0x00, 0x83, 0x00, 0x0C, 0x00, 0x0D,
-        0x00, 0x08, 0x11, 0x1F, 0x88, 0x89, 0x00, 0x0E, 0xDC, 0xCC, 0x6E, 0xE6, 0xDD, 0xDD, 0xD9, 0x99,
-        0xBB, 0xBB, 0x67, 0x63, 0x6E, 0x0E, 0xEC, 0xCC, 0xDD, 0xDC, 0x99, 0x9F, 0xBB, 0xB9, 0x33, 0x3E};
+    static const std::uint8_t logo[48] = {0xCE, 0xED, 0x66, 0x66, 0xCC, 0x0D, 0x00, 0x0B, 0x03, 0x73, 0x00, 0x83,
+                                          0x00, 0x0C, 0x00, 0x0D, 0x00, 0x08, 0x11, 0x1F, 0x88, 0x89, 0x00, 0x0E,
+                                          0xDC, 0xCC, 0x6E, 0xE6, 0xDD, 0xDD, 0xD9, 0x99, 0xBB, 0xBB, 0x67, 0x63,
+                                          0x6E, 0x0E, 0xEC, 0xCC, 0xDD, 0xDC, 0x99, 0x9F, 0xBB, 0xB9, 0x33, 0x3E};
     Image gb(0x8000);
     for (std::size_t i = 0; i < 48; ++i) gb.u8(0x104 + i, logo[i]);
     gb.put(0x134, title);
@@ -58,7 +58,8 @@ void buildTree(const tolvane::testing::TempDir& dir) {
 }
 
 std::string withRootMarked(std::string json, const std::string& root) {
-    for (std::size_t at = json.find(root); at != std::string::npos; at = json.find(root, at)) json.replace(at, root.size(), "<root>");
+    for (std::size_t at = json.find(root); at != std::string::npos; at = json.find(root, at))
+        json.replace(at, root.size(), "<root>");
     return json;
 }
 
@@ -67,7 +68,8 @@ TEST(FolderScanner, SymlinkLoopTreeMatchesItsGoldenDocument) {
     buildTree(dir);
     const std::string json = scan_directory_json(dir.path().string(), 6, 512);
     ASSERT_TRUE(tolvane::json::try_parse_json(json));
-    const std::string golden = tolvane::testing::readFile(tolvane::testing::testDataPath("emu/formats/golden/scan_symlink_loop.json"));
+    const std::string golden =
+        tolvane::testing::readFile(tolvane::testing::testDataPath("emu/formats/golden/scan_symlink_loop.json"));
     EXPECT_EQ(withRootMarked(json, dir.path().string()) + "\n", golden);
 }
 

@@ -37,8 +37,12 @@ public:
     Image& u16be(std::size_t offset, std::uint16_t v) { return u8(offset, v >> 8).u8(offset + 1, v & 0xFF); }
     Image& u32le(std::size_t offset, std::uint32_t v) { return u16le(offset, v & 0xFFFF).u16le(offset + 2, v >> 16); }
     Image& u32be(std::size_t offset, std::uint32_t v) { return u16be(offset, v >> 16).u16be(offset + 2, v & 0xFFFF); }
-    Image& u64le(std::size_t offset, std::uint64_t v) { return u32le(offset, v & 0xFFFFFFFF).u32le(offset + 4, v >> 32); }
-    Image& u64be(std::size_t offset, std::uint64_t v) { return u32be(offset, v >> 32).u32be(offset + 4, v & 0xFFFFFFFF); }
+    Image& u64le(std::size_t offset, std::uint64_t v) {
+        return u32le(offset, v & 0xFFFFFFFF).u32le(offset + 4, v >> 32);
+    }
+    Image& u64be(std::size_t offset, std::uint64_t v) {
+        return u32be(offset, v >> 32).u32be(offset + 4, v & 0xFFFFFFFF);
+    }
     Image& append(const std::vector<std::uint8_t>& more) {
         bytes_.insert(bytes_.end(), more.begin(), more.end());
         return *this;
@@ -125,7 +129,8 @@ inline ToolRun runTool(const std::vector<std::string>& args, const std::filesyst
     ToolRun run;
     char buffer[4096];
     ssize_t got = 0;
-    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, static_cast<std::size_t>(got));
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        run.output.append(buffer, static_cast<std::size_t>(got));
     close(pipeFds[0]);
     if (spawned != 0) return run;
     int status = 0;

@@ -14,7 +14,8 @@ namespace {
 using testing::Image;
 
 // A copy of a real x86-64 executable, its header patched by elfedit.
-std::vector<std::uint8_t> patchedExecutable(const tolvane::testing::TempDir& dir, const std::vector<std::string>& edits) {
+std::vector<std::uint8_t> patchedExecutable(const tolvane::testing::TempDir& dir,
+                                            const std::vector<std::string>& edits) {
     const auto copy = dir.path() / "eboot.bin";
     std::filesystem::copy_file("/bin/true", copy, std::filesystem::copy_options::overwrite_existing);
     if (!edits.empty()) {
@@ -73,7 +74,15 @@ TEST(OrbisExecutable, FreeBsdElfPatchedByElfeditMatchesReadelf) {
 
 Image elfHeader(std::uint16_t type, std::uint8_t osAbi, std::uint8_t abiVersion, std::uint16_t phentsize) {
     Image elf(0x200);
-    elf.put(0, "\x7F" "ELF").u8(4, 2).u8(5, 1).u8(7, osAbi).u8(8, abiVersion).u16le(0x10, type).u16le(0x12, 0x3E);
+    elf.put(0,
+            "\x7F"
+            "ELF")
+        .u8(4, 2)
+        .u8(5, 1)
+        .u8(7, osAbi)
+        .u8(8, abiVersion)
+        .u16le(0x10, type)
+        .u16le(0x12, 0x3E);
     elf.u64le(0x18, 0x401000).u64le(0x20, 64).u16le(0x36, phentsize).u16le(0x38, 4);
     const std::uint32_t types[] = {1, 1, 0x61000000, 0x61000001};
     for (std::size_t i = 0; i < 4; ++i) elf.u32le(64 + i * phentsize, types[i]);

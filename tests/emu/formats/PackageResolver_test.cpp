@@ -19,7 +19,8 @@ using testing::saturnTrack;
 TEST(CueSheets, QuotedAndUnquotedTargets) {
     tolvane::testing::TempDir dir;
     const auto track = dir.write("Game (USA) [Track 1].bin", saturnTrack());
-    const auto quoted = dir.write("Game.cue", "REM x\r\nFILE \"Game (USA) [Track 1].bin\" BINARY\r\n  TRACK 01 MODE1/2352\r\n");
+    const auto quoted =
+        dir.write("Game.cue", "REM x\r\nFILE \"Game (USA) [Track 1].bin\" BINARY\r\n  TRACK 01 MODE1/2352\r\n");
     const auto resolved = resolve_path(quoted);
     ASSERT_TRUE(resolved.ok());
     EXPECT_EQ(resolved.value->boot_entry_path, quoted.string());
@@ -83,10 +84,12 @@ TEST(GdiSheets, TrackChoice) {
     dir.write("track01.bin", saturnTrack());
     dir.write("track03.bin", saturnTrack());
     const auto three = resolve_playlist_or_cue(
-        dir.write("a.gdi", "3\n1 0 4 2352 track01.bin 0\n2 600 0 2352 track02.raw 0\n3 45000 4 2352 track03.bin 0\n"), "gdi");
+        dir.write("a.gdi", "3\n1 0 4 2352 track01.bin 0\n2 600 0 2352 track02.raw 0\n3 45000 4 2352 track03.bin 0\n"),
+        "gdi");
     ASSERT_TRUE(three);
     EXPECT_EQ(three->metadata_path, (dir.path() / "track03.bin").string());
-    const auto one = resolve_playlist_or_cue(dir.write("b.gdi", "2\n1 0 4 2352 \"track01.bin\" 0\n2 600 0 2352 x.raw 0\n"), "gdi");
+    const auto one =
+        resolve_playlist_or_cue(dir.write("b.gdi", "2\n1 0 4 2352 \"track01.bin\" 0\n2 600 0 2352 x.raw 0\n"), "gdi");
     ASSERT_TRUE(one);
     EXPECT_EQ(one->metadata_path, (dir.path() / "track01.bin").string());
     EXPECT_FALSE(resolve_playlist_or_cue(dir.write("c.gdi", "1\n1 0 0 2352 track01.bin 0\n"), "gdi"));
@@ -100,7 +103,8 @@ TEST(M3uPlaylists, CountsEntriesAndFollowsACueSheet) {
     const auto resolved = resolve_path(playlist);
     ASSERT_TRUE(resolved.ok());
     EXPECT_EQ(resolved.value->metadata.format, "Multi-Disc Playlist (.M3U \xC2\xB7 3 discs)");
-    EXPECT_EQ(resolved.value->boot_notes, "Resolved Sega Saturn multi-disc playlist (3 entries, first target `disc1.cue`).");
+    EXPECT_EQ(resolved.value->boot_notes,
+              "Resolved Sega Saturn multi-disc playlist (3 entries, first target `disc1.cue`).");
     EXPECT_EQ(resolved.value->boot_entry_path, playlist.string());
     EXPECT_EQ(resolved.value->metadata_path, (dir.path() / "disc1.cue").string());
     EXPECT_EQ(resolved.value->metadata.title, "DISC");
@@ -125,7 +129,8 @@ TEST(ResolvePath, FoldersAndErrors) {
     ASSERT_TRUE(xbox.ok());
     EXPECT_EQ(xbox.value->metadata.system, ConsoleSystem::Xbox);
     EXPECT_TRUE(xbox.value->is_directory);
-    EXPECT_EQ(xbox.value->boot_notes, "Resolved Microsoft Xbox (Original) loader `default.xbe` inside unpacked folder.");
+    EXPECT_EQ(xbox.value->boot_notes,
+              "Resolved Microsoft Xbox (Original) loader `default.xbe` inside unpacked folder.");
 
     fs::create_directories(dir.path() / "empty");
     const auto empty = resolve_path(dir.path() / "empty");

@@ -16,7 +16,10 @@ std::optional<RomMetadata> detect(const Image& image, std::string_view name, std
 
 TEST(SonyDetector, Packages) {
     Image cnt(96);
-    cnt.put(0, "\x7F" "CNT").put(0x40, "EP9000-PPSA01234_00-0000000000000000");
+    cnt.put(0,
+            "\x7F"
+            "CNT")
+        .put(0x40, "EP9000-PPSA01234_00-0000000000000000");
     const auto ps5 = detect(cnt, "game.pkg", "pkg");
     ASSERT_TRUE(ps5);
     EXPECT_EQ(ps5->system, ConsoleSystem::Ps5);
@@ -27,7 +30,11 @@ TEST(SonyDetector, Packages) {
     EXPECT_FALSE(detect(cnt, "game.pkg", "pkg"));
 
     Image psn(96);
-    psn.put(0, "\x7F" "PKG").u16be(6, 2).put(0x30, "UP0001-NPUG80001_00-GAME000000000000");
+    psn.put(0,
+            "\x7F"
+            "PKG")
+        .u16be(6, 2)
+        .put(0x30, "UP0001-NPUG80001_00-GAME000000000000");
     const auto psp = detect(psn, "game.pkg", "pkg");
     ASSERT_TRUE(psp);
     EXPECT_EQ(psp->system, ConsoleSystem::Psp);

@@ -50,7 +50,8 @@ TEST_F(IsoFixture, Ps2SystemCnfInEveryLayoutRoundTripsThroughBchunk) {
     EXPECT_EQ(plain->note, "Parsed ISO-9660 SYSTEM.CNF -> Sony PlayStation 2 (PS2) loader `SLUS_203.12` ready.");
 
     const auto isoBytes = testing::readBytes(image);
-    for (const auto& [mode, label] : {std::pair{1, "Mode 1 \xC2\xB7 2352-byte BIN"}, std::pair{2, "Mode 2/XA \xC2\xB7 2352-byte BIN"}}) {
+    for (const auto& [mode, label] :
+         {std::pair{1, "Mode 1 \xC2\xB7 2352-byte BIN"}, std::pair{2, "Mode 2/XA \xC2\xB7 2352-byte BIN"}}) {
         const fs::path bin = dir.path() / ("mode" + std::to_string(mode) + ".bin");
         testing::writeBytes(bin, testing::wrapRawSectors(isoBytes, mode));
         const std::string cue = "FILE \"" + bin.filename().string() + "\" BINARY\n  TRACK 01 MODE" +

@@ -76,7 +76,8 @@ TEST(CartridgeTypes, HeaderBytesPickTheController) {
         {0x0F, BankController::Mbc3}, {0x13, BankController::Mbc3}, {0x19, BankController::Mbc5},
         {0x1E, BankController::Mbc5},
     };
-    for (auto [type, controller] : cases) EXPECT_EQ(GameBoyCartridge::controller_for_type(type), controller) << int{type};
+    for (auto [type, controller] : cases)
+        EXPECT_EQ(GameBoyCartridge::controller_for_type(type), controller) << int{type};
     EXPECT_EQ(GameBoyCartridge::ram_size_for_code(0), 8192U);
     EXPECT_EQ(GameBoyCartridge::ram_size_for_code(3), 32768U);
     EXPECT_EQ(GameBoyCartridge::ram_size_for_code(4), 131072U);

@@ -85,8 +85,12 @@ TEST(GameBoyCompiledProgram, SdccBuiltWorkloadComputesWhatTheHostComputes) {
     for (int frame = 0; frame < 300 && machine.read(kDone) != 0xA5; ++frame) core.step_frame();
     ASSERT_EQ(machine.read(kDone), 0xA5) << "the program did not finish";
 
-    auto u16 = [&](std::uint16_t at) { return static_cast<std::uint16_t>(machine.read(at) | machine.read(at + 1) << 8); };
-    auto u32 = [&](std::uint16_t at) { return static_cast<std::uint32_t>(u16(at) | static_cast<std::uint32_t>(u16(at + 2)) << 16); };
+    auto u16 = [&](std::uint16_t at) {
+        return static_cast<std::uint16_t>(machine.read(at) | machine.read(at + 1) << 8);
+    };
+    auto u32 = [&](std::uint16_t at) {
+        return static_cast<std::uint32_t>(u16(at) | static_cast<std::uint32_t>(u16(at + 2)) << 16);
+    };
     const Expected e = compute_natively();
     EXPECT_EQ(u32(kOut), e.crc);
     EXPECT_EQ(u16(kOut + 4), e.quotient_sum);

@@ -164,7 +164,7 @@ TEST_F(GameBoyLcdTest, LaterSpriteIsSeenWhereTwoOverlap) {
 
 TEST_F(GameBoyLcdTest, BehindBackgroundSpriteShowsOnlyOverColourZero) {
     machine.io[io::kLcdc] = 0x93;
-    set_map(0x1800, 0, 0, 2);  // colour 1 under x 0..7
+    set_map(0x1800, 0, 0, 2);        // colour 1 under x 0..7
     set_sprite(0, 16, 12, 1, 0x80);  // covers x 4..11
     run_lines(1);
     EXPECT_EQ(shade(5, 0), 1) << "behind colour 1";

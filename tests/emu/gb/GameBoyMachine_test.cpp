@@ -108,7 +108,8 @@ TEST(GameBoyMemoryMap, EchoUnusableAreaAndHighRegisters) {
 
 TEST(GameBoyMemoryMap, DmaCopiesOneHundredSixtyBytesIntoOam) {
     GameBoyMachine machine = make_machine(false);
-    for (int i = 0; i < 160; ++i) machine.write(static_cast<std::uint16_t>(0xC100 + i), static_cast<std::uint8_t>(i + 1));
+    for (int i = 0; i < 160; ++i)
+        machine.write(static_cast<std::uint16_t>(0xC100 + i), static_cast<std::uint8_t>(i + 1));
     machine.write(0xFF46, 0xC1);
     EXPECT_EQ(machine.read(0xFF46), 0xC1);
     EXPECT_EQ(machine.oam[0], 1);

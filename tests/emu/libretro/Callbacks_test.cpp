@@ -89,8 +89,11 @@ TEST_F(HostCallbacks, EnvironmentAcceptsRefusesAndIgnores) {
 }
 
 TEST_F(HostCallbacks, InputStateByDevice) {
-    set_pad(0, PadInput{.buttons = (1U << pad::kA) | (1U << pad::kUp), .left_x = 100, .left_y = -200,
-                        .right_x = 300, .right_y = -400});
+    set_pad(0, PadInput{.buttons = (1U << pad::kA) | (1U << pad::kUp),
+                        .left_x = 100,
+                        .left_y = -200,
+                        .right_x = 300,
+                        .right_y = -400});
     struct Case {
         unsigned port, device, index, id;
         std::int16_t answer;

@@ -20,7 +20,8 @@ protected:
 
 TEST_F(LibretroGameOpening, SmallGameIsIdentifiedAndHandedOverAsBytes) {
     const auto rom = testing::nes_test_rom();
-    const auto path = data_.write("Test Program.nes", std::string_view(reinterpret_cast<const char*>(rom.data()), rom.size()));
+    const auto path =
+        data_.write("Test Program.nes", std::string_view(reinterpret_cast<const char*>(rom.data()), rom.size()));
     auto opened = open_game_on_libretro_core(fixture_.path(), path);
     ASSERT_TRUE(opened.ok()) << opened.error();
     EXPECT_EQ(opened.value().first.system, formats::ConsoleSystem::Nes);

@@ -95,7 +95,8 @@ TEST_F(LibretroLoad, GeometryAndTimingAreBounded) {
         {0, 0, 0.0, 7999.0, 160, 144, 60.0, 48000.0},
         {320, 100, 240.0, 192000.0, 320, 144, 60.0, 192000.0},
         {256, 240, 59.94, 44100.0, 256, 240, 59.94, 44100.0},
-        {256, 240, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 256, 240, 60.0, 48000.0},
+        {256, 240, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 256, 240, 60.0,
+         48000.0},
     };
     SoftwareFixture fixture;
     for (const auto& c : cases) {

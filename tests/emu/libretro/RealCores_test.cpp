@@ -85,17 +85,16 @@ TEST_P(RealLibretroCore, RunsTheTestProgramWithPictureSoundAndStates) {
     EXPECT_EQ(core.framebuffer().pixels(), next_frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Debian, RealLibretroCore,
-                         ::testing::Values(RealCore{"nestopia_libretro.so", ConsoleSystem::Nes, "test.nes",
-                                                    &testing::nes_test_rom, 256, 240},
-                                           RealCore{"gambatte_libretro.so", ConsoleSystem::Gb, "test.gb",
-                                                    &testing::gb_test_rom, 160, 144},
-                                           RealCore{"mgba_libretro.so", ConsoleSystem::Gb, "test.gb",
-                                                    &testing::gb_test_rom, 160, 144}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
-                             return name.substr(0, name.find('_'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Debian, RealLibretroCore,
+    ::testing::Values(RealCore{"nestopia_libretro.so", ConsoleSystem::Nes, "test.nes", &testing::nes_test_rom, 256,
+                               240},
+                      RealCore{"gambatte_libretro.so", ConsoleSystem::Gb, "test.gb", &testing::gb_test_rom, 160, 144},
+                      RealCore{"mgba_libretro.so", ConsoleSystem::Gb, "test.gb", &testing::gb_test_rom, 160, 144}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('_'));
+    });
 
 }  // namespace
 }  // namespace zentaris::libretro

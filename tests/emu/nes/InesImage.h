@@ -18,15 +18,28 @@ struct InesImage {
     std::uint16_t entry = 0xC000;
 
     std::vector<std::uint8_t> bytes() const {
-        std::vector<std::uint8_t> image = {0x4E, 0x45, 0x53, 0x1A, static_cast<std::uint8_t>(prgBanks),
+        std::vector<std::uint8_t> image = {0x4E,
+                                           0x45,
+                                           0x53,
+                                           0x1A,
+                                           static_cast<std::uint8_t>(prgBanks),
                                            static_cast<std::uint8_t>(chrBanks),
                                            static_cast<std::uint8_t>(((mapper & 0x0F) << 4) | (vertical ? 1 : 0)),
-                                           static_cast<std::uint8_t>(mapper & 0xF0), 0, 0, 0, 0, 0, 0, 0, 0};
+                                           static_cast<std::uint8_t>(mapper & 0xF0),
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           0};
         for (int bank = 0; bank < prgBanks; ++bank) image.insert(image.end(), 16384, static_cast<std::uint8_t>(bank));
         const std::size_t lastBank = 16 + std::size_t(prgBanks - 1) * 16384;
         image[lastBank + 0x3FFC] = static_cast<std::uint8_t>(entry);
         image[lastBank + 0x3FFD] = static_cast<std::uint8_t>(entry >> 8);
-        for (int bank = 0; bank < chrBanks; ++bank) image.insert(image.end(), 8192, static_cast<std::uint8_t>(0x40 + bank));
+        for (int bank = 0; bank < chrBanks; ++bank)
+            image.insert(image.end(), 8192, static_cast<std::uint8_t>(0x40 + bank));
         return image;
     }
 

@@ -85,7 +85,7 @@ TEST(NesState, RefusesShortOrForeignStatesAndStaysUnchanged) {
     bad.push_back(good);
     bad.back()[0] = 'z';
     bad.push_back(good);
-    bad.back()[4404] = 1;  // the block names mapper 1
+    bad.back()[4404] = 1;                                 // the block names mapper 1
     bad.emplace_back(good.begin(), good.begin() + 4410);  // block cut short
     for (const auto& bytes : bad) {
         auto failure = core->load_state(bytes);
@@ -108,7 +108,8 @@ TEST(NesState, BankSwitchedGamesResumeInTheSavedBanksWithTheirChrRam) {
     auto core = InesImage{.prgBanks = 8, .chrBanks = 0, .mapper = 1}.load();
     auto& m = core->machine();
     for (int bit = 0; bit < 5; ++bit) m.write(0xE000, static_cast<std::uint8_t>((6 >> bit) & 1));
-    for (int bit = 0; bit < 5; ++bit) m.write(0x8000, static_cast<std::uint8_t>((0x0E >> bit) & 1));  // vertical, mode 3
+    for (int bit = 0; bit < 5; ++bit)
+        m.write(0x8000, static_cast<std::uint8_t>((0x0E >> bit) & 1));  // vertical, mode 3
     m.write_video(0x0123, 0x5A);
     m.write(0xE000, 1);  // a serial write in flight
     const auto state = core->save_state().value();

@@ -124,7 +124,8 @@ TEST(NesPictureRegisters, SpriteMemoryPortAndDma) {
 
 TEST(NesController, EightButtonsThenOnes) {
     auto core = InesImage{}.load();
-    core->set_input(0, PadInput{.buttons = (1U << pad::kA) | (1U << pad::kStart) | (1U << pad::kDown) | (1U << pad::kRight)});
+    core->set_input(
+        0, PadInput{.buttons = (1U << pad::kA) | (1U << pad::kStart) | (1U << pad::kDown) | (1U << pad::kRight)});
     core->set_input(1, PadInput{.buttons = 0xFFFF});
     auto& m = core->machine();
     m.write(0x4016, 1);
@@ -139,8 +140,8 @@ TEST(NesController, EightButtonsThenOnes) {
 
 TEST(NesController, ReportTakesTheButtonsInOrder) {
     auto core = InesImage{}.load();
-    core->set_input(0, PadInput{.buttons = (1U << pad::kB) | (1U << pad::kSelect) | (1U << pad::kUp) | (1U << pad::kLeft) |
-                                           (1U << pad::kX) | (1U << pad::kY)});
+    core->set_input(0, PadInput{.buttons = (1U << pad::kB) | (1U << pad::kSelect) | (1U << pad::kUp) |
+                                           (1U << pad::kLeft) | (1U << pad::kX) | (1U << pad::kY)});
     EXPECT_EQ(core->machine().controller_report(), 0x56);
 }
 

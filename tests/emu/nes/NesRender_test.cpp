@@ -91,11 +91,11 @@ TEST(NesRender, BackgroundTilesAttributesAndScroll) {
 TEST(NesRender, SpritesPositionFlipAndPriority) {
     Scene scene;
     scene.m.ppu_mask = 0x10;
-    scene.sprite(5, 0, 2, 0x00, 10);    // left column, rows 1 to 8
-    scene.sprite(6, 20, 2, 0x40, 10);   // flipped: right column
-    scene.sprite(7, 239, 1, 0, 40);     // not drawn
-    scene.sprite(8, 235, 1, 0, 252);    // clipped at the right and bottom
-    scene.sprite(1, 50, 1, 0x01, 60);   // group 1 over sprite 2
+    scene.sprite(5, 0, 2, 0x00, 10);   // left column, rows 1 to 8
+    scene.sprite(6, 20, 2, 0x40, 10);  // flipped: right column
+    scene.sprite(7, 239, 1, 0, 40);    // not drawn
+    scene.sprite(8, 235, 1, 0, 252);   // clipped at the right and bottom
+    scene.sprite(1, 50, 1, 0x01, 60);  // group 1 over sprite 2
     scene.sprite(2, 50, 2, 0x00, 60);
     scene.m.palette[0x10 + 4 + 1] = 0x29;
     const auto& frame = scene.render();

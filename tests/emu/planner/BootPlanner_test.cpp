@@ -11,9 +11,9 @@ namespace zentaris::planner {
 namespace {
 
 using registry::CoreRegistry;
-using tolvane::testing::TempDir;
 using testing::nes_rom;
 using testing::registry_with;
+using tolvane::testing::TempDir;
 namespace fs = std::filesystem;
 
 struct RouteCase {
@@ -29,16 +29,46 @@ struct RouteCase {
 
 TEST(BootPlanner, RoutesEachGameToTheTierThatWillRunIt) {
     const std::vector<RouteCase> cases = {
-        {"nes on the built-in core", "game.nes", nes_rom(), {"mgba_libretro.so"}, "tier1_builtin",
-         "zentaris-builtin-nes", true, false},
-        {"gba on mGBA", "game.gba", std::string(512, '\0'), {"mgba_libretro.so"}, "tier2_libretro_dylib",
-         "libretro:mgba", true, true},
-        {"gba names the core to install", "game.gba", std::string(512, '\0'), {}, "engine_install_required",
-         "libretro:mgba", false, false},
-        {"atari on the built-in core", "game.a26", std::string(4096, '\0'), {}, "tier1_builtin",
-         "zentaris-builtin-atari2600", true, false},
-        {"atari follows opening onto Stella", "game.a26", std::string(4096, '\0'), {"stella_libretro.so"},
-         "tier2_libretro_dylib", "libretro:stella", true, true},
+        {"nes on the built-in core",
+         "game.nes",
+         nes_rom(),
+         {"mgba_libretro.so"},
+         "tier1_builtin",
+         "zentaris-builtin-nes",
+         true,
+         false},
+        {"gba on mGBA",
+         "game.gba",
+         std::string(512, '\0'),
+         {"mgba_libretro.so"},
+         "tier2_libretro_dylib",
+         "libretro:mgba",
+         true,
+         true},
+        {"gba names the core to install",
+         "game.gba",
+         std::string(512, '\0'),
+         {},
+         "engine_install_required",
+         "libretro:mgba",
+         false,
+         false},
+        {"atari on the built-in core",
+         "game.a26",
+         std::string(4096, '\0'),
+         {},
+         "tier1_builtin",
+         "zentaris-builtin-atari2600",
+         true,
+         false},
+        {"atari follows opening onto Stella",
+         "game.a26",
+         std::string(4096, '\0'),
+         {"stella_libretro.so"},
+         "tier2_libretro_dylib",
+         "libretro:stella",
+         true,
+         true},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -110,8 +140,9 @@ TEST(BootPlanner, HardwareTextsNameTheMachineThisProgramRunsOn) {
     EXPECT_EQ(small.memory_advisory,
               "Smooth 60 FPS on this Linux machine; scales automatically up to 4K on larger ARM64 Linux machines.");
     const auto heavy = compute_hardware_scaling(S::Ps5, 16, true);
-    EXPECT_EQ(heavy.memory_advisory,
-              "16 GB unified RAM is tight for PS4/PS5 shaders; scales automatically to 2×–4× on 32–512 GB Linux machines.");
+    EXPECT_EQ(
+        heavy.memory_advisory,
+        "16 GB unified RAM is tight for PS4/PS5 shaders; scales automatically to 2×–4× on 32–512 GB Linux machines.");
 }
 
 }  // namespace

@@ -11,9 +11,9 @@ namespace zentaris::planner {
 namespace {
 
 using registry::CoreRegistry;
-using tolvane::testing::TempDir;
 using testing::nes_rom;
 using testing::registry_with;
+using tolvane::testing::TempDir;
 namespace fs = std::filesystem;
 
 TEST(GameOpening, BuiltInSystemsOpenInProcessAndRespectTheSizeLimit) {

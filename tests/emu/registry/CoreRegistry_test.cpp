@@ -131,10 +131,10 @@ TEST(CoreRegistry, CoreFilesFillTheirEntriesByKeyAliasAndStem) {
     for (const auto& [file, version] : files) {
         home.write(fs::relative(file, home.path()).string(), "core");
         if (file.filename() != "broken_libretro.so") {
-            known[file.filename().string()] = reported("Reported " + file.filename().string(), version,
-                                                       file.filename() == "foo_libretro.so"
-                                                           ? std::vector<std::string>{"SFC", "iso"}
-                                                           : std::vector<std::string>{"bin"});
+            known[file.filename().string()] =
+                reported("Reported " + file.filename().string(), version,
+                         file.filename() == "foo_libretro.so" ? std::vector<std::string>{"SFC", "iso"}
+                                                              : std::vector<std::string>{"bin"});
         }
     }
     // The same file name reports one version per folder: the folder decides.

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
-#include <cstdio>
-#include <filesystem>
 
 #include "emu/registry/CoreRegistry.h"
 #include "emu/registry/IsolatedProbe.h"
@@ -27,9 +27,7 @@ namespace fs = std::filesystem;
 const fs::path kDebianCores = "/usr/lib/x86_64-linux-gnu/libretro";
 const fs::path kDebianInfo = "/usr/share/libretro/info";
 
-fs::path aborting_core() {
-    return fs::path(TOLVANE_BINARY_DIR) / "tests" / "registry-fixtures" / "aborting_core.so";
-}
+fs::path aborting_core() { return fs::path(TOLVANE_BINARY_DIR) / "tests" / "registry-fixtures" / "aborting_core.so"; }
 
 std::string random_bytes(std::size_t count) {
     std::string bytes;

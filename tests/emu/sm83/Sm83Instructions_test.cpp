@@ -68,17 +68,35 @@ const std::vector<InstructionCase> kInstructionCases = {
     // Loads.
     {"LD_BC_nn", {0x01, 0x34, 0x12}, {}, {.b = 0x12, .c = 0x34, .pc = 0x103}, 12},
     {"LD_SP_nn", {0x31, 0xFE, 0xFF}, {}, {.sp = 0xFFFE, .pc = 0x103}, 12},
-    {"LD_indBC_A", {0x02}, {.a = 0x5A, .b = 0xC0, .c = 0x10}, {.a = 0x5A, .b = 0xC0, .c = 0x10, .pc = 0x101}, 8,
-     {}, {{0xC010, 0x5A}}},
-    {"LD_A_indDE", {0x1A}, {.d = 0xC0, .e = 0x20}, {.a = 0x77, .d = 0xC0, .e = 0x20, .pc = 0x101}, 8,
-     {{0xC020, 0x77}}},
-    {"LD_indHLplus_A", {0x22}, {.a = 1, .h = 0xC0, .l = 0xFF}, {.a = 1, .h = 0xC1, .l = 0x00, .pc = 0x101}, 8, {},
+    {"LD_indBC_A",
+     {0x02},
+     {.a = 0x5A, .b = 0xC0, .c = 0x10},
+     {.a = 0x5A, .b = 0xC0, .c = 0x10, .pc = 0x101},
+     8,
+     {},
+     {{0xC010, 0x5A}}},
+    {"LD_A_indDE", {0x1A}, {.d = 0xC0, .e = 0x20}, {.a = 0x77, .d = 0xC0, .e = 0x20, .pc = 0x101}, 8, {{0xC020, 0x77}}},
+    {"LD_indHLplus_A",
+     {0x22},
+     {.a = 1, .h = 0xC0, .l = 0xFF},
+     {.a = 1, .h = 0xC1, .l = 0x00, .pc = 0x101},
+     8,
+     {},
      {{0xC0FF, 1}}},
-    {"LD_A_indHLminus", {0x3A}, {.h = 0xC1, .l = 0x00}, {.a = 0x99, .h = 0xC0, .l = 0xFF, .pc = 0x101}, 8,
+    {"LD_A_indHLminus",
+     {0x3A},
+     {.h = 0xC1, .l = 0x00},
+     {.a = 0x99, .h = 0xC0, .l = 0xFF, .pc = 0x101},
+     8,
      {{0xC100, 0x99}}},
     {"LD_indHL_n", {0x36, 0x42}, {.h = 0xC0}, {.h = 0xC0, .pc = 0x102}, 12, {}, {{0xC000, 0x42}}},
     {"LD_H_n", {0x26, 0x99}, {}, {.h = 0x99, .pc = 0x102}, 8},
-    {"LD_indnn_SP", {0x08, 0x00, 0xC0}, {.sp = 0xBEEF}, {.sp = 0xBEEF, .pc = 0x103}, 20, {},
+    {"LD_indnn_SP",
+     {0x08, 0x00, 0xC0},
+     {.sp = 0xBEEF},
+     {.sp = 0xBEEF, .pc = 0x103},
+     20,
+     {},
      {{0xC000, 0xEF}, {0xC001, 0xBE}}},
     {"LDH_indn_A", {0xE0, 0x80}, {.a = 0x3C}, {.a = 0x3C, .pc = 0x102}, 12, {}, {{0xFF80, 0x3C}}},
     {"LDH_A_indn", {0xF0, 0x81}, {}, {.a = 0x11, .pc = 0x102}, 12, {{0xFF81, 0x11}}},
@@ -87,7 +105,10 @@ const std::vector<InstructionCase> kInstructionCases = {
     {"LD_indnn_A", {0xEA, 0x34, 0xC2}, {.a = 9}, {.a = 9, .pc = 0x103}, 16, {}, {{0xC234, 9}}},
     {"LD_A_indnn", {0xFA, 0x35, 0xC2}, {}, {.a = 0xAB, .pc = 0x103}, 16, {{0xC235, 0xAB}}},
     {"LD_SP_HL", {0xF9}, {.h = 0xD0}, {.h = 0xD0, .sp = 0xD000, .pc = 0x101}, 8},
-    {"LD_HL_SPplus_carries", {0xF8, 0x01}, {.sp = 0x00FF}, {.f = H | C, .h = 0x01, .l = 0x00, .sp = 0x00FF, .pc = 0x102},
+    {"LD_HL_SPplus_carries",
+     {0xF8, 0x01},
+     {.sp = 0x00FF},
+     {.f = H | C, .h = 0x01, .l = 0x00, .sp = 0x00FF, .pc = 0x102},
      12},
     {"LD_HL_SPminus_clears_Z_N", {0xF8, 0xFF}, {.f = Z | N}, {.h = 0xFF, .l = 0xFF, .pc = 0x102}, 12},
     {"ADD_SP_negative_carries", {0xE8, 0xFE}, {.sp = 0x1002}, {.f = H | C, .sp = 0x1000, .pc = 0x102}, 16},
@@ -101,8 +122,11 @@ const std::vector<InstructionCase> kInstructionCases = {
     // 16-bit increments and decrements touch no flag.
     {"INC_DE_wraps", {0x13}, {.f = Z, .d = 0xFF, .e = 0xFF}, {.f = Z, .pc = 0x101}, 8},
     {"DEC_SP_wraps", {0x3B}, {}, {.sp = 0xFFFF, .pc = 0x101}, 8},
-    {"ADD_HL_BC_carries_keep_Z", {0x09}, {.f = Z | N, .b = 0x70, .c = 0x01, .h = 0x8F, .l = 0xFF},
-     {.f = Z | H | C, .b = 0x70, .c = 0x01, .h = 0x00, .l = 0x00, .pc = 0x101}, 8},
+    {"ADD_HL_BC_carries_keep_Z",
+     {0x09},
+     {.f = Z | N, .b = 0x70, .c = 0x01, .h = 0x8F, .l = 0xFF},
+     {.f = Z | H | C, .b = 0x70, .c = 0x01, .h = 0x00, .l = 0x00, .pc = 0x101},
+     8},
     {"ADD_HL_SP", {0x39}, {.h = 0x10, .sp = 0x0100}, {.h = 0x11, .sp = 0x0100, .pc = 0x101}, 8},
     // Rotations of A always clear Z.
     {"RLCA", {0x07}, {.a = 0x85, .f = Z}, {.a = 0x0B, .f = C, .pc = 0x101}, 4},
@@ -137,7 +161,12 @@ const std::vector<InstructionCase> kInstructionCases = {
     {"JP_C_taken", {0xDA, 0x00, 0x30}, {.f = C}, {.f = C, .pc = 0x3000}, 16},
     {"JP_NC_not_taken", {0xD2, 0x00, 0x30}, {.f = C}, {.f = C, .pc = 0x103}, 12},
     {"JP_HL", {0xE9}, {.h = 0x40}, {.h = 0x40, .pc = 0x4000}, 4},
-    {"CALL_nn", {0xCD, 0x00, 0x20}, {.sp = 0xD000}, {.sp = 0xCFFE, .pc = 0x2000}, 24, {},
+    {"CALL_nn",
+     {0xCD, 0x00, 0x20},
+     {.sp = 0xD000},
+     {.sp = 0xCFFE, .pc = 0x2000},
+     24,
+     {},
      {{0xCFFF, 0x01}, {0xCFFE, 0x03}}},
     {"CALL_Z_not_taken", {0xCC, 0x00, 0x20}, {.sp = 0xD000}, {.sp = 0xD000, .pc = 0x103}, 12},
     {"CALL_NZ_taken", {0xC4, 0x00, 0x20}, {.sp = 0xD000}, {.sp = 0xCFFE, .pc = 0x2000}, 24},
@@ -145,19 +174,35 @@ const std::vector<InstructionCase> kInstructionCases = {
     {"RET_NC_taken", {0xD0}, {.sp = 0xCFFE}, {.sp = 0xD000, .pc = 0x1234}, 20, {{0xCFFE, 0x34}, {0xCFFF, 0x12}}},
     {"RET_C_not_taken", {0xD8}, {.sp = 0xCFFE}, {.sp = 0xCFFE, .pc = 0x101}, 8},
     {"RST_38", {0xFF}, {.sp = 0xD000}, {.sp = 0xCFFE, .pc = 0x0038}, 16, {}, {{0xCFFF, 0x01}, {0xCFFE, 0x01}}},
-    {"PUSH_BC", {0xC5}, {.b = 0x12, .c = 0x34, .sp = 0xD000}, {.b = 0x12, .c = 0x34, .sp = 0xCFFE, .pc = 0x101}, 16,
-     {}, {{0xCFFF, 0x12}, {0xCFFE, 0x34}}},
-    {"PUSH_AF", {0xF5}, {.a = 0x12, .f = 0xB0, .sp = 0xD000}, {.a = 0x12, .f = 0xB0, .sp = 0xCFFE, .pc = 0x101}, 16,
-     {}, {{0xCFFF, 0x12}, {0xCFFE, 0xB0}}},
-    {"POP_AF_keeps_high_nibble_of_F", {0xF1}, {.sp = 0xCFFE}, {.a = 0x12, .f = 0xF0, .sp = 0xD000, .pc = 0x101}, 12,
+    {"PUSH_BC",
+     {0xC5},
+     {.b = 0x12, .c = 0x34, .sp = 0xD000},
+     {.b = 0x12, .c = 0x34, .sp = 0xCFFE, .pc = 0x101},
+     16,
+     {},
+     {{0xCFFF, 0x12}, {0xCFFE, 0x34}}},
+    {"PUSH_AF",
+     {0xF5},
+     {.a = 0x12, .f = 0xB0, .sp = 0xD000},
+     {.a = 0x12, .f = 0xB0, .sp = 0xCFFE, .pc = 0x101},
+     16,
+     {},
+     {{0xCFFF, 0x12}, {0xCFFE, 0xB0}}},
+    {"POP_AF_keeps_high_nibble_of_F",
+     {0xF1},
+     {.sp = 0xCFFE},
+     {.a = 0x12, .f = 0xF0, .sp = 0xD000, .pc = 0x101},
+     12,
      {{0xCFFE, 0xFF}, {0xCFFF, 0x12}}},
-    {"POP_HL", {0xE1}, {.sp = 0xCFFE}, {.h = 0x56, .l = 0x78, .sp = 0xD000, .pc = 0x101}, 12,
+    {"POP_HL",
+     {0xE1},
+     {.sp = 0xCFFE},
+     {.h = 0x56, .l = 0x78, .sp = 0xD000, .pc = 0x101},
+     12,
      {{0xCFFE, 0x78}, {0xCFFF, 0x56}}},
     // Prefixed operations on (HL).
-    {"RLC_indHL", {0xCB, 0x06}, {.h = 0xC0}, {.f = C, .h = 0xC0, .pc = 0x102}, 16, {{0xC000, 0x80}},
-     {{0xC000, 0x01}}},
-    {"BIT_7_indHL", {0xCB, 0x7E}, {.f = C, .h = 0xC0}, {.f = Z | H | C, .h = 0xC0, .pc = 0x102}, 12,
-     {{0xC000, 0x7F}}},
+    {"RLC_indHL", {0xCB, 0x06}, {.h = 0xC0}, {.f = C, .h = 0xC0, .pc = 0x102}, 16, {{0xC000, 0x80}}, {{0xC000, 0x01}}},
+    {"BIT_7_indHL", {0xCB, 0x7E}, {.f = C, .h = 0xC0}, {.f = Z | H | C, .h = 0xC0, .pc = 0x102}, 12, {{0xC000, 0x7F}}},
     {"SET_0_indHL", {0xCB, 0xC6}, {.h = 0xC0}, {.h = 0xC0, .pc = 0x102}, 16, {{0xC000, 0x80}}, {{0xC000, 0x81}}},
 };
 
@@ -195,15 +240,12 @@ struct AluCase {
 // Every register and (HL) form of the eight arithmetic operations (0x80 to 0xBF, source A aside).
 TEST(Sm83ArithmeticBlock, EveryOperandGivesTheTableResult) {
     const AluCase cases[] = {
-        {0, 0x3A, 0xC6, 0, 0x00, Z | H | C}, {0, 0x12, 0x34, C, 0x46, 0},
-        {1, 0xE1, 0x0F, C, 0xF1, H},         {1, 0xE1, 0x1E, C, 0x00, Z | H | C},
-        {2, 0x3E, 0x3E, 0, 0x00, Z | N},     {2, 0x3E, 0x40, 0, 0xFE, N | C},
-        {2, 0x3E, 0x0F, 0, 0x2F, N | H},     {3, 0x3B, 0x2A, C, 0x10, N},
-        {3, 0x3B, 0x4F, C, 0xEB, N | H | C}, {4, 0x5A, 0x3F, C, 0x1A, H},
-        {4, 0x5A, 0x00, 0, 0x00, Z | H},     {5, 0xFF, 0x0F, C, 0xF0, 0},
-        {5, 0xFF, 0xFF, 0, 0x00, Z},         {6, 0x5A, 0x0F, C, 0x5F, 0},
-        {6, 0x00, 0x00, 0, 0x00, Z},         {7, 0x3C, 0x2F, 0, 0x3C, N | H},
-        {7, 0x3C, 0x3C, 0, 0x3C, Z | N},     {7, 0x3C, 0x40, 0, 0x3C, N | C},
+        {0, 0x3A, 0xC6, 0, 0x00, Z | H | C}, {0, 0x12, 0x34, C, 0x46, 0},     {1, 0xE1, 0x0F, C, 0xF1, H},
+        {1, 0xE1, 0x1E, C, 0x00, Z | H | C}, {2, 0x3E, 0x3E, 0, 0x00, Z | N}, {2, 0x3E, 0x40, 0, 0xFE, N | C},
+        {2, 0x3E, 0x0F, 0, 0x2F, N | H},     {3, 0x3B, 0x2A, C, 0x10, N},     {3, 0x3B, 0x4F, C, 0xEB, N | H | C},
+        {4, 0x5A, 0x3F, C, 0x1A, H},         {4, 0x5A, 0x00, 0, 0x00, Z | H}, {5, 0xFF, 0x0F, C, 0xF0, 0},
+        {5, 0xFF, 0xFF, 0, 0x00, Z},         {6, 0x5A, 0x0F, C, 0x5F, 0},     {6, 0x00, 0x00, 0, 0x00, Z},
+        {7, 0x3C, 0x2F, 0, 0x3C, N | H},     {7, 0x3C, 0x3C, 0, 0x3C, Z | N}, {7, 0x3C, 0x40, 0, 0x3C, N | C},
     };
     for (int source = 0; source < 7; ++source) {
         for (const AluCase& c : cases) {
@@ -216,8 +258,10 @@ TEST(Sm83ArithmeticBlock, EveryOperandGivesTheTableResult) {
             cpu.regs.f = c.flags_before;
             set_operand(cpu, bus, source, c.value);
             EXPECT_EQ(cpu.step(), source == 6 ? 8 : 4) << "opcode " << int{opcode};
-            EXPECT_EQ(cpu.regs.a, c.result) << "opcode " << int{opcode} << " a " << int{c.a} << " value " << int{c.value};
-            EXPECT_EQ(cpu.regs.f, c.flags) << "opcode " << int{opcode} << " a " << int{c.a} << " value " << int{c.value};
+            EXPECT_EQ(cpu.regs.a, c.result)
+                << "opcode " << int{opcode} << " a " << int{c.a} << " value " << int{c.value};
+            EXPECT_EQ(cpu.regs.f, c.flags)
+                << "opcode " << int{opcode} << " a " << int{c.a} << " value " << int{c.value};
         }
     }
 }
@@ -230,8 +274,16 @@ TEST(Sm83LoadBlock, EveryLoadCopiesSourceToTarget) {
         bus.memory[kStart] = static_cast<std::uint8_t>(opcode);
         bus.memory[0xC123] = 0x66;
         Sm83 cpu(bus);
-        cpu.regs = {.a = 0x70, .f = 0xB0, .b = 0x10, .c = 0x20, .d = 0x30, .e = 0x40, .h = 0xC1, .l = 0x23,
-                    .sp = 0xFFFE, .pc = kStart};
+        cpu.regs = {.a = 0x70,
+                    .f = 0xB0,
+                    .b = 0x10,
+                    .c = 0x20,
+                    .d = 0x30,
+                    .e = 0x40,
+                    .h = 0xC1,
+                    .l = 0x23,
+                    .sp = 0xFFFE,
+                    .pc = kStart};
         const int target = opcode >> 3 & 7;
         const int source = opcode & 7;
         const std::uint8_t expected = source == 6 ? 0x66 : operand(cpu, bus, source);
@@ -254,12 +306,10 @@ struct RotateCase {
 // Every operand of the prefixed rotations and shifts (0xCB 0x00 to 0x3F).
 TEST(Sm83PrefixedRotations, EveryOperandGivesTheTableResult) {
     const RotateCase cases[] = {
-        {0, 0x85, 0, 0x0B, C},     {0, 0x00, C, 0x00, Z},     {1, 0x01, 0, 0x80, C},
-        {1, 0x02, C, 0x01, 0},     {2, 0x80, 0, 0x00, Z | C}, {2, 0x40, C, 0x81, 0},
-        {3, 0x01, 0, 0x00, Z | C}, {3, 0x00, C, 0x80, 0},     {4, 0xC0, 0, 0x80, C},
-        {4, 0x01, C, 0x02, 0},     {5, 0x81, 0, 0xC0, C},     {5, 0x02, C, 0x01, 0},
-        {6, 0xF1, C, 0x1F, 0},     {6, 0x00, C, 0x00, Z},     {7, 0x81, 0, 0x40, C},
-        {7, 0x01, 0, 0x00, Z | C},
+        {0, 0x85, 0, 0x0B, C},     {0, 0x00, C, 0x00, Z}, {1, 0x01, 0, 0x80, C},     {1, 0x02, C, 0x01, 0},
+        {2, 0x80, 0, 0x00, Z | C}, {2, 0x40, C, 0x81, 0}, {3, 0x01, 0, 0x00, Z | C}, {3, 0x00, C, 0x80, 0},
+        {4, 0xC0, 0, 0x80, C},     {4, 0x01, C, 0x02, 0}, {5, 0x81, 0, 0xC0, C},     {5, 0x02, C, 0x01, 0},
+        {6, 0xF1, C, 0x1F, 0},     {6, 0x00, C, 0x00, Z}, {7, 0x81, 0, 0x40, C},     {7, 0x01, 0, 0x00, Z | C},
     };
     for (int target = 0; target < 8; ++target) {
         for (const RotateCase& c : cases) {
@@ -297,7 +347,8 @@ TEST(Sm83PrefixedBits, EveryBitAndOperand) {
                     EXPECT_EQ(cpu.regs.f, (is_set ? 0 : Z) | H | C) << "CB " << int{opcode};
                     EXPECT_EQ(operand(cpu, bus, target), kPattern);
                 } else {
-                    const auto expected = static_cast<std::uint8_t>(group == 2 ? kPattern & ~(1 << bit) : kPattern | 1 << bit);
+                    const auto expected =
+                        static_cast<std::uint8_t>(group == 2 ? kPattern & ~(1 << bit) : kPattern | 1 << bit);
                     EXPECT_EQ(cycles, target == 6 ? 16 : 8) << "CB " << int{opcode};
                     EXPECT_EQ(operand(cpu, bus, target), expected) << "CB " << int{opcode};
                     EXPECT_EQ(cpu.regs.f, N | C) << "CB " << int{opcode};
@@ -319,12 +370,9 @@ struct DaaCase {
 // DAA after a BCD addition or subtraction gives the decimal result.
 TEST(Sm83Daa, CorrectsBcdArithmetic) {
     const DaaCase cases[] = {
-        {"15+27", 0x15, 0xC6, 0x27, 0x42, 0},
-        {"09+09", 0x09, 0xC6, 0x09, 0x18, 0},
-        {"99+01", 0x99, 0xC6, 0x01, 0x00, Z | C},
-        {"90+90", 0x90, 0xC6, 0x90, 0x80, C},
-        {"42-15", 0x42, 0xD6, 0x15, 0x27, N},
-        {"10-20", 0x10, 0xD6, 0x20, 0x90, N | C},
+        {"15+27", 0x15, 0xC6, 0x27, 0x42, 0},     {"09+09", 0x09, 0xC6, 0x09, 0x18, 0},
+        {"99+01", 0x99, 0xC6, 0x01, 0x00, Z | C}, {"90+90", 0x90, 0xC6, 0x90, 0x80, C},
+        {"42-15", 0x42, 0xD6, 0x15, 0x27, N},     {"10-20", 0x10, 0xD6, 0x20, 0x90, N | C},
         {"50-50", 0x50, 0xD6, 0x50, 0x00, Z | N},
     };
     for (const DaaCase& c : cases) {

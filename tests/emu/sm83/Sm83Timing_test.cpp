@@ -35,13 +35,23 @@ constexpr int kMachineCycles[256] = {
 
 bool is_conditional(int opcode) {
     switch (opcode) {
-    case 0x20: case 0x28: case 0x30: case 0x38:
-    case 0xC0: case 0xC8: case 0xD0: case 0xD8:
-    case 0xC2: case 0xCA: case 0xD2: case 0xDA:
-    case 0xC4: case 0xCC: case 0xD4: case 0xDC:
-        return true;
-    default:
-        return false;
+    case 0x20:
+    case 0x28:
+    case 0x30:
+    case 0x38:
+    case 0xC0:
+    case 0xC8:
+    case 0xD0:
+    case 0xD8:
+    case 0xC2:
+    case 0xCA:
+    case 0xD2:
+    case 0xDA:
+    case 0xC4:
+    case 0xCC:
+    case 0xD4:
+    case 0xDC: return true;
+    default: return false;
     }
 }
 

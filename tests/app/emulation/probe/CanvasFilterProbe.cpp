@@ -1,9 +1,9 @@
 // Draws an emulation canvas in a real window on an X server and reads the pixels back: pixel-art systems
 // must stay crisp when magnified, the others blend.
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <gtest/gtest.h>
 
 #include <set>
 

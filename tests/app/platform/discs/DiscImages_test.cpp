@@ -18,8 +18,8 @@ namespace tolvane::app::platform::discs {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
 using testing::readFile;
+using testing::TempDir;
 
 fs::path makeIso(const TempDir& dir, const std::string& name, const std::string& label) {
     dir.write("src-" + name + "/GAME/setup.exe", "MZ installer");
@@ -187,11 +187,12 @@ protected:
 
 TEST_F(ScriptedUdisks, HybridImageMountsItsLaterPartition) {
     const fs::path image = dir.write("hybrid.img", "x");
-    script("case \"$1 $6\" in\n"
-           "  'loop-setup '*) echo \"Mapped file $6 as /dev/loop7.\" ;;\n"
-           "  'mount /dev/loop7p1') echo 'not a filesystem' >&2; exit 1 ;;\n"
-           "  'mount /dev/loop7p2') echo 'Mounted /dev/loop7p2 at /media/root/GAME.' ;;\n"
-           "esac");
+    script(
+        "case \"$1 $6\" in\n"
+        "  'loop-setup '*) echo \"Mapped file $6 as /dev/loop7.\" ;;\n"
+        "  'mount /dev/loop7p1') echo 'not a filesystem' >&2; exit 1 ;;\n"
+        "  'mount /dev/loop7p2') echo 'Mounted /dev/loop7p2 at /media/root/GAME.' ;;\n"
+        "esac");
     const MountOutcome outcome = mountDiscImage(image, tools);
     ASSERT_TRUE(outcome.mount) << outcome.failure;
     EXPECT_EQ(outcome.mount->mountPoint, "/media/root/GAME");
@@ -203,10 +204,11 @@ TEST_F(ScriptedUdisks, HybridImageMountsItsLaterPartition) {
 
 TEST_F(ScriptedUdisks, NoReadableVolumeReleasesTheLoopDevice) {
     const fs::path image = dir.write("blank.img", "x");
-    script("case \"$1\" in\n"
-           "  loop-setup) echo \"Mapped file $6 as /dev/loop7.\" ;;\n"
-           "  mount) exit 1 ;;\n"
-           "esac");
+    script(
+        "case \"$1\" in\n"
+        "  loop-setup) echo \"Mapped file $6 as /dev/loop7.\" ;;\n"
+        "  mount) exit 1 ;;\n"
+        "esac");
     const MountOutcome outcome = mountDiscImage(image, tools);
     EXPECT_FALSE(outcome.mount);
     EXPECT_EQ(outcome.failure, "Image attached without a readable volume mount point.");
@@ -231,8 +233,8 @@ TEST_F(ScriptedUdisks, AttachedImagesAreFoundAndDetachedByTheirDevice) {
     const fs::path mountPoint = dir.path() / "media/GAME";
     fs::create_directories(mountPoint);
     dir.write("root/sys/block/loop7/loop/backing_file", image.string() + "\n");
-    dir.write("root/proc/self/mountinfo", "40 30 7:7 / " + (dir.path() / "media/GAME").string() +
-                                              " ro,relatime - iso9660 /dev/loop7p2 ro\n");
+    dir.write("root/proc/self/mountinfo",
+              "40 30 7:7 / " + (dir.path() / "media/GAME").string() + " ro,relatime - iso9660 /dev/loop7p2 ro\n");
     script("exit 0");
     EXPECT_EQ(existingMountPoint(dir.path() / "alias.img", tools), mountPoint);
     const MountOutcome reused = mountDiscImage(image, tools);
@@ -240,7 +242,8 @@ TEST_F(ScriptedUdisks, AttachedImagesAreFoundAndDetachedByTheirDevice) {
     EXPECT_FALSE(reused.mount->mountedByUs);
     EXPECT_EQ(calls(), "") << "an attached image runs no tool";
     EXPECT_TRUE(detachMountPoint(mountPoint, tools));
-    EXPECT_EQ(calls(), "unmount --no-user-interaction -b /dev/loop7p2\nloop-delete --no-user-interaction -b /dev/loop7\n");
+    EXPECT_EQ(calls(),
+              "unmount --no-user-interaction -b /dev/loop7p2\nloop-delete --no-user-interaction -b /dev/loop7\n");
 }
 
 }  // namespace

@@ -43,8 +43,7 @@ int readPid(const std::filesystem::path& file) {
 }
 
 TEST(BoundedProcess, MegabytesOfErrorOutputAreReadWhole) {
-    const auto result = runBoundedProcess(
-        shell("head -c 5242880 /dev/zero | tr '\\0' e >&2; echo done", 30));
+    const auto result = runBoundedProcess(shell("head -c 5242880 /dev/zero | tr '\\0' e >&2; echo done", 30));
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.stderrBytes.size(), 5242880u);

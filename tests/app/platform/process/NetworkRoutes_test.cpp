@@ -34,16 +34,16 @@ TEST_P(DefaultRoute, ReadsTheRoutingTables) {
     EXPECT_EQ(hasDefaultRoute(GetParam().ipv4, GetParam().ipv6), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DefaultRoute,
-    ::testing::Values(RouteCase{"Ipv4DefaultUp", kHeader + kLocalNet + kDefaultUp, "", true},
-                      RouteCase{"Ipv4DefaultDown", kHeader + kDefaultDown, "", false},
-                      RouteCase{"OnlyTheLocalNetwork", kHeader + kLocalNet, kV6LoopbackCatchAll, false},
-                      RouteCase{"HeaderIsNoRoute", "Iface 00000000 0 0003\n", std::nullopt, false},
-                      RouteCase{"Ipv6DefaultOnly", kHeader, kV6Default, true},
-                      RouteCase{"Ipv6TableOnly", std::nullopt, kV6Default, true},
-                      RouteCase{"NothingReadable", std::nullopt, std::nullopt, std::nullopt}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultRoute,
+                         ::testing::Values(RouteCase{"Ipv4DefaultUp", kHeader + kLocalNet + kDefaultUp, "", true},
+                                           RouteCase{"Ipv4DefaultDown", kHeader + kDefaultDown, "", false},
+                                           RouteCase{"OnlyTheLocalNetwork", kHeader + kLocalNet, kV6LoopbackCatchAll,
+                                                     false},
+                                           RouteCase{"HeaderIsNoRoute", "Iface 00000000 0 0003\n", std::nullopt, false},
+                                           RouteCase{"Ipv6DefaultOnly", kHeader, kV6Default, true},
+                                           RouteCase{"Ipv6TableOnly", std::nullopt, kV6Default, true},
+                                           RouteCase{"NothingReadable", std::nullopt, std::nullopt, std::nullopt}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tolvane::app::platform

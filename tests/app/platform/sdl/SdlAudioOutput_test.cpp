@@ -118,7 +118,8 @@ TEST_F(DiskAudioTest, AnOddLastSampleIsDroppedAndASingleSampleQueuesNothing) {
     }
     const std::vector<std::int16_t> samples = played();
     ASSERT_GE(samples.size(), 4u);
-    EXPECT_EQ(std::vector<std::int16_t>(samples.begin(), samples.begin() + 4), (std::vector<std::int16_t>{11, 12, 13, 14}));
+    EXPECT_EQ(std::vector<std::int16_t>(samples.begin(), samples.begin() + 4),
+              (std::vector<std::int16_t>{11, 12, 13, 14}));
     EXPECT_TRUE(std::all_of(samples.begin() + 4, samples.end(), [](std::int16_t s) { return s == 0; }));
 }
 

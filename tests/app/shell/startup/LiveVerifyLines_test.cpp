@@ -44,7 +44,8 @@ TEST(LiveVerifyLines, StartingTickAndResult) {
     EXPECT_EQ(startingLine(gameOf(620, "Portal 2")), "LIVE_VERIFY_STARTING: Portal 2 (620) exe=auto");
     EXPECT_EQ(startingLine(gameOf(1245620, "Élden Ring", QStringLiteral("game/eldenring.exe"))),
               "LIVE_VERIFY_STARTING: Élden Ring (1245620) exe=game/eldenring.exe");
-    EXPECT_EQ(tickLine(0, false, "Booting Steam", 0), "LIVE_VERIFY_TICK[0]: running=false phase=Booting Steam wineWindows=0");
+    EXPECT_EQ(tickLine(0, false, "Booting Steam", 0),
+              "LIVE_VERIFY_TICK[0]: running=false phase=Booting Steam wineWindows=0");
     EXPECT_EQ(tickLine(23, true, "", 3), "LIVE_VERIFY_TICK[23]: running=true phase= wineWindows=3");
     EXPECT_EQ(resultLine(true, false), "LIVE_VERIFY_RESULT: launched=true stoppedCleanly=false");
     EXPECT_EQ(resultLine(false, true), "LIVE_VERIFY_RESULT: launched=false stoppedCleanly=true");

@@ -125,10 +125,14 @@ TEST(StartupRoutine, NormalStartRoads) {
     } cases[] = {
         {"first run: bootstrap, then the tour", {}, false, {"bootstrap", "showTutorial"}},
         {"completed tour", {}, true, {"bootstrap"}},
-        {"stream sheet selects the remote page before the bootstrap", {.streamSheet = true}, false,
+        {"stream sheet selects the remote page before the bootstrap",
+         {.streamSheet = true},
+         false,
          {"selectRemotePage", "bootstrap"}},
         {"screenshots: nothing at all", {.renderShots = true, .streamSheet = true}, false, {}},
-        {"auto launch skips the tour", {.autoLaunch = true}, false,
+        {"auto launch skips the tour",
+         {.autoLaunch = true},
+         false,
          {"bootstrap", "reloadGames", "runBenchmark", "applyAndLaunch"}},
     };
     for (const auto& c : cases) {
@@ -146,9 +150,9 @@ TEST(StartupRoutine, AutoLaunchWaitsForTheBenchmarkWithinItsPollLimit) {
         int pollLimit;
         int asked;
     } cases[] = {
-        {0, 400, 1},   // not measuring right after the start: launches at once
-        {3, 400, 4},   // three waits, then the state is read as done
-        {50, 5, 5},    // still measuring at the limit: launches anyway after five waits
+        {0, 400, 1},  // not measuring right after the start: launches at once
+        {3, 400, 4},  // three waits, then the state is read as done
+        {50, 5, 5},   // still measuring at the limit: launches anyway after five waits
     };
     for (const auto& c : cases) {
         FakeWorld world;
@@ -169,8 +173,8 @@ TEST(StartupRoutine, LiveVerificationWithAnEmptyLibraryEndsWithStatusOne) {
                                "LIVE_VERIFY_BOTTLE: Steam games=0 steamAccount=none metalFX=false metal4=false "
                                "msync=false hudVisible=false hudLog=false",
                                "LIVE_VERIFY_ERROR: appID 730 not found among []"}));
-    EXPECT_EQ(world.events,
-              (Events{"bootstrap", "applyGraphicsSettings", "readBottleConfig", "readBottleConfig", "flush", "exit 1"}));
+    EXPECT_EQ(world.events, (Events{"bootstrap", "applyGraphicsSettings", "readBottleConfig", "readBottleConfig",
+                                    "flush", "exit 1"}));
 }
 
 TEST(StartupRoutine, LiveVerificationReadsTheBottleAfterApplyingTheGraphicsSettings) {
@@ -194,8 +198,9 @@ TEST(StartupRoutine, LiveVerificationReadsEachBottleStateAfresh) {
     world.bottleConfig = "[EnvironmentVariables]\n\"D3DM_ENABLE_METALFX\" = \"1\"\n\"MTL_HUD_ENABLED\" = \"1\"\n";
     StartupRun{world, {.liveVerifyAppID = 730u}}.go();
     ASSERT_EQ(world.lines.size(), 2u);
-    EXPECT_EQ(world.lines[0], "LIVE_VERIFY_BOTTLE: Steam games=0 steamAccount=none metalFX=false metal4=false "
-                              "msync=false hudVisible=true hudLog=false");
+    EXPECT_EQ(world.lines[0],
+              "LIVE_VERIFY_BOTTLE: Steam games=0 steamAccount=none metalFX=false metal4=false "
+              "msync=false hudVisible=true hudLog=false");
 }
 
 TEST(StartupRoutine, LiveVerificationWatchesUntilTheGameRunsThenStopsIt) {
