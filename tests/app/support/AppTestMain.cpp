@@ -1,5 +1,5 @@
-#include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <QGuiApplication>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     point("XDG_CACHE_HOME", ".cache");
     point("TMPDIR", "tmp");
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // No test plays through the machine's sound card; a test that wants SDL's disk driver sets it itself.
+    if (std::getenv("SDL_AUDIODRIVER") == nullptr) ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     QGuiApplication application(argc, argv);
     QCoreApplication::setOrganizationName("Tolvane");
