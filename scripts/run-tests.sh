@@ -114,6 +114,7 @@ if [ ${#failed_stages[@]} -ne 0 ]; then
     exit 1
 fi
 
+stage "format" bash scripts/check-format.sh --no-qml
 stage "build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 stage "tests" run_ctest build -LE wine
 # Tests against a real Wine (they make a Wine prefix, which takes a while). Under CI they run even when wine
