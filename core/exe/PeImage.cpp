@@ -1,7 +1,10 @@
 #include "core/exe/PeImage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -33,9 +36,59 @@ struct Reader {
     }
 };
 
+// The file positions of the COFF header, the optional header and the section table, and the counts between.
+struct Headers {
+    std::uint64_t coff = 0;
+    std::uint32_t sections = 0;
+    std::uint32_t optionalSize = 0;
+    std::uint64_t optional = 0;
+    std::uint64_t table = 0;
+};
+
+std::optional<Reader> openReader(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    Reader reader{std::ifstream(file, std::ios::binary), std::filesystem::file_size(file, error)};
+    if (error || !reader.in) return std::nullopt;
+    return reader;
+}
+
+// "MZ", the "PE\0\0" signature it points to and a COFF header with at least one section.
+std::optional<Headers> readHeaders(Reader& reader) {
+    char mz[2];
+    std::uint32_t peOffset = 0;
+    if (!reader.bytes(0, mz, 2) || mz[0] != 'M' || mz[1] != 'Z' || !reader.u32(0x3C, peOffset)) return std::nullopt;
+    char signature[4];
+    if (!reader.bytes(peOffset, signature, 4) || std::string(signature, 4) != std::string("PE\0\0", 4)) {
+        return std::nullopt;
+    }
+    Headers headers;
+    headers.coff = static_cast<std::uint64_t>(peOffset) + 4;
+    if (!reader.u16(headers.coff + 2, headers.sections) || !reader.u16(headers.coff + 16, headers.optionalSize) ||
+        headers.sections == 0) {
+        return std::nullopt;
+    }
+    headers.optional = headers.coff + 20;
+    headers.table = headers.optional + headers.optionalSize;
+    return headers;
+}
+
+constexpr std::uint64_t kSectionHeaderSize = 40;
+
+std::optional<PeSection> readSection(Reader& reader, const Headers& headers, std::uint32_t index) {
+    const std::uint64_t header = headers.table + index * kSectionHeaderSize;
+    char name[8];
+    PeSection section;
+    if (!reader.bytes(header, name, sizeof name) || !reader.u32(header + 12, section.virtualAddress) ||
+        !reader.u32(header + 16, section.rawSize) || !reader.u32(header + 20, section.rawOffset)) {
+        return std::nullopt;
+    }
+    section.name.assign(name, std::find(name, name + sizeof name, '\0'));
+    return section;
+}
+
 constexpr std::uint32_t kPe32Magic = 0x10b;
 constexpr std::uint32_t kPe32PlusMagic = 0x20b;
-constexpr std::uint64_t kSectionHeaderSize = 40;
 constexpr std::uint32_t kSecurityDirectory = 4;
 // A DOS stub that claims its PE header lies beyond the first mebibyte is not taken at its word.
 constexpr std::uint32_t kLargestHeaderOffset = 0xFFFFF;
@@ -43,48 +96,130 @@ constexpr std::uint32_t kLargestHeaderOffset = 0xFFFFF;
 }  // namespace
 
 bool isWholePeImage(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return false;
-    Reader reader{std::ifstream(file, std::ios::binary), std::filesystem::file_size(file, error)};
-    if (error || !reader.in) return false;
-
-    char mz[2];
-    std::uint32_t peOffset = 0;
-    if (!reader.bytes(0, mz, 2) || mz[0] != 'M' || mz[1] != 'Z' || !reader.u32(0x3C, peOffset)) return false;
-    char signature[4];
-    if (!reader.bytes(peOffset, signature, 4) || std::string(signature, 4) != std::string("PE\0\0", 4)) return false;
-
-    const std::uint64_t coff = static_cast<std::uint64_t>(peOffset) + 4;
-    std::uint32_t sections = 0;
-    std::uint32_t optionalSize = 0;
+    std::optional<Reader> opened = openReader(file);
+    if (!opened) return false;
+    Reader& reader = *opened;
+    const std::optional<Headers> headers = readHeaders(reader);
+    if (!headers) return false;
     std::uint32_t magic = 0;
-    if (!reader.u16(coff + 2, sections) || !reader.u16(coff + 16, optionalSize) || sections == 0) return false;
-    const std::uint64_t optional = coff + 20;
-    if (optionalSize < 2 || !reader.u16(optional, magic) || (magic != kPe32Magic && magic != kPe32PlusMagic)) {
+    if (headers->optionalSize < 2 || !reader.u16(headers->optional, magic) ||
+        (magic != kPe32Magic && magic != kPe32PlusMagic)) {
         return false;
     }
     // A signed image (as installers are) ends with its certificate table, whose entry holds a file offset.
     const bool plus = magic == kPe32PlusMagic;
     std::uint32_t directories = 0;
-    if (!reader.u32(optional + (plus ? 108 : 92), directories)) return false;
+    if (!reader.u32(headers->optional + (plus ? 108 : 92), directories)) return false;
     if (directories > kSecurityDirectory) {
-        const std::uint64_t entry = optional + (plus ? 112 : 96) + kSecurityDirectory * 8;
+        const std::uint64_t entry = headers->optional + (plus ? 112 : 96) + kSecurityDirectory * 8;
         std::uint32_t offset = 0;
         std::uint32_t size = 0;
-        if (entry + 8 > optional + optionalSize || !reader.u32(entry, offset) || !reader.u32(entry + 4, size)) {
-            return false;
-        }
+        if (entry + 8 > headers->table || !reader.u32(entry, offset) || !reader.u32(entry + 4, size)) return false;
         if (size != 0 && static_cast<std::uint64_t>(offset) + size > reader.size) return false;
     }
-    const std::uint64_t table = optional + optionalSize;
-    for (std::uint32_t index = 0; index < sections; ++index) {
-        const std::uint64_t header = table + index * kSectionHeaderSize;
-        std::uint32_t rawSize = 0;
-        std::uint32_t rawOffset = 0;
-        if (!reader.u32(header + 16, rawSize) || !reader.u32(header + 20, rawOffset)) return false;
-        if (rawSize != 0 && static_cast<std::uint64_t>(rawOffset) + rawSize > reader.size) return false;
+    for (std::uint32_t index = 0; index < headers->sections; ++index) {
+        const std::optional<PeSection> section = readSection(reader, *headers, index);
+        if (!section) return false;
+        if (section->rawSize != 0 && static_cast<std::uint64_t>(section->rawOffset) + section->rawSize > reader.size) {
+            return false;
+        }
     }
     return true;
+}
+
+namespace {
+
+constexpr std::uint32_t kNamedOrSubdirectory = 0x80000000u;
+constexpr std::uint32_t kOffsetBits = 0x7FFFFFFFu;
+constexpr int kDeepestLevel = 4;
+constexpr std::uint32_t kLargestDirectory = 128;
+
+// One depth-first walk of a resource tree that lies at file position `base` of a section loaded at `virtualBase`.
+class ResourceWalk {
+public:
+    ResourceWalk(Reader& reader, std::uint64_t base, std::uint32_t virtualBase, std::span<const std::uint32_t> types)
+        : reader_(reader), base_(base), virtualBase_(virtualBase), types_(types) {}
+
+    void walk(std::uint64_t offset, int depth, std::optional<std::uint32_t> rootType) {
+        if (depth >= kDeepestLevel) return;
+        const std::uint64_t directory = base_ + offset;
+        if (directory + 16 > reader_.size || !directories_.insert(directory).second) return;
+        std::uint32_t named = 0;
+        std::uint32_t identified = 0;
+        if (!reader_.u16(directory + 12, named) || !reader_.u16(directory + 14, identified)) return;
+        const std::uint32_t count = std::min(named + identified, kLargestDirectory);
+        for (std::uint32_t index = 0; index < count; ++index) {
+            if (++entriesSeen_ > kLargestResourceWalk) return;
+            std::uint32_t identifier = 0;
+            std::uint32_t target = 0;
+            const std::uint64_t entry = directory + 16 + 8 * static_cast<std::uint64_t>(index);
+            if (!reader_.u32(entry, identifier) || !reader_.u32(entry + 4, target)) return;
+            if (identifier & kNamedOrSubdirectory) identifier = 0;
+            const std::optional<std::uint32_t> type = depth == 0 ? std::optional(identifier) : rootType;
+            if (target & kNamedOrSubdirectory) {
+                if (depth == 0 && !wanted(identifier)) continue;
+                walk(target & kOffsetBits, depth + 1, type);
+            } else if (type && wanted(*type)) {
+                keep(*type, base_ + (target & kOffsetBits));
+            }
+        }
+    }
+
+    std::vector<PeResource> found() && { return std::move(found_); }
+
+private:
+    bool wanted(std::uint32_t type) const { return std::find(types_.begin(), types_.end(), type) != types_.end(); }
+
+    void keep(std::uint32_t type, std::uint64_t dataEntry) {
+        if (!dataEntries_.insert(dataEntry).second) return;
+        std::uint32_t address = 0;
+        std::uint32_t size = 0;
+        if (!reader_.u32(dataEntry, address) || !reader_.u32(dataEntry + 4, size)) return;
+        const std::int64_t position =
+            static_cast<std::int64_t>(address) - virtualBase_ + static_cast<std::int64_t>(base_);
+        if (position < 0 || size < kSmallestResourcePayload || size > kLargestResourcePayload) return;
+        if (static_cast<std::uint64_t>(position) + size > reader_.size) return;
+        found_.push_back({type, static_cast<std::uint64_t>(position), size});
+    }
+
+    Reader& reader_;
+    std::uint64_t base_;
+    std::int64_t virtualBase_;
+    std::span<const std::uint32_t> types_;
+    std::set<std::uint64_t> directories_;
+    std::set<std::uint64_t> dataEntries_;
+    int entriesSeen_ = 0;
+    std::vector<PeResource> found_;
+};
+
+}  // namespace
+
+std::vector<PeResource> peResources(const std::filesystem::path& file, std::span<const std::uint32_t> types) {
+    std::optional<Reader> opened = openReader(file);
+    if (!opened || opened->size < kSmallestResourceImage || opened->size > kLargestResourceImage) return {};
+    Reader& reader = *opened;
+    std::uint32_t peOffset = 0;
+    if (!reader.u32(0x3C, peOffset) || static_cast<std::uint64_t>(peOffset) + 24 >= reader.size) return {};
+    const std::optional<Headers> headers = readHeaders(reader);
+    if (!headers) return {};
+    for (std::uint32_t index = 0; index < headers->sections; ++index) {
+        const std::optional<PeSection> section = readSection(reader, *headers, index);
+        if (!section) return {};
+        if (section->name != ".rsrc") continue;
+        if (static_cast<std::uint64_t>(section->rawOffset) + section->rawSize > reader.size) return {};
+        ResourceWalk walk(reader, section->rawOffset, section->virtualAddress, types);
+        walk.walk(0, 0, std::nullopt);
+        return std::move(walk).found();
+    }
+    return {};
+}
+
+std::vector<std::uint8_t> peResourceBytes(const std::filesystem::path& file, const PeResource& resource) {
+    std::optional<Reader> opened = openReader(file);
+    if (!opened || resource.size > kLargestResourcePayload) return {};
+    std::vector<std::uint8_t> bytes(resource.size);
+    if (!opened->bytes(resource.fileOffset, bytes.data(), bytes.size())) return {};
+    return bytes;
 }
 
 bool is32BitWindowsExecutable(const std::filesystem::path& file) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace tolvane::exe {
 
@@ -15,5 +19,38 @@ bool isWholePeImage(const std::filesystem::path& file);
 // and a PE32 optional header (magic 0x10B). Only the first 64 bytes and the 26 at the offset are read; the
 // machine field is not looked at, and a PE32+ image is not 32-bit. Any read failure answers false.
 bool is32BitWindowsExecutable(const std::filesystem::path& file);
+
+// A section of the image's section table.
+struct PeSection {
+    std::string name;  // up to the first zero byte of its eight
+    std::uint32_t virtualAddress = 0;
+    std::uint32_t rawSize = 0;
+    std::uint32_t rawOffset = 0;
+};
+
+// A data entry of the resource tree: the top-level type it lies under and where its bytes lie in the file.
+struct PeResource {
+    std::uint32_t type = 0;
+    std::uint64_t fileOffset = 0;
+    std::uint32_t size = 0;
+};
+
+// Limits of the resource walk.
+inline constexpr std::uint64_t kSmallestResourceImage = 257;
+inline constexpr std::uint64_t kLargestResourceImage = 96u * 1024 * 1024;
+inline constexpr std::uint32_t kSmallestResourcePayload = 256;
+inline constexpr std::uint32_t kLargestResourcePayload = 16u * 1024 * 1024;
+inline constexpr int kLargestResourceWalk = 4096;
+
+// The resource data entries of a PE image's ".rsrc" section whose top-level type is one of `types`, in the order a
+// depth-first walk meets them (types, then names or identifiers, then languages). Only files of 257 bytes to
+// 96 MiB are read. Types given by name are not visited; at most 128 entries a directory, four levels and 4,096
+// entries a walk are looked at; a directory met twice (a tree that points back into itself) is not walked again
+// and a data entry is listed once. A payload is kept when it lies wholly in the file and holds 256 bytes to
+// 16 MiB. Anything unreadable gives fewer entries, never an error.
+std::vector<PeResource> peResources(const std::filesystem::path& file, std::span<const std::uint32_t> types);
+
+// The bytes of a resource listed by peResources; empty when they cannot be read.
+std::vector<std::uint8_t> peResourceBytes(const std::filesystem::path& file, const PeResource& resource);
 
 }  // namespace tolvane::exe

@@ -32,31 +32,6 @@ protected:
     QByteArray program_;
 };
 
-TEST_F(SteamInstallerTest, PeCheckTellsWholeImagesFromCutOrForeignFiles) {
-    struct Case {
-        const char* name;
-        QByteArray bytes;
-        bool whole;
-    };
-    QByteArray noSignature = program_;
-    noSignature[static_cast<qsizetype>(program_.indexOf(QByteArray("PE\0\0", 4)))] = 'X';
-    const std::vector<Case> cases = {
-        {"whole program", program_, true},
-        {"cut in half", program_.left(program_.size() / 2), false},
-        {"cut by one byte", program_.left(program_.size() - 1), false},
-        {"headers only", program_.left(512), false},
-        {"no PE signature", noSignature, false},
-        {"text file", "MZ but not really", false},
-        {"empty", QByteArray(), false},
-    };
-    for (const Case& c : cases) {
-        const fs::path file = downloads_.write("probe.exe", c.bytes.toStdString());
-        EXPECT_EQ(exe::isWholePeImage(file), c.whole) << c.name;
-    }
-    EXPECT_FALSE(exe::isWholePeImage(downloads_.path()));
-    EXPECT_FALSE(exe::isWholePeImage(downloads_.path() / "missing.exe"));
-}
-
 TEST_F(SteamInstallerTest, OnlyHttpsOrAllowedLoopbackHttp) {
     struct Case {
         const char* address;

@@ -26,12 +26,12 @@ protected:
             if (!onPath(compiler)) TOLVANE_SKIP_MISSING(compiler << " (gcc-mingw-w64-i686, gcc-mingw-w64-x86-64)");
         }
         const fs::path source = folder_.write("tiny.c", "int main(void) { return 0; }\n");
-        ASSERT_EQ(
-            tolvane::testing::runTool({"i686-w64-mingw32-gcc", "-o", "tiny32.exe", source.string()}, folder_.path()),
-            0);
-        ASSERT_EQ(
-            tolvane::testing::runTool({"x86_64-w64-mingw32-gcc", "-o", "tiny64.exe", source.string()}, folder_.path()),
-            0);
+        ASSERT_EQ(tolvane::testing::runTool({"i686-w64-mingw32-gcc", "-s", "-o", "tiny32.exe", source.string()},
+                                            folder_.path()),
+                  0);
+        ASSERT_EQ(tolvane::testing::runTool({"x86_64-w64-mingw32-gcc", "-s", "-o", "tiny64.exe", source.string()},
+                                            folder_.path()),
+                  0);
     }
     // The program's bytes with the PE header offset at bytes 60 to 63 replaced.
     fs::path withHeaderOffset(const fs::path& program, std::uint32_t offset) const {
@@ -61,6 +61,29 @@ TEST_F(BuiltPrograms, ShortFilesAndFarHeadersAreNot) {
     std::string noSignature = program;
     noSignature[program.find(std::string("PE\0\0", 4)) + 1] = 'X';
     EXPECT_FALSE(is32BitWindowsExecutable(folder_.write("nosig.exe", noSignature)));
+}
+
+TEST_F(BuiltPrograms, WholeImagesAreToldFromCutOrForeignFiles) {
+    const std::string program = tolvane::testing::readFile(folder_.path() / "tiny64.exe");
+    std::string noSignature = program;
+    noSignature[program.find(std::string("PE\0\0", 4))] = 'X';
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {"whole program", program, true},
+        {"cut in half", program.substr(0, program.size() / 2), false},
+        {"cut by one byte", program.substr(0, program.size() - 1), false},
+        {"headers only", program.substr(0, 512), false},
+        {"no PE signature", noSignature, false},
+        {"text file", "MZ but not really", false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isWholePeImage(folder_.write("probe.exe", c.bytes)), c.whole) << c.name;
+    EXPECT_FALSE(isWholePeImage(folder_.path()));
+    EXPECT_FALSE(isWholePeImage(folder_.path() / "missing.exe"));
 }
 
 TEST(PeTest, FilesThatAreNoProgramsAreNot) {

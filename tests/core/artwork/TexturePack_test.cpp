@@ -1,0 +1,179 @@
+#include "core/artwork/TexturePack.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+namespace tolvane::artwork {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void putU32(Bytes& bytes, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+Bytes chunk(std::uint32_t id, const Bytes& payload) {
+    Bytes bytes;
+    putU32(bytes, id);
+    putU32(bytes, static_cast<std::uint32_t>(payload.size()));
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    return bytes;
+}
+
+Bytes joined(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+struct Texture {
+    std::string name;
+    int width;
+    int height;
+    std::uint8_t comp = 0x22;
+    std::uint32_t offset = 0;
+    std::uint32_t size = 8;
+};
+
+Bytes record(const Texture& texture) {
+    Bytes bytes(124, 0);
+    std::memcpy(bytes.data() + 12, texture.name.data(), std::min<std::size_t>(texture.name.size(), 24));
+    for (int i = 0; i < 4; ++i) bytes[48 + i] = static_cast<std::uint8_t>(texture.offset >> (8 * i));
+    for (int i = 0; i < 4; ++i) bytes[56 + i] = static_cast<std::uint8_t>(texture.size >> (8 * i));
+    bytes[68] = static_cast<std::uint8_t>(texture.width);
+    bytes[69] = static_cast<std::uint8_t>(texture.width >> 8);
+    bytes[70] = static_cast<std::uint8_t>(texture.height);
+    bytes[71] = static_cast<std::uint8_t>(texture.height >> 8);
+    bytes[74] = texture.comp;
+    return bytes;
+}
+
+// A texture pack with the given records and texture data (after two groups of padding).
+Bytes texturePack(const std::vector<Texture>& textures, const Bytes& blob) {
+    Bytes table;
+    for (const Texture& texture : textures) {
+        const Bytes one = record(texture);
+        table.insert(table.end(), one.begin(), one.end());
+    }
+    Bytes data = {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11};
+    data.insert(data.end(), blob.begin(), blob.end());
+    return chunk(0xB3300000,
+                 joined({chunk(0xB3310000, chunk(0x33310004, table)), chunk(0xB3320000, chunk(0x33320002, data))}));
+}
+
+// Two DXT1 blocks: a red one at offset 0 and a blue one at offset 8.
+const Bytes kRedThenBlue = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0, 0x1F, 0x00, 0x1F, 0x00, 0, 0, 0, 0};
+
+std::uint8_t firstRed(const std::optional<DecodedTexture>& texture) { return texture->rgba.at(0); }
+
+TEST(TexturePack, RanksSplashLogoAndBadgeByNameAndSize) {
+    const Bytes stream = texturePack({{"HUD_SPLASH", 1024, 512, 0x22, 8},
+                                      {"VINYL_SPLASH", 1024, 512, 0x22, 8},
+                                      {"MAP_COVER", 1024, 512, 0x22, 8},
+                                      {"TitleScreen", 1024, 512, 0x22, 0},
+                                      {"TITLE_LOGO", 256, 128, 0x22, 8},
+                                      {"EA_GAMES_LOGO", 128, 64, 0x22, 0},
+                                      {"SPLASH_BIG", 4096, 4096, 0x21, 8}},
+                                     kRedThenBlue);
+    const TexturePackPictures pictures = texturePackPictures(stream);
+    ASSERT_TRUE(pictures.splash && pictures.logo && pictures.badge);
+    // TITLESCREEN (200) beats TITLE_LOGO (200, read later); the others score nothing and 0x21 is no format.
+    EXPECT_EQ(pictures.splash->name, "TitleScreen");
+    EXPECT_EQ(firstRed(pictures.splash), 255);
+    EXPECT_EQ(pictures.splash->width, 1024);
+    EXPECT_EQ(pictures.splash->rgba.size(), 1024u * 512 * 4);
+    EXPECT_EQ(pictures.logo->name, "TITLE_LOGO");
+    EXPECT_EQ(firstRed(pictures.logo), 0);
+    EXPECT_EQ(pictures.badge->name, "EA_GAMES_LOGO");
+}
+
+TEST(TexturePack, NegativeAndZeroScoresAreNoSplash) {
+    const TexturePackPictures pictures =
+        texturePackPictures(texturePack({{"HUD_SPLASH", 1024, 512}, {"MAP_COVER", 1024, 512}}, kRedThenBlue));
+    EXPECT_FALSE(pictures.splash);
+}
+
+TEST(TexturePack, TheBestCandidateOutsideTheBlobLeavesTheKindEmpty) {
+    const TexturePackPictures pictures =
+        texturePackPictures(texturePack({{"SPLASH", 512, 256, 0x22, 64}, {"TITLE", 512, 256, 0x22, 0}}, kRedThenBlue));
+    EXPECT_FALSE(pictures.splash);
+}
+
+TEST(TexturePack, HugeTexturesAreNoCandidates) {
+    const TexturePackPictures pictures = texturePackPictures(
+        texturePack({{"SPLASH_HUGE", 65535, 65535, 0x22, 0, 16}, {"SPLASH_FIT", 8192, 256, 0x22, 8}}, kRedThenBlue));
+    ASSERT_TRUE(pictures.splash);
+    EXPECT_EQ(pictures.splash->name, "SPLASH_FIT");
+}
+
+TEST(TexturePack, PaddingIsWholeGroupsOfElevens) {
+    // The second group is not all 0x11, so the blob begins at its first byte.
+    const Bytes table = record({"SPLASH", 4, 4, 0x22, 0});
+    const Bytes data = {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x22, 0, 0, 0, 0};
+    const Bytes stream = chunk(
+        0xB3300000, joined({chunk(0xB3310000, chunk(0x33310004, table)), chunk(0xB3320000, chunk(0x33320002, data))}));
+    Bytes recordWide = record({"SPLASH", 256, 128, 0x22, 0});
+    const Bytes wideStream =
+        chunk(0xB3300000,
+              joined({chunk(0xB3310000, chunk(0x33310004, recordWide)), chunk(0xB3320000, chunk(0x33320002, data))}));
+    const TexturePackPictures pictures = texturePackPictures(wideStream);
+    ASSERT_TRUE(pictures.splash);
+    // Colour 0 is 0x1111: red 2, green 8, blue 17 in 5:6:5.
+    EXPECT_EQ(pictures.splash->rgba[0], 2 * 255 / 31);
+    EXPECT_EQ(pictures.splash->rgba[2], 17 * 255 / 31);
+    EXPECT_FALSE(texturePackPictures(stream).splash);  // 4 x 4 is too small for a splash
+}
+
+TEST(TexturePack, ALaterPackFillsOnlyWhatIsMissingAndAnOverlongChunkEndsTheWalk) {
+    const Bytes first = texturePack({{"MENU_LOGO", 256, 64, 0x22, 0}}, kRedThenBlue);
+    const Bytes second = texturePack({{"SPLASH", 256, 128, 0x22, 8}, {"MENU_LOGO", 256, 64, 0x22, 8}}, kRedThenBlue);
+    Bytes broken = chunk(0xB3300000, Bytes(16, 0));
+    broken.resize(broken.size() - 4);
+    const TexturePackPictures pictures = texturePackPictures(joined({first, second, broken}));
+    ASSERT_TRUE(pictures.logo && pictures.splash);
+    EXPECT_EQ(firstRed(pictures.logo), 255);  // from the first pack
+    EXPECT_EQ(firstRed(pictures.splash), 0);
+    const TexturePackPictures cut = texturePackPictures(joined({first, broken, second}));
+    EXPECT_TRUE(cut.logo);
+    EXPECT_FALSE(cut.splash);
+}
+
+// Stores bytes as JDLZ literals only.
+Bytes jdlzLiterals(const Bytes& raw) {
+    Bytes file = {'J', 'D', 'L', 'Z', 2, 0x10, 0, 0};
+    putU32(file, static_cast<std::uint32_t>(raw.size()));
+    putU32(file, 0);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (i % 8 == 0) file.push_back(0x00);
+        if (i == 0) file.push_back(0x00);
+        file.push_back(raw[i]);
+    }
+    file.push_back(0x00);
+    return file;
+}
+
+TEST(TexturePack, GameFolderMergesFilesInOrderAndUnpacksJdlz) {
+    tolvane::testing::TempDir game;
+    const Bytes logoOnly = texturePack({{"MENU_LOGO", 256, 64, 0x22, 0}}, kRedThenBlue);
+    const Bytes splashAndLogo =
+        texturePack({{"SPLASH", 256, 128, 0x22, 8}, {"MENU_LOGO", 256, 64, 0x22, 8}}, kRedThenBlue);
+    const Bytes packed = jdlzLiterals(logoOnly);
+    game.write("FRONTEND/FrontB.lzc", std::string(packed.begin(), packed.end()));
+    game.write("GLOBAL/FrontB.lzc", std::string(splashAndLogo.begin(), splashAndLogo.end()));
+    game.write("FRONTEND/FrontA.bun", "too short");
+    const TexturePackPictures pictures = gameFolderTexturePackPictures(game.path());
+    ASSERT_TRUE(pictures.logo && pictures.splash);
+    EXPECT_FALSE(pictures.badge);
+    EXPECT_EQ(firstRed(pictures.logo), 255);
+    EXPECT_EQ(pictures.logoFile, "FrontB.lzc");
+    EXPECT_EQ(firstRed(pictures.splash), 0);
+    EXPECT_FALSE(gameFolderTexturePackPictures(game.path() / "missing").splash);
+}
+
+}  // namespace
+}  // namespace tolvane::artwork
