@@ -1,5 +1,6 @@
 #include "app/library/ExternalStoreGamesModel.h"
 
+#include "app/artwork/ArtKeys.h"
 #include "app/library/LibraryRules.h"
 
 namespace tolvane::app {
@@ -24,7 +25,7 @@ QVariant ExternalStoreGamesModel::roleData(const stores::ExternalStoreGame& game
     case ExecutablePathRole: return optionalText(game.executablePath);
     case BottleNameRole: return optionalText(game.bottleName);
     case ArtPathRole: return artPath(game);
-    case ArtKeyRole: return library::localGameKey(artPath(game));
+    case ArtKeyRole: return artwork::localArtKey(artPath(game));
     default: return {};
     }
 }

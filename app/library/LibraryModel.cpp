@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/artwork/ArtKeys.h"
 #include "app/library/LibraryRules.h"
 #include "app/library/LibrarySearch.h"
 #include "app/optimize/steam/SteamFolders.h"
@@ -413,7 +414,7 @@ QVariant LibraryModel::importedGameRole(int sourceRow, int role) const {
     const importer::ImportedGame& game = store_.importedGames()[static_cast<std::size_t>(sourceRow)];
     const library::ImportedKindFacts facts = library::importedKindFacts(game.kind);
     switch (role) {
-    case ArtKeyRole: return library::localGameKey(text(game.targetPath));
+    case ArtKeyRole: return artwork::localArtKey(text(game.targetPath));
     case FallbackSymbolRole: return text(facts.fallbackSymbol);
     case KindBadgeRole: return text(facts.kindBadge);
     case TagLineRole: return text(game.notes);

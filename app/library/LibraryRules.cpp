@@ -1,7 +1,5 @@
 #include "app/library/LibraryRules.h"
 
-#include <filesystem>
-
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::app::library {
@@ -68,11 +66,6 @@ ImportedKindFacts importedKindFacts(importer::ImportedGameKind kind) {
         return {"arcade.stick.console.fill", "Zovavov", "Play", "play.fill", false, true};
     }
     return {};
-}
-
-QString localGameKey(const QString& path) {
-    const std::filesystem::path normal = std::filesystem::path(path.toStdString()).lexically_normal();
-    return QStringLiteral("local:") + QString::fromStdString(normal.generic_string()).toLower();
 }
 
 QString containingFolder(const QString& path) {

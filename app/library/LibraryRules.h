@@ -9,8 +9,7 @@
 #include "app/store/SteamGame.h"
 #include "core/catalogue/GameDefinition.h"
 
-// The library page's rules that need no view: which button a card offers, which badges it shows, and the key
-// under which a local game's cover and play time are kept.
+// The library page's rules that need no view: which button a card offers and which badges it shows.
 namespace tolvane::app::library {
 
 // A catalogue title whose settings file the optimizer can write.
@@ -45,9 +44,6 @@ struct ImportedKindFacts {
     bool showsProgress = false;
 };
 ImportedKindFacts importedKindFacts(importer::ImportedGameKind kind);
-
-// The key of a local game's cover and play time: "local:" and the path with "." and ".." resolved, lower-cased.
-QString localGameKey(const QString& path);
 
 // The folder holding a path: the path without its last component, as written.
 QString containingFolder(const QString& path);

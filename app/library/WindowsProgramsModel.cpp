@@ -1,5 +1,6 @@
 #include "app/library/WindowsProgramsModel.h"
 
+#include "app/artwork/ArtKeys.h"
 #include "app/library/LibraryRules.h"
 
 namespace tolvane::app {
@@ -13,7 +14,7 @@ QVariant WindowsProgramsModel::roleData(const WindowsProgram& program, int role)
     case PathRole: return program.path;
     case EngineLabelRole: return program.engineLabel;
     case ContainingFolderRole: return library::containingFolder(program.path);
-    case ArtKeyRole: return library::localGameKey(program.path);
+    case ArtKeyRole: return artwork::localArtKey(program.path);
     default: return {};
     }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "app/artwork/ArtKeys.h"
 #include "app/import/DiscsAtLaunch.h"
 #include "app/import/ImporterVocabulary.h"
 #include "app/launch/DirectLaunch.h"
@@ -212,7 +213,7 @@ void TolvaneStore::launchWindowsImportedGame(const ImportedGame& game, const fs:
     const QString executableName = fileName(target);
     const bool is32Bit = game.kind == ImportedGameKind::windowsGame && exe::is32BitWindowsExecutable(target);
     const bool crossOver = appModel_.isCrossOver();
-    const QString sessionKey = library::localGameKey(text(target.string()));
+    const QString sessionKey = artwork::localArtKey(text(target.string()));
     const std::uint64_t token = openDirectLaunch(executableName, title, target);
     launchCountdown_.beginDirectLaunch(title, crossOver ? QStringLiteral("CrossOver") : QStringLiteral("Whisky"),
                                        false);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/artwork/ArtKeys.h"
 #include "app/launch/DirectLaunch.h"
 #include "app/launch/RouteCapabilities.h"
 #include "app/library/LibraryRules.h"
@@ -67,7 +68,7 @@ std::int64_t TolvaneStore::totalTrackedPlaytimeMinutes() const {
         if (record.playtimeMinutes > 0 && isPlayedRealSteamGame(appID)) total += playtimeMinutes(appID);
     }
     for (const importer::ImportedGame& game : importedGames()) {
-        total += playtime_.localMinutes(library::localGameKey(QString::fromStdString(game.targetPath)).toStdString());
+        total += playtime_.localMinutes(artwork::localArtKey(QString::fromStdString(game.targetPath)).toStdString());
     }
     return total;
 }

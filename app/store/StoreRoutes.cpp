@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/artwork/ArtKeys.h"
 #include "app/launch/DirectLaunch.h"
 #include "app/library/LibraryRules.h"
 #include "app/model/Background.h"
@@ -114,7 +115,7 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
     }
     request.workingFolder = executable.parent_path();
     runDirectLaunch(std::move(request), token, executableName, title,
-                    library::localGameKey(QString::fromStdString(executable.string())));
+                    artwork::localArtKey(QString::fromStdString(executable.string())));
 }
 
 void TolvaneStore::launchExternalStoreGameWithID(const QString& id) {
@@ -143,7 +144,7 @@ void TolvaneStore::launchStandalone(const WindowsProgram& program) {
     appModel_.note(QStringLiteral("Launching standalone program ") + program.name +
                    (is32Bit ? QStringLiteral(" (32-bit DX9 Cinema Full Screen)") : QString()) + QStringLiteral("…"));
     if (is32Bit) awaitClassicGameWindow(fullScreen_, executableName, program.name);
-    const QString sessionKey = library::localGameKey(QString::fromStdString(executable.string()));
+    const QString sessionKey = artwork::localArtKey(QString::fromStdString(executable.string()));
     if (!appModel_.isCrossOver()) {
         inBackground(
             this,
@@ -169,7 +170,7 @@ std::uint64_t TolvaneStore::openDirectLaunch(const QString& executableName, cons
                                              const fs::path& executable) {
     setActiveDirectExecutable(executableName);
     appModel_.setRunningName(title);
-    playtime_.beginSession(library::localGameKey(QString::fromStdString(executable.string())).toStdString());
+    playtime_.beginSession(artwork::localArtKey(QString::fromStdString(executable.string())).toStdString());
     return ++directLaunchToken_;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/artwork/ArtKeys.h"
 #include "app/library/LibraryFilter.h"
 #include "app/library/LibrarySearch.h"
 #include "app/text/ByteCountText.h"
@@ -159,13 +160,7 @@ TEST(LibraryRules, RunningByAppIDElseExactName) {
     EXPECT_FALSE(library::isRunningGame(game, std::nullopt, std::nullopt));
 }
 
-TEST(LibraryRules, LocalGameKeyIsTheLexicallyNormalLowerCasedPath) {
-    EXPECT_EQ(library::localGameKey(QStringLiteral("/a/./B/../c.exe")), "local:/a/c.exe");
-    EXPECT_EQ(library::localGameKey(QStringLiteral("/Games/Ölfen/Game.EXE")),
-              QStringLiteral("local:/games/ölfen/game.exe"));
-    EXPECT_EQ(library::localGameKey(QStringLiteral("/games//x/../y.exe")),
-              library::localGameKey(QStringLiteral("/GAMES/y.exe")))
-        << "two spellings of one file share a key";
+TEST(LibraryRules, ContainingFolderIsThePathWithoutItsLastComponent) {
     EXPECT_EQ(library::containingFolder(QStringLiteral("/bottles/a/Game.exe")), "/bottles/a");
     EXPECT_EQ(library::containingFolder(QStringLiteral("/Game.exe")), "/");
 }

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "app/artwork/ArtKeys.h"
 #include "app/library/LibraryRules.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/store/RecordedLaunches.h"
@@ -42,7 +43,7 @@ protected:
     }
 
     std::string sessionKeyOf(const fs::path& target) {
-        return library::localGameKey(QString::fromStdString(target.string())).toStdString();
+        return artwork::localArtKey(QString::fromStdString(target.string())).toStdString();
     }
 };
 

@@ -2,6 +2,7 @@
 // arguments and environment, the trackers a launch opens and its end closes.
 #include <gtest/gtest.h>
 
+#include "app/artwork/ArtKeys.h"
 #include "app/launch/DirectLaunch.h"
 #include "app/library/LibraryRules.h"
 #include "app/store/TolvaneStore.h"
@@ -34,7 +35,7 @@ TEST_F(RoutesTest, BatWithoutBottleRunsThroughWineAndIsNeverThirtyTwoBit) {
     EXPECT_EQ(s.activeDirectExecutable(), QStringLiteral("start.bat"));
     EXPECT_EQ(s.appModel()->running(), QStringLiteral("Tiny Game"));
     EXPECT_EQ(s.playtime()->activeSessionKey(),
-              library::localGameKey(QString::fromStdString((folder.path() / "start.bat").string())).toStdString());
+              artwork::localArtKey(QString::fromStdString((folder.path() / "start.bat").string())).toStdString());
     EXPECT_EQ(s.launchCountdown()->launcherLabel(), QStringLiteral("Epic Games · Games"));
     EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("Launching Tiny Game via Epic Games (Games)…")));
 }
@@ -132,20 +133,20 @@ TEST_F(RoutesTest, TheFirstProgramsEndLeavesTheSecondLaunchAlone) {
     EXPECT_EQ(s.activeDirectExecutable(), QStringLiteral("Second.exe"));
     EXPECT_EQ(s.appModel()->running(), QStringLiteral("Second Game"));
     EXPECT_EQ(s.playtime()->activeSessionKey(),
-              library::localGameKey(QString::fromStdString((folder.path() / "b/Second.exe").string())).toStdString());
+              artwork::localArtKey(QString::fromStdString((folder.path() / "b/Second.exe").string())).toStdString());
     runs[1].ended({0, {}, {}});
     settle();
     EXPECT_FALSE(s.activeDirectExecutable());
     EXPECT_EQ(
         s.playtime()
             ->localRecords()
-            .at(library::localGameKey(QString::fromStdString((folder.path() / "a/First.exe").string())).toStdString())
+            .at(artwork::localArtKey(QString::fromStdString((folder.path() / "a/First.exe").string())).toStdString())
             .totalSeconds,
         30);
     EXPECT_EQ(
         s.playtime()
             ->localRecords()
-            .at(library::localGameKey(QString::fromStdString((folder.path() / "b/Second.exe").string())).toStdString())
+            .at(artwork::localArtKey(QString::fromStdString((folder.path() / "b/Second.exe").string())).toStdString())
             .totalSeconds,
         50);
 }
@@ -203,7 +204,7 @@ TEST_F(RoutesTest, ViewsStartListedGamesAndProgramsByTheirIDs) {
     s.launchStandaloneWithID(QString::fromStdString(editor));
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(s.activeDirectExecutable(), QStringLiteral("Editor.exe"));
-    EXPECT_EQ(s.playtime()->activeSessionKey(), library::localGameKey(QString::fromStdString(editor)).toStdString());
+    EXPECT_EQ(s.playtime()->activeSessionKey(), artwork::localArtKey(QString::fromStdString(editor)).toStdString());
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ constexpr Exception kAllowed[] = {
     // A game that is a macOS application (another store's, or imported) is refused for what it is.
     {"app/launch/DirectLaunch.cpp", ": it is a macOS program and cannot run here.",
      "a macOS application cannot run here"},
+    {"app/artwork/LocalArtwork.cpp", "macOS .app icon", "the picture of an imported macOS application bundle"},
 };
 
 // Fixed tables whose texts are worded where they are read rather than where they are written.

@@ -1,0 +1,165 @@
+#include "app/artwork/ImageFiles.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <libheif/heif.h>
+
+#include <memory>
+#include <system_error>
+
+#include "core/patchers/FileSystem.h"
+
+namespace tolvane::app::artwork {
+
+namespace {
+
+// The largest picture decoded, in mebibytes of pixels: a 8192 x 8192 picture at 4 bytes a pixel.
+constexpr int kAllocationLimitMiB = 256;
+
+bool looksLikeHeif(const QByteArray& head) {
+    if (head.size() < 12 || head.mid(4, 4) != "ftyp") return false;
+    const QByteArray brand = head.mid(8, 4);
+    return brand == "heic" || brand == "heix" || brand == "heim" || brand == "heis" || brand == "hevc" ||
+           brand == "mif1" || brand == "msf1";
+}
+
+QByteArray fileHead(const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    return in.read(16);
+}
+
+struct HeifPicture {
+    std::unique_ptr<heif_context, decltype(&heif_context_free)> context{nullptr, heif_context_free};
+    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle{nullptr, heif_image_handle_release};
+};
+
+std::optional<HeifPicture> openHeif(const QString& file, const QByteArray* data) {
+    HeifPicture picture;
+    picture.context.reset(heif_context_alloc());
+    if (!picture.context) return std::nullopt;
+    const heif_error opened =
+        data ? heif_context_read_from_memory_without_copy(picture.context.get(), data->constData(),
+                                                          static_cast<size_t>(data->size()), nullptr)
+             : heif_context_read_from_file(picture.context.get(), QFile::encodeName(file).constData(), nullptr);
+    if (opened.code != heif_error_Ok) return std::nullopt;
+    heif_image_handle* handle = nullptr;
+    if (heif_context_get_primary_image_handle(picture.context.get(), &handle).code != heif_error_Ok) {
+        return std::nullopt;
+    }
+    picture.handle.reset(handle);
+    return picture;
+}
+
+QImage scaledDown(QImage image, int maxDimension) {
+    if (image.isNull() || maxDimension <= 0 || std::max(image.width(), image.height()) <= maxDimension) return image;
+    return image.scaled(maxDimension, maxDimension, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage decodeHeif(const QString& file, const QByteArray* data, int maxDimension) {
+    std::optional<HeifPicture> picture = openHeif(file, data);
+    if (!picture) return {};
+    const int width = heif_image_handle_get_width(picture->handle.get());
+    const int height = heif_image_handle_get_height(picture->handle.get());
+    if (width <= 0 || height <= 0 ||
+        static_cast<qint64>(width) * height * 4 > qint64{kAllocationLimitMiB} * 1024 * 1024) {
+        return {};
+    }
+    heif_image* decoded = nullptr;
+    // The decoder applies the picture's rotation and mirroring.
+    if (heif_decode_image(picture->handle.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
+            .code != heif_error_Ok) {
+        return {};
+    }
+    const std::unique_ptr<heif_image, decltype(&heif_image_release)> owned(decoded, heif_image_release);
+    int stride = 0;
+    const uint8_t* pixels = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+    const int outWidth = heif_image_get_width(decoded, heif_channel_interleaved);
+    const int outHeight = heif_image_get_height(decoded, heif_channel_interleaved);
+    if (!pixels || outWidth <= 0 || outHeight <= 0) return {};
+    const QImage view(pixels, outWidth, outHeight, stride, QImage::Format_RGBA8888);
+    return scaledDown(view.copy(), maxDimension);
+}
+
+std::optional<QSize> heifSize(const QString& file, const QByteArray* data) {
+    std::optional<HeifPicture> picture = openHeif(file, data);
+    if (!picture) return std::nullopt;
+    const QSize size(heif_image_handle_get_width(picture->handle.get()),
+                     heif_image_handle_get_height(picture->handle.get()));
+    if (size.isEmpty()) return std::nullopt;
+    return size;
+}
+
+// The size the header declares; a format whose reader cannot tell it without decoding is decoded.
+std::optional<QSize> readerSize(QImageReader& reader) {
+    QSize size = reader.size();
+    if (!size.isValid() && reader.canRead()) {
+        reader.setAllocationLimit(kAllocationLimitMiB);
+        size = reader.read().size();
+    }
+    if (!size.isValid() || size.isEmpty()) return std::nullopt;
+    return size;
+}
+
+QImage readWith(QImageReader& reader, int maxDimension) {
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(kAllocationLimitMiB);
+    const QSize stored = reader.size();
+    if (maxDimension > 0 && stored.isValid() && std::max(stored.width(), stored.height()) > maxDimension) {
+        // The longer side is the same before and after the orientation tag turns the picture.
+        reader.setScaledSize(stored.scaled(maxDimension, maxDimension, Qt::KeepAspectRatio));
+    }
+    QImage image = reader.read();
+    return scaledDown(std::move(image), maxDimension);
+}
+
+}  // namespace
+
+std::optional<QSize> imageFileSize(const QString& file) {
+    if (looksLikeHeif(fileHead(file))) return heifSize(file, nullptr);
+    QImageReader reader(file);
+    return readerSize(reader);
+}
+
+std::optional<QSize> imageDataSize(const QByteArray& data) {
+    if (looksLikeHeif(data.left(16))) return heifSize({}, &data);
+    QBuffer buffer(const_cast<QByteArray*>(&data));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return readerSize(reader);
+}
+
+QImage readImageFile(const QString& file, int maxDimension) {
+    if (looksLikeHeif(fileHead(file))) return decodeHeif(file, nullptr, maxDimension);
+    QImageReader reader(file);
+    return readWith(reader, maxDimension);
+}
+
+QImage readImageData(const QByteArray& data, int maxDimension) {
+    if (looksLikeHeif(data.left(16))) return decodeHeif({}, &data, maxDimension);
+    QBuffer buffer(const_cast<QByteArray*>(&data));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return readWith(reader, maxDimension);
+}
+
+bool writePngAtomically(const QImage& image, const std::filesystem::path& file) {
+    if (image.isNull()) return false;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return false;
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) return false;
+    try {
+        patchers::localFileSystem().writeAtomically(file, std::string_view(png.constData(), png.size()), 0644);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace tolvane::app::artwork

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+// Reading and writing the pictures of the artwork layer. Readers look at a file's header before they decode it,
+// apply its orientation tag, scale while decoding where the format allows, and refuse pictures whose pixels would
+// take more than the allocation limit. PNG, JPEG, BMP, GIF, ICO and the formats of Qt's image plugins (WebP, TIFF)
+// are read through Qt; HEIC and HEIF through libheif.
+namespace tolvane::app::artwork {
+
+// The pixel size a file's header declares (before any orientation tag); absent for a file that is no picture.
+std::optional<QSize> imageFileSize(const QString& file);
+std::optional<QSize> imageDataSize(const QByteArray& data);
+
+// The picture upright, its longer side at most `maxDimension` pixels (0: as stored); a null image on failure.
+QImage readImageFile(const QString& file, int maxDimension = 0);
+QImage readImageData(const QByteArray& data, int maxDimension = 0);
+
+// Writes the picture as a PNG file through a temporary file and a rename, creating the folder first; false when
+// encoding, the folder or the write fails (the old file, if any, then stays).
+bool writePngAtomically(const QImage& image, const std::filesystem::path& file);
+
+}  // namespace tolvane::app::artwork

@@ -1,0 +1,99 @@
+#include "app/artwork/GameFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include "app/artwork/LocalArtStore.h"
+#include "tests/app/artwork/ArtFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvane::app::artwork {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::picture;
+using fixtures::text;
+
+fs::path home() { return QDir::homePath().toStdString(); }
+
+TEST(GameFolders, SharedFoldersAreRefusedButTheirSubfoldersAreNot) {
+    fs::create_directories(home() / "Downloads" / "Pathfinder");
+    EXPECT_TRUE(isSharedUserFolder(home()));
+    EXPECT_TRUE(isSharedUserFolder(home() / "Downloads"));
+    EXPECT_TRUE(isSharedUserFolder(home() / "Downloads/"));
+    EXPECT_TRUE(isSharedUserFolder("/"));
+    EXPECT_TRUE(isSharedUserFolder("/usr"));
+    EXPECT_TRUE(isSharedUserFolder(QDir::tempPath().toStdString()));
+    EXPECT_FALSE(isSharedUserFolder(home() / "Downloads" / "Pathfinder"));
+    EXPECT_FALSE(isSharedUserFolder("/usr/share"));
+
+    EXPECT_EQ(resolvedGameDirectory(home() / "Downloads" / "setup.exe", {}), std::nullopt);
+    EXPECT_EQ(resolvedGameDirectory("/game.exe", {}), std::nullopt);
+    EXPECT_EQ(resolvedGameDirectory(home() / "Downloads" / "Pathfinder" / "game.exe", {}),
+              home() / "Downloads" / "Pathfinder");
+    // A shared or empty working directory counts as none.
+    EXPECT_EQ(resolvedGameDirectory(home() / "Downloads" / "Pathfinder" / "game.exe", text(home())),
+              home() / "Downloads" / "Pathfinder");
+    EXPECT_EQ(resolvedGameDirectory(home() / "Downloads" / "Pathfinder" / "game.exe", QString()),
+              home() / "Downloads" / "Pathfinder");
+    EXPECT_EQ(resolvedGameDirectory(home() / "missing" / "game.exe", {}), std::nullopt);
+}
+
+TEST(GameFolders, ALooseProgramGetsOnlyTheCoverCacheFile) {
+    fs::create_directories(home() / "Downloads");
+    const fs::path loose = home() / "Downloads" / "loose.exe";
+    persistCover(picture(200, 100, Qt::red), resolvedGameDirectory(loose, {}), coverCacheFile(text(loose)));
+    EXPECT_TRUE(fs::exists(coverCacheFile(text(loose))));
+    EXPECT_FALSE(fs::exists(home() / "Downloads" / ".tolvane-cover.png"));
+
+    tolvane::testing::TempDir game;
+    const fs::path target = game.path() / "Game.exe";
+    persistCover(picture(200, 100, Qt::red), resolvedGameDirectory(target, {}), coverCacheFile(text(target)));
+    EXPECT_EQ(QImage(text(game.path() / ".tolvane-cover.png")).size(), QSize(200, 100));
+}
+
+TEST(LocalArtStore, KeepsHitsAndABoundedSetOfMisses) {
+    BoundedLocalArtStore store;
+    for (int i = 0; i < 512; ++i) store.storeMiss(QString::number(i));
+    EXPECT_EQ(store.missCount(), 512u);
+    store.storeMiss("new");
+    EXPECT_EQ(store.missCount(), 1u);
+    EXPECT_TRUE(store.hasKnownOutcome("new"));
+    EXPECT_FALSE(store.hasKnownOutcome("0"));
+
+    store.storeHit(ExtractedArt{picture(10, 10, Qt::red), false, "a"}, "new");
+    EXPECT_EQ(store.missCount(), 0u);
+    EXPECT_EQ(store.cachedBytes(), 4096u);
+    store.storeHit(ExtractedArt{picture(1920, 1080, Qt::red), true, "b"}, "/Games/Foo.exe");
+    EXPECT_EQ(store.cachedBytes(), 4096u + 8'294'400u);
+    EXPECT_FALSE(store.cachedArt("/games/foo.exe")) << "memory keys are the paths as given";
+    store.storeMiss("/Games/Foo.exe");
+    EXPECT_TRUE(store.cachedArt("/Games/Foo.exe")) << "a miss leaves the picture";
+
+    store.clear(QStringLiteral("new"));
+    EXPECT_FALSE(store.hasKnownOutcome("new"));
+    EXPECT_TRUE(store.hasKnownOutcome("/Games/Foo.exe"));
+    store.clear(std::nullopt);
+    EXPECT_FALSE(store.hasKnownOutcome("/Games/Foo.exe"));
+    EXPECT_EQ(store.cachedBytes(), 0u);
+}
+
+TEST(LocalArtStore, StaysWithinItsCountAndBudget) {
+    BoundedLocalArtStore store;
+    for (int i = 0; i < 100; ++i) store.storeHit(ExtractedArt{picture(8, 8, Qt::red), false, {}}, QString::number(i));
+    EXPECT_FALSE(store.cachedArt("0")) << "the least recently used went first";
+    EXPECT_TRUE(store.cachedArt("99"));
+    // 13 pictures of 2000 x 1000 (8 MB each) pass 96 MiB.
+    for (int i = 0; i < 13; ++i) {
+        store.storeHit(ExtractedArt{picture(2000, 1000, Qt::red), true, {}},
+                       QStringLiteral("big") + QString::number(i));
+    }
+    EXPECT_LE(store.cachedBytes(), BoundedLocalArtStore::kByteBudget);
+    EXPECT_FALSE(store.cachedArt("big0"));
+    EXPECT_TRUE(store.cachedArt("big12"));
+}
+
+}  // namespace
+}  // namespace tolvane::app::artwork
