@@ -38,7 +38,12 @@ LibraryModel::OfflineVerdicts LibraryModel::knownExceptions() {
 }
 
 LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, OfflineVerdicts verdicts, QObject* parent)
-    : QObject(parent), store_(store), filter_(initialFilter), verdicts_(std::move(verdicts)) {
+    : QObject(parent),
+      store_(store),
+      filter_(initialFilter),
+      verdicts_(std::move(verdicts)),
+      inspector_(store, SteamGameInspector::knownExceptionNotes(), this),
+      detail_(store, SteamGameInspector::knownExceptionNotes(), this) {
     externalGames_.setRecords(store_.standalone()->externalStoreGames());
     programs_.setRecords(store_.standalone()->programs());
     refreshTunable();

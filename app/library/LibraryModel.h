@@ -17,6 +17,8 @@
 #include "app/library/ExternalStoreGamesModel.h"
 #include "app/library/LibraryFilter.h"
 #include "app/library/LibraryList.h"
+#include "app/library/SteamGameDetail.h"
+#include "app/library/SteamGameInspector.h"
 #include "app/library/WindowsProgramsModel.h"
 #include "app/store/TolvaneStore.h"
 #include "core/offline/OfflineRules.h"
@@ -50,6 +52,9 @@ class LibraryModel : public QObject {
     Q_PROPERTY(tolvane::app::LibraryList* importedGames READ importedGames CONSTANT)
     Q_PROPERTY(tolvane::app::LibraryList* externalStoreGames READ externalStoreGames CONSTANT)
     Q_PROPERTY(tolvane::app::LibraryList* standalonePrograms READ standalonePrograms CONSTANT)
+    // The inspector column's model for the selected Steam game, and the detail modal's for a catalogue title.
+    Q_PROPERTY(tolvane::app::SteamGameInspector* inspector READ inspector CONSTANT)
+    Q_PROPERTY(tolvane::app::SteamGameDetail* detail READ detail CONSTANT)
 
 public:
     // The roles the page adds to each Steam game.
@@ -116,6 +121,8 @@ public:
     LibraryList* importedGames() { return importedGames_.get(); }
     LibraryList* externalStoreGames() { return externalStoreGames_.get(); }
     LibraryList* standalonePrograms() { return standalonePrograms_.get(); }
+    SteamGameInspector* inspector() { return &inspector_; }
+    SteamGameDetail* detail() { return &detail_; }
 
     // The filter All and no search.
     Q_INVOKABLE void showAllGames();
@@ -164,6 +171,8 @@ private:
     std::unique_ptr<LibraryList> importedGames_;
     std::unique_ptr<LibraryList> externalStoreGames_;
     std::unique_ptr<LibraryList> standalonePrograms_;
+    SteamGameInspector inspector_;
+    SteamGameDetail detail_;
 };
 
 }  // namespace tolvane::app

@@ -66,7 +66,29 @@ const materialNames = {
     "arrow.triangle.2.circlepath.circle.fill": "autorenew",
     "star.square.fill": "grade",
     "shield.lefthalf.filled": "shield",
-    "folder": "folder"
+    "folder": "folder",
+    "person.fill": "person",
+    "person.2.fill": "people",
+    "person.3.fill": "group",
+    "person.2.wave.2.fill": "group_add",
+    "rectangle.split.2x1.fill": "view_agenda",
+    "keyboard": "keyboard",
+    "icloud.fill": "cloud",
+    "wrench.and.screwdriver.fill": "build",
+    "person.2.circle.fill": "supervised_user_circle",
+    "visionpro": "vrpano",
+    "checkmark.circle.fill": "check_circle",
+    "checkmark.seal.fill": "verified",
+    "hand.thumbsup.fill": "thumb_up",
+    "hand.thumbsdown.fill": "thumb_down",
+    "arrow.up.forward.app": "open_in_new",
+    "ellipsis.circle": "more_horiz",
+    "play": "play_arrow",
+    "clock.arrow.circlepath": "restore",
+    "doc.text": "description",
+    "arrow.uturn.backward": "undo",
+    "bookmark": "bookmark_border",
+    "bookmark.fill": "bookmark"
 }
 
 function material(symbol) {

@@ -34,6 +34,11 @@ QtObject {
     readonly property color orange: darkScheme ? "#ff9f0a" : "#ff9500"
     readonly property color blue: darkScheme ? "#0a84ff" : "#007aff"
     readonly property color yellow: darkScheme ? "#ffd60a" : "#ffcc00"
+    readonly property color purple: darkScheme ? "#bf5af2" : "#af52de"
+    readonly property color teal: darkScheme ? "#40c8e0" : "#30b0c7"
+    readonly property color mint: darkScheme ? "#66d4cf" : "#00c7be"
+    readonly property color pink: darkScheme ? "#ff375f" : "#ff2d55"
+    readonly property color tertiary: Qt.rgba(primary.r, primary.g, primary.b, darkScheme ? 0.25 : 0.26)
     readonly property color white: "#ffffff"
     readonly property color black: "#000000"
     readonly property color clear: "transparent"

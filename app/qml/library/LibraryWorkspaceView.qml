@@ -3,14 +3,24 @@ import QtQuick.Layouts
 import Tolvane.Design
 
 // The PC game library page: the toolbar, then the pane its model chooses (the Steam games as a grid or a list,
-// the store catalogue, the standalone pane, or an empty state with its way out). Its own state is the view mode;
-// the filter lives in the model, the search and the selection in the store.
+// the store catalogue, the standalone pane, or an empty state with its way out) beside the inspector column of the
+// selected Steam game, and the detail sheet of a catalogue title. Its own state is the view mode and which
+// catalogue title is inspected; the filter lives in the model, the search and the selection in the store.
 Item {
     id: page
 
     required property var model
     readonly property var store: model.store
     property string viewMode: "grid"
+    // The catalogue title whose detail sheet is open, as {appID, title}; null while none is.
+    property var inspectedStoreDef: null
+    readonly property bool showsInspector: model.showsSteamGames && store.steamLibrary !== null
+                                           && store.steamLibrary.hasSelectedGame === true
+
+    onInspectedStoreDefChanged: {
+        if (inspectedStoreDef) model.detail.show(inspectedStoreDef.appID, inspectedStoreDef.title)
+        else model.detail.clear()
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -28,25 +38,75 @@ Item {
             Layout.preferredHeight: 1
             color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.22 * 0.5)
         }
-        Loader {
-            id: mainPane
-            objectName: "mainPane"
+        RowLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: {
-                switch (page.model.mainPane) {
-                case "store": return storePane
-                case "custom": return standalonePane
-                case "games": return gamesPane
-                default: return emptyState
+            spacing: 0
+
+            Loader {
+                id: mainPane
+                objectName: "mainPane"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sourceComponent: {
+                    switch (page.model.mainPane) {
+                    case "store": return storePane
+                    case "custom": return standalonePane
+                    case "games": return gamesPane
+                    default: return emptyState
+                    }
                 }
+            }
+            Rectangle {
+                visible: page.showsInspector
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+                color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.22 * 0.5)
+            }
+            Rectangle {
+                visible: page.showsInspector
+                Layout.fillHeight: true
+                Layout.preferredWidth: 344
+                color: TolvaneTheme.ultraThinMaterial
+                Loader {
+                    anchors.fill: parent
+                    active: page.showsInspector
+                    sourceComponent: SteamGameInspectorView {
+                        inspector: page.model.inspector
+                        store: page.store
+                    }
+                }
+            }
+        }
+    }
+
+    // The detail sheet over the page; a click beside it closes it.
+    Rectangle {
+        objectName: "detailSheet"
+        visible: page.inspectedStoreDef !== null
+        anchors.fill: parent
+        color: TolvaneTheme.withAlpha(TolvaneTheme.black, 0.35)
+        MouseArea {
+            anchors.fill: parent
+            onClicked: page.inspectedStoreDef = null
+        }
+        Loader {
+            anchors.centerIn: parent
+            active: page.inspectedStoreDef !== null
+            sourceComponent: SteamGameDetailModal {
+                detail: page.model.detail
+                store: page.store
+                onCloseRequested: page.inspectedStoreDef = null
             }
         }
     }
 
     Component {
         id: storePane
-        StoreCatalogPane { model: page.model }
+        StoreCatalogPane {
+            model: page.model
+            onInspect: (appID, title) => page.inspectedStoreDef = { appID: appID, title: title }
+        }
     }
     Component {
         id: standalonePane

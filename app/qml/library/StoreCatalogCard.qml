@@ -4,7 +4,8 @@ import Tolvane.Design
 import Tolvane.Artwork
 
 // One title of the store catalogue: icon, title, engine · graphics · memory, the note, the compatibility pill,
-// then its first button (play the installed copy, or have Steam install it) and its store page.
+// then its first button (play the installed copy, or have Steam install it) and its store page. A click elsewhere on
+// the card asks for the title's detail sheet.
 Item {
     id: card
 
@@ -22,6 +23,7 @@ Item {
     signal openStorePage()
     signal playRequested()
     signal installRequested()
+    signal inspectRequested()
 
     objectName: "catalogueCard." + appID
     implicitHeight: column.implicitHeight + 20 + 2 * inset
@@ -30,6 +32,12 @@ Item {
         anchors.fill: parent
         anchors.margins: card.inset
         radius: 18
+    }
+    MouseArea {
+        objectName: "inspectArea"
+        anchors.fill: parent
+        anchors.margins: card.inset
+        onClicked: card.inspectRequested()
     }
     ColumnLayout {
         id: column

@@ -10,6 +10,7 @@ Item {
 
     required property var model
     readonly property var store: model.store
+    signal inspect(int appID, string title)
 
     GridView {
         id: grid
@@ -82,6 +83,7 @@ Item {
             onOpenStorePage: pane.store.openInSteamStoreValue(appID)
             onPlayRequested: pane.store.playGameValue(appID, true)
             onInstallRequested: pane.store.installFromSteamStoreValue(appID, title)
+            onInspectRequested: pane.inspect(appID, title)
         }
     }
 }

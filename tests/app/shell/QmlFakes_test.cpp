@@ -58,6 +58,8 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeLibraryModel.qml", &LibraryModel::staticMetaObject},
         {"FakeLaunchCountdown.qml", &launch::LaunchCountdownController::staticMetaObject},
         {"FakeFullScreen.qml", &cinema::GameFullScreenController::staticMetaObject},
+        {"FakeInspector.qml", &SteamGameInspector::staticMetaObject},
+        {"FakeGameDetail.qml", &SteamGameDetail::staticMetaObject},
     };
     QQmlEngine engine;
     for (const FakeRow& row : rows) {

@@ -14,6 +14,7 @@
 #include "core/patchers/BottleConfigPatcher.h"
 #include "tests/app/launch/VirtualClock.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
+#include "tests/app/optimize/TunedProfile.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app {
@@ -44,16 +45,7 @@ SteamGame gameOf(std::uint32_t appID, const char* name, steam::InstallState stat
     return game;
 }
 
-model::GameProfile tunedProfile() {
-    model::GameProfile profile;
-    profile.virtualCPUs = 8;
-    profile.guestMemoryMiB = 16384;
-    profile.refreshRateHz = 60;
-    profile.resolution = "2560x1440";
-    profile.upscaleMode = "FSR 2 Quality";
-    profile.qualityTier = "High";
-    return profile;
-}
+using optimize::testing::tunedProfile;
 
 telemetry::TelemetrySummary summaryAt(double recordedAt, std::uint64_t frames) {
     telemetry::TelemetrySummary summary;

@@ -24,6 +24,8 @@ QtObject {
     property QtObject importedGames: ListModel {}
     property QtObject externalStoreGames: ListModel {}
     property QtObject standalonePrograms: ListModel {}
+    property QtObject inspector: null
+    property QtObject detail: null
 
     function badgeCount(title) {
         const pill = pills.find(entry => entry.filter === title)

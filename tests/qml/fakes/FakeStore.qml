@@ -6,7 +6,7 @@ QtObject {
     readonly property var testRecords: ["rescans", "bootstraps", "steamOpened", "hudRequests", "steamStorePages",
                                         "windowsBroughtForward", "launchersOpened", "plays", "stops", "gamePlays",
                                         "installs", "externalLaunches", "programLaunches", "reveals", "importedLaunches",
-                                        "ejects", "removals", "gameFullScreenToggles"]
+                                        "ejects", "removals", "gameFullScreenToggles", "savedToggles"]
     property var launchersOpened: []
     property var rescans: []
     property int bootstraps: 0
@@ -25,6 +25,7 @@ QtObject {
     property var ejects: []
     property var removals: []
     property int gameFullScreenToggles: 0
+    property var savedToggles: []
 
     property string selectedSection: "home"
     property string searchQuery: ""
@@ -77,4 +78,5 @@ QtObject {
     function ejectDisc(id) { ejects = ejects.concat([id]) }
     function removeImportedGame(id) { removals = removals.concat([id]) }
     function toggleActiveGameFullScreen() { gameFullScreenToggles += 1 }
+    function toggleSavedKey(key) { savedToggles = savedToggles.concat([key]) }
 }

@@ -1,0 +1,277 @@
+#include "app/library/SteamGameInspector.h"
+
+#include <algorithm>
+
+#include "app/library/GameFactsVariants.h"
+#include "app/library/LibraryRules.h"
+#include "app/library/OverrideEdits.h"
+#include "app/library/ResolvedSteamGameDetails.h"
+#include "app/store/TolvaneStore.h"
+#include "app/text/ByteCountText.h"
+#include "core/catalogue/GameCatalog.h"
+#include "core/catalogue/LaunchPlan.h"
+#include "core/offline/OfflineRules.h"
+#include "core/steam/LocalConfig.h"
+#include "core/text/DecimalNumber.h"
+
+namespace tolvane::app {
+
+namespace {
+
+using library::qtext;
+
+struct MenuRow {
+    library::OverrideMenu menu;
+    const char* name;
+    const char* label;
+};
+
+constexpr MenuRow kOverrideMenus[] = {
+    {library::OverrideMenu::resolution, "resolution", "Resolution"},
+    {library::OverrideMenu::upscaler, "upscaler", "Upscaler"},
+    {library::OverrideMenu::qualityTier, "qualityTier", "Quality Tier"},
+    {library::OverrideMenu::refreshRate, "refreshRate", "Refresh Rate"},
+};
+
+QString actionName(library::InspectorAction action) {
+    switch (action) {
+    case library::InspectorAction::stop: return QStringLiteral("stop");
+    case library::InspectorAction::download: return QStringLiteral("download");
+    case library::InspectorAction::play: return QStringLiteral("play");
+    }
+    return QString();
+}
+
+QVariantMap overrideMenuMap(const MenuRow& row, const catalogue::PerGameOverride& current) {
+    QVariantList entries;
+    const std::vector<library::OverrideMenuEntry> options = library::overrideMenuEntries(current, row.menu);
+    const std::string stored = library::overrideMenuValue(current, row.menu);
+    int currentIndex = 0;
+    for (std::size_t index = 0; index < options.size(); ++index) {
+        if (options[index].value == stored) currentIndex = static_cast<int>(index);
+        entries.append(QVariantMap{{QStringLiteral("value"), qtext(options[index].value)},
+                                   {QStringLiteral("title"), qtext(options[index].title)}});
+    }
+    return {{QStringLiteral("menu"), QString::fromLatin1(row.name)},
+            {QStringLiteral("label"), QString::fromLatin1(row.label)},
+            {QStringLiteral("entries"), entries},
+            {QStringLiteral("currentIndex"), currentIndex}};
+}
+
+}  // namespace
+
+SteamGameInspector::OfflineNotes SteamGameInspector::knownExceptionNotes() {
+    return [](std::uint32_t appID) -> std::optional<std::string> {
+        const std::optional<offline::OfflineClassification> known = offline::knownException(appID);
+        if (!known) return std::nullopt;
+        return known->note;
+    };
+}
+
+SteamGameInspector::SteamGameInspector(TolvaneStore& store, OfflineNotes notes, QObject* parent)
+    : QObject(parent), store_(store), offlineNotes_(std::move(notes)) {
+    const auto follow = [this] { refresh(); };
+    SteamLibrary* library = store_.steamLibrary();
+    connect(library, &SteamLibrary::gamesChanged, this, follow);
+    connect(library, &SteamLibrary::selectedGameChanged, this, follow);
+    connect(store_.appModel(), &AppModel::runningChanged, this, follow);
+    optimize::OptimizerModel* optimizer = store_.optimizer();
+    connect(optimizer, &optimize::OptimizerModel::profileChanged, this, follow);
+    connect(optimizer, &optimize::OptimizerModel::fillScreenChanged, this, follow);
+    connect(&store_, &TolvaneStore::gameOverridesChanged, this, follow);
+    connect(&store_, &TolvaneStore::pictureModeChanged, this, follow);
+    connect(&store_, &TolvaneStore::refreshFinished, this, follow);
+    connect(store_.bottles(), &EngineBottles::activeCrossOverBottleChanged, this, follow);
+    SteamAccountData* account = store_.steamAccount();
+    connect(account, &SteamAccountData::steamCloudStatesChanged, this, follow);
+    connect(account, &SteamAccountData::steamPlaytimeChanged, this, follow);
+    connect(account, &SteamAccountData::steamAppInfoChanged, this, follow);
+    connect(account, &SteamAccountData::steamAchievementsChanged, this, follow);
+    connect(store_.playtime(), &launch::PlaytimeTracker::localRecordsChanged, this, follow);
+    refresh();
+}
+
+void SteamGameInspector::refresh() {
+    const SteamGame* selected = std::as_const(store_).steamLibrary().selectedGame();
+    game_ = selected != nullptr ? std::optional<SteamGame>(*selected) : std::nullopt;
+    gameFacts_.clear();
+    actions_.clear();
+    route_.clear();
+    notes_.clear();
+    infoCard_.clear();
+    overrides_.clear();
+    profileDiff_.clear();
+    if (!game_) {
+        state_ = {};
+        emit changed();
+        return;
+    }
+    const SteamGame& game = *game_;
+    const std::uint32_t appID = game.appID;
+    const AppModel& appModel = *store_.appModel();
+    const optimize::OptimizerModel& optimizer = *store_.optimizer();
+    const SteamAccountData& account = *store_.steamAccount();
+
+    library::InspectorInputs inputs;
+    inputs.game = game;
+    inputs.running = library::isRunningGame(game, appModel.runningGame(), appModel.running());
+    inputs.hasSettingsTarget = optimizer.target(appID).has_value();
+    inputs.hasProfile = optimizer.profile().has_value();
+    inputs.route = store_.routeDecision(game);
+    if (const auto cloud = account.steamCloudStates().find(appID); cloud != account.steamCloudStates().end()) {
+        inputs.cloudSync = cloud->second;
+    }
+    inputs.definition = catalogue::definition(appID);
+    inputs.offlineNote = offlineNotes_(appID);
+    state_ = library::inspectorState(inputs);
+
+    const std::int64_t played = store_.playtimeMinutes(appID);
+    QString twoWeeks;
+    if (const auto record = account.steamPlaytime().find(appID);
+        record != account.steamPlaytime().end() && record->second.playtime2WeeksMinutes > 0) {
+        twoWeeks =
+            qtext(steam::formatMinutes(record->second.playtime2WeeksMinutes)) + QStringLiteral(" in last 2 weeks");
+    }
+    gameFacts_ = {
+        {QStringLiteral("appID"), QVariant::fromValue(appID)},
+        {QStringLiteral("name"), game.name},
+        {QStringLiteral("artKey"), QStringLiteral("steam:") + QString::number(appID)},
+        {QStringLiteral("idText"), QStringLiteral("App ID ") + QString::number(appID)},
+        {QStringLiteral("sizeText"),
+         game.sizeBytes == 0 ? QString() : QStringLiteral("\u00B7 ") + fileByteCountText(game.sizeBytes)},
+        {QStringLiteral("playtimeText"),
+         played >= 1 ? qtext(steam::formatMinutes(played)) + QStringLiteral(" played") : QString()},
+        {QStringLiteral("twoWeekText"), played >= 1 ? twoWeeks : QString()},
+    };
+
+    QVariantList menu;
+    for (const library::InspectorMenuItem& item : state_.menu) {
+        menu.append(QVariantMap{{QStringLiteral("action"), qtext(item.action)},
+                                {QStringLiteral("title"), qtext(item.title)},
+                                {QStringLiteral("symbol"), qtext(item.symbol)}});
+    }
+    const std::optional<double> fraction = game.downloadProgress();
+    actions_ = {
+        {QStringLiteral("action"), actionName(state_.action)},
+        {QStringLiteral("downloadPercentText"),
+         state_.downloadPercent ? qtext(text::formatInteger(*state_.downloadPercent)) + QLatin1Char('%') : QString()},
+        {QStringLiteral("downloadFraction"), fraction ? QVariant(*fraction) : QVariant()},
+        {QStringLiteral("downloadProgressText"), game.downloadProgressText().value_or(QString())},
+        {QStringLiteral("optimizeOnPlay"), state_.optimizeOnPlay},
+        {QStringLiteral("menu"), menu},
+    };
+
+    route_ = {
+        {QStringLiteral("engineChip"), library::chipMap(state_.engineChip.label, state_.engineChip.tint)},
+        {QStringLiteral("backendChip"),
+         state_.backendChip ? QVariant(library::chipMap(state_.backendChip->label, state_.backendChip->tint))
+                            : QVariant()},
+        {QStringLiteral("reason"), qtext(state_.reason)},
+        {QStringLiteral("detectedExecutable"), qtext(state_.detectedExecutable)},
+        {QStringLiteral("cloudBadge"), library::chipMap(state_.cloudBadge.label, state_.cloudBadge.tint)},
+    };
+    notes_ = {
+        {QStringLiteral("shown"), state_.showsNotes()},
+        {QStringLiteral("compatibilityNote"), qtext(state_.compatibilityNote.value_or(std::string()))},
+        {QStringLiteral("offlineNote"), qtext(state_.offlineNote.value_or(std::string()))},
+        {QStringLiteral("divider"), state_.offlineNoteDivider},
+    };
+
+    const ResolvedSteamGameDetails details =
+        ResolvedSteamGameDetails::resolve(appID, game.name.toStdString(), std::as_const(store_));
+    const auto progress = account.steamAchievements().find(appID);
+    infoCard_ =
+        library::infoCardMap(details, progress == account.steamAchievements().end() ? nullptr : &progress->second);
+
+    const catalogue::PerGameOverride current = store_.gameOverride(appID);
+    QVariantList menus;
+    for (const MenuRow& row : kOverrideMenus) menus.append(overrideMenuMap(row, current));
+    overrides_ = {
+        {QStringLiteral("customized"), !current.isEmpty()},
+        {QStringLiteral("menus"), menus},
+        {QStringLiteral("fillScreen"), current.fillScreen.value_or(optimizer.fillScreen())},
+        {QStringLiteral("launchArguments"), qtext(current.customLaunchArguments.value_or(std::string()))},
+    };
+
+    const std::optional<model::GameProfile>& baseline = optimizer.profile();
+    const std::optional<model::GameProfile> effective = store_.effectiveProfile(appID);
+    QVariantList rows;
+    if (baseline && effective) {
+        for (const catalogue::ProfileDiffRow& row : catalogue::diff(*baseline, *effective, std::nullopt)) {
+            rows.append(QVariantMap{{QStringLiteral("key"), qtext(row.key)},
+                                    {QStringLiteral("baselineValue"), qtext(row.baselineValue)},
+                                    {QStringLiteral("effectiveValue"), qtext(row.effectiveValue)},
+                                    {QStringLiteral("isModified"), row.isModified}});
+        }
+    }
+    profileDiff_ = {{QStringLiteral("shown"), baseline.has_value() && effective.has_value()},
+                    {QStringLiteral("rows"), rows}};
+    emit changed();
+}
+
+void SteamGameInspector::runMenuAction(const QString& action) {
+    if (!game_) return;
+    const std::string name = action.toStdString();
+    const auto offered = std::find_if(state_.menu.begin(), state_.menu.end(),
+                                      [&](const library::InspectorMenuItem& item) { return item.action == name; });
+    if (offered == state_.menu.end()) return;
+    // The store's operations may publish and so refresh this inspector: act on a copy of the game.
+    const SteamGame game = *game_;
+    if (name == "playUnoptimized") {
+        store_.play(game, false);
+    } else if (name == "restoreBackup") {
+        restoreBackup();
+    } else if (name == "openStorePage") {
+        store_.openInSteamStore(game.appID);
+    } else if (name == "revealFolder") {
+        store_.revealGameFolder(game);
+    } else if (name == "revealConfig") {
+        store_.revealGameSettingsFile(game);
+    }
+}
+
+void SteamGameInspector::restoreBackup() {
+    const SteamGame game = *game_;
+    store_.steamLibrary()->setOptimizerGame(game);
+    optimize::OptimizerModel* optimizer = store_.optimizer();
+    optimizer->restoreLastSettings();
+    if (!optimizer->message().empty()) store_.setBannerNotice(qtext(optimizer->message()));
+}
+
+void SteamGameInspector::editOverride(
+    const std::function<catalogue::PerGameOverride(catalogue::PerGameOverride)>& change) {
+    if (!game_) return;
+    const std::uint32_t appID = game_->appID;
+    store_.setGameOverride(appID, change(store_.gameOverride(appID)));
+    store_.persistOverrides();
+}
+
+void SteamGameInspector::chooseOverride(const QString& menu, const QString& value) {
+    for (const MenuRow& row : kOverrideMenus) {
+        if (menu != QLatin1String(row.name)) continue;
+        const std::string chosen = value.toStdString();
+        editOverride([&](catalogue::PerGameOverride entry) {
+            return library::withMenuChoice(std::move(entry), row.menu, chosen);
+        });
+        return;
+    }
+}
+
+void SteamGameInspector::setOverrideFillScreen(bool fillScreen) {
+    editOverride(
+        [&](catalogue::PerGameOverride entry) { return library::withFillScreen(std::move(entry), fillScreen); });
+}
+
+void SteamGameInspector::setLaunchArguments(const QString& text) {
+    editOverride([&](catalogue::PerGameOverride entry) {
+        return library::withLaunchArguments(std::move(entry), text.toStdString());
+    });
+}
+
+void SteamGameInspector::resetOverrides() {
+    if (!game_) return;
+    store_.setGameOverride(game_->appID, catalogue::PerGameOverride{});
+    store_.persistOverrides();
+}
+
+}  // namespace tolvane::app

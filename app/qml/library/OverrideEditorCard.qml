@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tolvane.Design
+
+// The per-game overrides: four menus, the full-screen switch, the launch arguments and the reset. Every change goes
+// straight to the inspector's model, which stores and persists it; the card shows what the model says.
+ColumnCard {
+    id: card
+
+    required property var inspector
+    readonly property var overrides: inspector.overrides
+
+    objectName: "overrideEditor"
+    spacing: 10
+
+    RowLayout {
+        width: parent.width
+        CaptionText {
+            text: "Per-Game Overrides"
+            font.weight: Font.DemiBold
+        }
+        Item { Layout.fillWidth: true }
+        TagPill {
+            objectName: "customizedBadge"
+            visible: card.overrides.customized === true
+            text: "Customized"
+            color: TolvaneTheme.accent
+            fill: TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.12)
+            weight: Font.DemiBold
+        }
+    }
+    Repeater {
+        model: card.overrides.menus || []
+        RowLayout {
+            id: menuRow
+            required property var modelData
+            width: card.width - 20
+            Text {
+                text: menuRow.modelData.label
+                color: TolvaneTheme.primary
+                font.family: TolvaneTheme.fontFamily
+                font.pixelSize: TolvaneTheme.textSize.caption
+                Layout.fillWidth: true
+            }
+            ComboBox {
+                objectName: "overrideMenu." + menuRow.modelData.menu
+                Layout.preferredWidth: 145
+                font.family: TolvaneTheme.fontFamily
+                font.pixelSize: TolvaneTheme.textSize.caption
+                model: menuRow.modelData.entries
+                textRole: "title"
+                valueRole: "value"
+                currentIndex: menuRow.modelData.currentIndex
+                onActivated: index => card.inspector.chooseOverride(menuRow.modelData.menu,
+                                                                     menuRow.modelData.entries[index].value)
+            }
+        }
+    }
+    Switch {
+        objectName: "fullScreenSwitch"
+        text: "Full Screen"
+        font.family: TolvaneTheme.fontFamily
+        font.pixelSize: TolvaneTheme.textSize.caption
+        checked: card.overrides.fillScreen === true
+        onToggled: card.inspector.setOverrideFillScreen(checked)
+    }
+    Column {
+        width: parent.width
+        spacing: 4
+        CaptionText { text: "Custom Steam Launch Args" }
+        TextField {
+            id: arguments
+            objectName: "launchArguments"
+            width: parent.width
+            placeholderText: "e.g. -vulkan -novid"
+            font.family: "monospace"
+            font.pixelSize: TolvaneTheme.textSize.caption
+            // While the user types, the field keeps its own text and cursor: spaces alone store nothing, yet stay.
+            onTextEdited: card.inspector.setLaunchArguments(text)
+            Binding on text {
+                when: !arguments.activeFocus
+                value: card.overrides.launchArguments || ""
+                restoreMode: Binding.RestoreNone
+            }
+        }
+    }
+    SecondaryGlassButton {
+        objectName: "resetOverrides"
+        width: parent.width
+        enabled: card.overrides.customized === true
+        contentItem: SymbolLabel {
+            symbol: "arrow.uturn.backward"
+            text: "Reset to Measured Baseline"
+            weight: Font.Medium
+        }
+        onClicked: card.inspector.resetOverrides()
+    }
+}
