@@ -46,6 +46,14 @@ ColumnCard {
             ComboBox {
                 objectName: "overrideMenu." + menuRow.modelData.menu
                 Layout.preferredWidth: 145
+                implicitHeight: 26
+                palette.button: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.08)
+                palette.buttonText: TolvaneTheme.primary
+                palette.dark: TolvaneTheme.secondary
+                palette.window: TolvaneTheme.windowBackground
+                palette.text: TolvaneTheme.primary
+                palette.highlight: TolvaneTheme.accent
+                palette.highlightedText: TolvaneTheme.white
                 font.family: TolvaneTheme.fontFamily
                 font.pixelSize: TolvaneTheme.textSize.caption
                 model: menuRow.modelData.entries
@@ -60,6 +68,11 @@ ColumnCard {
     Switch {
         objectName: "fullScreenSwitch"
         text: "Full Screen"
+        palette.windowText: TolvaneTheme.primary
+        palette.base: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.12)
+        palette.light: TolvaneTheme.white
+        palette.dark: TolvaneTheme.accent
+        palette.mid: TolvaneTheme.secondary
         font.family: TolvaneTheme.fontFamily
         font.pixelSize: TolvaneTheme.textSize.caption
         checked: card.overrides.fillScreen === true
@@ -74,6 +87,12 @@ ColumnCard {
             objectName: "launchArguments"
             width: parent.width
             placeholderText: "e.g. -vulkan -novid"
+            implicitHeight: 26
+            color: TolvaneTheme.primary
+            placeholderTextColor: TolvaneTheme.secondary
+            palette.base: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.06)
+            palette.mid: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.2)
+            palette.highlight: TolvaneTheme.accent
             font.family: "monospace"
             font.pixelSize: TolvaneTheme.textSize.caption
             // While the user types, the field keeps its own text and cursor: spaces alone store nothing, yet stay.

@@ -5,8 +5,9 @@ import Tolvane.Library
 import "../fakes"
 
 // The library page at the window's default size against checked-in screenshots: the grid in the dark scheme,
-// the list in the light one, the store catalogue and the standalone pane. On a mismatch the rendering is written
-// as <name>.actual.png into the working folder, for review.
+// the list in the light one (both beside the inspector column), the inspector scrolled to its overrides and diff,
+// the store catalogue, the standalone pane, and the detail sheet of an installed title (dark) and of a catalogue
+// title (light). On a mismatch the rendering is written as <name>.actual.png into the working folder, for review.
 TestCase {
     id: testCase
     name: "GoldenLibrary"
@@ -37,11 +38,22 @@ TestCase {
     }
     Component {
         id: storeComponent
-        FakeStore { steamLibrary: FakeSteamLibrary {} }
+        FakeStore {
+            steamLibrary: FakeSteamLibrary { hasSelectedGame: true }
+            optimizer: FakeOptimizer {}
+        }
     }
     Component {
         id: modelComponent
         FakeLibraryModel {}
+    }
+    Component {
+        id: inspectorComponent
+        FakeInspector {}
+    }
+    Component {
+        id: detailComponent
+        FakeGameDetail {}
     }
     Component {
         id: listComponent
@@ -121,15 +133,100 @@ TestCase {
         const programs = listComponent.createObject(testCase)
         programs.append({ id: "p1", name: "Launcher", folder: "Ubisoft", path: "/bottles/Steam/Ubisoft/Launcher.exe",
                           engineLabel: "CrossOver", containingFolder: "/bottles/Steam/Ubisoft" })
+        const inspector = inspectorComponent.createObject(testCase, inspectorState())
+        const detail = detailComponent.createObject(testCase)
         const model = modelComponent.createObject(testCase, Object.assign({
+            inspector: inspector, detail: detail,
             store: store, games: games, storeCatalog: catalogue, importedGames: imported,
             externalStoreGames: external, standalonePrograms: programs,
             visibleFilters: ["All", "Installed", "Downloading", "Offline", "Tuned", "Store", "Custom"],
             pills: [{ filter: "All", count: 8 }, { filter: "Installed", count: 7 }, { filter: "Downloading", count: 1 },
                     { filter: "Offline", count: 1 }, { filter: "Tuned", count: 2 }, { filter: "Store", count: 62 },
                     { filter: "Custom", count: 4 }] }, properties))
-        made = made.concat([model, store, games, catalogue, imported, external, programs])
+        made = made.concat([model, inspector, detail, store, games, catalogue,
+                            imported, external, programs])
         return model
+    }
+
+    // Red Dead Redemption 2 as the inspector shows it: tuned, with one override (the resolution).
+    function inspectorState() {
+        return {
+            game: { appID: 1174180, name: "Red Dead Redemption 2", artKey: "steam:1174180", idText: "App ID 1174180",
+                    sizeText: "\u00B7 121.3 GB", playtimeText: "42.5 hrs played", twoWeekText: "3.2 hrs in last 2 weeks" },
+            actions: { action: "play", downloadPercentText: "", downloadFraction: null, downloadProgressText: "",
+                       optimizeOnPlay: true, menu: [] },
+            route: { engineChip: { label: "Wine Engine", tint: "accent" }, backendChip: { label: "D3DMetal", tint: "purple" },
+                     reason: "This game needs Direct3D 12, which Apple's toolkit handles best",
+                     detectedExecutable: "RDR2.exe", cloudBadge: { label: "Cloud Off \u00B7 Fast Launch", tint: "green" } },
+            notes: { shown: true, compatibilityNote: "Measured 59.2 FPS at 1440p FSR 2 Quality.",
+                     offlineNote: "Needs a first online sign-in.", divider: true },
+            infoCard: { metacritic: { score: "93", tint: "green" },
+                        review: { label: "91% Very Positive", tint: "green", symbol: "hand.thumbsup.fill" },
+                        playModePills: [{ label: "Single-Player", symbol: "person.fill", tint: "secondary" },
+                                        { label: "Online PvP", symbol: "person.3.fill", tint: "blue" }],
+                        featurePills: [{ label: "Full Controller Support", symbol: "gamecontroller.fill", tint: "indigo" },
+                                       { label: "Achievements", symbol: "trophy.fill", tint: "yellow" }],
+                        completion: { countText: "19/51", percentText: "37%", percentTint: "accent", fraction: 0.37,
+                                      barTint: "accent" },
+                        facts: [{ label: "Developer", value: "Rockstar Games" }, { label: "Genre", value: "Action, Adventure" },
+                                { label: "Platforms", value: "Windows" }] },
+            overrides: { customized: true, fillScreen: true, launchArguments: "",
+                         menus: [menuOf("resolution", "Resolution", ["Baseline", "1920x1080", "2560x1440"], 2),
+                                 menuOf("upscaler", "Upscaler", ["Baseline", "FSR 2 Quality"], 0),
+                                 menuOf("qualityTier", "Quality Tier", ["Baseline", "Ultra", "High"], 0),
+                                 menuOf("refreshRate", "Refresh Rate", ["Baseline", "60 Hz", "120 Hz"], 0)] },
+            profileDiff: { shown: true, rows: [
+                { key: "Resolution", baselineValue: "1920x1080", effectiveValue: "2560x1440", isModified: true },
+                { key: "Upscaling", baselineValue: "FSR 2 Quality", effectiveValue: "FSR 2 Quality", isModified: false },
+                { key: "Quality Tier", baselineValue: "High", effectiveValue: "High", isModified: false },
+                { key: "Refresh Rate", baselineValue: "60 Hz", effectiveValue: "60 Hz", isModified: false },
+                { key: "Virtual CPUs", baselineValue: "8", effectiveValue: "8", isModified: false },
+                { key: "Guest Memory", baselineValue: "16 GiB", effectiveValue: "16 GiB", isModified: false }] }
+        }
+    }
+
+    function menuOf(menu, label, titles, currentIndex) {
+        return { menu: menu, label: label, currentIndex: currentIndex,
+                 entries: titles.map(title => ({ value: title, title: title.replace("x", "\u00D7") })) }
+    }
+
+    function detailFacts(installed) {
+        const common = { appID: 1174180, title: "Red Dead Redemption 2", artKey: "steam:1174180", coopSupported: false,
+                         compatibilityNote: "Measured 59.2 FPS at 1440p FSR 2 Quality (borderless window).",
+                         offlineNote: "Needs a first online sign-in." }
+        if (!installed) {
+            return Object.assign(common, {
+                subtitle: "Action", review: null, metacriticText: "", playtimeText: "", primaryAction: "install",
+                showsFolder: false, saved: false, achievements: null,
+                pills: [{ label: "Single-Player", symbol: "person.fill", tint: "secondary" },
+                        { label: "Multiplayer", symbol: "person.2.fill", tint: "blue" },
+                        { label: "Controller Ready", symbol: "gamecontroller.fill", tint: "indigo" }],
+                facts: [{ label: "Genres", value: "Action" }, { label: "Platforms", value: "Windows" },
+                        { label: "Engine & API", value: "RAGE \u00B7 DX12" },
+                        { label: "Recommended RAM", value: "16 GB+ Unified Memory" },
+                        { label: "Steam App ID", value: "1174180" }] })
+        }
+        return Object.assign(common, {
+            subtitle: "Rockstar Games \u00B7 2019 \u00B7 Action, Adventure \u00B7 121.3 GB",
+            review: { label: "91% Very Positive", tint: "green" }, metacriticText: "Metacritic 93",
+            playtimeText: "42.5 hrs played", primaryAction: "play", showsFolder: true, saved: true,
+            achievements: { countText: "19 / 51 unlocked", percentText: "37%", percentTint: "accent", fraction: 0.37,
+                            barTint: "accent",
+                            pills: ["Friends in High Places", "Gunslinger", "Frontier Pursuits", "Zoologist",
+                                    "Errand Boy", "Lend a Hand"].map(title => ({ label: title,
+                                        symbol: "checkmark.circle.fill", tint: "yellow" })) },
+            pills: [{ label: "Single-Player", symbol: "person.fill", tint: "secondary" },
+                    { label: "Online PvP", symbol: "person.3.fill", tint: "blue" },
+                    { label: "Full Controller Support", symbol: "gamecontroller.fill", tint: "indigo" },
+                    { label: "Steam Cloud", symbol: "icloud.fill", tint: "blue" },
+                    { label: "Achievements", symbol: "trophy.fill", tint: "yellow" }],
+            facts: [{ label: "Developer", value: "Rockstar Games" }, { label: "Publisher", value: "Rockstar Games" },
+                    { label: "Release Date", value: "Dec 5, 2019" }, { label: "Genres", value: "Action, Adventure" },
+                    { label: "Platforms", value: "Windows" }, { label: "Engine & API", value: "RAGE \u00B7 DX12" },
+                    { label: "Recommended RAM", value: "16 GB+ Unified Memory" },
+                    { label: "Install Size", value: "121.3 GB" },
+                    { label: "Your Playtime", value: "42.5 hrs (3.2 hrs in last 2 weeks)" },
+                    { label: "Steam App ID", value: "1174180" }] })
     }
 
     function goldenImage(file) {
@@ -161,7 +258,13 @@ TestCase {
             { tag: "grid", dark: true, viewMode: "grid", filter: "All", pane: "games", file: "library-grid-dark-1180x740.png" },
             { tag: "list", dark: false, viewMode: "list", filter: "All", pane: "games", file: "library-list-light-1180x740.png" },
             { tag: "store", dark: true, viewMode: "grid", filter: "Store", pane: "store", file: "library-store-dark-1180x740.png" },
-            { tag: "custom", dark: true, viewMode: "grid", filter: "Custom", pane: "custom", file: "library-custom-dark-1180x740.png" }
+            { tag: "custom", dark: true, viewMode: "grid", filter: "Custom", pane: "custom", file: "library-custom-dark-1180x740.png" },
+            { tag: "inspector", dark: true, viewMode: "grid", filter: "All", pane: "games", scrollInspector: true,
+              file: "library-inspector-overrides-dark-1180x740.png" },
+            { tag: "detail installed", dark: true, viewMode: "grid", filter: "Store", pane: "store", detail: "installed",
+              file: "library-detail-modal-dark-1180x740.png" },
+            { tag: "detail catalogue", dark: false, viewMode: "grid", filter: "Store", pane: "store", detail: "catalogue",
+              file: "library-detail-modal-light-1180x740.png" }
         ]
     }
 
@@ -170,6 +273,16 @@ TestCase {
         const model = libraryModel({ filter: data.filter, mainPane: data.pane })
         const scene = sceneComponent.createObject(testCase, { model: model, viewMode: data.viewMode })
         scenes = [scene]
+        if (data.detail) {
+            model.detail.facts = detailFacts(data.detail === "installed")
+            scene.page.inspectedStoreDef = { appID: 1174180, title: "Red Dead Redemption 2" }
+        }
+        if (data.scrollInspector) {
+            // The inspector scrolled down to its overrides and diff.
+            const flick = findAll(findChild(scene.page, "inspector"), item => item.contentY !== undefined)[0]
+            waitForRendering(scene)
+            flick.contentY = flick.contentHeight - flick.height
+        }
         // The pointer rests off the rows, so no hover or tooltip shows.
         mouseMove(scene, 1179, 739)
         waitForRendering(scene)
@@ -185,5 +298,15 @@ TestCase {
         if (found.outliers > outlierLimit) actual.save(data.file.replace(".png", ".actual.png"))
         verify(found.outliers <= outlierLimit,
                found.outliers + " pixels differ by more than the tolerance (worst " + Math.round(found.worst * 255) + "/255)")
+    }
+
+    function findAll(item, test, found) {
+        found = found || []
+        if (test(item)) found.push(item)
+        const children = item.children
+        if (children) {
+            for (let i = 0; i < children.length; ++i) findAll(children[i], test, found)
+        }
+        return found
     }
 }
