@@ -198,6 +198,8 @@ private:
                               bool running);
     void finishSave(const std::optional<std::string>& key, std::uint64_t attachAtCall,
                     std::optional<SavedSnapshot> snapshot);
+    // Restores `bytes` into the session of `attachNumber` (any other session refuses them).
+    void restoreSnapshot(const std::vector<std::uint8_t>& bytes, std::uint64_t attachNumber);
     void readCatalogsNow();
     void publishPad();
     void pumpGamepadEvents();

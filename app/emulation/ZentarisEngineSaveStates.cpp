@@ -51,10 +51,30 @@ void ZentarisEngine::finishSave(const std::optional<std::string>& keyAtCall, std
 
 void ZentarisEngine::loadState() {
     if (!sessionInfo_) return;
-    if (!savedStateData_ && currentStateKey_) savedStateData_ = readSnapshotFile(saveStateFile(*currentStateKey_));
-    if (!savedStateData_ || savedStateData_->empty()) return;
+    if (savedStateData_) {
+        if (!savedStateData_->empty()) restoreSnapshot(*savedStateData_, publishedAttach_);
+        return;
+    }
+    if (!currentStateKey_) return;
+    // Not in memory yet: the game's file is read on the snapshot queue, after any write queued before it.
     QPointer<ZentarisEngine> guard(this);
-    worker_->loadState(*savedStateData_, publishedAttach_, [guard](bool loaded, const QImage& image, bool isPixelArt) {
+    saveStateQueue().submit(
+        [guard, key = *currentStateKey_, attach = publishedAttach_, file = saveStateFile(*currentStateKey_)] {
+            auto bytes = readSnapshotFile(file);
+            if (!bytes) return;
+            postToOwner(guard, [key, attach, bytes = std::move(*bytes)](ZentarisEngine& engine) mutable {
+                // Kept only for the game it was read for; a snapshot found meanwhile stays.
+                if (engine.currentStateKey_ == key && engine.publishedAttach_ == attach && !engine.savedStateData_) {
+                    engine.savedStateData_ = bytes;
+                }
+                engine.restoreSnapshot(bytes, attach);
+            });
+        });
+}
+
+void ZentarisEngine::restoreSnapshot(const std::vector<std::uint8_t>& bytes, std::uint64_t attachNumber) {
+    QPointer<ZentarisEngine> guard(this);
+    worker_->loadState(bytes, attachNumber, [guard](bool loaded, const QImage& image, bool isPixelArt) {
         postToOwner(guard, [loaded, image, isPixelArt](ZentarisEngine& engine) {
             if (!loaded) {
                 engine.setBanner(QStringLiteral("Failed to load saved state."));

@@ -58,6 +58,7 @@ struct ScriptedSession {
     std::atomic<int> steps{0};
     std::atomic<int> closes{0};
     std::atomic<int> loads{0};
+    std::vector<std::uint8_t> loadedState;
     std::uint8_t shade = 0;
     std::vector<double> stepTimes;
     std::vector<std::array<std::int32_t, 5>> pads;
@@ -117,7 +118,8 @@ public:
         std::lock_guard lock(mutex);
         refusals[path] = message;
     }
-    // The open of `path` waits until the test opens the gate.
+    // The open of `path` waits until the test opens the gate; so does its inspection, gated as
+    // "inspect:" + path.
     void gate(const std::string& path) {
         std::lock_guard lock(mutex);
         gates[path] = false;
@@ -182,7 +184,13 @@ inline app::emulation::ZentarisLibrary ScriptedZentaris::table() {
     t.catalog_json = [] { return text(instance().catalogJson); };
     t.refresh_catalog_json = [] { return text(instance().catalogJson); };
     t.download_catalog_json = [] { return text(instance().downloadJson); };
-    t.inspect_file_json = [](const char*) { return text(instance().inspectJson); };
+    t.inspect_file_json = [](const char* path) {
+        ScriptedZentaris& s = instance();
+        std::unique_lock lock(s.mutex);
+        const std::string gate = "inspect:" + std::string(path);
+        s.changed.wait(lock, [&] { return !s.gates.count(gate) || s.gates[gate]; });
+        return text(s.inspectJson);
+    };
     t.resolve_bootloader_json = [](const char*, uint32_t, bool) { return text(instance().planJson); };
     t.scan_folder_json = [](const char*, uint32_t, uint32_t) { return text(instance().scanJson); };
     t.session_open_file = [](const char* path, char* err, size_t len) -> ZentarisSession* {
@@ -244,6 +252,7 @@ inline app::emulation::ZentarisLibrary ScriptedZentaris::table() {
         return bytes;
     };
     t.session_load_state = [](ZentarisSession* h, const uint8_t* bytes, size_t n) {
+        if (bytes != nullptr) of(h)->loadedState.assign(bytes, bytes + n);
         ++of(h)->loads;
         return bytes != nullptr && n != 0 && of(h)->acceptsState;
     };

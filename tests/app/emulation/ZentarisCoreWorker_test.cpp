@@ -1,6 +1,7 @@
 #include "app/emulation/ZentarisCoreWorker.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <cmath>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <future>
 
 #include "tests/app/emulation/ScriptedZentaris.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace tolvane::app::emulation {
 namespace {
@@ -325,17 +327,51 @@ TEST_F(WorkerTest, TheEmulationThreadCarriesItsName) {
     EXPECT_TRUE(named);
 }
 
+TEST_F(WorkerTest, TheEmulationThreadHasAnEightMebibyteStack) {
+    auto worker = makeWorker();
+    std::promise<std::size_t> stack;
+    worker->enqueue([&stack] {
+        pthread_attr_t attributes;
+        std::size_t size = 0;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+            pthread_attr_getstacksize(&attributes, &size);
+            pthread_attr_destroy(&attributes);
+        }
+        stack.set_value(size);
+    });
+    EXPECT_GE(stack.get_future().get(), ZentarisCoreWorker::stackBytes);
+}
+
+TEST_F(WorkerTest, ASoundDeviceThatWillNotOpenLeavesASilentSessionThatPlaysOn) {
+    tolvane::testing::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    auto session = script.file("/games/silent");
+    session->infoJson = testing::sessionInfo("gb", 60);
+    session->audioPerStep = std::vector<std::int16_t>(1470, 300);
+    std::atomic<int> frames{0};
+    ZentarisCoreWorker::Callbacks callbacks;
+    callbacks.frameReady = [&](const QImage&, bool, std::uint64_t) { ++frames; };
+    auto worker = makeWorker(std::move(callbacks));
+    ASSERT_TRUE(std::holds_alternative<AttachedSession>(open(*worker, {session->name})));
+    runSteps(*worker, *session, 20);
+    EXPECT_EQ(worker->audioFacts().deviceRate, 0);
+    EXPECT_GE(frames, 19) << "every loop step still draws";
+}
+
 TEST_F(WorkerTest, AHungCloseAtQuitIsWaitedForAtMostTheTimeout) {
     auto session = script.file("/games/hangs");
     session->infoJson = testing::sessionInfo("nes", 60);
-    session->onClose = [] { std::this_thread::sleep_for(std::chrono::seconds(4)); };
+    static std::atomic<bool> closeEnded{false};
+    session->onClose = [] {
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        closeEnded = true;
+    };
     auto worker = makeWorker();
     open(*worker, {session->name});
     const auto start = std::chrono::steady_clock::now();
     worker->closeSessionSynchronously(2.5);
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(waited, 2.4);
-    EXPECT_LT(waited, 3.5);
+    EXPECT_GE(waited, 2.4) << "the close was given its time";
+    EXPECT_FALSE(closeEnded) << "the wait ended while the core still hung in its close";
     // Destroying the worker while the close still runs abandons the thread instead of ending the process.
     worker.reset();
 }

@@ -6,10 +6,12 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "app/emulation/SaveStateFiles.h"
 #include "app/paths/Paths.h"
+#include "app/store/SerialWriter.h"
 #include "tests/app/emulation/ScriptedZentaris.h"
 
 namespace tolvane::app::emulation {
@@ -110,6 +112,8 @@ TEST(EngineLifetimeTest, TheEngineWaitsForItsRunningLibraryCallsWhenItGoes) {
 }
 
 TEST_F(EngineTest, AnOpenOvertakenByARefusedOneLeavesNoSessionRunning) {
+    auto shown = game("/games/shown.nes", "Shown");
+    play(shown, "Shown");
     auto first = game("/games/first.nes", "First");
     script.gate(first->name);
     engine.openFile(QString::fromStdString(first->name), 16, false, false);
@@ -122,9 +126,33 @@ TEST_F(EngineTest, AnOpenOvertakenByARefusedOneLeavesNoSessionRunning) {
 
     script.openGate(first->name);
     ASSERT_TRUE(waitFor([&] { return first->closes == 1; })) << "the unseen session must not play on";
-    EXPECT_FALSE(engine.sessionInfo());
+    EXPECT_EQ(shown->closes, 1);
+    ASSERT_TRUE(waitFor([&] { return !engine.sessionInfo(); })) << "the stage shows no closed session";
     EXPECT_FALSE(engine.isRunning());
     EXPECT_FALSE(engine.hasRenderedFrame());
+    EXPECT_TRUE(engine.frameSink()->latestFrame().isNull());
+}
+
+TEST_F(EngineTest, AStageClosedByAnOvertakenOpenIsClearedWhenTheNewerOpenIsRefused) {
+    auto shown = game("/games/shown.nes", "Shown");
+    play(shown, "Shown");
+    auto first = game("/games/first.nes", "First");
+    script.gate(first->name);
+    engine.openFile(QString::fromStdString(first->name), 16, false, false);
+    ASSERT_TRUE(waitFor([&] { return script.entered(first->name); }));
+
+    script.planJson = R"({"launch_route":"blocked_encrypted_drm","boot_notes":"Locked disc."})";
+    script.gate("inspect:/games/locked.iso");
+    engine.openFile("/games/locked.iso", 16, false, false);
+    script.openGate(first->name);
+    ASSERT_TRUE(waitFor([&] { return first->closes == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shows("Shown")) << "the newer open may still replace the stage";
+
+    script.openGate("inspect:/games/locked.iso");
+    ASSERT_TRUE(waitFor([&] { return engine.statusBanner() == "Locked disc."; }));
+    EXPECT_FALSE(engine.sessionInfo()) << "nothing runs, so nothing is shown as running";
+    EXPECT_FALSE(engine.isRunning());
     EXPECT_TRUE(engine.frameSink()->latestFrame().isNull());
 }
 
@@ -206,6 +234,72 @@ TEST_F(EngineTest, SavingShowsTheSizeAtOnceAndTheDiskNoteAfterTheWrite) {
     EXPECT_EQ(session->loads, 1);
 }
 
+// Holds the snapshot queue until released (or the test ends), so what waits behind it can be watched.
+class HeldSnapshotQueue {
+public:
+    HeldSnapshotQueue() {
+        saveStateQueue().submit([held = released_.get_future().share()] { held.wait(); });
+    }
+    ~HeldSnapshotQueue() { release(); }
+    void release() {
+        if (!done_) released_.set_value();
+        done_ = true;
+    }
+
+private:
+    std::promise<void> released_;
+    bool done_ = false;
+};
+
+TEST_F(EngineTest, ALoadBeforeTheSnapshotIsKnownReadsTheGamesFileOnTheSnapshotQueue) {
+    auto session = game("/games/ondemand.nes", "OnDemand");
+    const std::vector<std::uint8_t> earlier(64, 0x5A);
+    ASSERT_TRUE(writeSnapshotFile(fileOf(session->name), earlier));
+    HeldSnapshotQueue held;  // the attach's own read of the file has not run either
+    play(session, "OnDemand");
+    EXPECT_FALSE(engine.hasSaveState());
+    engine.loadState();
+    engine.worker().audioFacts();  // every job the load could have queued on the emulation thread has run
+    EXPECT_EQ(session->loads, 0) << "no file is read on the GUI thread";
+
+    held.release();
+    ASSERT_TRUE(waitFor([&] { return engine.statusBanner() == "Restored saved state."; }));
+    EXPECT_EQ(session->loads, 1);
+    EXPECT_EQ(session->loadedState, earlier);
+}
+
+TEST_F(EngineTest, ALoadWithNoSnapshotInMemoryOrOnDiskDoesNothing) {
+    auto session = game("/games/nothing.nes", "Nothing");
+    play(session, "Nothing");
+    banners.clear();
+    engine.loadState();
+    saveStateQueue().drain();
+    QCoreApplication::processEvents();
+    engine.worker().audioFacts();
+    EXPECT_EQ(session->loads, 0);
+    EXPECT_TRUE(banners.empty());
+}
+
+// A close that hangs in the core is waited for at quit for 2.5 s at most: the application still ends.
+TEST_F(EngineTest, QuittingWaitsForAHungCloseAtMostTwoAndAHalfSeconds) {
+    auto session = game("/games/hung.nes", "Hung");
+    std::promise<void> unblock;
+    std::atomic<bool> closeEnded{false};
+    session->onClose = [held = unblock.get_future().share(), &closeEnded] {
+        held.wait();
+        closeEnded = true;
+    };
+    play(session, "Hung");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(session->closes, 1) << "the quit closes the session";
+    EXPECT_FALSE(closeEnded) << "the quit returned while the core still hung in its close";
+    EXPECT_GE(waited, 2.4) << "the close was given its time";
+    unblock.set_value();
+    ASSERT_TRUE(waitFor([&] { return closeEnded.load(); }));
+}
+
 TEST(SaveStateFilesTest, NamesAndSizes) {
     EXPECT_EQ(saveStateFileName("demo:gb"), "05b7cdc3f3eb5f7fdd03e44ca72577e1.state");
     EXPECT_EQ(snapshotSizeText(16384), "16.0 KB");
@@ -234,10 +328,14 @@ TEST_F(EngineTest, AFailedOpenClearsTheStageAndExplainsItself) {
 TEST_F(EngineTest, PausingForTheBackgroundAndResumingFollowTheStageState) {
     auto session = game("/games/paused.nes", "Paused");
     play(session, "Paused");
+    QSignalSpy runningChanges(&engine, &ZentarisEngine::isRunningChanged);
+    engine.startLoop();
+    EXPECT_EQ(runningChanges.count(), 0) << "a property is announced only when it changes";
     engine.setKeyButton(PadButton::Start, true);
     EXPECT_EQ(engine.padState().buttons & PadButton::Start, PadButton::Start);
     engine.pauseForBackground();
     EXPECT_FALSE(engine.isRunning());
+    EXPECT_EQ(runningChanges.count(), 1);
     EXPECT_EQ(engine.padState().buttons, 0) << "no key stays held while the page is away";
     engine.resumeFromBackgroundIfNeeded();
     EXPECT_TRUE(engine.isRunning());

@@ -353,6 +353,17 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
         << "an unchanged scan announces nothing but the rescan itself";
 }
 
+TEST_F(StoreTest, RescanReadsTheEmulationCataloguesAgain) {
+    TolvaneStore store(sources());
+    ASSERT_FALSE(store.zentaris()->catalog()) << "this store reads no catalogue when it starts";
+    QSignalSpy catalogue(store.zentaris(), &emulation::ZentarisEngine::catalogChanged);
+    store.refreshEverything(false);
+    ASSERT_TRUE(catalogue.wait(10000));
+    ASSERT_TRUE(store.zentaris()->catalog());
+    EXPECT_EQ(store.zentaris()->catalog()->engine, "Zentaris Core");
+    EXPECT_GE(store.zentaris()->readyCoresCount(), 4) << "the library's four built-in cores";
+}
+
 TEST_F(StoreTest, RescanMeasuresThePanelOnTheGuiThreadFirst) {
     struct Case {
         const char* name;

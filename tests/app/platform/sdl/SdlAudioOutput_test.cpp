@@ -134,6 +134,24 @@ TEST_F(DiskAudioTest, EachSessionOpensItsOwnDeviceAtItsRate) {
     EXPECT_EQ(audio.deviceRate(), 0);
 }
 
+TEST_F(DiskAudioTest, MutingLetsThePendingDrainsPlayAsSilence) {
+    constexpr std::size_t drainSamples = 8000;  // about 90 ms each
+    {
+        SdlAudioOutput audio;
+        ASSERT_TRUE(audio.open(44100, false));
+        const std::vector<std::int16_t> samples(drainSamples, 1000);
+        for (int drain = 0; drain < 5; ++drain) ASSERT_TRUE(audio.enqueue(samples.data(), samples.size()));
+        audio.setMuted(true);
+        ASSERT_TRUE(waitUntilPlayed(audio));
+        EXPECT_FALSE(audio.enqueue(samples.data(), samples.size())) << "nothing new is queued while muted";
+    }
+    const std::vector<std::int16_t> samples = readSamples(file);
+    const auto loud = std::count(samples.begin(), samples.end(), std::int16_t{1000});
+    // The device may have played a buffer or two before the mute; the rest of the 40000 samples is silence.
+    EXPECT_LT(loud, 4096);
+    EXPECT_GE(samples.size(), 5 * drainSamples) << "the muted drains still took their playing time";
+}
+
 TEST(SdlAudioOutputTest, ASixthPendingDrainIsDroppedAndMuteQueuesNothing) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     SdlAudioOutput audio;
