@@ -131,6 +131,14 @@ public:
         }
         changed.notify_all();
     }
+    // Lets every gated call through, so a test that stops early leaves nothing waiting.
+    void openAllGates() {
+        {
+            std::lock_guard lock(mutex);
+            for (auto& gate : gates) gate.second = true;
+        }
+        changed.notify_all();
+    }
     bool entered(const std::string& path) {
         std::lock_guard lock(mutex);
         return std::find(openCalls.begin(), openCalls.end(), path) != openCalls.end();

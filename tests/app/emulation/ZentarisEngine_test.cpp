@@ -29,6 +29,8 @@ protected:
                          [this] { banners.push_back(engine.statusBanner()); });
     }
 
+    ~EngineTest() override { script.openAllGates(); }
+
     static ZentarisEngineSetup setup() {
         ZentarisEngineSetup scripted;
         scripted.library = &ScriptedZentaris::library();
