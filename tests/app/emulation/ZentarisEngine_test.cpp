@@ -51,6 +51,13 @@ protected:
         ASSERT_TRUE(waitFor([&] { return shows(title); }));
     }
 
+    // Starts opening `session` and holds the open inside the library until the test opens its gate.
+    void openHeld(const std::shared_ptr<ScriptedSession>& session) {
+        script.gate(session->name);
+        engine.openFile(QString::fromStdString(session->name), 16, false, false);
+        ASSERT_TRUE(waitFor([&] { return script.entered(session->name); }));
+    }
+
     static std::filesystem::path fileOf(const std::string& path) {
         return saveStateFile("rom:" + std::filesystem::path(path).lexically_normal().string());
     }
@@ -117,9 +124,7 @@ TEST_F(EngineTest, AnOpenOvertakenByARefusedOneLeavesNoSessionRunning) {
     auto shown = game("/games/shown.nes", "Shown");
     play(shown, "Shown");
     auto first = game("/games/first.nes", "First");
-    script.gate(first->name);
-    engine.openFile(QString::fromStdString(first->name), 16, false, false);
-    ASSERT_TRUE(waitFor([&] { return script.entered(first->name); }));
+    openHeld(first);
 
     script.planJson = R"({"launch_route":"blocked_encrypted_drm","boot_notes":"Locked disc."})";
     engine.openFile("/games/locked.iso", 16, false, false);
@@ -139,9 +144,7 @@ TEST_F(EngineTest, AStageClosedByAnOvertakenOpenIsClearedWhenTheNewerOpenIsRefus
     auto shown = game("/games/shown.nes", "Shown");
     play(shown, "Shown");
     auto first = game("/games/first.nes", "First");
-    script.gate(first->name);
-    engine.openFile(QString::fromStdString(first->name), 16, false, false);
-    ASSERT_TRUE(waitFor([&] { return script.entered(first->name); }));
+    openHeld(first);
 
     script.planJson = R"({"launch_route":"blocked_encrypted_drm","boot_notes":"Locked disc."})";
     script.gate("inspect:/games/locked.iso");
@@ -163,9 +166,7 @@ TEST_F(EngineTest, AnOpenOvertakenByAPendingOneLeavesTheStageToTheNewerOpen) {
     play(shown, "Shown");
     auto first = game("/games/first.nes", "First");
     auto second = game("/games/second.nes", "Second");
-    script.gate(first->name);
-    engine.openFile(QString::fromStdString(first->name), 16, false, false);
-    ASSERT_TRUE(waitFor([&] { return script.entered(first->name); }));
+    openHeld(first);
     script.gate(second->name);
     engine.openFile(QString::fromStdString(second->name), 16, false, false);
     script.openGate(first->name);
@@ -185,9 +186,7 @@ TEST_F(EngineTest, ASnapshotTakenAfterAGameSwitchIsKeptUnderTheNewGamesKeyOnly) 
     second->state = std::vector<std::uint8_t>(200, 0xBB);
     play(first, "A");
 
-    script.gate(second->name);
-    engine.openFile(QString::fromStdString(second->name), 16, false, false);
-    ASSERT_TRUE(waitFor([&] { return script.entered(second->name); }));
+    openHeld(second);
     engine.saveState();  // meant for A, but the worker will have switched to B when it runs
     script.openGate(second->name);
     ASSERT_TRUE(waitFor([&] { return shows("B") && engine.hasSaveState(); }));
@@ -204,9 +203,7 @@ TEST_F(EngineTest, ALoadMeantForAnotherSessionIsRefused) {
     engine.saveState();
     ASSERT_TRUE(waitFor([&] { return engine.hasSaveState(); }));
 
-    script.gate(second->name);
-    engine.openFile(QString::fromStdString(second->name), 16, false, false);
-    ASSERT_TRUE(waitFor([&] { return script.entered(second->name); }));
+    openHeld(second);
     engine.loadState();  // C's snapshot, but D will be attached when it runs
     script.openGate(second->name);
     ASSERT_TRUE(waitFor([&] { return engine.statusBanner() == "Failed to load saved state."; }));
