@@ -306,6 +306,7 @@ void TolvaneStore::persistBenchmarkHistory() {
 void TolvaneStore::flushWrites() {
     writer_->drain();
     importedGamesWriter_->drain();
+    artwork::CustomArtworkStore::shared().drain();
 }
 
 // Rescan --------------------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/artwork/CustomArtworkStore.h"
 #include "app/bottlescan/StandalonePrograms.h"
 #include "app/cinema/GameFullScreenController.h"
 #include "app/crossover/EngineBottles.h"
@@ -160,6 +161,7 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::StandalonePrograms* standalone READ standalone CONSTANT)
     Q_PROPERTY(tolvane::app::SteamAccountData* steamAccount READ steamAccount CONSTANT)
     Q_PROPERTY(tolvane::app::Histories* histories READ histories CONSTANT)
+    Q_PROPERTY(tolvane::app::artwork::CustomArtworkStore* customArtwork READ customArtwork CONSTANT)
     Q_PROPERTY(QString activeDirectExecutable READ activeDirectExecutableText NOTIFY activeDirectExecutableChanged)
     Q_PROPERTY(QString activeEngineLabel READ activeEngineLabel NOTIFY activeEngineLabelChanged)
     Q_PROPERTY(bool isImportingToolkit READ isImportingToolkit NOTIFY isImportingToolkitChanged)
@@ -231,6 +233,8 @@ public:
     const StandalonePrograms* standalone() const { return &standalone_; }
     SteamAccountData* steamAccount() { return &steamAccount_; }
     const SteamAccountData* steamAccount() const { return &steamAccount_; }
+    // The user's own covers: the process's one store, which every art view and cover control observes.
+    artwork::CustomArtworkStore* customArtwork() { return &artwork::CustomArtworkStore::shared(); }
     // The benchmark and run histories and the last run's frame-rate summary.
     Histories* histories() { return &histories_; }
     const Histories* histories() const { return &histories_; }

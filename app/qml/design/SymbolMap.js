@@ -8,6 +8,8 @@ const materialNames = {
     "info.circle.fill": "info",
     "xmark": "close",
     "eject.fill": "eject",
+    "photo.badge.plus": "add_photo_alternate",
+    "arrow.uturn.backward": "undo",
     "gauge.with.dots.needle.67percent": "speed",
     "play.fill": "play_arrow",
     "stop.fill": "stop",

@@ -15,6 +15,9 @@ Item {
     required property string path
     required property string engineLabel
     required property string containingFolder
+    required property string artKey
+    // The user's own covers; with it the row's context menu uploads or resets its cover.
+    property var artworkStore: null
 
     signal launchRequested()
 
@@ -91,4 +94,20 @@ Item {
     ToolTip.visible: hover.hovered
     ToolTip.delay: 600
     ToolTip.text: row.path
+
+    TapHandler {
+        objectName: "coverMenuTap"
+        enabled: row.artworkStore !== null
+        acceptedButtons: Qt.RightButton
+        onTapped: eventPoint => coverMenu.popup()
+    }
+    CustomArtworkMenu {
+        id: coverMenu
+        objectName: "coverMenu"
+        artworkStore: row.artworkStore
+        artKey: row.artKey
+        gameTitle: row.name
+        localTargetPath: row.path
+        localWorkingDir: row.containingFolder
+    }
 }

@@ -15,6 +15,9 @@ Item {
     required property string installPath
     required property string artPath
     required property var bottleName
+    required property string artKey
+    // The user's own covers; with it the row's context menu uploads or resets its cover.
+    property var artworkStore: null
 
     signal playRequested()
 
@@ -85,4 +88,20 @@ Item {
     ToolTip.visible: hover.hovered
     ToolTip.delay: 600
     ToolTip.text: row.installPath
+
+    TapHandler {
+        objectName: "coverMenuTap"
+        enabled: row.artworkStore !== null
+        acceptedButtons: Qt.RightButton
+        onTapped: eventPoint => coverMenu.popup()
+    }
+    CustomArtworkMenu {
+        id: coverMenu
+        objectName: "coverMenu"
+        artworkStore: row.artworkStore
+        artKey: row.artKey
+        gameTitle: row.title
+        localTargetPath: row.artPath
+        localWorkingDir: row.installPath
+    }
 }

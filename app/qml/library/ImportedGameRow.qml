@@ -21,6 +21,9 @@ Item {
     required property string startTitle
     required property string startSymbol
     required property bool discMounted
+    required property string artKey
+    // The user's own covers; with it the row's context menu uploads or resets its cover.
+    property var artworkStore: null
 
     signal startRequested()
     signal ejectRequested()
@@ -159,4 +162,20 @@ Item {
     ToolTip.visible: hover.hovered
     ToolTip.delay: 600
     ToolTip.text: row.targetPath
+
+    TapHandler {
+        objectName: "coverMenuTap"
+        enabled: row.artworkStore !== null
+        acceptedButtons: Qt.RightButton
+        onTapped: eventPoint => coverMenu.popup()
+    }
+    CustomArtworkMenu {
+        id: coverMenu
+        objectName: "coverMenu"
+        artworkStore: row.artworkStore
+        artKey: row.artKey
+        gameTitle: row.title
+        localTargetPath: row.targetPath
+        localWorkingDir: typeof row.workingDirectory === "string" ? row.workingDirectory : ""
+    }
 }

@@ -69,6 +69,8 @@ StudioScrollView {
             SectionHeader { text: "Imported Games & Installers (" + pane.model.importedGames.count + ")" }
             Repeater {
                 model: pane.model.importedGames
+                // The rows' cover menus install and reset covers in the store's custom artwork.
+                onItemAdded: (index, item) => item.artworkStore = Qt.binding(() => pane.store.customArtwork)
                 delegate: ImportedGameRow {
                     Layout.fillWidth: true
                     onRevealRequested: pane.store.revealImportedGame(id)
@@ -87,6 +89,8 @@ StudioScrollView {
             SectionHeader { text: "Epic, Heroic, GOG & Battle.net Games (" + pane.model.externalStoreGames.count + ")" }
             Repeater {
                 model: pane.model.externalStoreGames
+                // The rows' cover menus install and reset covers in the store's custom artwork.
+                onItemAdded: (index, item) => item.artworkStore = Qt.binding(() => pane.store.customArtwork)
                 delegate: ExternalStoreGameRow {
                     Layout.fillWidth: true
                     onPlayRequested: pane.store.launchExternalStoreGameWithID(id)
@@ -138,6 +142,8 @@ StudioScrollView {
             }
             Repeater {
                 model: pane.model.standalonePrograms
+                // The rows' cover menus install and reset covers in the store's custom artwork.
+                onItemAdded: (index, item) => item.artworkStore = Qt.binding(() => pane.store.customArtwork)
                 delegate: BottleProgramRow {
                     Layout.fillWidth: true
                     onLaunchRequested: pane.store.launchStandaloneWithID(id)

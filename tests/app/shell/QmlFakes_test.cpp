@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/artwork/CustomArtworkStore.h"
 #include "app/cinema/GameFullScreenController.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "app/library/LibraryModel.h"
@@ -60,6 +61,7 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeFullScreen.qml", &cinema::GameFullScreenController::staticMetaObject},
         {"FakeInspector.qml", &SteamGameInspector::staticMetaObject},
         {"FakeGameDetail.qml", &SteamGameDetail::staticMetaObject},
+        {"FakeCustomArtwork.qml", &artwork::CustomArtworkStore::staticMetaObject},
     };
     QQmlEngine engine;
     for (const FakeRow& row : rows) {

@@ -49,6 +49,7 @@ QtObject {
     property QtObject steamLibrary: null
     property QtObject launchCountdown: null
     property QtObject fullScreen: null
+    property QtObject customArtwork: null
 
     function bootstrap() { bootstraps += 1 }
     function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }

@@ -118,20 +118,20 @@ TestCase {
                            recommendedNote: "", statusLabel: "Anti-Cheat Blocked", statusTint: "red", isTunable: false,
                            primaryAction: "", primaryTitle: "" })
         const imported = listComponent.createObject(testCase)
-        imported.append({ id: "A1", title: "Lantern Run", targetPath: "/home/player/Games/Lantern/Lantern.exe",
+        imported.append({ id: "A1", title: "Lantern Run", targetPath: "/home/player/Games/Lantern/Lantern.exe", artKey: "local:/home/player/games/lantern/lantern.exe",
                           workingDirectory: "/home/player/Games/Lantern", formattedBadgeExtension: ".EXE",
                           kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
                           tagLine: "Linked in place \u00B7 Lantern.exe", startTitle: "Play", startSymbol: "play.fill",
                           discMounted: false })
-        imported.append({ id: "A2", title: "Star Courier Setup", targetPath: "/home/player/Downloads/setup.msi",
+        imported.append({ id: "A2", title: "Star Courier Setup", targetPath: "/home/player/Downloads/setup.msi", artKey: "local:/home/player/downloads/setup.msi",
                           workingDirectory: "/home/player/Downloads", formattedBadgeExtension: ".MSI",
                           kindBadge: "Installer", fallbackSymbol: "shippingbox.fill", tagLine: "Windows installer",
                           startTitle: "Run Installer", startSymbol: "arrow.down.circle.fill", discMounted: true })
         const external = listComponent.createObject(testCase)
         external.append({ id: "epic-1", title: "Alan Wake 2", storeName: "Epic Games", installPath: "/games/AlanWake2",
-                          artPath: "/games/AlanWake2/AlanWake2.exe", bottleName: "Epic" })
+                          artPath: "/games/AlanWake2/AlanWake2.exe", artKey: "local:/games/alanwake2/alanwake2.exe", bottleName: "Epic" })
         const programs = listComponent.createObject(testCase)
-        programs.append({ id: "p1", name: "Launcher", folder: "Ubisoft", path: "/bottles/Steam/Ubisoft/Launcher.exe",
+        programs.append({ id: "p1", name: "Launcher", folder: "Ubisoft", path: "/bottles/Steam/Ubisoft/Launcher.exe", artKey: "local:/bottles/steam/ubisoft/launcher.exe",
                           engineLabel: "CrossOver", containingFolder: "/bottles/Steam/Ubisoft" })
         const inspector = inspectorComponent.createObject(testCase, inspectorState())
         const detail = detailComponent.createObject(testCase)

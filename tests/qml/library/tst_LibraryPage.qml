@@ -25,6 +25,10 @@ TestCase {
         LibraryWorkspaceView { width: 1180; height: 740 }
     }
     Component {
+        id: artworkComponent
+        FakeCustomArtwork {}
+    }
+    Component {
         id: gamesComponent
         ListModel { dynamicRoles: true }
     }
@@ -289,10 +293,10 @@ TestCase {
     function test_standaloneRowsStartTheirGames() {
         const external = createTemporaryObject(gamesComponent, testCase)
         external.append({ id: "epic-1", title: "Alan Wake 2", storeName: "Epic Games", installPath: "/games/AlanWake2",
-                          artPath: "/games/AlanWake2/AlanWake2.exe", bottleName: "Epic" })
+                          artPath: "/games/AlanWake2/AlanWake2.exe", artKey: "local:/games/alanwake2/alanwake2.exe", bottleName: "Epic" })
         const programs = createTemporaryObject(gamesComponent, testCase)
         programs.append({ id: "/bottles/Steam/Ubisoft/Launcher.exe", name: "Launcher", folder: "Ubisoft",
-                          path: "/bottles/Steam/Ubisoft/Launcher.exe", engineLabel: "CrossOver",
+                          path: "/bottles/Steam/Ubisoft/Launcher.exe", artKey: "local:/bottles/steam/ubisoft/launcher.exe", engineLabel: "CrossOver",
                           containingFolder: "/bottles/Steam/Ubisoft" })
         const page = makePage({ filter: "Custom", mainPane: "custom", externalStoreGames: external,
                                 standalonePrograms: programs })
@@ -311,10 +315,10 @@ TestCase {
     // An imported row starts, ejects (only while its disc is mounted) and removes its game through the store.
     function test_importedRowActions() {
         const imported = createTemporaryObject(gamesComponent, testCase)
-        imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", workingDirectory: "/games",
+        imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
                           tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false })
-        imported.append({ id: "B2", title: "Courier Setup", targetPath: "/media/disc/setup.msi",
+        imported.append({ id: "B2", title: "Courier Setup", targetPath: "/media/disc/setup.msi", artKey: "local:/media/disc/setup.msi",
                           workingDirectory: "/media/disc", formattedBadgeExtension: ".MSI", kindBadge: "Installer",
                           fallbackSymbol: "shippingbox.fill", tagLine: "", startTitle: "Run Installer",
                           startSymbol: "arrow.down.circle.fill", discMounted: true })
@@ -335,10 +339,31 @@ TestCase {
         compare(page.store.removals, ["B2"])
     }
 
+    // A right click on an imported row opens its cover menu for the row's art key and local paths.
+    function test_importedRowCoverMenu() {
+        const imported = createTemporaryObject(gamesComponent, testCase)
+        imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe",
+                          workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
+                          fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
+                          discMounted: false })
+        const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
+        page.model.store.customArtwork = createTemporaryObject(artworkComponent, testCase)
+        let row = null
+        tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
+        waitForRendering(row)
+        const menu = findChild(row, "coverMenu")
+        compare(menu.artKey, "local:/games/lantern.exe")
+        compare(menu.localTargetPath, "/games/Lantern.exe")
+        compare(menu.localWorkingDir, "/games")
+        mouseClick(row, 20, row.height / 2, Qt.RightButton)
+        tryVerify(() => menu.opened)
+        menu.close()
+    }
+
     // The standalone pane: sections for non-empty lists, the bottle section always, its empty card with a rescan.
     function test_standalonePaneSections() {
         const imported = createTemporaryObject(gamesComponent, testCase)
-        imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", workingDirectory: "/games",
+        imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
                           tagLine: "Imported from a folder", startTitle: "Play", startSymbol: "play.fill",
                           discMounted: false })
@@ -360,7 +385,7 @@ TestCase {
     // Reveal shows an imported game in the file manager through the store, and says so in this system's words.
     function test_importedRowRevealsItsGame() {
         const imported = createTemporaryObject(gamesComponent, testCase)
-        imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", workingDirectory: "/games",
+        imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
                           tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })

@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Dialogs
+
+// The file chooser of a custom cover: one picture file, installed under the art key when the user takes it.
+FileDialog {
+    id: dialog
+
+    property var artworkStore: null
+    property string artKey
+    property string gameTitle
+    property string localTargetPath
+    property string localWorkingDir
+
+    title: "Choose Cover Image for " + dialog.gameTitle
+    acceptLabel: "Use Image"
+    fileMode: FileDialog.OpenFile
+    nameFilters: ["Images (*.png *.jpg *.jpeg *.tif *.tiff *.gif *.bmp *.heic *.heif *.webp)"]
+    onAccepted: {
+        const url = String(dialog.selectedFile)
+        if (dialog.artworkStore && url.startsWith("file://"))
+            dialog.artworkStore.installImageFile(decodeURIComponent(url.substring(7)), dialog.artKey,
+                                                 dialog.localTargetPath, dialog.localWorkingDir)
+    }
+}

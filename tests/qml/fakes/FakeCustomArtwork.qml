@@ -1,0 +1,26 @@
+import QtQml
+
+// The store of the user's own covers as the cover controls see it, recording the installs and removals it receives.
+QtObject {
+    readonly property var testRecords: ["installs", "removals", "covers"]
+    property var installs: []
+    property var removals: []
+    property var covers: ({})
+    property var revision: 0
+
+    function hasCustomImageFor(key, seenRevision) { return covers[key] === true }
+    function installImageFile(file, key, localTargetPath, localWorkingDir) {
+        installs = installs.concat([[file, key, localTargetPath, localWorkingDir]])
+        const next = Object.assign({}, covers)
+        next[key] = true
+        covers = next
+        revision += 1
+    }
+    function removeCustomImage(key, localTargetPath) {
+        removals = removals.concat([[key, localTargetPath]])
+        const next = Object.assign({}, covers)
+        delete next[key]
+        covers = next
+        revision += 1
+    }
+}
