@@ -35,17 +35,17 @@ ZentarisSession* openDirect(const ZentarisLibrary& lib) {
                             : lib.session_open_file(gameFile.c_str(), error, sizeof error);
 }
 
-// One frame as the host makes it: pad, step, drain, copy.
-std::optional<std::uint64_t> directFrame(const ZentarisLibrary& lib, ZentarisSession* session,
-                                         std::vector<std::int16_t>& audio, std::vector<std::uint8_t>& pixels) {
+// One frame as the host makes it: pad, step, drain, copy. True when the frame changed (and was copied).
+bool directFrame(const ZentarisLibrary& lib, ZentarisSession* session, std::vector<std::int16_t>& audio,
+                 std::vector<std::uint8_t>& pixels) {
     lib.session_set_pad(session, 0, 0, 0, 0, 0, 0);
     const bool changed = lib.session_step_frame_ex(session);
     lib.session_drain_audio(session, audio.data(), audio.size());
-    if (!changed) return std::nullopt;
+    if (!changed) return false;
     const std::size_t size = std::size_t{lib.session_width(session)} * lib.session_height(session) * 4;
     pixels.resize(size);
     lib.session_copy_rgba(session, pixels.data(), size);
-    return tolvane::testing::frame_hash(pixels);
+    return true;
 }
 
 std::vector<std::uint64_t> directHashes;
@@ -58,11 +58,15 @@ void BM_DirectSession(benchmark::State& state) {
         ZentarisSession* session = openDirect(lib);
         if (session == nullptr) return state.SkipWithError("the game does not open");
         directHashes.clear();
-        const auto start = std::chrono::steady_clock::now();
+        // Only the library calls are timed; the hashes kept for the host's comparison are not.
+        std::chrono::steady_clock::duration calls{};
         for (int frame = 0; frame <= kFrames; ++frame) {
-            if (auto hash = directFrame(lib, session, audio, pixels)) directHashes.push_back(*hash);
+            const auto start = std::chrono::steady_clock::now();
+            const bool changed = directFrame(lib, session, audio, pixels);
+            calls += std::chrono::steady_clock::now() - start;
+            if (changed) directHashes.push_back(tolvane::testing::frame_hash(pixels));
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(calls).count());
         lib.session_close(session);
     }
     state.counters["us_per_frame"] =
