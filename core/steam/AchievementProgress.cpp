@@ -5,6 +5,7 @@
 
 #include "core/steam/BinaryVdfTree.h"
 #include "core/steam/TextVdf.h"
+#include "core/text/CompletionPercent.h"
 
 namespace tolvane::steam {
 namespace {
@@ -60,16 +61,20 @@ const BinaryVdfMap& userMapOf(const BinaryVdfMap& root) {
 }  // namespace
 
 double SteamAchievementProgress::completionPercent() const {
-    if (totalCount <= 0) return 0;
-    return static_cast<double>(unlockedCount) / static_cast<double>(totalCount) * 100.0;
+    return text::completionPercent(unlockedCount, totalCount);
 }
 
-std::int64_t SteamAchievementProgress::roundedPercent() const { return std::llround(completionPercent()); }
+std::int64_t SteamAchievementProgress::roundedPercent() const {
+    return text::roundedCompletionPercent(unlockedCount, totalCount);
+}
 
 std::string SteamAchievementProgress::formattedPercent() const {
-    if (totalCount <= 0 || unlockedCount <= 0) return "0%";
-    if (completionPercent() < 1.0) return "<1%";
-    return std::to_string(std::min<std::int64_t>(roundedPercent(), 100)) + "%";
+    return text::formattedCompletionPercent(unlockedCount, totalCount);
+}
+
+std::int64_t SteamAchievementProgress::achievementPoints() const {
+    if (totalCount <= 0 || unlockedCount <= 0) return 0;
+    return 10 * unlockedCount + (unlockedCount == totalCount ? 100 : 0);
 }
 
 std::optional<SteamAchievementProgress> parseAchievementProgress(

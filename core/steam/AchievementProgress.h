@@ -32,6 +32,8 @@ struct SteamAchievementProgress {
     std::int64_t roundedPercent() const;
     // "0%", "<1%" or the rounded percentage up to "100%".
     std::string formattedPercent() const;
+    // Points: 10 per unlocked achievement and 100 more when all are unlocked; 0 with nothing tracked or unlocked.
+    std::int64_t achievementPoints() const;
 
     friend bool operator==(const SteamAchievementProgress&, const SteamAchievementProgress&) = default;
 };

@@ -21,7 +21,7 @@ T.AbstractButton {
     readonly property bool isHovered: hovered
 
     readonly property int messageLength: UserText.characterCount(message.trim())
-    readonly property int displaySeconds: messageLength < 121 ? 10 : messageLength < 321 ? 50 : 150
+    readonly property int displaySeconds: UserText.infoPointDismissSeconds(message)
     readonly property int popoverWidth: messageLength > 320 ? 360 : messageLength < 121 ? 250 : 310
     readonly property string tooltipText: title + " (auto-hides in " + displaySeconds + "s)"
 

@@ -1,11 +1,16 @@
 #include "app/qml/design/UserText.h"
 
 #include "app/text/UserCharacters.h"
+#include "core/text/InfoPointDelay.h"
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::design {
 
 int UserText::characterCount(const QString& text) const { return static_cast<int>(app::userCharacterCount(text)); }
+
+int UserText::infoPointDismissSeconds(const QString& text) const {
+    return tolvane::text::infoPointDismissSeconds(text.toStdString());
+}
 
 QString UserText::platformWording(const QString& text) const {
     return QString::fromStdString(tolvane::text::platformWording(text.toStdString()));

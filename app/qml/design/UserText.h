@@ -19,6 +19,9 @@ public:
     // The characters a reader sees in `text` (grapheme clusters), not its code points or UTF-16 units.
     Q_INVOKABLE int characterCount(const QString& text) const;
 
+    // How many seconds an info point's explanation of `text` stays open before it closes by itself.
+    Q_INVOKABLE int infoPointDismissSeconds(const QString& text) const;
+
     // `text` as this machine words it: a Mac's "Finder" is the file manager here (the wording table).
     Q_INVOKABLE QString platformWording(const QString& text) const;
 };
