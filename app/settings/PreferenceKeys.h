@@ -70,4 +70,11 @@ inline constexpr FlagKey kShowStartupShortcutHint{"tolvane.showStartupShortcutHi
 // The finished setup tour.
 inline constexpr FlagKey kTutorialCompleted{"tolvane.tutorial.completed", false};
 
+// The gamer profile: the vault folder (absent for the default), the hidden level badge, the shown name and the
+// backup of imported games' saves when they end.
+inline constexpr TextKey kVaultDirectoryPath{"tolvane.vaultDirectoryPath"};
+inline constexpr FlagKey kHideProfileLevel{"tolvane.hideProfileLevel", false};
+inline constexpr TextKey kGamerProfileName{"tolvane.gamerProfileName"};
+inline constexpr FlagKey kAutoBackupSaves{"tolvane.autoBackupSaves", true};
+
 }  // namespace tolvane::app::prefs

@@ -15,6 +15,7 @@
 #include "app/library/LibraryRules.h"
 #include "app/model/Background.h"
 #include "app/optimize/steam/SteamFolders.h"
+#include "app/profile/TolvaneProfileManager.h"
 #include "core/exe/PeImage.h"
 #include "core/text/PlatformWording.h"
 
@@ -182,13 +183,24 @@ void TolvaneStore::launchNativeImportedGame(const ImportedGame& game) {
     const auto failed = std::make_shared<std::atomic<bool>>(false);
     const QPointer<TolvaneStore> store(this);
     sources_.runProgram(request, [store, failed, title](const platform::ProcessEnd& end) {
-        if (end.started()) return;
+        if (end.started()) {
+            postToOwner(store, [](TolvaneStore& s) {
+                if (!s.profileManager_) return;
+                s.profileManager_->endVerifiedSessionIfNeeded();
+                if (s.profileManager_->autoBackupSaves()) s.backupSavesInBackground();
+            });
+            return;
+        }
         failed->store(true);
         postToOwner(store, [title, end](TolvaneStore& s) {
             s.setBannerNotice(QStringLiteral("Could not open ") + title + QStringLiteral(": ") + text(end.startError));
         });
     });
     if (failed->load()) return;
+    if (profileManager_) {
+        profileManager_->beginVerifiedLocalSession(artwork::localArtKey(text(target.string())), title,
+                                                   text(target.string()));
+    }
     appModel_.note(QStringLiteral("Launched native ") + text(text::platformWording("macOS")) + QStringLiteral(" app ") +
                    title + QLatin1Char('.'));
 }
@@ -257,6 +269,7 @@ void TolvaneStore::finishWindowsImportedGame(std::uint64_t token, const QString&
     finishDirectLaunch(token, executableName, title, sessionKey,
                        end.started() ? std::nullopt : std::optional<std::string>(end.startError));
     if (!end.started()) return;
+    if (profileManager_ && profileManager_->autoBackupSaves()) backupSavesInBackground();
     const QString lastLines = launch::lastErrorLines(end.errorTail);
     if (!lastLines.isEmpty())
         appModel_.note(QStringLiteral("CrossOver (") + title + QStringLiteral("):\n") + lastLines);

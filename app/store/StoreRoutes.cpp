@@ -11,6 +11,7 @@
 #include "app/launch/DirectLaunch.h"
 #include "app/library/LibraryRules.h"
 #include "app/model/Background.h"
+#include "app/profile/TolvaneProfileManager.h"
 #include "core/exe/PeImage.h"
 
 namespace tolvane::app {
@@ -170,7 +171,11 @@ std::uint64_t TolvaneStore::openDirectLaunch(const QString& executableName, cons
                                              const fs::path& executable) {
     setActiveDirectExecutable(executableName);
     appModel_.setRunningName(title);
-    playtime_.beginSession(artwork::localArtKey(QString::fromStdString(executable.string())).toStdString());
+    const QString key = artwork::localArtKey(QString::fromStdString(executable.string()));
+    playtime_.beginSession(key.toStdString());
+    if (profileManager_) {
+        profileManager_->beginVerifiedLocalSession(key, title, QString::fromStdString(executable.string()));
+    }
     return ++directLaunchToken_;
 }
 
@@ -192,6 +197,7 @@ void TolvaneStore::finishDirectLaunch(std::uint64_t token, const QString& execut
     // A later direct launch (even of a program with the same file name) owns the session and what is shown.
     if (token == directLaunchToken_) {
         if (playtime_.activeSessionKey() == sessionKey.toStdString()) playtime_.endActiveSession(false);
+        if (profileManager_) profileManager_->endVerifiedSessionIfNeeded();
         if (activeDirectExecutable_ == executableName) {
             setActiveDirectExecutable(std::nullopt);
             if (appModel_.running() == title) appModel_.setRunningName(std::nullopt);

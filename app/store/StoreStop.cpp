@@ -6,6 +6,7 @@
 
 #include "app/launch/TelemetryArchive.h"
 #include "app/model/Background.h"
+#include "app/profile/TolvaneProfileManager.h"
 #include "app/settings/Defaults.h"
 
 namespace tolvane::app {
@@ -15,6 +16,7 @@ launch::StopResult TolvaneStore::stopRunningGame() {
     ++playTicket_;
     playPending_ = false;
     playtime_.endActiveSession(false);
+    if (profileManager_) profileManager_->endVerifiedSessionIfNeeded();
     fullScreen_.exitGameCinemaFullScreen();
     launchCountdown_.cancel();
     optimizer_.setLaunchPhase(catalogue::LaunchPhase{catalogue::LaunchPhase::Idle{}});

@@ -20,6 +20,7 @@
 #include "app/platform/files/FileManagerReveal.h"
 #include "app/platform/process/Executable.h"
 #include "app/platform/windows/SystemWindowService.h"
+#include "app/profile/TolvaneProfileManager.h"
 #include "app/settings/Defaults.h"
 #include "app/store/BottleGraphicsWrite.h"
 #include "app/store/MachineScan.h"
@@ -57,6 +58,7 @@ StoreSources StoreSources::system() {
     sources.engineServices = [] { return EngineServices::system(); };
     sources.optimizerRuntime = [] { return optimize::crossOverRuntime(); };
     sources.hudSettings = &optimize::HUDSettings::shared();
+    sources.profileManager = &gamer::TolvaneProfileManager::shared();
     sources.steamExecutable = [] { return CrossOverEngine::steamExecutable(); };
     sources.openSteamAction = [](const steam::SteamAction& action) { return CrossOverEngine::openSteamAction(action); };
     sources.activeBottle = [] { return QString::fromStdString(CrossOverEngine::discoverBottleName()); };
@@ -114,6 +116,7 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
       appModel_(library_, sources_.engineServices()),
       optimizer_(sources_.optimizerRuntime(), library_),
       hudSettings_(sources_.hudSettings),
+      profileManager_(sources_.profileManager),
       zentaris_(sources_.zentaris),
       launchCountdown_(sources_.countdown),
       fullScreen_(sources_.cinema ? sources_.cinema() : cinema::CinemaServices::withoutDesktop()),
@@ -385,6 +388,9 @@ void TolvaneStore::finishRescan(bool userInitiated) {
     assign(isRefreshing_, false, &TolvaneStore::isRefreshingChanged);
     if (userInitiated) assign(refreshRevision_, refreshRevision_ + 1, &TolvaneStore::refreshRevisionChanged);
     archiveLatestTelemetryIfNew();
+    if (profileManager_ && (profileManager_->autoBackupSaves() || userInitiated) && !importedGames().empty()) {
+        backupSavesInBackground();
+    }
     emit refreshFinished(userInitiated);
     if (rescanQueued_) {
         const bool queuedUser = queuedRescanUserInitiated_;

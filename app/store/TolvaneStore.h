@@ -50,6 +50,13 @@
 #include "core/routing/Decision.h"
 #include "core/steam/SteamAction.h"
 
+namespace tolvane::ledger {
+struct GamerLevelStatus;
+}
+namespace tolvane::app::gamer {
+class TolvaneProfileManager;
+}
+
 namespace tolvane::app {
 
 // What the store reads from the machine. The defaults are the real ones; tests give their own.
@@ -72,6 +79,8 @@ struct StoreSources {
     std::function<bool()> fullResolutionBottle;
     // The process's one HUD settings object; it must outlive the store.
     optimize::HUDSettings* hudSettings = nullptr;
+    // The process's one gamer profile. None given: launches measure no verified session and back up no saves.
+    gamer::TolvaneProfileManager* profileManager = nullptr;
     // Steam's executable in the chosen bottle (the file may not exist); none given: no Steam there.
     std::function<std::filesystem::path()> steamExecutable;
     // Hands the bottle's Steam a steam:// action and returns at once: false when Steam could not be asked
@@ -406,6 +415,13 @@ public:
     // Chooses the CrossOver bottle (stored, then a rescan).
     Q_INVOKABLE void selectCrossOverBottle(const QString& name);
 
+    // The gamer profile (none in stores built without one).
+    gamer::TolvaneProfileManager* profileManager() { return profileManager_; }
+    // The player's points and level from Steam's achievements, the imported games and the sealed sessions.
+    ledger::GamerLevelStatus gamerLevelStatus() const;
+    // Backs every imported game's saves up into the vault now, with the banner that says so.
+    Q_INVOKABLE void backupAllSavesToVaultNow();
+
     // Files and addresses opened with the application, in arrival order.
     void handleIncomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole);
 
@@ -469,6 +485,8 @@ private:
     void runDirectLaunch(platform::SpawnRequest request, std::uint64_t token, const QString& executableName,
                          const QString& title, const QString& sessionKey);
     void launchNativeImportedGame(const importer::ImportedGame& game);
+    // Starts the vault pass over the imported games in the chosen bottle.
+    void backupSavesInBackground();
     void launchConsoleImportedGame(const importer::ImportedGame& game);
     // The Windows launch's disc steps: a missing target's own disc image mounted again (the target moved onto
     // the new volume), then, for a game, its disc attached and given a drive letter. Each mount runs off the GUI
@@ -502,6 +520,7 @@ private:
     AppModel appModel_;
     optimize::OptimizerModel optimizer_;
     optimize::HUDSettings* hudSettings_;
+    gamer::TolvaneProfileManager* profileManager_;
     // Created with the store, so the emulation thread starts with it and lives as long.
     emulation::ZentarisEngine zentaris_;
     launch::LaunchCountdownController launchCountdown_;
