@@ -65,7 +65,7 @@ void BM_AmbientPollOf50Windows(benchmark::State& state) {
     services.overlays =
         std::make_unique<app::cinema::QuickCinemaOverlays>(services.windows, QStringLiteral(TOLVANE_QML_DIR));
     services.isAlive = app::platform::processIsRunning;
-    services.ownPid = app::platform::currentProcessId();
+    services.ownPid = app::platform::currentProcessID();
     services.windowSystem = true;
     app::cinema::GameFullScreenController controller(std::move(services));
     controller.setShowStartupShortcutHint(false);

@@ -69,7 +69,7 @@ if [ "$lint_qml" -eq 1 ]; then
     report=$(mktemp)
     mapfile -t qml_files < <(sources 'app/qml/*.qml')
     if [ ${#qml_files[@]} -ne 0 ]; then
-        "$qmllint" -I "$build/qml" --json "$report" "${qml_files[@]}" > /dev/null 2>&1
+        "$qmllint" -I "$build/qml" --deferred-property-id disable --json "$report" "${qml_files[@]}" > /dev/null 2>&1
         # Only warnings about the project's own files count; notes (the "info" level) do not.
         if ! python3 - "$report" "$root" << 'PYTHON'
 import json, os, sys

@@ -114,8 +114,9 @@ if [ ${#failed_stages[@]} -ne 0 ]; then
     exit 1
 fi
 
-stage "format" bash scripts/check-format.sh --no-qml
 stage "build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The format check lints the QML modules the build just made.
+stage "format" bash scripts/check-format.sh --build build
 stage "tests" run_ctest build -LE wine
 # Tests against a real Wine (they make a Wine prefix, which takes a while). Under CI they run even when wine
 # is missing, so its absence fails them.

@@ -172,8 +172,8 @@ std::optional<TolvaneNativeBridge::PatchResult> TolvaneNativeBridge::patchRDR2XM
     });
 }
 
-std::optional<TolvaneNativeBridge::HudState> TolvaneNativeBridge::readBottleHUDState(std::string_view config) {
-    return guarded<std::optional<HudState>>(std::nullopt, [&]() -> std::optional<HudState> {
+std::optional<TolvaneNativeBridge::HUDState> TolvaneNativeBridge::readBottleHUDState(std::string_view config) {
+    return guarded<std::optional<HUDState>>(std::nullopt, [&]() -> std::optional<HUDState> {
         const auto text = coretext::readable(config);
         if (!text) return std::nullopt;
         return patchers::BottleConfigPatcher::readHUDState(*text);

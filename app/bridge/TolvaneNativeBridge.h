@@ -38,7 +38,7 @@ struct TolvaneNativeBridge {
     using PatchOutput = patchers::MultiEnginePatchOutput;
     using PatchResult = patchers::PatchResult;
     using ScreenDimensions = patchers::PixelSize;
-    using HudState = patchers::HudState;
+    using HUDState = patchers::HUDState;
     using SteamAccount = steam::SteamAccount;
     using SteamManifest = steam::SteamManifest;
     using TelemetrySummary = telemetry::TelemetrySummary;
@@ -86,7 +86,7 @@ struct TolvaneNativeBridge {
     // Bottle configuration.
 
     // The Metal HUD state of a cxbottle.conf text; absent for a text the core cannot read.
-    static std::optional<HudState> readBottleHUDState(std::string_view config);
+    static std::optional<HUDState> readBottleHUDState(std::string_view config);
     // The text with the core library's Metal HUD variables; the text unchanged when the core answers nothing.
     static std::string patchBottleConfig(std::string_view config, bool hudVisible, bool compact, bool keepLogging);
 

@@ -36,7 +36,7 @@ QString cinemaSentence(const QString& label) {
 
 platform::WindowRecord recordOf(const DiscoveredGameWindow& window) {
     platform::WindowRecord record;
-    record.id = window.windowId;
+    record.id = window.windowID;
     record.pid = window.pid;
     record.ownerName = window.ownerName;
     record.title = window.title;
@@ -151,7 +151,7 @@ void GameFullScreenController::requestNativeFullScreen(const DiscoveredGameWindo
     // Only the state is added (a toggle could take a window that is full screen already out of it); whether
     // the window manager set it is read back off the GUI thread, and only a set state counts as entered.
     std::shared_ptr<platform::WindowService> windows = services_.windows;
-    const std::uint64_t id = window.windowId;
+    const std::uint64_t id = window.windowID;
     QPointer<GameFullScreenController> self(this);
     std::thread([windows, id, self, window, tokens, label] {
         bool entered = false;
@@ -187,7 +187,7 @@ void GameFullScreenController::minimizeGameToFinder() {
         detectedRunningGameWindow_ ? detectedRunningGameWindow_ : findGameWindow(watchedTokens_);
     if (window) userDismissedFullScreenPIDs_.insert(window->pid);
     exitGameCinemaFullScreen();
-    if (window) services_.windows->iconify(window->windowId);
+    if (window) services_.windows->iconify(window->windowID);
     if (services_.openHomeFolder) services_.openHomeFolder();
     setLastStatusNote(
         QString::fromStdString(text::platformWording("Minimized game and switched to Finder (press %1 to jump back)."))
@@ -212,10 +212,10 @@ void GameFullScreenController::closeActiveGame() {
         // of ours: a search by name alone could have matched anybody's window.
         const std::vector<platform::WindowRecord> now = services_.windows->windowsFrontToBack();
         const bool same = std::any_of(now.begin(), now.end(), [&](const platform::WindowRecord& record) {
-            return record.id == window->windowId && record.pid == window->pid;
+            return record.id == window->windowID && record.pid == window->pid;
         });
         if (same && services_.isOurProcess && services_.isOurProcess(window->pid)) {
-            services_.windows->requestClose(window->windowId);
+            services_.windows->requestClose(window->windowID);
             if (services_.terminate) services_.terminate(window->pid);
         }
     }
@@ -281,9 +281,9 @@ void GameFullScreenController::centerAndFocusGameWindow(const DiscoveredGameWind
     // Never left of or above the screen's origin: a window larger than the screen starts at its corner.
     const int x = std::max(area.x, static_cast<int>(area.x + (width - window.width) * 0.5));
     const int y = std::max(area.y, static_cast<int>(area.y + (height - window.height) * 0.5));
-    services_.windows->moveWindow(window.windowId, x, y);
+    services_.windows->moveWindow(window.windowID, x, y);
     if (backdropShown_ && backdropWindowId_ != 0) {
-        services_.windows->restackBelow(backdropWindowId_, window.windowId);
+        services_.windows->restackBelow(backdropWindowId_, window.windowID);
     }
     activateGame(window);
 }

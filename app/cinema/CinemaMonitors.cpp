@@ -17,7 +17,7 @@ std::vector<DiscoveredGameWindow> GameFullScreenController::windowList() {
     std::vector<DiscoveredGameWindow> list;
     for (platform::WindowRecord& record : services_.windows->windowsFrontToBack()) {
         DiscoveredGameWindow window;
-        window.windowId = record.id;
+        window.windowID = record.id;
         window.ownerName = std::move(record.ownerName);
         window.title = std::move(record.title);
         window.pid = record.pid;

@@ -243,13 +243,13 @@ void GameFullScreenController::saveDisplayMode(const platform::ScreenRecord& scr
     savedDisplayMode_ = services_.windows->currentDisplayMode(screen.name);
 }
 
-bool GameFullScreenController::switchMode(const std::string& screenName, std::uint32_t modeId) {
+bool GameFullScreenController::switchMode(const std::string& screenName, std::uint32_t modeID) {
     // Written down before the screen changes, so a run that never gets to restore it leaves it to the next.
     if (savedDisplayMode_ && savedScreen_ && !services_.displayJournal.empty()) {
         recordBaseline(services_.displayJournal, {services_.displayName, *savedScreen_, savedDisplayMode_->width,
                                                   savedDisplayMode_->height, savedDisplayMode_->refreshRateHz});
     }
-    return services_.windows->switchDisplayMode(screenName, modeId);
+    return services_.windows->switchDisplayMode(screenName, modeID);
 }
 
 void GameFullScreenController::restoreSavedDisplayMode() {
@@ -385,7 +385,7 @@ void GameFullScreenController::presentOrUpdateBackdrop(const QString& label) {
     if (backdropWindowId_ != 0) services_.windows->makeSticky(backdropWindowId_);
     // Directly below the game, whatever else is open: the game stays on top of the black.
     if (backdropWindowId_ != 0 && detectedRunningGameWindow_) {
-        services_.windows->restackBelow(backdropWindowId_, detectedRunningGameWindow_->windowId);
+        services_.windows->restackBelow(backdropWindowId_, detectedRunningGameWindow_->windowID);
     }
 }
 

@@ -191,7 +191,7 @@ private:
     void saveDisplayMode(const platform::ScreenRecord& screen);
     void restoreSavedDisplayMode();
     void applyBestDisplayModeIfNeeded(double width, double height);
-    bool switchMode(const std::string& screenName, std::uint32_t modeId);
+    bool switchMode(const std::string& screenName, std::uint32_t modeID);
 
     // The overlays.
     void presentOrUpdateBackdrop(const QString& label);

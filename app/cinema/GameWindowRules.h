@@ -13,7 +13,7 @@ namespace tolvane::app::cinema {
 // One window of another program: owner name, title, process id, bounds (desktop pixels, origin at the top
 // left, y growing down) and layer. X11 has no window layers: windows read from it are all layer 0.
 struct DiscoveredGameWindow {
-    std::uint64_t windowId = 0;
+    std::uint64_t windowID = 0;
     std::string ownerName;
     std::string title;
     std::int32_t pid = 0;

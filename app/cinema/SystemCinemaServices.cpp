@@ -23,7 +23,7 @@ CinemaServices CinemaServices::withoutDesktop() {
     services.windows = std::make_shared<platform::NoWindowService>();
     services.ticker = std::make_shared<EventLoopTicker>();
     services.isAlive = platform::processIsRunning;
-    services.ownPid = platform::currentProcessId();
+    services.ownPid = platform::currentProcessID();
     return services;
 }
 
@@ -44,7 +44,7 @@ CinemaServices CinemaServices::system() {
     services.isAlive = platform::processIsRunning;
     services.terminate = platform::sendTermination;
     services.openHomeFolder = [] { QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::homePath())); };
-    services.ownPid = platform::currentProcessId();
+    services.ownPid = platform::currentProcessID();
     services.windowSystem = true;
     const char* display = std::getenv("DISPLAY");
     services.displayName = display != nullptr ? display : "";

@@ -29,7 +29,7 @@ QVariantList EngineBottles::whiskyBottleValues() const {
     return values;
 }
 
-void EngineBottles::setBottleHUDState(std::optional<patchers::HudState> state) {
+void EngineBottles::setBottleHUDState(std::optional<patchers::HUDState> state) {
     publishValue(this, bottleHUDState_, std::move(state), &EngineBottles::bottleHUDStateChanged);
 }
 

@@ -34,8 +34,8 @@ public:
     void setWhiskyBottles(std::vector<whisky::Bottle> bottles);
     QVariantList whiskyBottleValues() const;
     int whiskyBottleCount() const { return static_cast<int>(whiskyBottles_.size()); }
-    const std::optional<patchers::HudState>& bottleHUDState() const { return bottleHUDState_; }
-    void setBottleHUDState(std::optional<patchers::HudState> state);
+    const std::optional<patchers::HUDState>& bottleHUDState() const { return bottleHUDState_; }
+    void setBottleHUDState(std::optional<patchers::HUDState> state);
     const std::optional<patchers::GraphicsState>& bottleGraphicsState() const { return bottleGraphicsState_; }
     void setBottleGraphicsState(std::optional<patchers::GraphicsState> state);
 
@@ -50,7 +50,7 @@ private:
     QStringList crossOverBottles_;
     QString activeCrossOverBottle_;
     std::vector<whisky::Bottle> whiskyBottles_;
-    std::optional<patchers::HudState> bottleHUDState_;
+    std::optional<patchers::HUDState> bottleHUDState_;
     std::optional<patchers::GraphicsState> bottleGraphicsState_;
 };
 

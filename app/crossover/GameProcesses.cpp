@@ -72,7 +72,7 @@ bool isGameRunning(const std::vector<std::string>& names, ProcessControl& proces
 BottleIdentity BottleIdentity::chosen() { return {discoverBottleName(), bottleURL()}; }
 
 bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle, ProcessControl& processes) {
-    if (process.uid != processes.ownUserId()) return false;
+    if (process.uid != processes.ownUserID()) return false;
     if (processes.startedHere(process.pid)) return true;
     const auto variables = processes.environment(process.pid, {"CX_BOTTLE", "WINEPREFIX"});
     if (const auto name = variables.find("CX_BOTTLE"); name != variables.end() && name->second == bottle.name) {
@@ -116,7 +116,7 @@ bool stopGame(const std::optional<GameProcessIdentity>& game, const std::vector<
     if (unique.empty()) return false;
     const auto listing = processes.list();
     if (!listing) return false;
-    const std::int32_t self = processes.ownProcessId();
+    const std::int32_t self = processes.ownProcessID();
     bool stopped = false;
     for (const platform::ProcessEntry& process : *listing) {
         if (process.pid <= 0 || process.pid == self) continue;

@@ -29,7 +29,7 @@ std::vector<std::string> normalisedTokens(const std::vector<std::string>& tokens
 
 platform::WindowRecord recordOf(const DetectedWindow& window) {
     platform::WindowRecord record;
-    record.id = window.windowId;
+    record.id = window.windowID;
     record.pid = window.pid;
     record.ownerName = window.ownerName;
     record.title = window.title;

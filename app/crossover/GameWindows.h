@@ -13,7 +13,7 @@ namespace tolvane::app::CrossOverEngine {
 
 // One on-screen window of a Wine-side process.
 struct DetectedWindow {
-    std::uint64_t windowId = 0;
+    std::uint64_t windowID = 0;
     std::string ownerName;  // the owning process's executable name; empty when unknown
     std::string title;      // empty when the window has none
     std::int32_t pid = 0;   // 0 when unknown

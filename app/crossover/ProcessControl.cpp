@@ -14,8 +14,8 @@ public:
     }
     bool startedHere(std::int32_t pid) override { return platform::ChildProcesses::shared().isOurs(pid); }
     bool terminate(std::int32_t pid) override { return platform::sendTermination(pid); }
-    std::int32_t ownProcessId() override { return platform::currentProcessId(); }
-    std::uint32_t ownUserId() override { return platform::currentUserId(); }
+    std::int32_t ownProcessID() override { return platform::currentProcessID(); }
+    std::uint32_t ownUserID() override { return platform::currentUserID(); }
 };
 
 }  // namespace

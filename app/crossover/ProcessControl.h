@@ -24,8 +24,8 @@ public:
     virtual bool startedHere(std::int32_t pid) = 0;
     // Sends the termination request; true when the system accepted it.
     virtual bool terminate(std::int32_t pid) = 0;
-    virtual std::int32_t ownProcessId() = 0;
-    virtual std::uint32_t ownUserId() = 0;
+    virtual std::int32_t ownProcessID() = 0;
+    virtual std::uint32_t ownUserID() = 0;
 };
 
 // The system's process table and the children this application started.

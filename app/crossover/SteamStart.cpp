@@ -16,9 +16,9 @@
 
 namespace tolvane::app::CrossOverEngine {
 
-bool hudVisible() { return Defaults::read(prefs::kHudVisible); }
+bool hudVisible() { return Defaults::read(prefs::kHUDVisible); }
 
-bool hudCompact() { return Defaults::read(prefs::kHudCompact); }
+bool hudCompact() { return Defaults::read(prefs::kHUDCompact); }
 
 bool isOffline() {
     if (Defaults::read(prefs::kForceOfflineMode)) return true;
@@ -33,7 +33,7 @@ void preStartSync() {
     const auto commandLines = [&bottle] { return ourCommandLines(bottle); };
     optimize::syncSteamOfflineModeIfNeeded(optimize::steamRootInBottle(bottle.prefix), isOffline(), commandLines);
     // A bottle without a configuration, or one that did not read back: the launch goes on as it is.
-    optimize::writeHudVariables(bottleConfigURL(), hudVisible(), hudCompact());
+    optimize::writeHUDVariables(bottleConfigURL(), hudVisible(), hudCompact());
 }
 
 void openSteam(const LaunchServices& services) {

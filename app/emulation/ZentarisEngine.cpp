@@ -122,8 +122,8 @@ void ZentarisEngine::setCatalog(std::optional<ZentCatalogPayload> catalog) {
     emit catalogChanged();
 }
 
-std::optional<ZentCoreEntry> ZentarisEngine::activeCore(const std::string& systemId) const {
-    const auto found = caches_.activeCoreBySystemID.find(systemId);
+std::optional<ZentCoreEntry> ZentarisEngine::activeCore(const std::string& systemID) const {
+    const auto found = caches_.activeCoreBySystemID.find(systemID);
     if (found == caches_.activeCoreBySystemID.end()) return std::nullopt;
     return found->second;
 }

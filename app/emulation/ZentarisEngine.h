@@ -85,7 +85,7 @@ public:
     const CatalogCaches& catalogCaches() const { return caches_; }
     int readyCoresCount() const { return caches_.readyCoresCount; }
     int readySystemsCount() const { return caches_.readySystemsCount; }
-    std::optional<ZentCoreEntry> activeCore(const std::string& systemId) const;
+    std::optional<ZentCoreEntry> activeCore(const std::string& systemID) const;
     // Reads both catalogues off the GUI thread (the core folders searched again first when asked) and
     // publishes those that decode; the others stay as they are.
     Q_INVOKABLE void refreshCatalog(bool forceRescan);

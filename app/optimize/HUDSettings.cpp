@@ -14,7 +14,7 @@ constexpr std::string_view kAnyGame = "the game";
 
 }  // namespace
 
-void writeHudVariables(const std::filesystem::path& config, bool visible, bool compact) {
+void writeHUDVariables(const std::filesystem::path& config, bool visible, bool compact) {
     try {
         patchers::BottleConfigPatcher::applyEnvironmentVariables(
             patchers::BottleConfigPatcher::hudVariables(visible, compact, true), config, false, kAnyGame);
@@ -37,11 +37,11 @@ HUDSettings& HUDSettings::shared() {
 
 HUDSettings::HUDSettings(ConfigLocation bottleConfig, QObject* parent)
     : QObject(parent), bottleConfig_(std::move(bottleConfig)), writer_(std::make_shared<Writer>()) {
-    Defaults::write(prefs::kHudVisible, false);
-    Defaults::write(prefs::kHudCompact, true);
+    Defaults::write(prefs::kHUDVisible, false);
+    Defaults::write(prefs::kHUDCompact, true);
     std::thread([writer = writer_, config = bottleConfig_()] {
         const std::lock_guard lock(writer->mutex);
-        if (!writer->userChanged) writeHudVariables(config, false, true);
+        if (!writer->userChanged) writeHUDVariables(config, false, true);
     }).detach();
 }
 
@@ -50,7 +50,7 @@ HUDSettings::~HUDSettings() = default;
 void HUDSettings::setVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    Defaults::write(prefs::kHudVisible, visible);
+    Defaults::write(prefs::kHUDVisible, visible);
     writeToBottle();
     emit visibleChanged();
 }
@@ -58,7 +58,7 @@ void HUDSettings::setVisible(bool visible) {
 void HUDSettings::setCompact(bool compact) {
     if (compact == compact_) return;
     compact_ = compact;
-    Defaults::write(prefs::kHudCompact, compact);
+    Defaults::write(prefs::kHUDCompact, compact);
     writeToBottle();
     emit compactChanged();
 }
@@ -66,7 +66,7 @@ void HUDSettings::setCompact(bool compact) {
 void HUDSettings::writeToBottle() {
     const std::lock_guard lock(writer_->mutex);
     writer_->userChanged = true;
-    writeHudVariables(bottleConfig_(), visible_, compact_);
+    writeHUDVariables(bottleConfig_(), visible_, compact_);
 }
 
 }  // namespace tolvane::app::optimize

@@ -11,7 +11,7 @@ namespace tolvane::app::optimize {
 
 // Writes the HUD variables (logging kept on) into a bottle configuration, ignoring a missing file or a failed
 // write: the bottle then keeps its former variables.
-void writeHudVariables(const std::filesystem::path& config, bool visible, bool compact);
+void writeHUDVariables(const std::filesystem::path& config, bool visible, bool compact);
 
 // The performance HUD toggles (shown, compact layout) behind the shell, the display settings, the setup tour and
 // the store. Every change is saved in the preferences ("tolvane.hudVisible", "tolvane.hudCompact") and written

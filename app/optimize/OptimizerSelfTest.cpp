@@ -213,7 +213,7 @@ private:
     void measurement() {
         const fs::path log = sandbox_ / "last-launch.log";
         writeIgnoringFailure(log, sampleLaunchLog());
-        const std::optional<telemetry::RunMeasurement> measured = telemetry::measureHudLogFile(log);
+        const std::optional<telemetry::RunMeasurement> measured = telemetry::measureHUDLogFile(log);
         if (!measured) {
             fail("measurement: parser returned nothing for a valid log");
             return;

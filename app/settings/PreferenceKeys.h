@@ -25,8 +25,8 @@ struct JsonKey {
 };
 
 // The HUD choice and the offline switch.
-inline constexpr FlagKey kHudVisible{"tolvane.hudVisible", false};
-inline constexpr FlagKey kHudCompact{"tolvane.hudCompact", true};
+inline constexpr FlagKey kHUDVisible{"tolvane.hudVisible", false};
+inline constexpr FlagKey kHUDCompact{"tolvane.hudCompact", true};
 inline constexpr FlagKey kForceOfflineMode{"tolvane.forceOfflineMode", false};
 
 // The graphics switches written into the bottle, and the saved games.

@@ -23,7 +23,7 @@ std::int64_t bottleRefreshRate(catalogue::PictureQualityMode mode, int panelRefr
     return std::min(panelRefreshHz, 120);
 }
 
-std::optional<patchers::HudState> bottleHudStateAt(const std::filesystem::path& config) {
+std::optional<patchers::HUDState> bottleHUDStateAt(const std::filesystem::path& config) {
     const std::optional<std::string> text = optimize::readUtf8(config);
     if (!text) return std::nullopt;
     return BottleConfigPatcher::readHUDState(*text);
@@ -42,7 +42,7 @@ BottleStates writeBottleGraphics(const BottleGraphicsChoice& choice, const std::
     if (const std::optional<std::string> text = optimize::readUtf8(config)) {
         states.graphics = BottleConfigPatcher::readGraphicsState(*text);
     }
-    states.hud = bottleHudStateAt(config);
+    states.hud = bottleHUDStateAt(config);
     return states;
 }
 

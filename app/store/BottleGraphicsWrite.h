@@ -25,14 +25,14 @@ struct BottleGraphicsChoice {
 // What a bottle configuration says after a write; each is absent when the file cannot be read.
 struct BottleStates {
     std::optional<patchers::GraphicsState> graphics;
-    std::optional<patchers::HudState> hud;
+    std::optional<patchers::HUDState> hud;
 };
 
 // 60 Hz, except for the 120 Hz picture mode, which takes the panel's rate up to 120.
 std::int64_t bottleRefreshRate(catalogue::PictureQualityMode mode, int panelRefreshHz);
 
 // The configuration's HUD state, absent when the file cannot be read as UTF-8 text.
-std::optional<patchers::HudState> bottleHudStateAt(const std::filesystem::path& config);
+std::optional<patchers::HUDState> bottleHUDStateAt(const std::filesystem::path& config);
 
 // Writes the choice together with the saved HUD choices (logging kept on) into the configuration, then reads
 // both states back. A failed write is not reported: the states show what the file really holds. Blocks; run it

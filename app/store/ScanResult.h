@@ -24,7 +24,7 @@ struct ScanResult {
     std::vector<WindowsProgram> programs;
     QStringList cxBottles;
     std::vector<whisky::Bottle> whiskyBottles;
-    std::optional<patchers::HudState> hudState;
+    std::optional<patchers::HUDState> hudState;
     std::optional<patchers::GraphicsState> gfxState;
     std::optional<steam::SteamAccount> steamAccount;
     SteamCloudStates cloudStates;

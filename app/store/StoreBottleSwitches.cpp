@@ -33,7 +33,7 @@ void TolvaneStore::setHUDVisible(bool visible) {
     const bool before = hudSettings_->isVisible();
     assign(hudVisible_, visible, &TolvaneStore::hudVisibleChanged);
     hudSettings_->setVisible(visible);
-    finishHudSwitch(visible != before, QStringLiteral("Frame counter ") +
+    finishHUDSwitch(visible != before, QStringLiteral("Frame counter ") +
                                            (visible ? QStringLiteral("enabled") : QStringLiteral("hidden")) +
                                            QStringLiteral(" in cxbottle.conf (background FPS logging remains on)."));
 }
@@ -42,16 +42,16 @@ void TolvaneStore::setHUDCompact(bool compact) {
     const bool before = hudSettings_->isCompact();
     assign(hudCompact_, compact, &TolvaneStore::hudCompactChanged);
     hudSettings_->setCompact(compact);
-    finishHudSwitch(compact != before,
+    finishHUDSwitch(compact != before,
                     QStringLiteral("Metal HUD layout set to ") +
                         (compact ? QStringLiteral("compact corner") : QStringLiteral("full overlay")) +
                         QLatin1Char('.'));
 }
 
-void TolvaneStore::finishHudSwitch(bool settingsWrote, const QString& logLine) {
+void TolvaneStore::finishHUDSwitch(bool settingsWrote, const QString& logLine) {
     // Pressing the switch to the value it shows still puts it into the bottle, once.
-    if (!settingsWrote) optimize::writeHudVariables(sources_.bottleConfig(), hudVisible_, hudCompact_);
-    readBottleHudState();
+    if (!settingsWrote) optimize::writeHUDVariables(sources_.bottleConfig(), hudVisible_, hudCompact_);
+    readBottleHUDState();
     appModel_.note(logLine);
 }
 

@@ -153,11 +153,11 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     // The bottle's HUD state follows the shared HUD settings; reading it now stands for the first delivery of
     // each of the two flags.
     connect(hudSettings_, &optimize::HUDSettings::visibleChanged, this,
-            [this] { mirrorHud(hudVisible_, hudSettings_->isVisible(), &TolvaneStore::hudVisibleChanged); });
+            [this] { mirrorHUD(hudVisible_, hudSettings_->isVisible(), &TolvaneStore::hudVisibleChanged); });
     connect(hudSettings_, &optimize::HUDSettings::compactChanged, this,
-            [this] { mirrorHud(hudCompact_, hudSettings_->isCompact(), &TolvaneStore::hudCompactChanged); });
-    readBottleHudState();
-    readBottleHudState();
+            [this] { mirrorHUD(hudCompact_, hudSettings_->isCompact(), &TolvaneStore::hudCompactChanged); });
+    readBottleHUDState();
+    readBottleHUDState();
 
     // Every launch phase the optimizer publishes moves the countdown.
     connect(&optimizer_, &optimize::OptimizerModel::launchPhaseChanged, this,
@@ -256,12 +256,12 @@ void TolvaneStore::setBannerNotice(const QString& notice) {
     assign(bannerNotice_, notice, &TolvaneStore::bannerNoticeChanged);
 }
 
-void TolvaneStore::mirrorHud(bool& flag, bool value, void (TolvaneStore::*changed)()) {
+void TolvaneStore::mirrorHUD(bool& flag, bool value, void (TolvaneStore::*changed)()) {
     assign(flag, value, changed);
-    readBottleHudState();
+    readBottleHUDState();
 }
 
-void TolvaneStore::readBottleHudState() { bottles_.setBottleHUDState(bottleHudStateAt(sources_.bottleConfig())); }
+void TolvaneStore::readBottleHUDState() { bottles_.setBottleHUDState(bottleHUDStateAt(sources_.bottleConfig())); }
 
 // Persisted state ---------------------------------------------------------------------------------------
 

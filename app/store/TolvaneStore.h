@@ -461,10 +461,10 @@ private:
     void publish(ScanResult result);
     void finishRescan(bool userInitiated);
     void persist(const char* fileName, std::function<std::string()> encode);
-    void mirrorHud(bool& flag, bool value, void (TolvaneStore::*changed)());
+    void mirrorHUD(bool& flag, bool value, void (TolvaneStore::*changed)());
     // The end of both HUD setters: the bottle write when the shared settings made none, the re-read, the log line.
-    void finishHudSwitch(bool settingsWrote, const QString& logLine);
-    void readBottleHudState();
+    void finishHUDSwitch(bool settingsWrote, const QString& logLine);
+    void readBottleHUDState();
     void setImportState(bool importing, const QString& statusMessage);
     void archiveLatestTelemetryIfNew();
     // The application model let go of a Steam game it ran: its play-time session ends with it, credited only

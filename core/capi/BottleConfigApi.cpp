@@ -3,7 +3,7 @@
 #include "core/capi/Boundary.h"
 #include "core/capi/tolvane.h"
 #include "core/patchers/BottleState.h"
-#include "core/patchers/HudVariables.h"
+#include "core/patchers/HUDVariables.h"
 
 using tolvane::capi::guarded;
 using tolvane::capi::textOr;

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "core/patchers/EnvironmentSection.h"
-#include "core/patchers/HudVariables.h"
+#include "core/patchers/HUDVariables.h"
 #include "core/patchers/TextLines.h"
 #include "core/patchers/VerifiedWrite.h"
 
@@ -72,7 +72,7 @@ SettingPairs BottleConfigPatcher::graphicsVariables(model::GraphicsBackendID bac
 }
 
 SettingPairs BottleConfigPatcher::hudVariables(bool visible, bool compact, bool keepLoggingEnabled) {
-    return hud_variables(visible, compact, keepLoggingEnabled, HudLayout::Application);
+    return hud_variables(visible, compact, keepLoggingEnabled, HUDLayout::Application);
 }
 
 std::string BottleConfigPatcher::patchEnvironmentVariables(std::string_view text, const SettingPairs& updates) {
@@ -84,7 +84,7 @@ std::optional<std::string> BottleConfigPatcher::value(std::string_view key, std:
 }
 
 // The core library's reader answers for every text, so its rules decide.
-HudState BottleConfigPatcher::readHUDState(std::string_view text) { return read_hud_state(text, kLibrarySectionRules); }
+HUDState BottleConfigPatcher::readHUDState(std::string_view text) { return read_hud_state(text, kLibrarySectionRules); }
 
 GraphicsState BottleConfigPatcher::readGraphicsState(std::string_view text) {
     return patchers::readGraphicsState(text, kApplicationSectionRules);
@@ -123,7 +123,7 @@ void apply_hud(const Path& configFile, bool overlayVisible, bool compact, bool i
                FileSystem& files) {
     try {
         applyEdit(
-            configFile, isRunning, gameName, PatchTarget::bottleHud,
+            configFile, isRunning, gameName, PatchTarget::bottleHUD,
             [&](std::string_view text) { return patch_hud(text, overlayVisible, compact, true); }, files);
     } catch (const std::filesystem::filesystem_error& error) {
         throw PatchError::io(error.what());

@@ -28,7 +28,7 @@ struct BottleConfigPatcher {
     static SettingPairs hudVariables(bool visible, bool compact, bool keepLoggingEnabled);
     static std::string patchEnvironmentVariables(std::string_view text, const SettingPairs& updates);
     static std::optional<std::string> value(std::string_view key, std::string_view text);
-    static HudState readHUDState(std::string_view text);
+    static HUDState readHUDState(std::string_view text);
     static GraphicsState readGraphicsState(std::string_view text);
     // The core library's HUD edit (its own layout values).
     static std::string patch(std::string_view configText, bool hudVisible, bool compact, bool keepLoggingEnabled);

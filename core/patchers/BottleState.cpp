@@ -13,7 +13,7 @@ json::JsonValue textOrNull(const std::optional<std::string>& text) {
 
 }  // namespace
 
-json::JsonValue HudState::to_json() const {
+json::JsonValue HUDState::to_json() const {
     json::JsonValue document = json::JsonValue::object();
     document.add("overlayEnabled", overlayEnabled);
     document.add("loggingEnabled", loggingEnabled);
@@ -23,8 +23,8 @@ json::JsonValue HudState::to_json() const {
     return document;
 }
 
-HudState read_hud_state(std::string_view configText, SectionRules rules) {
-    HudState state;
+HUDState read_hud_state(std::string_view configText, SectionRules rules) {
+    HUDState state;
     state.overlayEnabled = isOn(configText, "MTL_HUD_ENABLED", rules);
     state.loggingEnabled = isOn(configText, "MTL_HUD_LOG_ENABLED", rules);
     state.compact = isOn(configText, "MTL_HUD_HIDE_INTERNAL_METRICS", rules) &&

@@ -11,7 +11,7 @@
 // value "1"; a missing variable reads as off or absent.
 namespace tolvane::patchers {
 
-struct HudState {
+struct HUDState {
     bool overlayEnabled = false;
     bool loggingEnabled = false;
     bool compact = false;  // both hide switches read "1"
@@ -21,7 +21,7 @@ struct HudState {
     // {"overlayEnabled", "loggingEnabled", "compact", "scale", "alignment"}, absent texts as null.
     json::JsonValue to_json() const;
 
-    friend bool operator==(const HudState&, const HudState&) = default;
+    friend bool operator==(const HUDState&, const HUDState&) = default;
 };
 
 struct GraphicsState {
@@ -36,7 +36,7 @@ struct GraphicsState {
     friend bool operator==(const GraphicsState&, const GraphicsState&) = default;
 };
 
-HudState read_hud_state(std::string_view configText, SectionRules rules);
+HUDState read_hud_state(std::string_view configText, SectionRules rules);
 GraphicsState readGraphicsState(std::string_view configText, SectionRules rules);
 
 }  // namespace tolvane::patchers

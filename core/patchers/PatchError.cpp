@@ -24,7 +24,7 @@ PatchError PatchError::gameRunning(PatchTarget target, std::string gameName) {
     case PatchTarget::bottleConfig:
         message = "Close " + gameName + " before changing the bottle's configuration.";
         break;
-    case PatchTarget::bottleHud:
+    case PatchTarget::bottleHUD:
         message = "Close " + gameName + " before changing the bottle's Metal HUD configuration.";
         break;
     }

@@ -13,7 +13,7 @@ namespace tolvane::patchers {
 enum class PatchTarget {
     gameSettings,  // a game's own settings file (XML, INI or JSON)
     bottleConfig,  // a CrossOver bottle's "cxbottle.conf"
-    bottleHud,     // the same file, edited by the core library's HUD write
+    bottleHUD,     // the same file, edited by the core library's HUD write
 };
 
 // A refused or failed write of a settings or configuration file; the message is the text shown to the user.

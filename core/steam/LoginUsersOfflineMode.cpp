@@ -71,7 +71,7 @@ std::string patchingOfflineMode(std::string_view vdfText, bool offline) {
             continue;
         }
         const std::vector<std::string> tokens = quotedTokens(trimmed);
-        if (depth == 1 && tokens.size() == 1 && isSteamAccountId(tokens[0])) {
+        if (depth == 1 && tokens.size() == 1 && isSteamAccountID(tokens[0])) {
             if (!target || tokens[0] == target->steamID64) inTarget = true;
             continue;
         }

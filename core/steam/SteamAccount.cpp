@@ -22,20 +22,20 @@ bool flag(const FieldTable& fields, std::string_view key) {
 
 }  // namespace
 
-bool isSteamAccountId(std::string_view token) {
+bool isSteamAccountID(std::string_view token) {
     return token.size() >= 10 && std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::vector<SteamAccount> parseLoginUsers(std::string_view vdfText) {
     std::vector<SteamAccount> accounts;
     int depth = 0;
-    std::optional<std::string> currentId;
+    std::optional<std::string> currentID;
     FieldTable fields;
 
     const auto finish = [&] {
-        if (currentId) {
+        if (currentID) {
             SteamAccount account;
-            account.steamID64 = std::move(*currentId);
+            account.steamID64 = std::move(*currentID);
             account.accountName = fieldOr(fields, "accountname", "");
             account.personaName = fieldOr(fields, "personaname", account.accountName);
             if (!account.accountName.empty() || !account.personaName.empty()) {
@@ -44,7 +44,7 @@ std::vector<SteamAccount> parseLoginUsers(std::string_view vdfText) {
                 account.allowAutoLogin = flag(fields, "allowautologin");
                 accounts.push_back(std::move(account));
             }
-            currentId.reset();
+            currentID.reset();
         }
         fields.clear();
     };
@@ -60,10 +60,10 @@ std::vector<SteamAccount> parseLoginUsers(std::string_view vdfText) {
             continue;
         }
         std::vector<std::string> tokens = quotedTokens(line);
-        if (depth == 1 && tokens.size() == 1 && isSteamAccountId(tokens[0])) {
-            currentId = std::move(tokens[0]);
+        if (depth == 1 && tokens.size() == 1 && isSteamAccountID(tokens[0])) {
+            currentID = std::move(tokens[0]);
             fields.clear();
-        } else if (depth == 2 && currentId && tokens.size() >= 2) {
+        } else if (depth == 2 && currentID && tokens.size() >= 2) {
             fields[text::asciiLowercased(tokens[0])] = std::move(tokens[1]);
         }
     }

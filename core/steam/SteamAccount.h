@@ -22,7 +22,7 @@ struct SteamAccount {
 };
 
 // A block name that names an account: ten or more ASCII digits.
-bool isSteamAccountId(std::string_view token);
+bool isSteamAccountID(std::string_view token);
 
 // The accounts of loginusers.vdf in file order. Blocks without any name are left out.
 std::vector<SteamAccount> parseLoginUsers(std::string_view vdfText);

@@ -99,7 +99,7 @@ private:
     std::size_t samples_ = 0;
 };
 
-std::optional<UsableFrameTimes> UsableFrameTimes::read(std::string_view log, const HudLogRules& rules) {
+std::optional<UsableFrameTimes> UsableFrameTimes::read(std::string_view log, const HUDLogRules& rules) {
     UsableFrameTimes frames;
     // Reserved address space costs nothing until written, so a generous guess saves the regrowing copies.
     frames.order_.reserve(log.size() / 16);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/memory/HugePageAllocator.h"
-#include "core/telemetry/HudLogReader.h"
+#include "core/telemetry/HUDLogReader.h"
 
 namespace tolvane::telemetry {
 
@@ -23,7 +23,7 @@ class UsableFrameTimes {
 public:
     // Absent with fewer than 60 samples in the log; otherwise the first 20 (warm-up) are dropped and frames over
     // 500 ms (loading stalls) removed, and fewer than 40 left is absent too.
-    static std::optional<UsableFrameTimes> read(std::string_view log, const HudLogRules& rules);
+    static std::optional<UsableFrameTimes> read(std::string_view log, const HUDLogRules& rules);
 
     std::size_t size() const { return size_; }
     double mean() const;

@@ -7,7 +7,7 @@
 #include "core/files/WholeFile.h"
 #include "core/model/JsonDecoding.h"
 #include "core/telemetry/FrameTimeStatistics.h"
-#include "core/telemetry/HudLogReader.h"
+#include "core/telemetry/HUDLogReader.h"
 #include "core/text/Utf8.h"
 
 namespace tolvane::telemetry {
@@ -43,7 +43,7 @@ RunMeasurement RunMeasurement::fromJson(const json::JsonValue& value, model::Dat
             model::unixSeconds(model::dateFromJson(model::requireMember(value, "recordedAt"), dates))};
 }
 
-std::optional<RunMeasurement> measureHudLog(std::string_view log, double recordedAtUnix) {
+std::optional<RunMeasurement> measureHUDLog(std::string_view log, double recordedAtUnix) {
     const auto frames = UsableFrameTimes::read(log, kRunMeasurementRules);
     if (!frames) return std::nullopt;
     const std::size_t n = frames->size();
@@ -53,10 +53,10 @@ std::optional<RunMeasurement> measureHudLog(std::string_view log, double recorde
     return RunMeasurement{1000.0 / mean, 1000.0 / worst, static_cast<std::int64_t>(n), recordedAtUnix};
 }
 
-std::optional<RunMeasurement> measureHudLogFile(const std::filesystem::path& path) {
+std::optional<RunMeasurement> measureHUDLogFile(const std::filesystem::path& path) {
     const auto log = files::readWholeFile(path);
     if (!log || !text::isValidUtf8(*log)) return std::nullopt;
-    return measureHudLog(*log, modificationTimeOr(path, std::chrono::system_clock::now()));
+    return measureHUDLog(*log, modificationTimeOr(path, std::chrono::system_clock::now()));
 }
 
 }  // namespace tolvane::telemetry

@@ -27,10 +27,10 @@ struct RunMeasurement {
 
 // The measurement of the launch log's HUD lines (first marker of a line, lines broken at every Unicode line
 // break), or absent when the log holds too few usable frame times.
-std::optional<RunMeasurement> measureHudLog(std::string_view log, double recordedAtUnix);
+std::optional<RunMeasurement> measureHUDLog(std::string_view log, double recordedAtUnix);
 
 // The measurement of a launch log file, stamped with its modification time (the current time when that cannot
 // be read). Absent when the file cannot be read or is not UTF-8.
-std::optional<RunMeasurement> measureHudLogFile(const std::filesystem::path& path);
+std::optional<RunMeasurement> measureHUDLogFile(const std::filesystem::path& path);
 
 }  // namespace tolvane::telemetry

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/telemetry/FrameTimeStatistics.h"
-#include "core/telemetry/HudLogReader.h"
+#include "core/telemetry/HUDLogReader.h"
 
 namespace tolvane::telemetry {
 namespace {

@@ -61,9 +61,9 @@ std::map<std::string, std::string> processEnvironment(std::int32_t pid, const st
     return values;
 }
 
-std::int32_t currentProcessId() { return static_cast<std::int32_t>(::getpid()); }
+std::int32_t currentProcessID() { return static_cast<std::int32_t>(::getpid()); }
 
-std::uint32_t currentUserId() { return static_cast<std::uint32_t>(::getuid()); }
+std::uint32_t currentUserID() { return static_cast<std::uint32_t>(::getuid()); }
 
 bool sendTermination(std::int32_t pid) { return pid > 0 && ::kill(pid, SIGTERM) == 0; }
 

@@ -26,8 +26,8 @@ std::optional<std::vector<ProcessEntry>> scanProcesses();
 // lets us read: the environment of another user's process is not readable, which gives an empty map.
 std::map<std::string, std::string> processEnvironment(std::int32_t pid, const std::vector<std::string>& names);
 
-std::int32_t currentProcessId();
-std::uint32_t currentUserId();
+std::int32_t currentProcessID();
+std::uint32_t currentUserID();
 
 // Sends the termination request (SIGTERM); true when the system accepted it.
 bool sendTermination(std::int32_t pid);

@@ -94,7 +94,7 @@ public:
     // The modes of a screen's output (by ScreenRecord::name), the mode it shows now, and switching it.
     virtual std::vector<DisplayModeRecord> displayModes(const std::string& screenName) = 0;
     virtual std::optional<DisplayModeRecord> currentDisplayMode(const std::string& screenName) = 0;
-    virtual bool switchDisplayMode(const std::string& screenName, std::uint32_t modeId) = 0;
+    virtual bool switchDisplayMode(const std::string& screenName, std::uint32_t modeID) = 0;
 };
 
 }  // namespace tolvane::app::platform

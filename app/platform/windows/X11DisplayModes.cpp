@@ -122,15 +122,15 @@ std::optional<DisplayModeRecord> currentOutputMode(Connection& connection, const
     return modeRecord(*resources, crtc->mode);
 }
 
-bool switchOutputMode(Connection& connection, const std::string& outputName, std::uint32_t modeId) {
+bool switchOutputMode(Connection& connection, const std::string& outputName, std::uint32_t modeID) {
     const Resources resources = resourcesOf(connection);
     if (!resources) return false;
     const Output output = findOutput(connection, *resources, outputName);
     if (!output.info || output.info->crtc == XCB_NONE) return false;
     const xcb_randr_mode_t* offered = xcb_randr_get_output_info_modes(output.info.get());
     const int offeredCount = xcb_randr_get_output_info_modes_length(output.info.get());
-    if (std::find(offered, offered + offeredCount, modeId) == offered + offeredCount) return false;
-    const std::optional<DisplayModeRecord> mode = modeRecord(*resources, modeId);
+    if (std::find(offered, offered + offeredCount, modeID) == offered + offeredCount) return false;
+    const std::optional<DisplayModeRecord> mode = modeRecord(*resources, modeID);
     const auto crtc = crtcInfo(connection, output.info->crtc, resources->config_timestamp);
     if (!mode || !crtc) return false;
 
@@ -149,7 +149,7 @@ bool switchOutputMode(Connection& connection, const std::string& outputName, std
     Reply<xcb_randr_set_crtc_config_reply_t> reply(xcb_randr_set_crtc_config_reply(
         connection.raw(),
         xcb_randr_set_crtc_config(connection.raw(), output.info->crtc, XCB_CURRENT_TIME, resources->config_timestamp,
-                                  crtc->x, crtc->y, modeId, crtc->rotation,
+                                  crtc->x, crtc->y, modeID, crtc->rotation,
                                   static_cast<std::uint32_t>(xcb_randr_get_crtc_info_outputs_length(crtc.get())),
                                   outputs),
         nullptr));

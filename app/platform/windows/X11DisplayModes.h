@@ -18,7 +18,7 @@ std::optional<DisplayModeRecord> currentOutputMode(Connection& connection, const
 // Shows the mode on the output's CRTC at the same position and rotation, growing the screen first when the
 // mode needs more room and fitting the screen to its CRTCs afterwards. False when the output has no CRTC, does
 // not offer the mode, or the server refuses.
-bool switchOutputMode(Connection& connection, const std::string& outputName, std::uint32_t modeId);
+bool switchOutputMode(Connection& connection, const std::string& outputName, std::uint32_t modeID);
 
 // The refresh rate of a RandR mode: dot clock / (htotal x vtotal), vtotal doubled for double-scan and
 // halved for interlaced modes.

@@ -66,7 +66,7 @@ std::string localHostName() {
     return name;
 }
 
-std::int32_t pidFromClientIds(Connection& connection, xcb_res_query_client_ids_cookie_t cookie) {
+std::int32_t pidFromClientIDs(Connection& connection, xcb_res_query_client_ids_cookie_t cookie) {
     Reply<xcb_res_query_client_ids_reply_t> reply(xcb_res_query_client_ids_reply(connection.raw(), cookie, nullptr));
     if (!reply) return 0;
     for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
@@ -103,7 +103,7 @@ struct PendingWindow {
     xcb_get_geometry_cookie_t geometry;
     xcb_translate_coordinates_cookie_t origin;
     xcb_get_property_cookie_t type, netName, name, wmClass, netPid, machine;
-    xcb_res_query_client_ids_cookie_t clientIds;
+    xcb_res_query_client_ids_cookie_t clientIDs;
 };
 
 }  // namespace
@@ -133,7 +133,7 @@ std::vector<WindowRecord> listWindows(Connection& connection) {
         if (resources) {
             // Ask the server which local process owns the window.
             const xcb_res_client_id_spec_t ownerQuery{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            item.clientIds = xcb_res_query_client_ids(connection.raw(), 1, &ownerQuery);
+            item.clientIDs = xcb_res_query_client_ids(connection.raw(), 1, &ownerQuery);
         }
         pending.push_back(item);
     }
@@ -152,7 +152,7 @@ std::vector<WindowRecord> listWindows(Connection& connection) {
         const PropertyValue wmClass = takeProperty(connection, item.wmClass);
         const PropertyValue netPid = takeProperty(connection, item.netPid);
         const PropertyValue machine = takeProperty(connection, item.machine);
-        const std::int32_t resourcePid = resources ? pidFromClientIds(connection, item.clientIds) : 0;
+        const std::int32_t resourcePid = resources ? pidFromClientIDs(connection, item.clientIDs) : 0;
 
         // A window that vanished meanwhile, a hidden (minimised or withdrawn) one, and without a window
         // manager the override-redirect popups are not on screen as windows of their own.

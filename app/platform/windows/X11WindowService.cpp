@@ -82,8 +82,8 @@ std::optional<DisplayModeRecord> X11WindowService::currentDisplayMode(const std:
                           [&](auto& c) { return x11::currentOutputMode(c, screenName); });
 }
 
-bool X11WindowService::switchDisplayMode(const std::string& screenName, std::uint32_t modeId) {
-    return withConnection(displayName_, false, [&](auto& c) { return x11::switchOutputMode(c, screenName, modeId); });
+bool X11WindowService::switchDisplayMode(const std::string& screenName, std::uint32_t modeID) {
+    return withConnection(displayName_, false, [&](auto& c) { return x11::switchOutputMode(c, screenName, modeID); });
 }
 
 }  // namespace tolvane::app::platform

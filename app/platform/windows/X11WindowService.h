@@ -26,7 +26,7 @@ public:
     bool makeSticky(std::uint64_t window) override;
     std::vector<DisplayModeRecord> displayModes(const std::string& screenName) override;
     std::optional<DisplayModeRecord> currentDisplayMode(const std::string& screenName) override;
-    bool switchDisplayMode(const std::string& screenName, std::uint32_t modeId) override;
+    bool switchDisplayMode(const std::string& screenName, std::uint32_t modeID) override;
 
 private:
     std::string displayName_;

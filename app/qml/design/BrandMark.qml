@@ -15,7 +15,7 @@ Item {
     readonly property real cornerRadius: size * 0.24
     readonly property real shadowRadius: Math.max(2, size * 0.14)
     readonly property real shadowOffset: Math.max(1, size * 0.06)
-    readonly property bool showsIcon: iconSource.toString().length > 0 && icon.status === Image.Ready
+    readonly property bool showsIcon: String(iconSource).length > 0 && icon.status === Image.Ready
 
     width: size
     height: size

@@ -119,9 +119,14 @@ T.AbstractButton {
         pulseFade.stop()
     }
 
+    // The wheel and its checkmark; the button hands it its state.
     component Glyph: Item {
         id: glyph
         property real size: 13.5
+        property real checkmarkAmount: 0
+        property bool refreshing: false
+        property color glyphColor
+        property real spinAngle: 0
         implicitWidth: size + 4
         implicitHeight: size + 4
 
@@ -131,19 +136,19 @@ T.AbstractButton {
             size: glyph.size - 1
             font.weight: Font.Bold
             color: TolvaneTheme.green
-            visible: control.checkmarkAmount > 0
-            opacity: control.checkmarkAmount
-            scale: control.checkmarkAmount
+            visible: glyph.checkmarkAmount > 0
+            opacity: glyph.checkmarkAmount
+            scale: glyph.checkmarkAmount
         }
         SymbolIcon {
             anchors.centerIn: parent
             symbol: "arrow.triangle.2.circlepath"
             size: glyph.size
-            font.weight: control.isRefreshing ? Font.DemiBold : Font.Medium
-            color: control.glyphColor
-            visible: control.checkmarkAmount < 1
-            opacity: 1 - control.checkmarkAmount
-            rotation: control.spinAngle
+            font.weight: glyph.refreshing ? Font.DemiBold : Font.Medium
+            color: glyph.glyphColor
+            visible: glyph.checkmarkAmount < 1
+            opacity: 1 - glyph.checkmarkAmount
+            rotation: glyph.spinAngle
         }
     }
 
@@ -174,6 +179,10 @@ T.AbstractButton {
             visible: !control.pillForm
             anchors.centerIn: parent
             size: 13.5
+            checkmarkAmount: control.checkmarkAmount
+            refreshing: control.isRefreshing
+            glyphColor: control.glyphColor
+            spinAngle: control.spinAngle
         }
         Row {
             id: pillRow
@@ -181,6 +190,10 @@ T.AbstractButton {
             spacing: 5
             Glyph {
                 size: 11.5
+                checkmarkAmount: control.checkmarkAmount
+                refreshing: control.isRefreshing
+                glyphColor: control.glyphColor
+                spinAngle: control.spinAngle
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {

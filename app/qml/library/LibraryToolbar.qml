@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -82,12 +84,13 @@ Item {
                 Instantiator {
                     model: toolbar.model.launcherItems
                     delegate: MenuItem {
+                        id: launcherItem
                         required property var modelData
                         required property int index
                         text: modelData.title
                         contentItem: SymbolLabel {
-                            symbol: modelData.symbol
-                            text: modelData.title
+                            symbol: launcherItem.modelData.symbol
+                            text: launcherItem.modelData.title
                             textSize: TolvaneTheme.textSize.body
                             weight: Font.Normal
                         }

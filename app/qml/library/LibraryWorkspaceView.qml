@@ -101,6 +101,8 @@ Item {
         }
     }
 
+    // The panes read the page from the Loader's context: this Qt's Loader cannot create bound components.
+    // qmllint disable unqualified
     Component {
         id: storePane
         StoreCatalogPane {
@@ -141,4 +143,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

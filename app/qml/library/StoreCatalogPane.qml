@@ -29,6 +29,9 @@ Item {
         model: pane.model.storeCatalog
         ScrollBar.vertical: ScrollBar {}
 
+        // The header and the cards read the pane from the view's context: this Qt's views cannot create bound
+        // components.
+        // qmllint disable unqualified
         header: Item {
             width: grid.inner
             height: headerCard.height + 30
@@ -85,5 +88,6 @@ Item {
             onInstallRequested: pane.store.installFromSteamStoreValue(appID, title)
             onInspectRequested: pane.inspect(appID, title)
         }
+        // qmllint enable unqualified
     }
 }

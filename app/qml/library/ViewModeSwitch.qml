@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Tolvane.Design
@@ -29,6 +31,7 @@ Item {
             model: [{ mode: "grid", symbol: "square.grid.2x2", help: "Cover Art Grid" },
                     { mode: "list", symbol: "list.bullet", help: "Compact List" }]
             delegate: AbstractButton {
+                id: modeButton
                 required property var modelData
                 readonly property bool current: viewSwitch.viewMode === modelData.mode
 
@@ -42,14 +45,14 @@ Item {
                 onClicked: viewSwitch.chosen(modelData.mode)
 
                 contentItem: SymbolIcon {
-                    symbol: modelData.symbol
+                    symbol: modeButton.modelData.symbol
                     size: TolvaneTheme.textSize.caption + 1
                     font.weight: Font.DemiBold
-                    color: current ? TolvaneTheme.white : TolvaneTheme.secondary
+                    color: modeButton.current ? TolvaneTheme.white : TolvaneTheme.secondary
                 }
                 background: Rectangle {
                     radius: height / 2
-                    color: current ? TolvaneTheme.accent : TolvaneTheme.clear
+                    color: modeButton.current ? TolvaneTheme.accent : TolvaneTheme.clear
                 }
             }
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 
@@ -40,7 +42,7 @@ StudioMenu {
         action: Action {
             objectName: "quit"
             text: "Quit Tolvane Studio"
-            shortcut: StandardKey.Quit
+            shortcut: StandardKey.Quit // qmllint disable unqualified
             onTriggered: Qt.quit()
         }
     }

@@ -96,7 +96,7 @@ Item {
             id: countdownSlot
             objectName: "countdownSlot"
             Layout.fillWidth: true
-            Layout.preferredHeight: canvas.countdownBannerShown && countdownLoader.item ? countdownLoader.item.implicitHeight + 10 : 0
+            Layout.preferredHeight: canvas.countdownBannerShown && countdownLoader.item ? (countdownLoader.item as Item).implicitHeight + 10 : 0
             clip: true
             visible: Layout.preferredHeight > 0
             opacity: canvas.countdownBannerShown ? 1 : 0
@@ -115,9 +115,11 @@ Item {
                 x: 16
                 y: 0
                 width: countdownSlot.width - 32
+                // The banner reads the canvas from the Loader's context: this Qt's Loader cannot create bound
+                // components.
                 sourceComponent: LaunchCountdownBanner {
-                    store: canvas.store
-                    countdown: canvas.launchCountdown
+                    store: canvas.store // qmllint disable unqualified
+                    countdown: canvas.launchCountdown // qmllint disable unqualified
                 }
             }
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
@@ -62,14 +64,14 @@ Item {
     signal legalRequested()
 
     // What a press on a destination icon selects.
-    function pressDestination(destinationId) {
-        sectionSelected(RailDestinations.sectionAfterPress(destinationId, selectedSection))
+    function pressDestination(destinationID) {
+        sectionSelected(RailDestinations.sectionAfterPress(destinationID, selectedSection))
     }
 
-    function statusDotOf(destinationId) {
-        if (destinationId === "home") return runningGame.length > 0 ? "pulse" : ""
-        if (destinationId === "streaming") return bridgeRunning || streamingReachable ? "green" : ""
-        if (destinationId === "system") return engineMissing ? "orange" : ""
+    function statusDotOf(destinationID) {
+        if (destinationID === "home") return runningGame.length > 0 ? "pulse" : ""
+        if (destinationID === "streaming") return bridgeRunning || streamingReachable ? "green" : ""
+        if (destinationID === "system") return engineMissing ? "orange" : ""
         return ""
     }
 
@@ -174,7 +176,7 @@ Item {
         }
         UtilityRailButton {
             anchors.horizontalCenter: parent.horizontalCenter
-            utilityId: "search"
+            utilityID: "search"
             symbol: "magnifyingglass"
             active: rail.showSearchOverlay || rail.searchQuery.length > 0
             tint: TolvaneTheme.accent
@@ -186,7 +188,7 @@ Item {
         }
         UtilityRailButton {
             anchors.horizontalCenter: parent.horizontalCenter
-            utilityId: "hud"
+            utilityID: "hud"
             symbol: "gauge.with.dots.needle.67percent"
             active: rail.hudVisible
             tint: TolvaneTheme.green
@@ -207,7 +209,7 @@ Item {
         }
         UtilityRailButton {
             anchors.horizontalCenter: parent.horizontalCenter
-            utilityId: "fullscreen"
+            utilityID: "fullscreen"
             symbol: rail.isTolvaneFullScreen ? "arrow.down.right.and.arrow.up.left" : "arrow.up.left.and.arrow.down.right"
             active: rail.isTolvaneFullScreen
             tint: TolvaneTheme.accent

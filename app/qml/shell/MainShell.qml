@@ -50,7 +50,7 @@ Item {
 
     function toggleSearchOverlay() {
         showSearchOverlay = !showSearchOverlay
-        if (showSearchOverlay) Qt.callLater(focusSearchField)
+        if (showSearchOverlay) Qt.callLater(focusSearchField) // qmllint disable type
     }
 
     function clearSearch() {
@@ -68,7 +68,7 @@ Item {
         // The search command shows the search field and focuses it, whatever the trigger's new value.
         function onFocusSearchTriggerChanged() {
             shell.showSearchOverlay = true
-            Qt.callLater(shell.focusSearchField)
+            Qt.callLater(shell.focusSearchField) // qmllint disable type
         }
     }
 

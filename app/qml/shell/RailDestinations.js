@@ -23,10 +23,10 @@ function of(section) {
     return null
 }
 
-// The section a press on `destinationId` selects while `selected` is the selected section: the next covered
+// The section a press on `destinationID` selects while `selected` is the selected section: the next covered
 // section (wrapping) when the destination is already active and covers two, else its first section.
-function sectionAfterPress(destinationId, selected) {
-    const destination = fromRaw(destinationId)
+function sectionAfterPress(destinationID, selected) {
+    const destination = fromRaw(destinationID)
     if (destination === null) return selected
     const index = destination.sections.indexOf(selected)
     if (index >= 0 && destination.sections.length > 1)

@@ -8,7 +8,7 @@ import Tolvane.Design
 T.AbstractButton {
     id: control
 
-    property string utilityId
+    property string utilityID
     property string symbol
     property bool active: false
     property color tint: TolvaneTheme.accent
@@ -24,7 +24,7 @@ T.AbstractButton {
                                      : highlighted ? TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.07)
                                      : TolvaneTheme.clear
 
-    objectName: "utility." + utilityId
+    objectName: "utility." + utilityID
     implicitWidth: 34
     implicitHeight: 34
     hoverEnabled: true

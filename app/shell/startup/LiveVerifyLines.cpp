@@ -19,7 +19,7 @@ const char* boolText(bool value) { return value ? "true" : "false"; }
 
 std::string bottleLine(const BottleLineFacts& facts) {
     const patchers::GraphicsState graphics = facts.graphics.value_or(patchers::GraphicsState{});
-    const patchers::HudState hud = facts.hud.value_or(patchers::HudState{});
+    const patchers::HUDState hud = facts.hud.value_or(patchers::HUDState{});
     std::string line = "LIVE_VERIFY_BOTTLE: " + facts.bottleName;
     line += " games=" + decimal(facts.gameCount);
     line += " steamAccount=" + facts.steamAccount.value_or("none");

@@ -17,7 +17,7 @@ struct BottleLineFacts {
     std::optional<std::string> steamAccount;
     // Absent when the bottle configuration could not be read: every flag then reads false.
     std::optional<patchers::GraphicsState> graphics;
-    std::optional<patchers::HudState> hud;
+    std::optional<patchers::HUDState> hud;
 };
 
 std::string bottleLine(const BottleLineFacts& facts);

@@ -182,7 +182,7 @@ TEST(BridgeAgreesWithCInterface, EditsAgreeOnWholeTextsOnly) {
         const auto xml = taken(tolvane_patch_rdr2_xml_json(text, "1920x1080", "FSR 2 Balanced", "Medium", 1512, 982));
         const auto bottle = taken(tolvane_patch_bottle_config(text, true, true, false));
         const auto hud = taken(tolvane_read_bottle_hud_json(text));
-        const auto facadeHud = Bridge::readBottleHUDState(c.text);
+        const auto facadeHUD = Bridge::readBottleHUDState(c.text);
 
         if (c.lostByTheCInterface.empty()) {
             EXPECT_EQ(document(Bridge::patchUnrealINI(c.text, profile, 16), patchDocument), unreal) << c.name;
@@ -193,7 +193,7 @@ TEST(BridgeAgreesWithCInterface, EditsAgreeOnWholeTextsOnly) {
                 xml)
                 << c.name;
             EXPECT_EQ(Bridge::patchBottleConfig(c.text, true, true, false), bottle) << c.name;
-            EXPECT_EQ(document(facadeHud, patchDocument), hud) << c.name;
+            EXPECT_EQ(document(facadeHUD, patchDocument), hud) << c.name;
             continue;
         }
         // The C interface edits what it could read (the part before a NUL, or an empty text in place of one
@@ -214,9 +214,9 @@ TEST(BridgeAgreesWithCInterface, EditsAgreeOnWholeTextsOnly) {
         // Reading the HUD state loses nothing: before a NUL the two doors agree; a text that is not UTF-8 is
         // no state at all rather than the state of an empty file.
         if (cut) {
-            EXPECT_EQ(document(facadeHud, patchDocument), hud) << c.name;
+            EXPECT_EQ(document(facadeHUD, patchDocument), hud) << c.name;
         } else {
-            EXPECT_EQ(facadeHud, std::nullopt) << c.name;
+            EXPECT_EQ(facadeHUD, std::nullopt) << c.name;
         }
     }
 }

@@ -19,13 +19,13 @@ const std::string kConfig =
     "[EnvironmentVariables]\n"
     "\"WINEDEBUG\" = \"-all\"\n";
 
-TEST(BridgeBottleConfig, HudEditWritesTheCoreLibrarysLayout) {
+TEST(BridgeBottleConfig, HUDEditWritesTheCoreLibrarysLayout) {
     struct Case {
         const char* name;
         bool visible;
         bool compact;
         bool keepLogging;
-        Bridge::HudState state;
+        Bridge::HUDState state;
     };
     // The core library's compact layout is scale 0.6 (the application's own is 0.28); its full layout leaves
     // position and scale alone.
@@ -56,12 +56,12 @@ TEST(BridgeBottleConfig, TextsTheCoreCannotReadWholeStayAsTheyAre) {
     EXPECT_EQ(Bridge::readBottleHUDState(unreadable.front()), std::nullopt);
 }
 
-TEST(BridgeBottleConfig, HudStateReadsUpToTheFirstNul) {
+TEST(BridgeBottleConfig, HUDStateReadsUpToTheFirstNul) {
     const std::string on = Bridge::patchBottleConfig(kConfig, true, true, false);
     const auto beforeNul = Bridge::readBottleHUDState("[EnvironmentVariables]\n\0"s + on);
     ASSERT_TRUE(beforeNul);
-    EXPECT_EQ(*beforeNul, Bridge::HudState{});
-    EXPECT_EQ(Bridge::readBottleHUDState(""), Bridge::HudState{});
+    EXPECT_EQ(*beforeNul, Bridge::HUDState{});
+    EXPECT_EQ(Bridge::readBottleHUDState(""), Bridge::HUDState{});
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(BridgeSteamFiles, Manifests) {
         {"NoStateFlags", manifest("\"appid\" \"10\"\n\"name\" \"Game\"\n"),
          Bridge::SteamManifest{10, "Game", "", 0, 4, true}},
         {"NoName", manifest("\"appid\" \"10\"\n"), std::nullopt},
-        {"IdOutOfRange", manifest("\"appid\" \"4294967296\"\n\"name\" \"Game\"\n"), std::nullopt},
+        {"IDOutOfRange", manifest("\"appid\" \"4294967296\"\n\"name\" \"Game\"\n"), std::nullopt},
         {"NameBehindNul", manifest("\"appid\" \"10\"\n\0\"name\" \"Game\"\n"s), std::nullopt},
         {"NotUtf8", manifest("\"appid\" \"10\"\n\"name\" \"Caf\xE9\"\n"), std::nullopt},
     };

@@ -35,7 +35,7 @@ TEST(BridgeTelemetry, SummaryIsTheCoreLibrarysLastMarkerReading) {
     EXPECT_DOUBLE_EQ(summary->buckets[1].percentage, 100.0);
 
     // The application's own reader takes the first marker of a line and sees both frames.
-    const auto firstMarker = telemetry::measureHudLog(log, 0);
+    const auto firstMarker = telemetry::measureHUDLog(log, 0);
     ASSERT_TRUE(firstMarker);
     EXPECT_LT(firstMarker->averageFPS, 90.0);
 }

@@ -97,7 +97,7 @@ protected:
         services.isAlive = platform::processIsRunning;
         services.terminate = platform::sendTermination;
         services.openHomeFolder = [] {};
-        services.ownPid = platform::currentProcessId();
+        services.ownPid = platform::currentProcessID();
         services.windowSystem = true;
         services.displayName = session.display();
         services.displayJournal = journal.path() / "cinema-display.json";
@@ -143,17 +143,17 @@ protected:
         QQuickWindow* backdrop = overlays->backdropWindow();
         EXPECT_NE(backdrop, nullptr);
         if (backdrop == nullptr) return 0;
-        const std::uint64_t backdropId = backdrop->winId();
+        const std::uint64_t backdropID = backdrop->winId();
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 const auto stack = stackingBottomFirst(session.display());
                 const long gameAt = indexIn(stack, game.id);
-                return gameAt > 0 && indexIn(stack, backdropId) == gameAt - 1;
+                return gameAt > 0 && indexIn(stack, backdropID) == gameAt - 1;
             },
             3000))
             << "the backdrop directly below the game";
-        EXPECT_EQ(xwininfoValue(session, backdropId, "Width"), TestXSession::kWidth);
-        EXPECT_EQ(xwininfoValue(session, backdropId, "Height"), TestXSession::kHeight);
+        EXPECT_EQ(xwininfoValue(session, backdropID, "Width"), TestXSession::kWidth);
+        EXPECT_EQ(xwininfoValue(session, backdropID, "Height"), TestXSession::kHeight);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 const int x = xwininfoValue(session, game.id, "Absolute upper-left X");
@@ -166,16 +166,16 @@ protected:
             3000))
             << "the game centred";
         EXPECT_NE(overlays->pillWindow(), nullptr);
-        if (overlays->pillWindow() == nullptr) return backdropId;
-        const std::uint64_t pillId = overlays->pillWindow()->winId();
+        if (overlays->pillWindow() == nullptr) return backdropID;
+        const std::uint64_t pillID = overlays->pillWindow()->winId();
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 const auto stack = stackingBottomFirst(session.display());
-                return indexIn(stack, pillId) > indexIn(stack, game.id);
+                return indexIn(stack, pillID) > indexIn(stack, game.id);
             },
             3000))
             << "the pill above the game";
-        return backdropId;
+        return backdropID;
     }
 
     std::string currentSize() {
@@ -219,13 +219,13 @@ TEST_F(CinemaDesktopTest, DISABLED_AScheduledLaunchPutsTheBackdropDirectlyBelowT
     ASSERT_TRUE(window);
     EXPECT_TRUE(QTest::qWaitFor([&] { return controller->isGameCinemaActive(); }, 3000));
 
-    const std::uint64_t backdropId = expectPresented(*window);
+    const std::uint64_t backdropID = expectPresented(*window);
     EXPECT_TRUE(QTest::qWaitFor([&] { return session.activeWindow() == window->id; }, 3000));
 
     session.stopClient(game);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isGameCinemaActive(); }, 3000));
     EXPECT_EQ(overlays->backdropWindow(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return indexIn(stackingBottomFirst(session.display()), backdropId) < 0; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return indexIn(stackingBottomFirst(session.display()), backdropID) < 0; }, 3000))
         << "the backdrop is unmapped";
 }
 
@@ -240,10 +240,10 @@ TEST_F(CinemaDesktopTest, DISABLED_TheShortcutTogglesTheQuickMenuAndEscapeGivesT
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isQuickMenuVisible(); }, 3000));
     QQuickWindow* menu = overlays->quickMenuWindow();
     ASSERT_NE(menu, nullptr);
-    const std::uint64_t menuId = menu->winId();
+    const std::uint64_t menuID = menu->winId();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return session.output({"xwininfo", "-id", std::to_string(menuId)}).find("IsViewable") != std::string::npos;
+            return session.output({"xwininfo", "-id", std::to_string(menuID)}).find("IsViewable") != std::string::npos;
         },
         3000))
         << "mapped";
@@ -251,7 +251,7 @@ TEST_F(CinemaDesktopTest, DISABLED_TheShortcutTogglesTheQuickMenuAndEscapeGivesT
     EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isQuickMenuVisible(); }, 3000));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return session.output({"xwininfo", "-id", std::to_string(menuId)}).find("IsUnMapped") != std::string::npos;
+            return session.output({"xwininfo", "-id", std::to_string(menuID)}).find("IsUnMapped") != std::string::npos;
         },
         3000))
         << "unmapped";
@@ -259,7 +259,7 @@ TEST_F(CinemaDesktopTest, DISABLED_TheShortcutTogglesTheQuickMenuAndEscapeGivesT
     session.output({"xdotool", "key", "ctrl+alt+s"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isQuickMenuVisible(); }, 3000));
     QTest::qWait(300);
-    session.output({"xdotool", "key", "--window", std::to_string(menuId), "Escape"});
+    session.output({"xdotool", "key", "--window", std::to_string(menuID), "Escape"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isQuickMenuVisible(); }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return session.activeWindow() == game.id; }, 3000));
 }
@@ -434,12 +434,12 @@ TEST_F(CinemaWineTest, DISABLED_AStoreLaunchedWineGameEntersTheCinemaLeavesWithI
     const std::optional<WindowRecord> window = awaitGameWindow(games[0]);
     ASSERT_TRUE(window) << "the Wine window did not appear";
     EXPECT_TRUE(QTest::qWaitFor([&] { return cinema.isGameCinemaActive(); }, 3000));
-    const std::uint64_t backdropId = expectPresented(*window);
+    const std::uint64_t backdropID = expectPresented(*window);
 
     // The game ends by itself: the cinema mode ends with it.
     session.stopClient(games[0]);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !cinema.isGameCinemaActive(); }, 3500));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return indexIn(stackingBottomFirst(session.display()), backdropId) < 0; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return indexIn(stackingBottomFirst(session.display()), backdropID) < 0; }, 3000))
         << "the backdrop is unmapped";
 
     // Close ends our Wine game and leaves a terminal titled after Steam, which is no process of the bottle.

@@ -48,7 +48,7 @@ private:
 // Overlays that only write down what they were asked to show.
 class RecordingOverlays final : public app::cinema::CinemaOverlays {
 public:
-    static constexpr std::uint64_t kBackdropId = 9000;
+    static constexpr std::uint64_t kBackdropID = 9000;
 
     std::vector<std::string> calls;
     bool backdropUp = false;
@@ -63,7 +63,7 @@ public:
         backdropUp = true;
         backdropFrame = frame;
         backdropLabel = label;
-        return kBackdropId;
+        return kBackdropID;
     }
     void removeBackdrop() override {
         calls.push_back("remove backdrop");

@@ -335,7 +335,7 @@ TEST_F(CinemaControllerTest, TheAmbientMonitorLeavesScreenSizedNativeWindowsAlon
     desktop->add(6, 601, "wine64-preloader", "Cave", {0, 0, 1900, 1050});
     ticker->advance(2200ms);
     ASSERT_TRUE(controller->detectedRunningGameWindow());
-    EXPECT_EQ(controller->detectedRunningGameWindow()->windowId, 6u) << "Wine's owner floor of 65";
+    EXPECT_EQ(controller->detectedRunningGameWindow()->windowID, 6u) << "Wine's owner floor of 65";
     EXPECT_FALSE(controller->isGameCinemaActive()) << "1900 by 1050 on 1920 by 1080 and no .exe owner";
     EXPECT_TRUE(overlays->pillUp);
 }

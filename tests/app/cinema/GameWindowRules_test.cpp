@@ -12,7 +12,7 @@ namespace {
 DiscoveredGameWindow window(std::string owner, std::string title, double width = 800, double height = 600,
                             std::int32_t pid = 100, int layer = 0, std::uint64_t id = 1) {
     DiscoveredGameWindow w;
-    w.windowId = id;
+    w.windowID = id;
     w.ownerName = std::move(owner);
     w.title = std::move(title);
     w.pid = pid;
@@ -102,13 +102,13 @@ TEST(GameWindowRules, OrdersByScoreThenAreaThenFrontMost) {
     // Equal scores: the larger one wins even from behind.
     std::vector<DiscoveredGameWindow> list = {window("a.exe", "Game", 800, 600, 1, 0, 1),
                                               window("b.exe", "Game", 1024, 768, 2, 0, 2)};
-    EXPECT_EQ(findGameWindow(list, tokens, 0)->windowId, 2u);
+    EXPECT_EQ(findGameWindow(list, tokens, 0)->windowID, 2u);
     // Equal score and area: the front-most.
     list = {window("a.exe", "Game", 800, 600, 1, 0, 1), window("b.exe", "Game", 600, 800, 2, 0, 2)};
-    EXPECT_EQ(findGameWindow(list, tokens, 0)->windowId, 1u);
+    EXPECT_EQ(findGameWindow(list, tokens, 0)->windowID, 1u);
     // 115 beats 95 whatever the size.
     list = {window("hl2.exe", "Big Tool", 1600, 1000, 1, 0, 1), window("game.exe", "Portal", 640, 480, 2, 0, 2)};
-    EXPECT_EQ(findGameWindow(list, {"Nope", "Portal"}, 0)->windowId, 2u);
+    EXPECT_EQ(findGameWindow(list, {"Nope", "Portal"}, 0)->windowID, 2u);
     // Our own process never, whatever it is called.
     list = {window("game.exe", "Game", 800, 600, 77, 0, 1)};
     EXPECT_EQ(findGameWindow(list, tokens, 77), std::nullopt);
@@ -120,14 +120,14 @@ TEST(GameWindowRules, AnAmbientAnswerWinsOverABetterGeneralScore) {
     // pass comes first.
     const std::vector<DiscoveredGameWindow> list = {window("xterm", "Portal", 400, 300, 1, 0, 1),
                                                     window("game.exe", "Level", 800, 600, 2, 0, 2)};
-    EXPECT_EQ(findGameWindow(list, {"Portal"}, 0)->windowId, 2u);
-    EXPECT_EQ(bestGameWindow(list, {"Portal"}, WindowSearch::general, 0)->windowId, 1u);
+    EXPECT_EQ(findGameWindow(list, {"Portal"}, 0)->windowID, 2u);
+    EXPECT_EQ(bestGameWindow(list, {"Portal"}, WindowSearch::general, 0)->windowID, 1u);
 }
 
 TEST(GameWindowRules, EmptyTokensFindOnlyWindowsSideWindows) {
     const std::vector<DiscoveredGameWindow> small = {window("xterm", "bash"),
                                                      window("game.exe", "", 400, 300, 2, 0, 2)};
-    EXPECT_EQ(findGameWindow(small, {}, 0)->windowId, 2u);  // general pass, score 20
+    EXPECT_EQ(findGameWindow(small, {}, 0)->windowID, 2u);  // general pass, score 20
     EXPECT_EQ(bestGameWindow(small, {}, WindowSearch::ambient, 0), std::nullopt);
 }
 

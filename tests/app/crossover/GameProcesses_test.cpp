@@ -55,8 +55,8 @@ public:
         signalled.insert(pid);
         return true;
     }
-    std::int32_t ownProcessId() override { return 10; }
-    std::uint32_t ownUserId() override { return 1000; }
+    std::int32_t ownProcessID() override { return 10; }
+    std::uint32_t ownUserID() override { return 1000; }
 };
 
 const BottleIdentity kBottle{"Games", "/home/gamer/.cxoffice/Games"};
@@ -87,7 +87,7 @@ TEST_P(Ownership, OnlyOurProcessesCountAsRunning) {
     FakeProcesses::Process game = GetParam().process;
     processes.table = {game};
     // Only the stop leaves this application itself out.
-    const bool runs = GetParam().signalled || game.pid == processes.ownProcessId();
+    const bool runs = GetParam().signalled || game.pid == processes.ownProcessID();
     EXPECT_EQ(CrossOverEngine::isGameRunning({"Game.exe"}, processes, kBottle), runs);
     // Steam is asked about the same way.
     game.commandLine = "C:\\Program Files (x86)\\Steam\\steam.exe -silent";

@@ -47,7 +47,7 @@ TEST(RealWineWindowTest, DISABLED_ListsAndRaisesAWineWindowWithItsExecutableAndP
 
     const std::vector<DetectedWindow> listed = onScreenWineWindows(service);
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(listed[0].windowId, window->id);
+    EXPECT_EQ(listed[0].windowID, window->id);
     EXPECT_EQ(listed[0].pid, game);
     EXPECT_GE(listed[0].area, 640.0 * 480.0);
 

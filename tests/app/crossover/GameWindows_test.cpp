@@ -10,7 +10,7 @@ using tolvane::testing::FakeWindowService;
 
 std::vector<std::uint64_t> idsOf(const std::vector<DetectedWindow>& windows) {
     std::vector<std::uint64_t> ids;
-    for (const auto& window : windows) ids.push_back(window.windowId);
+    for (const auto& window : windows) ids.push_back(window.windowID);
     return ids;
 }
 

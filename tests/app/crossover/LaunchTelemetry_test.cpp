@@ -75,7 +75,7 @@ TEST_P(LaunchTelemetryAbsent, GivesNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, LaunchTelemetryAbsent,
                          ::testing::Values(AbsentCase{"NoFile", std::nullopt},
                                            AbsentCase{"NotUtf8", hudLog(200, 16.0) + "\xff\xfe\n"},
-                                           AbsentCase{"NoHudLines", "wine: nothing measured\n"}),
+                                           AbsentCase{"NoHUDLines", "wine: nothing measured\n"}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

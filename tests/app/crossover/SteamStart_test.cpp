@@ -79,19 +79,19 @@ TEST(SteamStart, ActionWithoutWineDoesNothing) {
     EXPECT_TRUE(world.broughtForward.empty());
 }
 
-TEST(SteamStart, PreStartSyncWritesTheSavedHudChoiceWithLoggingOn) {
+TEST(SteamStart, PreStartSyncWritesTheSavedHUDChoiceWithLoggingOn) {
     testing::BottleTree bottles;
     const auto bottle = bottles.addSteamBottle("Steam");
-    Defaults::write(prefs::kHudVisible, true);
-    Defaults::write(prefs::kHudCompact, false);
+    Defaults::write(prefs::kHUDVisible, true);
+    Defaults::write(prefs::kHUDCompact, false);
     CrossOverEngine::preStartSync();
     const std::string config = tolvane::testing::readFile(bottle / "cxbottle.conf");
     EXPECT_EQ(patchers::BottleConfigPatcher::value("MTL_HUD_ENABLED", config), "1");
     EXPECT_EQ(patchers::BottleConfigPatcher::value("MTL_HUD_LOG_ENABLED", config), "1");
     EXPECT_TRUE(std::filesystem::exists(bottle / "cxbottle.conf.tolvane-backup"));
 
-    Defaults::remove(prefs::kHudVisible);
-    Defaults::remove(prefs::kHudCompact);
+    Defaults::remove(prefs::kHUDVisible);
+    Defaults::remove(prefs::kHUDCompact);
     EXPECT_FALSE(CrossOverEngine::hudVisible());
     EXPECT_TRUE(CrossOverEngine::hudCompact());
     CrossOverEngine::preStartSync();

@@ -84,8 +84,8 @@ public:
     }
     bool startedHere(std::int32_t) override { return false; }
     bool terminate(std::int32_t) override { return false; }
-    std::int32_t ownProcessId() override { return 1; }
-    std::uint32_t ownUserId() override { return 0; }
+    std::int32_t ownProcessID() override { return 1; }
+    std::uint32_t ownUserID() override { return 0; }
 
     platform::SpawnResult start(const platform::SpawnRequest& request) override {
         if (failStartsWith) return {0, *failStartsWith};

@@ -21,13 +21,13 @@ std::optional<std::string> hudEnabled(const fs::path& config) {
 TEST(HUDSettings, EveryStartBeginsHiddenAndCompactEverywhere) {
     const tolvane::testing::TempDir bottle;
     const fs::path config = bottle.write("cxbottle.conf", "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n");
-    Defaults::write(prefs::kHudVisible, true);
-    Defaults::write(prefs::kHudCompact, false);
+    Defaults::write(prefs::kHUDVisible, true);
+    Defaults::write(prefs::kHUDCompact, false);
     HUDSettings settings([&] { return config; });
     EXPECT_FALSE(settings.isVisible());
     EXPECT_TRUE(settings.isCompact());
-    EXPECT_EQ(Defaults::storedFlag(prefs::kHudVisible), false);
-    EXPECT_EQ(Defaults::storedFlag(prefs::kHudCompact), true);
+    EXPECT_EQ(Defaults::storedFlag(prefs::kHUDVisible), false);
+    EXPECT_EQ(Defaults::storedFlag(prefs::kHUDCompact), true);
     ASSERT_TRUE(eventually([&] { return hudEnabled(config) == "0"; }));
     EXPECT_EQ(patchers::BottleConfigPatcher::value("MTL_HUD_LOG_ENABLED", tolvane::testing::readFile(config)), "1")
         << "logging stays on for telemetry";
@@ -39,17 +39,17 @@ TEST(HUDSettings, ChangesAreSavedAndWrittenSameValuesWriteNothing) {
     HUDSettings settings([&] { return config; });
     ASSERT_TRUE(eventually([&] { return hudEnabled(config) == "0"; }));
 
-    tolvane::testing::plantPreference(prefs::kHudVisible.name, QStringLiteral("marker"));
+    tolvane::testing::plantPreference(prefs::kHUDVisible.name, QStringLiteral("marker"));
     settings.setVisible(false);
-    EXPECT_EQ(tolvane::testing::plantedPreference(prefs::kHudVisible.name), QStringLiteral("marker"))
+    EXPECT_EQ(tolvane::testing::plantedPreference(prefs::kHUDVisible.name), QStringLiteral("marker"))
         << "the same value writes nothing";
 
     settings.setVisible(true);
-    EXPECT_EQ(Defaults::storedFlag(prefs::kHudVisible), true);
+    EXPECT_EQ(Defaults::storedFlag(prefs::kHUDVisible), true);
     EXPECT_EQ(hudEnabled(config), "1");
     const std::string compactText = tolvane::testing::readFile(config);
     settings.setCompact(false);
-    EXPECT_EQ(Defaults::storedFlag(prefs::kHudCompact), false);
+    EXPECT_EQ(Defaults::storedFlag(prefs::kHUDCompact), false);
     EXPECT_NE(tolvane::testing::readFile(config), compactText) << "the layout variables follow both toggles";
     EXPECT_EQ(hudEnabled(config), "1");
 }
@@ -62,7 +62,7 @@ TEST(HUDSettings, ABottleWithoutConfigurationStillKeepsTheChoice) {
     settings.setCompact(false);
     EXPECT_TRUE(settings.isVisible());
     EXPECT_FALSE(settings.isCompact());
-    EXPECT_EQ(Defaults::storedFlag(prefs::kHudVisible), true);
+    EXPECT_EQ(Defaults::storedFlag(prefs::kHUDVisible), true);
     testing::settle();
     EXPECT_FALSE(fs::exists(config));
 }

@@ -27,8 +27,8 @@ struct KeyRow {
 // Users' settings files hold these names: a renamed key silently forgets the user's choice.
 TEST(PreferenceKeys, KeepTheirStoredNamesTypesAndFallbacks) {
     const std::vector<KeyRow> rows = {
-        {prefs::kHudVisible, "tolvane.hudVisible"},
-        {prefs::kHudCompact, "tolvane.hudCompact"},
+        {prefs::kHUDVisible, "tolvane.hudVisible"},
+        {prefs::kHUDCompact, "tolvane.hudCompact"},
         {prefs::kForceOfflineMode, "tolvane.forceOfflineMode"},
         {prefs::kPictureMode, "tolvane.pictureMode"},
         {prefs::kEnableMetalFX, "tolvane.enableMetalFX"},
@@ -64,7 +64,7 @@ TEST(PreferenceKeys, KeepTheirStoredNamesTypesAndFallbacks) {
         bool fallback;
     };
     for (const FlagRow& row :
-         {FlagRow{prefs::kHudVisible, false}, FlagRow{prefs::kHudCompact, true},
+         {FlagRow{prefs::kHUDVisible, false}, FlagRow{prefs::kHUDCompact, true},
           FlagRow{prefs::kForceOfflineMode, false}, FlagRow{prefs::kEnableMetalFX, true},
           FlagRow{prefs::kEnableMetal4, true}, FlagRow{prefs::kEnableSpatialUpscale, false},
           FlagRow{prefs::kShareLibrary, false}, FlagRow{prefs::kFillScreen, true},

@@ -77,7 +77,7 @@ TEST(SteamGame, AbsentOptionalHashesApartFromAnEmptyPresentOne) {
     EXPECT_EQ(set.size(), 2U);
 }
 
-TEST(SteamGame, IdIsTheApplicationId) { EXPECT_EQ(sampleGame().id(), 730U); }
+TEST(SteamGame, IDIsTheApplicationID) { EXPECT_EQ(sampleGame().id(), 730U); }
 
 struct StateRow {
     InstallState state;

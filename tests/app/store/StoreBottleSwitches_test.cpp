@@ -31,7 +31,7 @@ using testing::TempDir;
 
 const std::string_view kSwitchKeys[] = {prefs::kPictureMode.name,  prefs::kEnableMetalFX.name,
                                         prefs::kEnableMetal4.name, prefs::kEnableSpatialUpscale.name,
-                                        prefs::kHudVisible.name,   prefs::kHudCompact.name};
+                                        prefs::kHUDVisible.name,   prefs::kHUDCompact.name};
 
 // A configuration with the HUD shown and none of the graphics variables.
 constexpr const char* kPlainConfig =
@@ -181,7 +181,7 @@ TEST_F(SwitchesTest, GraphicsWritePutsTheSwitchesIntoTheBottle) {
     }
 }
 
-TEST_F(SwitchesTest, GraphicsWriteCarriesTheSavedHudChoicesAndPublishesGraphicsFirst) {
+TEST_F(SwitchesTest, GraphicsWriteCarriesTheSavedHUDChoicesAndPublishesGraphicsFirst) {
     installSteam();
     TolvaneStore store(sources());
     ASSERT_TRUE(store.bottles()->bottleHUDState().has_value());
@@ -292,7 +292,7 @@ TEST_F(SwitchesTest, EveryAssignmentStoresAndWritesButOnlyChangesAnnounce) {
     EXPECT_EQ(Defaults::read(prefs::kPictureMode), "proMotion120");
 }
 
-struct HudRow {
+struct HUDRow {
     const char* name;
     bool compactSwitch;  // false: the visibility switch
     bool pressTo;
@@ -300,25 +300,25 @@ struct HudRow {
     const char* logLine;
 };
 
-TEST_F(SwitchesTest, HudSwitchRewritesTheBottleOnceAndLogs) {
+TEST_F(SwitchesTest, HUDSwitchRewritesTheBottleOnceAndLogs) {
     // The settings start hidden and compact.
-    const std::vector<HudRow> rows = {
+    const std::vector<HUDRow> rows = {
         {"show", false, true, false, "Frame counter enabled in cxbottle.conf (background FPS logging remains on)."},
         {"hide while hidden", false, false, true,
          "Frame counter hidden in cxbottle.conf (background FPS logging remains on)."},
         {"full overlay", true, false, false, "Metal HUD layout set to full overlay."},
         {"compact while compact", true, true, true, "Metal HUD layout set to compact corner."},
     };
-    for (const HudRow& row : rows) {
+    for (const HUDRow& row : rows) {
         SCOPED_TRACE(row.name);
         hud.setVisible(false);
         hud.setCompact(true);
-        Defaults::remove(prefs::kHudVisible);
-        Defaults::remove(prefs::kHudCompact);
+        Defaults::remove(prefs::kHUDVisible);
+        Defaults::remove(prefs::kHUDCompact);
         bottle.write("bottle/cxbottle.conf", kPlainConfig);
         bottle.write("hud/cxbottle.conf", kPlainConfig);
         TolvaneStore store(sources());
-        const prefs::FlagKey& key = row.compactSwitch ? prefs::kHudCompact : prefs::kHudVisible;
+        const prefs::FlagKey& key = row.compactSwitch ? prefs::kHUDCompact : prefs::kHUDVisible;
         QSignalSpy flagChanged(&store,
                                row.compactSwitch ? &TolvaneStore::hudCompactChanged : &TolvaneStore::hudVisibleChanged);
 
@@ -348,7 +348,7 @@ TEST_F(SwitchesTest, HudSwitchRewritesTheBottleOnceAndLogs) {
     }
 }
 
-TEST_F(SwitchesTest, HudSwitchOnAMissingBottleStillLogsAndShowsNoState) {
+TEST_F(SwitchesTest, HUDSwitchOnAMissingBottleStillLogsAndShowsNoState) {
     TolvaneStore store(sources());
     ASSERT_TRUE(store.bottles()->bottleHUDState().has_value());
     fs::remove(config());

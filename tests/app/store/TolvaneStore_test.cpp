@@ -573,7 +573,7 @@ TEST_F(StoreTest, CompletedBenchmarkGoesIntoTheHistory) {
     EXPECT_EQ(storefiles::loadBenchmarkHistory(supportFile("benchmark-history.json")), std::vector{report});
 }
 
-TEST_F(StoreTest, HudFlagsMirrorTheSharedSettingsAndRereadTheBottle) {
+TEST_F(StoreTest, HUDFlagsMirrorTheSharedSettingsAndRereadTheBottle) {
     support.write("bottle/cxbottle.conf", "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n");
     TolvaneStore store(sources());
     EXPECT_EQ(store.hudVisible(), hud.isVisible());

@@ -84,7 +84,7 @@ TEST_F(WhiskyToolTest, ListsBottlesWithTheHomeFolderExpanded) {
     EXPECT_EQ(bottles, expected);
 }
 
-TEST_F(WhiskyToolTest, ListsGamesOfABottleWithValidApplicationIds) {
+TEST_F(WhiskyToolTest, ListsGamesOfABottleWithValidApplicationIDs) {
     const std::vector<SteamGame> games = driver().games("Steam");
     ASSERT_EQ(games.size(), 4u);
     const std::vector<std::tuple<std::uint32_t, QString, QString>> expected = {

@@ -24,7 +24,7 @@ class BottleConfigPatcherTest : public ::testing::Test {
 protected:
     BottleConfigPatcherTest() : config(dir.write("cxbottle.conf", kConfig)) {}
 
-    std::optional<PatchError> applyHudFailing(bool isRunning, FileSystem& files = localFileSystem()) {
+    std::optional<PatchError> applyHUDFailing(bool isRunning, FileSystem& files = localFileSystem()) {
         try {
             BottleConfigPatcher::applyHUD(true, false, config, isRunning, "Elden Ring", files);
         } catch (const PatchError& error) {
@@ -43,7 +43,7 @@ TEST_F(BottleConfigPatcherTest, FirstApplyKeepsTheOneTimeBackupAndTheMode) {
     EXPECT_EQ(testing::readFile(dir.path() / "cxbottle.conf.tolvane-backup"), kConfig);
     EXPECT_EQ(*localFileSystem().permissions(config), 0640u);
     const std::string afterFirst = testing::readFile(config);
-    EXPECT_EQ(BottleConfigPatcher::readHUDState(afterFirst), (HudState{true, true, true, "0.28", "top_right"}));
+    EXPECT_EQ(BottleConfigPatcher::readHUDState(afterFirst), (HUDState{true, true, true, "0.28", "top_right"}));
     EXPECT_TRUE(afterFirst.starts_with(kConfig));  // the new lines follow the section's last line
 
     BottleConfigPatcher::applyGraphicsAndHUD(GraphicsBackendID::dxmt, 144, true, false, true, false, false, false,
@@ -58,7 +58,7 @@ TEST_F(BottleConfigPatcherTest, FirstApplyKeepsTheOneTimeBackupAndTheMode) {
 }
 
 TEST_F(BottleConfigPatcherTest, RefusalsTouchNothing) {
-    const auto running = applyHudFailing(true);
+    const auto running = applyHUDFailing(true);
     ASSERT_TRUE(running);
     EXPECT_EQ(*running, PatchError::gameRunning(PatchTarget::bottleConfig, "Elden Ring"));
     EXPECT_STREQ(running->what(), "Close Elden Ring before changing the bottle's configuration.");
@@ -66,17 +66,17 @@ TEST_F(BottleConfigPatcherTest, RefusalsTouchNothing) {
     EXPECT_EQ(testing::sortedNames(dir.path()), std::vector<std::string>{"cxbottle.conf"});
 
     std::filesystem::remove(config);
-    const auto missing = applyHudFailing(true);
+    const auto missing = applyHUDFailing(true);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->kind(), PatchError::Kind::fileMissing);
     config = dir.path() / "no-such-bottle" / "cxbottle.conf";
-    EXPECT_EQ(applyHudFailing(false), PatchError::fileMissing(PatchTarget::bottleConfig, "Elden Ring"));
+    EXPECT_EQ(applyHUDFailing(false), PatchError::fileMissing(PatchTarget::bottleConfig, "Elden Ring"));
 }
 
 TEST_F(BottleConfigPatcherTest, ReadBackMismatchPutsThePreviousTextBack) {
     FaultyFileSystem files;
     files.tamperRead(2);
-    const auto error = applyHudFailing(false, files);
+    const auto error = applyHUDFailing(false, files);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), PatchError::Kind::verificationFailed);
     EXPECT_EQ(testing::readFile(config), kConfig);
@@ -86,7 +86,7 @@ TEST_F(BottleConfigPatcherTest, FailedRestoreIsNotReportedAsRestored) {
     FaultyFileSystem files;
     files.tamperRead(2);
     files.failCall(Step::writeAtomically, 2);  // the first write succeeds, writing the old text back fails
-    const auto error = applyHudFailing(false, files);
+    const auto error = applyHUDFailing(false, files);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), PatchError::Kind::restoreFailed);
     EXPECT_EQ(std::string(error->what()).find("were restored"), std::string::npos);
@@ -130,8 +130,8 @@ TEST_F(BottleConfigPatcherTest, OverlappingAppliesLoseNothing) {
             EXPECT_EQ(BottleConfigPatcher::value(name + "_" + std::to_string(i), text), std::to_string(i)) << name << i;
         }
     }
-    const HudState state = BottleConfigPatcher::readHUDState(text);
-    const bool firstWasLast = state == HudState{true, true, false, "0.35", "top_right"};
+    const HUDState state = BottleConfigPatcher::readHUDState(text);
+    const bool firstWasLast = state == HUDState{true, true, false, "0.35", "top_right"};
     const bool secondWasLast = state.overlayEnabled == false && state.compact && state.scale == "0.28";
     EXPECT_TRUE(firstWasLast || secondWasLast) << text;
     // The five lines of the file, one marker line per write and the ten HUD variables of both layouts.
@@ -168,7 +168,7 @@ TEST(BottleConfigPatcherVariables, LibraryEditHoldsNoPlaceholder) {
     EXPECT_EQ(text.find("\\(key)"), std::string::npos);
 }
 
-TEST(LibraryHudApply, SharesTheGuardedWriteWithItsOwnMessages) {
+TEST(LibraryHUDApply, SharesTheGuardedWriteWithItsOwnMessages) {
     testing::TempDir dir;
     const Path config = dir.write("cxbottle.conf", kConfig);
     try {

@@ -4,12 +4,12 @@
 
 #include "core/patchers/BottleState.h"
 #include "core/patchers/EnvironmentSection.h"
-#include "core/patchers/HudVariables.h"
+#include "core/patchers/HUDVariables.h"
 
 namespace tolvane::patchers {
 namespace {
 
-const SettingPairs kHudOn = {{"MTL_HUD_ENABLED", "1"}, {"MTL_HUD_LOG_ENABLED", "1"}};
+const SettingPairs kHUDOn = {{"MTL_HUD_ENABLED", "1"}, {"MTL_HUD_LOG_ENABLED", "1"}};
 
 // Rules both editors share, checked against each.
 TEST(EnvironmentSection, SharedEditingRules) {
@@ -20,15 +20,15 @@ TEST(EnvironmentSection, SharedEditingRules) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"empty file", "", kHudOn,
+        {"empty file", "", kHUDOn,
          "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n\"MTL_HUD_LOG_ENABLED\" = \"1\""},
-        {"no section, final line break", "[Bottle]\nName = \"Steam\"\n", kHudOn,
+        {"no section, final line break", "[Bottle]\nName = \"Steam\"\n", kHUDOn,
          "[Bottle]\nName = \"Steam\"\n\n[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n\"MTL_HUD_LOG_ENABLED\" = "
          "\"1\""},
-        {"no section, no final line break", "[Bottle]\nName = \"Steam\"", kHudOn,
+        {"no section, no final line break", "[Bottle]\nName = \"Steam\"", kHUDOn,
          "[Bottle]\nName = \"Steam\"\n\n[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n\"MTL_HUD_LOG_ENABLED\" = "
          "\"1\""},
-        {"section ends the file", "[EnvironmentVariables]\n\"A\" = \"x\"\n", kHudOn,
+        {"section ends the file", "[EnvironmentVariables]\n\"A\" = \"x\"\n", kHUDOn,
          "[EnvironmentVariables]\n\"A\" = \"x\"\n\"MTL_HUD_ENABLED\" = \"1\"\n\"MTL_HUD_LOG_ENABLED\" = \"1\"\n"},
         {"repeated key",
          "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"0\"\n\"B\" = \"y\"\n  \"MTL_HUD_ENABLED\" = \"0\"",
@@ -122,7 +122,7 @@ TEST(EnvironmentSection, ValueReading) {
     }
 }
 
-TEST(HudVariables, LayoutsSideBySide) {
+TEST(HUDVariables, LayoutsSideBySide) {
     const auto keysAndValues = [](const SettingPairs& pairs) {
         std::string out;
         for (const auto& [key, value] : pairs) out += key + "=" + value + ";";
@@ -150,25 +150,25 @@ TEST(HudVariables, LayoutsSideBySide) {
              "MTL_HUD_SCALE=0.35;MTL_HUD_HIDE_INTERNAL_METRICS=0;MTL_HUD_HIDE_GPTK_METRICS=0;"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(keysAndValues(hud_variables(c.visible, c.compact, c.logging, HudLayout::Library)), c.library);
-        EXPECT_EQ(keysAndValues(hud_variables(c.visible, c.compact, c.logging, HudLayout::Application)), c.application);
+        EXPECT_EQ(keysAndValues(hud_variables(c.visible, c.compact, c.logging, HUDLayout::Library)), c.library);
+        EXPECT_EQ(keysAndValues(hud_variables(c.visible, c.compact, c.logging, HUDLayout::Application)), c.application);
     }
 }
 
-TEST(BottleState, ReadsHudAndGraphicsState) {
+TEST(BottleState, ReadsHUDAndGraphicsState) {
     const std::string text = patch_hud("", true, true, true);
-    const HudState compact = read_hud_state(text, kLibrarySectionRules);
-    EXPECT_EQ(compact, (HudState{true, true, true, "0.6", "top_right"}));
+    const HUDState compact = read_hud_state(text, kLibrarySectionRules);
+    EXPECT_EQ(compact, (HUDState{true, true, true, "0.6", "top_right"}));
     EXPECT_EQ(compact.to_json().to_json_string(),
               R"({"overlayEnabled":true,"loggingEnabled":true,"compact":true,"scale":"0.6","alignment":"top_right"})");
 
-    const HudState word =
+    const HUDState word =
         read_hud_state("[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"true\"\n\"MTL_HUD_HIDE_GPTK_METRICS\" = \"1\"",
                        kApplicationSectionRules);
-    EXPECT_EQ(word, HudState{});
+    EXPECT_EQ(word, HUDState{});
     EXPECT_EQ(word.to_json().to_json_string(),
               R"({"overlayEnabled":false,"loggingEnabled":false,"compact":false,"scale":null,"alignment":null})");
-    EXPECT_NE(word, (HudState{false, false, false, "0.35", std::nullopt}));
+    EXPECT_NE(word, (HUDState{false, false, false, "0.35", std::nullopt}));
 
     EXPECT_EQ(readGraphicsState("[EnvironmentVariables]\n\"OTHER\" = \"1\"", kApplicationSectionRules),
               GraphicsState{});

@@ -107,7 +107,7 @@ std::string schemaWith(const std::string& bits) {
            kEnd;
 }
 
-TEST(AchievementProgress, BitsTimesAndMadeUpIds) {
+TEST(AchievementProgress, BitsTimesAndMadeUpIDs) {
     const std::string bits = open("0") + str("name", "A") + kEnd + open("1") + str("name", "B") + kEnd + open("2") +
                              str("name", "C") + kEnd + open("7") + kEnd + open("32") + str("name", "OUT") + kEnd +
                              open("-1") + str("name", "NEG") + kEnd;

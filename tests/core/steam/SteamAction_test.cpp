@@ -19,7 +19,7 @@ TEST(SteamAction, Addresses) {
     for (const auto& [action, uri] : cases) EXPECT_EQ(action.uri(), uri);
 }
 
-TEST(SteamAction, EqualityAndHashFollowCaseAndId) {
+TEST(SteamAction, EqualityAndHashFollowCaseAndID) {
     EXPECT_NE(SteamAction::run(10), SteamAction::install(10));
     EXPECT_EQ(SteamAction::run(10), SteamAction::run(10));
     const std::unordered_set<SteamAction> set{SteamAction::run(10), SteamAction::run(10), SteamAction::install(10)};

@@ -19,7 +19,7 @@ std::string lines(const std::string& frameTime, int count) {
 
 TEST(RunMeasurementTest, WarmUpDroppedAndSingleSlowestFrameBelowAHundred) {
     const std::string log = lines("250", 20) + "other output\n" + lines("10", 99) + lines("20", 1);
-    const auto measurement = measureHudLog(log, 12.5);
+    const auto measurement = measureHUDLog(log, 12.5);
     ASSERT_TRUE(measurement);
     EXPECT_EQ(measurement->frames, 100);
     EXPECT_DOUBLE_EQ(measurement->averageFPS, 1000.0 / 10.1);
@@ -28,7 +28,7 @@ TEST(RunMeasurementTest, WarmUpDroppedAndSingleSlowestFrameBelowAHundred) {
 }
 
 TEST(RunMeasurementTest, TwoHundredFiftyFramesAverageTheTwoSlowest) {
-    const auto measurement = measureHudLog(lines("10", 268) + lines("30", 1) + lines("50", 1), 0);
+    const auto measurement = measureHUDLog(lines("10", 268) + lines("30", 1) + lines("50", 1), 0);
     ASSERT_TRUE(measurement);
     EXPECT_EQ(measurement->frames, 250);
     EXPECT_DOUBLE_EQ(measurement->low1FPS, 25);
@@ -38,7 +38,7 @@ TEST(RunMeasurementTest, FileIsStampedWithItsModificationTime) {
     testing::TempDir dir;
     const auto path = dir.write("last-launch.log", lines("10", 80));
     const auto written = std::filesystem::last_write_time(path);
-    const auto measurement = measureHudLogFile(path);
+    const auto measurement = measureHUDLogFile(path);
     ASSERT_TRUE(measurement);
     EXPECT_EQ(measurement->frames, 60);
     const double expected =
@@ -61,9 +61,9 @@ TEST(RunMeasurementTest, JsonFormRoundTripsAndNeedsAllFourMembers) {
 
 TEST(RunMeasurementTest, MissingUnreadableOrEmptyFilesGiveNothing) {
     testing::TempDir dir;
-    EXPECT_FALSE(measureHudLogFile(dir.path() / "missing.log"));
-    EXPECT_FALSE(measureHudLogFile(dir.write("plain.log", "no hud lines here\n")));
-    EXPECT_FALSE(measureHudLogFile(dir.write("binary.log", lines("10", 80) + "\xff\xfe")));
+    EXPECT_FALSE(measureHUDLogFile(dir.path() / "missing.log"));
+    EXPECT_FALSE(measureHUDLogFile(dir.write("plain.log", "no hud lines here\n")));
+    EXPECT_FALSE(measureHUDLogFile(dir.write("binary.log", lines("10", 80) + "\xff\xfe")));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class SampleCountTest : public ::testing::TestWithParam<CountCase> {};
 TEST_P(SampleCountTest, NeedsSixtySamplesAndFortyUsable) {
     const CountCase& c = GetParam();
     const auto summary = parseTelemetryLog(hudLog(c.frameTimes), 0);
-    const auto measurement = measureHudLog(hudLog(c.frameTimes), 0);
+    const auto measurement = measureHUDLog(hudLog(c.frameTimes), 0);
     ASSERT_EQ(summary.has_value(), c.frameCount.has_value());
     ASSERT_EQ(measurement.has_value(), c.frameCount.has_value());
     if (c.frameCount) {
@@ -137,7 +137,7 @@ TEST(TelemetrySummaryTest, FirstAndLastMarkerReadTheSameLogDifferently) {
     // Each line carries 10 ms after its first marker and 20 ms after its last.
     std::string log;
     for (int i = 0; i < 80; ++i) log += "metal-HUD: 0,0,0,10,0,x metal-HUD: a,b,c,20,y\n";
-    const auto measurement = measureHudLog(log, 0);
+    const auto measurement = measureHUDLog(log, 0);
     const auto summary = parseTelemetryLog(log, 0);
     ASSERT_TRUE(measurement && summary);
     EXPECT_DOUBLE_EQ(measurement->averageFPS, 100);
@@ -148,7 +148,7 @@ TEST(TelemetrySummaryTest, CarriageReturnOnlyLogIsOneLineForTheSummary) {
     std::string log;
     for (int i = 0; i < 80; ++i) log += "metal-HUD: 0,0,0,16,0\r";
     EXPECT_FALSE(parseTelemetryLog(log, 0));
-    const auto measurement = measureHudLog(log, 0);
+    const auto measurement = measureHUDLog(log, 0);
     ASSERT_TRUE(measurement);
     EXPECT_EQ(measurement->frames, 60);
 }

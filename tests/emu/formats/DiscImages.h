@@ -12,8 +12,8 @@ namespace zentaris::formats::testing {
 
 // An ISO-9660 image of the folder `source` with the given system and volume identifiers.
 inline std::filesystem::path makeIso(const std::filesystem::path& source, const std::filesystem::path& image,
-                                     const std::string& systemId, const std::string& volumeId) {
-    const auto run = runTool({"xorriso", "-as", "mkisofs", "-quiet", "-sysid", systemId, "-V", volumeId, "-o",
+                                     const std::string& systemID, const std::string& volumeID) {
+    const auto run = runTool({"xorriso", "-as", "mkisofs", "-quiet", "-sysid", systemID, "-V", volumeID, "-o",
                               image.string(), source.string()});
     if (run.status != 0) throw std::runtime_error("xorriso failed: " + run.output);
     return image;

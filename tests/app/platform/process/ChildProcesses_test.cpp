@@ -44,7 +44,7 @@ TEST(ChildProcesses, ChildIsListedWithItsNameOwnerAndEnvironmentThenReaped) {
     }
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->commandLine, "C:\\Games\\Game.exe 30");
-    EXPECT_EQ(entry->uid, currentUserId());
+    EXPECT_EQ(entry->uid, currentUserID());
     EXPECT_EQ(processEnvironment(child.pid, {"CX_BOTTLE", "WINEPREFIX"}),
               (std::map<std::string, std::string>{{"CX_BOTTLE", "Games"}}));
 

@@ -100,11 +100,11 @@ public:
         }
         return std::nullopt;
     }
-    bool switchDisplayMode(const std::string& screen, std::uint32_t modeId) override {
-        requests.push_back("mode " + screen + " " + std::to_string(modeId));
+    bool switchDisplayMode(const std::string& screen, std::uint32_t modeID) override {
+        requests.push_back("mode " + screen + " " + std::to_string(modeID));
         for (const auto& mode : displayModes(screen)) {
-            if (mode.id != modeId) continue;
-            currentMode[screen] = modeId;
+            if (mode.id != modeID) continue;
+            currentMode[screen] = modeID;
             return true;
         }
         return false;

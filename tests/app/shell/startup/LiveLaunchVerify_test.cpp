@@ -43,7 +43,7 @@ VerificationRun verifyIn(const std::filesystem::path& home, const char* appID) {
 
 // The application itself, in an empty home folder: no bottle, so no games. The live verification bootstraps,
 // reports the bottle, does not find the id and ends with status 1; the window started without QML warnings.
-TEST(LiveLaunchVerify, IdNotInAnEmptyLibraryEndsWithStatusOne) {
+TEST(LiveLaunchVerify, IDNotInAnEmptyLibraryEndsWithStatusOne) {
     const TempDir home;
     const VerificationRun run = verifyIn(home.path(), "730");
     EXPECT_TRUE(run.normalExit);

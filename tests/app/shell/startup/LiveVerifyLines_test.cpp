@@ -27,7 +27,7 @@ TEST(LiveVerifyLines, BottleLine) {
     full.graphics = patchers::GraphicsState{};
     full.graphics->metalFXEnabled = true;
     full.graphics->msyncEnabled = true;
-    full.hud = patchers::HudState{};
+    full.hud = patchers::HUDState{};
     full.hud->loggingEnabled = true;
     EXPECT_EQ(bottleLine(full),
               "LIVE_VERIFY_BOTTLE: Games Bottle games=12 steamAccount=ada metalFX=true metal4=false msync=true "

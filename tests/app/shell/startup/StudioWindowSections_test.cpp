@@ -96,7 +96,7 @@ TEST_F(StudioWindow, EverySectionShowsWithoutWarnings) {
 }
 
 // The rail's HUD switch in the real window turns the store's HUD on and off.
-TEST_F(StudioWindow, RailHudSwitchFlipsTheStoresHud) {
+TEST_F(StudioWindow, RailHUDSwitchFlipsTheStoresHUD) {
     auto* hud = findItem(window->contentItem(), QStringLiteral("utility.hud"));
     ASSERT_NE(hud, nullptr);
     const QPoint centre = hud->mapToScene(QPointF(hud->width() / 2, hud->height() / 2)).toPoint();

@@ -18,27 +18,27 @@ enum class LineBreaks {
     AllUnicodeBreaks,  // LF, VT, FF, CR, CR LF, U+0085, U+2028 and U+2029 each end a line
 };
 
-struct HudLogRules {
+struct HUDLogRules {
     MarkerChoice marker;
     LineBreaks lineBreaks;
 };
 
 // The run measurement reads the first marker and breaks lines at every Unicode line break.
-inline constexpr HudLogRules kRunMeasurementRules{MarkerChoice::FirstInLine, LineBreaks::AllUnicodeBreaks};
+inline constexpr HUDLogRules kRunMeasurementRules{MarkerChoice::FirstInLine, LineBreaks::AllUnicodeBreaks};
 // The telemetry summary reads the last marker and breaks lines at line feeds only.
-inline constexpr HudLogRules kTelemetrySummaryRules{MarkerChoice::LastInLine, LineBreaks::LineFeedOnly};
+inline constexpr HUDLogRules kTelemetrySummaryRules{MarkerChoice::LastInLine, LineBreaks::LineFeedOnly};
 
-inline constexpr std::string_view kHudMarker = "metal-HUD:";
+inline constexpr std::string_view kHUDMarker = "metal-HUD:";
 
 // Hands every frame time (ms) of the log's HUD lines to `onFrameTime`, in log order. The payload is cut at commas
 // into fields 0, 1, ...; fields 3, 5, 7, ... are frame times, each taken only when the field after it exists. A
 // taken field is a sample when, trimmed of white space, it reads as a finite number above 0.5 and below 5000.
 // One pass over the text; lines without the marker are skipped without being split.
 // Long logs are read in pieces on several threads; `onFrameTime` still runs on the calling thread, in log order.
-void forEachFrameTime(std::string_view log, const HudLogRules& rules, const std::function<void(double)>& onFrameTime);
+void forEachFrameTime(std::string_view log, const HUDLogRules& rules, const std::function<void(double)>& onFrameTime);
 
 // The same with the number of pieces chosen by the caller (1 reads the whole log on the calling thread).
-void forEachFrameTimeInPieces(std::string_view log, const HudLogRules& rules,
+void forEachFrameTimeInPieces(std::string_view log, const HUDLogRules& rules,
                               const std::function<void(double)>& onFrameTime, std::size_t pieces);
 
 }  // namespace tolvane::telemetry

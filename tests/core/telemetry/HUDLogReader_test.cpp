@@ -1,4 +1,4 @@
-#include "core/telemetry/HudLogReader.h"
+#include "core/telemetry/HUDLogReader.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +16,22 @@ struct ReaderCase {
     std::vector<double> lastMarkerSamples;   // the telemetry summary's rules
 };
 
-class HudLogReaderTest : public ::testing::TestWithParam<ReaderCase> {};
+class HUDLogReaderTest : public ::testing::TestWithParam<ReaderCase> {};
 
-std::vector<double> collectFrameTimes(std::string_view log, const HudLogRules& rules) {
+std::vector<double> collectFrameTimes(std::string_view log, const HUDLogRules& rules) {
     std::vector<double> samples;
     forEachFrameTime(log, rules, [&samples](double ms) { samples.push_back(ms); });
     return samples;
 }
 
-TEST_P(HudLogReaderTest, ReadsFrameTimesUnderBothRules) {
+TEST_P(HUDLogReaderTest, ReadsFrameTimesUnderBothRules) {
     const ReaderCase& c = GetParam();
     EXPECT_EQ(collectFrameTimes(c.log, kRunMeasurementRules), c.firstMarkerSamples);
     EXPECT_EQ(collectFrameTimes(c.log, kTelemetrySummaryRules), c.lastMarkerSamples);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HudLogReaderTest,
+    Cases, HUDLogReaderTest,
     ::testing::Values(
         ReaderCase{"TextBeforeMarkerIgnored", "[wine] 12:00 metal-HUD: a,b,c,16.6,x\n", {16.6}, {16.6}},
         ReaderCase{"FrameTimeNeedsFollowingField", "metal-HUD: a,b,c,16.6\n", {}, {}},
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Reading a long log in pieces on several threads hands over the same frames in the same order as one pass,
 // whatever the number of pieces and wherever the cuts fall (lines end in LF, CR LF, CR alone or U+2028).
-TEST(HudLogReaderPieces, EveryNumberOfPiecesGivesTheSerialSequence) {
+TEST(HUDLogReaderPieces, EveryNumberOfPiecesGivesTheSerialSequence) {
     std::string log;
     for (int line = 0; line < 400; ++line) {
         const std::string ms = std::to_string(10 + line % 37) + "." + std::to_string(line % 10);
@@ -68,7 +68,7 @@ TEST(HudLogReaderPieces, EveryNumberOfPiecesGivesTheSerialSequence) {
         default: log += "metal-HUD: 0,0,0," + ms + ",0\u2028metal-HUD: 0,0,0,55,0\n"; break;
         }
     }
-    for (const HudLogRules& rules : {kRunMeasurementRules, kTelemetrySummaryRules}) {
+    for (const HUDLogRules& rules : {kRunMeasurementRules, kTelemetrySummaryRules}) {
         std::vector<double> serial;
         forEachFrameTimeInPieces(
             log, rules, [&serial](double ms) { serial.push_back(ms); }, 1);
@@ -82,7 +82,7 @@ TEST(HudLogReaderPieces, EveryNumberOfPiecesGivesTheSerialSequence) {
     }
 }
 
-TEST(HudLogReaderPieces, ACallbackThatThrowsStopsTheReadAfterTheWorkersEnd) {
+TEST(HUDLogReaderPieces, ACallbackThatThrowsStopsTheReadAfterTheWorkersEnd) {
     std::string log;
     for (int line = 0; line < 1000; ++line) log += "metal-HUD: 0,0,0,16.6,0\n";
     int seen = 0;

@@ -1,4 +1,4 @@
-#include "core/telemetry/HudLogReader.h"
+#include "core/telemetry/HUDLogReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,21 +72,21 @@ void readPayload(std::string_view payload, const std::function<void(double)>& on
 
 namespace {
 
-void readLog(std::string_view log, const HudLogRules& rules, const std::function<void(double)>& onFrameTime) {
+void readLog(std::string_view log, const HUDLogRules& rules, const std::function<void(double)>& onFrameTime) {
     // Skipping ahead by the marker's length keeps the search fast on the long lines that are not HUD lines.
-    const std::boyer_moore_horspool_searcher searcher(kHudMarker.begin(), kHudMarker.end());
+    const std::boyer_moore_horspool_searcher searcher(kHUDMarker.begin(), kHUDMarker.end());
     std::size_t cursor = 0;
     while (cursor < log.size()) {
         const auto found = std::search(log.begin() + static_cast<std::ptrdiff_t>(cursor), log.end(), searcher);
         if (found == log.end()) break;
         const auto marker = static_cast<std::size_t>(found - log.begin());
         // Searching resumes at the end of the previous HUD line, so this is the first marker of its line.
-        std::size_t payloadStart = marker + kHudMarker.size();
+        std::size_t payloadStart = marker + kHUDMarker.size();
         const std::size_t end = lineEnd(log, payloadStart, rules.lineBreaks);
         if (rules.marker == MarkerChoice::LastInLine) {
             const std::string_view line = log.substr(0, end);
-            for (std::size_t next; (next = line.find(kHudMarker, payloadStart)) != std::string_view::npos;) {
-                payloadStart = next + kHudMarker.size();
+            for (std::size_t next; (next = line.find(kHUDMarker, payloadStart)) != std::string_view::npos;) {
+                payloadStart = next + kHUDMarker.size();
             }
         }
         readPayload(log.substr(payloadStart, end - payloadStart), onFrameTime);
@@ -107,7 +107,7 @@ std::size_t pieceStart(std::string_view log, std::size_t index, std::size_t piec
 
 }  // namespace
 
-void forEachFrameTimeInPieces(std::string_view log, const HudLogRules& rules,
+void forEachFrameTimeInPieces(std::string_view log, const HUDLogRules& rules,
                               const std::function<void(double)>& onFrameTime, std::size_t pieces) {
     if (pieces <= 1) {
         readLog(log, rules, onFrameTime);
@@ -155,7 +155,7 @@ void forEachFrameTimeInPieces(std::string_view log, const HudLogRules& rules,
     }
 }
 
-void forEachFrameTime(std::string_view log, const HudLogRules& rules, const std::function<void(double)>& onFrameTime) {
+void forEachFrameTime(std::string_view log, const HUDLogRules& rules, const std::function<void(double)>& onFrameTime) {
     // A piece of at least 16 MB per thread: shorter logs are read faster than threads start.
     constexpr std::size_t kShortestPiece = 16u << 20;
     const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());

@@ -8,7 +8,7 @@
 namespace tolvane::patchers {
 
 // The Metal HUD layout values differ between the core library's edit and the application's own.
-enum class HudLayout {
+enum class HUDLayout {
     // Compact at scale 0.6; the full layout only switches the two hide settings off.
     Library,
     // Compact at scale 0.28; the full layout is positioned top right at scale 0.35.
@@ -17,7 +17,7 @@ enum class HudLayout {
 
 // The Metal HUD environment variables for one choice: on or off, logging, then the layout variables.
 // Variables are never removed, so a layout left behind keeps its position and width settings.
-SettingPairs hud_variables(bool overlayVisible, bool compact, bool keepLogging, HudLayout layout);
+SettingPairs hud_variables(bool overlayVisible, bool compact, bool keepLogging, HUDLayout layout);
 
 // The core library's HUD edit of a bottle configuration text: its HUD variables written by its own editor.
 std::string patch_hud(std::string_view configText, bool overlayVisible, bool compact, bool keepLogging);

@@ -1,15 +1,15 @@
-#include "core/patchers/HudVariables.h"
+#include "core/patchers/HUDVariables.h"
 
 #include "core/patchers/EnvironmentSection.h"
 
 namespace tolvane::patchers {
 
-SettingPairs hud_variables(bool overlayVisible, bool compact, bool keepLogging, HudLayout layout) {
+SettingPairs hud_variables(bool overlayVisible, bool compact, bool keepLogging, HUDLayout layout) {
     SettingPairs pairs = {
         {"MTL_HUD_ENABLED", overlayVisible ? "1" : "0"},
         {"MTL_HUD_LOG_ENABLED", overlayVisible || keepLogging ? "1" : "0"},
     };
-    const bool library = layout == HudLayout::Library;
+    const bool library = layout == HUDLayout::Library;
     if (compact) {
         pairs.insert(pairs.end(), {{"MTL_HUD_POSITION_X", "0.98"},
                                    {"MTL_HUD_POSITION_Y", "0.03"},
@@ -33,7 +33,7 @@ SettingPairs hud_variables(bool overlayVisible, bool compact, bool keepLogging, 
 
 std::string patch_hud(std::string_view configText, bool overlayVisible, bool compact, bool keepLogging) {
     return patch_environment_variables(
-        configText, hud_variables(overlayVisible, compact, keepLogging, HudLayout::Library), kLibrarySectionRules);
+        configText, hud_variables(overlayVisible, compact, keepLogging, HUDLayout::Library), kLibrarySectionRules);
 }
 
 }  // namespace tolvane::patchers
