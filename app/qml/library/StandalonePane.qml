@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tolvane.Design
 
@@ -57,7 +60,31 @@ StudioScrollView {
                     message: "Drop or choose .iso, .dmg, .exe, .msi, .bat, .zip, .7z, .tar, .cdr, .img, .app, .pkg, or any PC game folder. Tolvane extracts icons, art, and launches classic games in Cinema Full Screen."
                     iconSize: 12
                 }
-                Item { Layout.fillWidth: true }
+                Item {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 10
+                }
+                SecondaryGlassButton {
+                    id: autoFullScreenToggle
+                    readonly property var controller: pane.store.fullScreen
+                    readonly property bool isOn: controller !== null && controller.autoFullScreenClassicGames
+
+                    objectName: "autoFullScreenToggle"
+                    visible: controller !== null
+                    horizontalPadding: 10
+                    verticalPadding: 5
+                    hoverEnabled: true
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: "Automatically opens classic 32-bit Windows games in Cinema Full Screen (black backdrop, hidden menu bar/Dock, fitted & centered, auto-restores on exit)"
+                    contentItem: SymbolLabel {
+                        symbol: autoFullScreenToggle.isOn ? "arrow.up.left.and.arrow.down.right" : "macwindow"
+                        text: autoFullScreenToggle.isOn ? "Auto Full Screen: On" : "Auto Full Screen: Off"
+                        symbolSize: 10.5
+                        symbolColor: autoFullScreenToggle.isOn ? TolvaneTheme.green : TolvaneTheme.secondary
+                    }
+                    onClicked: controller.autoFullScreenClassicGames = !controller.autoFullScreenClassicGames
+                }
             }
         }
 

@@ -10,6 +10,7 @@ QtObject {
     property bool isTolvaneFullScreen: false
     property bool isGameCinemaActive: false
     property bool isQuickMenuVisible: false
+    property bool autoFullScreenClassicGames: true
 
     function presentQuickActionMenu() {
         asked = asked.concat(["present menu"])

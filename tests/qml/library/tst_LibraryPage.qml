@@ -29,6 +29,10 @@ TestCase {
         FakeCustomArtwork {}
     }
     Component {
+        id: fullScreenComponent
+        FakeFullScreen {}
+    }
+    Component {
         id: gamesComponent
         ListModel { dynamicRoles: true }
     }
@@ -380,6 +384,29 @@ TestCase {
         compare(page.store.rescans, [false])
         compare(findChild(page, "extensionBadge").text, ".EXE")
         compare(findChild(page, "tagLine").text, "Imported from a folder")
+    }
+
+    // The header's toggle flips the cinema controller's setting for classic games and says which way it is set;
+    // without a controller (no desktop) there is nothing to toggle.
+    function test_autoFullScreenToggleFlipsTheControllersSetting() {
+        const imported = createTemporaryObject(gamesComponent, testCase)
+        const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
+        let toggle = null
+        tryVerify(() => (toggle = findChild(page, "autoFullScreenToggle")) !== null)
+        verify(!toggle.visible)
+
+        const controller = createTemporaryObject(fullScreenComponent, testCase)
+        page.store.fullScreen = controller
+        verify(toggle.visible)
+        verify(visibleText(toggle, "Auto Full Screen: On"))
+        waitForRendering(toggle)
+        mouseClick(toggle)
+        verify(!controller.autoFullScreenClassicGames)
+        verify(visibleText(toggle, "Auto Full Screen: Off"))
+        verify(!visibleText(toggle, "Auto Full Screen: On"))
+        mouseClick(toggle)
+        verify(controller.autoFullScreenClassicGames)
+        verify(visibleText(toggle, "Auto Full Screen: On"))
     }
 
     // Reveal shows an imported game in the file manager through the store, and says so in this system's words.
