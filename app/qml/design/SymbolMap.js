@@ -35,6 +35,7 @@ const materialNames = {
     "wrench.and.screwdriver": "build",
     "person.crop.circle": "account_circle",
     "arrow.up.left.and.arrow.down.right": "fullscreen",
+    "macwindow": "web_asset",
     "arrow.down.right.and.arrow.up.left": "fullscreen_exit",
     "ellipsis": "more_horiz",
     "trophy.fill": "emoji_events",
