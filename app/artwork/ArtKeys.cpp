@@ -11,9 +11,9 @@ QString localArtKey(const QString& targetPath) {
     return QStringLiteral("local:") + QDir::cleanPath(targetPath).toLower();
 }
 
-QString consoleArtKey(const QString& systemId) { return QStringLiteral("console:") + systemId.toLower(); }
+QString consoleArtKey(const QString& systemID) { return QStringLiteral("console:") + systemID.toLower(); }
 
-QString webArtKey(const QString& gameId) { return QStringLiteral("web:") + gameId.toLower(); }
+QString webArtKey(const QString& gameID) { return QStringLiteral("web:") + gameID.toLower(); }
 
 QString digestName(const QString& text, int bytes) {
     const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);

@@ -12,8 +12,8 @@ QString steamArtKey(std::uint32_t appId);
 // "local:" and the target path with "." and ".." components and a trailing slash removed, then lower-cased (the
 // full Unicode mapping, independent of the locale). Play time and saved sessions of local games use it too.
 QString localArtKey(const QString& targetPath);
-QString consoleArtKey(const QString& systemId);
-QString webArtKey(const QString& gameId);
+QString consoleArtKey(const QString& systemID);
+QString webArtKey(const QString& gameID);
 
 // The first `bytes` bytes of the SHA-256 digest of the text's UTF-8 bytes, as lower-case hexadecimal digits.
 QString digestName(const QString& text, int bytes);

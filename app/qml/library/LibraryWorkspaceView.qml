@@ -71,9 +71,10 @@ Item {
                 Loader {
                     anchors.fill: parent
                     active: page.showsInspector
+                    // The column reads the page from the Loader's context (see the panes below).
                     sourceComponent: SteamGameInspectorView {
-                        inspector: page.model.inspector
-                        store: page.store
+                        inspector: page.model.inspector // qmllint disable unqualified
+                        store: page.store // qmllint disable unqualified
                     }
                 }
             }
@@ -93,10 +94,11 @@ Item {
         Loader {
             anchors.centerIn: parent
             active: page.inspectedStoreDef !== null
+            // The sheet reads the page from the Loader's context (see the panes below).
             sourceComponent: SteamGameDetailModal {
-                detail: page.model.detail
-                store: page.store
-                onCloseRequested: page.inspectedStoreDef = null
+                detail: page.model.detail // qmllint disable unqualified
+                store: page.store // qmllint disable unqualified
+                onCloseRequested: page.inspectedStoreDef = null // qmllint disable unqualified
             }
         }
     }
