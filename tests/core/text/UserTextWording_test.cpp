@@ -107,6 +107,9 @@ constexpr Exception kAllowed[] = {
     {"app/launch/DirectLaunch.cpp", ": it is a macOS program and cannot run here.",
      "a macOS application cannot run here"},
     {"app/artwork/LocalArtwork.cpp", "macOS .app icon", "the picture of an imported macOS application bundle"},
+    // The platforms a Steam game is published for, as Steam lists them.
+    {"app/library/ResolvedSteamGameDetails.cpp", "macOS", "a platform Steam lists for a game"},
+    {"app/library/ResolvedSteamGameDetails.cpp", "Windows \\u00B7 macOS", "the platforms Steam lists for a game"},
 };
 
 // Fixed tables whose texts are worded where they are read rather than where they are written.
