@@ -132,13 +132,13 @@ namespace {
 constexpr std::uint32_t kNamedOrSubdirectory = 0x80000000u;
 constexpr std::uint32_t kOffsetBits = 0x7FFFFFFFu;
 constexpr int kDeepestLevel = 4;
-constexpr std::uint32_t kLargestDirectory = 128;
 
 // One depth-first walk of a resource tree that lies at file position `base` of a section loaded at `virtualBase`.
 class ResourceWalk {
 public:
-    ResourceWalk(Reader& reader, std::uint64_t base, std::uint32_t virtualBase, std::span<const std::uint32_t> types)
-        : reader_(reader), base_(base), virtualBase_(virtualBase), types_(types) {}
+    ResourceWalk(Reader& reader, std::uint64_t base, std::uint32_t virtualBase, std::span<const std::uint32_t> types,
+                 const PeResourceLimits& limits)
+        : reader_(reader), base_(base), virtualBase_(virtualBase), types_(types), limits_(limits) {}
 
     void walk(std::uint64_t offset, int depth, std::optional<std::uint32_t> rootType) {
         if (depth >= kDeepestLevel) return;
@@ -147,9 +147,9 @@ public:
         std::uint32_t named = 0;
         std::uint32_t identified = 0;
         if (!reader_.u16(directory + 12, named) || !reader_.u16(directory + 14, identified)) return;
-        const std::uint32_t count = std::min(named + identified, kLargestDirectory);
+        const std::uint32_t count = std::min(named + identified, limits_.largestDirectory);
         for (std::uint32_t index = 0; index < count; ++index) {
-            if (++entriesSeen_ > kLargestResourceWalk) return;
+            if (++entriesSeen_ > limits_.largestWalk) return;
             std::uint32_t identifier = 0;
             std::uint32_t target = 0;
             const std::uint64_t entry = directory + 16 + 8 * static_cast<std::uint64_t>(index);
@@ -177,7 +177,7 @@ private:
         if (!reader_.u32(dataEntry, address) || !reader_.u32(dataEntry + 4, size)) return;
         const std::int64_t position =
             static_cast<std::int64_t>(address) - virtualBase_ + static_cast<std::int64_t>(base_);
-        if (position < 0 || size < kSmallestResourcePayload || size > kLargestResourcePayload) return;
+        if (position < 0 || size < limits_.smallestPayload || size > limits_.largestPayload) return;
         if (static_cast<std::uint64_t>(position) + size > reader_.size) return;
         found_.push_back({type, static_cast<std::uint64_t>(position), size});
     }
@@ -186,6 +186,7 @@ private:
     std::uint64_t base_;
     std::int64_t virtualBase_;
     std::span<const std::uint32_t> types_;
+    PeResourceLimits limits_;
     std::set<std::uint64_t> directories_;
     std::set<std::uint64_t> dataEntries_;
     int entriesSeen_ = 0;
@@ -195,8 +196,13 @@ private:
 }  // namespace
 
 std::vector<PeResource> peResources(const std::filesystem::path& file, std::span<const std::uint32_t> types) {
+    return peResources(file, types, PeResourceLimits{});
+}
+
+std::vector<PeResource> peResources(const std::filesystem::path& file, std::span<const std::uint32_t> types,
+                                    const PeResourceLimits& limits) {
     std::optional<Reader> opened = openReader(file);
-    if (!opened || opened->size < kSmallestResourceImage || opened->size > kLargestResourceImage) return {};
+    if (!opened || opened->size < limits.smallestImage || opened->size > limits.largestImage) return {};
     Reader& reader = *opened;
     std::uint32_t peOffset = 0;
     if (!reader.u32(0x3C, peOffset) || static_cast<std::uint64_t>(peOffset) + 24 >= reader.size) return {};
@@ -207,11 +213,37 @@ std::vector<PeResource> peResources(const std::filesystem::path& file, std::span
         if (!section) return {};
         if (section->name != ".rsrc") continue;
         if (static_cast<std::uint64_t>(section->rawOffset) + section->rawSize > reader.size) return {};
-        ResourceWalk walk(reader, section->rawOffset, section->virtualAddress, types);
+        ResourceWalk walk(reader, section->rawOffset, section->virtualAddress, types, limits);
         walk.walk(0, 0, std::nullopt);
         return std::move(walk).found();
     }
     return {};
+}
+
+std::optional<PeCoffHeader> peCoffHeader(const std::filesystem::path& file) {
+    std::optional<Reader> opened = openReader(file);
+    if (!opened) return std::nullopt;
+    Reader& reader = *opened;
+    char mz[2];
+    std::uint32_t peOffset = 0;
+    if (reader.size < 64 || !reader.bytes(0, mz, 2) || mz[0] != 'M' || mz[1] != 'Z' || !reader.u32(0x3C, peOffset) ||
+        static_cast<std::uint64_t>(peOffset) + 24 > reader.size) {
+        return std::nullopt;
+    }
+    char signature[4];
+    if (!reader.bytes(peOffset, signature, 4) || std::string(signature, 4) != std::string("PE\0\0", 4)) {
+        return std::nullopt;
+    }
+    std::uint32_t machine = 0;
+    std::uint32_t sections = 0;
+    PeCoffHeader header;
+    if (!reader.u16(peOffset + 4, machine) || !reader.u16(peOffset + 6, sections) ||
+        !reader.u32(peOffset + 8, header.linkTime)) {
+        return std::nullopt;
+    }
+    header.machine = static_cast<std::uint16_t>(machine);
+    header.sectionCount = static_cast<std::uint16_t>(sections);
+    return header;
 }
 
 std::vector<std::uint8_t> peResourceBytes(const std::filesystem::path& file, const PeResource& resource) {

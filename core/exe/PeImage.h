@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +43,26 @@ inline constexpr std::uint32_t kSmallestResourcePayload = 256;
 inline constexpr std::uint32_t kLargestResourcePayload = 16u * 1024 * 1024;
 inline constexpr int kLargestResourceWalk = 4096;
 
+// The bounds of one resource walk; the defaults are the artwork readers'.
+struct PeResourceLimits {
+    std::uint64_t smallestImage = kSmallestResourceImage;
+    std::uint64_t largestImage = kLargestResourceImage;
+    std::uint32_t smallestPayload = kSmallestResourcePayload;
+    std::uint32_t largestPayload = kLargestResourcePayload;
+    std::uint32_t largestDirectory = 128;
+    int largestWalk = kLargestResourceWalk;
+};
+
+// The COFF header's facts of a file that begins with "MZ" and whose header offset (the u32 at 60) points, with
+// room for the 24 bytes of signature and COFF header, at "PE\0\0"; absent otherwise. Images without sections
+// count too.
+struct PeCoffHeader {
+    std::uint16_t machine = 0;
+    std::uint16_t sectionCount = 0;
+    std::uint32_t linkTime = 0;  // seconds since 1970-01-01 UTC
+};
+std::optional<PeCoffHeader> peCoffHeader(const std::filesystem::path& file);
+
 // The resource data entries of a PE image's ".rsrc" section whose top-level type is one of `types`, in the order a
 // depth-first walk meets them (types, then names or identifiers, then languages). Only files of 257 bytes to
 // 96 MiB are read. Types given by name are not visited; at most 128 entries a directory, four levels and 4,096
@@ -49,6 +70,9 @@ inline constexpr int kLargestResourceWalk = 4096;
 // and a data entry is listed once. A payload is kept when it lies wholly in the file and holds 256 bytes to
 // 16 MiB. Anything unreadable gives fewer entries, never an error.
 std::vector<PeResource> peResources(const std::filesystem::path& file, std::span<const std::uint32_t> types);
+// The same walk within other bounds.
+std::vector<PeResource> peResources(const std::filesystem::path& file, std::span<const std::uint32_t> types,
+                                    const PeResourceLimits& limits);
 
 // The bytes of a resource listed by peResources; empty when they cannot be read.
 std::vector<std::uint8_t> peResourceBytes(const std::filesystem::path& file, const PeResource& resource);

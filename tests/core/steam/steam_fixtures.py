@@ -6,6 +6,8 @@
   steam_fixtures.py achievements DIR   an achievement schema and statistics file and DIR/expected.json
   steam_fixtures.py read FILE      FILE read by python3-vdf, printed as JSON
   steam_fixtures.py accounts FILE  the accounts of a loginusers.vdf read by python3-vdf, printed as JSON
+  steam_fixtures.py shortcuts FILE  a shortcuts.vdf shaped as Steam writes it
+  steam_fixtures.py read-binary FILE  FILE read by python3-vdf as binary key-values, numbers as unsigned 32-bit, as JSON
   steam_fixtures.py bench-write FILE MEGABYTES VERSION   a synthetic appinfo.vdf of about that size
   steam_fixtures.py bench-read FILE  reads every record of a v27/v28 appinfo.vdf with python3-vdf; prints MB/s
 """
@@ -339,6 +341,46 @@ def bench_read(path):
     print(json.dumps({"apps": names, "seconds": elapsed, "MBps": len(data) / 1e6 / elapsed}))
 
 
+def steam_shortcut(app_id, name, exe, start_dir, tags):
+    return {
+        "appid": app_id - (1 << 32) if app_id >= (1 << 31) else app_id,
+        "AppName": name,
+        "Exe": exe,
+        "StartDir": start_dir,
+        "icon": "",
+        "ShortcutPath": "",
+        "LaunchOptions": "",
+        "IsHidden": 0,
+        "AllowDesktopConfig": 1,
+        "AllowOverlay": 1,
+        "OpenVR": 0,
+        "Devkit": 0,
+        "DevkitGameID": "",
+        "DevkitOverrideAppID": 0,
+        "LastPlayTime": 1700000000,
+        "FlatpakAppID": "",
+        "tags": {str(i): tag for i, tag in enumerate(tags)},
+    }
+
+
+def shortcuts_fixture(path):
+    document = {"shortcuts": {
+        "0": steam_shortcut(0x8F3A2B1C, "Café Racer", '"C:\\Games\\Café\\racer.exe"', '"C:\\Games\\Café\\"',
+                            ["favorite", "Racing"]),
+        "1": steam_shortcut(0x80000001, "Emulator", '"C:\\Emu\\emu.exe"', '"C:\\Emu\\"', []),
+    }}
+    with open(path, "wb") as f:
+        f.write(vdf.binary_dumps(document))
+
+
+def unsigned_numbers(value):
+    if isinstance(value, dict):
+        return {key: unsigned_numbers(item) for key, item in value.items()}
+    if isinstance(value, int):
+        return value & 0xFFFFFFFF
+    return value
+
+
 def main():
     command, target = sys.argv[1], sys.argv[2]
     if command == "text":
@@ -353,6 +395,11 @@ def main():
     elif command == "accounts":
         with open(target, encoding="utf-8-sig") as f:
             print(json.dumps(accounts_of(vdf.load(f))))
+    elif command == "shortcuts":
+        shortcuts_fixture(target)
+    elif command == "read-binary":
+        with open(target, "rb") as f:
+            print(json.dumps(unsigned_numbers(vdf.binary_loads(f.read()))))
     elif command == "bench-write":
         bench_write(target, int(sys.argv[3]), int(sys.argv[4]))
     elif command == "bench-read":

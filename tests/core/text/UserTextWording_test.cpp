@@ -110,6 +110,9 @@ constexpr Exception kAllowed[] = {
     // The platforms a Steam game is published for, as Steam lists them.
     {"app/library/ResolvedSteamGameDetails.cpp", "macOS", "a platform Steam lists for a game"},
     {"app/library/ResolvedSteamGameDetails.cpp", "Windows \\u00B7 macOS", "the platforms Steam lists for a game"},
+    // The formats an imported game came in, named for what the files are.
+    {"core/kit/GameFileFacts.cpp", ".APP macOS Bundle", "the source format of an imported macOS application bundle"},
+    {"core/kit/GameFileFacts.cpp", ".PKG macOS Installer", "the source format of an imported macOS installer package"},
 };
 
 // Fixed tables whose texts are worded where they are read rather than where they are written.
