@@ -12,6 +12,7 @@
 #include <set>
 
 #include "app/emulation/ConsoleSystems.h"
+#include "app/emulation/FrameImagePool.h"
 #include "app/platform/sdl/SdlAudioOutput.h"
 
 namespace tolvane::app::emulation {
@@ -131,13 +132,13 @@ public:
         const std::uint32_t height = lib.session_height(session);
         if (width == 0 || height == 0) return {};
         // The one copy of a frame: straight from the core into the image that is then shared.
-        QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGBX8888);
-        if (image.isNull()) return {};
-        const auto size = static_cast<std::size_t>(image.sizeInBytes());
-        if (size != std::size_t{width} * height * 4 || lib.session_copy_rgba(session, image.bits(), size) != size) {
+        QImage* image = frameImages.writable(static_cast<int>(width), static_cast<int>(height));
+        if (image == nullptr) return {};
+        const auto size = static_cast<std::size_t>(image->sizeInBytes());
+        if (size != std::size_t{width} * height * 4 || lib.session_copy_rgba(session, image->bits(), size) != size) {
             return {};
         }
-        return image;
+        return *image;
     }
 
     void loopStep() {
@@ -240,6 +241,7 @@ public:
     std::uint64_t attachNumber = 0;
     std::uint64_t lastAttachNumber = 0;
     std::vector<std::int16_t> audioScratch = std::vector<std::int16_t>(16384, 0);
+    FrameImagePool frameImages;
     bool isPixelArt = true;
     bool is3DAnalogConsole = false;
     double targetFPS = 60.0;

@@ -29,7 +29,7 @@ bool SdlAudioOutput::open(int sampleRate, bool muted) {
     wanted.freq = sampleRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = 512;
+    wanted.samples = static_cast<Uint16>(callbackFrames(sampleRate));
     wanted.callback = &SdlAudioOutput::fill;
     wanted.userdata = feed.get();
     SDL_AudioSpec obtained{};
@@ -41,6 +41,12 @@ bool SdlAudioOutput::open(int sampleRate, bool muted) {
     rate_ = sampleRate;
     SDL_PauseAudioDevice(device_, 0);
     return true;
+}
+
+int SdlAudioOutput::callbackFrames(int sampleRate) {
+    // One frame past the exact count for a rate that does not divide evenly, so the period is never shorter.
+    const long long frames = (static_cast<long long>(sampleRate) * callbackMilliseconds + 999) / 1000;
+    return static_cast<int>(frames);
 }
 
 void SdlAudioOutput::close() {
@@ -100,7 +106,6 @@ void SdlAudioOutput::fill(void* userdata, std::uint8_t* stream, int length) {
         }
         out += take;
         wanted -= take;
-        feed->played = true;
         feed->frontOffset += take;
         if (feed->frontOffset == front.size()) {
             feed->drains.pop_front();
@@ -110,7 +115,7 @@ void SdlAudioOutput::fill(void* userdata, std::uint8_t* stream, int length) {
     if (wanted > 0) {
         std::fill_n(out, wanted, std::int16_t{0});
         ++feed->underruns;
-        feed->refilling = feed->played;
+        feed->refilling = true;
     }
 }
 

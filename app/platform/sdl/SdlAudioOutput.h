@@ -14,7 +14,8 @@ class SdlSubsystem;
 // Sound of one emulation session: an SDL device opened at the core's rate (signed 16-bit stereo; SDL
 // converts to what the hardware takes), fed from SDL's callback out of a queue of at most five drains. A
 // drain that finds five waiting is dropped, so sound never lags the picture by more than that. While muted
-// the callback plays silence for what is queued and nothing new is queued.
+// the callback plays silence for what is queued and nothing new is queued. Playing starts, and resumes after
+// the queue ran dry, once refillDrains are waiting.
 class SdlAudioOutput {
 public:
     static constexpr std::size_t maxPendingDrains = 5;
@@ -45,6 +46,15 @@ public:
     // How often the callback ran out of queued sound since the device opened.
     std::uint64_t underruns() const;
 
+    // Drains queued before a new device starts playing, and again after the queue ran dry: the margin that
+    // absorbs a late frame. Two more fit under the cap, for frames that come early.
+    static constexpr std::size_t refillDrains = 3;
+    // Sample frames per callback at `sampleRate`: the fewest that last at least callbackMilliseconds. Drivers
+    // that pace themselves by sleeping whole milliseconds (the dummy and disk drivers) then play no faster
+    // than the stream's own rate, so they cannot outrun a core that delivers in real time.
+    static constexpr int callbackMilliseconds = 16;
+    static int callbackFrames(int sampleRate);
+
 private:
     struct Feed {
         std::mutex mutex;
@@ -52,13 +62,10 @@ private:
         std::size_t frontOffset = 0;
         bool muted = false;
         std::uint64_t underruns = 0;
-        // Sound has played since the device opened.
-        bool played = false;
-        // The queue ran dry while playing: silence until refillDrains are queued, so the next drain does not
-        // run dry as narrowly as the last one.
-        bool refilling = false;
+        // Silence until refillDrains are queued: when the device starts, and after the queue ran dry, so
+        // playing resumes with a margin instead of as narrowly as it stopped.
+        bool refilling = true;
     };
-    static constexpr std::size_t refillDrains = 2;
     static void fill(void* feed, std::uint8_t* stream, int length);
 
     std::unique_ptr<SdlSubsystem> audio_;

@@ -75,34 +75,59 @@ TEST_F(DiskAudioTest, TheFileHoldsExactlyTheDrainedSamplesAfterItsLeadingSilence
                             [](std::int16_t s) { return s == 0; }));
 }
 
-TEST_F(DiskAudioTest, AfterRunningDryTheNextDrainWaitsForOneMoreSoTheyPlayTogether) {
-    const auto drain = [](int first) {
-        std::vector<std::int16_t> samples(734);
-        std::iota(samples.begin(), samples.end(), static_cast<std::int16_t>(first));
-        return samples;
+std::vector<std::int16_t> numberedDrain(int first) {
+    std::vector<std::int16_t> samples(734);
+    std::iota(samples.begin(), samples.end(), static_cast<std::int16_t>(first));
+    return samples;
+}
+
+// The refill rule, as the device starts and after the queue ran dry: silence until three drains wait, then
+// they play back to back.
+TEST_F(DiskAudioTest, PlayingStartsAndResumesOnlyOnceThreeDrainsWait) {
+    std::vector<std::vector<std::int16_t>> drains;
+    for (int drain = 0; drain < 6; ++drain) drains.push_back(numberedDrain(1 + drain * 1000));
+    const auto backToBack = [&drains](std::size_t from) {
+        std::vector<std::int16_t> together;
+        for (std::size_t i = from; i < from + 3; ++i)
+            together.insert(together.end(), drains[i].begin(), drains[i].end());
+        return together;
     };
-    const std::vector<std::int16_t> a = drain(1), b = drain(2001), c = drain(4001);
     {
         SdlAudioOutput audio;
         ASSERT_TRUE(audio.open(44100, false));
-        ASSERT_TRUE(audio.enqueue(a.data(), a.size()));
-        ASSERT_TRUE(waitUntilPlayed(audio));
-        const std::uint64_t dry = audio.underruns();
-        ASSERT_TRUE(audio.enqueue(b.data(), b.size()));
-        // The drain lasts about 8 ms: without the refill it would have played long before.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        EXPECT_EQ(audio.pendingDrains(), 1u) << "a lone drain after running dry waits for the next one";
-        EXPECT_EQ(audio.underruns(), dry) << "the refill is the same shortage, counted once";
-        ASSERT_TRUE(audio.enqueue(c.data(), c.size()));
-        ASSERT_TRUE(waitUntilPlayed(audio));
+        for (std::size_t round : {0u, 3u}) {
+            SCOPED_TRACE(round == 0 ? "start" : "after running dry");
+            const std::uint64_t before = audio.underruns();
+            EXPECT_EQ(before, round == 0 ? 0u : 1u) << "the first three ran dry once, the start is not counted";
+            ASSERT_TRUE(audio.enqueue(drains[round].data(), drains[round].size()));
+            ASSERT_TRUE(audio.enqueue(drains[round + 1].data(), drains[round + 1].size()));
+            // Two drains last about 17 ms: without the refill they would have played long before.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_EQ(audio.pendingDrains(), 2u) << "two drains wait for a third";
+            EXPECT_EQ(audio.underruns(), before) << "waiting to refill is not counted as running dry again";
+            ASSERT_TRUE(audio.enqueue(drains[round + 2].data(), drains[round + 2].size()));
+            ASSERT_TRUE(waitUntilPlayed(audio));
+        }
     }
     const std::vector<std::int16_t> samples = played();
-    ASSERT_GE(samples.size(), a.size());
-    EXPECT_TRUE(std::equal(a.begin(), a.end(), samples.begin()));
-    std::vector<std::int16_t> together = b;
-    together.insert(together.end(), c.begin(), c.end());
-    const auto found = std::search(samples.begin(), samples.end(), together.begin(), together.end());
-    EXPECT_NE(found, samples.end()) << "the two drains play back to back";
+    const std::vector<std::int16_t> first = backToBack(0);
+    ASSERT_GE(samples.size(), first.size());
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), samples.begin()));
+    const std::vector<std::int16_t> second = backToBack(3);
+    EXPECT_NE(std::search(samples.begin(), samples.end(), second.begin(), second.end()), samples.end());
+}
+
+// The dummy and disk drivers sleep whole milliseconds per callback: a period that is not a whole number
+// would make them play faster than the stream's rate and run dry however deep the queue.
+TEST(SdlAudioOutputTest, TheCallbackPeriodIsAWholeNumberOfMillisecondsAndNoShorter) {
+    for (const int rate : {8000, 11025, 22050, 32000, 32768, 44100, 48000, 96000, 192000}) {
+        SCOPED_TRACE(rate);
+        const long long frames = SdlAudioOutput::callbackFrames(rate);
+        const long long period = SdlAudioOutput::callbackMilliseconds;
+        EXPECT_EQ(frames * 1000 / rate, period) << "the drivers' whole milliseconds";
+        EXPECT_GE(frames * 1000, period * rate) << "never shorter than the period";
+        EXPECT_LT((frames - 1) * 1000, period * rate) << "the fewest frames that last it";
+    }
 }
 
 TEST_F(DiskAudioTest, AnOddLastSampleIsDroppedAndASingleSampleQueuesNothing) {
@@ -114,6 +139,10 @@ TEST_F(DiskAudioTest, AnOddLastSampleIsDroppedAndASingleSampleQueuesNothing) {
         EXPECT_EQ(audio.pendingDrains(), 0u);
         const std::int16_t five[] = {11, 12, 13, 14, 15};
         EXPECT_TRUE(audio.enqueue(five, 5));
+        const std::int16_t silence[] = {0, 0};
+        for (int drain = 1; drain < static_cast<int>(SdlAudioOutput::refillDrains); ++drain) {
+            EXPECT_TRUE(audio.enqueue(silence, 2));
+        }
         ASSERT_TRUE(waitUntilPlayed(audio));
     }
     const std::vector<std::int16_t> samples = played();
