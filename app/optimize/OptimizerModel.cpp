@@ -4,6 +4,7 @@
 
 #include "app/model/Background.h"
 #include "app/model/PublishedValue.h"
+#include "app/optimize/ProfileLines.h"
 #include "app/optimize/SettingsFileLock.h"
 #include "app/settings/Defaults.h"
 #include "core/text/DecimalNumber.h"
@@ -123,14 +124,7 @@ void OptimizerModel::runBenchmark() {
 
 std::vector<std::pair<std::string, std::string>> OptimizerModel::profileLines() const {
     if (!profile_) return {};
-    return {
-        {"Virtual CPUs", text::formatInteger(profile_->virtualCPUs)},
-        {"Guest memory", text::formatInteger(profile_->guestMemoryMiB / 1024) + " GiB"},
-        {"Refresh rate", text::formatInteger(profile_->refreshRateHz) + " Hz"},
-        {"Resolution", profile_->resolution},
-        {"Upscaling", profile_->upscaleMode},
-        {"Quality", profile_->qualityTier},
-    };
+    return optimize::profileLines(*profile_);
 }
 
 QVariantList OptimizerModel::profileLineList() const {

@@ -1,8 +1,8 @@
 #include "app/shell/StudioMain.h"
 
 #include <QtQml/qqml.h>
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QThreadPool>
@@ -24,7 +24,8 @@ Q_LOGGING_CATEGORY(studioLog, "tolvane.shell.start")
 namespace tolvane::app {
 
 int runStudio(int argc, char** argv) {
-    QGuiApplication application(argc, argv);
+    // The charts of the performance pages draw through Graphics View, which needs the widgets' application object.
+    QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
     QCoreApplication::setApplicationName(
         QString::fromUtf8(kApplicationName.data(), static_cast<qsizetype>(kApplicationName.size())));

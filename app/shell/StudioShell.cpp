@@ -7,6 +7,8 @@
 #include <QQuickWindow>
 
 #include "app/library/LibraryModel.h"
+#include "app/performance/BenchmarkStudioModel.h"
+#include "app/performance/TelemetryWorkspaceModel.h"
 #include "app/shell/OpenedFiles.h"
 #include "app/store/TolvaneStore.h"
 
@@ -15,6 +17,8 @@ Q_LOGGING_CATEGORY(shellLog, "tolvane.shell")
 namespace tolvane::app {
 
 StudioShell::StudioShell(TolvaneStore& store, QObject* parent) : QObject(parent), store_(store), pageModels_(store) {
+    pageModels_.add(StudioSection::benchmark, [](TolvaneStore& given) { return new BenchmarkStudioModel(given); });
+    pageModels_.add(StudioSection::telemetry, [](TolvaneStore& given) { return new TelemetryWorkspaceModel(given); });
     pageModels_.add(StudioSection::library,
                     [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
     engine_.addImportPath(qmlImportFolder());

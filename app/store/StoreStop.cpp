@@ -34,7 +34,7 @@ launch::StopResult TolvaneStore::stopRunningGame() {
     }
     if (ended) {
         // Wine writes the last frame-rate lines on its way out.
-        QTimer::singleShot(sources_.telemetryAfterStop, this, &TolvaneStore::refreshTelemetry);
+        QTimer::singleShot(sources_.telemetryAfterStop, this, [this] { refreshTelemetry(); });
         return std::nullopt;
     }
     if (nameKnown) return std::nullopt;
@@ -56,13 +56,14 @@ void TolvaneStore::setActiveDirectExecutable(std::optional<QString> name) {
 
 // Telemetry archive ---------------------------------------------------------------------------------------
 
-void TolvaneStore::refreshTelemetry() {
+void TolvaneStore::refreshTelemetry(std::function<void()> done) {
     inBackground(
         this,
         [read = sources_.lastRunTelemetry] { return read ? read() : std::optional<telemetry::TelemetrySummary>(); },
-        [](TolvaneStore& store, std::optional<telemetry::TelemetrySummary> summary) {
+        [done = std::move(done)](TolvaneStore& store, std::optional<telemetry::TelemetrySummary> summary) {
             store.histories_.setLatestTelemetry(std::move(summary));
             store.archiveLatestTelemetryIfNew();
+            if (done) done();
         });
 }
 

@@ -93,6 +93,7 @@ StoreSources StoreSources::system() {
     sources.launchEnvironment = [] { return CrossOverEngine::launchEnvironment(); };
     sources.bottlesFolder = [] { return CrossOverEngine::bottlesFolder(); };
     sources.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    sources.logsFolder = [] { return Paths::logs(); };
     sources.whiskyToolAvailable = [] {
         return platform::isExecutableFile(whisky::Whisky::configured().toolPath().toStdString());
     };

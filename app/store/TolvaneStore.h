@@ -103,6 +103,8 @@ struct StoreSources {
     std::function<std::map<std::string, std::string>()> launchEnvironment;
     std::function<std::filesystem::path()> bottlesFolder;
     std::function<bool(const QUrl&)> openUrl;
+    // The support folder's Logs folder, where Wine's launch log is written.
+    std::function<std::filesystem::path()> logsFolder;
     // Whether the Whisky command-line tool is an executable file, and whether the toolkit was imported.
     std::function<bool()> whiskyToolAvailable;
     std::function<bool()> toolkitImported;
@@ -381,8 +383,9 @@ public:
     void launchStandalone(const WindowsProgram& program);
     // The views' Launch of a bottle's program, by its id; an id the store does not list is ignored.
     Q_INVOKABLE void launchStandaloneWithID(const QString& id);
-    // Reads the last run's frame-rate summary off the GUI thread, publishes it and archives it when new.
-    void refreshTelemetry();
+    // Reads the last run's frame-rate summary off the GUI thread, publishes it and archives it when new, then
+    // calls `done` (when given) on the GUI thread.
+    void refreshTelemetry(std::function<void()> done = {});
     // Game queries and commands ----------------------------------------------------------------------------
     // The game's override, or one with every field unset.
     catalogue::PerGameOverride gameOverride(std::uint32_t appID) const;
@@ -407,6 +410,13 @@ public:
     void revealGameFolder(const SteamGame& game);
     // The game's settings file (or the folder that will hold it) in the file manager.
     void revealGameSettingsFile(const SteamGame& game);
+
+    // Copies the latest benchmark (this run's, else the newest archived) to the clipboard as pretty-printed JSON
+    // with sorted keys and an ISO 8601 date, and says so in the banner; without a benchmark the banner says to run
+    // one first.
+    Q_INVOKABLE void exportBenchmarkJSON();
+    // Opens the Logs folder in the file manager, creating it first when missing.
+    Q_INVOKABLE void openLogsFolder();
 
     // Imports the toolkit from a disk image or folder in the background, then rescans; ignored while one runs.
     Q_INVOKABLE void importToolkit(const QUrl& source);

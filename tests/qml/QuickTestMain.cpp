@@ -1,5 +1,6 @@
 // Runs the Qt Quick tests of one folder with the project's QML modules on the import path. Any warning printed
 // while the tests run fails the run: a QML warning is a defect even when every assertion holds.
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     }
     defaultHandler = qInstallMessageHandler(countWarnings);
+    // The charts draw through Graphics View, which needs the widgets' application object.
+    QApplication application(argc, argv);
     QmlTestSetup setup;
     const int status = quick_test_main_with_setup(argc, argv, "qml_tests", nullptr, &setup);
     if (warningCount > 0) {

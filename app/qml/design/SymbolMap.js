@@ -91,7 +91,18 @@ const materialNames = {
     "doc.text": "description",
     "arrow.uturn.backward": "undo",
     "bookmark": "bookmark_border",
-    "bookmark.fill": "bookmark"
+    "bookmark.fill": "bookmark",
+    "speedometer": "speed",
+    "doc.on.doc": "content_copy",
+    "memorychip": "memory",
+    "xmark.circle": "highlight_off",
+    "number": "tag",
+    "function": "functions",
+    "square.3.layers.3d": "layers",
+    "chart.bar.xaxis": "insert_chart",
+    "slider.horizontal.3": "tune",
+    "wand.and.stars": "auto_fix_high",
+    "checkmark.shield": "gpp_good"
 }
 
 function material(symbol) {

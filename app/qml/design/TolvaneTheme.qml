@@ -68,6 +68,12 @@ QtObject {
         ]
     }
 
+    // A colour by its name in this theme ("green", "secondary", ...); the primary colour for an unknown name.
+    function tint(name) {
+        const colour = theme[name]
+        return colour !== undefined && typeof colour !== "function" ? colour : primary
+    }
+
     function stop(position, colour) {
         return { "position": position, "color": colour }
     }

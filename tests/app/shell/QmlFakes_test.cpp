@@ -17,6 +17,8 @@
 #include "app/library/LibraryModel.h"
 #include "app/model/AppModel.h"
 #include "app/optimize/OptimizerModel.h"
+#include "app/performance/BenchmarkStudioModel.h"
+#include "app/performance/TelemetryWorkspaceModel.h"
 #include "app/store/TolvaneStore.h"
 
 namespace tolvane::app {
@@ -57,6 +59,8 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeOptimizer.qml", &optimize::OptimizerModel::staticMetaObject},
         {"FakeSteamLibrary.qml", &SteamLibrary::staticMetaObject},
         {"FakeLibraryModel.qml", &LibraryModel::staticMetaObject},
+        {"FakeBenchmarkStudioModel.qml", &BenchmarkStudioModel::staticMetaObject},
+        {"FakeTelemetryWorkspaceModel.qml", &TelemetryWorkspaceModel::staticMetaObject},
         {"FakeLaunchCountdown.qml", &launch::LaunchCountdownController::staticMetaObject},
         {"FakeFullScreen.qml", &cinema::GameFullScreenController::staticMetaObject},
         {"FakeInspector.qml", &SteamGameInspector::staticMetaObject},

@@ -1,0 +1,153 @@
+import QtQuick
+import QtQuick.Layouts
+import QtCharts
+import Tolvane.Design
+import Tolvane.Performance
+
+// Every kept GPU compute pass of the run on show as a bar, with the report's median as a dashed rule and the
+// passes' range and spread as chips; without passes, a line that says how to get them.
+PageCard {
+    id: card
+
+    required property var model
+    readonly property int passCount: model.gpuBars.length
+
+    RowLayout {
+        spacing: 6
+        PageText {
+            text: "Metal GPU Multi-Pass Stability"
+            textStyle: "headline"
+            font.weight: Font.DemiBold
+        }
+        InfoPointButton {
+            title: "Metal GPU Multi-Pass Stability"
+            message: "Runs 2 untimed warm-up passes followed by timed Metal compute passes and rejects thermal/scheduling outliers above 4× the median."
+            iconSize: 11.5
+        }
+        Item { Layout.fillWidth: true }
+        Row {
+            objectName: "gpuSummary"
+            visible: card.model.showsGpuSummary
+            spacing: 8
+            GlassPillBadge {
+                objectName: "medianChip"
+                visible: card.model.gpuMedianChip.length > 0
+                text: card.model.gpuMedianChip
+                tint: TolvaneTheme.green
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            PageText {
+                objectName: "rangeText"
+                text: card.model.gpuRangeText
+                textStyle: "caption"
+                font.weight: Font.Medium
+                color: TolvaneTheme.secondary
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            GlassPillBadge {
+                objectName: "spreadChip"
+                text: card.model.gpuSpreadText
+                tint: TolvaneTheme.tint(card.model.gpuSpreadTint)
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+    ChartView {
+        id: chart
+        objectName: "gpuChart"
+        visible: card.passCount > 0
+        Layout.fillWidth: true
+        Layout.preferredHeight: visible ? 190 : 0
+        antialiasing: true
+        backgroundColor: "transparent"
+        legend.visible: false
+        margins { left: 0; right: 0; top: 6; bottom: 0 }
+
+        BarCategoryAxis {
+            id: passAxis
+            categories: card.model.gpuBars.map(bar => bar.label)
+            labelsColor: TolvaneTheme.secondary
+            gridVisible: false
+        }
+        ValuesAxis {
+            id: gflopsAxis
+            min: 0
+            max: card.model.gpuAxisMaximum
+            titleText: "GFLOP/s"
+            labelFormat: "%.0f"
+            labelsColor: TolvaneTheme.secondary
+            gridLineColor: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.08)
+        }
+        BarSeries {
+            id: bars
+            axisX: passAxis
+            axisY: gflopsAxis
+            barWidth: 0.6
+            BarSet {
+                label: "GFLOP/s"
+                values: card.model.gpuBars.map(bar => bar.value)
+                color: TolvaneTheme.accent
+                borderColor: "transparent"
+            }
+        }
+        LineSeries {
+            id: medianRule
+            objectName: "medianRule"
+            name: "Median"
+            axisX: passAxis
+            axisY: gflopsAxis
+            visible: card.model.gpuMedian !== null && card.model.gpuMedian !== undefined
+            Component.onCompleted: ChartPens.dash(medianRule, TolvaneTheme.green, 1.5, 5, 4)
+        }
+        Repeater {
+            // Each pass's figure above its bar, placed where the chart draws the bar's top.
+            model: chart.plotArea.width > 0
+                   ? card.model.gpuBars.map((bar, index) => ({
+                       text: bar.annotation, top: chart.mapToPosition(Qt.point(index, bar.value), bars) }))
+                   : []
+            PageText {
+                id: annotation
+                required property var modelData
+                objectName: "passAnnotation"
+                text: annotation.modelData.text
+                textStyle: "caption2"
+                font.weight: Font.DemiBold
+                color: TolvaneTheme.secondary
+                x: annotation.modelData.top.x - width / 2
+                y: annotation.modelData.top.y - height - 4
+            }
+        }
+    }
+    RowLayout {
+        objectName: "gpuEmptyState"
+        visible: card.passCount === 0
+        spacing: 12
+        Layout.fillWidth: true
+        Layout.minimumHeight: 140
+        Item { Layout.fillWidth: true }
+        SymbolIcon {
+            symbol: "chart.bar.xaxis"
+            size: TolvaneTheme.textSize.title2
+            color: TolvaneTheme.secondary
+        }
+        PageText {
+            text: "Run a benchmark to inspect per-pass Metal compute throughput and thermal consistency."
+            textStyle: "callout"
+            color: TolvaneTheme.secondary
+        }
+        Item { Layout.fillWidth: true }
+    }
+
+    function placeMedian() {
+        medianRule.clear()
+        const median = card.model.gpuMedian
+        if (median === null || median === undefined) return
+        medianRule.append(-0.5, median)
+        medianRule.append(card.passCount - 0.5, median)
+    }
+    Connections {
+        target: card.model
+        function onChanged() { card.placeMedian() }
+    }
+    Component.onCompleted: placeMedian()
+}

@@ -1,0 +1,156 @@
+#include "app/performance/TelemetryWorkspaceModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QSignalSpy>
+
+#include <cmath>
+
+#include "core/telemetry/TelemetrySummary.h"
+#include "tests/app/library/LibraryFixture.h"
+#include "tests/app/performance/PageModelTesting.h"
+
+namespace tolvane::app {
+namespace {
+
+using testing::mapTexts;
+
+telemetry::TelemetrySummary summary(double average, std::uint64_t frames = 12'345) {
+    telemetry::TelemetrySummary result;
+    result.averageFPS = average;
+    result.medianFPS = 60;
+    result.low1FPS = 30;
+    result.low01FPS = std::nan("");
+    result.framesOver16msPct = 10;
+    result.framesOver33msPct = 10.5;
+    result.frameCount = frames;
+    result.buckets = {{std::string(telemetry::kBucketLabels[0]), 0, 0},
+                      {std::string(telemetry::kBucketLabels[1]), 9'000, 72.9},
+                      {std::string(telemetry::kBucketLabels[2]), 3'345, 27.1},
+                      {"odd", 0, 0}};
+    result.fpsTimeline = {58, 61, 100};
+    result.recordedAtUnix = 1'797'000'000;
+    return result;
+}
+
+telemetry::RunSessionRecord record(double average, const char* game) {
+    return {model::Uuid::random(), 570, game, "CrossOver · Steam", "2560x1440 · FSR 2 Quality · High",
+            summary(average)};
+}
+
+class TelemetryWorkspaceModelTest : public testing::LibraryFixture {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    testing::NoStoredProfile noStoredProfile;
+    TolvaneStore store{sources()};
+};
+
+TEST_F(TelemetryWorkspaceModelTest, WithoutARunThereAreNoFiguresOnlyTheHistory) {
+    TelemetryWorkspaceModel model(store);
+    EXPECT_FALSE(model.hasTelemetry());
+    EXPECT_EQ(model.headerBadge(), "");
+    EXPECT_TRUE(model.kpiCards().isEmpty());
+    EXPECT_FALSE(model.showsAdvice());
+    EXPECT_EQ(model.timelineCeiling(), 75);
+    EXPECT_TRUE(model.timelineCurve(800).empty());
+    EXPECT_EQ(model.sessionCountText(), "0 sessions");
+}
+
+TEST_F(TelemetryWorkspaceModelTest, FiguresCarryTheirBandsAndFixedFormats) {
+    TelemetryWorkspaceModel model(store);
+    QSignalSpy changed(&model, &TelemetryWorkspaceModel::changed);
+    store.histories()->setLatestTelemetry(summary(59.96));
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_TRUE(model.hasTelemetry());
+    EXPECT_EQ(mapTexts(model.kpiCards(), "value"), QStringList({"60.0", "60.0", "30.0", "nan", "10.0%", "10.5%"}));
+    EXPECT_EQ(mapTexts(model.kpiCards(), "tint"), QStringList({"teal", "green", "orange", "red", "green", "red"}));
+    EXPECT_EQ(model.steadyFramesText(), "12,345 steady frames");
+    EXPECT_TRUE(model.headerBadge().startsWith("12,345 frames · "));
+    EXPECT_EQ(mapTexts(model.tiers(), "name"), QStringList({"120+ FPS", "60–120 FPS", "30–60 FPS", "<30 FPS"}));
+    EXPECT_EQ(mapTexts(model.tiers(), "percentText"), QStringList({"0.0%", "72.9%", "27.1%", "0.0%"}));
+    EXPECT_EQ(mapTexts(model.tiers(), "percentTint"), QStringList({"secondary", "green", "orange", "secondary"}));
+    EXPECT_EQ(mapTexts(model.tiers(), "countText"), QStringList({"(0)", "(9,000)", "(3,345)", "(0)"}));
+    EXPECT_EQ(model.timelineCeiling(), 115);
+}
+
+TEST_F(TelemetryWorkspaceModelTest, CountsFollowTheLocaleWhileRatesKeepTheirPoint) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TelemetryWorkspaceModel model(store);
+    store.histories()->setLatestTelemetry(summary(59.9));
+    EXPECT_EQ(model.steadyFramesText(), "12.345 steady frames");
+    EXPECT_EQ(mapTexts(model.kpiCards(), "value")[0], "59.9");
+}
+
+TEST_F(TelemetryWorkspaceModelTest, AdviceAppearsOnlyBelow45AndPreviewsTheSaferProfile) {
+    TelemetryWorkspaceModel model(store);
+    for (const double average : {45.0, 0.0, std::nan("")}) {
+        store.histories()->setLatestTelemetry(summary(average));
+        EXPECT_FALSE(model.showsAdvice()) << average;
+    }
+    store.histories()->setLatestTelemetry(summary(44.9));
+    ASSERT_TRUE(model.showsAdvice());
+    EXPECT_TRUE(model.adviceReason().startsWith("The last run averaged 44.9 FPS"));
+    // Without a tuned profile the preview starts from the assumed one (1440p High): down to 1080p.
+    EXPECT_EQ(mapTexts(model.adviceChips(), "value"), QStringList({"1920x1080", "FSR 2 Performance", "Low"}));
+    EXPECT_FALSE(model.canApplyAdvice());
+    EXPECT_EQ(model.adviceNote(),
+              "Select a supported auto-configured game in Game Library to write this tuned profile automatically.");
+}
+
+TEST_F(TelemetryWorkspaceModelTest, WithATargetTheNoteIsTheOptimizersMessage) {
+    scan.games = {testing::steamGame(570, "Dota 2")};
+    makeTunable(570);
+    rescan(store);
+    store.optimizer()->setSelectedGame(store.steamLibrary()->games().front());
+    TelemetryWorkspaceModel model(store);
+    store.histories()->setLatestTelemetry(summary(20));
+    ASSERT_TRUE(model.canApplyAdvice());
+    store.optimizer()->setMessage("");
+    EXPECT_EQ(model.adviceNote(), "");
+    store.optimizer()->setMessage("Done in 3 seconds.");
+    EXPECT_EQ(model.adviceNote(), "Done in 3 seconds.");
+}
+
+TEST_F(TelemetryWorkspaceModelTest, SessionRowsAreColouredByTheirUnroundedAverage) {
+    TelemetryWorkspaceModel model(store);
+    store.histories()->setRunHistory({record(59.96, "Dota 2")});
+    EXPECT_EQ(model.sessionCountText(), "1 session");
+    const QVariantList rows = model.sessionRows();
+    EXPECT_EQ(mapTexts(rows, "average"), QStringList({"60.0 FPS"}));
+    EXPECT_EQ(mapTexts(rows, "averageTint"), QStringList({"teal"}));
+    EXPECT_EQ(mapTexts(rows, "low1"), QStringList({"30.0 FPS"}));
+    EXPECT_TRUE(mapTexts(rows, "detail")[0].startsWith("2560x1440 · FSR 2 Quality · High · 12,345 frames · "));
+    store.histories()->setRunHistory({record(61, "A"), record(20, "B")});
+    EXPECT_EQ(model.sessionCountText(), "2 sessions");
+    EXPECT_EQ(mapTexts(model.sessionRows(), "averageTint"), QStringList({"green", "red"}));
+}
+
+TEST_F(TelemetryWorkspaceModelTest, TimelineCurveFollowsThePlotWidth) {
+    TelemetryWorkspaceModel model(store);
+    telemetry::TelemetrySummary longRun = summary(50);
+    longRun.fpsTimeline.assign(10'800, 60.0);
+    longRun.fpsTimeline[5'000] = 9.0;
+    store.histories()->setLatestTelemetry(longRun);
+    const auto curve = model.timelineCurve(1'000);
+    // 500 points at most before smoothing, four segments between neighbours after it.
+    EXPECT_LE(curve.size(), 500U * 4);
+    EXPECT_TRUE(
+        std::any_of(curve.begin(), curve.end(), [](const auto& point) { return point.x == 5'001 && point.y == 9.0; }));
+}
+
+TEST_F(TelemetryWorkspaceModelTest, RefreshRunsOneAtATime) {
+    TelemetryWorkspaceModel model(store);
+    QSignalSpy refreshing(&model, &TelemetryWorkspaceModel::isRefreshingChanged);
+    model.refresh();
+    EXPECT_TRUE(model.isRefreshing());
+    model.refresh();
+    EXPECT_EQ(refreshing.count(), 1);
+    ASSERT_TRUE(refreshing.wait(10000));
+    EXPECT_FALSE(model.isRefreshing());
+}
+
+}  // namespace
+}  // namespace tolvane::app
