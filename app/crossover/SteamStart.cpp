@@ -20,11 +20,7 @@ bool hudVisible() { return Defaults::read(prefs::kHUDVisible); }
 
 bool hudCompact() { return Defaults::read(prefs::kHUDCompact); }
 
-bool isOffline() {
-    if (Defaults::read(prefs::kForceOfflineMode)) return true;
-    const auto route = platform::hasDefaultRoute();
-    return route.has_value() && !*route;
-}
+bool isOffline() { return Defaults::read(prefs::kForceOfflineMode) || !platform::defaultRouteReachable(); }
 
 void preStartSync() {
     // Only the bottle's own Steam writes its login users file back when it exits, so only the bottle's

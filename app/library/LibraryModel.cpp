@@ -5,6 +5,8 @@
 #include "app/artwork/ArtKeys.h"
 #include "app/library/LibraryRules.h"
 #include "app/library/LibrarySearch.h"
+#include "app/offline/OfflineCatalog.h"
+#include "app/offline/OfflineStore.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/store/TolvaneStore.h"
 #include "app/text/ByteCountText.h"
@@ -29,11 +31,11 @@ void refreshOnChange(Owner* owner, QVariantList& member, QVariantList value, voi
 
 }  // namespace
 
-LibraryModel::OfflineVerdicts LibraryModel::knownExceptions() {
+LibraryModel::OfflineVerdicts LibraryModel::catalogueVerdicts() {
     return [](std::uint32_t appID) -> std::optional<offline::OfflineVerdict> {
-        const std::optional<offline::OfflineClassification> known = offline::knownException(appID);
-        if (!known) return std::nullopt;
-        return known->verdict;
+        const std::optional<offline::OfflineEntry> entry = OfflineCatalog::shared().entry(appID);
+        if (!entry) return std::nullopt;
+        return entry->verdict;
     };
 }
 
@@ -42,8 +44,8 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
       store_(store),
       filter_(initialFilter),
       verdicts_(std::move(verdicts)),
-      inspector_(store, SteamGameInspector::knownExceptionNotes(), this),
-      detail_(store, SteamGameInspector::knownExceptionNotes(), this) {
+      inspector_(store, SteamGameInspector::catalogueNotes(), this),
+      detail_(store, SteamGameInspector::catalogueNotes(), this) {
     externalGames_.setRecords(store_.standalone()->externalStoreGames());
     programs_.setRecords(store_.standalone()->programs());
     refreshTunable();
@@ -145,6 +147,12 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
         refreshCounts();
     };
     connect(store_.bottles(), &EngineBottles::activeCrossOverBottleChanged, this, retune);
+    // New verdicts change the Offline filter's members and count.
+    connect(&OfflineStore::shared(), &OfflineStore::versionChanged, this, [this] {
+        refreshSteamFacts();
+        games_->refilter();
+        refreshCounts();
+    });
     connect(&store_, &TolvaneStore::refreshFinished, this, retune);
     connect(&store_, &TolvaneStore::searchQueryChanged, this, &LibraryModel::applySearch);
     connect(store_.standalone(), &StandalonePrograms::externalStoreGamesChanged, this, [this] {

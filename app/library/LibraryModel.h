@@ -90,10 +90,10 @@ public:
 
     // A game's offline verdict, when one is known.
     using OfflineVerdicts = std::function<std::optional<offline::OfflineVerdict>(std::uint32_t appID)>;
-    // The play path's verdicts: the measured exceptions.
-    static OfflineVerdicts knownExceptions();
+    // The offline catalogue's verdicts (its measured exceptions included).
+    static OfflineVerdicts catalogueVerdicts();
 
-    LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, OfflineVerdicts verdicts = knownExceptions(),
+    LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, OfflineVerdicts verdicts = catalogueVerdicts(),
                  QObject* parent = nullptr);
 
     TolvaneStore* store() { return &store_; }

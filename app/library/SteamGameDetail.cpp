@@ -4,6 +4,7 @@
 #include "app/library/GameFactsVariants.h"
 #include "app/library/LibraryRules.h"
 #include "app/library/ResolvedSteamGameDetails.h"
+#include "app/offline/OfflineStore.h"
 #include "app/store/TolvaneStore.h"
 #include "core/text/DecimalNumber.h"
 
@@ -33,6 +34,7 @@ SteamGameDetail::SteamGameDetail(TolvaneStore& store, OfflineNotes notes, QObjec
     connect(store_.steamLibrary(), &SteamLibrary::gamesChanged, this, follow);
     connect(store_.appModel(), &AppModel::runningChanged, this, follow);
     connect(&store_, &TolvaneStore::savedGameKeysChanged, this, follow);
+    connect(&OfflineStore::shared(), &OfflineStore::versionChanged, this, follow);
     SteamAccountData* account = store_.steamAccount();
     connect(account, &SteamAccountData::steamPlaytimeChanged, this, follow);
     connect(account, &SteamAccountData::steamAppInfoChanged, this, follow);

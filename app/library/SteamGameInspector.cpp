@@ -6,6 +6,8 @@
 #include "app/library/LibraryRules.h"
 #include "app/library/OverrideEdits.h"
 #include "app/library/ResolvedSteamGameDetails.h"
+#include "app/offline/OfflineCatalog.h"
+#include "app/offline/OfflineStore.h"
 #include "app/store/TolvaneStore.h"
 #include "app/text/ByteCountText.h"
 #include "core/catalogue/GameCatalog.h"
@@ -60,11 +62,11 @@ QVariantMap overrideMenuMap(const MenuRow& row, const catalogue::PerGameOverride
 
 }  // namespace
 
-SteamGameInspector::OfflineNotes SteamGameInspector::knownExceptionNotes() {
+SteamGameInspector::OfflineNotes SteamGameInspector::catalogueNotes() {
     return [](std::uint32_t appID) -> std::optional<std::string> {
-        const std::optional<offline::OfflineClassification> known = offline::knownException(appID);
-        if (!known) return std::nullopt;
-        return known->note;
+        const std::optional<offline::OfflineEntry> entry = OfflineCatalog::shared().entry(appID);
+        if (!entry) return std::nullopt;
+        return entry->note;
     };
 }
 
@@ -81,6 +83,7 @@ SteamGameInspector::SteamGameInspector(TolvaneStore& store, OfflineNotes notes, 
     connect(&store_, &TolvaneStore::gameOverridesChanged, this, follow);
     connect(&store_, &TolvaneStore::pictureModeChanged, this, follow);
     connect(&store_, &TolvaneStore::refreshFinished, this, follow);
+    connect(&OfflineStore::shared(), &OfflineStore::versionChanged, this, follow);
     connect(store_.bottles(), &EngineBottles::activeCrossOverBottleChanged, this, follow);
     SteamAccountData* account = store_.steamAccount();
     connect(account, &SteamAccountData::steamCloudStatesChanged, this, follow);

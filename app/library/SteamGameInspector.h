@@ -38,10 +38,10 @@ public:
     // A game's offline note, when one is known.
     using OfflineNotes = std::function<std::optional<std::string>(std::uint32_t appID)>;
     // The notes of the play path's verdict source: the measured exceptions.
-    static OfflineNotes knownExceptionNotes();
+    // The offline catalogue's notes (its measured exceptions included).
+    static OfflineNotes catalogueNotes();
 
-    explicit SteamGameInspector(TolvaneStore& store, OfflineNotes notes = knownExceptionNotes(),
-                                QObject* parent = nullptr);
+    explicit SteamGameInspector(TolvaneStore& store, OfflineNotes notes = catalogueNotes(), QObject* parent = nullptr);
 
     bool hasGame() const { return game_.has_value(); }
     const std::optional<SteamGame>& inspectedGame() const { return game_; }

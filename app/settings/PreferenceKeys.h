@@ -49,6 +49,9 @@ inline constexpr TextKey kCrossOverBottlesRoot{"tolvane.crossOverBottlesRoot"};
 inline constexpr TextKey kCrossOverRoot{"tolvane.crossOverRoot"};
 inline constexpr TextKey kWhiskyToolPath{"tolvane.whiskyToolPath"};
 inline constexpr TextKey kSteamInstallerURL{"tolvane.steamInstallerURL"};
+// The Steam store the offline catalogue asks for games' categories (an https address), and the verdicts it keeps.
+inline constexpr TextKey kSteamStoreURL{"tolvane.steamStoreURL"};
+inline constexpr JsonKey kOfflineCatalog{"tolvane.offline.catalog.v1"};
 
 // The pages offered when no engine is found: CrossOver's product page and Whisky's home page.
 inline constexpr TextKey kCrossOverPageURL{"tolvane.crossOverPageURL"};

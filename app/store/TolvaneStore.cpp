@@ -14,6 +14,7 @@
 #include "app/launch/DriveLinks.h"
 #include "app/launchers/PCLauncherHub.h"
 #include "app/model/Background.h"
+#include "app/offline/OfflineCatalog.h"
 #include "app/optimize/CrossOverRuntime.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/paths/Paths.h"
@@ -108,6 +109,17 @@ StoreSources StoreSources::system() {
     sources.runInWhisky = [](const QString& bottle, const QString& executable) {
         whisky::Whisky::configured().run(bottle, executable, {});
     };
+    sources.network = &MacNetworkMonitor::shared();
+    sources.isOnline = [] { return MacNetworkMonitor::shared().isOnline(); };
+    sources.offlineVerdict = [](std::uint32_t appID) -> std::optional<offline::OfflineVerdict> {
+        const std::optional<offline::OfflineEntry> entry = OfflineCatalog::shared().entry(appID);
+        if (!entry) return std::nullopt;
+        return entry->verdict;
+    };
+    sources.refreshOfflineVerdicts = [](const std::vector<std::uint32_t>& appIDs) {
+        OfflineCatalog::shared().refresh(appIDs);
+    };
+    sources.offlineBadges = &OfflineBadges::shared();
     return sources;
 }
 
@@ -389,6 +401,11 @@ void TolvaneStore::finishRescan(bool userInitiated) {
     assign(isRefreshing_, false, &TolvaneStore::isRefreshingChanged);
     if (userInitiated) assign(refreshRevision_, refreshRevision_ + 1, &TolvaneStore::refreshRevisionChanged);
     archiveLatestTelemetryIfNew();
+    if (sources_.refreshOfflineVerdicts) {
+        std::vector<std::uint32_t> appIDs;
+        for (const SteamGame& game : library_.games()) appIDs.push_back(game.appID);
+        sources_.refreshOfflineVerdicts(appIDs);
+    }
     if (profileManager_ && (profileManager_->autoBackupSaves() || userInitiated) && !importedGames().empty()) {
         backupSavesInBackground();
     }

@@ -31,6 +31,8 @@
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
 #include "app/model/PublishedValue.h"
+#include "app/offline/MacNetworkMonitor.h"
+#include "app/offline/OfflineBadges.h"
 #include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/platform/discs/DiscImages.h"
@@ -96,6 +98,11 @@ struct StoreSources {
     // Whether the machine is online, and the offline catalogue's verdict for a game. None given: online.
     std::function<bool()> isOnline;
     std::function<std::optional<offline::OfflineVerdict>(std::uint32_t appID)> offlineVerdict;
+    // Asks the offline catalogue about the Steam games a rescan found; returns at once. None given: nothing asked.
+    std::function<void(const std::vector<std::uint32_t>& appIDs)> refreshOfflineVerdicts;
+    // The network monitor and the offline badges the pages bind to. None given: the pages read online and unknown.
+    MacNetworkMonitor* network = nullptr;
+    OfflineBadges* offlineBadges = nullptr;
     // Direct launches: whether CrossOver is installed (its Wine launcher), the hosted Wine and the launch
     // environment of the chosen bottle, the bottles folder, and the desktop's opening of files and addresses.
     std::function<bool()> crossOverInstalled;
@@ -173,6 +180,8 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::SteamAccountData* steamAccount READ steamAccount CONSTANT)
     Q_PROPERTY(tolvane::app::Histories* histories READ histories CONSTANT)
     Q_PROPERTY(tolvane::app::artwork::CustomArtworkStore* customArtwork READ customArtwork CONSTANT)
+    Q_PROPERTY(tolvane::app::MacNetworkMonitor* network READ network CONSTANT)
+    Q_PROPERTY(tolvane::app::OfflineBadges* offlineBadges READ offlineBadges CONSTANT)
     Q_PROPERTY(QString activeDirectExecutable READ activeDirectExecutableText NOTIFY activeDirectExecutableChanged)
     Q_PROPERTY(QString activeEngineLabel READ activeEngineLabel NOTIFY activeEngineLabelChanged)
     Q_PROPERTY(bool isImportingToolkit READ isImportingToolkit NOTIFY isImportingToolkitChanged)
@@ -246,6 +255,9 @@ public:
     const SteamAccountData* steamAccount() const { return &steamAccount_; }
     // The user's own covers: the process's one store, which every art view and cover control observes.
     artwork::CustomArtworkStore* customArtwork() { return &artwork::CustomArtworkStore::shared(); }
+    // The process's network monitor and offline badges (none in stores built without them).
+    MacNetworkMonitor* network() { return sources_.network; }
+    OfflineBadges* offlineBadges() { return sources_.offlineBadges; }
     // The benchmark and run histories and the last run's frame-rate summary.
     Histories* histories() { return &histories_; }
     const Histories* histories() const { return &histories_; }

@@ -60,4 +60,6 @@ std::optional<bool> hasDefaultRoute() {
     return hasDefaultRoute(files::readWholeFile("/proc/net/route"), files::readWholeFile("/proc/net/ipv6_route"));
 }
 
+bool defaultRouteReachable() { return hasDefaultRoute().value_or(true); }
+
 }  // namespace tolvane::app::platform

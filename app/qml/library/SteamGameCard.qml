@@ -1,6 +1,7 @@
 import QtQuick
 import Tolvane.Design
 import Tolvane.Artwork
+import Tolvane.Remote
 
 // One Steam game in the grid: the cover with its badges and chips, then the name, the engine, the size and the
 // download. A click selects the game.
@@ -23,6 +24,8 @@ Item {
     required property var achievementPercent
     // Half the gap between cards: the card is drawn inside its cell by this much on every side.
     property real inset: 0
+    // The application's offline badges (the store's), for the verdict under the details.
+    property var offlineBadges: null
     signal selected()
 
     objectName: "gameCard." + appID
@@ -146,6 +149,10 @@ Item {
                     color: TolvaneTheme.secondary
                     anchors.verticalCenter: parent.verticalCenter
                 }
+            }
+            OfflineBadge {
+                badges: card.offlineBadges
+                appID: card.appID
             }
             Column {
                 objectName: "downloadBlock"

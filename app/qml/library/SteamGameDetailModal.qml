@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tolvane.Design
 import Tolvane.Artwork
+import Tolvane.Remote
 
 // The detail sheet of one Steam game: the hero with its review, Metacritic and play-time pills, the title and
 // subtitle; then the action row, the play modes, the achievements, the game information and the notes. Everything
@@ -200,6 +201,10 @@ Item {
                     onClicked: modal.store.toggleSavedKey(modal.facts.artKey)
                 }
                 Item { Layout.fillWidth: true }
+                OfflineBadge {
+                    badges: modal.store.offlineBadges
+                    appID: modal.facts.appID || 0
+                }
             }
 
             ColumnCard {

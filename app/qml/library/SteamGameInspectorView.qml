@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tolvane.Design
 import Tolvane.Artwork
+import Tolvane.Remote
 
 // The inspector column for the selected Steam game: hero art, title block, the main action, the info card, the
 // engine route, the notes, the per-game overrides and the profile diff. Everything it shows comes from the
@@ -46,7 +47,8 @@ StudioScrollView {
                 font.weight: Font.Bold
                 font.letterSpacing: -0.216
             }
-            Row {
+            RowLayout {
+                width: parent.width
                 spacing: 6
                 CaptionText {
                     objectName: "inspectorID"
@@ -58,6 +60,11 @@ StudioScrollView {
                     visible: text !== ""
                     text: view.game.sizeText || ""
                     wrapMode: Text.NoWrap
+                }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+                OfflineBadge {
+                    badges: view.store.offlineBadges
+                    appID: view.game.appID || 0
                 }
             }
             Row {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tolvane.Design
 import Tolvane.Artwork
+import Tolvane.Remote
 
 // One Steam game in the list: icon, name with its tuned and download pills, engine and executable, then the
 // achievement and play-time chips, the size, and Play (while the game can start) or Stop (while it runs). A click
@@ -23,6 +24,8 @@ Item {
     required property string playtimeText
     required property string achievementText
     required property var achievementPercent
+    // The application's offline badges (the store's), for the verdict before the chips.
+    property var offlineBadges: null
     signal selected()
     signal playRequested()
     signal stopRequested()
@@ -96,6 +99,10 @@ Item {
                     color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.3)
                 }
             }
+        }
+        OfflineBadge {
+            badges: row.offlineBadges
+            appID: row.appID
         }
         SymbolLabel {
             objectName: "achievementChip"

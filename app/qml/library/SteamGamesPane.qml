@@ -29,7 +29,7 @@ Item {
         leftMargin: 16
         rightMargin: 16
         cellWidth: inner / columns
-        cellHeight: 222
+        cellHeight: 246
         reuseItems: true
         cacheBuffer: 0
         clip: true
@@ -39,6 +39,7 @@ Item {
             width: grid.cellWidth
             height: grid.cellHeight
             inset: 7
+            offlineBadges: pane.model.store.offlineBadges
             onSelected: pane.select(appID)
         }
     }
@@ -60,6 +61,7 @@ Item {
         ScrollBar.vertical: ScrollBar {}
         delegate: SteamGameRow {
             width: list.width - 32
+            offlineBadges: pane.model.store.offlineBadges
             onSelected: pane.select(appID)
             // Play from the library starts the tuned profile.
             onPlayRequested: pane.model.store.playGameValue(appID, true)

@@ -28,6 +28,8 @@ Item {
     readonly property var launchCountdown: store.launchCountdown ? store.launchCountdown : null
     // The cinema full-screen controller (absent in a store without one): its controls are left out without it.
     readonly property var fullScreen: store.fullScreen ? store.fullScreen : null
+    // The network monitor (absent in a store without one: the window then reads online).
+    readonly property var network: store.network ? store.network : null
     readonly property alias rail: iconRail
     readonly property alias canvas: detailCanvas
 
@@ -125,6 +127,7 @@ Item {
             searchQuery: shell.store.searchQuery
             bannerNotice: shell.store.bannerNotice
             runningGame: shell.appModel ? shell.appModel.running : ""
+            isOnline: shell.network === null || shell.network.isOnline
             store: shell.launchCountdown !== null ? shell.store : null
             launchCountdown: shell.launchCountdown
             countdownActive: shell.launchCountdown !== null && shell.launchCountdown.isActive

@@ -16,6 +16,7 @@
 #include "app/launch/LaunchCountdownController.h"
 #include "app/library/LibraryModel.h"
 #include "app/model/AppModel.h"
+#include "app/offline/OfflineBadges.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/performance/BenchmarkStudioModel.h"
 #include "app/performance/TelemetryWorkspaceModel.h"
@@ -66,6 +67,7 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeInspector.qml", &SteamGameInspector::staticMetaObject},
         {"FakeGameDetail.qml", &SteamGameDetail::staticMetaObject},
         {"FakeCustomArtwork.qml", &artwork::CustomArtworkStore::staticMetaObject},
+        {"FakeOfflineBadges.qml", &OfflineBadges::staticMetaObject},
     };
     QQmlEngine engine;
     for (const FakeRow& row : rows) {

@@ -50,6 +50,8 @@ QtObject {
     property QtObject launchCountdown: null
     property QtObject fullScreen: null
     property QtObject customArtwork: null
+    property QtObject network: null
+    property QtObject offlineBadges: null
 
     function bootstrap() { bootstraps += 1 }
     function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }

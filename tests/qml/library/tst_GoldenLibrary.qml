@@ -41,6 +41,16 @@ TestCase {
         FakeStore {
             steamLibrary: FakeSteamLibrary { hasSelectedGame: true }
             optimizer: FakeOptimizer {}
+            // One game of each verdict; the others have none yet.
+            offlineBadges: FakeOfflineBadges {
+                shown: ({
+                    1174180: { symbol: "wifi.exclamationmark", label: "Needs internet once", tone: "orange",
+                               help: "" },
+                    570: { symbol: "wifi", label: "Online only", tone: "secondary", help: "" },
+                    413150: { symbol: "wifi.slash", label: "Works offline", tone: "green", help: "" },
+                    1145350: { symbol: "wifi.slash", label: "Works offline", tone: "green", help: "" }
+                })
+            }
         }
     }
     Component {
