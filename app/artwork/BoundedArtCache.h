@@ -68,6 +68,15 @@ public:
         eraseEntry(key);
         misses_.remove(key);
     }
+    // Forgets the key's miss; an entry of the key stays.
+    void forgetMiss(const QString& key) {
+        const std::lock_guard lock(mutex_);
+        misses_.remove(key);
+    }
+    void clearMisses() {
+        const std::lock_guard lock(mutex_);
+        misses_.clear();
+    }
     void clear() {
         const std::lock_guard lock(mutex_);
         entries_.clear();

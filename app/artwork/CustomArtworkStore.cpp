@@ -55,6 +55,8 @@ QImage CustomArtworkStore::customImage(const QString& key) {
     return image;
 }
 
+QImage CustomArtworkStore::cachedCustomImage(const QString& key) { return memory().find(key).value_or(QImage()); }
+
 bool CustomArtworkStore::hasCustomImage(const QString& key) {
     if (memory().contains(key)) return true;
     if (memory().isMiss(key)) return false;
@@ -63,6 +65,8 @@ bool CustomArtworkStore::hasCustomImage(const QString& key) {
 }
 
 bool CustomArtworkStore::hasCustomImageFor(const QString& key, quint64) const { return hasCustomImage(key); }
+
+QString CustomArtworkStore::keyForSteamGame(quint32 appID) const { return steamArtKey(appID); }
 
 void CustomArtworkStore::installImageFile(const QString& file, const QString& key, const QString& localTargetPath,
                                           const QString& localWorkingDir) {

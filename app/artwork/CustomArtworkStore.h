@@ -41,6 +41,8 @@ public:
 
     // The key's cover, from memory or its file; a null image when it has none (remembered as a miss).
     static QImage customImage(const QString& key);
+    // The key's cover when it is in memory; a null image otherwise. Touches no file.
+    static QImage cachedCustomImage(const QString& key);
     // Whether the key has a cover, without decoding anything or recording a miss.
     static bool hasCustomImage(const QString& key);
     // CustomArtwork/<32 hexadecimal digits>.png in the support folder; touches no file.
@@ -65,6 +67,8 @@ public:
     // game the target's picture in the local artwork memory is forgotten; its saved cover files stay.
     Q_INVOKABLE void removeCustomImage(const QString& key, const QString& localTargetPath = {});
     Q_INVOKABLE bool hasCustomImageFor(const QString& key, quint64 revision) const;
+    // The art key of a Steam game, for pages that know only its application id.
+    Q_INVOKABLE QString keyForSteamGame(quint32 appID) const;
 
     // Returns when every file operation asked for so far has finished (at quit, and in tests).
     void drain();

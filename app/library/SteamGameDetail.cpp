@@ -1,5 +1,6 @@
 #include "app/library/SteamGameDetail.h"
 
+#include "app/artwork/ArtKeys.h"
 #include "app/library/GameFacts.h"
 #include "app/library/GameFactsVariants.h"
 #include "app/library/LibraryRules.h"
@@ -102,7 +103,7 @@ void SteamGameDetail::refresh() {
     std::vector<GamePill> pills = details.playModePills();
     for (GamePill& pill : details.featurePills()) pills.push_back(std::move(pill));
     const std::string compatibilityNote = details.definition != nullptr ? details.definition->recommendedNote : "";
-    const QString artKey = QStringLiteral("steam:") + QString::number(appID);
+    const QString artKey = artwork::steamArtKey(appID);
     facts_ = {
         {QStringLiteral("appID"), QVariant::fromValue(appID)},
         {QStringLiteral("title"), title_},

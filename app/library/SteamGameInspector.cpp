@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/artwork/ArtKeys.h"
 #include "app/library/GameFactsVariants.h"
 #include "app/library/LibraryRules.h"
 #include "app/library/OverrideEdits.h"
@@ -138,7 +139,7 @@ void SteamGameInspector::refresh() {
     gameFacts_ = {
         {QStringLiteral("appID"), QVariant::fromValue(appID)},
         {QStringLiteral("name"), game.name},
-        {QStringLiteral("artKey"), QStringLiteral("steam:") + QString::number(appID)},
+        {QStringLiteral("artKey"), artwork::steamArtKey(appID)},
         {QStringLiteral("idText"), QStringLiteral("App ID ") + QString::number(appID)},
         {QStringLiteral("sizeText"),
          game.sizeBytes == 0 ? QString() : QStringLiteral("\u00B7 ") + fileByteCountText(game.sizeBytes)},

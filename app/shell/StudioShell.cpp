@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QQuickWindow>
 
+#include "app/artwork/ArtImageProvider.h"
 #include "app/library/LibraryModel.h"
 #include "app/performance/BenchmarkStudioModel.h"
 #include "app/performance/TelemetryWorkspaceModel.h"
@@ -22,6 +23,7 @@ StudioShell::StudioShell(TolvaneStore& store, QObject* parent) : QObject(parent)
     pageModels_.add(StudioSection::library,
                     [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
     engine_.addImportPath(qmlImportFolder());
+    engine_.addImageProvider(QLatin1String(artwork::ArtImageProvider::kName), new artwork::ArtImageProvider);
     engine_.setInitialProperties(
         {{QStringLiteral("store"), QVariant::fromValue(static_cast<QObject*>(&store_))},
          {QStringLiteral("pageModels"), QVariant::fromValue(static_cast<QObject*>(&pageModels_))}});

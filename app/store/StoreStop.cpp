@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "app/artwork/SteamArtwork.h"
 #include "app/launch/TelemetryArchive.h"
 #include "app/model/Background.h"
 #include "app/profile/TolvaneProfileManager.h"
@@ -93,6 +94,8 @@ QString TolvaneStore::activeEngineLabel() const {
 void TolvaneStore::selectCrossOverBottle(const QString& name) {
     Defaults::write(prefs::kSelectedCrossOverBottle, name);
     bottles_.setActiveCrossOverBottle(name);
+    // Steam's artwork of the old bottle is not the new one's.
+    artwork::SteamArtwork::resetCaches();
     // The line comes before anything the rescan writes.
     appModel_.note(QStringLiteral("Switched CrossOver bottle to ") + name + QLatin1Char('.'));
     refreshEverything(false);

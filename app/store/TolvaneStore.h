@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/artwork/CustomArtworkStore.h"
+#include "app/artwork/LocalCoverLoader.h"
 #include "app/bottlescan/StandalonePrograms.h"
 #include "app/cinema/GameFullScreenController.h"
 #include "app/crossover/EngineBottles.h"
@@ -182,6 +183,7 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::artwork::CustomArtworkStore* customArtwork READ customArtwork CONSTANT)
     Q_PROPERTY(tolvane::app::MacNetworkMonitor* network READ network CONSTANT)
     Q_PROPERTY(tolvane::app::OfflineBadges* offlineBadges READ offlineBadges CONSTANT)
+    Q_PROPERTY(tolvane::app::artwork::LocalCoverLoader* localCovers READ localCovers CONSTANT)
     Q_PROPERTY(QString activeDirectExecutable READ activeDirectExecutableText NOTIFY activeDirectExecutableChanged)
     Q_PROPERTY(QString activeEngineLabel READ activeEngineLabel NOTIFY activeEngineLabelChanged)
     Q_PROPERTY(bool isImportingToolkit READ isImportingToolkit NOTIFY isImportingToolkitChanged)
@@ -258,6 +260,8 @@ public:
     // The process's network monitor and offline badges (none in stores built without them).
     MacNetworkMonitor* network() { return sources_.network; }
     OfflineBadges* offlineBadges() { return sources_.offlineBadges; }
+    // The loads of local games' cover tiles.
+    artwork::LocalCoverLoader* localCovers() { return &artwork::LocalCoverLoader::shared(); }
     // The benchmark and run histories and the last run's frame-rate summary.
     Histories* histories() { return &histories_; }
     const Histories* histories() const { return &histories_; }

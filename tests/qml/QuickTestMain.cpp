@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "tests/qml/ArtworkFixtures.h"
+
 namespace {
 
 std::atomic<int> warningCount{0};
@@ -25,7 +27,10 @@ void countWarnings(QtMsgType type, const QMessageLogContext& context, const QStr
 class QmlTestSetup : public QObject {
     Q_OBJECT
 public slots:
-    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral(TOLVANE_QML_IMPORT_DIR)); }
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        engine->addImportPath(QStringLiteral(TOLVANE_QML_IMPORT_DIR));
+        ArtworkFixtures::install(*engine);
+    }
 };
 
 int main(int argc, char** argv) {

@@ -18,6 +18,7 @@ Item {
     required property string artKey
     // The user's own covers; with it the row's context menu uploads or resets its cover.
     property var artworkStore: null
+    property var coverLoader: null
 
     signal launchRequested()
 
@@ -38,6 +39,8 @@ Item {
         spacing: 12
 
         LocalGameCoverArt {
+            artworkStore: row.artworkStore
+            coverLoader: row.coverLoader
             Layout.preferredWidth: 36
             Layout.preferredHeight: 36
             targetPath: row.path

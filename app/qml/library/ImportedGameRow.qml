@@ -24,6 +24,7 @@ Item {
     required property string artKey
     // The user's own covers; with it the row's context menu uploads or resets its cover.
     property var artworkStore: null
+    property var coverLoader: null
 
     signal startRequested()
     signal ejectRequested()
@@ -47,6 +48,8 @@ Item {
         spacing: 12
 
         LocalGameCoverArt {
+            artworkStore: row.artworkStore
+            coverLoader: row.coverLoader
             Layout.preferredWidth: 76
             Layout.preferredHeight: 44
             targetPath: row.targetPath

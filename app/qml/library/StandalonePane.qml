@@ -96,8 +96,12 @@ StudioScrollView {
             SectionHeader { text: "Imported Games & Installers (" + pane.model.importedGames.count + ")" }
             Repeater {
                 model: pane.model.importedGames
-                // The rows' cover menus install and reset covers in the store's custom artwork.
-                onItemAdded: (index, item) => item.artworkStore = Qt.binding(() => pane.store.customArtwork)
+                // The rows' covers load through the store's cover loader; their menus install and reset covers in
+                // its custom artwork.
+                onItemAdded: (index, item) => {
+                    item.artworkStore = Qt.binding(() => pane.store.customArtwork)
+                    item.coverLoader = Qt.binding(() => pane.store.localCovers)
+                }
                 delegate: ImportedGameRow {
                     Layout.fillWidth: true
                     onRevealRequested: pane.store.revealImportedGame(id)
@@ -116,8 +120,12 @@ StudioScrollView {
             SectionHeader { text: "Epic, Heroic, GOG & Battle.net Games (" + pane.model.externalStoreGames.count + ")" }
             Repeater {
                 model: pane.model.externalStoreGames
-                // The rows' cover menus install and reset covers in the store's custom artwork.
-                onItemAdded: (index, item) => item.artworkStore = Qt.binding(() => pane.store.customArtwork)
+                // The rows' covers load through the store's cover loader; their menus install and reset covers in
+                // its custom artwork.
+                onItemAdded: (index, item) => {
+                    item.artworkStore = Qt.binding(() => pane.store.customArtwork)
+                    item.coverLoader = Qt.binding(() => pane.store.localCovers)
+                }
                 delegate: ExternalStoreGameRow {
                     Layout.fillWidth: true
                     onPlayRequested: pane.store.launchExternalStoreGameWithID(id)
@@ -169,8 +177,12 @@ StudioScrollView {
             }
             Repeater {
                 model: pane.model.standalonePrograms
-                // The rows' cover menus install and reset covers in the store's custom artwork.
-                onItemAdded: (index, item) => item.artworkStore = Qt.binding(() => pane.store.customArtwork)
+                // The rows' covers load through the store's cover loader; their menus install and reset covers in
+                // its custom artwork.
+                onItemAdded: (index, item) => {
+                    item.artworkStore = Qt.binding(() => pane.store.customArtwork)
+                    item.coverLoader = Qt.binding(() => pane.store.localCovers)
+                }
                 delegate: BottleProgramRow {
                     Layout.fillWidth: true
                     onLaunchRequested: pane.store.launchStandaloneWithID(id)

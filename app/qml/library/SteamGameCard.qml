@@ -26,6 +26,8 @@ Item {
     property real inset: 0
     // The application's offline badges (the store's), for the verdict under the details.
     property var offlineBadges: null
+    // The custom artwork store, for the cover menu.
+    property var artworkStore: null
     signal selected()
 
     objectName: "gameCard." + appID
@@ -186,6 +188,12 @@ Item {
 
         TapHandler {
             onTapped: card.selected()
+        }
+        CoverMenuArea {
+            anchors.fill: parent
+            artworkStore: card.artworkStore
+            artKey: card.artworkStore ? card.artworkStore.keyForSteamGame(card.appID) : ""
+            gameTitle: card.name
         }
     }
 }

@@ -35,6 +35,19 @@ Item {
             appID: modal.facts.appID || 0
             title: modal.facts.title || ""
         }
+        // Dropping a picture on the banner makes it the game's cover.
+        ArtworkDropArea {
+            objectName: "heroDrop"
+            anchors.fill: parent
+            artworkStore: modal.store.customArtwork
+            artKey: modal.facts.artKey || ""
+        }
+        CoverMenuArea {
+            anchors.fill: parent
+            artworkStore: modal.store.customArtwork
+            artKey: modal.facts.artKey || ""
+            gameTitle: modal.facts.title || ""
+        }
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
@@ -68,6 +81,13 @@ Item {
                 text: modal.facts.playtimeText || ""
             }
             Item { Layout.fillWidth: true }
+            ArtworkUploadOverlayBar {
+                objectName: "heroUploadBar"
+                visible: !!modal.store.customArtwork && (modal.facts.artKey || "") !== ""
+                artworkStore: modal.store.customArtwork
+                artKey: modal.facts.artKey || ""
+                gameTitle: modal.facts.title || ""
+            }
             Rectangle {
                 id: closeButton
                 objectName: "closeButton"

@@ -31,6 +31,31 @@ StudioScrollView {
             cornerRadius: 12
             appID: view.game.appID || 0
             title: view.game.name || ""
+
+            // Dropping a picture on the banner makes it the game's cover.
+            ArtworkDropArea {
+                objectName: "heroDrop"
+                anchors.fill: parent
+                artworkStore: view.store.customArtwork
+                artKey: view.game.artKey || ""
+            }
+            CoverMenuArea {
+                anchors.fill: parent
+                artworkStore: view.store.customArtwork
+                artKey: view.game.artKey || ""
+                gameTitle: view.game.name || ""
+            }
+            ArtworkUploadOverlayBar {
+                objectName: "heroUploadBar"
+                visible: !!view.store.customArtwork && (view.game.artKey || "") !== ""
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 10
+                compact: true
+                artworkStore: view.store.customArtwork
+                artKey: view.game.artKey || ""
+                gameTitle: view.game.name || ""
+            }
         }
 
         Column {

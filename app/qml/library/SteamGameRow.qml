@@ -26,6 +26,8 @@ Item {
     required property var achievementPercent
     // The application's offline badges (the store's), for the verdict before the chips.
     property var offlineBadges: null
+    // The custom artwork store, for the cover menu.
+    property var artworkStore: null
     signal selected()
     signal playRequested()
     signal stopRequested()
@@ -162,5 +164,11 @@ Item {
     }
     TapHandler {
         onTapped: row.selected()
+    }
+    CoverMenuArea {
+        anchors.fill: parent
+        artworkStore: row.artworkStore
+        artKey: row.artworkStore ? row.artworkStore.keyForSteamGame(row.appID) : ""
+        gameTitle: row.name
     }
 }

@@ -40,6 +40,7 @@ Item {
             height: grid.cellHeight
             inset: 7
             offlineBadges: pane.model.store.offlineBadges
+            artworkStore: pane.model.store.customArtwork
             onSelected: pane.select(appID)
         }
     }
@@ -62,6 +63,7 @@ Item {
         delegate: SteamGameRow {
             width: list.width - 32
             offlineBadges: pane.model.store.offlineBadges
+            artworkStore: pane.model.store.customArtwork
             onSelected: pane.select(appID)
             // Play from the library starts the tuned profile.
             onPlayRequested: pane.model.store.playGameValue(appID, true)

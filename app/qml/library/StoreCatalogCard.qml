@@ -20,6 +20,8 @@ Item {
     required property string primaryAction
     required property string primaryTitle
     property real inset: 0
+    // The custom artwork store, for the cover menu.
+    property var artworkStore: null
     signal openStorePage()
     signal playRequested()
     signal installRequested()
@@ -38,6 +40,13 @@ Item {
         anchors.fill: parent
         anchors.margins: card.inset
         onClicked: card.inspectRequested()
+    }
+    CoverMenuArea {
+        anchors.fill: parent
+        anchors.margins: card.inset
+        artworkStore: card.artworkStore
+        artKey: card.artworkStore ? card.artworkStore.keyForSteamGame(card.appID) : ""
+        gameTitle: card.title
     }
     ColumnLayout {
         id: column

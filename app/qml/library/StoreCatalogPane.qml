@@ -83,6 +83,7 @@ Item {
             width: grid.cellWidth
             height: grid.cellHeight
             inset: 7
+            artworkStore: pane.store.customArtwork
             onOpenStorePage: pane.store.openInSteamStoreValue(appID)
             onPlayRequested: pane.store.playGameValue(appID, true)
             onInstallRequested: pane.store.installFromSteamStoreValue(appID, title)

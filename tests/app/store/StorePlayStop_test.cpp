@@ -2,11 +2,14 @@
 // trackers they open and close, the play-time fault of a game that ends by itself, and the telemetry archive.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <atomic>
 #include <future>
 #include <mutex>
 #include <thread>
 
+#include "app/artwork/SteamArtwork.h"
 #include "app/launch/PlaytimeFile.h"
 #include "app/settings/Defaults.h"
 #include "app/store/StoreFiles.h"
@@ -647,8 +650,13 @@ TEST_F(PlayStopTest, ToolkitImportReportsItsOutcomeAndTakesOneAtATime) {
 
 TEST_F(PlayStopTest, BottleSwitchIsStoredAndLoggedBeforeTheRescan) {
     TolvaneStore& s = ready();
+    QImage header(8, 8, QImage::Format_RGB32);
+    header.fill(Qt::blue);
+    artwork::SteamArtwork::storeHit(header, 440, artwork::SteamArtwork::Kind::header);
     s.selectCrossOverBottle(QStringLiteral("Office"));
     EXPECT_TRUE(s.isRefreshing()) << "the rescan is under way";
+    EXPECT_TRUE(artwork::SteamArtwork::cached(artwork::SteamArtwork::Kind::header, 440).isNull())
+        << "the old bottle's Steam artwork is forgotten";
     EXPECT_TRUE(s.appModel()->log().endsWith(QStringLiteral("Switched CrossOver bottle to Office.\n")))
         << s.appModel()->log().toStdString();
     EXPECT_EQ(Defaults::read(prefs::kSelectedCrossOverBottle), QStringLiteral("Office"));

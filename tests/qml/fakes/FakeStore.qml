@@ -52,6 +52,7 @@ QtObject {
     property QtObject customArtwork: null
     property QtObject network: null
     property QtObject offlineBadges: null
+    property QtObject localCovers: null
 
     function bootstrap() { bootstraps += 1 }
     function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }

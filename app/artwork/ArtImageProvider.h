@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QQuickImageProvider>
+#include <QSize>
+#include <QString>
+
+// The pictures of the art views as an image provider named "tolvaneart". Addresses:
+//   custom?key=<art key>&revision=<n>                    the user's own cover of the key
+//   local?target=<path>&dir=<folder>&revision=<n>        the resolved picture of a local game
+// The revision only makes a new address after a cover changed. Pictures come from the artwork memory first; a
+// local picture that left the memory is resolved again. A requested size scales the picture down to cover it.
+// Views that load asynchronously are served on the image reader's thread, never on the GUI thread.
+namespace tolvane::app::artwork {
+
+class ArtImageProvider : public QQuickImageProvider {
+public:
+    static constexpr const char* kName = "tolvaneart";
+
+    ArtImageProvider();
+
+    QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
+
+    // The picture an address names, at its stored size; null when there is none.
+    static QImage pictureFor(const QString& id);
+};
+
+}  // namespace tolvane::app::artwork

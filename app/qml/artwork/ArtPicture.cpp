@@ -1,0 +1,137 @@
+#include "app/qml/artwork/ArtPicture.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+#include <QQuickWindow>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <cmath>
+
+namespace tolvane::artwork {
+
+namespace {
+
+// The provider of an "image://name/id" address and the id, or none.
+std::pair<QQuickImageProvider*, QString> providerFor(QQmlEngine* engine, const QString& source) {
+    const QUrl url(source);
+    if (engine == nullptr || url.scheme() != QLatin1String("image")) return {nullptr, {}};
+    auto* provider = dynamic_cast<QQuickImageProvider*>(engine->imageProvider(url.host()));
+    if (provider == nullptr || provider->imageType() != QQmlImageProviderBase::Image) return {nullptr, {}};
+    // The id is everything after the provider's name, as written.
+    const QString prefix = QStringLiteral("image://") + url.host() + QLatin1Char('/');
+    return {provider, source.startsWith(prefix, Qt::CaseInsensitive) ? source.mid(prefix.size()) : QString()};
+}
+
+}  // namespace
+
+ArtPicture::ArtPicture(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+
+void ArtPicture::setSource(const QString& source) {
+    if (source_ == source) return;
+    source_ = source;
+    emit sourceChanged();
+    load();
+}
+
+void ArtPicture::setRadius(qreal radius) {
+    if (qFuzzyCompare(radius_, radius)) return;
+    radius_ = radius;
+    emit radiusChanged();
+    update();
+}
+
+void ArtPicture::setCrop(bool crop) {
+    if (crop_ == crop) return;
+    crop_ = crop;
+    emit cropChanged();
+    update();
+}
+
+void ArtPicture::setAsynchronous(bool asynchronous) {
+    if (asynchronous_ == asynchronous) return;
+    asynchronous_ = asynchronous;
+    emit asynchronousChanged();
+}
+
+void ArtPicture::componentComplete() {
+    QQuickPaintedItem::componentComplete();
+    load();
+}
+
+void ArtPicture::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    // A bigger item asks again for a sharper picture; a smaller one keeps what it has.
+    const qreal ratio = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize wanted(static_cast<int>(std::ceil(newGeometry.width() * ratio)),
+                       static_cast<int>(std::ceil(newGeometry.height() * ratio)));
+    if (wanted.width() > requested_.width() || wanted.height() > requested_.height()) load();
+}
+
+void ArtPicture::load() {
+    if (!isComponentComplete()) return;
+    const std::uint64_t request = ++request_;
+    const bool hadPicture = !picture_.isNull();
+    picture_ = QImage();
+    if (hadPicture) emit readyChanged();
+    update();
+    const auto [provider, id] = providerFor(qmlEngine(this), source_);
+    if (provider == nullptr || id.isEmpty() || width() <= 0 || height() <= 0) return;
+    const qreal ratio = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
+    requested_ = QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+    const QSize wanted = requested_;
+    if (!asynchronous_) {
+        QSize size;
+        accept(request, provider->requestImage(id, &size, wanted));
+        return;
+    }
+    const QPointer<ArtPicture> self(this);
+    QThreadPool::globalInstance()->start([self, provider, id, wanted, request] {
+        QSize size;
+        const QImage picture = provider->requestImage(id, &size, wanted);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, request, picture] {
+                if (self) self->accept(request, picture);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ArtPicture::accept(std::uint64_t request, const QImage& picture) {
+    if (request != request_ || picture.isNull()) return;  // a newer source is on its way, or nothing came
+    picture_ = picture;
+    emit readyChanged();
+    update();
+}
+
+void ArtPicture::paint(QPainter* painter) {
+    if (picture_.isNull() || width() <= 0 || height() <= 0) return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF bounds(0, 0, width(), height());
+    const QSizeF pictureSize = picture_.size();
+    QRectF target = bounds;
+    QRectF from(QPointF(0, 0), pictureSize);
+    if (crop_) {
+        // The middle of the picture with the item's proportions.
+        const QSizeF shown = bounds.size().scaled(pictureSize, Qt::KeepAspectRatio);
+        from = QRectF(QPointF((pictureSize.width() - shown.width()) / 2, (pictureSize.height() - shown.height()) / 2),
+                      shown);
+    } else {
+        const QSizeF fitted = pictureSize.scaled(bounds.size(), Qt::KeepAspectRatio);
+        target =
+            QRectF(QPointF((bounds.width() - fitted.width()) / 2, (bounds.height() - fitted.height()) / 2), fitted);
+    }
+    QPainterPath clip;
+    clip.addRoundedRect(target, radius_, radius_);
+    painter->setClipPath(clip);
+    painter->drawImage(target, picture_, from);
+}
+
+}  // namespace tolvane::artwork

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+
+class QQmlEngine;
+
+// What the art views' Qt Quick tests need of the real artwork layer: the process's custom artwork store and cover
+// loader, the "tolvaneart" image provider on the engine, picture files written into a private folder, and a way
+// to wait for the background work and to look at the local artwork memory.
+class ArtworkFixtures : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* customArtwork READ customArtwork CONSTANT)
+    Q_PROPERTY(QObject* localCovers READ localCovers CONSTANT)
+    Q_PROPERTY(QString folder READ folder CONSTANT)
+
+public:
+    // Registers the fixtures as the singleton Tolvane.ArtworkFixtures/ArtworkFixtures and the image provider.
+    static void install(QQmlEngine& engine);
+
+    QObject* customArtwork() const;
+    QObject* localCovers() const;
+    QString folder() const { return folder_.path(); }
+
+    // Writes a PNG of one colour at the path inside the folder (made as needed) and answers its full path.
+    Q_INVOKABLE QString writePicture(const QString& relativePath, int width, int height, const QColor& color) const;
+    // Returns when every install, removal and cover load asked for so far has finished.
+    Q_INVOKABLE void settle() const;
+    Q_INVOKABLE bool isKnownToLocalMemory(const QString& targetPath) const;
+    Q_INVOKABLE bool hasLocalPicture(const QString& targetPath) const;
+    // Forgets every local outcome in memory and every custom cover of the keys given.
+    Q_INVOKABLE void reset(const QStringList& artKeys) const;
+
+private:
+    QTemporaryDir folder_;
+};
