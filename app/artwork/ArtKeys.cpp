@@ -1,5 +1,7 @@
 #include "app/artwork/ArtKeys.h"
 
+#include "app/artwork/LocalGameFileKey.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 
@@ -22,8 +24,6 @@ QString digestName(const QString& text, int bytes) {
 
 QString customArtworkFileName(const QString& artKey) { return digestName(artKey, 16) + QStringLiteral(".png"); }
 
-QString coverCacheFileName(const QString& targetPath) {
-    return digestName(targetPath.toLower(), 12) + QStringLiteral(".png");
-}
+QString coverCacheFileName(const QString& targetPath) { return localGameFileKey(targetPath) + QStringLiteral(".png"); }
 
 }  // namespace tolvane::app::artwork

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <utility>
 
+#include "core/kit/LocalGameMetadata.h"
 #include "core/model/JsonDecoding.h"
 
 namespace tolvane::app::importer {
@@ -80,8 +81,8 @@ ImportedGame ImportedGame::fromJson(const json::JsonValue& value) {
     }
     std::optional<json::JsonValue> metadata;
     if (const json::JsonValue* member = model::optionalMember(value, "metadata")) {
-        model::requireObject(*member);
-        metadata = *member;
+        // The kit's record, read strictly and kept in its own form.
+        metadata = tolvane::kit::LocalGameMetadata::fromJson(*member).toJson();
     }
     // Designated members only: a decoded record never draws a fresh random id it would throw away.
     return ImportedGame{

@@ -1,6 +1,7 @@
 #include "core/steam/WinePath.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "core/paths/DriveCPath.h"
 #include "core/steam/TextVdf.h"
@@ -56,6 +57,46 @@ std::optional<std::string> translateWinePath(std::string_view windowsPath, std::
     if (drive == 'c') return joinClean(std::string(bottle) + "/drive_c", rest);
     if (drive == 'z') return joinClean("", rest);
     return joinClean(std::string(bottle) + "/dosdevices/" + drive + ":", rest);
+}
+
+namespace {
+
+// The path's text after `base` when it is `base` itself or lies below it.
+std::optional<std::string> below(const std::string& path, const std::string& base) {
+    if (path == base) return std::string();
+    if (path.size() > base.size() && path.starts_with(base) && path[base.size()] == '/') {
+        return path.substr(base.size());
+    }
+    return std::nullopt;
+}
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string withBackslashes(std::string drive, std::string rest) {
+    std::replace(rest.begin(), rest.end(), '/', '\\');
+    return drive + rest;
+}
+
+}  // namespace
+
+std::string windowsPath(const std::filesystem::path& hostPath, const std::filesystem::path& driveC) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(hostPath, error);
+    const std::string written = withoutTrailingSlash((error ? hostPath : absolute).lexically_normal().string());
+    const std::string driveWritten = withoutTrailingSlash(driveC.lexically_normal().string());
+    if (const auto rest = below(written, driveWritten)) return withBackslashes("C:", *rest);
+    std::error_code hostError;
+    std::error_code driveError;
+    const std::string resolved = withoutTrailingSlash(std::filesystem::weakly_canonical(hostPath, hostError).string());
+    const std::string driveResolved =
+        withoutTrailingSlash(std::filesystem::weakly_canonical(driveC, driveError).string());
+    if (!hostError && !driveError) {
+        if (const auto rest = below(resolved, driveResolved)) return withBackslashes("C:", *rest);
+    }
+    return withBackslashes("Z:", written);
 }
 
 }  // namespace tolvane::steam

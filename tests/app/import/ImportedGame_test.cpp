@@ -2,6 +2,7 @@
 
 #include "app/import/ImportedGame.h"
 #include "core/json/JsonReader.h"
+#include "core/kit/LocalGameMetadata.h"
 #include "core/model/JsonDecoding.h"
 
 namespace tolvane::app::importer {
@@ -86,7 +87,10 @@ TEST(ImportedGame, DecodeTable) {
         {"nulls for optionals", base + R"(,"workingDirectory":null,"metadata":null,"consoleGameID":null})", true},
         {"all optionals",
          base + R"(,"workingDirectory":"/g","sourceImagePath":"/i.iso","mountPoint":"/m",)"
-                R"("metadata":{"productName":"P"},"consoleSystemID":"nes","consoleSystemName":"NES",)"
+                R"("metadata":{"architecture":"x","graphicsAPI":"g","genre":"Action","controlsSummary":"c",)"
+                R"("diskSizeBytes":5,"sourceFormatLabel":"f","summary":"s","assetsDirectoryPath":"/a",)"
+                R"("extractedAt":"2020-01-02T03:04:05Z","productName":"P"},"consoleSystemID":"nes",)"
+                R"("consoleSystemName":"NES",)"
                 R"("consoleGameID":"X"})",
          true},
         {"unknown kind",
@@ -107,6 +111,7 @@ TEST(ImportedGame, DecodeTable) {
          false},
         {"optional of the wrong type", base + R"(,"mountPoint":3})", false},
         {"metadata not an object", base + R"(,"metadata":"text"})", false},
+        {"metadata without its required members", base + R"(,"metadata":{"productName":"P"}})", false},
         {"not an object", "[]", false},
     };
     for (const auto& c : cases) {
@@ -123,12 +128,20 @@ TEST(ImportedGame, DecodeTable) {
     EXPECT_EQ(missing.targetPath, "/games/Game/game.exe");
 }
 
-TEST(ImportedGame, RecordsRoundTripWithMetadataUntouched) {
+TEST(ImportedGame, RecordsRoundTripWithTheirMetadata) {
     ImportedGame game = plainGame();
     game.kind = ImportedGameKind::consoleGame;
     game.workingDirectory = "/games";
     game.mountPoint = "/media/GAME";
-    game.metadata = *json::try_parse_json(R"({"steamShortcutAppID":3000000000,"productName":"P","z":[1,2]})");
+    game.metadata = kit::LocalGameMetadata{.productName = "P",
+                                           .architecture = "Nintendo",
+                                           .genre = "Action",
+                                           .diskSizeBytes = 4096,
+                                           .summary = "s",
+                                           .assetsDirectoryPath = "/a",
+                                           .steamShortcutAppID = 3000000000u,
+                                           .extractedAt = *model::parseIso8601("2025-03-14T09:26:53Z")}
+                        .toJson();
     game.consoleSystemID = "ps2";
     game.consoleSystemName = "Sony PlayStation 2 (PS2)";
     EXPECT_EQ(ImportedGame::fromJson(game.toJson()), game);

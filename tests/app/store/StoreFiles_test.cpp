@@ -10,6 +10,7 @@
 #include "app/store/SerialWriter.h"
 #include "app/store/StoreFiles.h"
 #include "core/json/JsonReader.h"
+#include "core/kit/LocalGameMetadata.h"
 #include "core/model/DateForm.h"
 #include "tests/support/TempDir.h"
 
@@ -166,14 +167,16 @@ TEST(StoreFiles, ImportedGamesAreWrittenIndentedSortedWithEscapedSlashes) {
     EXPECT_EQ(encodeImportedGames({}), "[]");
     importer::ImportedGame game = importedGame("Game");
     game.id = *model::Uuid::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-    game.metadata = *json::try_parse_json(R"({"productName":"P","artSourceNote":"a/b"})");
+    game.metadata =
+        kit::LocalGameMetadata{.artSourceNote = "a/b", .summary = "s", .assetsDirectoryPath = "/a"}.toJson();
     const std::string text = encodeImportedGames({game});
     EXPECT_NE(text.find("\n"), std::string::npos) << "one member per line";
     EXPECT_NE(text.find(R"("targetPath": "\/games\/Game.AppImage")"), std::string::npos) << text;
     // Members sorted in every object, the nested one included.
     const std::vector<std::string> order = {
-        "addedAt",         "id",         "kind",  "metadata",        "artSourceNote", "productName", "notes",
-        "sourceExtension", "targetPath", "title", "workingDirectory"};
+        "addedAt",         "id",    "kind",    "metadata", "architecture",    "artSourceNote", "assetsDirectoryPath",
+        "extractedAt",     "genre", "summary", "notes",    "sourceExtension", "targetPath",    "title",
+        "workingDirectory"};
     std::size_t at = 0;
     for (const std::string& key : order) {
         const std::size_t found = text.find("\"" + key + "\"", at);

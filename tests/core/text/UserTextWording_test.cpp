@@ -113,6 +113,8 @@ constexpr Exception kAllowed[] = {
     // The formats an imported game came in, named for what the files are.
     {"core/kit/GameFileFacts.cpp", ".APP macOS Bundle", "the source format of an imported macOS application bundle"},
     {"core/kit/GameFileFacts.cpp", ".PKG macOS Installer", "the source format of an imported macOS installer package"},
+    {"app/kit/KitFacts.cpp", "macOS Package", "the architecture and format of an imported macOS installer package"},
+    {"app/kit/KitFacts.cpp", "macOS Installer", "the graphics line of an imported macOS installer package"},
 };
 
 // Fixed tables whose texts are worded where they are read rather than where they are written.

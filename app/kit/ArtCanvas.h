@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace tolvane::app::kit {
+
+// A shadow under one draw: black at `alpha`, moved by (dx, dy) with dy growing upward, blurred by `blur` pixels.
+struct Shadow {
+    double alpha = 0;
+    double dx = 0;
+    double dy = 0;
+    double blur = 0;
+};
+
+// A transparent picture of premultiplied 8-bit ARGB that the kit's pictures are drawn on. Every rectangle given
+// to it is (x, y, width, height) with the origin at the bottom-left corner and y growing upward; the canvas
+// turns it into the painter's top-left coordinates in one place.
+class ArtCanvas {
+public:
+    ArtCanvas(int width, int height);
+    ~ArtCanvas();
+    ArtCanvas(const ArtCanvas&) = delete;
+    ArtCanvas& operator=(const ArtCanvas&) = delete;
+
+    QPainter& painter() { return painter_; }
+    // The rectangle in the painter's coordinates.
+    QRectF toPainter(double x, double y, double width, double height) const;
+
+    // From `bottom` at the rectangle's bottom edge to `top` at its top edge.
+    void verticalGradient(const QRectF& rect, const QColor& bottom, const QColor& top);
+    // Stops from the rectangle's left edge (0) to its right edge (1).
+    void horizontalGradient(const QRectF& rect, const std::vector<std::pair<double, QColor>>& stops);
+    void fill(const QRectF& rect, const QColor& colour);
+    void draw(const QImage& image, const QRectF& rect, bool smooth);
+    void drawWithShadow(const QImage& image, const QRectF& rect, const Shadow& shadow, bool smooth);
+    // Covers the rectangle with the picture, centred and scaled with its aspect kept; nothing is clipped.
+    void drawAspectFill(const QImage& image, const QRectF& rect);
+    // White text in the interface font, centred and wrapped within the box's width, vertically centred on the
+    // box by its height as measured for `measure` (width, height).
+    void textBlock(const QString& text, const QRectF& box, int pixelSize, QFont::Weight weight, QSizeF measure);
+
+    // Ends drawing and hands over the picture.
+    QImage finish();
+
+private:
+    QImage image_;
+    QPainter painter_;
+};
+
+// The picture cropped to its pixels of alpha 15 or more; the same picture when it is 4 pixels or less either
+// way, or when the visible pixels do not span at least two columns and two rows.
+QImage trimTransparent(const QImage& image);
+
+// A blurred copy of the same size, edges extended (sigma `radius` pixels); null for a null picture.
+QImage gaussianBlurred(const QImage& image, double radius);
+
+}  // namespace tolvane::app::kit

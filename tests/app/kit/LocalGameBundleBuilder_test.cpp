@@ -1,0 +1,157 @@
+#include "app/kit/LocalGameBundleBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <string>
+
+#include "app/kit/KitFacts.h"
+#include "app/paths/Paths.h"
+#include "core/json/JsonReader.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvane::app::kit {
+namespace {
+
+namespace fs = std::filesystem;
+using importer::ImportedGame;
+using importer::ImportedGameKind;
+using tolvane::testing::readFile;
+using tolvane::testing::TempDir;
+
+// A Windows executable header of 512 bytes: x86, linked in mid-2004, no sections.
+std::string bareExecutable() {
+    std::string data(512, '\0');
+    data[0] = 'M';
+    data[1] = 'Z';
+    data[60] = 64;
+    data.replace(64, 4, std::string("PE\0\0", 4));
+    data[68] = 0x4C;
+    data[69] = 0x01;
+    const std::uint32_t linkTime = 1088553600;
+    for (int i = 0; i < 4; ++i) data[72 + i] = static_cast<char>((linkTime >> (8 * i)) & 0xFF);
+    return data;
+}
+
+ImportedGame windowsGame(const fs::path& target) {
+    ImportedGame game;
+    game.title = "Road Racer";
+    game.kind = ImportedGameKind::windowsGame;
+    game.sourceExtension = "exe";
+    game.targetPath = target.string();
+    return game;
+}
+
+TEST(LocalGameBundleBuilder, AKitWithMirrorsAndTheRecordAsJson) {
+    TempDir dir;
+    const fs::path target = dir.write("Ubisoft/Road Racer/racer.exe", bareExecutable());
+    dir.write("Ubisoft/Road Racer/autorun.inf", "[autorun]\r\nicon=setup.exe,0\r\nlabel=Road Racer Disc\r\n");
+    dir.write("Ubisoft/Road Racer/d3d9.dll", "x");
+    const fs::path folder = target.parent_path();
+
+    const tolvane::kit::LocalGameMetadata record = buildPack(windowsGame(target), true);
+    EXPECT_EQ(record.architecture, "32-bit x86");
+    EXPECT_EQ(record.releaseYear, 2004);
+    EXPECT_EQ(record.developer, "Ubisoft");
+    EXPECT_EQ(record.graphicsAPI, "DirectX 9");
+    EXPECT_EQ(record.productName, "Road Racer Disc");
+    EXPECT_EQ(record.autorunLabel, "Road Racer Disc");
+    EXPECT_EQ(record.sourceFormatLabel, ".EXE Windows Game");
+    EXPECT_EQ(record.artSourceNote, "autorun.inf icon") << "named although no icon was loaded";
+    EXPECT_EQ(record.summary, ".EXE Windows Game \u00B7 32-bit x86 \u00B7 DirectX 9 \u00B7 by Ubisoft \u00B7 (2004)");
+    EXPECT_EQ(record.assetsDirectoryPath, assetDirectory(QString::fromStdString(target.string())).string());
+    EXPECT_FALSE(record.logoPath) << "no logo source";
+
+    const struct {
+        std::optional<std::string> path;
+        const char* mirror;
+        QSize size;
+    } pictures[] = {{record.iconPath, ".tolvane-icon.png", {256, 256}},
+                    {record.coverPath, ".tolvane-cover.png", {920, 430}},
+                    {record.heroPath, ".tolvane-hero.png", {1920, 620}},
+                    {record.posterPath, ".tolvane-poster.png", {600, 900}}};
+    for (const auto& picture : pictures) {
+        ASSERT_TRUE(picture.path) << picture.mirror;
+        EXPECT_EQ(QImage(QString::fromStdString(*picture.path)).size(), picture.size) << picture.mirror;
+        EXPECT_EQ(readFile(*picture.path), readFile(folder / picture.mirror)) << picture.mirror;
+    }
+    ASSERT_TRUE(record.infoJSONPath);
+    const auto json = json::try_parse_json(readFile(*record.infoJSONPath));
+    ASSERT_TRUE(json);
+    EXPECT_EQ(tolvane::kit::LocalGameMetadata::fromJson(*json), record) << "whole seconds read back equal";
+    EXPECT_EQ(readFile(folder / ".tolvane-info.json"), readFile(*record.infoJSONPath));
+}
+
+TEST(LocalGameBundleBuilder, AnExistingCoverInTheGameFolderStaysAndTheShortcutIDSurvivesARebuild) {
+    TempDir dir;
+    const fs::path target = dir.write("Game/game.exe", bareExecutable());
+    dir.write("Game/.tolvane-cover.png", "the user's own");
+    ImportedGame game = windowsGame(target);
+    tolvane::kit::LocalGameMetadata first = buildPack(game, false);
+    first.steamShortcutAppID = 0x80001234u;
+    game.metadata = first.toJson();
+    EXPECT_EQ(kitRecord(game), first);
+    const tolvane::kit::LocalGameMetadata rebuilt = buildPack(game, true);
+    EXPECT_EQ(rebuilt.steamShortcutAppID, 0x80001234u);
+    ASSERT_TRUE(rebuilt.coverPath);
+    EXPECT_EQ(readFile(dir.path() / "Game/.tolvane-cover.png"), "the user's own");
+}
+
+TEST(LocalGameBundleBuilder, TargetPathsDifferingInCaseShareTheirKitFolder) {
+    EXPECT_EQ(assetDirectory("/Games/Racer/RACER.EXE"), assetDirectory("/games/racer/racer.exe"));
+    EXPECT_NE(assetDirectory("/games/racer/racer.exe"), assetDirectory("/games/racer/racer2.exe"));
+    EXPECT_EQ(assetDirectory("/g/x.exe").parent_path(), Paths::support() / "GameAssets");
+    EXPECT_EQ(assetDirectory("/g/x.exe").filename().string().size(), 24u);
+}
+
+TEST(LocalGameBundleBuilder, AProgramLooseInDownloadsGetsNoFilesBesideIt) {
+    const fs::path downloads = fs::path(std::getenv("HOME")) / "Downloads";
+    fs::create_directories(downloads);
+    const fs::path target = downloads / "kit-setup.exe";
+    TempDir scratch;
+    fs::copy_file(scratch.write("setup.exe", bareExecutable()), target, fs::copy_options::overwrite_existing);
+    const tolvane::kit::LocalGameMetadata record = buildPack(windowsGame(target), true);
+    EXPECT_TRUE(record.iconPath && fs::exists(*record.iconPath));
+    for (const auto& entry : fs::directory_iterator(downloads)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".tolvane-")) << entry.path();
+    }
+    fs::remove(target);
+}
+
+TEST(KitFacts, LabelsByKindAccentsAndSummary) {
+    EXPECT_EQ(readableFormatLabel("NES", ImportedGameKind::consoleGame), "Zovavov");
+    EXPECT_EQ(readableFormatLabel("DMG", ImportedGameKind::windowsGame), ".DMG Disk Image");
+    EXPECT_EQ(readableFormatLabel("", ImportedGameKind::windowsInstaller), "Installer");
+    const Accent action = accentForGenre("Action");
+    const Accent all = accentForGenre("All Genres");
+    EXPECT_EQ(action.r, 0.24);
+    EXPECT_EQ(action.b, all.b);
+    EXPECT_EQ(accentForGenre("Racing").g, 0.83);
+
+    KitFacts facts;
+    facts.displayTitle = "Racer";
+    facts.fileDescription = "Racer Launcher";
+    facts.sourceFormatLabel = ".EXE Windows Game";
+    facts.architecture = "64-bit x64";
+    facts.graphicsAPI = "DirectX 11";
+    facts.engineHint = "Unreal Engine";
+    facts.developer = "Acme";
+    facts.releaseYear = 2019;
+    EXPECT_EQ(kitSummary(facts),
+              "Racer Launcher \u2014 .EXE Windows Game \u00B7 64-bit x64 \u00B7 DirectX 11 \u00B7 "
+              "Unreal Engine \u00B7 by Acme \u00B7 (2019)");
+    facts.fileDescription = "RACER";
+    EXPECT_EQ(kitSummary(facts),
+              ".EXE Windows Game \u00B7 64-bit x64 \u00B7 DirectX 11 \u00B7 Unreal Engine \u00B7 "
+              "by Acme \u00B7 (2019)");
+
+    const auto mac = fingerprintByKind(ImportedGameKind::macApp, "/x/Game.app", std::nullopt);
+    EXPECT_EQ(mac.graphicsAPI, "Native Metal");
+    const auto console = fingerprintByKind(ImportedGameKind::consoleGame, "/x/game.nes", std::nullopt);
+    EXPECT_EQ(console.engineHint, "Zentaris Core");
+}
+
+}  // namespace
+}  // namespace tolvane::app::kit
