@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "app/emulation/ConsoleSystems.h"
 #include "app/emulation/SaveStateFiles.h"
@@ -167,6 +168,7 @@ void ZentarisEngine::endRequestWithoutOpen() {
 }
 
 void ZentarisEngine::clearStage() {
+    if (std::exchange(gameSessionShown_, false)) emit gameSessionEnded();
     publishedAttach_ = 0;
     setSessionInfo(std::nullopt);
     setActiveSourcePath(QString());
@@ -177,6 +179,7 @@ void ZentarisEngine::clearStage() {
 
 void ZentarisEngine::applyAttachedSession(const AttachedSession& session, const std::string& stateKey,
                                           const QString& sourcePath, bool running) {
+    if (std::exchange(gameSessionShown_, false)) emit gameSessionEnded();
     publishedAttach_ = session.attachNumber;
     setSessionInfo(session.info);
     setActiveSourcePath(sourcePath);
@@ -186,6 +189,9 @@ void ZentarisEngine::applyAttachedSession(const AttachedSession& session, const 
     setRunning(running);
     frameSink_.present(session.firstFrame, isPixelArtSystem(session.info.system_id));
     setHasRenderedFrame(!session.firstFrame.isNull());
+    gameSessionShown_ = true;
+    emit gameSessionStarted(sourcePath, QString::fromStdString(session.info.system_id),
+                            QString::fromStdString(session.info.title));
     setBanner(QStringLiteral("Running %1 on %2 (%3×%4)")
                   .arg(QString::fromStdString(session.info.title), QString::fromStdString(session.info.core_id))
                   .arg(session.info.width)

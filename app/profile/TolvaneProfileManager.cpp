@@ -12,6 +12,7 @@
 #include "app/paths/Paths.h"
 #include "app/profile/ExecutableFingerprint.h"
 #include "app/profile/SealedLedgerFile.h"
+#include "app/profile/VaultMove.h"
 #include "app/settings/Defaults.h"
 #include "app/store/StoreFiles.h"
 #include "core/files/WholeFile.h"
@@ -107,6 +108,42 @@ void TolvaneProfileManager::ensureVaultDirectories() const {
         std::error_code ignored;
         fs::create_directories(folder, ignored);
     }
+}
+
+void TolvaneProfileManager::setCustomVaultPath(std::optional<QString> path) {
+    if (path && path->isEmpty()) path.reset();
+    if (path) {
+        Defaults::write(prefs::kVaultDirectoryPath, *path);
+    } else {
+        Defaults::remove(prefs::kVaultDirectoryPath);
+    }
+    customVaultPath_ = std::move(path);
+    emit vaultRootChanged();
+    ensureVaultDirectories();
+    loadVaultSaveIndex();
+    reloadLedgerAndVerify();
+}
+
+void TolvaneProfileManager::chooseVaultFolder(const QString& path) {
+    if (path.isEmpty()) return;
+    if (!copyVaultContent(vaultRoot(), fs::path(utf8(path)))) {
+        setNote(QStringLiteral("Vault could not be copied to ") + path + QStringLiteral(" — it stays at ") +
+                vaultRootPath() + QStringLiteral("."));
+        return;
+    }
+    setCustomVaultPath(path);
+    setNote(QStringLiteral("Vault folder updated to ") + path + QStringLiteral("."));
+}
+
+void TolvaneProfileManager::resetVaultFolderToDefault() {
+    const fs::path target = services_.defaultVaultRoot();
+    if (!copyVaultContent(vaultRoot(), target)) {
+        setNote(QStringLiteral("Vault could not be copied to ") + QString::fromStdString(target.string()) +
+                QStringLiteral(" — it stays at ") + vaultRootPath() + QStringLiteral("."));
+        return;
+    }
+    setCustomVaultPath(std::nullopt);
+    setNote(QStringLiteral("Vault folder reset to default Application Support location."));
 }
 
 void TolvaneProfileManager::loadVaultSaveIndex() {

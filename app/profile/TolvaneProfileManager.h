@@ -73,6 +73,14 @@ public:
     std::filesystem::path vaultRoot() const;
     QString vaultRootPath() const;
     void ensureVaultDirectories() const;
+    // The player's vault folder (absent or empty: the default). Each change is stored, makes the folders and
+    // loads the new folder's save index and ledger.
+    void setCustomVaultPath(std::optional<QString> path);
+    // Moves the vault to the chosen folder, or back to the default one: the old vault's content is copied there
+    // first and the old folder stays as it was. When a copy fails the vault stays where it was and the note
+    // says so, so nothing of it is left behind unseen.
+    void chooseVaultFolder(const QString& path);
+    void resetVaultFolderToDefault();
 
     QString lastVaultSyncNote() const { return lastVaultSyncNote_.value_or(QString()); }
     bool isSyncingVault() const { return isSyncingVault_; }

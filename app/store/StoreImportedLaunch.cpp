@@ -197,10 +197,7 @@ void TolvaneStore::launchNativeImportedGame(const ImportedGame& game) {
         });
     });
     if (failed->load()) return;
-    if (profileManager_) {
-        profileManager_->beginVerifiedLocalSession(artwork::localArtKey(text(target.string())), title,
-                                                   text(target.string()));
-    }
+    beginVerifiedSession(title, text(target.string()));
     appModel_.note(QStringLiteral("Launched native ") + text(text::platformWording("macOS")) + QStringLiteral(" app ") +
                    title + QLatin1Char('.'));
 }

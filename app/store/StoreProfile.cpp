@@ -1,5 +1,8 @@
 // The store's side of the gamer profile: the level status over its Steam data and imported games, and the
 // vault passes it starts.
+#include <algorithm>
+
+#include "app/artwork/ArtKeys.h"
 #include "app/crossover/Bottles.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/TolvaneStore.h"
@@ -8,25 +11,50 @@
 
 namespace tolvane::app {
 
+QString TolvaneStore::steamGameTitle(std::uint32_t appID) const {
+    if (const SteamGame* game = library_.find(appID)) return game->name;
+    if (const catalogue::GameDefinition* definition = catalogue::definition(appID)) {
+        return QString::fromStdString(definition->title);
+    }
+    const SteamAppInfo& info = steamAccount_.steamAppInfo();
+    if (const auto found = info.find(appID); found != info.end() && !found->second.name.empty()) {
+        return QString::fromStdString(found->second.name);
+    }
+    const SteamAchievements& progress = steamAccount_.steamAchievements();
+    if (const auto found = progress.find(appID); found != progress.end() && found->second.gameName) {
+        return QString::fromStdString(*found->second.gameName);
+    }
+    return QStringLiteral("Steam App ") + QString::fromStdString(text::formatInteger(appID));
+}
+
 ledger::GamerLevelStatus TolvaneStore::gamerLevelStatus() const {
     if (!profileManager_) return {};
     std::vector<steam::SteamAchievementProgress> achievements;
     for (const auto& [appID, progress] : steamAccount_.steamAchievements()) achievements.push_back(progress);
-    const auto title = [this](std::uint32_t appID) -> std::string {
-        if (const SteamGame* game = library_.find(appID)) return game->name.toStdString();
-        if (const catalogue::GameDefinition* definition = catalogue::definition(appID)) return definition->title;
-        const SteamAppInfo& info = steamAccount_.steamAppInfo();
-        if (const auto found = info.find(appID); found != info.end() && !found->second.name.empty()) {
-            return found->second.name;
-        }
-        const SteamAchievements& progress = steamAccount_.steamAchievements();
-        if (const auto found = progress.find(appID); found != progress.end() && found->second.gameName) {
-            return *found->second.gameName;
-        }
-        return "Steam App " + text::formatInteger(appID);
-    };
+    const auto title = [this](std::uint32_t appID) { return steamGameTitle(appID).toStdString(); };
     return profileManager_->computeGamerLevelStatus(achievements, steamAccount_.steamPlayerLevel(), title,
                                                     importedGames());
+}
+
+void TolvaneStore::beginVerifiedSession(const QString& title, const QString& launchedFile,
+                                        const QString& consoleSystemID) {
+    if (!profileManager_) return;
+    if (!launchedFile.isEmpty()) {
+        profileManager_->beginVerifiedLocalSession(artwork::localArtKey(launchedFile), title, launchedFile);
+    } else {
+        profileManager_->beginVerifiedConsoleOrWebSession(
+            QStringLiteral("console:") + consoleSystemID + QLatin1Char(':') + title, title);
+    }
+}
+
+void TolvaneStore::followConsoleSessions() {
+    connect(&zentaris_, &emulation::ZentarisEngine::gameSessionStarted, this,
+            [this](const QString& sourcePath, const QString& systemID, const QString& title) {
+                beginVerifiedSession(title, sourcePath, systemID);
+            });
+    connect(&zentaris_, &emulation::ZentarisEngine::gameSessionEnded, this, [this] {
+        if (profileManager_) profileManager_->endVerifiedSessionIfNeeded();
+    });
 }
 
 void TolvaneStore::backupSavesInBackground() {
@@ -35,6 +63,14 @@ void TolvaneStore::backupSavesInBackground() {
                                              ? sources_.bottlesFolder() / CrossOverEngine::discoverBottleName()
                                              : CrossOverEngine::bottleURL();
     profileManager_->syncVaultForImportedGames(importedGames(), bottle, CrossOverEngine::discoverWindowsUser());
+}
+
+void TolvaneStore::showSyncedBanner() {
+    const auto games = library_.gameCount() + std::count_if(importedGames().begin(), importedGames().end(),
+                                                            [](const auto& game) { return game.isPlayableGame(); });
+    showTransientBanner(QStringLiteral("Synced · ") + QString::number(games) + QStringLiteral(" games · ") +
+                            QString::number(gamerLevelStatus().totalXP) + QStringLiteral(" verified pts"),
+                        3.2);
 }
 
 void TolvaneStore::backupAllSavesToVaultNow() {

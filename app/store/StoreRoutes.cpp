@@ -173,9 +173,7 @@ std::uint64_t TolvaneStore::openDirectLaunch(const QString& executableName, cons
     appModel_.setRunningName(title);
     const QString key = artwork::localArtKey(QString::fromStdString(executable.string()));
     playtime_.beginSession(key.toStdString());
-    if (profileManager_) {
-        profileManager_->beginVerifiedLocalSession(key, title, QString::fromStdString(executable.string()));
-    }
+    beginVerifiedSession(title, QString::fromStdString(executable.string()));
     return ++directLaunchToken_;
 }
 

@@ -138,6 +138,8 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
           sources_.wallClock ? sources_.wallClock : launch::PlaytimeTracker::Clock(std::chrono::system_clock::now)),
       writer_(std::make_unique<SerialWriter>()),
       importedGamesWriter_(std::make_unique<SerialWriter>()) {
+    if (profileManager_) gamerProfile_ = std::make_unique<gamer::GamerProfileModel>(*this, *profileManager_);
+    followConsoleSessions();
     machine_.setHostSnapshot(sources_.hostSnapshot());
     bottles_.setActiveCrossOverBottle(sources_.activeBottle());
     if (sources_.launchers) launchers_.setLaunchers(sources_.launchers());
@@ -399,7 +401,6 @@ void TolvaneStore::publish(ScanResult result) {
 void TolvaneStore::finishRescan(bool userInitiated) {
     assign(lastRefreshedAt_, QDateTime::currentDateTimeUtc(), &TolvaneStore::lastRefreshedAtChanged);
     assign(isRefreshing_, false, &TolvaneStore::isRefreshingChanged);
-    if (userInitiated) assign(refreshRevision_, refreshRevision_ + 1, &TolvaneStore::refreshRevisionChanged);
     archiveLatestTelemetryIfNew();
     if (sources_.refreshOfflineVerdicts) {
         std::vector<std::uint32_t> appIDs;
@@ -408,6 +409,10 @@ void TolvaneStore::finishRescan(bool userInitiated) {
     }
     if (profileManager_ && (profileManager_->autoBackupSaves() || userInitiated) && !importedGames().empty()) {
         backupSavesInBackground();
+    }
+    if (userInitiated) {
+        assign(refreshRevision_, refreshRevision_ + 1, &TolvaneStore::refreshRevisionChanged);
+        showSyncedBanner();
     }
     emit refreshFinished(userInitiated);
     if (rescanQueued_) {

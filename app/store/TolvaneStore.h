@@ -39,6 +39,7 @@
 #include "app/platform/discs/DiscImages.h"
 #include "app/platform/process/ChildProcesses.h"
 #include "app/platform/windows/WindowService.h"
+#include "app/profile/GamerProfileModel.h"
 #include "app/store/Histories.h"
 #include "app/store/ImportedGamesModel.h"
 #include "app/store/ScanResult.h"
@@ -184,6 +185,8 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::MacNetworkMonitor* network READ network CONSTANT)
     Q_PROPERTY(tolvane::app::OfflineBadges* offlineBadges READ offlineBadges CONSTANT)
     Q_PROPERTY(tolvane::app::artwork::LocalCoverLoader* localCovers READ localCovers CONSTANT)
+    // The gamer profile sheet's and rail badge's model; null in a store without a profile manager.
+    Q_PROPERTY(tolvane::app::gamer::GamerProfileModel* gamerProfile READ gamerProfile CONSTANT)
     Q_PROPERTY(QString activeDirectExecutable READ activeDirectExecutableText NOTIFY activeDirectExecutableChanged)
     Q_PROPERTY(QString activeEngineLabel READ activeEngineLabel NOTIFY activeEngineLabelChanged)
     Q_PROPERTY(bool isImportingToolkit READ isImportingToolkit NOTIFY isImportingToolkitChanged)
@@ -443,8 +446,17 @@ public:
 
     // The gamer profile (none in stores built without one).
     gamer::TolvaneProfileManager* profileManager() { return profileManager_; }
+    gamer::GamerProfileModel* gamerProfile() { return gamerProfile_.get(); }
+    // A Steam game's name: the library's, the catalogue's, Steam's app info, the achievements' own, or
+    // "Steam App " and the id.
+    QString steamGameTitle(std::uint32_t appID) const;
     // The player's points and level from Steam's achievements, the imported games and the sealed sessions.
     ledger::GamerLevelStatus gamerLevelStatus() const;
+    // Every launch route's start of a verified play session: a game started from a file is keyed by that file and
+    // fingerprinted; a console game without one by its system and title.
+    void beginVerifiedSession(const QString& title, const QString& launchedFile, const QString& consoleSystemID = {});
+    // The end of a rescan the user asked for: "Synced · <games> games · <points> verified pts" for 3.2 s.
+    void showSyncedBanner();
     // Backs every imported game's saves up into the vault now, with the banner that says so.
     Q_INVOKABLE void backupAllSavesToVaultNow();
 
@@ -513,6 +525,8 @@ private:
     void launchNativeImportedGame(const importer::ImportedGame& game);
     // Starts the vault pass over the imported games in the chosen bottle.
     void backupSavesInBackground();
+    // The emulation host's game sessions begin and end verified sessions.
+    void followConsoleSessions();
     void launchConsoleImportedGame(const importer::ImportedGame& game);
     // The Windows launch's disc steps: a missing target's own disc image mounted again (the target moved onto
     // the new volume), then, for a game, its disc attached and given a drive letter. Each mount runs off the GUI
@@ -589,6 +603,8 @@ private:
     std::unique_ptr<SerialWriter> writer_;
     // The imported games have a queue of their own, so a long list never waits behind the histories.
     std::unique_ptr<SerialWriter> importedGamesWriter_;
+    // Last, so it goes first: it listens to the sub-models above.
+    std::unique_ptr<gamer::GamerProfileModel> gamerProfile_;
 };
 
 }  // namespace tolvane::app

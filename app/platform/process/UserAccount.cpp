@@ -34,6 +34,16 @@ std::optional<std::string> loginName() {
     return std::string(entry->pw_name);
 }
 
+std::optional<std::string> fullUserName() {
+    std::vector<char> buffer;
+    const auto entry = entryOf(::getuid(), buffer);
+    if (!entry || entry->pw_gecos == nullptr) return std::nullopt;
+    std::string name(entry->pw_gecos);
+    name = name.substr(0, name.find(','));
+    if (name.empty()) return std::nullopt;
+    return name;
+}
+
 std::string homesFolder() {
 #ifdef __APPLE__
     return "/Users";

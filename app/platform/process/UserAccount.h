@@ -11,6 +11,9 @@ std::optional<std::string> passwordDatabaseHome();
 // The name the user logged in with, absent when the system cannot tell.
 std::optional<std::string> loginName();
 
+// The user's full name: the first field of the password database's comment (GECOS) entry, absent when empty.
+std::optional<std::string> fullUserName();
+
 // The folder that holds the users' home folders ("/home" here, "/Users" on macOS).
 std::string homesFolder();
 

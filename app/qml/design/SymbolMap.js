@@ -105,7 +105,14 @@ const materialNames = {
     "chart.bar.xaxis": "insert_chart",
     "slider.horizontal.3": "tune",
     "wand.and.stars": "auto_fix_high",
-    "checkmark.shield": "gpp_good"
+    "checkmark.shield": "gpp_good",
+    "eye": "visibility",
+    "eye.slash": "visibility_off",
+    "rosette": "workspace_premium",
+    "lock.shield.fill": "verified_user",
+    "exclamationmark.shield.fill": "gpp_maybe",
+    "opticaldisc": "album",
+    "medal.fill": "military_tech"
 }
 
 function material(symbol) {

@@ -30,6 +30,8 @@ Item {
     readonly property var fullScreen: store.fullScreen ? store.fullScreen : null
     // The network monitor (absent in a store without one: the window then reads online).
     readonly property var network: store.network ? store.network : null
+    // The gamer profile's model (absent in a store without a profile): the rail badge's level.
+    readonly property var gamerProfile: store.gamerProfile ? store.gamerProfile : null
     readonly property alias rail: iconRail
     readonly property alias canvas: detailCanvas
 
@@ -102,6 +104,8 @@ Item {
             quickControlsAvailable: shell.fullScreen !== null
             gameFullScreenAvailable: shell.fullScreen !== null
             gamerProfileAvailable: shell.gamerProfileView !== null
+            levelStatus: shell.gamerProfile !== null ? shell.gamerProfile.levelStatus : null
+            levelHidden: shell.gamerProfile !== null && shell.gamerProfile.levelHidden
             tourAvailable: shell.tutorialView !== null
             legalAvailable: shell.legalView !== null
             onSectionSelected: (section) => shell.selectSection(section)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Window
 import Tolvane.Design
+import Tolvane.Profile
 
 // The one main window: the application, workspace and game menus over the shell (rail, canvas and pages), and
 // the settings window it opens.
@@ -65,6 +66,13 @@ ApplicationWindow {
         id: settingsComponent
         SettingsWindow {}
     }
+    Component {
+        id: gamerProfileComponent
+        GamerProfileView {
+            model: window.store.gamerProfile
+            onCloseRequested: window.store.showGamerProfile = false
+        }
+    }
 
     MainShell {
         id: content
@@ -72,6 +80,7 @@ ApplicationWindow {
         anchors.fill: parent
         store: window.store
         pageModels: window.pageModels
+        gamerProfileView: window.store.gamerProfile ? gamerProfileComponent : null
         isTolvaneFullScreen: window.isTolvaneFullScreen
         onWindowFullScreenToggled: window.toggleNativeFullScreen()
     }

@@ -20,6 +20,7 @@
 #include "app/optimize/OptimizerModel.h"
 #include "app/performance/BenchmarkStudioModel.h"
 #include "app/performance/TelemetryWorkspaceModel.h"
+#include "app/profile/GamerProfileModel.h"
 #include "app/store/TolvaneStore.h"
 
 namespace tolvane::app {
@@ -68,6 +69,7 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeGameDetail.qml", &SteamGameDetail::staticMetaObject},
         {"FakeCustomArtwork.qml", &artwork::CustomArtworkStore::staticMetaObject},
         {"FakeOfflineBadges.qml", &OfflineBadges::staticMetaObject},
+        {"FakeGamerProfile.qml", &gamer::GamerProfileModel::staticMetaObject},
     };
     QQmlEngine engine;
     for (const FakeRow& row : rows) {

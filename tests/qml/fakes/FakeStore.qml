@@ -53,6 +53,7 @@ QtObject {
     property QtObject network: null
     property QtObject offlineBadges: null
     property QtObject localCovers: null
+    property QtObject gamerProfile: null
 
     function bootstrap() { bootstraps += 1 }
     function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }

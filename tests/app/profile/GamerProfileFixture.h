@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QSignalSpy>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/profile/GamerProfileModel.h"
+#include "app/profile/TolvaneProfileManager.h"
+#include "tests/app/library/LibraryFixture.h"
+#include "tests/app/profile/FakeSecretStore.h"
+
+namespace tolvane::app::gamer::testing {
+
+namespace fs = std::filesystem;
+using importer::ImportedGame;
+using importer::ImportedGameKind;
+
+inline steam::SteamAchievementProgress progress(std::uint32_t appID, std::int64_t unlocked, std::int64_t total,
+                                                bool synced = true,
+                                                std::optional<std::string> gameName = std::nullopt) {
+    steam::SteamAchievementProgress result;
+    result.appID = appID;
+    result.unlockedCount = unlocked;
+    result.totalCount = total;
+    result.hasSyncedUserStats = synced;
+    result.gameName = std::move(gameName);
+    return result;
+}
+
+inline ImportedGame importedGame(const fs::path& target, const std::string& title,
+                                 ImportedGameKind kind = ImportedGameKind::windowsGame) {
+    ImportedGame game;
+    game.title = title;
+    game.kind = kind;
+    game.targetPath = target.string();
+    return game;
+}
+
+// A store with a profile manager over a temporary vault and a fake keyring.
+class GamerProfileTest : public app::testing::LibraryFixture {
+protected:
+    TolvaneStore& makeStore() {
+        manager = std::make_unique<TolvaneProfileManager>(TolvaneProfileManager::Services{
+            [this] { return folder.path() / "Vault"; }, secrets, [this] { return uptime; },
+            [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1'765'843'200)); }});
+        StoreSources given = sources();
+        given.profileManager = manager.get();
+        store = std::make_unique<TolvaneStore>(given);
+        return *store;
+    }
+    GamerProfileModel& model() { return *store->gamerProfile(); }
+    void playConsole(double seconds) {
+        manager->beginVerifiedConsoleOrWebSession(QStringLiteral("console:nes:Zap"), QStringLiteral("Zap"));
+        uptime += seconds;
+        manager->endVerifiedSessionIfNeeded();
+    }
+    void addAchievements(std::vector<steam::SteamAchievementProgress> list) {
+        for (auto& entry : list) scan.achievements[entry.appID] = std::move(entry);
+    }
+    static QStringList column(const QVariantList& rows, const char* name) {
+        QStringList values;
+        for (const QVariant& row : rows) values.append(row.toMap().value(QString::fromLatin1(name)).toString());
+        return values;
+    }
+
+    std::shared_ptr<tolvane::testing::FakeSecretStore> secrets = std::make_shared<tolvane::testing::FakeSecretStore>();
+    double uptime = 1000;
+    std::unique_ptr<TolvaneProfileManager> manager;
+    std::unique_ptr<TolvaneStore> store;
+};
+
+}  // namespace tolvane::app::gamer::testing

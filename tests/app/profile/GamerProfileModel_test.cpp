@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QSignalSpy>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/catalogue/GameCatalog.h"
+#include "tests/app/profile/GamerProfileFixture.h"
+
+namespace tolvane::app::gamer {
+namespace {
+
+namespace fs = std::filesystem;
+using importer::ImportedGameKind;
+using testing::GamerProfileTest;
+using testing::importedGame;
+using testing::progress;
+
+struct NameCase {
+    const char* name;
+    QString custom;
+    std::optional<std::string> persona;
+    std::optional<std::string> fullName;
+    QString shown;
+
+    friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DisplayName : public GamerProfileTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(DisplayName, IsTheFirstNameThatIsThere) {
+    const NameCase& c = GetParam();
+    if (c.persona) scan.steamAccount = steam::SteamAccount{"76561198000000001", "player", *c.persona};
+    makeStore();
+    rescan(*store);
+    manager->setCustomProfileName(c.custom);
+    GamerProfileModel named(*store, *manager, [&] { return c.fullName; });
+    EXPECT_EQ(named.displayName(), c.shown);
+    manager->setCustomProfileName(QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(GamerProfile, DisplayName,
+                         ::testing::Values(NameCase{"nothing", {}, std::nullopt, std::nullopt, "Tolvane Player"},
+                                           NameCase{"an empty full name", {}, std::nullopt, "", "Tolvane Player"},
+                                           NameCase{"the full name", {}, std::nullopt, "Mira Solberg", "Mira Solberg"},
+                                           NameCase{"an empty persona", {}, "", "Mira Solberg", "Mira Solberg"},
+                                           NameCase{"the persona untrimmed", {}, " Mira ", "Mira Solberg", " Mira "},
+                                           NameCase{"a blank custom name", "  \n ", "mira", "Mira Solberg", "mira"},
+                                           NameCase{"the custom name trimmed", "  Ada\n", "mira", "Mira Solberg",
+                                                    "Ada"}));
+
+struct LevelCase {
+    const char* name;
+    std::optional<std::int64_t> steamLevel;
+    bool hidden;
+    QString badge;
+    QString symbol;
+    QString emblem;
+
+    friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LevelBadge : public GamerProfileTest, public ::testing::WithParamInterface<LevelCase> {};
+
+// 7 of 10 achievements unlocked make 70 points; a console hour 15 more: level 0, 85 of 100 points in.
+TEST_P(LevelBadge, ShowsTheSteamLevelTheLocalLevelOrNothing) {
+    const LevelCase& c = GetParam();
+    scan.steamLevel = c.steamLevel;
+    addAchievements({progress(570, 7, 10)});
+    makeStore();
+    rescan(*store);
+    playConsole(3600);
+    manager->setHideProfileLevel(c.hidden);
+    EXPECT_EQ(model().levelBadge().value("text").toString(), c.badge);
+    EXPECT_EQ(model().levelBadge().value("symbol").toString(), c.symbol);
+    EXPECT_EQ(model().emblemNumber(), c.emblem);
+    EXPECT_DOUBLE_EQ(model().levelFraction(), 0.85);
+    EXPECT_EQ(model().pointsText(), QStringLiteral("85 Verified Points"));
+    // The tiles keep every figure while the level is hidden.
+    EXPECT_EQ(column(model().tiles(), "value"),
+              (QStringList{"85 pts", "70 pts", "15 pts", store->steamGameTitle(570)}));
+    const QVariantMap rail = model().levelStatus();
+    EXPECT_EQ(rail.value("totalXP").toLongLong(), 85);
+    EXPECT_EQ(rail.value("steamPlayerLevel").isNull(), !c.steamLevel);
+    manager->setHideProfileLevel(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GamerProfile, LevelBadge,
+    ::testing::Values(LevelCase{"local level", std::nullopt, false, "Level 0", "rosette", "0"},
+                      LevelCase{"Steam level", 42, false, "Steam Level 42", "checkmark.seal.fill", "42"},
+                      LevelCase{"Steam level 0", 0, false, "Steam Level 0", "checkmark.seal.fill", "0"},
+                      LevelCase{"hidden", 42, true, "Level Hidden", "eye.slash", ""}));
+
+// The Steam list: games with achievements only, by points, then completion, then unlocked count, ties in the map's
+// order; names by the store's lookup; the detail line with play time and the sync hint.
+TEST_F(GamerProfileTest, SteamRowsAreOrderedAndWorded) {
+    const catalogue::GameDefinition& listed = catalogue::definitions().front();
+    scan.games = {app::testing::steamGame(30, "Thirty")};
+    scan.appInfoNames[40].appID = 40;
+    scan.appInfoNames[40].name = "Forty From App Info";
+    scan.playtimeRecords[30].appID = 30;
+    scan.playtimeRecords[30].playtimeMinutes = 90;
+    addAchievements({progress(10, 10, 10), progress(20, 15, 40, false, "Twenty"), progress(30, 20, 30),
+                     progress(40, 0, 5, false), progress(50, 0, 0), progress(listed.appID, 0, 8, true, "Ignored"),
+                     progress(60, 0, 3, true, "Sixty")});
+    makeStore();
+    rescan(*store);
+    const QVariantList rows = model().steamGames();
+    EXPECT_EQ(column(rows, "title"), (QStringList{store->steamGameTitle(10), "Thirty", "Twenty", "Forty From App Info",
+                                                  "Sixty", QString::fromStdString(listed.title)}));
+    EXPECT_EQ(column(rows, "countText"), (QStringList{"10/10", "20/30", "15/40", "0/5", "0/3", "0/8"}));
+    EXPECT_EQ(column(rows, "percentText"), (QStringList{"100%", "67%", "38%", "0%", "0%", "0%"}));
+    EXPECT_EQ(column(rows, "percentTint"),
+              (QStringList{"green", "green", "accent", "secondary", "secondary", "secondary"}));
+    EXPECT_EQ(column(rows, "detail"),
+              (QStringList{"+200 pts", "1.5 hrs played · +200 pts", "+150 pts · Needs Steam sync",
+                           "+0 pts · Needs Steam sync", "+0 pts", "+0 pts"}));
+    ASSERT_GT(listed.appID, 60u) << "the catalogue's title sorts after the others of no points";
+    EXPECT_EQ(store->steamGameTitle(70), QStringLiteral("Steam App 70"));
+    EXPECT_EQ(model().steamSummary(), QStringLiteral("3 active · 6 tracked"));
+    // The game without achievements counts among the tile's tracked games.
+    EXPECT_EQ(model().tiles()[1].toMap().value("sub").toString(), QStringLiteral("7 tracked games"));
+}
+
+// Local rows: installers have none but count in the tile; a backed-up, verified game shows its evidence.
+TEST_F(GamerProfileTest, LocalRowsShowTheirEvidence) {
+    folder.write("bottle/drive_c/users/crossover/Documents/Harbor/slot.sav", "slot");
+    const fs::path exe = folder.write("games/harbor.exe", "MZ harbor");
+    makeStore();
+    store->setImportedGames({importedGame(exe, "Harbor"),
+                             importedGame(folder.path() / "setup.exe", "Setup", ImportedGameKind::windowsInstaller)});
+    QSignalSpy finished(manager.get(), &TolvaneProfileManager::vaultSyncFinished);
+    manager->syncVaultForImportedGames(store->importedGames(), folder.path() / "bottle", "crossover");
+    ASSERT_TRUE(finished.wait(10000));
+    const QVariantList rows = model().localGames();
+    ASSERT_EQ(rows.size(), 1);
+    const QVariantMap row = rows[0].toMap();
+    EXPECT_EQ(row.value("title").toString(), QStringLiteral("Harbor"));
+    const ledger::LocalGameProgressSummary summary = manager->localGameProgress(store->importedGames()[0]);
+    EXPECT_EQ(row.value("detail").toString(), QStringLiteral("Binary verified · Vault backup (1 file) · +") +
+                                                  QString::number(summary.earnedXP()) + QStringLiteral(" pts"));
+    EXPECT_EQ(row.value("countText").toString(), QString::number(summary.unlockedCount()) + QStringLiteral("/8"));
+    EXPECT_EQ(model().tiles()[2].toMap().value("sub").toString(), QStringLiteral("2 local titles"));
+    store->setImportedGames({importedGame(exe, "Harbor")});
+    EXPECT_EQ(model().tiles()[2].toMap().value("sub").toString(), QStringLiteral("1 local title"));
+    playConsole(3600);
+    EXPECT_EQ(model().tiles()[2].toMap().value("sub").toString(), QStringLiteral("1 local title · +15 console/web"));
+}
+
+TEST_F(GamerProfileTest, NoUnlocksAndAnIntactLedger) {
+    makeStore();
+    const QVariantMap best = model().tiles()[3].toMap();
+    EXPECT_EQ(best.value("value").toString(), QStringLiteral("No unlocks yet"));
+    EXPECT_EQ(best.value("sub").toString(), QStringLiteral("Play to unlock 0–100%"));
+    EXPECT_EQ(model().tiles()[0].toMap().value("sub").toString(), QStringLiteral("0.0% overall"));
+    EXPECT_EQ(model().integrityBadge().value("text").toString(), QStringLiteral("keyring Sealed"));
+    EXPECT_FALSE(model().hasRejectedEvents());
+    EXPECT_EQ(model().sealedText(), QStringLiteral("· 0 sealed"));
+    EXPECT_EQ(model().achievementsText(), QStringLiteral("0 / 0 achievements"));
+    EXPECT_EQ(model().playedText(), QStringLiteral("0 min played"));
+    // The wording table names this machine's facilities.
+    EXPECT_TRUE(model().vaultInfoMessage().contains(QStringLiteral("Linux keyring")));
+}
+
+// Rejected ledger lines: a line changed after sealing is counted and turns the badge orange.
+TEST_F(GamerProfileTest, RejectedLinesTurnTheBadgeOrange) {
+    makeStore();
+    playConsole(3600);
+    playConsole(3600);
+    const fs::path ledgerFile = folder.path() / "Vault/profile-ledger.tll";
+    std::string text = tolvane::testing::readFile(ledgerFile);
+    text.replace(text.find("\"xpDelta\":15"), 12, "\"xpDelta\":99");
+    folder.write("Vault/profile-ledger.tll", text);
+    manager->reloadLedgerAndVerify();
+    EXPECT_TRUE(model().hasRejectedEvents());
+    EXPECT_EQ(model().integrityBadge().value("text").toString(), QStringLiteral("2 Rejected"));
+    EXPECT_EQ(model().integrityBadge().value("tint").toString(), QStringLiteral("orange"));
+}
+
+// The model follows the manager and the store: each publication is announced, and the figures read anew.
+TEST_F(GamerProfileTest, ChangesOfEitherSourceAreAnnounced) {
+    makeStore();
+    QSignalSpy changed(&model(), &GamerProfileModel::changed);
+    model().setLevelHidden(true);
+    EXPECT_TRUE(manager->hideProfileLevel());
+    EXPECT_GE(changed.count(), 1);
+    model().setLevelHidden(false);
+    changed.clear();
+    addAchievements({progress(570, 1, 2)});
+    rescan(*store);
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(model().levelStatus().value("totalXP").toLongLong(), 10);
+}
+
+// "Verify & Backup" backs up with the store's banner and rescans; the end of the rescan is announced.
+TEST_F(GamerProfileTest, VerifyBacksUpAndRescans) {
+    makeStore();
+    store->setImportedGames({importedGame(folder.path() / "game.exe", "Game")});
+    QSignalSpy finished(&model(), &GamerProfileModel::rescanFinished);
+    QSignalSpy synced(manager.get(), &TolvaneProfileManager::vaultSyncFinished);
+    model().verifyAndBackup();
+    EXPECT_TRUE(store->isRefreshing());
+    EXPECT_TRUE(manager->isSyncingVault());
+    EXPECT_EQ(store->bannerNotice(),
+              QStringLiteral("Scanning and backing up local game saves into your Tolvane Vault…"));
+    ASSERT_TRUE(finished.wait(10000));
+    if (manager->isSyncingVault()) {
+        ASSERT_TRUE(synced.wait(10000));
+    }
+}
+
+// Open Vault makes the folders and hands the vault's folder to the desktop.
+TEST_F(GamerProfileTest, OpenVaultShowsTheVaultFolder) {
+    makeStore();
+    fs::remove_all(folder.path() / "Vault");
+    QList<QUrl> opened;
+    GamerProfileModel opener(*store, *manager, {}, [&](const QUrl& url) { opened.append(url); });
+    opener.openVault();
+    EXPECT_TRUE(fs::is_directory(folder.path() / "Vault/Saves"));
+    EXPECT_TRUE(fs::is_directory(folder.path() / "Vault/Achievements"));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(manager->vaultRootPath())});
+}
+
+QStringList allTexts(QQuickItem* item) {
+    QStringList texts;
+    const QVariant text = item->property("text");
+    if (text.isValid() && text.canConvert<QString>()) texts.append(text.toString());
+    for (QQuickItem* child : item->childItems()) texts.append(allTexts(child));
+    return texts;
+}
+
+// The sheet over the real store and model binds without a single QML warning and shows what the model derives.
+TEST_F(GamerProfileTest, TheSheetDrawsOverTheRealModelWithoutWarnings) {
+    addAchievements({progress(570, 3, 4, false)});
+    makeStore();
+    rescan(*store);
+    store->setImportedGames({importedGame(folder.path() / "game.exe", "Lantern Run")});
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& found) { warnings += found; });
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Tolvane.Profile\nGamerProfileView { width: 760; height: 640 }", QUrl());
+    std::unique_ptr<QObject> created(
+        component.createWithInitialProperties({{"model", QVariant::fromValue(store->gamerProfile())}}));
+    ASSERT_NE(created, nullptr) << component.errorString().toStdString();
+    auto* sheet = qobject_cast<QQuickItem*>(created.get());
+    ASSERT_NE(sheet, nullptr);
+    QCoreApplication::processEvents();
+    const QStringList texts = allTexts(sheet);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Lantern Run")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("+30 pts · Needs Steam sync")));
+    EXPECT_TRUE(texts.contains(manager->vaultRootPath()));
+    manager->setHideProfileLevel(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(allTexts(sheet).contains(QStringLiteral("Level Hidden")));
+    manager->setHideProfileLevel(false);
+    for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
+    created.reset();
+}
+
+}  // namespace
+}  // namespace tolvane::app::gamer

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/app/emulation/ScriptedZentaris.h"
+#include "tests/app/profile/GamerProfileFixture.h"
+
+namespace tolvane::app::gamer {
+namespace {
+
+using importer::ImportedGameKind;
+using testing::GamerProfileTest;
+using testing::importedGame;
+using testing::progress;
+
+struct LevelStatusCase {
+    const char* name;
+    std::vector<steam::SteamAchievementProgress> steam;
+    std::optional<std::int64_t> steamLevel;
+    std::vector<ImportedGameKind> imported;
+    int consoleHours;
+    ledger::GamerLevelStatus expected;
+
+    friend void PrintTo(const LevelStatusCase& c, std::ostream* os) { *os << c.name; }
+};
+
+ledger::GamerLevelStatus status(std::int64_t steamXP, std::int64_t consoleXP, std::int64_t level,
+                                std::int64_t intoLevel, std::int64_t needed, std::int64_t unlocked,
+                                std::int64_t tracked, std::optional<std::string> best, std::int64_t bestPercent,
+                                std::int64_t bestPoints, std::int64_t events) {
+    ledger::GamerLevelStatus result;
+    result.steamXP = steamXP;
+    result.consoleWebXP = consoleXP;
+    result.totalXP = steamXP + consoleXP;
+    result.level = level;
+    result.xpIntoCurrentLevel = intoLevel;
+    result.xpNeededForNextLevel = needed;
+    result.totalAchievementsUnlocked = unlocked;
+    result.totalAchievementsTracked = tracked;
+    result.overallCompletionPercent =
+        tracked > 0 ? static_cast<double>(unlocked) / static_cast<double>(tracked) * 100.0 : 0.0;
+    result.bestGameTitle = std::move(best);
+    result.bestGamePercent = bestPercent;
+    result.bestGamePoints = bestPoints;
+    result.verifiedChainEvents = events;
+    return result;
+}
+
+class StoreLevelStatus : public GamerProfileTest, public ::testing::WithParamInterface<LevelStatusCase> {};
+
+// The store's level status over its Steam data, its imported games (installers left out) and the sealed console
+// sessions; the best Steam game is named by the store's lookup (the library's name before the achievements' own).
+TEST_P(StoreLevelStatus, AddsUpEverySource) {
+    const LevelStatusCase& c = GetParam();
+    scan.games = {app::testing::steamGame(20, "Library Twenty")};
+    scan.steamLevel = c.steamLevel;
+    for (const auto& entry : c.steam) scan.achievements[entry.appID] = entry;
+    makeStore();
+    rescan(*store);
+    std::vector<importer::ImportedGame> games;
+    for (std::size_t index = 0; index < c.imported.size(); ++index) {
+        games.push_back(importedGame(folder.path() / ("game" + std::to_string(index) + ".exe"),
+                                     "Game " + std::to_string(index), c.imported[index]));
+    }
+    store->setImportedGames(games);
+    for (int hour = 0; hour < c.consoleHours; ++hour) playConsole(3600);
+    ledger::GamerLevelStatus expected = c.expected;
+    expected.steamPlayerLevel = c.steamLevel;
+    EXPECT_EQ(store->gamerLevelStatus(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GamerProfile, StoreLevelStatus,
+    ::testing::Values(
+        LevelStatusCase{"nothing", {}, std::nullopt, {}, 0, status(0, 0, 0, 0, 100, 0, 0, std::nullopt, 0, 0, 0)},
+        LevelStatusCase{"Steam games",
+                        {progress(10, 10, 10, true, "Ten"), progress(20, 15, 40, true, "Ignored Name")},
+                        42,
+                        {},
+                        0,
+                        status(350, 0, 3, 50, 100, 25, 50, "Ten", 100, 200, 0)},
+        LevelStatusCase{"the best by points, then by rounded percent, named by the library",
+                        {progress(10, 20, 30), progress(20, 10, 10, true, "Ignored Name")},
+                        std::nullopt,
+                        {},
+                        0,
+                        status(400, 0, 4, 0, 100, 30, 40, "Library Twenty", 100, 200, 0)},
+        LevelStatusCase{"games without achievements or unlocks",
+                        {progress(30, 0, 0), progress(20, 0, 5)},
+                        std::nullopt,
+                        {},
+                        0,
+                        status(0, 0, 0, 0, 100, 0, 5, std::nullopt, 0, 0, 0)},
+        LevelStatusCase{"imported games without installers",
+                        {},
+                        std::nullopt,
+                        {ImportedGameKind::windowsGame, ImportedGameKind::windowsInstaller, ImportedGameKind::macApp,
+                         ImportedGameKind::macInstaller, ImportedGameKind::consoleGame},
+                        0,
+                        status(0, 0, 0, 0, 100, 0, 24, std::nullopt, 0, 0, 0)},
+        LevelStatusCase{
+            "console sessions", {}, std::nullopt, {}, 2, status(0, 30, 0, 30, 100, 0, 0, std::nullopt, 0, 0, 2)},
+        LevelStatusCase{"into the second tier",
+                        {progress(10, 50, 50), progress(20, 40, 50)},
+                        std::nullopt,
+                        {},
+                        3,
+                        status(1000, 45, 10, 45, 200, 90, 100, "Steam App 10", 100, 600, 3)}));
+
+// A rescan the user asked for ends with a banner of the Steam games and playable imported games it counted and the
+// verified points; any other rescan shows none.
+TEST_F(GamerProfileTest, TheUsersRescanEndsWithTheSyncedBanner) {
+    scan.games = {app::testing::steamGame(10, "Ten"), app::testing::steamGame(20, "Twenty")};
+    scan.achievements[10] = progress(10, 10, 10);
+    makeStore();
+    store->setImportedGames({importedGame(folder.path() / "a.exe", "A"),
+                             importedGame(folder.path() / "setup.exe", "Setup", ImportedGameKind::windowsInstaller)});
+    rescan(*store);
+    EXPECT_EQ(store->bannerNotice(), QString());
+    QSignalSpy finished(store.get(), &TolvaneStore::refreshFinished);
+    store->refreshEverything(true);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(store->bannerNotice(), QStringLiteral("Synced · 3 games · 200 verified pts"));
+}
+
+// A game the emulation host puts on its stage begins a verified session of its file; the next game's session ends
+// it, sealed. A console game without a file is keyed by its system and title.
+TEST_F(GamerProfileTest, ConsoleGamesOnTheStageAreVerifiedSessions) {
+    tolvane::testing::ScriptedZentaris& script = tolvane::testing::ScriptedZentaris::reset();
+    script.file("/games/First Light.nes")->infoJson = tolvane::testing::sessionInfo("nes", 60, "First Light");
+    script.file("/games/second.nes")->infoJson = tolvane::testing::sessionInfo("nes", 60, "Second");
+    StoreSources given = sources();
+    given.zentaris.library = &tolvane::testing::ScriptedZentaris::library();
+    manager = std::make_unique<TolvaneProfileManager>(TolvaneProfileManager::Services{
+        [this] { return folder.path() / "Vault"; }, secrets, [this] { return uptime; },
+        [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1'765'843'200)); }});
+    given.profileManager = manager.get();
+    store = std::make_unique<TolvaneStore>(given);
+
+    QSignalSpy opened(manager.get(), &TolvaneProfileManager::verifiedSessionOpened);
+    store->zentaris()->openFile(QStringLiteral("/games/First Light.nes"), 16, false, false);
+    ASSERT_TRUE(opened.wait(10000));
+    uptime += 3600;
+    store->zentaris()->openFile(QStringLiteral("/games/second.nes"), 16, false, false);
+    ASSERT_TRUE(opened.wait(10000));
+    std::vector<ledger::SealedEntry> sessions;
+    for (const ledger::SealedEntry& entry : manager->verifiedEntries()) {
+        if (entry.kind == ledger::EventKind::VerifiedSession) sessions.push_back(entry);
+    }
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].gameKey, "local:/games/first light.nes");
+    EXPECT_EQ(sessions[0].durationSeconds, 3600);
+    EXPECT_EQ(sessions[0].xpDelta, 15);
+
+    store->beginVerifiedSession(QStringLiteral("Boot Menu"), QString(), QStringLiteral("gamecube"));
+    uptime += 600;
+    manager->endVerifiedSessionIfNeeded();
+    const ledger::SealedEntry& console = manager->verifiedEntries().back();
+    EXPECT_EQ(console.kind, ledger::EventKind::ConsoleOrWebSession);
+    EXPECT_EQ(console.gameKey, "console:gamecube:Boot Menu");
+    EXPECT_EQ(console.binarySHA256, "runtime-hosted");
+    script.openAllGates();
+}
+
+}  // namespace
+}  // namespace tolvane::app::gamer
