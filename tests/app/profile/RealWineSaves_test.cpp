@@ -1,11 +1,12 @@
-// Save discovery and backup in a prefix that Debian's Wine made itself: the saves are written by Wine's own shell
-// through %APPDATA% and the profile's Documents folder (which Wine links to the home folder's), so the folders are
-// wherever this Wine puts them, spelled as it spells them.
+// Save discovery and backup in a prefix that Debian's Wine made itself: the saves go into the profile folders
+// wineboot created (AppData's Roaming folder, and Documents, which Wine links to the home folder's), so the folders
+// are wherever this Wine puts them, spelled as it spells them.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
 #include <unistd.h>
+#include <fstream>
 #include <memory>
 
 #include "app/crossover/Bottles.h"
@@ -44,10 +45,12 @@ protected:
         if (!prefix_.empty()) runToEnd("wineserver", {"-k"}, wine_, 30s);
     }
 
-    // Runs one line of Wine's command shell in the prefix.
-    void shell(const std::string& line) {
-        ASSERT_EQ(runToEnd("wine", {"cmd", "/c", line}, wine_, 120s), 0) << line;
-        ASSERT_EQ(runToEnd("wineserver", {"-w"}, wine_, 60s), 0);
+    // Writes one save file under a folder of the Wine user's profile, through whatever links Wine made there.
+    void writeSave(const std::string& user, const fs::path& underProfile, const std::string& bytes) {
+        const fs::path file = prefix_ / "drive_c/users" / user / underProfile;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+        ASSERT_EQ(tolvane::testing::readFile(file), bytes);
     }
 
     tolvane::testing::TempDir work_;
@@ -57,11 +60,11 @@ protected:
 };
 
 TEST_F(RealWineSaveDiscovery, DISABLED_FindsAndBacksUpSavesWineWrote) {
-    shell(R"(mkdir "%APPDATA%\Harbor Lights" && echo slot one> "%APPDATA%\Harbor Lights\slot1.sav")");
-    shell(R"(mkdir "%USERPROFILE%\Documents\My Games\Quay Runner" && )"
-          R"(echo quay> "%USERPROFILE%\Documents\My Games\Quay Runner\profile.dat")");
     const std::string user = CrossOverEngine::discoverWindowsUser();
-    ASSERT_TRUE(fs::is_directory(prefix_ / "drive_c/users" / user)) << user;
+    ASSERT_TRUE(fs::is_directory(prefix_ / "drive_c/users" / user / "AppData/Roaming")) << user;
+    ASSERT_TRUE(fs::is_symlink(prefix_ / "drive_c/users" / user / "Documents")) << user;
+    writeSave(user, "AppData/Roaming/Harbor Lights/slot1.sav", "slot one\r\n");
+    writeSave(user, "Documents/Quay Runner/profile.dat", "quay\r\n");
 
     const ledger::SaveRoots roots{prefix_, user, work_.path() / "Zentaris/Saves", work_.path() / "data"};
     const auto harbor = ledger::locateSaveDirectory({ledger::SaveGameKind::windowsGame, "Harbor Lights"}, roots);

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     // No test plays through the machine's sound card; a test that wants SDL's disk driver sets it itself.
     if (std::getenv("SDL_AUDIODRIVER") == nullptr) ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    QGuiApplication application(argc, argv);
+    // The charts draw through Graphics View, which needs the widgets application, as the studio itself makes.
+    QApplication application(argc, argv);
     QCoreApplication::setOrganizationName("Tolvane");
     QCoreApplication::setApplicationName("Tolvane Studio");
     return RUN_ALL_TESTS();
