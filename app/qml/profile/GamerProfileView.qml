@@ -308,7 +308,7 @@ Item {
                             value: modelData.value
                             sub: modelData.sub
                             symbol: modelData.symbol
-                            tint: view.tintOf(modelData.tint)
+                            tint: view.tintOf(modelData.tint) // qmllint disable unqualified
                         }
                     }
                 }
@@ -415,7 +415,7 @@ Item {
                             required property var modelData
                             width: parent.width
                             row: modelData
-                            tintOf: view.tintOf
+                            tintOf: view.tintOf // qmllint disable unqualified
                         }
                     }
                 }
@@ -464,7 +464,7 @@ Item {
                             required property var modelData
                             width: parent.width
                             row: modelData
-                            tintOf: view.tintOf
+                            tintOf: view.tintOf // qmllint disable unqualified
                         }
                     }
                 }

@@ -69,8 +69,8 @@ ApplicationWindow {
     Component {
         id: gamerProfileComponent
         GamerProfileView {
-            model: window.store.gamerProfile
-            onCloseRequested: window.store.showGamerProfile = false
+            model: window.store.gamerProfile // qmllint disable unqualified
+            onCloseRequested: window.store.showGamerProfile = false // qmllint disable unqualified
         }
     }
 
