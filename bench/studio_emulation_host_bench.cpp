@@ -50,25 +50,33 @@ bool directFrame(const ZentarisLibrary& lib, ZentarisSession* session, std::vect
 
 std::vector<std::uint64_t> directHashes;
 
+// Steps the game as the host would and keeps each drawn frame's hash; untimed, for the host's comparison.
+void recordDirectHashes(const ZentarisLibrary& lib) {
+    std::vector<std::int16_t> audio(16384);
+    std::vector<std::uint8_t> pixels;
+    ZentarisSession* session = openDirect(lib);
+    if (session == nullptr) return;
+    directHashes.clear();
+    for (int frame = 0; frame <= kFrames; ++frame) {
+        if (directFrame(lib, session, audio, pixels)) directHashes.push_back(tolvane::testing::frame_hash(pixels));
+    }
+    lib.session_close(session);
+}
+
 void BM_DirectSession(benchmark::State& state) {
     const ZentarisLibrary& lib = ZentarisLibrary::linked();
     std::vector<std::int16_t> audio(16384);
     std::vector<std::uint8_t> pixels;
     for (auto _ : state) {
+        // Timed from before the open, as the worker is, to the last frame.
+        const auto start = std::chrono::steady_clock::now();
         ZentarisSession* session = openDirect(lib);
         if (session == nullptr) return state.SkipWithError("the game does not open");
-        directHashes.clear();
-        // Only the library calls are timed; the hashes kept for the host's comparison are not.
-        std::chrono::steady_clock::duration calls{};
-        for (int frame = 0; frame <= kFrames; ++frame) {
-            const auto start = std::chrono::steady_clock::now();
-            const bool changed = directFrame(lib, session, audio, pixels);
-            calls += std::chrono::steady_clock::now() - start;
-            if (changed) directHashes.push_back(tolvane::testing::frame_hash(pixels));
-        }
-        state.SetIterationTime(std::chrono::duration<double>(calls).count());
+        for (int frame = 0; frame <= kFrames; ++frame) directFrame(lib, session, audio, pixels);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         lib.session_close(session);
     }
+    recordDirectHashes(lib);
     state.counters["us_per_frame"] =
         benchmark::Counter(static_cast<double>(kFrames + 1) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
@@ -213,8 +221,8 @@ void BM_HostAudioUnderruns(benchmark::State& state) {
     state.counters["underruns_after_first_second"] = static_cast<double>(afterwards);
 }
 
-BENCHMARK(BM_DirectSession)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostWorker)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectSession)->UseManualTime()->MeasureProcessCPUTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostWorker)->UseManualTime()->MeasureProcessCPUTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostPacing)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostAudioUnderruns)->Iterations(1)->Unit(benchmark::kMillisecond);
 
