@@ -33,6 +33,11 @@ bool isSteamRunning(ProcessControl& processes, const BottleIdentity& bottle) {
     return probe(processes, bottle, kSteamProcess);
 }
 
+bool steamMightRun(ProcessControl& processes, const BottleIdentity& bottle) {
+    const auto listing = processes.list();
+    return !listing || bottleRuns(*listing, kSteamProcess, bottle, processes);
+}
+
 bool isSteamWebHelperRunning(ProcessControl& processes, const BottleIdentity& bottle) {
     return probe(processes, bottle, kSteamWebHelperProcess);
 }

@@ -46,6 +46,10 @@ bool isSteamRunning(ProcessControl& processes = systemProcesses(),
                     const BottleIdentity& bottle = BottleIdentity::chosen());
 bool isSteamWebHelperRunning(ProcessControl& processes = systemProcesses(),
                              const BottleIdentity& bottle = BottleIdentity::chosen());
+// Before writing a file our Steam rewrites when it exits: a table that cannot be read may hide it, so only a
+// listing without our Steam answers false.
+bool steamMightRun(ProcessControl& processes = systemProcesses(),
+                   const BottleIdentity& bottle = BottleIdentity::chosen());
 
 // The executables to watch for a Steam game: the catalogue's names for the id, then the detected executable
 // when it is not already among them (compared without regard to case).

@@ -11,11 +11,7 @@ SteamInBottle SteamInBottle::chosen() {
     const std::filesystem::path bottle = CrossOverEngine::bottleURL();
     return {optimize::steamRootInBottle(bottle), bottle / "drive_c",
             [identity = CrossOverEngine::BottleIdentity::chosen()] {
-                CrossOverEngine::ProcessControl& processes = CrossOverEngine::systemProcesses();
-                const auto listing = processes.list();
-                // A table that cannot be read may hide a running Steam.
-                return !listing ||
-                       CrossOverEngine::bottleRuns(*listing, CrossOverEngine::kSteamProcess, identity, processes);
+                return CrossOverEngine::steamMightRun(CrossOverEngine::systemProcesses(), identity);
             }};
 }
 

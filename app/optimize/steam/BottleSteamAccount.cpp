@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/crossover/GameProcesses.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "core/patchers/FileSystem.h"
 #include "core/steam/LocalConfig.h"
@@ -48,7 +49,7 @@ bool syncSteamOfflineModeIfNeeded(const fs::path& steamRoot, bool isOffline, con
         const std::optional<std::vector<std::string>> lines = processes();
         if (!lines) return true;
         for (const std::string& line : *lines) {
-            if (telemetry::processMatches(line, "steam.exe")) return true;
+            if (telemetry::processMatches(line, CrossOverEngine::kSteamProcess)) return true;
         }
         return false;
     };

@@ -93,6 +93,7 @@ TEST_P(Ownership, OnlyOurProcessesCountAsRunning) {
     game.commandLine = "C:\\Program Files (x86)\\Steam\\steam.exe -silent";
     processes.table = {game};
     EXPECT_EQ(CrossOverEngine::isSteamRunning(processes, kBottle), GetParam().ours);
+    EXPECT_EQ(CrossOverEngine::steamMightRun(processes, kBottle), GetParam().ours);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,8 +186,11 @@ TEST(GameRunning, OneListingForAllNamesAndNoneWithoutNames) {
     EXPECT_EQ(processes.listings, 1);
     EXPECT_TRUE(CrossOverEngine::isSteamRunning(processes, kBottle));
     EXPECT_FALSE(CrossOverEngine::isSteamWebHelperRunning(processes, kBottle));
+    EXPECT_TRUE(CrossOverEngine::steamMightRun(processes, kBottle));
     processes.listable = false;
     EXPECT_FALSE(CrossOverEngine::isSteamRunning(processes, kBottle));
+    // Before a write, a table that cannot be read may hide our Steam.
+    EXPECT_TRUE(CrossOverEngine::steamMightRun(processes, kBottle));
 }
 
 TEST(GameRunning, AStrangersSameNamedProcessNeverKeepsTheGameRunning) {
