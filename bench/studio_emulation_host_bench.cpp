@@ -105,6 +105,7 @@ struct FrameLog {
     std::vector<std::uint64_t> hashes;
     std::vector<double> times;
     bool keepHashes = true;
+    std::size_t awaited = 0;  // the waiter is woken once, at this many frames, not at every frame
 };
 
 ZentarisCoreWorker::Callbacks logging(FrameLog& log) {
@@ -117,7 +118,7 @@ ZentarisCoreWorker::Callbacks logging(FrameLog& log) {
         std::lock_guard lock(log.mutex);
         log.hashes.push_back(hash);
         log.times.push_back(now);
-        log.arrived.notify_all();
+        if (log.hashes.size() >= log.awaited) log.arrived.notify_all();
     };
     return callbacks;
 }
@@ -137,6 +138,7 @@ std::optional<AttachedSession> openOnWorker(ZentarisCoreWorker& worker, const st
 
 bool waitForFrames(FrameLog& log, std::size_t count, std::chrono::seconds limit) {
     std::unique_lock lock(log.mutex);
+    log.awaited = count;
     return log.arrived.wait_for(lock, limit, [&] { return log.hashes.size() >= count; });
 }
 
