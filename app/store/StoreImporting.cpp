@@ -2,15 +2,23 @@
 // item at a time, their results applied here in order.
 #include "app/store/TolvaneStore.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 
+#include <utility>
+
 #include "app/crossover/Bottles.h"
+#include "app/import/ChooserFilters.h"
+#include "app/import/ConsoleInspection.h"
 #include "app/import/ImportBatch.h"
+#include "app/import/RequestSorting.h"
 #include "app/import/SystemImportRoads.h"
 #include "app/model/Background.h"
 #include "app/paths/Paths.h"
 #include "app/platform/discs/DiscImages.h"
 #include "core/paths/DriveCPath.h"
+
+Q_DECLARE_LOGGING_CATEGORY(storeLog)
 
 namespace tolvane::app {
 
@@ -43,10 +51,102 @@ fs::path TolvaneStore::defaultGameExtractRoot() const {
     return paths::resolveInDriveC(driveC, "GOG Games").value_or(driveC / "GOG Games");
 }
 
-void TolvaneStore::importLocalGames(const QStringList& paths) {
-    if (paths.isEmpty() || isImportingGame_) return;
+QStringList TolvaneStore::addGameNameFilters() {
+    QStringList filters;
+    for (const std::string& filter : importer::chooserNameFilters()) filters.push_back(text(filter));
+    return filters;
+}
+
+void TolvaneStore::importLocalFiles(const QList<QUrl>& urls, const QJSValue& onImported) {
     std::vector<fs::path> items;
-    for (const QString& path : paths) items.emplace_back(path.toStdString());
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) items.emplace_back(url.toLocalFile().toStdString());
+    }
+    std::function<void()> callback;
+    if (onImported.isCallable()) callback = [onImported]() mutable { onImported.call(); };
+    importLocalGames(items, std::move(callback));
+}
+
+void TolvaneStore::importLocalGames(const std::vector<fs::path>& items, std::function<void()> onImported) {
+    if (items.empty() || isImportingGame_) return;
+    const model::HostSnapshot& host = machine_.hostSnapshot();
+    const importer::SortedRequest sorted = importer::sortImportRequest(items, [&](const fs::path& item) {
+        return zentaris_.resolveBootloader(text(item.string()), static_cast<int>(host.memoryGB), host.isAppleSilicon());
+    });
+    if (!sorted.direct.empty()) {
+        const fs::path& first = sorted.direct.front();
+        openInEmulationHost(first, !importer::isCoreFile(first));
+    }
+    if (sorted.imports.empty()) return;
+    batchOnImported_ = std::move(onImported);
+    runImportBatch(sorted.imports);
+}
+
+void TolvaneStore::handleIncomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole) {
+    std::vector<fs::path> items;
+    for (const QUrl& url : urls) {
+        qCInfo(storeLog).noquote() << "opened with the application:" << url.toString();
+        if (url.isLocalFile()) items.emplace_back(url.toLocalFile().toStdString());
+    }
+    if (items.empty()) return;
+    // A disc image's content is read to tell a console disc from a PC one: never on the GUI thread.
+    inBackground(
+        this,
+        [items] {
+            return importer::sortIncomingFiles(items, [](const fs::path& item) {
+                const std::optional<importer::ConsoleInspection> inspection = importer::inspectConsoleTarget(item);
+                return inspection && inspection->detectedByMagic;
+            });
+        },
+        [enterFullScreenForConsole](TolvaneStore& s, const importer::SortedRequest& sorted) {
+            if (!sorted.direct.empty()) {
+                const fs::path& first = sorted.direct.front();
+                const bool fullScreen = enterFullScreenForConsole && !importer::isCoreFile(first);
+                s.openInEmulationHost(first, fullScreen);
+                if (fullScreen) s.fullScreen_.ensureTolvaneFullScreen();
+                s.showTransientBanner(
+                    QStringLiteral("Opened ") + text(first.filename().string()) + QStringLiteral(" in Zovavov."), 3.5);
+            }
+            if (sorted.imports.empty()) return;
+            if (sorted.direct.empty()) s.setSelectedSection(StudioSection::library);
+            s.importLocalGames(sorted.imports);
+        });
+}
+
+void TolvaneStore::openInEmulationHost(const fs::path& item, bool enterFullScreen) {
+    if (!importer::isCoreFile(item)) importForEmulationHost(item);
+    setSelectedSection(StudioSection::consoles);
+    const model::HostSnapshot& host = machine_.hostSnapshot();
+    zentaris_.openFile(text(item.string()), static_cast<int>(host.memoryGB), host.isAppleSilicon(), enterFullScreen);
+}
+
+void TolvaneStore::importForEmulationHost(const fs::path& item) {
+    const fs::path extractRoot = defaultGameExtractRoot();
+    const QPointer<TolvaneStore> store(this);
+    // Its progress shows while no batch reports its own.
+    const auto showProgress = [store](const std::string& line) {
+        postToOwner(store, [line](TolvaneStore& s) {
+            if (!s.isImportingGame_) s.setImportState(false, text(line));
+        });
+    };
+    inBackground(
+        this,
+        [item, extractRoot, showProgress]() -> std::optional<importer::ImportResult> {
+            importer::SystemImportRoads roads = importer::SystemImportRoads::system();
+            try {
+                return importer::importItem(item, extractRoot, showProgress, roads);
+            } catch (const std::exception& error) {
+                qCInfo(storeLog).noquote() << "not listed:" << text(item.string()) << "-" << error.what();
+                return std::nullopt;
+            }
+        },
+        [](TolvaneStore& s, std::optional<importer::ImportResult> result) {
+            if (!s.isImportingGame_) s.setImportState(false, QString());
+            if (result) s.registerImportedGame(std::move(result->game));
+        });
+}
+
+void TolvaneStore::runImportBatch(std::vector<fs::path> items) {
     setImportState(true, QStringLiteral("Preparing import\u2026"));
     const fs::path extractRoot = defaultGameExtractRoot();
     const auto tally = std::make_shared<importer::ImportBatchTally>();
@@ -69,14 +169,24 @@ void TolvaneStore::importLocalGames(const QStringList& paths) {
             });
         };
         importer::runImportBatch(items, extractRoot, roads, events);
-        postToOwner(store, [tally](TolvaneStore& s) {
-            s.setImportState(false, QString());
-            if (const std::optional<std::string> banner = tally->closingBanner()) s.setBannerNotice(text(*banner));
-            if (tally->imported == 0) return;
-            emit s.gamesImported();
-            s.refreshEverything(false);
-        });
+        postToOwner(store, [tally](TolvaneStore& s) { s.finishImportBatch(*tally); });
     });
+}
+
+void TolvaneStore::finishImportBatch(const importer::ImportBatchTally& tally) {
+    setImportState(false, QString());
+    if (const std::optional<std::string> banner = tally.closingBanner()) setBannerNotice(text(*banner));
+    if (tally.firstConsoleGame) {
+        setSelectedSection(StudioSection::consoles);
+        const model::HostSnapshot& host = machine_.hostSnapshot();
+        zentaris_.openFile(text(tally.firstConsoleGame->targetPath), static_cast<int>(host.memoryGB),
+                           host.isAppleSilicon(), true);
+    }
+    std::function<void()> onImported = std::exchange(batchOnImported_, {});
+    if (tally.imported == 0) return;
+    if (onImported) onImported();
+    emit gamesImported();
+    refreshEverything(false);
 }
 
 void TolvaneStore::removeImportedGame(const QString& id) {

@@ -430,10 +430,4 @@ void TolvaneStore::showTransientBanner(const QString& message, double seconds) {
     bannerTimer_.start(std::chrono::milliseconds(static_cast<std::int64_t>(std::max(seconds, 1.0) * 1000.0)));
 }
 
-void TolvaneStore::handleIncomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole) {
-    if (urls.isEmpty()) return;
-    for (const QUrl& url : urls) qCInfo(storeLog).noquote() << "opened with the application:" << url.toString();
-    emit incomingExternalFiles(urls, enterFullScreenForConsole);
-}
-
 }  // namespace tolvane::app

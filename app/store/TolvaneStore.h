@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJSValue>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "app/crossover/EngineBottles.h"
 #include "app/emulation/ZentarisEngine.h"
 #include "app/host/MachineFacts.h"
+#include "app/import/ImportBatch.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/launch/StopError.h"
@@ -206,6 +208,7 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(QString bannerNotice READ bannerNotice WRITE setBannerNotice NOTIFY bannerNoticeChanged)
     Q_PROPERTY(bool isImportingGame READ isImportingGame NOTIFY importStateChanged)
     Q_PROPERTY(QString importStatusMessage READ importStatusMessage NOTIFY importStateChanged)
+    Q_PROPERTY(QStringList addGameNameFilters READ addGameNameFilters CONSTANT)
 
 public:
     explicit TolvaneStore(StoreSources sources = StoreSources::system(), QObject* parent = nullptr);
@@ -323,10 +326,17 @@ public:
     bool isImportingGame() const { return isImportingGame_; }
     // The progress line of the running import; empty when none runs.
     QString importStatusMessage() const { return importStatusMessage_; }
-    // Imports the files and folders one after another off the GUI thread, each new game put first in the list
-    // (replacing an entry of the same target) and saved; ends with one banner and, when a game was added,
-    // gamesImported() and a rescan. A request while an import runs is dropped.
-    Q_INVOKABLE void importLocalGames(const QStringList& paths);
+    // A request of files and folders, sorted in the given order: core files and recognised console games go to the
+    // emulation host (only the first of them is opened, a game imported first), everything else is imported as
+    // one batch off the GUI thread, one item after another, each new game put first in the list (replacing an
+    // entry of the same target) and saved. The batch ends with one banner and, when a game was added,
+    // `onImported`, gamesImported() and a rescan; its first console game is then opened. A request while a
+    // batch runs is dropped.
+    void importLocalGames(const std::vector<std::filesystem::path>& items, std::function<void()> onImported = {});
+    // The views' drop and add panel: the local files of the URLs, and a function called once the batch added a game.
+    Q_INVOKABLE void importLocalFiles(const QList<QUrl>& urls, const QJSValue& onImported = QJSValue());
+    // The add panel's file filters: the supported extensions in any letter case, then all files.
+    static QStringList addGameNameFilters();
     // Removes the entry from the list only: its files, disc image and artwork stay.
     Q_INVOKABLE void removeImportedGame(const QString& id);
     // Detaches the game's disc image (off the GUI thread) and forgets its mount point; a busy volume stays.
@@ -460,7 +470,8 @@ public:
     // Backs every imported game's saves up into the vault now, with the banner that says so.
     Q_INVOKABLE void backupAllSavesToVaultNow();
 
-    // Files and addresses opened with the application, in arrival order.
+    // Files opened with the application, in arrival order, sorted off the GUI thread: the first console file is
+    // opened in the emulation host (a game imported first; full screen when asked), the others are imported.
     void handleIncomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole);
 
 signals:
@@ -490,7 +501,6 @@ signals:
     void isImportingToolkitChanged();
     // One full rescan has published its results and set isRefreshing back.
     void refreshFinished(bool userInitiated);
-    void incomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole);
 
 private:
     void loadPersistedState();
@@ -504,6 +514,12 @@ private:
     void finishHUDSwitch(bool settingsWrote, const QString& logLine);
     void readBottleHUDState();
     void setImportState(bool importing, const QString& statusMessage);
+    // The first file of a request that goes to the emulation host: a game is imported off the GUI thread and
+    // registered when that succeeds (a failure only skips the entry); the file is opened at once.
+    void openInEmulationHost(const std::filesystem::path& item, bool enterFullScreen);
+    void importForEmulationHost(const std::filesystem::path& item);
+    void runImportBatch(std::vector<std::filesystem::path> items);
+    void finishImportBatch(const importer::ImportBatchTally& tally);
     void archiveLatestTelemetryIfNew();
     // The application model let go of a Steam game it ran: its play-time session ends with it, credited only
     // when one of our processes of the game was seen.
@@ -593,6 +609,8 @@ private:
     QString bannerNotice_;
     bool isImportingGame_ = false;
     QString importStatusMessage_;
+    // The running batch's function to call once it added a game.
+    std::function<void()> batchOnImported_;
 
     std::chrono::steady_clock::time_point rescanStartedAt_;
     // Requests that arrived while a rescan ran: they fold into one more rescan.

@@ -112,7 +112,9 @@ const materialNames = {
     "lock.shield.fill": "verified_user",
     "exclamationmark.shield.fill": "gpp_maybe",
     "opticaldisc": "album",
-    "medal.fill": "military_tech"
+    "medal.fill": "military_tech",
+    "plus": "add",
+    "plus.rectangle.on.folder.fill": "create_new_folder"
 }
 
 function material(symbol) {

@@ -6,7 +6,7 @@ import QtQuick.Layouts
 import Tolvane.Design
 
 // The toolbar of the library page: the filter pills with their counts, the grid/list switch while Steam games
-// are listed, the PC store launchers and the rescan.
+// are listed, the Add button (disabled while an import runs), the PC store launchers and the rescan.
 Item {
     id: toolbar
 
@@ -16,6 +16,7 @@ Item {
     readonly property var store: model.store
 
     signal viewModeChosen(string mode)
+    signal addRequested()
 
     implicitHeight: row.implicitHeight + 20
 
@@ -63,6 +64,22 @@ Item {
             visible: toolbar.model.showsSteamGames
             viewMode: toolbar.viewMode
             onChosen: mode => toolbar.viewModeChosen(mode)
+        }
+
+        ProminentGlassButton {
+            objectName: "addButton"
+            enabled: !toolbar.store.isImportingGame
+            horizontalPadding: 12
+            verticalPadding: 6
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "Import .iso, .dmg, .exe, .msi, .zip, .7z, .app, .pkg, or a game folder"
+            contentItem: SymbolLabel {
+                symbol: "plus"
+                text: "Add"
+                color: TolvaneTheme.white
+            }
+            onClicked: toolbar.addRequested()
         }
 
         SecondaryGlassButton {

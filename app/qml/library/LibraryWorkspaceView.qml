@@ -1,11 +1,14 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tolvane.Design
 
-// The PC game library page: the toolbar, then the pane its model chooses (the Steam games as a grid or a list,
-// the store catalogue, the standalone pane, or an empty state with its way out) beside the inspector column of the
-// selected Steam game, and the detail sheet of a catalogue title. Its own state is the view mode and which
-// catalogue title is inspected; the filter lives in the model, the search and the selection in the store.
+// The PC game library page: the toolbar, the import strip while an import reports progress, then the pane its model
+// chooses (the Steam games as a grid or a list, the store catalogue, the standalone pane, or an empty state with its
+// way out) beside the inspector column of the selected Steam game, and the detail sheet of a catalogue title. The
+// whole page takes dropped files and folders for the store's import. Its own state is the view mode, whether a drag
+// of files hovers and which catalogue title is inspected; the filter lives in the model, the search and the
+// selection in the store.
 Item {
     id: page
 
@@ -16,10 +19,34 @@ Item {
     property var inspectedStoreDef: null
     readonly property bool showsInspector: model.showsSteamGames && store.steamLibrary !== null
                                            && store.steamLibrary.hasSelectedGame === true
+    readonly property bool isDropTargeted: dropTarget.containsDrag
 
     onInspectedStoreDefChanged: {
         if (inspectedStoreDef) model.detail.show(inspectedStoreDef.appID, inspectedStoreDef.title)
         else model.detail.clear()
+    }
+
+    // The file URLs among the dropped items, in drop order, go to the store's import, which switches the page to
+    // the imported games once it has added one. A drop without any file URL is refused.
+    function handleFileDrop(urls) {
+        const files = urls.filter(url => url.toString().startsWith("file:"))
+        if (files.length === 0) return false
+        store.importLocalFiles(files, () => page.showImportedGames())
+        return true
+    }
+    function showImportedGames() { model.filter = "Custom" }
+    function presentAddGamePanel() { addPanel.open() }
+
+    // Below everything, so parts of the page with a drop target of their own take the drops made over them.
+    DropArea {
+        id: dropTarget
+        objectName: "dropTarget"
+        anchors.fill: parent
+        onEntered: drag => drag.accepted = drag.hasUrls
+        onDropped: drop => {
+            if (page.handleFileDrop(drop.urls)) drop.acceptProposedAction()
+            else drop.accepted = false
+        }
     }
 
     ColumnLayout {
@@ -32,11 +59,50 @@ Item {
             model: page.model
             viewMode: page.viewMode
             onViewModeChosen: mode => page.viewMode = mode
+            onAddRequested: page.presentAddGamePanel()
         }
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
             color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.22 * 0.5)
+        }
+        Rectangle {
+            objectName: "importStrip"
+            visible: page.store.importStatusMessage.length > 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: stripRow.implicitHeight + 16
+            color: TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.12)
+            RowLayout {
+                id: stripRow
+                anchors.fill: parent
+                anchors.leftMargin: 14
+                anchors.rightMargin: 14
+                anchors.topMargin: 8
+                anchors.bottomMargin: 8
+                spacing: 10
+                BusyIndicator {
+                    running: parent.visible
+                    implicitWidth: 16
+                    implicitHeight: 16
+                    padding: 0
+                }
+                Text {
+                    objectName: "importStatus"
+                    Layout.fillWidth: true
+                    text: page.store.importStatusMessage
+                    elide: Text.ElideRight
+                    font.family: TolvaneTheme.fontFamily
+                    font.pixelSize: TolvaneTheme.textSize.caption
+                    font.weight: Font.Medium
+                    color: TolvaneTheme.primary
+                }
+            }
+        }
+        Rectangle {
+            visible: page.store.importStatusMessage.length > 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.18 * 0.5)
         }
         RowLayout {
             Layout.fillWidth: true
@@ -103,6 +169,65 @@ Item {
         }
     }
 
+    // While a drag of files hovers: the invitation to drop, over the whole page.
+    Item {
+        objectName: "dropOverlay"
+        anchors.fill: parent
+        visible: opacity > 0
+        opacity: page.isDropTargeted ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: TolvaneTheme.hoverDuration } }
+
+        Rectangle {
+            anchors.fill: parent
+            color: TolvaneTheme.withAlpha(TolvaneTheme.black, 0.45)
+        }
+        CardSurface {
+            anchors.centerIn: parent
+            width: dropCard.implicitWidth + 56
+            height: dropCard.implicitHeight + 56
+            radius: 20
+            DashedRim {
+                anchors.fill: parent
+                radius: 20
+            }
+            Column {
+                id: dropCard
+                anchors.centerIn: parent
+                spacing: 12
+                SymbolIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    symbol: "plus.rectangle.on.folder.fill"
+                    size: 40
+                    font.weight: Font.DemiBold
+                    color: TolvaneTheme.accent
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Drop to Add to Tolvane Library"
+                    font.family: TolvaneTheme.fontFamily
+                    font.pixelSize: TolvaneTheme.textSize.title3
+                    font.weight: Font.Bold
+                    color: TolvaneTheme.primary
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: ".iso · .dmg · .exe · .msi · .zip · .7z · .tar · .cdr · .img · .app · .pkg · Folder"
+                    font.family: TolvaneTheme.fontFamily
+                    font.pixelSize: TolvaneTheme.textSize.caption
+                    font.weight: Font.Medium
+                    color: TolvaneTheme.secondary
+                }
+            }
+        }
+    }
+
+    AddGamePanel {
+        id: addPanel
+        objectName: "addGamePanel"
+        store: page.store
+        onImported: page.showImportedGames()
+    }
+
     // The panes read the page from the Loader's context: this Qt's Loader cannot create bound components.
     // qmllint disable unqualified
     Component {
@@ -114,7 +239,10 @@ Item {
     }
     Component {
         id: standalonePane
-        StandalonePane { model: page.model }
+        StandalonePane {
+            model: page.model
+            onAddRequested: page.presentAddGamePanel()
+        }
     }
     Component {
         id: gamesPane

@@ -15,6 +15,9 @@ StudioScrollView {
 
     objectName: "standalonePane"
 
+    // The header's add button: the page presents its add panel.
+    signal addRequested()
+
     ColumnLayout {
         x: 16
         y: 16
@@ -84,6 +87,18 @@ StudioScrollView {
                         symbolColor: autoFullScreenToggle.isOn ? TolvaneTheme.green : TolvaneTheme.secondary
                     }
                     onClicked: controller.autoFullScreenClassicGames = !controller.autoFullScreenClassicGames
+                }
+                ProminentGlassButton {
+                    objectName: "chooseFileOrFolderButton"
+                    enabled: !pane.store.isImportingGame
+                    horizontalPadding: 12
+                    verticalPadding: 6
+                    contentItem: SymbolLabel {
+                        symbol: "plus"
+                        text: pane.store.isImportingGame ? "Importing…" : "Choose File or Folder…"
+                        color: TolvaneTheme.white
+                    }
+                    onClicked: pane.addRequested()
                 }
             }
         }

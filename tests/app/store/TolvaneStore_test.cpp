@@ -776,8 +776,14 @@ namespace {
 // Imports through the store: the batch runs off the GUI thread, its results land here in order.
 class StoreImportTest : public StoreTest {
 protected:
+    static std::vector<fs::path> items(const QStringList& paths) {
+        std::vector<fs::path> result;
+        for (const QString& path : paths) result.emplace_back(path.toStdString());
+        return result;
+    }
+
     void importAndWait(TolvaneStore& store, const QStringList& paths) {
-        store.importLocalGames(paths);
+        store.importLocalGames(items(paths));
         QTRY_VERIFY_WITH_TIMEOUT(!store.isImportingGame(), 20000);
     }
 
@@ -792,10 +798,10 @@ TEST_F(StoreImportTest, ABatchImportsItemsInOrderAndEndsWithOneBanner) {
     const fs::path installer = files.write("Pack/setup.exe", "MZ");
     const fs::path notes = files.write("notes.txt", "x");
     QSignalSpy imported(&store, &TolvaneStore::gamesImported);
-    store.importLocalGames({path(game), path(notes), path(files.path() / "Pack")});
+    store.importLocalGames(items({path(game), path(notes), path(files.path() / "Pack")}));
     EXPECT_TRUE(store.isImportingGame());
     EXPECT_EQ(store.importStatusMessage(), QStringLiteral("Preparing import\u2026"));
-    store.importLocalGames({path(installer)});  // dropped: a batch runs
+    store.importLocalGames(items({path(installer)}));  // dropped: a batch runs
     QTRY_VERIFY_WITH_TIMEOUT(!store.isImportingGame(), 20000);
 
     EXPECT_TRUE(store.importStatusMessage().isEmpty());

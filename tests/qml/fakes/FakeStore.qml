@@ -6,7 +6,7 @@ QtObject {
     readonly property var testRecords: ["rescans", "bootstraps", "steamOpened", "hudRequests", "steamStorePages",
                                         "windowsBroughtForward", "launchersOpened", "plays", "stops", "gamePlays",
                                         "installs", "externalLaunches", "programLaunches", "reveals", "importedLaunches",
-                                        "ejects", "removals", "gameFullScreenToggles", "savedToggles"]
+                                        "ejects", "removals", "gameFullScreenToggles", "savedToggles", "fileImports"]
     property var launchersOpened: []
     property var rescans: []
     property int bootstraps: 0
@@ -26,6 +26,8 @@ QtObject {
     property var removals: []
     property int gameFullScreenToggles: 0
     property var savedToggles: []
+    // Each import request as {urls, onImported}; a test calls onImported to play a batch that added a game.
+    property var fileImports: []
 
     property string selectedSection: "home"
     property string searchQuery: ""
@@ -38,6 +40,10 @@ QtObject {
     property int refreshRevision: 0
     property var lastRefreshedAt: null
     property string bannerNotice: ""
+    property bool isImportingGame: false
+    property string importStatusMessage: ""
+    property var addGameNameFilters: ["Games, Archives, Disc Images & ROMs (*.[eE][xX][eE] *.[iI][sS][oO])",
+                                      "All Files (*)"]
     property string pictureMode: "maximumVisuals"
     property var pictureModeOptions: [{ id: "maximumVisuals", title: "Maximum Picture" },
                                       { id: "batteryQuiet", title: "Quiet / Battery" }]
@@ -84,4 +90,7 @@ QtObject {
     function removeImportedGame(id) { removals = removals.concat([id]) }
     function toggleActiveGameFullScreen() { gameFullScreenToggles += 1 }
     function toggleSavedKey(key) { savedToggles = savedToggles.concat([key]) }
+    function importLocalFiles(urls, onImported) {
+        fileImports = fileImports.concat([{ urls: urls.map(url => url.toString()), onImported: onImported }])
+    }
 }

@@ -1,0 +1,184 @@
+// Requests of files sorted by the store over the linked emulation library: console files opened in the emulation
+// host (the first one only, imported off the GUI thread), the rest imported as one batch, and files opened with
+// the application.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/store/TolvaneStore.h"
+#include "tests/app/store/RecordedLaunches.h"
+#include "tests/support/RunTool.h"
+
+namespace tolvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+using importer::ImportedGameKind;
+
+// A NES cartridge image the library recognises by its header: one 16 KiB program bank, one 8 KiB picture bank.
+std::string nesROM() { return std::string("NES\x1a\x01\x01", 6) + std::string(10, '\0') + std::string(24576, '\0'); }
+
+class ImportFlowTest : public testing::RecordedLaunches {
+protected:
+    static QList<QUrl> urls(const std::vector<fs::path>& files) {
+        QList<QUrl> result;
+        for (const fs::path& file : files) result.push_back(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+        return result;
+    }
+
+    bool lists(const fs::path& target) const {
+        for (const importer::ImportedGame& game : store->importedGames()) {
+            if (game.targetPath == target.string()) return true;
+        }
+        return false;
+    }
+
+    std::uint64_t opens() const { return store->zentaris()->openGeneration(); }
+    QString lastOpened() const { return store->zentaris()->lastInspectedPath(); }
+
+    void waitForBatch() { QTRY_VERIFY_WITH_TIMEOUT(!store->isImportingGame(), 20000); }
+};
+
+TEST_F(ImportFlowTest, TwoROMsAtOnceOpenAndListOnlyTheFirstImportedOffTheGuiThread) {
+    const fs::path first = folder.write("roms/First.nes", nesROM());
+    const fs::path second = folder.write("roms/Second.nes", nesROM());
+    TolvaneStore& s = make();
+    int called = 0;
+    s.importLocalGames({first, second}, [&called] { ++called; });
+    EXPECT_EQ(opens(), 1u);
+    EXPECT_EQ(lastOpened(), QString::fromStdString(first.string()));
+    EXPECT_EQ(s.selectedSection(), StudioSection::consoles);
+    EXPECT_FALSE(s.isImportingGame()) << "no batch: nothing went to the importer";
+    EXPECT_TRUE(s.importedGames().empty()) << "the import runs on a worker, not inside the call";
+    QTRY_VERIFY_WITH_TIMEOUT(lists(first), 20000);
+    optimize::testing::settle();
+    ASSERT_EQ(s.importedGames().size(), 1u);
+    EXPECT_EQ(s.importedGames()[0].kind, ImportedGameKind::consoleGame);
+    EXPECT_EQ(s.importedGames()[0].consoleSystemID, "nes");
+    EXPECT_FALSE(lists(second));
+    EXPECT_EQ(opens(), 1u);
+    EXPECT_EQ(called, 0) << "the callback belongs to a batch";
+}
+
+TEST_F(ImportFlowTest, AConsoleGameFolderShowsItsProgressWhileItIsImportedForTheHost) {
+    const fs::path game = folder.path() / "Tomb Run";
+    folder.write("Tomb Run/SYSTEM.CNF", "BOOT = cdrom:\\SLUS_004.37;1\r\n");
+    folder.write("Tomb Run/SLUS_004.37", std::string(2048, '\0'));
+    TolvaneStore& s = make();
+    QStringList lines;
+    QObject::connect(&s, &TolvaneStore::importStateChanged, [&] { lines.push_back(s.importStatusMessage()); });
+    s.importLocalGames({game});
+    EXPECT_EQ(opens(), 1u);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.importedGames().empty(), 20000);
+    EXPECT_EQ(s.importedGames()[0].kind, ImportedGameKind::consoleGame);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Scanning folder \u201CTomb Run\u201D\u2026"), QString()}));
+    EXPECT_FALSE(s.isImportingGame());
+}
+
+TEST_F(ImportFlowTest, ACoreFileIsOpenedAndNeverListed) {
+    const fs::path core = folder.write("cores/tiny_libretro.so",
+                                       "\x7f"
+                                       "ELF");
+    TolvaneStore& s = make();
+    s.importLocalGames({core});
+    EXPECT_EQ(opens(), 1u);
+    EXPECT_EQ(lastOpened(), QString::fromStdString(core.string()));
+    optimize::testing::settle();
+    QTest::qWait(200);
+    optimize::testing::settle();
+    EXPECT_TRUE(s.importedGames().empty());
+}
+
+TEST_F(ImportFlowTest, ARequestDuringABatchIsDroppedConsoleFilesIncluded) {
+    const fs::path game = folder.write("Pack/Game/Game.exe", testing::pe32());
+    const fs::path rom = folder.write("roms/Late.nes", nesROM());
+    TolvaneStore& s = make();
+    int called = 0;
+    s.importLocalGames({folder.path() / "Pack"}, [&called] { ++called; });
+    EXPECT_TRUE(s.isImportingGame());
+    s.importLocalGames({rom, game}, [&called] { called += 100; });
+    EXPECT_EQ(opens(), 0u);
+    waitForBatch();
+    optimize::testing::settle();
+    EXPECT_EQ(opens(), 0u);
+    EXPECT_FALSE(lists(rom));
+    EXPECT_TRUE(lists(game));
+    EXPECT_EQ(called, 1) << "the running batch's callback, once";
+}
+
+TEST_F(ImportFlowTest, ABatchOpensItsFirstConsoleGameWhenItEnds) {
+    folder.write("src/Hero.nes", nesROM());
+    folder.write("src/Other.nes", nesROM());
+    ASSERT_EQ(tolvane::testing::runTool({"zip", "-q", "../Hero.zip", "Hero.nes"}, folder.path() / "src"), 0);
+    ASSERT_EQ(tolvane::testing::runTool({"zip", "-q", "../Other.zip", "Other.nes"}, folder.path() / "src"), 0);
+    TolvaneStore& s = make();
+    QSignalSpy imported(&s, &TolvaneStore::gamesImported);
+    int called = 0;
+    s.importLocalGames({folder.path() / "Hero.zip", folder.path() / "Other.zip"}, [&] {
+        ++called;
+        EXPECT_EQ(imported.count(), 0) << "the callback comes first";
+    });
+    EXPECT_EQ(s.importStatusMessage(), QStringLiteral("Preparing import\u2026"));
+    EXPECT_EQ(opens(), 0u) << "archives are not asked for a boot plan";
+    waitForBatch();
+    ASSERT_EQ(s.importedGames().size(), 2u);
+    const importer::ImportedGame& hero = s.importedGames()[1];
+    EXPECT_EQ(hero.sourceExtension, "nes");
+    EXPECT_EQ(opens(), 1u) << "only the first console game";
+    EXPECT_EQ(lastOpened(), QString::fromStdString(hero.targetPath));
+    EXPECT_EQ(s.selectedSection(), StudioSection::consoles);
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Added 2 games to your Tolvane Library."));
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(imported.count(), 1);
+}
+
+TEST_F(ImportFlowTest, AFailedBatchCallsNothingBackAndOpensNothing) {
+    const fs::path notes = folder.write("notes.txt", "x");
+    TolvaneStore& s = make();
+    int called = 0;
+    s.importLocalGames({notes}, [&called] { ++called; });
+    waitForBatch();
+    EXPECT_TRUE(s.bannerNotice().startsWith(QStringLiteral("Unsupported file format \u201C.txt\u201D.")))
+        << s.bannerNotice().toStdString();
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(opens(), 0u);
+}
+
+TEST_F(ImportFlowTest, FilesOpenedWithTheApplicationOpenTheFirstConsoleFileAndImportTheRest) {
+    const fs::path rom = folder.write("in/Quest.nes", nesROM());
+    const fs::path rom2 = folder.write("in/Quest2.gb", "x");
+    const fs::path game = folder.write("in/Tool/Tool.exe", testing::pe32());
+    TolvaneStore& s = make();
+    QStringList banners;
+    QObject::connect(&s, &TolvaneStore::bannerNoticeChanged, [&] { banners.push_back(s.bannerNotice()); });
+    s.handleIncomingExternalFiles(urls({rom, game, rom2}), true);
+    QTRY_COMPARE_WITH_TIMEOUT(opens(), 1u, 10000);
+    EXPECT_EQ(lastOpened(), QString::fromStdString(rom.string()));
+    EXPECT_EQ(s.selectedSection(), StudioSection::consoles);
+    waitForBatch();
+    QTRY_VERIFY_WITH_TIMEOUT(lists(rom), 20000);
+    ASSERT_EQ(banners.size(), 2) << banners.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(banners[0], QStringLiteral("Opened Quest.nes in Zovavov."));
+    EXPECT_TRUE(banners[1].startsWith(QStringLiteral("Added Windows game"))) << "the PC game's batch";
+    EXPECT_TRUE(lists(game));
+    EXPECT_FALSE(lists(rom2));
+    EXPECT_EQ(s.selectedSection(), StudioSection::consoles) << "a console file was opened";
+}
+
+TEST_F(ImportFlowTest, FilesOpenedWithTheApplicationThatAreOnlyImportedShowTheLibrary) {
+    const fs::path game = folder.write("in/Tool/Tool.exe", testing::pe32());
+    const fs::path other = folder.write("in/Kit/Kit.exe", testing::pe32());
+    TolvaneStore& s = make();
+    s.handleIncomingExternalFiles(urls({game, folder.path() / "in/Kit"}), true);
+    QTRY_VERIFY_WITH_TIMEOUT(s.isImportingGame(), 10000);
+    EXPECT_EQ(s.selectedSection(), StudioSection::library);
+    waitForBatch();
+    EXPECT_EQ(opens(), 0u);
+    EXPECT_TRUE(lists(game));
+    EXPECT_TRUE(lists(other));
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Added 2 games to your Tolvane Library."));
+}
+
+}  // namespace
+}  // namespace tolvane::app
