@@ -82,6 +82,15 @@ std::optional<Framing> readHeaders(const std::vector<std::string_view>& lines, L
     return framing;
 }
 
+// The request line's words and the headers of a request head; absent when no request can be read from it.
+std::optional<Framing> readRequestFraming(std::string_view head, std::vector<std::string>& words) {
+    if (!text::isValidUtf8(head)) return std::nullopt;
+    const std::vector<std::string_view> lines = split(head, kLineBreak, false);
+    words = text::splitAtUnicodeWhiteSpace(lines.front());
+    if (words.size() < 2) return std::nullopt;
+    return readHeaders(lines, LengthRule::refuseAmbiguous);
+}
+
 json::JsonValue headersJson(const HttpHeaders& headers) {
     json::JsonValue out = json::JsonValue::object();
     for (const HttpHeader& header : headers) out.add(header.name, header.value);
@@ -136,17 +145,34 @@ std::string_view routeName(BridgeRoute route) {
 
 bool hasCompleteHeaders(std::string_view bytes) { return bytes.find(kHeadTerminator) != std::string_view::npos; }
 
+std::optional<std::uint64_t> RequestHead::requestBytes() const {
+    if (unreadable || transferEncoding || !contentLength) return std::nullopt;
+    return headBytes + *contentLength;
+}
+
+std::optional<RequestHead> readRequestHead(std::string_view bytes) {
+    const std::size_t terminator = bytes.find(kHeadTerminator);
+    if (terminator == std::string_view::npos) return std::nullopt;
+    RequestHead facts;
+    facts.headBytes = terminator + kHeadTerminator.size();
+    std::vector<std::string> words;
+    const auto framing = readRequestFraming(bytes.substr(0, terminator), words);
+    if (!framing) {
+        facts.unreadable = true;
+        return facts;
+    }
+    facts.transferEncoding = framing->transferEncoding;
+    facts.contentLength = framing->contentLength;
+    return facts;
+}
+
 std::optional<HttpRequest> parseRequest(std::string_view bytes) {
     const std::size_t terminator = bytes.find(kHeadTerminator);
     const std::string_view head = bytes.substr(0, terminator);
     const std::string_view bodyBytes =
         terminator == std::string_view::npos ? std::string_view() : bytes.substr(terminator + kHeadTerminator.size());
-    if (!text::isValidUtf8(head)) return std::nullopt;
-
-    const std::vector<std::string_view> lines = split(head, kLineBreak, false);
-    const std::vector<std::string> words = text::splitAtUnicodeWhiteSpace(lines.front());
-    if (words.size() < 2) return std::nullopt;
-    auto framing = readHeaders(lines, LengthRule::refuseAmbiguous);
+    std::vector<std::string> words;
+    auto framing = readRequestFraming(head, words);
     if (!framing || framing->transferEncoding) return std::nullopt;
     if (framing->contentLength && *framing->contentLength > bodyBytes.size()) return std::nullopt;
 

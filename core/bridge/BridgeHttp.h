@@ -61,6 +61,25 @@ struct HttpResponse {
 // True once the bytes hold the blank line that ends a head.
 bool hasCompleteHeaders(std::string_view bytes);
 
+// What a complete head says about the body still to come, so a server knows when a request is whole (or can never
+// be) without parsing it again for each piece that arrives.
+struct RequestHead {
+    // The bytes up to and including the blank line.
+    std::size_t headBytes = 0;
+    // The head can never make a request: not UTF-8, no method and path, or a Content-Length that does not read
+    // or disagrees with another. Such a request is answered at once (400).
+    bool unreadable = false;
+    // A Transfer-Encoding header: the bridge reads no such body, so nothing more is waited for.
+    bool transferEncoding = false;
+    std::optional<std::uint64_t> contentLength;
+
+    // The bytes the whole request takes: the head and the declared body. None when nothing more is awaited.
+    std::optional<std::uint64_t> requestBytes() const;
+};
+
+// The head of a request, once the bytes hold all of it; absent before.
+std::optional<RequestHead> readRequestHead(std::string_view bytes);
+
 // One whole request, or absent. The head must be UTF-8 and start with a method and a path. A Content-Length must
 // be a non-negative decimal number, repeated only with the same value, and every declared body byte must be
 // present (surplus bytes are cut off); a request with Transfer-Encoding is refused, since the bridge reads no

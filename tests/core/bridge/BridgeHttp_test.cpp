@@ -222,5 +222,46 @@ INSTANTIATE_TEST_SUITE_P(
         ResponseLengthCase{"PlusSign", "HTTP/1.1 200 OK\r\nContent-Length: +3\r\n\r\nabcdef", "abc"}),
     [](const auto& info) { return info.param.name; });
 
+struct HeadCase {
+    const char* name;
+    std::string bytes;
+    bool complete;
+    bool unreadable;
+    bool transferEncoding;
+    std::optional<std::uint64_t> requestBytes;
+};
+
+class RequestHeadTest : public ::testing::TestWithParam<HeadCase> {};
+
+TEST_P(RequestHeadTest, TheHeadSaysWhatIsStillToCome) {
+    const HeadCase& c = GetParam();
+    const auto head = readRequestHead(c.bytes);
+    ASSERT_EQ(head.has_value(), c.complete);
+    if (!head) return;
+    EXPECT_EQ(head->unreadable, c.unreadable);
+    EXPECT_EQ(head->transferEncoding, c.transferEncoding);
+    EXPECT_EQ(head->requestBytes(), c.requestBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RequestHeadTest,
+    ::testing::Values(
+        HeadCase{"NotYetComplete", "POST /launch HTTP/1.1\r\nContent-Length: 4\r\n", false, false, false, {}},
+        HeadCase{"NoBody", "GET /tolvane.json HTTP/1.1\r\n\r\n", true, false, false, {}},
+        // 44 bytes of head, then the 4 declared ones; what arrived already does not matter.
+        HeadCase{"DeclaredLength", "POST /launch HTTP/1.1\r\nContent-Length: 4\r\n\r\nab", true, false, false, 48},
+        HeadCase{"LargeLength", "POST /stop HTTP/1.1\r\nContent-Length: 20481\r\n\r\n", true, false, false, 20481 + 46},
+        HeadCase{"Chunked", "POST /stop HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n", true, false, true, {}},
+        HeadCase{"TwoLengths",
+                 "POST /stop HTTP/1.1\r\nContent-Length: 4\r\nContent-Length: 5\r\n\r\n",
+                 true,
+                 true,
+                 false,
+                 {}},
+        HeadCase{"NegativeLength", "POST /stop HTTP/1.1\r\nContent-Length: -1\r\n\r\n", true, true, false, {}},
+        HeadCase{"OnlyAMethod", "GET\r\n\r\n", true, true, false, {}},
+        HeadCase{"NotUtf8", "GET /\xff HTTP/1.1\r\n\r\n", true, true, false, {}}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace tolvane::bridge

@@ -1,0 +1,137 @@
+#include "app/companion/BridgeConnection.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <array>
+#include <cerrno>
+
+namespace tolvane::app {
+namespace {
+
+QHostAddress peerOf(int descriptor) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
+    return QHostAddress(reinterpret_cast<const sockaddr*>(&address));
+}
+
+bool wouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
+
+}  // namespace
+
+BridgeConnection::BridgeConnection(qintptr descriptor, QObject* parent)
+    : QObject(parent),
+      descriptor_(static_cast<int>(descriptor)),
+      peer_(peerOf(descriptor_)),
+      readNotifier_(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)),
+      writeNotifier_(new QSocketNotifier(descriptor, QSocketNotifier::Write, this)) {
+    ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) | O_NONBLOCK);
+    readNotifier_->setEnabled(false);
+    writeNotifier_->setEnabled(false);
+    connect(readNotifier_, &QSocketNotifier::activated, this, &BridgeConnection::readable);
+    connect(writeNotifier_, &QSocketNotifier::activated, this, &BridgeConnection::writable);
+}
+
+BridgeConnection::~BridgeConnection() {
+    readNotifier_->setEnabled(false);
+    writeNotifier_->setEnabled(false);
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void BridgeConnection::startReading(qsizetype limit) {
+    limit_ = limit;
+    readNotifier_->setEnabled(true);
+}
+
+void BridgeConnection::readable() {
+    if (phase_ == Phase::reading) {
+        readRequest();
+    } else if (phase_ == Phase::draining) {
+        drain();
+    }
+}
+
+void BridgeConnection::readRequest() {
+    bool grew = false;
+    while (received_.size() < limit_) {
+        std::array<char, 16384> chunk{};
+        const qsizetype room = std::min<qsizetype>(limit_ - received_.size(), chunk.size());
+        const ssize_t count = ::recv(descriptor_, chunk.data(), static_cast<std::size_t>(room), 0);
+        if (count > 0) {
+            received_.append(chunk.data(), count);
+            grew = true;
+            continue;
+        }
+        if (count < 0 && wouldBlock()) break;
+        readNotifier_->setEnabled(false);
+        if (grew) emit arrived();
+        if (phase_ != Phase::reading) return;
+        if (count == 0) {
+            emit peerEnded();
+        } else {
+            emit failed();
+        }
+        return;
+    }
+    if (received_.size() >= limit_) readNotifier_->setEnabled(false);
+    if (grew || received_.size() >= limit_) emit arrived();
+}
+
+void BridgeConnection::sendAndClose(const QByteArray& bytes, std::chrono::milliseconds guard) {
+    if (phase_ == Phase::closed) return;
+    phase_ = Phase::sending;
+    readNotifier_->setEnabled(false);
+    outbox_ = bytes;
+    QTimer::singleShot(guard, this, &BridgeConnection::close);
+    writable();
+}
+
+void BridgeConnection::writable() {
+    while (!outbox_.isEmpty()) {
+        const ssize_t count =
+            ::send(descriptor_, outbox_.constData(), static_cast<std::size_t>(outbox_.size()), MSG_NOSIGNAL);
+        if (count < 0) {
+            if (wouldBlock()) {
+                writeNotifier_->setEnabled(true);
+                return;
+            }
+            close();
+            return;
+        }
+        outbox_.remove(0, count);
+    }
+    writeNotifier_->setEnabled(false);
+    ::shutdown(descriptor_, SHUT_WR);
+    phase_ = Phase::draining;
+    readNotifier_->setEnabled(true);
+}
+
+void BridgeConnection::drain() {
+    std::array<char, 4096> scratch{};
+    for (;;) {
+        const ssize_t count = ::recv(descriptor_, scratch.data(), scratch.size(), 0);
+        if (count > 0) continue;
+        if (count < 0 && wouldBlock()) return;
+        close();
+        return;
+    }
+}
+
+void BridgeConnection::abort() { close(); }
+
+void BridgeConnection::close() {
+    if (phase_ == Phase::closed) return;
+    phase_ = Phase::closed;
+    readNotifier_->setEnabled(false);
+    writeNotifier_->setEnabled(false);
+    ::close(descriptor_);
+    descriptor_ = -1;
+    deleteLater();
+}
+
+}  // namespace tolvane::app

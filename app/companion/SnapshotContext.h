@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/store/SteamGame.h"
+#include "core/model/GameProfile.h"
+
+namespace tolvane::app {
+
+// What the store hands the bridge for one status document, read on the GUI thread.
+struct SnapshotContext {
+    std::vector<SteamGame> games;
+    std::optional<model::GameProfile> profile;
+    std::optional<QString> runningGame;
+    std::optional<std::uint32_t> selectedAppID;
+};
+
+// What the bridge knows of the request a status document answers.
+struct SnapshotRequest {
+    std::string version;
+    std::string macName;
+    // The request carried the right code: the document may name the machine's addresses.
+    bool includeNetworkAddresses = false;
+    bool pairingRejected = false;
+    bool pairingLocked = false;
+    std::int64_t attemptsLeft = 0;
+};
+
+}  // namespace tolvane::app

@@ -1,0 +1,413 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+#include "app/companion/MobileBridge.h"
+#include "app/companion/MobilePayload.h"
+#include "core/json/JsonReader.h"
+#include "tests/app/companion/BridgeClient.h"
+
+namespace tolvane::app {
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::BridgeClient;
+
+std::uint16_t freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::Any, 0);
+    return probe.serverPort();
+}
+
+// The answer's status code; 0 when nothing that reads as an answer came.
+int statusOf(const std::optional<bridge::HttpResponse>& response) { return response ? response->status : 0; }
+
+std::optional<json::JsonValue> bodyJson(const bridge::HttpResponse& response) {
+    return json::try_parse_json(response.body);
+}
+
+QByteArray request(const QByteArray& method, const QByteArray& path, const QByteArray& code = {},
+                   const QByteArray& extraHeaders = {}, const QByteArray& body = {}) {
+    QByteArray out = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1:8765\r\n";
+    if (!code.isEmpty()) out += "X-Tolvane-Token: " + code + "\r\n";
+    out += extraHeaders;
+    if (!body.isEmpty()) out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    return out + "\r\n" + body;
+}
+
+class MobileBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MobileBridge::Sources sources;
+        sources.limits.requestTimeout = 3000ms;
+        sources.hostName = [] { return QStringLiteral("studio-box.example.lan"); };
+        sources.document = [](const SnapshotContext& context, const SnapshotRequest& facts) {
+            bridge::StreamingStatus streaming;
+            streaming.controlPageListening = true;
+            streaming.localAddress = "192.168.1.20";
+            return companionStatusDocument(context, facts, std::nullopt, streaming, {},
+                                           std::chrono::system_clock::now());
+        };
+        companion = std::make_unique<MobileBridge>(sources);
+        port = freePort();
+        companion->start(
+            port, [] { return SnapshotContext{}; },
+            [this](std::optional<std::uint32_t> appID, std::function<void(MobileBridge::ActionResult)> done) {
+                launches.push_back(appID);
+                pendingLaunch = std::move(done);
+                if (launchAnswer) pendingLaunch(*launchAnswer);
+            },
+            [this]() -> MobileBridge::ActionResult {
+                ++stops;
+                return stopAnswer;
+            });
+        ASSERT_TRUE(companion->isRunning()) << companion->lastError().toStdString();
+    }
+
+    QByteArray code() const { return companion->pairingToken().toLatin1(); }
+    QByteArray wrongCode() const { return code() == "000000" ? "111111" : "000000"; }
+    std::optional<bridge::HttpResponse> send(const QByteArray& bytes) { return BridgeClient(port).exchange(bytes); }
+
+    std::unique_ptr<MobileBridge> companion;
+    std::uint16_t port = 0;
+    std::vector<std::optional<std::uint32_t>> launches;
+    std::function<void(MobileBridge::ActionResult)> pendingLaunch;
+    std::optional<MobileBridge::ActionResult> launchAnswer = MobileBridge::ActionResult();
+    MobileBridge::ActionResult stopAnswer;
+    int stops = 0;
+};
+
+TEST_F(MobileBridgeTest, RoutesAnswerWithTheirStatusAndBody) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int status;
+        std::string body;
+    };
+    const std::vector<Case> cases{
+        {"not a request", "hello\r\n\r\n", 400, R"({"error":"malformed HTTP request"})"},
+        {"unknown path", request("GET", "/launch"), 404,
+         R"({"error":"only GET /tolvane.json, POST /launch, POST /stop and POST /benchmark exist"})"},
+        {"no code", request("POST", "/stop"), 401, R"({"error":"pairing code required","attemptsLeft":5})"},
+        {"stop", request("POST", "/stop", code()), 200, R"({"ok":true})"},
+        {"launch", request("POST", "/launch?appid=570", code()), 200, R"({"ok":true})"},
+        {"no benchmark", request("POST", "/benchmark", code()), 503, R"({"error":"benchmark not available"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto response = send(c.bytes);
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status, c.status);
+        EXPECT_EQ(response->body, c.body);
+        EXPECT_EQ(response->headers.size(), 3u);
+    }
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(launches, (std::vector<std::optional<std::uint32_t>>{570}));
+}
+
+TEST_F(MobileBridgeTest, FailuresOfTheActionsAreConflicts) {
+    stopAnswer = std::string("No active Windows game is running on the Mac.");
+    launchAnswer = MobileBridge::ActionResult(std::string("Requested game is not installed on the Mac."));
+    auto response = send(request("POST", "/stop", code()));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 409);
+    EXPECT_EQ(response->body, R"({"error":"No active Windows game is running on the Mac."})");
+    response = send(request("POST", "/launch", code(), {}, R"({"appID": 440})"));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 409);
+    EXPECT_EQ(launches, (std::vector<std::optional<std::uint32_t>>{440}));
+}
+
+TEST_F(MobileBridgeTest, FiveWrongCodesLockPairingUntilANewCode) {
+    QSignalSpy pairingChanges(companion.get(), &MobileBridge::pairingStateChanged);
+    for (int left = 4; left >= 0; --left) {
+        const auto response = send(request("POST", "/launch", wrongCode()));
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status, 401);
+        EXPECT_EQ(bodyJson(*response)->get("attemptsLeft")->as_i64(), left);
+    }
+    EXPECT_TRUE(companion->isLocked());
+    EXPECT_EQ(companion->failedAttempts(), 5);
+    EXPECT_EQ(pairingChanges.count(), 5);
+    auto response = send(request("POST", "/launch", code()));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 429);
+    EXPECT_EQ(response->body, R"({"error":"too many wrong codes; regenerate the pairing code on the Linux machine"})");
+    EXPECT_TRUE(launches.empty());
+
+    const QString old = companion->pairingToken();
+    companion->regenerateCode();
+    EXPECT_FALSE(companion->isLocked());
+    EXPECT_EQ(companion->failedAttempts(), 0);
+    EXPECT_EQ(companion->pairingToken().size(), 6);
+    EXPECT_TRUE(companion->isRunning());
+    response = send(request("POST", "/launch", code()));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    if (old != companion->pairingToken()) {
+        response = send(request("POST", "/stop", old.toLatin1()));
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status, 401);
+    }
+}
+
+TEST_F(MobileBridgeTest, TheStatusDocumentNamesAddressesOnlyForTheRightCode) {
+    auto response = send(request("GET", "/tolvane.json"));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    auto document = bodyJson(*response);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->get("app")->as_str(), "Tolvane");
+    EXPECT_EQ(document->get("macName")->as_str(), "studio-box");
+    EXPECT_EQ(document->get("pairing")->get("authenticated")->as_bool(), false);
+    EXPECT_EQ(document->get("pairing")->get("rejected")->as_bool(), false);
+    EXPECT_EQ(document->get("streaming")->get("ready")->as_bool(), true);
+    EXPECT_EQ(document->get("streaming")->get("localAddress")->as_str(), "");
+
+    response = send(request("GET", "/tolvane.json", code()));
+    ASSERT_TRUE(response);
+    document = bodyJson(*response);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->get("pairing")->get("authenticated")->as_bool(), true);
+    EXPECT_EQ(document->get("streaming")->get("localAddress")->as_str(), "192.168.1.20");
+
+    response = send(request("GET", "/tolvane.json", wrongCode()));
+    ASSERT_TRUE(response);
+    document = bodyJson(*response);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->get("pairing")->get("rejected")->as_bool(), true);
+    EXPECT_EQ(document->get("pairing")->get("attemptsLeft")->as_i64(), 4);
+    EXPECT_EQ(companion->failedAttempts(), 1);
+}
+
+TEST_F(MobileBridgeTest, RequestsAnotherSiteCouldMakeAreRefusedBeforeAnyCode) {
+    const std::vector<QByteArray> refused{
+        "POST /stop HTTP/1.1\r\nHost: attacker.example:8765\r\nX-Tolvane-Token: " + wrongCode() + "\r\n\r\n",
+        "GET /tolvane.json HTTP/1.1\r\nHost: 127.0.0.1:8765\r\nOrigin: http://attacker.example\r\n\r\n",
+        "GET /tolvane.json HTTP/1.1\r\nHost: studio-boxes.local\r\n\r\n",
+    };
+    for (const QByteArray& bytes : refused) {
+        const auto response = send(bytes);
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status, 403);
+        EXPECT_EQ(response->body, R"({"error":"cross-site requests are refused"})");
+    }
+    EXPECT_EQ(companion->failedAttempts(), 0);
+    const std::vector<QByteArray> served{
+        "GET /tolvane.json HTTP/1.1\r\nHost: [::1]:8765\r\n\r\n",
+        "GET /tolvane.json HTTP/1.1\r\nHost: LOCALHOST\r\n\r\n",
+        "GET /tolvane.json HTTP/1.1\r\nHost: Studio-Box.local:8765\r\n\r\n",
+        "GET /tolvane.json HTTP/1.1\r\n\r\n",
+    };
+    for (const QByteArray& bytes : served) EXPECT_EQ(statusOf(send(bytes)), 200) << bytes.toStdString();
+}
+
+TEST_F(MobileBridgeTest, BodiesThatCannotBeWholeAreRefusedAndLaunchNothing) {
+    // A declared length above the limit is refused as soon as the head is in, before any body is sent.
+    BridgeClient large(port);
+    ASSERT_TRUE(large.connected());
+    large.send("POST /launch HTTP/1.1\r\nX-Tolvane-Token: " + code() + "\r\nContent-Length: 20481\r\n\r\n");
+    ASSERT_TRUE(large.closedWithin(5000));
+    EXPECT_EQ(statusOf(large.response()), 413);
+
+    // Head and declared body could never fit the buffer together.
+    EXPECT_EQ(statusOf(send("POST /launch HTTP/1.1\r\nContent-Length: 20480\r\n\r\n")), 431);
+
+    // The bridge reads no chunked body: refused at once, nothing launched.
+    EXPECT_EQ(statusOf(send("POST /launch HTTP/1.1\r\nX-Tolvane-Token: " + code() +
+                            "\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")),
+              400);
+
+    // A head that never ends is refused once the buffer is full, without waiting for the timer.
+    BridgeClient endless(port);
+    ASSERT_TRUE(endless.connected());
+    endless.send("GET /tolvane.json HTTP/1.1\r\nX-Filler: " + QByteArray(21000, 'a'));
+    ASSERT_TRUE(endless.closedWithin(5000));
+    ASSERT_EQ(statusOf(endless.response()), 431);
+    EXPECT_EQ(endless.response()->body, R"({"error":"request too large"})");
+
+    // A peer that stops sending before its body is whole.
+    BridgeClient shortBody(port);
+    ASSERT_TRUE(shortBody.connected());
+    shortBody.send("POST /launch HTTP/1.1\r\nX-Tolvane-Token: " + code() + "\r\nContent-Length: 30\r\n\r\n{\"appID\":");
+    shortBody.finishSending();
+    ASSERT_TRUE(shortBody.closedWithin(5000));
+    EXPECT_EQ(statusOf(shortBody.response()), 400);
+    EXPECT_TRUE(launches.empty());
+
+    // A body in pieces is answered once the last one is in.
+    BridgeClient pieces(port);
+    ASSERT_TRUE(pieces.connected());
+    pieces.send("POST /launch HTTP/1.1\r\nX-Tolvane-Token: " + code() + "\r\nContent-Length: 14\r\n\r\n{\"appID\"");
+    QTest::qWait(50);
+    EXPECT_TRUE(pieces.received().isEmpty());
+    pieces.send(": 570}");
+    ASSERT_TRUE(pieces.closedWithin(5000));
+    EXPECT_EQ(statusOf(pieces.response()), 200);
+    EXPECT_EQ(launches, (std::vector<std::optional<std::uint32_t>>{570}));
+}
+
+TEST_F(MobileBridgeTest, SixteenHeldRequestsFillTheSlotsAndTimeOut) {
+    std::vector<std::unique_ptr<BridgeClient>> held;
+    for (int i = 0; i < 16; ++i) {
+        held.push_back(std::make_unique<BridgeClient>(port));
+        ASSERT_TRUE(held.back()->connected());
+        held.back()->send("GET /tolvane.json HTTP/1.1\r\n");
+    }
+    // Let the listener admit all sixteen before the seventeenth arrives.
+    QTest::qWait(100);
+    const auto refused = send(request("GET", "/tolvane.json"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_EQ(refused->body, R"({"error":"too many concurrent requests"})");
+    for (auto& client : held) {
+        ASSERT_TRUE(client->closedWithin(5000));
+        EXPECT_EQ(statusOf(client->response()), 408);
+    }
+    EXPECT_EQ(statusOf(send(request("GET", "/tolvane.json"))), 200);
+}
+
+TEST_F(MobileBridgeTest, AStopDuringALaunchDropsItsAnswer) {
+    launchAnswer.reset();
+    BridgeClient client(port);
+    ASSERT_TRUE(client.connected());
+    client.send(request("POST", "/launch?appid=570", code()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return pendingLaunch != nullptr; }, 5000));
+    companion->stop();
+    EXPECT_TRUE(companion->pairingToken().isEmpty());
+    EXPECT_FALSE(companion->isRunning());
+    pendingLaunch(MobileBridge::ActionResult());
+    ASSERT_TRUE(client.closedWithin(5000));
+    EXPECT_TRUE(client.received().isEmpty());
+}
+
+TEST_F(MobileBridgeTest, ASecondStartKeepsTheListenerAndItsCode) {
+    const QString code = companion->pairingToken();
+    int otherStops = 0;
+    companion->start(freePort(), {}, {}, [&otherStops]() -> MobileBridge::ActionResult {
+        ++otherStops;
+        return {};
+    });
+    EXPECT_EQ(companion->pairingToken(), code);
+    EXPECT_EQ(companion->port(), port);
+    EXPECT_EQ(statusOf(send(request("POST", "/stop", code.toLatin1()))), 200);
+    EXPECT_EQ(otherStops, 1);
+    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(statusOf(send(request("POST", "/launch", code.toLatin1()))), 503);
+}
+
+TEST(MobileBridgeStart, AnUnusablePortIsReported) {
+    MobileBridge companion(MobileBridge::Sources{});
+    companion.start(0, {}, {}, {});
+    EXPECT_FALSE(companion.isRunning());
+    EXPECT_EQ(companion.lastError(), QStringLiteral("Invalid port 0"));
+    EXPECT_EQ(companion.pairingToken().size(), 6);
+    EXPECT_EQ(companion.hostAndPort(), QStringLiteral("127.0.0.1:8765"));
+}
+
+// A blocking connection from `from` to `to`:`port` that the test holds open and reads itself; -1 when it fails.
+int rawConnection(const char* from, const char* to, std::uint16_t port) {
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &local.sin_addr);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(port);
+    ::inet_pton(AF_INET, to, &remote.sin_addr);
+    if (::bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        ::connect(descriptor, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// Everything the peer sends until it closes (or 5 s pass).
+QByteArray readToEnd(int descriptor) {
+    QByteArray all;
+    std::array<char, 4096> chunk{};
+    pollfd watched{descriptor, POLLIN, 0};
+    while (::poll(&watched, 1, 5000) == 1) {
+        const ssize_t count = ::recv(descriptor, chunk.data(), chunk.size(), 0);
+        if (count <= 0) break;
+        all.append(chunk.data(), count);
+    }
+    return all;
+}
+
+// Runs in a network namespace of its own (CTest starts it under `unshare -n`), where the loopback interface may
+// hold a public address to connect from.
+class NetnsBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const QStringList& arguments :
+             {QStringList{"link", "set", "lo", "up"}, QStringList{"addr", "replace", "203.0.113.7/32", "dev", "lo"}}) {
+            QProcess ip;
+            ip.start(QStringLiteral("ip"), arguments);
+            ASSERT_TRUE(ip.waitForFinished(5000));
+            ASSERT_EQ(ip.exitCode(), 0) << ip.readAllStandardError().toStdString();
+        }
+        companion = std::make_unique<MobileBridge>(MobileBridge::Sources{});
+        port = freePort();
+        companion->start(port, {}, {}, {});
+        ASSERT_TRUE(companion->isRunning());
+    }
+
+    std::unique_ptr<MobileBridge> companion;
+    std::uint16_t port = 0;
+};
+
+TEST_F(NetnsBridgeTest, DISABLED_APublicPeerIsRefusedWithoutTakingASlot) {
+    // Sixteen private requests hold every slot; public peers are still answered 403, never 503.
+    std::vector<std::unique_ptr<BridgeClient>> held;
+    for (int i = 0; i < 16; ++i) {
+        held.push_back(std::make_unique<BridgeClient>(port));
+        ASSERT_TRUE(held.back()->connected());
+        held.back()->send("GET /tolvane.json HTTP/1.1\r\n");
+    }
+    const QHostAddress publicAddress(QStringLiteral("203.0.113.7"));
+    for (int i = 0; i < 4; ++i) {
+        const auto response =
+            BridgeClient(port, publicAddress, publicAddress).exchange(request("GET", "/tolvane.json"));
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status, 403);
+        EXPECT_EQ(response->body, R"({"error":"private network only"})");
+    }
+    for (auto& client : held) {
+        ASSERT_TRUE(client->closedWithin(10000));
+        EXPECT_EQ(statusOf(client->response()), 408);
+    }
+    EXPECT_EQ(statusOf(BridgeClient(port).exchange(request("GET", "/tolvane.json"))), 200);
+}
+
+TEST_F(NetnsBridgeTest, DISABLED_RefusalsBeingWrittenAreBounded) {
+    // Public peers that keep their connections open: sixteen refusals wait on them, the rest are closed unanswered.
+    std::vector<int> peers;
+    for (int i = 0; i < 24; ++i) {
+        peers.push_back(rawConnection("203.0.113.7", "203.0.113.7", port));
+        ASSERT_GE(peers.back(), 0);
+    }
+    int answered = 0;
+    int closedUnanswered = 0;
+    // Every peer is read to its end before any of them closes, so no refusal ends early and frees its place.
+    for (const int peer : peers) {
+        const QByteArray received = readToEnd(peer);
+        if (received.startsWith("HTTP/1.1 403 Forbidden\r\n")) ++answered;
+        if (received.isEmpty()) ++closedUnanswered;
+    }
+    for (const int peer : peers) ::close(peer);
+    EXPECT_EQ(answered, 16);
+    EXPECT_EQ(closedUnanswered, 8);
+    EXPECT_EQ(statusOf(BridgeClient(port).exchange(request("GET", "/tolvane.json"))), 200);
+}
+
+}  // namespace
+}  // namespace tolvane::app
