@@ -17,8 +17,7 @@ Item {
         if (source && source.version >= 0) return source.badge(badge.appID)
         return { symbol: "questionmark.circle", label: "Offline: unknown", tone: "secondary", help: "" }
     }
-    readonly property color tint: shown.tone === "green" ? TolvaneTheme.green
-                                : shown.tone === "orange" ? TolvaneTheme.orange : TolvaneTheme.secondary
+    readonly property color tint: TolvaneTheme.tint(shown.tone)
 
     objectName: "offlineBadge"
     implicitWidth: row.implicitWidth + 14
