@@ -63,10 +63,10 @@ fs::path coverCacheFile(const QString& targetPath) {
 }
 
 void persistCover(const QImage& image, const std::optional<fs::path>& gameFolder, const fs::path& cacheFile) {
-    writePngAtomically(image, cacheFile);
-    if (gameFolder && ::access(gameFolder->c_str(), W_OK) == 0) {
-        writePngAtomically(image, *gameFolder / kGameFolderCoverName);
-    }
+    const QByteArray png = pngData(image);
+    writeFileAtomically(png, cacheFile);
+    if (gameFolder && ::access(gameFolder->c_str(), W_OK) == 0)
+        writeFileAtomically(png, *gameFolder / kGameFolderCoverName);
 }
 
 }  // namespace tolvane::app::artwork

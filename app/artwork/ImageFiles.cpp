@@ -18,6 +18,20 @@ namespace {
 // The largest picture decoded, in mebibytes of pixels: a 8192 x 8192 picture at 4 bytes a pixel.
 constexpr int kAllocationLimitMiB = 256;
 
+// Whether every pixel of the picture has full alpha.
+bool isOpaque(const QImage& image) {
+    const QImage argb = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 255) return false;
+        }
+    }
+    return true;
+}
+
 bool looksLikeHeif(const QByteArray& head) {
     if (head.size() < 12 || head.mid(4, 4) != "ftyp") return false;
     const QByteArray brand = head.mid(8, 4);
@@ -145,21 +159,33 @@ QImage readImageData(const QByteArray& data, int maxDimension) {
     return readWith(reader, maxDimension);
 }
 
-bool writePngAtomically(const QImage& image, const std::filesystem::path& file) {
-    if (image.isNull()) return false;
+QByteArray pngData(const QImage& image) {
+    if (image.isNull()) return {};
+    // Three channels instead of four: less for the encoder to filter and deflate, a smaller file, the same pixels.
+    const QImage stored =
+        image.hasAlphaChannel() && isOpaque(image) ? image.convertToFormat(QImage::Format_RGB32) : image;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return false;
+    if (!stored.save(&buffer, "PNG")) return {};
+    return png;
+}
+
+bool writeFileAtomically(const QByteArray& data, const std::filesystem::path& file) {
+    if (data.isEmpty()) return false;
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return false;
     try {
-        patchers::localFileSystem().writeAtomically(file, std::string_view(png.constData(), png.size()), 0644);
+        patchers::localFileSystem().writeAtomically(file, std::string_view(data.constData(), data.size()), 0644);
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool writePngAtomically(const QImage& image, const std::filesystem::path& file) {
+    return writeFileAtomically(pngData(image), file);
 }
 
 }  // namespace tolvane::app::artwork

@@ -22,8 +22,15 @@ std::optional<QSize> imageDataSize(const QByteArray& data);
 QImage readImageFile(const QString& file, int maxDimension = 0);
 QImage readImageData(const QByteArray& data, int maxDimension = 0);
 
-// Writes the picture as a PNG file through a temporary file and a rename, creating the folder first; false when
-// encoding, the folder or the write fails (the old file, if any, then stays).
+// The picture encoded as PNG, without an alpha channel when every pixel is opaque; empty when it cannot be
+// encoded (a null picture).
+QByteArray pngData(const QImage& image);
+
+// Writes the bytes through a temporary file and a rename, creating the folder first; false for empty bytes or
+// when the folder or the write fails (the old file, if any, then stays).
+bool writeFileAtomically(const QByteArray& data, const std::filesystem::path& file);
+
+// Writes the picture as a PNG file (pngData, then writeFileAtomically); false when either fails.
 bool writePngAtomically(const QImage& image, const std::filesystem::path& file);
 
 }  // namespace tolvane::app::artwork

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <system_error>
 #include <vector>
 
@@ -38,8 +39,10 @@ struct PictureSources {
 
 bool isWritableFolder(const std::optional<fs::path>& folder) { return folder && ::access(folder->c_str(), W_OK) == 0; }
 
-void mirror(const QImage& image, const char* name, const std::optional<fs::path>& gameFolder) {
-    if (isWritableFolder(gameFolder)) artwork::writePngAtomically(image, *gameFolder / name);
+// The file of that name in the game folder when the folder is writable.
+std::optional<fs::path> mirrorFile(const std::optional<fs::path>& gameFolder, const char* name) {
+    if (!isWritableFolder(gameFolder)) return std::nullopt;
+    return *gameFolder / name;
 }
 
 QImage pictureOf(const std::optional<artwork::ExtractedArt>& art) { return art ? art->image : QImage(); }
@@ -47,9 +50,12 @@ QImage pictureOf(const std::optional<artwork::ExtractedArt>& art) { return art ?
 PictureSources gatherPictures(const importer::ImportedGame& game, const KitFacts& facts, bool forceRefresh,
                               const std::optional<fs::path>& gameFolder, const std::optional<fs::path>& mountFolder) {
     const fs::path target(game.targetPath);
+    // The resolver may decode and save a large cover; the game's own pictures are read meanwhile.
+    std::future<std::optional<artwork::ExtractedArt>> art = std::async(std::launch::async, [&game, forceRefresh] {
+        return artwork::resolveArtwork(QString::fromStdString(game.targetPath),
+                                       QString::fromStdString(game.workingDirectory.value_or("")), forceRefresh);
+    });
     PictureSources sources;
-    sources.art = artwork::resolveArtwork(QString::fromStdString(game.targetPath),
-                                          QString::fromStdString(game.workingDirectory.value_or("")), forceRefresh);
     if (gameFolder) sources.pack = artwork::extractEATPKPack(*gameFolder);
     if (text::asciiLowercased(target.extension().string()) == ".exe") {
         sources.executable = artwork::extractFromPEExecutable(target);
@@ -59,6 +65,7 @@ PictureSources gatherPictures(const importer::ImportedGame& game, const KitFacts
     }
     if (gameFolder) sources.folderIcon = artwork::scanGameFolderForIcon(*gameFolder);
     if (!sources.folderIcon && mountFolder) sources.folderIcon = artwork::scanGameFolderForIcon(*mountFolder);
+    sources.art = art.get();
     return sources;
 }
 
@@ -91,9 +98,13 @@ std::string artSourceNote(const PictureSources& sources, const KitFacts& facts) 
     return joined.toStdString();
 }
 
-// Writes the picture into the kit; its path when that worked.
-std::optional<std::string> writeKitPicture(const QImage& image, const fs::path& file) {
-    if (image.isNull() || !artwork::writePngAtomically(image, file)) return std::nullopt;
+// Writes the picture into the kit and, when that worked, the same file to the mirror; the kit file's path when
+// it was written. The picture is encoded once for both.
+std::optional<std::string> writeKitPicture(const QImage& image, const fs::path& file,
+                                           const std::optional<fs::path>& mirror) {
+    const QByteArray png = artwork::pngData(image);
+    if (!artwork::writeFileAtomically(png, file)) return std::nullopt;
+    if (mirror) artwork::writeFileAtomically(png, *mirror);
     return file.string();
 }
 
@@ -124,25 +135,28 @@ tolvane::kit::LocalGameMetadata buildPack(const importer::ImportedGame& game, bo
     const QImage splashPicture = splash.value_or(QImage());
     const QImage badge = chooseBadge(sources);
 
-    const QImage icon = composeSquareIcon(badge, splashPicture, facts.displayTitle, facts.accent);
+    // The two pictures drawn over the blurred splash take the longest: each is drawn and written on a thread of
+    // its own while this one does the other three.
     const QImage logo = prepareTransparentLogo(pictureOf(sources.pack.logo));
-    const QImage capsule = composeWideCapsule(splash, badge, logo, facts.displayTitle, facts.accent);
-    const QImage hero = composeHeroBanner(splashPicture, badge, facts.accent);
-    const QImage poster = composePortraitPoster(splashPicture, badge, logo, facts.displayTitle, facts.accent);
+    std::future<std::optional<std::string>> hero = std::async(std::launch::async, [&] {
+        return writeKitPicture(composeHeroBanner(splashPicture, badge, facts.accent), kit / "hero.png",
+                               mirrorFile(gameFolder, ".tolvane-hero.png"));
+    });
+    std::future<std::optional<std::string>> poster = std::async(std::launch::async, [&] {
+        return writeKitPicture(composePortraitPoster(splashPicture, badge, logo, facts.displayTitle, facts.accent),
+                               kit / "poster.png", mirrorFile(gameFolder, ".tolvane-poster.png"));
+    });
 
     tolvane::kit::LocalGameMetadata record;
-    record.iconPath = writeKitPicture(icon, kit / "icon.png");
-    if (record.iconPath) mirror(icon, ".tolvane-icon.png", gameFolder);
-    record.coverPath = writeKitPicture(capsule, kit / "cover.png");
-    if (record.coverPath && gameFolder && !fs::exists(*gameFolder / artwork::kGameFolderCoverName, error)) {
-        mirror(capsule, artwork::kGameFolderCoverName, gameFolder);
-    }
-    record.heroPath = writeKitPicture(hero, kit / "hero.png");
-    if (record.heroPath) mirror(hero, ".tolvane-hero.png", gameFolder);
-    record.posterPath = writeKitPicture(poster, kit / "poster.png");
-    if (record.posterPath) mirror(poster, ".tolvane-poster.png", gameFolder);
-    record.logoPath = writeKitPicture(logo, kit / "logo.png");
-    if (record.logoPath) mirror(logo, ".tolvane-logo.png", gameFolder);
+    record.iconPath = writeKitPicture(composeSquareIcon(badge, splashPicture, facts.displayTitle, facts.accent),
+                                      kit / "icon.png", mirrorFile(gameFolder, ".tolvane-icon.png"));
+    std::optional<fs::path> coverMirror = mirrorFile(gameFolder, artwork::kGameFolderCoverName);
+    if (coverMirror && fs::exists(*coverMirror, error)) coverMirror.reset();
+    record.coverPath = writeKitPicture(composeWideCapsule(splash, badge, logo, facts.displayTitle, facts.accent),
+                                       kit / "cover.png", coverMirror);
+    record.logoPath = writeKitPicture(logo, kit / "logo.png", mirrorFile(gameFolder, ".tolvane-logo.png"));
+    record.heroPath = hero.get();
+    record.posterPath = poster.get();
 
     record.productName = facts.productName;
     record.developer = facts.developer;

@@ -26,19 +26,65 @@ std::array<int, kPasses> boxRadii(double sigma) {
     return radii;
 }
 
-// One box pass over `count` pixels `step` bytes apart, clamped at both ends; `line` holds a copy of the source.
-void boxLine(std::uint8_t* first, int count, std::size_t step, int radius, std::vector<std::uint8_t>& line) {
-    for (int i = 0; i < count; ++i) {
-        for (int c = 0; c < kComponents; ++c) line[i * kComponents + c] = first[i * step + c];
+// Division of a window's sum by its size, rounded to nearest, as a multiplication by a 40-bit reciprocal: exact
+// for sums of up to 256 times a window below 2^16 pixels; wider windows divide.
+class WindowAverage {
+public:
+    explicit WindowAverage(int window)
+        : window_(window),
+          reciprocal_(((std::uint64_t{1} << 40) + static_cast<std::uint64_t>(window) - 1) /
+                      static_cast<std::uint64_t>(window)) {}
+    std::uint8_t operator()(int sum) const {
+        const auto rounded = static_cast<std::uint64_t>(sum + window_ / 2);
+        return static_cast<std::uint8_t>(window_ < (1 << 16) ? (rounded * reciprocal_) >> 40 : rounded / window_);
     }
-    const int window = 2 * radius + 1;
-    auto at = [&](int index, int c) { return line[std::clamp(index, 0, count - 1) * kComponents + c]; };
-    for (int c = 0; c < kComponents; ++c) {
-        int sum = 0;
-        for (int k = -radius; k <= radius; ++k) sum += at(k, c);
-        for (int i = 0; i < count; ++i) {
-            first[i * step + c] = static_cast<std::uint8_t>((sum + window / 2) / window);
-            sum += at(i + radius + 1, c) - at(i - radius, c);
+
+private:
+    int window_;
+    std::uint64_t reciprocal_;
+};
+
+// One box pass along a row of `count` pixels, clamped at both ends; `line` holds a copy of the source.
+void boxRow(std::uint8_t* row, int count, int radius, std::vector<std::uint8_t>& line) {
+    std::copy(row, row + static_cast<std::size_t>(count) * kComponents, line.begin());
+    const WindowAverage average(2 * radius + 1);
+    const auto at = [&](int index) { return line.data() + std::clamp(index, 0, count - 1) * kComponents; };
+    std::array<int, kComponents> sum{};
+    for (int k = -radius; k <= radius; ++k) {
+        for (int c = 0; c < kComponents; ++c) sum[c] += at(k)[c];
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t* entering = at(i + radius + 1);
+        const std::uint8_t* leaving = at(i - radius);
+        for (int c = 0; c < kComponents; ++c) {
+            row[i * kComponents + c] = average(sum[c]);
+            sum[c] += entering[c] - leaving[c];
+        }
+    }
+}
+
+// One box pass down the columns, a whole row at a time so that memory is read in order; `source` holds a copy
+// of the rows and `sums` one running sum for each byte of a row.
+void boxColumns(std::uint8_t* pixels, int width, int height, std::size_t bytesPerLine, int radius,
+                std::vector<std::uint8_t>& source, std::vector<int>& sums) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * kComponents;
+    for (int y = 0; y < height; ++y) {
+        std::copy(pixels + y * bytesPerLine, pixels + y * bytesPerLine + rowBytes, source.begin() + y * rowBytes);
+    }
+    const WindowAverage average(2 * radius + 1);
+    const auto at = [&](int y) { return source.data() + std::clamp(y, 0, height - 1) * rowBytes; };
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int k = -radius; k <= radius; ++k) {
+        const std::uint8_t* row = at(k);
+        for (std::size_t b = 0; b < rowBytes; ++b) sums[b] += row[b];
+    }
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = pixels + y * bytesPerLine;
+        const std::uint8_t* entering = at(y + radius + 1);
+        const std::uint8_t* leaving = at(y - radius);
+        for (std::size_t b = 0; b < rowBytes; ++b) {
+            out[b] = average(sums[b]);
+            sums[b] += entering[b] - leaving[b];
         }
     }
 }
@@ -52,11 +98,14 @@ void gaussianBlurPremultiplied(std::span<std::uint8_t> pixels, int width, int he
         pixels.size() < bytesPerLine * static_cast<std::size_t>(height - 1) + static_cast<std::size_t>(width) * 4) {
         return;
     }
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(std::max(width, height)) * kComponents);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * kComponents;
+    std::vector<std::uint8_t> line(rowBytes);
+    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height));
+    std::vector<int> sums(rowBytes);
     for (const int radius : boxRadii(sigma)) {
         if (radius <= 0) continue;
-        for (int y = 0; y < height; ++y) boxLine(pixels.data() + y * bytesPerLine, width, kComponents, radius, line);
-        for (int x = 0; x < width; ++x) boxLine(pixels.data() + x * kComponents, height, bytesPerLine, radius, line);
+        for (int y = 0; y < height; ++y) boxRow(pixels.data() + y * bytesPerLine, width, radius, line);
+        boxColumns(pixels.data(), width, height, bytesPerLine, radius, rows, sums);
     }
 }
 

@@ -2,69 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/TexturePackWriter.h"
 
 namespace tolvane::artwork {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void putU32(Bytes& bytes, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-Bytes chunk(std::uint32_t id, const Bytes& payload) {
-    Bytes bytes;
-    putU32(bytes, id);
-    putU32(bytes, static_cast<std::uint32_t>(payload.size()));
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
-    return bytes;
-}
-
-Bytes joined(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-struct Texture {
-    std::string name;
-    int width;
-    int height;
-    std::uint8_t comp = 0x22;
-    std::uint32_t offset = 0;
-    std::uint32_t size = 8;
-};
-
-Bytes record(const Texture& texture) {
-    Bytes bytes(124, 0);
-    std::memcpy(bytes.data() + 12, texture.name.data(), std::min<std::size_t>(texture.name.size(), 24));
-    for (int i = 0; i < 4; ++i) bytes[48 + i] = static_cast<std::uint8_t>(texture.offset >> (8 * i));
-    for (int i = 0; i < 4; ++i) bytes[56 + i] = static_cast<std::uint8_t>(texture.size >> (8 * i));
-    bytes[68] = static_cast<std::uint8_t>(texture.width);
-    bytes[69] = static_cast<std::uint8_t>(texture.width >> 8);
-    bytes[70] = static_cast<std::uint8_t>(texture.height);
-    bytes[71] = static_cast<std::uint8_t>(texture.height >> 8);
-    bytes[74] = texture.comp;
-    return bytes;
-}
-
-// A texture pack with the given records and texture data (after two groups of padding).
-Bytes texturePack(const std::vector<Texture>& textures, const Bytes& blob) {
-    Bytes table;
-    for (const Texture& texture : textures) {
-        const Bytes one = record(texture);
-        table.insert(table.end(), one.begin(), one.end());
-    }
-    Bytes data = {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11};
-    data.insert(data.end(), blob.begin(), blob.end());
-    return chunk(0xB3300000,
-                 joined({chunk(0xB3310000, chunk(0x33310004, table)), chunk(0xB3320000, chunk(0x33320002, data))}));
-}
+using tolvane::testing::Bytes;
+using tolvane::testing::chunk;
+using tolvane::testing::joined;
+using tolvane::testing::putU32;
+using tolvane::testing::texturePack;
+using tolvane::testing::textureRecord;
 
 // Two DXT1 blocks: a red one at offset 0 and a blue one at offset 8.
 const Bytes kRedThenBlue = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0, 0x1F, 0x00, 0x1F, 0x00, 0, 0, 0, 0};
@@ -113,11 +65,11 @@ TEST(TexturePack, HugeTexturesAreNoCandidates) {
 
 TEST(TexturePack, PaddingIsWholeGroupsOfElevens) {
     // The second group is not all 0x11, so the blob begins at its first byte.
-    const Bytes table = record({"SPLASH", 4, 4, 0x22, 0});
+    const Bytes table = textureRecord({"SPLASH", 4, 4, 0x22, 0});
     const Bytes data = {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x22, 0, 0, 0, 0};
     const Bytes stream = chunk(
         0xB3300000, joined({chunk(0xB3310000, chunk(0x33310004, table)), chunk(0xB3320000, chunk(0x33320002, data))}));
-    Bytes recordWide = record({"SPLASH", 256, 128, 0x22, 0});
+    Bytes recordWide = textureRecord({"SPLASH", 256, 128, 0x22, 0});
     const Bytes wideStream =
         chunk(0xB3300000,
               joined({chunk(0xB3310000, chunk(0x33310004, recordWide)), chunk(0xB3320000, chunk(0x33320002, data))}));

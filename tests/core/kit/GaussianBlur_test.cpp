@@ -65,5 +65,33 @@ TEST(GaussianBlur, TinyOrInvalidInputIsLeftAlone) {
     EXPECT_GT(p.at(1, 2)[3], 0);
 }
 
+TEST(GaussianBlur, ColumnsAreBlurredAsRowsAre) {
+    // A picture and its transpose, blurred, are each other's transpose up to the rounding of the six passes, which
+    // run across then down in one and down then across in the other.
+    Pixels wide(37, 23);
+    Pixels tall(23, 37);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < 23; ++y) {
+        for (int x = 0; x < 37; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                seed = seed * 1103515245 + 12345;
+                wide.at(x, y)[c] = tall.at(y, x)[c] = static_cast<std::uint8_t>(seed >> 24);
+            }
+        }
+    }
+    for (const double sigma : {0.8, 2.5, 9.0, 40.0}) {
+        Pixels a = wide;
+        Pixels b = tall;
+        a.blur(sigma);
+        b.blur(sigma);
+        for (int y = 0; y < 23; ++y) {
+            for (int x = 0; x < 37; ++x) {
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_NEAR(a.at(x, y)[c], b.at(y, x)[c], 3) << sigma << " " << x << "," << y;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tolvane::kit
