@@ -75,22 +75,20 @@ struct TolvaneProfileManager::DiscoveredSave {
 ledger::LocalGameProgressSummary TolvaneProfileManager::localGameProgress(const ImportedGame& game) const {
     const std::string key = gameKeyOf(game);
     const auto record = vaultSaveRecords_.find(key);
-    return ledger::localGameProgress(key, game.title, verifiedEntries_,
-                                     record == vaultSaveRecords_.end() ? nullptr : &record->second);
+    return ledgerByGame_.progress(key, game.title, record == vaultSaveRecords_.end() ? nullptr : &record->second);
 }
 
 ledger::GamerLevelStatus TolvaneProfileManager::computeGamerLevelStatus(
     const std::vector<steam::SteamAchievementProgress>& steamAchievements, std::optional<std::int64_t> steamPlayerLevel,
     std::function<std::string(std::uint32_t)> steamGameTitleLookup,
     const std::vector<ImportedGame>& importedGames) const {
-    const ledger::LedgerByGame byGame(verifiedEntries_);
     std::vector<ledger::LocalGameProgressSummary> local;
     for (const ImportedGame& game : importedGames) {
         if (!game.isPlayableGame()) continue;
         const std::string key = gameKeyOf(game);
         const auto record = vaultSaveRecords_.find(key);
         local.push_back(
-            byGame.progress(key, game.title, record == vaultSaveRecords_.end() ? nullptr : &record->second));
+            ledgerByGame_.progress(key, game.title, record == vaultSaveRecords_.end() ? nullptr : &record->second));
     }
     return ledger::computeGamerLevelStatus({steamAchievements, steamPlayerLevel, std::move(steamGameTitleLookup), local,
                                             verifiedEntries_, rejectedTamperedCount_});
@@ -165,10 +163,7 @@ void TolvaneProfileManager::applyVaultSync(const fs::path& root, std::vector<Dis
         if (item.record) {
             vaultSaveRecords_[item.key] = *item.record;
             ++recorded;
-            const bool sealed = std::any_of(verifiedEntries_.begin(), verifiedEntries_.end(), [&](const auto& entry) {
-                return entry.kind == ledger::EventKind::VerifiedSaveBackup && entry.gameKey == item.key &&
-                       entry.saveSHA256 == item.record->combinedSHA256;
-            });
+            const bool sealed = ledgerByGame_.hasSealedSave(item.key, item.record->combinedSHA256);
             if (item.changed) ++changed;
             if (item.changed || !sealed) {
                 appendSealedEvent(ledger::EventKind::VerifiedSaveBackup, key, title,

@@ -219,6 +219,7 @@ void TolvaneProfileManager::setNote(const QString& note) {
 
 void TolvaneProfileManager::publishLedger(std::vector<ledger::SealedEntry> entries, std::int64_t rejected) {
     verifiedEntries_ = std::move(entries);
+    ledgerByGame_ = ledger::LedgerByGame(verifiedEntries_);
     rejectedTamperedCount_ = rejected;
     emit ledgerChanged();
 }
@@ -313,13 +314,7 @@ void TolvaneProfileManager::endVerifiedSessionIfNeeded() {
 void TolvaneProfileManager::recordVerifiedBinaryIfNew(const QString& gameKey, const QString& title,
                                                       const QString& binarySHA256) {
     if (binarySHA256.isEmpty() || binarySHA256 == QStringLiteral("unknown")) return;
-    const std::string key = utf8(gameKey);
-    const std::string hash = utf8(binarySHA256);
-    for (const ledger::SealedEntry& entry : verifiedEntries_) {
-        if (entry.kind == ledger::EventKind::VerifiedBinary && entry.gameKey == key && entry.binarySHA256 == hash) {
-            return;
-        }
-    }
+    if (ledgerByGame_.hasVerifiedBinary(utf8(gameKey), utf8(binarySHA256))) return;
     appendSealedEvent(ledger::EventKind::VerifiedBinary, gameKey, title, binarySHA256, QString(), 0, 0);
 }
 

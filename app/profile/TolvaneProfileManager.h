@@ -158,6 +158,8 @@ private:
     QString customProfileName_;
     bool autoBackupSaves_ = true;
     std::vector<ledger::SealedEntry> verifiedEntries_;
+    // The verified entries gathered by game, made again each time the entries are published.
+    ledger::LedgerByGame ledgerByGame_;
     std::int64_t rejectedTamperedCount_ = 0;
     ledger::SaveIndex vaultSaveRecords_;
     std::optional<QString> lastVaultSyncNote_;

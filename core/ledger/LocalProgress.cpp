@@ -66,9 +66,9 @@ LocalGameAchievement timed(const TimedAchievement& row, bool unlocked, std::int6
             text::formatInteger(minutes) + row.goal};
 }
 
-std::optional<model::Timestamp> dateOf(const SealedEntry* entry) {
-    if (entry == nullptr) return std::nullopt;
-    return model::fromUnixSeconds(static_cast<double>(entry->timestampEpoch));
+std::optional<model::Timestamp> dateOf(std::optional<std::int64_t> epoch) {
+    if (!epoch) return std::nullopt;
+    return model::fromUnixSeconds(static_cast<double>(*epoch));
 }
 
 }  // namespace
@@ -108,85 +108,108 @@ std::string LocalGameProgressSummary::formattedPercent() const {
 
 namespace {
 
-LocalGameProgressSummary summarise(const std::string& gameKey, const std::string& title,
-                                   const std::vector<const SealedEntry*>& gameEntries,
+LocalGameProgressSummary summarise(const std::string& gameKey, const std::string& title, const GameLedgerFacts& facts,
                                    const SavedGameVaultRecord* vaultRecord) {
     LocalGameProgressSummary summary;
     summary.gameKey = gameKey;
     summary.title = title;
-    std::int64_t seconds = 0;
-    const SealedEntry* lastSession = nullptr;
-    const SealedEntry* lastSave = nullptr;
-    std::set<std::string, std::less<>> saveHashes;
-    for (const SealedEntry* pointer : gameEntries) {
-        const SealedEntry& entry = *pointer;
-        switch (entry.kind) {
-        case EventKind::VerifiedBinary:
-            if (!summary.binarySHA256 && !entry.binarySHA256.empty()) summary.binarySHA256 = entry.binarySHA256;
-            break;
-        case EventKind::VerifiedSession:
-            seconds += entry.durationSeconds;
-            ++summary.verifiedSessionCount;
-            lastSession = &entry;
-            break;
-        case EventKind::VerifiedSaveBackup:
-            if (!entry.saveSHA256.empty()) saveHashes.insert(entry.saveSHA256);
-            lastSave = &entry;
-            break;
-        case EventKind::ConsoleOrWebSession: break;
-        }
-    }
+    summary.binarySHA256 = facts.firstBinarySHA256;
+    const std::int64_t seconds = facts.sessionSeconds;
+    summary.verifiedSessionCount = facts.sessionCount;
     summary.verifiedMinutes = seconds / 60;
-    summary.saveEvolutionCount = static_cast<std::int64_t>(saveHashes.size());
-    if (vaultRecord != nullptr && saveHashes.contains(vaultRecord->combinedSHA256)) {
+    summary.saveEvolutionCount = static_cast<std::int64_t>(facts.saveHashes.size());
+    if (vaultRecord != nullptr && facts.saveHashes.contains(vaultRecord->combinedSHA256)) {
         summary.saveFolderPath = vaultRecord->sourceFolderPath;
         summary.vaultBackupPath = vaultRecord->vaultLatestPath;
         summary.saveFileCount = vaultRecord->fileCount;
         summary.saveTotalBytes = vaultRecord->totalBytes;
     }
 
-    const std::optional<model::Timestamp> sessionDate = dateOf(lastSession);
+    const std::optional<model::Timestamp> sessionDate = dateOf(facts.lastSessionEpoch);
     const std::int64_t minutes = summary.verifiedMinutes;
+    summary.achievements.reserve(8);
     summary.achievements.push_back(timed(kFirstSession, seconds >= kFirstSession.seconds, minutes, sessionDate));
 
     const bool evolved = summary.saveEvolutionCount >= 2;
+    const bool saved = facts.lastSaveEpoch.has_value();
     summary.achievements.push_back(
         {"career_save_evolved", "Career Save Progressed",
          "Verified save-file hash changed across at least 2 distinct saves inside your Vault.", "flag.checkered", 15,
-         evolved, evolved ? dateOf(lastSave) : std::nullopt,
-         evolved               ? text::formatInteger(summary.saveEvolutionCount) + " distinct verified saves"
-         : lastSave != nullptr ? "Initial save backed up · play & save to progress"
-                               : "Save in-game to track progress"});
+         evolved, evolved ? dateOf(facts.lastSaveEpoch) : std::nullopt,
+         evolved ? text::formatInteger(summary.saveEvolutionCount) + " distinct verified saves"
+         : saved ? "Initial save backed up · play & save to progress"
+                 : "Save in-game to track progress"});
 
     for (const TimedAchievement& row : kTimed) {
         summary.achievements.push_back(timed(row, seconds >= row.seconds, minutes, sessionDate));
     }
-    summary.achievements.push_back(
-        timed(kHallOfFame, seconds >= kHallOfFame.seconds && lastSave != nullptr, minutes, sessionDate));
+    summary.achievements.push_back(timed(kHallOfFame, seconds >= kHallOfFame.seconds && saved, minutes, sessionDate));
     return summary;
 }
 
 }  // namespace
 
+void GameLedgerFacts::add(const SealedEntry& entry) {
+    switch (entry.kind) {
+    case EventKind::VerifiedBinary:
+        if (entry.binarySHA256.empty()) break;
+        if (!firstBinarySHA256) firstBinarySHA256 = entry.binarySHA256;
+        binaryHashes.insert(entry.binarySHA256);
+        break;
+    case EventKind::VerifiedSession:
+        sessionSeconds += entry.durationSeconds;
+        ++sessionCount;
+        lastSessionEpoch = entry.timestampEpoch;
+        break;
+    case EventKind::VerifiedSaveBackup:
+        if (!entry.saveSHA256.empty()) saveHashes.insert(entry.saveSHA256);
+        lastSaveEpoch = entry.timestampEpoch;
+        break;
+    case EventKind::ConsoleOrWebSession: break;
+    }
+}
+
 LocalGameProgressSummary localGameProgress(const std::string& gameKey, const std::string& title,
                                            std::span<const SealedEntry> verifiedEntries,
                                            const SavedGameVaultRecord* vaultRecord) {
-    std::vector<const SealedEntry*> gameEntries;
+    GameLedgerFacts facts;
     for (const SealedEntry& entry : verifiedEntries) {
-        if (entry.gameKey == gameKey) gameEntries.push_back(&entry);
+        if (entry.gameKey == gameKey) facts.add(entry);
     }
-    return summarise(gameKey, title, gameEntries, vaultRecord);
+    return summarise(gameKey, title, facts, vaultRecord);
 }
 
 LedgerByGame::LedgerByGame(std::span<const SealedEntry> verifiedEntries) {
-    for (const SealedEntry& entry : verifiedEntries) entries_[entry.gameKey].push_back(&entry);
+    auto game = games_.end();
+    for (const SealedEntry& entry : verifiedEntries) {
+        // Entries of one game tend to come in runs; the last game found is tried first.
+        if (game == games_.end() || game->first != entry.gameKey) {
+            game = games_.try_emplace(entry.gameKey).first;
+        }
+        game->second.add(entry);
+    }
+}
+
+const GameLedgerFacts* LedgerByGame::factsOf(std::string_view gameKey) const {
+    const auto found = games_.find(gameKey);
+    return found == games_.end() ? nullptr : &found->second;
 }
 
 LocalGameProgressSummary LedgerByGame::progress(const std::string& gameKey, const std::string& title,
                                                 const SavedGameVaultRecord* vaultRecord) const {
-    static const std::vector<const SealedEntry*> kNone;
-    const auto found = entries_.find(gameKey);
-    return summarise(gameKey, title, found == entries_.end() ? kNone : found->second, vaultRecord);
+    static const GameLedgerFacts kNone;
+    const GameLedgerFacts* facts = factsOf(gameKey);
+    return summarise(gameKey, title, facts != nullptr ? *facts : kNone, vaultRecord);
+}
+
+bool LedgerByGame::hasVerifiedBinary(std::string_view gameKey, std::string_view binarySHA256) const {
+    const GameLedgerFacts* facts = factsOf(gameKey);
+    return facts != nullptr && facts->binaryHashes.contains(binarySHA256);
+}
+
+bool LedgerByGame::hasSealedSave(std::string_view gameKey, std::string_view saveSHA256) const {
+    const GameLedgerFacts* facts = factsOf(gameKey);
+    return facts != nullptr && facts->saveHashes.contains(saveSHA256);
 }
 
 std::string achievementMirrorText(const LocalGameProgressSummary& summary) {

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/json/JsonValue.h"
@@ -60,15 +62,38 @@ LocalGameProgressSummary localGameProgress(const std::string& gameKey, const std
                                            std::span<const SealedEntry> verifiedEntries,
                                            const SavedGameVaultRecord* vaultRecord);
 
-// The accepted entries grouped by game key once, for the summaries of many games over one ledger.
+// What one game's summary needs of its accepted entries, gathered entry by entry in ledger order.
+struct GameLedgerFacts {
+    // The hash of the first `verifiedBinary` entry that has one, and every hash such entries recorded.
+    std::optional<std::string> firstBinarySHA256;
+    std::set<std::string, std::less<>> binaryHashes;
+    std::int64_t sessionSeconds = 0;
+    std::int64_t sessionCount = 0;
+    std::optional<std::int64_t> lastSessionEpoch;
+    // The non-empty save hashes sealed, and the time of the last save entry.
+    std::set<std::string, std::less<>> saveHashes;
+    std::optional<std::int64_t> lastSaveEpoch;
+
+    void add(const SealedEntry& entry);
+};
+
+// The accepted entries gathered by game key once, for the summaries of many games over one ledger.
 class LedgerByGame {
 public:
+    LedgerByGame() = default;
     explicit LedgerByGame(std::span<const SealedEntry> verifiedEntries);
+
     LocalGameProgressSummary progress(const std::string& gameKey, const std::string& title,
                                       const SavedGameVaultRecord* vaultRecord) const;
+    // Whether a `verifiedBinary` entry of the game recorded this hash.
+    bool hasVerifiedBinary(std::string_view gameKey, std::string_view binarySHA256) const;
+    // Whether a `verifiedSaveBackup` entry of the game sealed this save hash.
+    bool hasSealedSave(std::string_view gameKey, std::string_view saveSHA256) const;
 
 private:
-    std::map<std::string, std::vector<const SealedEntry*>, std::less<>> entries_;
+    const GameLedgerFacts* factsOf(std::string_view gameKey) const;
+
+    std::map<std::string, GameLedgerFacts, std::less<>> games_;
 };
 
 // The achievement mirror file of a game: pretty-printed, keys sorted, the hash and backup path only when known.

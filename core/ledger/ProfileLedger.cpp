@@ -3,23 +3,21 @@
 #include <algorithm>
 
 #include "core/ledger/LedgerDigest.h"
+#include "core/ledger/SessionPointsWindow.h"
 #include "core/text/Utf8.h"
 #include "core/text/WhiteSpace.h"
 
 namespace tolvane::ledger {
 namespace {
 
-std::int64_t sessionPointsWithinWindow(std::span<const SealedEntry> entries, std::int64_t timestampEpoch) {
-    std::int64_t sum = 0;
-    for (const SealedEntry& entry : entries) {
-        if (!isSessionKind(entry.kind)) continue;
-        // Both times are at least 0 in a verified ledger; the subtraction cannot overflow for them, and a
-        // sealing time is the clock's.
-        const std::int64_t distance = entry.timestampEpoch > timestampEpoch ? entry.timestampEpoch - timestampEpoch
-                                                                            : timestampEpoch - entry.timestampEpoch;
-        if (distance < kDailyWindowSeconds) sum += entry.xpDelta;
-    }
-    return sum;
+// The daily window with all these entries counted.
+SessionPointsWindow windowOf(std::span<const SealedEntry> entries) {
+    std::vector<std::int64_t> times;
+    times.reserve(entries.size());
+    for (const SealedEntry& entry : entries) times.push_back(entry.timestampEpoch);
+    SessionPointsWindow window(std::move(times));
+    for (const SealedEntry& entry : entries) window.count(entry);
+    return window;
 }
 
 bool isLineBreak(char32_t codepoint) {
@@ -33,6 +31,16 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     std::size_t start = 0;
     std::size_t at = 0;
     while (at < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            // An ASCII byte is a whole character; only the four ASCII breaks end a line.
+            if (isLineBreak(byte)) {
+                if (at > start) lines.push_back(text.substr(start, at - start));
+                start = at + 1;
+            }
+            ++at;
+            continue;
+        }
         const text::DecodedChar decoded = text::decodeUtf8At(text, at);
         if (decoded.valid && isLineBreak(decoded.codepoint)) {
             if (at > start) lines.push_back(text.substr(start, at - start));
@@ -44,15 +52,26 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
-bool holds(const SealedEntry& entry, std::span<const SealedEntry> accepted, std::string_view expectedLink,
-           std::string_view alternativeLink, std::span<const std::uint8_t> key) {
-    if (entry.seq != static_cast<std::int64_t>(accepted.size())) return false;
-    if (entry.prevHash != expectedLink && (alternativeLink.empty() || entry.prevHash != alternativeLink)) return false;
-    if (!verifyHmacSha256Hex(entry.signatureHex, entry.canonicalPayload(), key)) return false;
+// The link the next entry must carry: the SHA-256 of the last accepted entry's chain input or, as files of an
+// older writer have it, of its line text (hashed only when an entry does not carry the first).
+struct ExpectedLink {
+    std::string chainInputHash{kChainStartMarker};
+    std::string_view lastLine;
+
+    bool isCarriedBy(const SealedEntry& entry) const {
+        return entry.prevHash == chainInputHash || (!lastLine.empty() && entry.prevHash == sha256Hex(lastLine));
+    }
+};
+
+bool holds(const SealedEntry& entry, std::string_view payload, std::size_t acceptedCount,
+           const SessionPointsWindow& acceptedWindow, const ExpectedLink& link, HmacSha256& signatures) {
+    if (entry.seq != static_cast<std::int64_t>(acceptedCount)) return false;
+    if (!link.isCarriedBy(entry)) return false;
+    if (!signatures.verifiesHex(entry.signatureHex, payload)) return false;
     if (entry.xpDelta < 0 || entry.xpDelta > kMaxSingleEventXP) return false;
     if (entry.durationSeconds < 0 || entry.timestampEpoch < 0) return false;
     if (isSessionKind(entry.kind) && entry.xpDelta > 0 &&
-        sessionPointsWithinWindow(accepted, entry.timestampEpoch) + entry.xpDelta > kMaxDailyLocalSessionXP) {
+        acceptedWindow.pointsAround(entry.timestampEpoch) + entry.xpDelta > kMaxDailyLocalSessionXP) {
         return false;
     }
     return true;
@@ -65,7 +84,7 @@ SealedEntry sealNextEntry(std::span<const SealedEntry> existingVerified, const S
     std::int64_t points = std::clamp<std::int64_t>(request.requestedXP, 0, kMaxSingleEventXP);
     if (isSessionKind(request.kind)) {
         const std::int64_t room =
-            kMaxDailyLocalSessionXP - sessionPointsWithinWindow(existingVerified, request.timestampEpoch);
+            kMaxDailyLocalSessionXP - windowOf(existingVerified).pointsAround(request.timestampEpoch);
         points = std::max<std::int64_t>(0, std::min(points, room));
     }
     SealedEntry entry{static_cast<std::int64_t>(existingVerified.size()),
@@ -88,22 +107,53 @@ VerificationResult verifyLedgerText(std::string_view text, std::span<const std::
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
 
-    VerificationResult result;
-    std::string expectedLink(kChainStartMarker);
-    std::string alternativeLink;
-    for (const std::string_view line : splitLines(text)) {
-        const std::string_view trimmed = text::trimUnicodeWhiteSpace(line);
+    // Every line is decoded first, so the daily window knows all the times it may be asked to count. The
+    // accepted entries then move down over the decoded ones, into the list the result keeps.
+    struct DecodedLine {
+        std::string_view text;
+        bool decoded = false;
+    };
+    const std::vector<std::string_view> pieces = splitLines(text);
+    std::vector<DecodedLine> lines;
+    lines.reserve(pieces.size());
+    std::vector<SealedEntry> entries;
+    entries.reserve(pieces.size());
+    std::vector<std::int64_t> times;
+    times.reserve(pieces.size());
+    for (const std::string_view piece : pieces) {
+        const std::string_view trimmed = text::trimUnicodeWhiteSpace(piece);
         if (trimmed.empty()) continue;
-        const std::optional<SealedEntry> entry =
+        std::optional<SealedEntry> entry =
             text::isValidUtf8(trimmed) ? SealedEntry::fromLedgerLine(trimmed) : std::nullopt;
-        if (!entry || !holds(*entry, result.verifiedEntries, expectedLink, alternativeLink, key)) {
+        lines.push_back({trimmed, entry.has_value()});
+        if (!entry) continue;
+        times.push_back(entry->timestampEpoch);
+        entries.push_back(std::move(*entry));
+    }
+    SessionPointsWindow window(std::move(times));
+
+    VerificationResult result;
+    ExpectedLink link;
+    HmacSha256 signatures(key);
+    std::size_t accepted = 0;
+    std::size_t next = 0;
+    for (const DecodedLine& line : lines) {
+        if (!line.decoded) {
             ++result.rejectedCount;
             continue;
         }
-        expectedLink = sha256Hex(entry->canonicalChainInput());
-        alternativeLink = sha256Hex(trimmed);
-        result.verifiedEntries.push_back(*entry);
+        SealedEntry& entry = entries[next++];
+        if (!holds(entry, entry.canonicalPayload(), accepted, window, link, signatures)) {
+            ++result.rejectedCount;
+            continue;
+        }
+        link = {sha256Hex(entry.canonicalChainInput()), line.text};
+        window.count(entry);
+        if (&entries[accepted] != &entry) entries[accepted] = std::move(entry);
+        ++accepted;
     }
+    entries.resize(accepted);
+    result.verifiedEntries = std::move(entries);
     return result;
 }
 
