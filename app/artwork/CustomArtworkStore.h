@@ -72,6 +72,8 @@ public:
 
     // Returns when every file operation asked for so far has finished (at quit, and in tests).
     void drain();
+    // A local game's cover was saved outside this store (a running game's own picture): views redraw.
+    void noteLocalCoverSaved() { bumpRevision(); }
 
 signals:
     void revisionChanged();

@@ -150,6 +150,7 @@ void ZentarisEngine::deliverFrame() {
     if (!frame || frame->attachNumber != publishedAttach_) return;
     frameSink_.present(frame->image, frame->isPixelArt);
     setHasRenderedFrame(true);
+    maybeCaptureLiveCoverArt(frame->image);
 }
 
 void ZentarisEngine::takeSessionInfoUpdate(const ZentSessionInfo& info, std::uint64_t attachNumber) {

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "app/emulation/ZentarisFrameSink.h"
 #include "app/emulation/ZentarisLibrary.h"
 #include "app/emulation/ZentarisRecords.h"
+#include "app/import/ImportedGame.h"
 
 namespace tolvane::app::platform::sdl {
 class SdlGamepads;
@@ -113,6 +115,11 @@ public:
     Q_INVOKABLE void runModernEngineInstaller();
     // Makes the folder for the user's libretro cores and shows it in the file browser.
     Q_INVOKABLE void openCoresFolder();
+    // Copies the user's own libretro core into the cores folder (replacing one of the same name in one step)
+    // and probes it, or their emulator program (an AppImage or a folder holding the program) into the engines
+    // folder; the catalogues are read again after a success.
+    Q_INVOKABLE void installLibretroCore(const QString& path);
+    Q_INVOKABLE void installEngineBundle(const QString& path);
     // The screenshot mode's still picture: the Game Boy demo and the catalogue counts, synchronously.
     void prepareShowcaseFrame();
 
@@ -129,6 +136,11 @@ public:
 
     // Closes the session, waiting at most `timeoutSeconds` (the application does so when it quits).
     void closeSessionForQuit(double timeoutSeconds);
+
+    // Told of every game an opened archive gave (the store adds it to its imported games).
+    void setOnExtractedGameReady(std::function<void(const importer::ImportedGame&)> handler) {
+        onExtractedGameReady_ = std::move(handler);
+    }
 
     // Looks for console games in `folders`, or, when none are given, in the usual download folders that
     // exist; one scan at a time (a request while one runs is dropped). The games and the summary are
@@ -187,7 +199,17 @@ private:
     void setLastInspectedPath(const QString& path);
     void setConnectedGamepadName(const QString& name);
 
+    // The boot of a file that is neither a core, an emulator program nor an archive, for open `generation`.
+    void bootResolvedFile(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen,
+                          std::uint64_t generation);
+    // Lets the importer unpack the archive (on a worker) and boots the console game it finds, for open
+    // `generation`; an overtaken open publishes nothing.
+    void extractAndOpenArchive(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen,
+                               std::uint64_t generation);
     void deliverFrame();
+    // Looks at a shown frame of a game opened from a file now and then, and saves one that looks like a title
+    // or gameplay screen as the game's cover when it has none.
+    void maybeCaptureLiveCoverArt(const QImage& frame);
     void takeSessionInfoUpdate(const ZentSessionInfo& info, std::uint64_t attachNumber);
     void bootWithAnswers(const BootRequest& request, const BootAnswers& answers);
     void finishFileOpen(const BootRequest& request, const std::optional<ZentBootloaderPlan>& plan,
@@ -241,6 +263,14 @@ private:
     bool isScanningDiscs_ = false;
     std::vector<ZentScannedConsoleItem> scannedGames_;
     QString lastScanSummary_;
+
+    std::function<void(const importer::ImportedGame&)> onExtractedGameReady_;
+
+    // The source whose live cover is settled (found or saved), the frames shown since the session was attached
+    // (not counted while a probe runs), and whether a probe runs.
+    QString liveCoverCapturedForSource_;
+    std::uint64_t liveCoverProbeCounter_ = 0;
+    bool isProbingLiveCover_ = false;
 
     std::optional<std::vector<std::uint8_t>> savedStateData_;
     std::optional<std::string> currentStateKey_;

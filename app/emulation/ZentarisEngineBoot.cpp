@@ -9,6 +9,7 @@
 #include "app/emulation/ConsoleSystems.h"
 #include "app/emulation/SaveStateFiles.h"
 #include "app/emulation/ZentarisEngine.h"
+#include "app/import/ImporterVocabulary.h"
 #include "app/model/Background.h"
 #include "app/store/SerialWriter.h"
 
@@ -41,8 +42,22 @@ std::string canonicalStateKey(const std::string& openedPath) {
 }  // namespace
 
 void ZentarisEngine::openFile(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen) {
-    const BootRequest request{++openGeneration_, path, enterFullScreen};
+    // A libretro core or an emulator program opened like a game is installed, not played.
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("so")) return installLibretroCore(path);
+    if (extension == QLatin1String("appimage")) return installEngineBundle(path);
+    const std::uint64_t generation = ++openGeneration_;
     newestOpenPending_ = true;
+    if (importer::archiveExtensions().contains(extension.toStdString())) {
+        extractAndOpenArchive(path, hostRamGB, isAppleSilicon, enterFullScreen, generation);
+        return;
+    }
+    bootResolvedFile(path, hostRamGB, isAppleSilicon, enterFullScreen, generation);
+}
+
+void ZentarisEngine::bootResolvedFile(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen,
+                                      std::uint64_t generation) {
+    const BootRequest request{generation, path, enterFullScreen};
     setBusy(true);
     setLastInspectedPath(path);
     setBanner(QStringLiteral("Inspecting %1…").arg(QFileInfo(path).fileName()));
@@ -181,6 +196,10 @@ void ZentarisEngine::applyAttachedSession(const AttachedSession& session, const 
                                           const QString& sourcePath, bool running) {
     if (std::exchange(gameSessionShown_, false)) emit gameSessionEnded();
     publishedAttach_ = session.attachNumber;
+    liveCoverProbeCounter_ = 0;
+    isProbingLiveCover_ = false;
+    // A file whose cover was settled earlier in this run is not probed again; a demo has no cover to take.
+    if (sourcePath.isEmpty()) liveCoverCapturedForSource_.clear();
     setSessionInfo(session.info);
     setActiveSourcePath(sourcePath);
     currentStateKey_ = stateKey;

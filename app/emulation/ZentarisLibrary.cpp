@@ -14,6 +14,7 @@ const ZentarisLibrary& ZentarisLibrary::linked() {
         .resolve_bootloader_json = &zentaris_resolve_bootloader_json,
         .scan_folder_json = &zentaris_scan_folder_json,
         .detect_archive_json = &zentaris_detect_archive_json,
+        .probe_libretro_json = &zentaris_probe_libretro_json,
         .session_open_file = &zentaris_session_open_file,
         .session_open_demo = &zentaris_session_open_demo,
         .session_close = &zentaris_session_close,

@@ -21,6 +21,7 @@ struct ZentarisLibrary {
     decltype(&zentaris_resolve_bootloader_json) resolve_bootloader_json = nullptr;
     decltype(&zentaris_scan_folder_json) scan_folder_json = nullptr;
     decltype(&zentaris_detect_archive_json) detect_archive_json = nullptr;
+    decltype(&zentaris_probe_libretro_json) probe_libretro_json = nullptr;
     decltype(&zentaris_session_open_file) session_open_file = nullptr;
     decltype(&zentaris_session_open_demo) session_open_demo = nullptr;
     decltype(&zentaris_session_close) session_close = nullptr;

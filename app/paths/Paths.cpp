@@ -42,5 +42,6 @@ fs::path downloads() { return support() / "Downloads"; }
 fs::path zentaris() { return userDataFolder() / "Zentaris"; }
 fs::path zentarisSaveStates() { return zentaris() / "SaveStates"; }
 fs::path zentarisCores() { return zentaris() / "Cores"; }
+fs::path zentarisEngines() { return zentaris() / "Engines"; }
 
 }  // namespace tolvane::app::Paths

@@ -26,5 +26,6 @@ std::filesystem::path downloads();      // Downloads
 std::filesystem::path zentaris();
 std::filesystem::path zentarisSaveStates();  // Zentaris/SaveStates: one file a game's snapshot
 std::filesystem::path zentarisCores();       // Zentaris/Cores: the libretro cores the user adds
+std::filesystem::path zentarisEngines();     // Zentaris/Engines: the emulator programs the user adds
 
 }  // namespace tolvane::app::Paths

@@ -141,6 +141,8 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     if (profileManager_) gamerProfile_ = std::make_unique<gamer::GamerProfileModel>(*this, *profileManager_);
     followConsoleSessions();
     machine_.setHostSnapshot(sources_.hostSnapshot());
+    // A game the emulation host unpacked from an opened archive joins the imported games.
+    zentaris_.setOnExtractedGameReady([this](const importer::ImportedGame& game) { registerImportedGame(game); });
     bottles_.setActiveCrossOverBottle(sources_.activeBottle());
     if (sources_.launchers) launchers_.setLaunchers(sources_.launchers());
     pictureMode_ = storedPictureMode();

@@ -92,6 +92,8 @@ public:
         s.inspectJson.clear();
         s.planJson.clear();
         s.scanJson.clear();
+        s.probeJson.clear();
+        s.probedPaths.clear();
         s.clock.reset();
         s.gates.clear();
         s.openCalls.clear();
@@ -158,7 +160,8 @@ public:
     std::map<std::string, bool> gates;
     std::vector<std::string> openCalls;
     std::vector<std::shared_ptr<ScriptedSession>> keep;
-    std::string catalogJson, downloadJson, inspectJson, planJson, scanJson;
+    std::string catalogJson, downloadJson, inspectJson, planJson, scanJson, probeJson;
+    std::vector<std::string> probedPaths;
     std::shared_ptr<VirtualClock> clock;
 };
 
@@ -201,6 +204,12 @@ inline app::emulation::ZentarisLibrary ScriptedZentaris::table() {
     };
     t.resolve_bootloader_json = [](const char*, uint32_t, bool) { return text(instance().planJson); };
     t.scan_folder_json = [](const char*, uint32_t, uint32_t) { return text(instance().scanJson); };
+    t.probe_libretro_json = [](const char* path) {
+        ScriptedZentaris& s = instance();
+        std::lock_guard lock(s.mutex);
+        s.probedPaths.emplace_back(path);
+        return text(s.probeJson);
+    };
     t.session_open_file = [](const char* path, char* err, size_t len) -> ZentarisSession* {
         ScriptedZentaris& s = instance();
         std::unique_lock lock(s.mutex);
