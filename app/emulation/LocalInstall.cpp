@@ -26,6 +26,12 @@ std::error_code copyItem(const fs::path& source, const fs::path& staged) {
     return error;
 }
 
+LocalInstallResult failed(const std::error_code& error) {
+    LocalInstallResult result;
+    result.error = error.message();
+    return result;
+}
+
 }  // namespace
 
 fs::path stagingSibling(const fs::path& destination) {
@@ -38,7 +44,7 @@ LocalInstallResult installLocally(const ZentarisLibrary& lib, const fs::path& so
     LocalInstallResult result;
     std::error_code error;
     fs::create_directories(targetFolder, error);
-    if (error) return {.error = error.message()};
+    if (error) return failed(error);
     const fs::path destination = targetFolder / source.filename();
     if (resolved(source) != resolved(destination)) {
         const fs::path staged = stagingSibling(destination);
@@ -49,7 +55,7 @@ LocalInstallResult installLocally(const ZentarisLibrary& lib, const fs::path& so
         if (!error) error = platform::replaceWithStaged(staged, destination);
         std::error_code ignored;
         fs::remove_all(staged, ignored);
-        if (error) return {.error = error.message()};
+        if (error) return failed(error);
     }
     if (kind == InstallKind::Core) {
         const std::string path = destination.string();

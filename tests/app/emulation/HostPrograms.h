@@ -62,7 +62,9 @@ inline std::vector<std::uint8_t> nesColourCycleProgram() {
     return image;
 }
 
+// Writes `bytes` to `file`, making the folders it lies in.
 inline std::filesystem::path writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return file;

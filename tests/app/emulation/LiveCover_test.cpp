@@ -87,9 +87,10 @@ TEST(LiveCoverTest, ARunningGameFromAFileGetsItsOwnPictureAsCoverAndADemoNone) {
                                                  tolvane::testing::nesColourCycleProgram());
     engine.openFile(QString::fromStdString(rom.string()), 16, false, false);
     ASSERT_TRUE(tolvane::testing::waitFor([&] { return !engine.activeSourcePath().isEmpty(); }, 20));
-    const std::filesystem::path cover = artwork::coverCacheFile(engine.activeSourcePath());
-    ASSERT_TRUE(tolvane::testing::waitFor([&] { return std::filesystem::exists(cover); }, 60));
-    EXPECT_TRUE(std::filesystem::exists(rom.parent_path() / artwork::kGameFolderCoverName));
+    // The probe writes the cover cache first, then the cover in the game's folder.
+    const std::filesystem::path folderCover = rom.parent_path() / artwork::kGameFolderCoverName;
+    ASSERT_TRUE(tolvane::testing::waitFor([&] { return std::filesystem::exists(folderCover); }, 60));
+    EXPECT_TRUE(std::filesystem::exists(artwork::coverCacheFile(engine.activeSourcePath())));
 }
 
 }  // namespace

@@ -65,16 +65,24 @@ TEST_F(LocalInstallTest, TheInstalledCoreItselfThroughALinkIsNotCopiedButStillPr
 }
 
 TEST_F(LocalInstallTest, AnUnreadableSourceFailsAndLeavesTheOldCore) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     dir.write("Zentaris/Cores/fake_libretro.so", "old");
-    const fs::path source = dir.write("Downloads/fake_libretro.so", "new");
-    fs::permissions(source, fs::perms::none);
-    const LocalInstallResult result = installLocally(lib, source, cores, InstallKind::Core);
-    ASSERT_TRUE(result.error);
-    EXPECT_FALSE(result.error->empty());
-    EXPECT_EQ(contentsOf(cores / "fake_libretro.so"), "old");
-    EXPECT_TRUE(script.probedPaths.empty());
-    EXPECT_FALSE(hasStagingLeft(cores));
+    const fs::path missing = dir.path() / "Downloads" / "missing" / "fake_libretro.so";
+    const fs::path dangling = dir.path() / "Downloads" / "dangling" / "fake_libretro.so";
+    fs::create_directories(dangling.parent_path());
+    fs::create_symlink(dir.path() / "nowhere.so", dangling);
+    const fs::path locked = dir.write("Downloads/locked/fake_libretro.so", "new");
+    fs::permissions(locked, fs::perms::none);
+    std::vector<fs::path> sources = {missing, dangling};
+    if (::geteuid() != 0) sources.push_back(locked);  // root reads any file
+    for (const fs::path& source : sources) {
+        SCOPED_TRACE(source);
+        const LocalInstallResult result = installLocally(lib, source, cores, InstallKind::Core);
+        ASSERT_TRUE(result.error);
+        EXPECT_FALSE(result.error->empty());
+        EXPECT_EQ(contentsOf(cores / "fake_libretro.so"), "old");
+        EXPECT_TRUE(script.probedPaths.empty());
+        EXPECT_FALSE(hasStagingLeft(cores));
+    }
 }
 
 TEST_F(LocalInstallTest, AnEngineFileBecomesExecutableAndAnEngineFolderIsReplacedWhole) {
