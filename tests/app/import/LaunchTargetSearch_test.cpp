@@ -195,6 +195,18 @@ TEST(LaunchTargetSearch, DeepInstallersInWalkOrder) {
     EXPECT_EQ(found.title, "Deep Pack");
 }
 
+// A link to a folder is not followed into; a link to a program ranks by the size of the program it names.
+TEST(LaunchTargetSearch, Links) {
+    const TempDir dir;
+    const TempDir elsewhere;
+    build(elsewhere, {{"Outside/Game.exe", 90 * MB}, {"Big.exe", 70 * MB}});
+    build(dir, {{"Small.exe", 2 * MB}});
+    fs::create_directory_symlink(elsewhere.path() / "Outside", dir.path() / "Linked");
+    EXPECT_EQ(findBestLaunchable(dir.path(), "Pack").targetPath, (dir.path() / "Small.exe").string());
+    fs::create_symlink(elsewhere.path() / "Big.exe", dir.path() / "Big.exe");
+    EXPECT_EQ(findBestLaunchable(dir.path(), "Pack").targetPath, (dir.path() / "Big.exe").string());
+}
+
 TEST(LaunchTargetSearch, ConsoleFilesThroughTheLibrary) {
     const TempDir dir;
     build(dir, {{"Game.exe", 5 * MB}, {"roms/Cool_Game.nes", 40000}, {"roms/notes.txt"}});
