@@ -110,13 +110,14 @@ QImage tile(ArtImageProvider& provider, const QString& target) {
 }
 
 void BM_LocalCoversCold(benchmark::State& state) {
+    const std::vector<QString>& targets = grid().targets;  // the covers are written before the clock runs
     ArtImageProvider provider;
     std::size_t mostBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         BoundedLocalArtStore::shared().clear(std::nullopt);
         state.ResumeTiming();
-        for (const QString& target : grid().targets) {
+        for (const QString& target : targets) {
             benchmark::DoNotOptimize(tile(provider, target));
             mostBytes = std::max(mostBytes, BoundedLocalArtStore::shared().cachedBytes());
         }
@@ -128,8 +129,9 @@ void BM_LocalCoversCold(benchmark::State& state) {
 BENCHMARK(BM_LocalCoversCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PlainQImageCovers(benchmark::State& state) {
+    const std::vector<QString>& covers = grid().covers;
     for (auto _ : state) {
-        for (const QString& file : grid().covers) {
+        for (const QString& file : covers) {
             QImageReader reader(file);
             const QImage picture = reader.read();
             benchmark::DoNotOptimize(picture.scaled(picture.size().scaled(kTile, Qt::KeepAspectRatioByExpanding),

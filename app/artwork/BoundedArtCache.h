@@ -52,15 +52,20 @@ public:
     // Remembers a miss; an entry of the key stays.
     void addMiss(const QString& key) {
         const std::lock_guard lock(mutex_);
-        if (missLimit_ != 0 && static_cast<std::size_t>(misses_.size()) >= missLimit_) misses_.clear();
-        misses_.insert(key);
+        noteMiss(key);
+    }
+    // Remembers a miss unless the key has an entry: a reader that found no file does not hide a picture stored
+    // meanwhile by a writer.
+    void addMissUnlessHeld(const QString& key) {
+        const std::lock_guard lock(mutex_);
+        if (entries_.contains(key)) return;
+        noteMiss(key);
     }
     // Drops the entry and remembers a miss at once, so no reader sees the old value afterwards.
     void replaceWithMiss(const QString& key) {
         const std::lock_guard lock(mutex_);
         eraseEntry(key);
-        if (missLimit_ != 0 && static_cast<std::size_t>(misses_.size()) >= missLimit_) misses_.clear();
-        misses_.insert(key);
+        noteMiss(key);
     }
     // Forgets the key's entry and its miss.
     void forget(const QString& key) {
@@ -104,6 +109,10 @@ private:
         typename std::list<QString>::iterator position;
     };
 
+    void noteMiss(const QString& key) {
+        if (missLimit_ != 0 && static_cast<std::size_t>(misses_.size()) >= missLimit_) misses_.clear();
+        misses_.insert(key);
+    }
     void eraseEntry(const QString& key) {
         const auto found = entries_.find(key);
         if (found == entries_.end()) return;

@@ -48,7 +48,7 @@ QImage CustomArtworkStore::customImage(const QString& key) {
     if (memory().isMiss(key)) return {};
     const QImage image = readImageFile(QString::fromStdString(filePath(key).string()));
     if (image.isNull()) {
-        memory().addMiss(key);
+        memory().addMissUnlessHeld(key);
         return {};
     }
     memory().insert(key, image, pictureCost(image.width(), image.height()));
@@ -61,7 +61,10 @@ bool CustomArtworkStore::hasCustomImage(const QString& key) {
     if (memory().contains(key)) return true;
     if (memory().isMiss(key)) return false;
     std::error_code error;
-    return fs::exists(filePath(key), error);
+    if (fs::exists(filePath(key), error)) return true;
+    // Views ask this for every tile they draw; a key without a cover then costs a lookup, not a file check.
+    if (!error) memory().addMissUnlessHeld(key);
+    return false;
 }
 
 bool CustomArtworkStore::hasCustomImageFor(const QString& key, quint64) const { return hasCustomImage(key); }

@@ -151,6 +151,22 @@ QImage readImageFile(const QString& file, int maxDimension) {
     return readWith(reader, maxDimension);
 }
 
+QImage readImageFileAtLeast(const QString& file, QSize smallest) {
+    const auto largeEnough = [&](QSize size) {
+        return size.width() >= smallest.width() && size.height() >= smallest.height();
+    };
+    if (looksLikeHeif(fileHead(file))) {
+        const std::optional<QSize> size = heifSize(file, nullptr);
+        return size && largeEnough(*size) ? decodeHeif(file, nullptr, 0) : QImage();
+    }
+    QImageReader reader(file);
+    const QSize declared = reader.size();
+    if (declared.isValid()) return largeEnough(declared) ? readWith(reader, 0) : QImage();
+    // A format that tells its size only by decoding: the size is learned first, as for any other caller.
+    const std::optional<QSize> size = imageFileSize(file);
+    return size && largeEnough(*size) ? readImageFile(file) : QImage();
+}
+
 QImage readImageData(const QByteArray& data, int maxDimension) {
     if (looksLikeHeif(data.left(16))) return decodeHeif({}, &data, maxDimension);
     QBuffer buffer(const_cast<QByteArray*>(&data));

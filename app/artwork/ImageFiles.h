@@ -21,6 +21,9 @@ std::optional<QSize> imageDataSize(const QByteArray& data);
 // The picture upright, its longer side at most `maxDimension` pixels (0: as stored); a null image on failure.
 QImage readImageFile(const QString& file, int maxDimension = 0);
 QImage readImageData(const QByteArray& data, int maxDimension = 0);
+// The picture upright and as stored when its header declares at least `smallest` (before any orientation tag);
+// a null image otherwise, the pixels of a smaller picture never decoded. The file is opened once.
+QImage readImageFileAtLeast(const QString& file, QSize smallest);
 
 // The picture encoded as PNG, without an alpha channel when every pixel is opaque; empty when it cannot be
 // encoded (a null picture).

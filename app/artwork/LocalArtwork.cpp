@@ -135,9 +135,7 @@ std::vector<fs::path> existingCoverCandidates(const std::optional<fs::path>& gam
 QImage loadValidatedImage(const fs::path& file, int minWidth, int minHeight) {
     std::error_code error;
     if (!fs::is_regular_file(file, error)) return {};
-    const std::optional<QSize> size = imageFileSize(text(file));
-    if (!size || size->width() < minWidth || size->height() < minHeight) return {};
-    return readImageFile(text(file));
+    return readImageFileAtLeast(text(file), QSize(minWidth, minHeight));
 }
 
 std::optional<ExtractedArt> scanGameFolderForCover(const fs::path& gameFolder) {
