@@ -6,6 +6,8 @@
 #include "app/artwork/CustomArtworkStore.h"
 #include "app/artwork/LocalArtStore.h"
 #include "app/artwork/LocalArtwork.h"
+#include "app/artwork/SteamArtViews.h"
+#include "core/text/DecimalNumber.h"
 
 namespace tolvane::app::artwork {
 
@@ -27,6 +29,12 @@ QImage ArtImageProvider::pictureFor(const QString& id) {
         if (memory.hasKnownOutcome(target)) return {};
         const std::optional<ExtractedArt> art = resolveArtwork(target, value("dir"), false);
         return art ? art->image : QImage();
+    }
+    if (route == QLatin1String("steam")) {
+        const std::optional<std::uint32_t> appID =
+            tolvane::text::parseDecimal<std::uint32_t>(value("app").toStdString());
+        const std::optional<SteamArtView> view = steamArtViewNamed(value("view"));
+        return appID && view ? steamViewPicture(*view, *appID) : QImage();
     }
     return {};
 }

@@ -8,9 +8,11 @@
 // The pictures of the art views as an image provider named "tolvaneart". Addresses:
 //   custom?key=<art key>&revision=<n>                    the user's own cover of the key
 //   local?target=<path>&dir=<folder>&revision=<n>        the resolved picture of a local game
+//   steam?app=<id>&view=<icon|hero|cover>&revision=<n>   what a Steam game's art view draws
 // The revision only makes a new address after a cover changed. Pictures come from the artwork memory first; a
-// local picture that left the memory is resolved again. A requested size scales the picture down to cover it.
-// Views that load asynchronously are served on the image reader's thread, never on the GUI thread.
+// local picture that left the memory is resolved again; a Steam picture is looked up in the game's local art. A
+// requested size scales the picture down to cover it. Views that load asynchronously are served on the image reader's
+// thread, never on the GUI thread.
 namespace tolvane::app::artwork {
 
 class ArtImageProvider : public QQuickImageProvider {

@@ -1,21 +1,29 @@
 import QtQuick
 import Tolvane.Design
+import Tolvane.Artwork
 import "ArtHue.js" as ArtHue
 
-// The cover tile of a Steam game: a gradient hued by its application id with the controller symbol and the
-// title, cropped to the tile. `topRadius` rounds the two top corners (a card's cover block).
+// The cover tile of a Steam game: the user's own cover, else the game's header or portrait picture from its local
+// art, cropped to the tile; while there is none, a gradient hued by its application id with the controller symbol
+// and the title. `topRadius` rounds the two top corners (a card's cover block). The picture is looked up off the
+// GUI thread and redrawn when a cover is installed or removed.
 Item {
     id: cover
 
     property int appID: 0
     property string title
     property real topRadius: 0
+    // The custom artwork store: its revision makes an installed or removed cover a new picture.
+    property var artworkStore: null
+    readonly property real revision: cover.artworkStore ? cover.artworkStore.revision : 0
     readonly property real hue: ArtHue.hue(appID)
 
     clip: true
 
     // Taller than the tile by the radius, so only its top corners are rounded inside the crop.
     GlassShape {
+        objectName: "fallback"
+        visible: !picture.ready
         width: parent.width
         height: parent.height + cover.topRadius
         radius: cover.topRadius
@@ -25,6 +33,7 @@ Item {
     }
     Column {
         anchors.centerIn: parent
+        visible: !picture.ready
         width: parent.width
         spacing: 6
 
@@ -49,5 +58,15 @@ Item {
             maximumLineCount: 2
             elide: Text.ElideRight
         }
+    }
+    ArtPicture {
+        id: picture
+        objectName: "picture"
+        width: parent.width
+        height: parent.height + cover.topRadius
+        radius: cover.topRadius
+        crop: true
+        asynchronous: !TolvaneTheme.disableEntranceAnimations
+        source: "image://tolvaneart/steam?app=" + cover.appID + "&view=cover&revision=" + cover.revision
     }
 }

@@ -1,19 +1,27 @@
 import QtQuick
 import Tolvane.Design
+import Tolvane.Artwork
 import "ArtHue.js" as ArtHue
 
-// The wide banner of a Steam game: a gradient hued by its application id with a faint controller symbol, shaded
-// towards the bottom, in a rounded frame.
+// The wide banner of a Steam game: the user's own cover, else the game's hero or header picture from its local
+// art, cropped to a rounded frame; while there is none, a gradient hued by its application id with a faint
+// controller symbol. Shaded towards the bottom either way. The picture is looked up off the GUI thread and
+// redrawn when a cover is installed or removed.
 Item {
     id: hero
 
     property int appID: 0
     property string title
     property real cornerRadius: 16
+    // The custom artwork store: its revision makes an installed or removed cover a new picture.
+    property var artworkStore: null
+    readonly property real revision: hero.artworkStore ? hero.artworkStore.revision : 0
     readonly property real hue: ArtHue.hue(appID)
 
     GlassShape {
+        objectName: "fallback"
         anchors.fill: parent
+        visible: !picture.ready
         radius: hero.cornerRadius
         fillDirection: GlassShape.TopLeadingToBottomTrailing
         fillStops: [TolvaneTheme.stop(0, Qt.hsva(hero.hue, 0.55, 0.34, 1)),
@@ -22,10 +30,20 @@ Item {
     }
     SymbolIcon {
         anchors.centerIn: parent
+        visible: !picture.ready
         symbol: "gamecontroller.fill"
         size: 48
         font.weight: Font.ExtraLight
         color: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.16)
+    }
+    ArtPicture {
+        id: picture
+        objectName: "picture"
+        anchors.fill: parent
+        radius: hero.cornerRadius
+        crop: true
+        asynchronous: !TolvaneTheme.disableEntranceAnimations
+        source: "image://tolvaneart/steam?app=" + hero.appID + "&view=hero&revision=" + hero.revision
     }
     GlassShape {
         anchors.fill: parent

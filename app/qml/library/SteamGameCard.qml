@@ -52,6 +52,7 @@ Item {
                 topRadius: 18
                 appID: card.appID
                 title: card.name
+                artworkStore: card.artworkStore
             }
             Item {
                 anchors.fill: parent

@@ -34,6 +34,7 @@ Item {
             cornerRadius: 0
             appID: modal.facts.appID || 0
             title: modal.facts.title || ""
+            artworkStore: modal.store.customArtwork
         }
         // Dropping a picture on the banner makes it the game's cover.
         ArtworkDropArea {

@@ -31,6 +31,7 @@ StudioScrollView {
             cornerRadius: 12
             appID: view.game.appID || 0
             title: view.game.name || ""
+            artworkStore: view.store.customArtwork
 
             // Dropping a picture on the banner makes it the game's cover.
             ArtworkDropArea {

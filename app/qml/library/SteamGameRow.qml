@@ -51,6 +51,7 @@ Item {
         GameIcon {
             appID: row.appID
             size: 34
+            artworkStore: row.artworkStore
         }
         Column {
             Layout.fillWidth: true

@@ -59,6 +59,7 @@ Item {
             GameIcon {
                 appID: card.appID
                 size: 38
+                artworkStore: card.artworkStore
             }
             Column {
                 Layout.fillWidth: true

@@ -5,8 +5,10 @@
 #include <map>
 #include <string>
 
+#include "app/artwork/ArtImageProvider.h"
 #include "app/artwork/ArtKeys.h"
 #include "app/artwork/CustomArtworkStore.h"
+#include "app/artwork/SteamArtViews.h"
 #include "tests/app/artwork/ArtFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -170,6 +172,70 @@ TEST_F(SteamArtworkTest, ABottleSwitchEmptiesTheMemory) {
     SteamArtwork::resetCaches();
     EXPECT_EQ(SteamArtwork::cachedBytes(), 0u);
     EXPECT_TRUE(SteamArtwork::cached(Kind::header, 1300).isNull());
+}
+
+// Each view tries its two kinds in memory before it searches any folder for either.
+TEST_F(SteamArtworkTest, AViewTriesItsPairInMemoryBeforeTheFolders) {
+    const struct {
+        SteamArtView view;
+        const char* name;
+        Kind inMemory;
+        const char* onDisk;
+        QSize disk;
+    } cases[] = {{SteamArtView::icon, "icon", Kind::header, "header.jpg", {215, 215}},
+                 {SteamArtView::hero, "hero", Kind::header, "library_hero.jpg", {960, 310}},
+                 {SteamArtView::cover, "cover", Kind::capsule, "header.jpg", {460, 215}}};
+    std::uint32_t appID = 1400;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++appID;
+        put(appID, c.onDisk, c.disk.width(), c.disk.height());
+        SteamArtwork::storeHit(picture(40, 30, Qt::blue), appID, c.inMemory);
+        const std::uint64_t searches = SteamArtwork::diskSearches();
+        EXPECT_EQ(steamViewPicture(c.view, appID).size(), QSize(40, 30));
+        EXPECT_EQ(SteamArtwork::diskSearches(), searches);
+        // With the memory emptied, the folders give the view's first kind.
+        SteamArtwork::resetCaches();
+        EXPECT_EQ(steamViewPicture(c.view, appID).size(), c.disk);
+    }
+}
+
+TEST_F(SteamArtworkTest, EveryViewDrawsTheCustomCoverWithoutASearch) {
+    CustomArtworkStore custom;
+    save(picture(300, 200, Qt::red), folder_.path() / "mine.png");
+    put(1500, "header.jpg", 460, 215);
+    custom.installImageFile(text(folder_.path() / "mine.png"), steamArtKey(1500));
+    custom.drain();
+    const std::uint64_t searches = SteamArtwork::diskSearches();
+    for (const char* name : {"icon", "hero", "cover"}) {
+        const std::optional<SteamArtView> view = steamArtViewNamed(QLatin1String(name));
+        ASSERT_TRUE(view) << name;
+        EXPECT_EQ(steamViewPicture(*view, 1500).size(), QSize(300, 200)) << name;
+    }
+    EXPECT_EQ(SteamArtwork::diskSearches(), searches);
+    custom.removeCustomImage(steamArtKey(1500));
+    custom.drain();
+}
+
+// The image provider's addresses of the views (the icon first: a header in memory would be its picture); a
+// malformed address gives no picture.
+TEST_F(SteamArtworkTest, TheProviderServesTheViewsByAddress) {
+    put(1600, "header.jpg", 460, 215);
+    const struct {
+        const char* id;
+        QSize size;
+    } cases[] = {
+        {"steam?app=1600&view=icon&revision=0", {215, 215}}, {"steam?app=1600&view=cover&revision=3", {460, 215}},
+        {"steam?app=1600&view=banner&revision=0", {0, 0}},   {"steam?app=16x00&view=cover&revision=0", {0, 0}},
+        {"steam?app=-1600&view=cover&revision=0", {0, 0}},   {"steam?view=cover", {0, 0}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ArtImageProvider::pictureFor(QLatin1String(c.id)).size(), c.size) << c.id;
+    }
+    // Nothing local: nothing drawn, and the miss is not searched again.
+    EXPECT_TRUE(ArtImageProvider::pictureFor(QStringLiteral("steam?app=1700&view=hero&revision=0")).isNull());
+    const std::uint64_t searches = SteamArtwork::diskSearches();
+    EXPECT_TRUE(ArtImageProvider::pictureFor(QStringLiteral("steam?app=1700&view=hero&revision=0")).isNull());
+    EXPECT_EQ(SteamArtwork::diskSearches(), searches);
 }
 
 }  // namespace
