@@ -21,6 +21,7 @@
 #include "app/library/LibrarySearch.h"
 #include "app/optimize/CrossOverRuntime.h"
 #include "app/store/TolvaneStore.h"
+#include "bench/StudioBenchmarkMain.h"
 
 namespace {
 
@@ -182,16 +183,4 @@ void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 BENCHMARK(BM_LibrarySearchKeystroke)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinearSearchBaseline)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    // The store reads and writes only below a temporary home.
-    const auto home = std::filesystem::temp_directory_path() / "tolvane-library-search-bench" / "home";
-    std::filesystem::create_directories(home);
-    qputenv("HOME", QByteArray::fromStdString(home.string()));
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((home / ".local/share").string()));
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / ".config").string()));
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tolvane::bench::runStudioBenchmarks<QCoreApplication>(argc, argv); }

@@ -8,13 +8,13 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
 
 #include "app/shell/StudioShell.h"
 #include "app/store/TolvaneStore.h"
+#include "bench/StudioBenchmarkMain.h"
 
 namespace {
 
@@ -103,17 +103,4 @@ BENCHMARK(BM_StoreConstruction)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // A private home: the store reads and writes nothing of the user's.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qunsetenv("XDG_DATA_HOME");
-    qunsetenv("XDG_CONFIG_HOME");
-    QGuiApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tolvane Studio"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tolvane::bench::runStudioBenchmarks<QGuiApplication>(argc, argv); }
