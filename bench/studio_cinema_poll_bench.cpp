@@ -1,7 +1,7 @@
 // The cinema controller's ambient poll, which runs on the GUI thread every 2.2 s for the whole run: one poll
-// over a desktop of 50 windows (one of them a Windows program's, so the control pill is placed each time),
-// beside one `wmctrl -lpG` listing of the same desktop in the same run. Both are wall-clock time on the
-// calling thread. Starts its own X server and window manager; needs Xvfb, openbox, xterm and wmctrl.
+// over a desktop of 50 windows (one of them a Windows program's, so the control pill is placed each time), and
+// the window list alone, beside one `wmctrl -lpG` listing of the same desktop in the same run. All are wall-clock
+// time on the calling thread. Starts its own X server and window manager; needs Xvfb, openbox, xterm and wmctrl.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -15,6 +15,7 @@
 #include "app/platform/windows/ProcessOwner.h"
 #include "app/platform/windows/X11WindowService.h"
 #include "app/settings/Defaults.h"
+#include "bench/StudioBenchmarkMain.h"
 #include "tests/app/cinema/CinemaTestDoubles.h"
 #include "tests/app/platform/windows/TestXSession.h"
 #include "tests/support/TempDir.h"
@@ -79,6 +80,29 @@ void BM_AmbientPollOf50Windows(benchmark::State& state) {
     if (!controller.detectedRunningGameWindow()) state.SkipWithError("the poll did not find the game window");
 }
 
+// The window list alone: a kept service asks the server only for the list and new windows' owners; a new service
+// (range 0) connects and asks for every window's owner, as a first listing does.
+void BM_WindowListOf50Windows(benchmark::State& state) {
+    Desktop& d = desktop();
+    if (!d.ready) {
+        state.SkipWithError("no desktop of 50 windows");
+        return;
+    }
+    const bool kept = state.range(0) != 0;
+    app::platform::X11WindowService service(d.session.display());
+    service.windowsFrontToBack();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        if (kept) {
+            benchmark::DoNotOptimize(service.windowsFrontToBack());
+        } else {
+            benchmark::DoNotOptimize(app::platform::X11WindowService(d.session.display()).windowsFrontToBack());
+        }
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    }
+}
+
 void BM_WmctrlListingOf50Windows(benchmark::State& state) {
     Desktop& d = desktop();
     if (!d.ready) {
@@ -95,6 +119,7 @@ void BM_WmctrlListingOf50Windows(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AmbientPollOf50Windows)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WindowListOf50Windows)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WmctrlListingOf50Windows)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
@@ -102,14 +127,5 @@ BENCHMARK(BM_WmctrlListingOf50Windows)->UseManualTime()->Unit(benchmark::kMillis
 int main(int argc, char** argv) {
     // Offscreen: the pill is drawn by Qt's offscreen platform; the windows polled are the test server's.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const testing::TempDir home;
-    qputenv("HOME", home.path().c_str());
-    qputenv("XDG_CONFIG_HOME", (home.path() / ".config").c_str());
-    QGuiApplication application(argc, argv);
-    QCoreApplication::setOrganizationName("Tolvane");
-    QCoreApplication::setApplicationName("Tolvane Studio");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tolvane::bench::runStudioBenchmarks<QGuiApplication>(argc, argv);
 }

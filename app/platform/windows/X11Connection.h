@@ -17,8 +17,7 @@ struct FreeReply {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
-// One connection to an X server with the EWMH atoms interned. Opened per operation: the services built on it
-// keep no connection between calls, so they may run on any thread.
+// One connection to an X server with the EWMH atoms interned. Used by one thread at a time.
 class Connection {
 public:
     // `displayName` empty means the DISPLAY of the environment.

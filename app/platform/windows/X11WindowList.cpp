@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "app/platform/windows/ProcessOwner.h"
@@ -78,6 +79,9 @@ std::int32_t pidFromClientIDs(Connection& connection, xcb_res_query_client_ids_c
     return 0;
 }
 
+// A process's id with its executable name (empty when the process cannot be read).
+WindowOwner ownerOf(std::int32_t pid) { return {pid, processExecutableName(pid)}; }
+
 // What the window manager stacks, bottom first. Without an EWMH window manager, the root's own children.
 std::vector<xcb_window_t> stackingBottomFirst(Connection& connection, bool& managed) {
     xcb_ewmh_get_windows_reply_t list;
@@ -102,13 +106,14 @@ struct PendingWindow {
     xcb_get_window_attributes_cookie_t attributes;
     xcb_get_geometry_cookie_t geometry;
     xcb_translate_coordinates_cookie_t origin;
-    xcb_get_property_cookie_t type, netName, name, wmClass, netPid, machine;
-    xcb_res_query_client_ids_cookie_t clientIDs;
+    xcb_get_property_cookie_t type, netName, name, wmClass;
+    xcb_get_property_cookie_t netPid{}, machine{};  // the client's own claim, asked only without X-Resource
+    std::optional<xcb_res_query_client_ids_cookie_t> clientIDs;  // only for a window whose owner is not known
 };
 
 }  // namespace
 
-std::vector<WindowRecord> listWindows(Connection& connection) {
+std::vector<WindowRecord> listWindows(Connection& connection, WindowOwners& owners) {
     bool managed = false;
     std::vector<xcb_window_t> stack = stackingBottomFirst(connection, managed);
     std::reverse(stack.begin(), stack.end());
@@ -128,15 +133,18 @@ std::vector<WindowRecord> listWindows(Connection& connection) {
         item.netName = askProperty(connection, window, ewmh->_NET_WM_NAME);
         item.name = askProperty(connection, window, XCB_ATOM_WM_NAME);
         item.wmClass = askProperty(connection, window, XCB_ATOM_WM_CLASS);
-        item.netPid = askProperty(connection, window, ewmh->_NET_WM_PID);
-        item.machine = askProperty(connection, window, XCB_ATOM_WM_CLIENT_MACHINE);
-        if (resources) {
+        if (!resources) {
+            item.netPid = askProperty(connection, window, ewmh->_NET_WM_PID);
+            item.machine = askProperty(connection, window, XCB_ATOM_WM_CLIENT_MACHINE);
+        }
+        if (resources && !owners.contains(window)) {
             // Ask the server which local process owns the window.
             const xcb_res_client_id_spec_t ownerQuery{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
             item.clientIDs = xcb_res_query_client_ids(connection.raw(), 1, &ownerQuery);
         }
         pending.push_back(item);
     }
+    std::erase_if(owners, [&stack](const auto& known) { return std::ranges::find(stack, known.first) == stack.end(); });
 
     const std::string hostName = resources ? std::string() : localHostName();
     std::vector<WindowRecord> windows;
@@ -150,9 +158,10 @@ std::vector<WindowRecord> listWindows(Connection& connection) {
         const PropertyValue netName = takeProperty(connection, item.netName);
         const PropertyValue name = takeProperty(connection, item.name);
         const PropertyValue wmClass = takeProperty(connection, item.wmClass);
-        const PropertyValue netPid = takeProperty(connection, item.netPid);
-        const PropertyValue machine = takeProperty(connection, item.machine);
-        const std::int32_t resourcePid = resources ? pidFromClientIDs(connection, item.clientIDs) : 0;
+        const PropertyValue netPid = resources ? PropertyValue{} : takeProperty(connection, item.netPid);
+        const PropertyValue machine = resources ? PropertyValue{} : takeProperty(connection, item.machine);
+        const std::optional<WindowOwner> askedOwner =
+            item.clientIDs ? std::optional(ownerOf(pidFromClientIDs(connection, *item.clientIDs))) : std::nullopt;
 
         // A window that vanished meanwhile, a hidden (minimised or withdrawn) one, and without a window
         // manager the override-redirect popups are not on screen as windows of their own.
@@ -165,16 +174,26 @@ std::vector<WindowRecord> listWindows(Connection& connection) {
             continue;
         }
 
-        WindowRecord record;
-        record.id = item.window;
         // The server knows which local process opened the connection that made the window; _NET_WM_PID is
         // only the client's own claim, taken when the server cannot tell and the client says it is local.
-        record.pid = resourcePid;
-        const std::vector<std::uint32_t> claimed = cardinals(netPid);
-        if (!resources && !claimed.empty() && !hostName.empty() && firstString(machine.bytes) == hostName) {
-            record.pid = static_cast<std::int32_t>(claimed.front());
+        // An owner that could not be told or read is asked for again at the next listing.
+        WindowOwner owner;
+        if (askedOwner) {
+            owner = *askedOwner;
+            if (owner.pid > 0 && !owner.name.empty()) owners.emplace(item.window, owner);
+        } else if (const auto known = owners.find(item.window); known != owners.end()) {
+            owner = known->second;
+        } else if (!resources) {
+            const std::vector<std::uint32_t> claimed = cardinals(netPid);
+            if (!claimed.empty() && !hostName.empty() && firstString(machine.bytes) == hostName) {
+                owner = ownerOf(static_cast<std::int32_t>(claimed.front()));
+            }
         }
-        record.ownerName = processExecutableName(record.pid);
+
+        WindowRecord record;
+        record.id = item.window;
+        record.pid = owner.pid;
+        record.ownerName = std::move(owner.name);
         record.title = titleOf(connection, netName, name);
         const std::string_view classBytes = wmClass.bytes;
         record.wmClassInstance = latin1ToUtf8(firstString(classBytes));

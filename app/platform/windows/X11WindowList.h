@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/platform/windows/WindowService.h"
@@ -7,8 +9,19 @@
 
 namespace tolvane::app::platform::x11 {
 
-// The viewable top-level client windows, front-most first.
-std::vector<WindowRecord> listWindows(Connection& connection);
+// Who owns a window: the process the server names, and that process's executable name. A window keeps its
+// owner for life, so it is asked for once.
+struct WindowOwner {
+    std::int32_t pid = 0;
+    std::string name;
+};
+
+// The owners of the windows seen so far on one connection, by window.
+using WindowOwners = std::unordered_map<xcb_window_t, WindowOwner>;
+
+// The viewable top-level client windows, front-most first. Owners of windows in `owners` are taken from
+// there; new windows' owners are asked for and added, and windows that are gone are forgotten.
+std::vector<WindowRecord> listWindows(Connection& connection, WindowOwners& owners);
 
 // Raises and focuses a window through the window manager (_NET_ACTIVE_WINDOW), or directly when no
 // EWMH window manager runs. False when the window no longer exists.

@@ -24,9 +24,17 @@ xcb_window_t xWindow(std::uint64_t id) { return static_cast<xcb_window_t>(id); }
 X11WindowService::X11WindowService(std::string displayName) : displayName_(std::move(displayName)) {}
 
 std::vector<WindowRecord> X11WindowService::windowsFrontToBack() {
-    x11::Connection connection(displayName_);
-    if (!connection.usable()) return {};
-    return x11::listWindows(connection);
+    Listing& listing = *listing_;
+    const std::lock_guard lock(listing.lock);
+    if (listing.connection && xcb_connection_has_error(listing.connection->raw()) != 0) listing.connection.reset();
+    if (!listing.connection) {
+        // Another connection may be another server: what was known of the old one's windows is dropped.
+        listing.owners.clear();
+        auto connection = std::make_unique<x11::Connection>(displayName_);
+        if (!connection->usable()) return {};
+        listing.connection = std::move(connection);
+    }
+    return x11::listWindows(*listing.connection, listing.owners);
 }
 
 bool X11WindowService::activate(const WindowRecord& window) {

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/platform/windows/WindowService.h"
+#include "app/platform/windows/X11WindowList.h"
 
 namespace tolvane::app::platform {
 
 // The window service of an X11 desktop (also XWayland): windows from the window manager's EWMH stacking list,
-// owners from the X-Resource extension, window requests as EWMH client messages, screens and modes from RandR. Each
-// call opens its own connection.
+// owners from the X-Resource extension, window requests as EWMH client messages, screens and modes from RandR. The
+// window list, polled all run long, keeps one connection (opened again after an error) and the owners of the
+// windows it has seen; every other call opens its own. Any thread may call.
 class X11WindowService final : public WindowService {
 public:
     // `displayName` such as ":3"; empty means the DISPLAY of the environment at each call.
@@ -29,7 +33,15 @@ public:
     bool switchDisplayMode(const std::string& screenName, std::uint32_t modeID) override;
 
 private:
+    // The window list's connection and what it knows of the windows' owners, one caller at a time.
+    struct Listing {
+        std::mutex lock;
+        std::unique_ptr<x11::Connection> connection;
+        x11::WindowOwners owners;
+    };
+
     std::string displayName_;
+    std::unique_ptr<Listing> listing_ = std::make_unique<Listing>();
 };
 
 }  // namespace tolvane::app::platform
