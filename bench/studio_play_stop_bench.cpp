@@ -1,8 +1,9 @@
 // GUI-thread time of the store's play and stop paths while 1,000 other processes run, beside one
 // `ps -axo pid=,command=` listing of the same process table in the same run, so the figures compare. The
 // CrossOver tree and its bottle are fakes (its launcher exits at once); the process table is the machine's own.
-// Play goes on on the GUI thread once its background answers are back: its time is the call's plus every event
-// the GUI thread handled until the launch was handed over, and `longest_ms` is the longest single stretch.
+// Play and stop go on on the GUI thread once their background answers are back: the time of each is the call's
+// plus every event the GUI thread handled until the launch was handed over or the stop answered, and `longest_ms`
+// is the longest single stretch.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include "app/platform/process/ChildProcesses.h"
 #include "app/settings/Defaults.h"
 #include "app/store/TolvaneStore.h"
+#include "bench/StudioBenchmarkMain.h"
 
 namespace {
 
@@ -159,15 +161,23 @@ void BM_StopOnTheGuiThread(benchmark::State& state) {
     World& w = world();
     if (!w.ready()) return state.SkipWithError("the fake bottle was not detected");
     const SteamGame game = *w.game();
+    qint64 longest = 0;
     for (auto _ : state) {
         w.store().play(game, false);
         waitForHandOver(w.store());
         runEvents(20);
+        application().resetTimes();
+        bool answered = false;
         QElapsedTimer clock;
         clock.start();
-        w.store().stopRunningGame();
-        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        w.store().stopRunningGame([&answered](const tolvane::app::launch::StopResult&) { answered = true; });
+        const qint64 call = clock.nsecsElapsed();
+        // The processes are listed and signalled off the GUI thread; the answer comes back to it.
+        while (!answered) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(static_cast<double>(call + application().busyNanoseconds) / 1e9);
+        longest = std::max({longest, call, application().longestNanoseconds});
     }
+    state.counters["longest_ms"] = static_cast<double>(longest) / 1e6;
 }
 
 // The yardstick: one listing of the whole table by the system's own tool.
@@ -189,22 +199,11 @@ BENCHMARK(BM_StopOnTheGuiThread)->UseManualTime()->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A private home: the store reads and writes nothing of the user's.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qunsetenv("XDG_DATA_HOME");
-    qunsetenv("XDG_CONFIG_HOME");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    TimedApplication timedApplication(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tolvane Studio"));
-    benchmark::Initialize(&argc, argv);
-    {
+    return tolvane::bench::runStudioBenchmarks<TimedApplication>(argc, argv, [] {
         World world;
         theWorld = &world;
         benchmark::RunSpecifiedBenchmarks();
         theWorld = nullptr;
-    }
-    benchmark::Shutdown();
-    return 0;
+    });
 }

@@ -246,19 +246,23 @@ void AppModel::scheduleWatchCheck(std::uint64_t watch, int check, std::vector<st
     });
 }
 
-bool AppModel::stop(const std::optional<SteamGame>& game) {
+void AppModel::stop(const std::optional<SteamGame>& game, std::function<void(bool ended)> done) {
     const std::optional<SteamGame> target = game ? game : runningGame_;
-    const bool ended = callOr(services_.stopGame, false, target);
-    if (ended) {
-        note(QStringLiteral("Stopped ") + (target ? target->name : QStringLiteral("the running game")) +
-             QLatin1Char('.'));
-    } else {
-        note(QStringLiteral("No active process matched ") + (target ? target->name : QStringLiteral("the game")) +
-             QLatin1Char('.'));
-    }
     ++watchGeneration_;
     setRunning(std::nullopt);
-    return ended;
+    // Reading every process's command line takes longer than a frame on a busy machine.
+    inBackground(
+        this, [stopGame = services_.stopGame, target] { return callOr(stopGame, false, target); },
+        [target, done = std::move(done)](AppModel& m, bool ended) {
+            if (ended) {
+                m.note(QStringLiteral("Stopped ") + (target ? target->name : QStringLiteral("the running game")) +
+                       QLatin1Char('.'));
+            } else {
+                m.note(QStringLiteral("No active process matched ") +
+                       (target ? target->name : QStringLiteral("the game")) + QLatin1Char('.'));
+            }
+            if (done) done(ended);
+        });
 }
 
 void AppModel::openSteam() {

@@ -97,8 +97,10 @@ public:
               std::function<void(const catalogue::LaunchPhase&)> onPhase = {});
     // Follows a game started through CrossOver every watch interval while it runs; replaces any watch.
     void watchCrossOverGame(const SteamGame& game);
-    // Ends the game's processes (the running game when none is given); true when one was asked to end.
-    bool stop(const std::optional<SteamGame>& game = std::nullopt);
+    // Ends the game's processes (the running game when none is given). The running state is cleared at once;
+    // the processes are looked up and signalled on the background pool, and `done` then runs on the GUI thread
+    // with whether one was asked to end.
+    void stop(const std::optional<SteamGame>& game, std::function<void(bool ended)> done = {});
     // The running pair (game and name) that the views and the stop read; the store's optimised launch sets it.
     void setRunning(const std::optional<SteamGame>& game);
     // The running name alone (a program started directly); the running game stays as it is.

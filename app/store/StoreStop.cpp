@@ -12,7 +12,7 @@
 
 namespace tolvane::app {
 
-launch::StopResult TolvaneStore::stopRunningGame() {
+void TolvaneStore::stopRunningGame(std::function<void(const launch::StopResult&)> done) {
     // A play still waiting for its answer about Steam does not go on.
     ++playTicket_;
     playPending_ = false;
@@ -29,17 +29,25 @@ launch::StopResult TolvaneStore::stopRunningGame() {
     const std::optional<QString> direct = activeDirectExecutable_;
     setActiveDirectExecutable(std::nullopt);
 
-    bool ended = appModel_.stop(game);
-    if (direct && !direct->isEmpty() && sources_.stopPrograms) {
-        ended = sources_.stopPrograms({direct->toStdString()}) || ended;
-    }
-    if (ended) {
-        // Wine writes the last frame-rate lines on its way out.
-        QTimer::singleShot(sources_.telemetryAfterStop, this, [this] { refreshTelemetry(); });
-        return std::nullopt;
-    }
-    if (nameKnown) return std::nullopt;
-    return launch::StopError{};
+    // The application model is a member: its answer never outlives the store.
+    appModel_.stop(game, [this, direct, nameKnown, done = std::move(done)](bool gameEnded) mutable {
+        const auto finish = [nameKnown, done = std::move(done)](TolvaneStore& store, bool ended) {
+            launch::StopResult result;
+            if (ended) {
+                // Wine writes the last frame-rate lines on its way out.
+                QTimer::singleShot(store.sources_.telemetryAfterStop, &store, [&store] { store.refreshTelemetry(); });
+            } else if (!nameKnown) {
+                result = launch::StopError{};
+            }
+            if (done) done(result);
+        };
+        if (!direct || direct->isEmpty() || !sources_.stopPrograms) return finish(*this, gameEnded);
+        inBackground(
+            this, [stop = sources_.stopPrograms, name = direct->toStdString()] { return stop({name}); },
+            [gameEnded, finish = std::move(finish)](TolvaneStore& store, bool programEnded) {
+                finish(store, programEnded || gameEnded);
+            });
+    });
 }
 
 void TolvaneStore::toggleActiveGameFullScreen() {

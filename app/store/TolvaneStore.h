@@ -393,9 +393,10 @@ public:
     // The views' Play of one game: the library's first game of the id (a whole number in the 32-bit unsigned
     // range); anything else is ignored.
     Q_INVOKABLE void playGameValue(const QVariant& appID, bool optimizeFirst);
-    // Ends every tracker the launch paths opened and the running game's processes. Fails with code 15 only
-    // when nothing was ended and no running game's name was known.
-    launch::StopResult stopRunningGame();
+    // Ends every tracker the launch paths opened at once, and the running game's processes on the background
+    // pool; `done` then gets the result on the GUI thread. It fails with code 15 only when nothing was ended and no
+    // running game's name was known.
+    void stopRunningGame(std::function<void(const launch::StopResult&)> done = {});
     // The views' Stop: the same, its result dropped.
     Q_INVOKABLE void stopRunningGameFromView() { stopRunningGame(); }
     // The Game menu's, the header's, the banner's and the rail's full-screen toggle for the running game: hands

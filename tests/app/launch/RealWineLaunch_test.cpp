@@ -20,6 +20,7 @@
 #include "tests/app/crossover/FakeCrossOver.h"
 #include "tests/app/crossover/RealWineSupport.h"
 #include "tests/app/shell/StudioProcess.h"
+#include "tests/app/support/AwaitAnswer.h"
 #include "tests/support/Prerequisite.h"
 #include "tests/support/ScopedEnv.h"
 
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::onPath;
 using testing::runToEnd;
+using tolvane::testing::awaitAnswer;
 
 constexpr std::uint32_t kAppID = 4242;
 
@@ -161,7 +163,8 @@ TEST_F(RealWineLaunch, PlayStopPlayTimeAndTheLiveVerification) {
     played.start();
     waitFor([&] { return played.elapsed() >= 20000; }, 25s);
     EXPECT_TRUE(store.appModel()->running()) << "the watch still sees the game";
-    EXPECT_FALSE(store.stopRunningGame());
+    EXPECT_EQ(awaitAnswer<launch::StopResult>([&](auto done) { store.stopRunningGame(done); }),
+              std::make_optional(launch::StopResult()));
     EXPECT_TRUE(waitFor([&] { return !CrossOverEngine::isGameRunning(game); }, 20s));
     EXPECT_TRUE(alive(decoy_)) << "the stop left the decoy alone";
 

@@ -12,6 +12,7 @@
 #include "app/whisky/Whisky.h"
 #include "tests/app/crossover/BottleTree.h"
 #include "tests/app/crossover/FakeCrossOver.h"
+#include "tests/app/support/AwaitAnswer.h"
 #include "tests/support/TempDir.h"
 
 // The application model over the real CrossOver runtime driver: a fake bottle tree, a scripted Wine launcher,
@@ -20,6 +21,7 @@ namespace tolvane::app {
 namespace {
 
 namespace fs = std::filesystem;
+using tolvane::testing::awaitAnswer;
 
 constexpr char kManifest[] = R"("AppState"
 {
@@ -54,7 +56,11 @@ public:
         }
     }
     bool running() { return !process_.waitForFinished(0) && process_.state() == QProcess::Running; }
-    bool endedByTermination() { return process_.waitForFinished(5000) && process_.exitStatus() == QProcess::CrashExit; }
+    // The event loop may have seen the end already.
+    bool endedByTermination() {
+        const bool ended = process_.state() == QProcess::NotRunning || process_.waitForFinished(5000);
+        return ended && process_.exitStatus() == QProcess::CrashExit;
+    }
 
 private:
     QProcess process_;
@@ -143,13 +149,13 @@ TEST_F(AppModelOverCrossOver, TheWatchSeesTheGameAndTheStopEndsOnlyTheBottlesPro
     QTest::qWait(pastGivingUp);
     EXPECT_EQ(model.running(), QStringLiteral("Game")) << "the watch did not see the game";
 
-    EXPECT_TRUE(model.stop());
+    EXPECT_EQ(awaitAnswer<bool>([&](auto done) { model.stop(std::nullopt, done); }), true);
     EXPECT_TRUE(model.log().contains("\nStopped Game.\n"));
     EXPECT_EQ(model.running(), std::nullopt);
     EXPECT_TRUE(game.endedByTermination());
     EXPECT_TRUE(namesake.running()) << "a same-named process outside the bottle was signalled";
 
-    EXPECT_FALSE(model.stop(record));
+    EXPECT_EQ(awaitAnswer<bool>([&](auto done) { model.stop(record, done); }), false);
     EXPECT_TRUE(model.log().endsWith("No active process matched Game.\n"));
     EXPECT_TRUE(namesake.running());
 }

@@ -11,6 +11,7 @@
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 #include "tests/app/model/ModelTestSupport.h"
+#include "tests/app/support/AwaitAnswer.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace tolvane::app {
@@ -19,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = AppModel::Phase::Kind;
 using testing::ScopedEnv;
+using tolvane::testing::awaitAnswer;
 
 SteamGame game(std::uint32_t appID, const char* name) {
     SteamGame g;
@@ -385,12 +387,12 @@ TEST(AppModelWatch, ANewWatchReplacesTheOldOne) {
 TEST(AppModelStop, LogsWhatItEndedAndClearsTheRunningGame) {
     CrossOverModel fixture;
     AppModel& model = *fixture.model;
-    EXPECT_FALSE(model.stop());
+    EXPECT_EQ(awaitAnswer<bool>([&](auto done) { model.stop(std::nullopt, done); }), false);
     EXPECT_TRUE(model.log().endsWith("No active process matched the game.\n"));
 
     fixture.machine.gameRunning = true;
     model.play(game(570, "Dota 2"));
-    EXPECT_TRUE(model.stop());
+    EXPECT_EQ(awaitAnswer<bool>([&](auto done) { model.stop(std::nullopt, done); }), true);
     EXPECT_TRUE(model.log().endsWith("Stopped Dota 2.\n"));
     EXPECT_EQ(model.running(), std::nullopt);
     EXPECT_EQ(fixture.machine.stops.back(), game(570, "Dota 2"));
@@ -398,7 +400,7 @@ TEST(AppModelStop, LogsWhatItEndedAndClearsTheRunningGame) {
     QTest::qWait(200);
     EXPECT_EQ(fixture.machine.checks.load(), checks) << "the watch goes on after a stop";
 
-    EXPECT_FALSE(model.stop(game(440, "Team Fortress 2")));
+    EXPECT_EQ(awaitAnswer<bool>([&](auto done) { model.stop(game(440, "Team Fortress 2"), done); }), false);
     EXPECT_TRUE(model.log().endsWith("No active process matched Team Fortress 2.\n"));
 }
 

@@ -18,6 +18,7 @@
 #include "tests/app/launch/VirtualClock.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/optimize/TunedProfile.h"
+#include "tests/app/support/AwaitAnswer.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app {
@@ -28,6 +29,7 @@ using namespace std::chrono_literals;
 using catalogue::LaunchPhase;
 using optimize::testing::eventually;
 using optimize::testing::settle;
+using tolvane::testing::awaitAnswer;
 using Kind = launch::LaunchCountdownController::Stage::Kind;
 
 const std::vector<std::string_view> kKeys = {prefs::kPictureMode.name,
@@ -312,7 +314,7 @@ TEST_F(PlayStopTest, AStopBeforeTheAnswerAboutSteamCancelsThePlay) {
     EXPECT_EQ(s.steamLibrary()->selectedGameID(), 4242u) << "the second play was ignored";
     EXPECT_FALSE(s.playtime()->activeSessionKey());
     EXPECT_FALSE(s.launchCountdown()->isActive());
-    s.stopRunningGame();
+    EXPECT_TRUE(awaitAnswer<launch::StopResult>([&](auto done) { s.stopRunningGame(done); }));
     answer.set_value();
     ASSERT_TRUE(eventually([&] { return steamAnswers == 1; }));
     settle();
@@ -399,8 +401,10 @@ TEST_F(PlayStopTest, StopWithNothingToStopFailsWithCode15AndStillClosesEveryTrac
     playAndHandOver(s, 4242, false);
     clock.advance(40s);
     s.appModel()->setRunning(std::nullopt);  // the name is gone: nothing is known to run
-    const launch::StopResult result = s.stopRunningGame();
-    ASSERT_TRUE(result);
+    const std::optional<launch::StopResult> answer =
+        awaitAnswer<launch::StopResult>([&](auto done) { s.stopRunningGame(done); });
+    ASSERT_TRUE(answer && *answer);
+    const launch::StopResult& result = *answer;
     EXPECT_EQ(result->code, 15);
     EXPECT_STREQ(launch::StopError::kDomain, "Tolvane");
     EXPECT_EQ(result->description, "No active Windows game is running on the Linux machine.");
@@ -418,7 +422,8 @@ TEST_F(PlayStopTest, StopOfAKnownGameThatAlreadyQuitSucceedsWithoutReadingTeleme
     TolvaneStore& s = ready();
     lastRun = summaryAt(1000, 500);
     playAndHandOver(s, 4242, false);
-    EXPECT_FALSE(s.stopRunningGame());
+    EXPECT_EQ(awaitAnswer<launch::StopResult>([&](auto done) { s.stopRunningGame(done); }),
+              std::make_optional(launch::StopResult()));
     settle();
     EXPECT_FALSE(s.histories()->hasLatestTelemetry());
     EXPECT_FALSE(s.appModel()->running());
@@ -429,7 +434,8 @@ TEST_F(PlayStopTest, StopThatEndedTheGameArchivesTheRunAfterwards) {
     engineStops = true;
     lastRun = summaryAt(1000, 500);
     playAndHandOver(s, 4242, false);
-    EXPECT_FALSE(s.stopRunningGame());
+    EXPECT_EQ(awaitAnswer<launch::StopResult>([&](auto done) { s.stopRunningGame(done); }),
+              std::make_optional(launch::StopResult()));
     EXPECT_TRUE(eventually([&] { return s.histories()->runHistoryCount() == 1; }));
     const telemetry::RunSessionRecord& run = s.histories()->runHistory().front();
     EXPECT_EQ(run.appID, 4242u);
@@ -535,7 +541,7 @@ TEST_F(PlayStopTest, PlayTimeQueriesTakeTheLargerFigureOfRealGames) {
     TolvaneStore& s = ready();
     playAndHandOver(s, 4242, false);
     clock.advance(15min);
-    s.stopRunningGame();
+    ASSERT_TRUE(awaitAnswer<launch::StopResult>([&](auto done) { s.stopRunningGame(done); }));
     EXPECT_EQ(s.playtimeMinutes(4242), 15) << "ours is larger";
     EXPECT_EQ(s.playtimeMinutes(271590), 120) << "Steam's is larger";
     EXPECT_FALSE(s.isPlayedRealSteamGame(228980));

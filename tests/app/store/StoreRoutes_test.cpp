@@ -7,6 +7,7 @@
 #include "app/library/LibraryRules.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/store/RecordedLaunches.h"
+#include "tests/app/support/AwaitAnswer.h"
 
 namespace tolvane::app {
 namespace {
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using optimize::testing::eventually;
 using optimize::testing::settle;
+using tolvane::testing::awaitAnswer;
 
 using testing::pe32;
 
@@ -168,7 +170,8 @@ TEST_F(RoutesTest, StandaloneProgramRunsInTheBottleWithoutBottleOverrides) {
     EXPECT_EQ(s.launchCountdown()->launcherLabel(), QStringLiteral("CrossOver"));
 
     programStops = true;
-    EXPECT_FALSE(s.stopRunningGame());
+    EXPECT_EQ(awaitAnswer<launch::StopResult>([&](auto done) { s.stopRunningGame(done); }),
+              std::make_optional(launch::StopResult()));
     ASSERT_EQ(stoppedPrograms.size(), 1u);
     EXPECT_EQ(stoppedPrograms[0], std::vector<std::string>{"Editor.exe"});
     EXPECT_FALSE(s.activeDirectExecutable());
@@ -199,7 +202,7 @@ TEST_F(RoutesTest, ViewsStartListedGamesAndProgramsByTheirIDs) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(s.activeDirectExecutable(), QStringLiteral("Game.exe"));
     EXPECT_EQ(s.appModel()->running(), QStringLiteral("Tiny Game"));
-    s.stopRunningGame();
+    ASSERT_TRUE(awaitAnswer<launch::StopResult>([&](auto done) { s.stopRunningGame(done); }));
 
     s.launchStandaloneWithID(QString::fromStdString(editor));
     ASSERT_EQ(runs.size(), 2u);
