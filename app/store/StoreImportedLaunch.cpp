@@ -16,6 +16,7 @@
 #include "app/model/Background.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/profile/TolvaneProfileManager.h"
+#include "app/store/ClassicGameWindow.h"
 #include "core/exe/PeImage.h"
 #include "core/text/PlatformWording.h"
 
@@ -226,7 +227,11 @@ void TolvaneStore::launchWindowsImportedGame(const ImportedGame& game, const fs:
     const std::uint64_t token = openDirectLaunch(executableName, title, target);
     launchCountdown_.beginDirectLaunch(title, crossOver ? QStringLiteral("CrossOver") : QStringLiteral("Whisky"),
                                        false);
-    appModel_.note(QStringLiteral("Launching ") + title + QStringLiteral(" (") + executableName + QStringLiteral(")…"));
+    // A classic game's window is awaited for the cinema mode; any other launch gets the start-up hint.
+    const bool awaited = is32Bit && awaitClassicGameWindow(fullScreen_, executableName, title);
+    if (!awaited && fullScreen_.showStartupShortcutHint()) fullScreen_.showShortcutToast(title);
+    appModel_.note(QStringLiteral("Launching ") + title + QStringLiteral(" (") + executableName + QLatin1Char(')') +
+                   (awaited ? QStringLiteral(" in Cinema Full Screen") : QString()) + QStringLiteral("…"));
     if (game.kind == ImportedGameKind::windowsInstaller) {
         setBannerNotice(QStringLiteral("Running ") + title + QStringLiteral(" installer in ") +
                         (crossOver ? QStringLiteral("CrossOver") : QStringLiteral("Whisky")) +

@@ -12,6 +12,7 @@
 #include "app/library/LibraryRules.h"
 #include "app/model/Background.h"
 #include "app/profile/TolvaneProfileManager.h"
+#include "app/store/ClassicGameWindow.h"
 #include "core/exe/PeImage.h"
 
 namespace tolvane::app {
@@ -24,15 +25,6 @@ QString text(std::string_view value) { return QString::fromUtf8(value.data(), st
 
 QString lowerExtension(const fs::path& file) {
     return QString::fromStdString(file.extension().string()).mid(1).toLower();
-}
-
-// A classic 32-bit program runs in a Wine virtual desktop: its window is awaited under the executable's name,
-// the title and the desktop's name, and put into the cinema mode when it shows up.
-void awaitClassicGameWindow(cinema::GameFullScreenController& fullScreen, const QString& executableName,
-                            const QString& title) {
-    if (!fullScreen.autoFullScreenClassicGames()) return;
-    fullScreen.scheduleAutoFullScreenForClassicLaunch(
-        {executableName.toStdString(), title.toStdString(), launch::virtualDesktopName(title).toStdString()}, title);
 }
 
 }  // namespace

@@ -338,7 +338,8 @@ TEST_F(CinemaDesktopTest, DISABLED_FittingSwitchesTheCrtcAndLeavingOrTheNextStar
 }
 
 // The store over this desktop, its Steam games started by a scripted engine that runs them with Debian's Wine in
-// a prefix that is the chosen bottle: the cinema controller decides what is ours by the real rule.
+// a prefix that is the chosen bottle: the cinema controller decides what is ours by the real rule, and the store
+// stops games as the application does.
 class CinemaWineTest : public CinemaDesktopTest {
 protected:
     StoreSources storeSources(const std::map<std::string, std::string>& wine, const std::filesystem::path& exe) {
@@ -361,7 +362,7 @@ protected:
                 started.push_back(game);
                 games.push_back(game);
             };
-            e.stopGame = [](const std::optional<SteamGame>&) { return false; };
+            e.stopGame = EngineServices::system().stopGame;
             return e;
         };
         s.hudSettings = &hud;
@@ -414,6 +415,11 @@ TEST_F(CinemaWineTest, DISABLED_AStoreLaunchedWineGameEntersTheCinemaLeavesWithI
     session.waitClient(session.spawn({"wineboot", "-i"}, wine));
     session.waitClient(session.spawn({"wineserver", "-w"}, wine));
     ASSERT_TRUE(std::filesystem::exists(prefix / "system.reg")) << "wineboot made no prefix";
+    // A second prefix, outside every bottle, for a namesake of the game.
+    const std::filesystem::path otherPrefix = work.path() / "other-prefix";
+    ASSERT_EQ(tolvane::testing::runTool({"cp", "-a", prefix.string(), otherPrefix.string()}, work.path()), 0);
+    std::map<std::string, std::string> otherWine = wine;
+    otherWine["WINEPREFIX"] = otherPrefix.string();
 
     journal.write("steam.exe", "MZ");  // the engine detection takes the bottle only with Steam in it
     TolvaneStore store(storeSources(wine, work.path() / "TinyGame.exe"));
@@ -442,7 +448,8 @@ TEST_F(CinemaWineTest, DISABLED_AStoreLaunchedWineGameEntersTheCinemaLeavesWithI
     EXPECT_TRUE(QTest::qWaitFor([&] { return indexIn(stackingBottomFirst(session.display()), backdropID) < 0; }, 3000))
         << "the backdrop is unmapped";
 
-    // Close ends our Wine game and leaves a terminal titled after Steam, which is no process of the bottle.
+    // Close ends our Wine game and leaves a terminal titled after Steam and the same game in another prefix,
+    // neither of them a process of the bottle.
     const WindowRecord stranger = openTerminal("Steam");
     EXPECT_FALSE(CrossOverEngine::isOurProcess(stranger.pid));
     store.play(game, false);
@@ -451,13 +458,29 @@ TEST_F(CinemaWineTest, DISABLED_AStoreLaunchedWineGameEntersTheCinemaLeavesWithI
     ASSERT_TRUE(second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return cinema.isGameCinemaActive(); }, 3000));
     EXPECT_TRUE(CrossOverEngine::isOurProcess(games[1]));
+    const pid_t namesake = session.spawn({"wine", (work.path() / "TinyGame.exe").string()}, otherWine);
+    started.push_back(namesake);
+    const std::optional<WindowRecord> namesakeWindow = awaitGameWindow(namesake);
+    ASSERT_TRUE(namesakeWindow) << "the namesake's window did not appear";
+    EXPECT_FALSE(CrossOverEngine::isOurProcess(namesake));
     cinema.closeActiveGame();
     EXPECT_FALSE(cinema.isGameCinemaActive());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(second->id); }, 10000)) << "the game was ended";
+    // The store's stop looks for the game by name off the GUI thread; the controller may have ended it first.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QString log = store.appModel()->log();
+            return log.contains("Stopped Tiny Game.") || log.contains("No active process matched Tiny Game.");
+        },
+        10000));
+    QTest::qWait(1500);  // time for a wrongly signalled process to go
     EXPECT_TRUE(shown(stranger.id));
+    EXPECT_TRUE(shown(namesakeWindow->id)) << "the namesake in the other prefix was closed";
+    EXPECT_TRUE(platform::processIsRunning(namesake));
     EXPECT_EQ(cinema.lastStatusNote(), QStringLiteral("Closed active game and restored your Linux display."));
 
     session.waitClient(session.spawn({"wineserver", "-k"}, wine));
+    session.waitClient(session.spawn({"wineserver", "-k"}, otherWine));
 }
 
 }  // namespace

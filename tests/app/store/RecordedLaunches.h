@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/launch/DriveLinks.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/launch/VirtualClock.h"
@@ -33,7 +35,9 @@ protected:
         std::function<void(const platform::ProcessEnd&)> ended;
     };
 
-    StoreSources sources() {
+    virtual ~RecordedLaunches() = default;
+
+    virtual StoreSources sources() {
         StoreSources s;
         s.supportFolder = [this] { return folder.path() / "support"; };
         s.hostSnapshot = [] { return model::HostSnapshot{}; };
@@ -75,8 +79,10 @@ protected:
                 ended({-1, startError, {}});
             }
         };
+        // Called on the stop's background thread: read the list once the count has moved.
         s.stopPrograms = [this](const std::vector<std::string>& executables) {
             stoppedPrograms.push_back(executables);
+            ++programStopCalls;
             return programStops;
         };
         s.wallClock = clock.clock();
@@ -128,6 +134,7 @@ protected:
     std::vector<QString> whiskyRuns;
     bool programStops = false;
     std::vector<std::vector<std::string>> stoppedPrograms;
+    std::atomic<int> programStopCalls{0};
     std::unique_ptr<TolvaneStore> store;
 };
 

@@ -11,16 +11,16 @@
 #include "app/store/TolvaneStore.h"
 #include "tests/app/cinema/CinemaTestDoubles.h"
 #include "tests/app/launch/VirtualClock.h"
-#include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/platform/windows/FakeWindowService.h"
-#include "tests/support/TempDir.h"
+#include "tests/app/store/RecordedLaunches.h"
+#include "tests/app/support/AwaitAnswer.h"
 
 namespace tolvane::app {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using optimize::testing::eventually;
+using tolvane::testing::awaitAnswer;
 using tolvane::testing::FakeWindowService;
 using tolvane::testing::RecordingOverlays;
 using tolvane::testing::VirtualTicker;
@@ -32,18 +32,6 @@ const std::vector<std::string_view> kCinemaKeys = {
     prefs::kClassicGamesFullScreen.name, prefs::kCinemaFitDisplayMode.name, prefs::kShowTopGameControlPill.name,
     prefs::kGlobalQuickMenuEnabled.name, prefs::kShowStartupShortcutHint.name};
 
-// The smallest file the PE test takes for a 32-bit (0x10B) or 64-bit (0x20B) Windows program.
-std::string peImage(std::uint16_t magic) {
-    std::string bytes(64 + 26, '\0');
-    bytes[0] = 'M';
-    bytes[1] = 'Z';
-    bytes[60] = 64;
-    bytes.replace(64, 4, std::string("PE\0\0", 4));
-    bytes[64 + 24] = static_cast<char>(magic & 0xFF);
-    bytes[64 + 25] = static_cast<char>(magic >> 8);
-    return bytes;
-}
-
 SteamGame tinyGame() {
     SteamGame game;
     game.appID = 4242;
@@ -53,16 +41,13 @@ SteamGame tinyGame() {
     return game;
 }
 
-class StoreCinemaTest : public ::testing::Test {
+// The routes' recorded store, its stops ending something, over a written-down desktop.
+class StoreCinemaTest : public testing::RecordedLaunches {
 protected:
-    struct Run {
-        platform::SpawnRequest request;
-        std::function<void(const platform::ProcessEnd&)> ended;
-    };
-
     StoreCinemaTest() {
         for (const std::string_view key : kCinemaKeys) Defaults::removeName(key);
         desktop->screenList = {tolvane::testing::screen("HDMI-1", {0, 0, 1920, 1080}, 60, true)};
+        programStops = true;
     }
     ~StoreCinemaTest() override {
         store.reset();
@@ -87,54 +72,11 @@ protected:
         return services;
     }
 
-    StoreSources sources() {
-        StoreSources s;
-        s.supportFolder = [this] { return folder.path() / "support"; };
-        s.hostSnapshot = [] { return model::HostSnapshot{}; };
-        s.scan = [] { return ScanResult{}; };
-        s.activeBottle = [] { return QStringLiteral("Games"); };
-        s.bottleConfig = [this] { return folder.path() / "bottles/Games/cxbottle.conf"; };
-        s.optimizerRuntime = [] { return std::make_shared<optimize::testing::ScriptedRuntime>(); };
-        s.engineServices = [this] {
-            EngineServices e;
-            e.crossOverInstalled = [] { return true; };
-            e.steamExecutable = [this] { return folder.path() / "steam.exe"; };
-            e.discoverBottleName = [] { return QStringLiteral("Games"); };
-            e.launchSteamGame = [this](const SteamGame& game, const std::vector<std::string>&, const QStringList&,
-                                       std::function<void(const catalogue::LaunchPhase&)>,
-                                       std::function<void(const std::string&)>) { launched.push_back(game.name); };
-            e.stopGame = [this](const std::optional<SteamGame>&) {
-                ++engineStops;
-                return false;
-            };
-            return e;
-        };
-        s.hudSettings = &hud;
-        s.crossOverInstalled = [] { return true; };
-        s.hostedWine = [] { return fs::path("/opt/cx/bin/wine"); };
-        s.launchEnvironment = [] { return std::map<std::string, std::string>{}; };
-        s.bottlesFolder = [this] { return folder.path() / "bottles"; };
-        s.runProgram = [this](const platform::SpawnRequest& request,
-                              std::function<void(const platform::ProcessEnd&)> ended) {
-            runs.push_back({request, std::move(ended)});
-        };
-        s.stopPrograms = [this](const std::vector<std::string>& executables) {
-            stoppedPrograms.push_back(executables);
-            return true;
-        };
-        s.wallClock = clock.clock();
+    StoreSources sources() override {
+        StoreSources s = RecordedLaunches::sources();
         s.telemetryAfterStop = 0ms;
         s.cinema = [this] { return cinemaServices(); };
         return s;
-    }
-
-    TolvaneStore& make() {
-        fs::create_directories(folder.path() / "steam.exe");
-        store = std::make_unique<TolvaneStore>(sources());
-        bool booted = false;
-        store->appModel()->bootstrap([&booted] { booted = true; });
-        EXPECT_TRUE(eventually([&] { return booted; }));
-        return *store;
     }
 
     void addGameWindow(const std::string& owner, const std::string& title) {
@@ -143,29 +85,12 @@ protected:
     // The wait's first search and the confirming one.
     void windowFoundAndConfirmed() { ticker->advance(750ms + 350ms); }
 
-    stores::ExternalStoreGame external(const std::string& file) {
-        stores::ExternalStoreGame game;
-        game.id = "g";
-        game.store = stores::ExternalStoreKind::gog;
-        game.title = "Tiny Game";
-        game.installPath = folder.path().string();
-        game.executablePath = (folder.path() / file).string();
-        game.bottleName = "Games";
-        return game;
-    }
+    stores::ExternalStoreGame inBottle(const std::string& file) { return external(file, "Games"); }
 
-    tolvane::testing::TempDir folder;
-    optimize::HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
-    tolvane::testing::VirtualClock clock;
     std::shared_ptr<FakeWindowService> desktop = std::make_shared<FakeWindowService>();
     std::shared_ptr<VirtualTicker> ticker = std::make_shared<VirtualTicker>();
     RecordingOverlays* overlays = nullptr;
     std::vector<std::int32_t> terminated;
-    std::vector<QString> launched;
-    int engineStops = 0;
-    std::vector<Run> runs;
-    std::vector<std::vector<std::string>> stoppedPrograms;
-    std::unique_ptr<TolvaneStore> store;
 };
 
 TEST_F(StoreCinemaTest, TheStoreKeepsOneControllerAndWithoutADesktopItActsHeadless) {
@@ -197,7 +122,7 @@ TEST_F(StoreCinemaTest, APlayedGameEntersTheCinemaWhenItsWindowShowsAndTheStopLe
     ASSERT_TRUE(s.fullScreen()->isGameCinemaActive());
     EXPECT_TRUE(overlays->backdropUp);
 
-    s.stopRunningGame();
+    EXPECT_TRUE(awaitAnswer<launch::StopResult>([&](auto done) { s.stopRunningGame(done); }));
     EXPECT_FALSE(s.fullScreen()->isGameCinemaActive());
     EXPECT_FALSE(overlays->backdropUp);
     EXPECT_FALSE(s.fullScreen()->isLaunchWaitRunning());
@@ -214,13 +139,13 @@ TEST_F(StoreCinemaTest, WithTheAutomaticSettingOffAPlayArmsNoWait) {
 
 // Only a classic 32-bit program runs in a virtual desktop whose window is awaited; its end leaves the cinema.
 TEST_F(StoreCinemaTest, AThirtyTwoBitDirectLaunchIsAwaitedByExecutableTitleAndDesktopAndItsEndLeaves) {
-    folder.write("tiny.exe", peImage(0x10B));
-    folder.write("big.exe", peImage(0x20B));
+    folder.write("tiny.exe", testing::pe32(0x10B));
+    folder.write("big.exe", testing::pe32(0x20B));
     TolvaneStore& s = make();
-    s.launchExternalStoreGame(external("big.exe"));
+    s.launchExternalStoreGame(inBottle("big.exe"));
     EXPECT_FALSE(s.fullScreen()->isLaunchWaitRunning());
 
-    s.launchExternalStoreGame(external("tiny.exe"));
+    s.launchExternalStoreGame(inBottle("tiny.exe"));
     EXPECT_EQ(s.fullScreen()->watchedTokens(), (std::vector<std::string>{"tiny.exe", "Tiny Game", "TinyGame"}));
     addGameWindow("explorer.exe", "TinyGame - Wine desktop");
     windowFoundAndConfirmed();
@@ -234,7 +159,7 @@ TEST_F(StoreCinemaTest, AThirtyTwoBitDirectLaunchIsAwaitedByExecutableTitleAndDe
 }
 
 TEST_F(StoreCinemaTest, AThirtyTwoBitStandaloneProgramIsAwaitedToo) {
-    folder.write("Classic Racer.exe", peImage(0x10B));
+    folder.write("Classic Racer.exe", testing::pe32(0x10B));
     TolvaneStore& s = make();
     WindowsProgram program;
     program.name = QStringLiteral("Classic Racer");
@@ -247,14 +172,60 @@ TEST_F(StoreCinemaTest, AThirtyTwoBitStandaloneProgramIsAwaitedToo) {
     EXPECT_TRUE(s.fullScreen()->isLaunchWaitRunning());
 }
 
+// An imported classic game's window is awaited for the cinema mode (the wait shows the start-up hint itself); any
+// other imported launch shows the hint when its setting is on.
+TEST_F(StoreCinemaTest, AnImportedClassicGameIsAwaitedAndOtherImportedLaunchesShowTheHint) {
+    folder.write("tiny.exe", testing::pe32(0x10B));
+    folder.write("big.exe", testing::pe32(0x20B));
+    TolvaneStore& s = make();
+    ASSERT_TRUE(eventually([&] { return s.appModel()->bottleName().has_value(); }));
+    struct Case {
+        const char* file;
+        bool automatic;
+        bool hint;
+        bool awaited;
+    };
+    const std::vector<Case> cases{
+        {"big.exe", true, true, false},  {"big.exe", true, false, false}, {"tiny.exe", false, true, false},
+        {"tiny.exe", true, false, true}, {"tiny.exe", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.automatic ? " automatic" : "") + (c.hint ? " hint" : ""));
+        s.fullScreen()->setAutoFullScreenClassicGames(c.automatic);
+        s.fullScreen()->setShowStartupShortcutHint(c.hint);
+        importer::ImportedGame game;
+        game.kind = importer::ImportedGameKind::windowsGame;
+        game.title = "Tiny Game";
+        game.targetPath = (folder.path() / c.file).string();
+        s.launchImportedGame(game);
+        EXPECT_EQ(s.fullScreen()->isLaunchWaitRunning(), c.awaited);
+        if (c.awaited) {
+            EXPECT_EQ(s.fullScreen()->watchedTokens(), (std::vector<std::string>{"tiny.exe", "Tiny Game", "TinyGame"}));
+        }
+        EXPECT_EQ(overlays->toastUp, c.hint);
+        if (c.hint) EXPECT_EQ(overlays->toastTitle, QStringLiteral("Tiny Game"));
+        EXPECT_TRUE(s.appModel()->log().endsWith(
+            QStringLiteral("Launching Tiny Game (") + QString::fromLatin1(c.file) + QLatin1Char(')') +
+            (c.awaited ? QStringLiteral(" in Cinema Full Screen") : QString()) + QStringLiteral("…\n")))
+            << s.appModel()->log().toStdString();
+        if (&c != &cases.back()) {
+            ticker->advance(5s);  // the hint goes
+            s.fullScreen()->exitGameCinemaFullScreen();
+        }
+    }
+    addGameWindow("explorer.exe", "TinyGame - Wine desktop");
+    windowFoundAndConfirmed();
+    EXPECT_TRUE(s.fullScreen()->isGameCinemaActive());
+}
+
 // The toggle hands the running game's tokens and title over and reports the answer in the log and the banner.
 TEST_F(StoreCinemaTest, TheToggleReportsTheControllersAnswerAndLeavesOnTheSecondPress) {
     TolvaneStore& s = make();
     s.toggleActiveGameFullScreen();
     EXPECT_EQ(s.bannerNotice(), QStringLiteral("Toggled Tolvane Studio Full Screen.")) << "no game window";
 
-    folder.write("tiny.exe", peImage(0x20B));
-    s.launchExternalStoreGame(external("tiny.exe"));
+    folder.write("tiny.exe", testing::pe32(0x20B));
+    s.launchExternalStoreGame(inBottle("tiny.exe"));
     addGameWindow("tiny.exe", "Tiny Game");
     s.toggleActiveGameFullScreen();
     ASSERT_TRUE(s.fullScreen()->isGameCinemaActive());
@@ -274,9 +245,9 @@ TEST_F(StoreCinemaTest, TheToggleReportsTheControllersAnswerAndLeavesOnTheSecond
 // Closing from the overlays runs the store's stop path and ends only our own process; bringing the application
 // forward ends the countdown.
 TEST_F(StoreCinemaTest, TheControllersCallbacksRunTheStopPathAndCancelTheCountdown) {
-    folder.write("tiny.exe", peImage(0x20B));
+    folder.write("tiny.exe", testing::pe32(0x20B));
     TolvaneStore& s = make();
-    s.launchExternalStoreGame(external("tiny.exe"));
+    s.launchExternalStoreGame(inBottle("tiny.exe"));
     addGameWindow("tiny.exe", "Tiny Game");
     s.toggleActiveGameFullScreen();
     ASSERT_TRUE(s.fullScreen()->isGameCinemaActive());
@@ -286,10 +257,11 @@ TEST_F(StoreCinemaTest, TheControllersCallbacksRunTheStopPathAndCancelTheCountdo
     EXPECT_FALSE(s.fullScreen()->isGameCinemaActive());
     EXPECT_FALSE(s.playtime()->activeSessionKey().has_value()) << "the stop path ended the play-time session";
     EXPECT_FALSE(s.activeDirectExecutable().has_value());
+    ASSERT_TRUE(eventually([&] { return programStopCalls == 1; })) << "the processes are ended off the GUI thread";
     EXPECT_EQ(stoppedPrograms, (std::vector<std::vector<std::string>>{{"tiny.exe"}}));
     EXPECT_EQ(terminated, std::vector<std::int32_t>{kGamePid});
 
-    s.launchExternalStoreGame(external("tiny.exe"));
+    s.launchExternalStoreGame(inBottle("tiny.exe"));
     ASSERT_TRUE(s.launchCountdown()->isActive());
     s.fullScreen()->bringTolvaneForward();
     EXPECT_FALSE(s.launchCountdown()->isActive());

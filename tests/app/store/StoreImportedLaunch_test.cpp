@@ -98,9 +98,11 @@ TEST_F(ImportedLaunchTest, WineArgumentsFollowTheTargetsKind) {
         EXPECT_EQ(s.appModel()->running(), QString::fromStdString(c.title));
         EXPECT_EQ(s.playtime()->activeSessionKey(), sessionKeyOf(target));
         EXPECT_EQ(s.launchCountdown()->launcherLabel(), QStringLiteral("CrossOver"));
+        // A classic game's window is awaited for the cinema mode.
         EXPECT_TRUE(s.appModel()->log().contains(
             QStringLiteral("Launching ") + QString::fromStdString(c.title) + QStringLiteral(" (") +
-            QString::fromStdString(target.filename().string()) + QStringLiteral(")…")));
+            QString::fromStdString(target.filename().string()) + QStringLiteral(")") +
+            (c.classicEnvironment ? QStringLiteral(" in Cinema Full Screen") : QString()) + QStringLiteral("…")));
     }
     EXPECT_EQ(s.bannerNotice(),
               QStringLiteral("Running Setup installer in CrossOver — click Rescan once setup finishes."));
