@@ -81,9 +81,13 @@ void SteamLibrary::selectWhenUnselected() {
 }
 
 void SteamLibrary::setOptimizerGame(std::optional<SteamGame> game) {
+    // Every write rewrites the settings file and waits for the disk, and each play chooses its game again: the
+    // remembered game is written only when it changes.
     if (game) {
-        Defaults::write(prefs::kSelectedGameAppID, game->appID);
-    } else {
+        if (Defaults::read(prefs::kSelectedGameAppID) != std::int64_t{game->appID}) {
+            Defaults::write(prefs::kSelectedGameAppID, game->appID);
+        }
+    } else if (Defaults::contains(prefs::kSelectedGameAppID)) {
         Defaults::remove(prefs::kSelectedGameAppID);
     }
     publishValue(this, optimizerGame_, std::move(game), &SteamLibrary::optimizerGameChanged);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -32,9 +33,10 @@ namespace fs = std::filesystem;
 using testing::readFile;
 using testing::TempDir;
 
-const std::string_view kStoreKeys[] = {prefs::kPictureMode.name,   prefs::kEnableMetalFX.name,
-                                       prefs::kEnableMetal4.name,  prefs::kEnableSpatialUpscale.name,
-                                       prefs::kSavedGameKeys.name, prefs::kWhiskyToolPath.name};
+const std::string_view kStoreKeys[] = {prefs::kPictureMode.name,      prefs::kEnableMetalFX.name,
+                                       prefs::kEnableMetal4.name,     prefs::kEnableSpatialUpscale.name,
+                                       prefs::kSavedGameKeys.name,    prefs::kWhiskyToolPath.name,
+                                       prefs::kSelectedGameAppID.name};
 
 void clearStoreKeys() {
     for (const std::string_view key : kStoreKeys) Defaults::removeName(key);
@@ -560,6 +562,35 @@ TEST_F(StoreTest, OptimizerFollowsTheGamesAndTheSelection) {
     store.optimizer()->setSelectedGame(result.games[0]);
     EXPECT_EQ(library.selectedGameName(), "Half Orbit");
     EXPECT_GE(selected.count(), 2) << "announced when the id and when the optimizer's game changed";
+}
+
+// The settings file is rewritten (a new file renamed over the old) only when the remembered game changes: choosing
+// the same game again, as every play does, leaves it alone.
+TEST_F(StoreTest, TheRememberedGameIsWrittenOnlyWhenItChanges) {
+    TolvaneStore store(sources());
+    ScanResult result;
+    result.games = {game(220, "Half Orbit"), game(440, "Team Fort")};
+    gate.setResult(result);
+    QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
+    store.refreshEverything(false);
+    ASSERT_TRUE(finished.wait(10000));
+    const fs::path settings =
+        QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio")).fileName().toStdString();
+    const auto fileIdentity = [&settings] {
+        struct stat status {};
+        return ::stat(settings.c_str(), &status) == 0 ? status.st_ino : ino_t{0};
+    };
+    SteamLibrary& library = *store.steamLibrary();
+    library.setSelectedGameID(440);
+    EXPECT_EQ(Defaults::read(prefs::kSelectedGameAppID), 440);
+    const ino_t written = fileIdentity();
+    ASSERT_NE(written, ino_t{0});
+    library.setSelectedGameID(440);
+    store.optimizer()->setSelectedGame(result.games[1]);
+    EXPECT_EQ(fileIdentity(), written) << "the same game again rewrote the settings";
+    library.setSelectedGameID(220);
+    EXPECT_EQ(Defaults::read(prefs::kSelectedGameAppID), 220);
+    EXPECT_NE(fileIdentity(), written);
 }
 
 TEST_F(StoreTest, CompletedBenchmarkGoesIntoTheHistory) {
