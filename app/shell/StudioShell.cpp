@@ -9,6 +9,7 @@
 #include "app/artwork/ArtImageProvider.h"
 #include "app/library/LibraryModel.h"
 #include "app/performance/BenchmarkStudioModel.h"
+#include "app/performance/EnginesWorkspaceModel.h"
 #include "app/performance/TelemetryWorkspaceModel.h"
 #include "app/shell/OpenedFiles.h"
 #include "app/store/TolvaneStore.h"
@@ -20,6 +21,7 @@ namespace tolvane::app {
 StudioShell::StudioShell(TolvaneStore& store, QObject* parent) : QObject(parent), store_(store), pageModels_(store) {
     pageModels_.add(StudioSection::benchmark, [](TolvaneStore& given) { return new BenchmarkStudioModel(given); });
     pageModels_.add(StudioSection::telemetry, [](TolvaneStore& given) { return new TelemetryWorkspaceModel(given); });
+    pageModels_.add(StudioSection::engines, [](TolvaneStore& given) { return new EnginesWorkspaceModel(given); });
     pageModels_.add(StudioSection::library,
                     [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
     engine_.addImportPath(qmlImportFolder());

@@ -27,13 +27,19 @@ catalogue::PerGameOverride TolvaneStore::gameOverride(std::uint32_t appID) const
     return found == gameOverrides_.end() ? catalogue::PerGameOverride{} : found->second;
 }
 
-routing::Decision TolvaneStore::routeDecision(const SteamGame& game) const {
+launch::WineFacts TolvaneStore::wineFacts() const {
     launch::WineFacts facts;
     facts.steamInBottle = sources_.steamExecutable && optimize::existsAt(sources_.steamExecutable());
     facts.whiskyTool = sources_.whiskyToolAvailable && sources_.whiskyToolAvailable();
     facts.toolkitImported = sources_.toolkitImported && sources_.toolkitImported();
+    return facts;
+}
+
+bool TolvaneStore::isCrossOverInstalled() const { return sources_.crossOverInstalled && sources_.crossOverInstalled(); }
+
+routing::Decision TolvaneStore::routeDecision(const SteamGame& game) const {
     return routing::decide(model::EngineTarget::steamApp(game.appID), catalogue::facts(game.appID),
-                           machine_.hostSnapshot(), launch::wineCapabilities(machine_.hostSnapshot(), facts),
+                           machine_.hostSnapshot(), launch::wineCapabilities(machine_.hostSnapshot(), wineFacts()),
                            launch::virtualMachineCapabilities(machine_.hostSnapshot(), machine_.steamOSVMInstalled()),
                            gameOverride(game.appID).preferredEngine);
 }

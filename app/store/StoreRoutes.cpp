@@ -38,7 +38,7 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
     // An application bundle is a folder: anything that exists there counts.
     facts.executableExists = !executable.empty() && fs::exists(executable, error);
     facts.isNativeProgram = facts.executableExists && launch::isNativeProgram(executable);
-    facts.crossOverInstalled = sources_.crossOverInstalled && sources_.crossOverInstalled();
+    facts.crossOverInstalled = isCrossOverInstalled();
     const QUrl address(QString::fromStdString(game.launchURI.value_or(std::string())), QUrl::StrictMode);
     facts.launchURIParses = game.launchURI && address.isValid() && !address.scheme().isEmpty();
     const std::vector<PCLauncherStatus>& launchers = launchers_.launchers();

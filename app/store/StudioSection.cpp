@@ -29,7 +29,7 @@ constexpr std::array<SectionFacts, kAllStudioSections.size()> kSectionFacts = {{
      "chart.bar",
      RailDestination::performance,
      {"Tolvane.Performance", "BenchmarkStudioView"}},
-    {"engines", "Engines & Bottles", "cpu", RailDestination::system, {}},
+    {"engines", "Engines & Bottles", "cpu", RailDestination::system, {"Tolvane.Performance", "EnginesWorkspaceView"}},
     {"telemetry",
      "Performance",
      "waveform.path.ecg",

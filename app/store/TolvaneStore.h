@@ -28,6 +28,7 @@
 #include "app/import/ImportBatch.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "app/launch/PlaytimeTracker.h"
+#include "app/launch/RouteCapabilities.h"
 #include "app/launch/StopError.h"
 #include "app/launchers/PCLaunchers.h"
 #include "app/library/SteamAccountData.h"
@@ -421,6 +422,10 @@ public:
     catalogue::PerGameOverride gameOverride(std::uint32_t appID) const;
     // Which engine would run the game and why, from the host, the installed engines and the game's override.
     routing::Decision routeDecision(const SteamGame& game) const;
+    // What of the Windows engines is there now (Steam in the chosen bottle, the Whisky tool, the toolkit) and
+    // whether CrossOver's Wine is installed; looked at again at each call.
+    launch::WineFacts wineFacts() const;
+    bool isCrossOverInstalled() const;
     bool isGameSaved(std::uint32_t appID) const;
     // Adds the key to the saved games, or takes it out when it is there; stored at once.
     Q_INVOKABLE void toggleSavedKey(const QString& key);

@@ -114,7 +114,16 @@ const materialNames = {
     "opticaldisc": "album",
     "medal.fill": "military_tech",
     "plus": "add",
-    "plus.rectangle.on.folder.fill": "create_new_folder"
+    "plus.rectangle.on.folder.fill": "create_new_folder",
+    "play.rectangle": "smart_display",
+    "wineglass": "wine_bar",
+    "minus.circle": "remove_circle_outline",
+    "tray.and.arrow.down": "move_to_inbox",
+    "cylinder.split.1x2": "storage",
+    "square.and.arrow.down": "file_download",
+    "desktopcomputer": "desktop_windows",
+    "circle.dashed": "radio_button_unchecked",
+    "arrow.up.right.square": "open_in_new"
 }
 
 function material(symbol) {

@@ -19,6 +19,7 @@
 #include "app/offline/OfflineBadges.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/performance/BenchmarkStudioModel.h"
+#include "app/performance/EnginesWorkspaceModel.h"
 #include "app/performance/TelemetryWorkspaceModel.h"
 #include "app/profile/GamerProfileModel.h"
 #include "app/store/TolvaneStore.h"
@@ -63,6 +64,7 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeLibraryModel.qml", &LibraryModel::staticMetaObject},
         {"FakeBenchmarkStudioModel.qml", &BenchmarkStudioModel::staticMetaObject},
         {"FakeTelemetryWorkspaceModel.qml", &TelemetryWorkspaceModel::staticMetaObject},
+        {"FakeEnginesWorkspaceModel.qml", &EnginesWorkspaceModel::staticMetaObject},
         {"FakeLaunchCountdown.qml", &launch::LaunchCountdownController::staticMetaObject},
         {"FakeFullScreen.qml", &cinema::GameFullScreenController::staticMetaObject},
         {"FakeInspector.qml", &SteamGameInspector::staticMetaObject},

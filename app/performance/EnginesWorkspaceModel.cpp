@@ -1,0 +1,248 @@
+#include "app/performance/EnginesWorkspaceModel.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "app/crossover/Bottles.h"
+#include "app/performance/EngineFigures.h"
+#include "app/store/TolvaneStore.h"
+#include "core/text/PlatformWording.h"
+
+namespace tolvane::app {
+
+namespace {
+
+using performance::Tint;
+
+QVariantMap pillMap(const performance::StatusPill& pill) {
+    return {{QStringLiteral("label"), pill.label},
+            {QStringLiteral("symbol"), pill.symbol},
+            {QStringLiteral("tint"), performance::tintText(pill.tint)}};
+}
+
+}  // namespace
+
+EnginesWorkspaceModel::EnginesWorkspaceModel(TolvaneStore& store, QObject* parent) : QObject(parent), store_(store) {
+    const auto announce = [this] { emit changed(); };
+    EngineBottles* bottles = store.bottles();
+    for (const auto signal : {&EngineBottles::crossOverBottlesChanged, &EngineBottles::activeCrossOverBottleChanged,
+                              &EngineBottles::whiskyBottlesChanged, &EngineBottles::bottleHUDStateChanged,
+                              &EngineBottles::bottleGraphicsStateChanged}) {
+        connect(bottles, signal, this, announce);
+    }
+    for (const auto signal :
+         {&TolvaneStore::hudVisibleChanged, &TolvaneStore::hudCompactChanged, &TolvaneStore::enableMetalFXChanged,
+          &TolvaneStore::enableMetal4Changed, &TolvaneStore::enableSpatialUpscaleChanged,
+          &TolvaneStore::isImportingToolkitChanged, &TolvaneStore::isRefreshingChanged,
+          &TolvaneStore::activeEngineLabelChanged, &TolvaneStore::refreshRevisionChanged}) {
+        connect(&store, signal, this, announce);
+    }
+    MachineFacts* machine = store.machine();
+    for (const auto signal : {&MachineFacts::hostSnapshotChanged, &MachineFacts::steamOSVMInstalledChanged,
+                              &MachineFacts::freeDiskGBChanged}) {
+        connect(machine, signal, this, announce);
+    }
+    connect(store.launchers(), &PCLaunchers::launchersChanged, this, announce);
+    connect(store.optimizer(), &optimize::OptimizerModel::profileChanged, this, announce);
+    if (MacNetworkMonitor* network = store.network())
+        connect(network, &MacNetworkMonitor::forceOfflineModeChanged, this, announce);
+}
+
+QVariantMap EnginesWorkspaceModel::enginePill() const {
+    const launch::WineFacts facts = store_.wineFacts();
+    return pillMap(performance::enginePill(store_.activeEngineLabel(), facts.steamInBottle, facts.whiskyTool));
+}
+
+QVariantMap EnginesWorkspaceModel::crossOverPill() const {
+    return pillMap(performance::crossOverPill(store_.wineFacts().steamInBottle, store_.isCrossOverInstalled()));
+}
+
+QString EnginesWorkspaceModel::bottlePath() { return QString::fromStdString(CrossOverEngine::bottleURL().string()); }
+
+QStringList EnginesWorkspaceModel::bottleOptions() const {
+    return performance::bottleOptions(store_.bottles()->crossOverBottles(), activeBottle());
+}
+
+QString EnginesWorkspaceModel::activeBottle() const { return store_.bottles()->activeCrossOverBottle(); }
+
+bool EnginesWorkspaceModel::canShowBottleFolder() const {
+    return store_.isCrossOverInstalled() || store_.wineFacts().whiskyTool;
+}
+
+bool EnginesWorkspaceModel::canOpenSteam() const {
+    const launch::WineFacts facts = store_.wineFacts();
+    return facts.steamInBottle || facts.whiskyTool;
+}
+
+bool EnginesWorkspaceModel::hudSwitchesEnabled() const { return store_.isCrossOverInstalled(); }
+
+bool EnginesWorkspaceModel::graphicsSwitchesEnabled() const { return hudSwitchesEnabled() && !showsIntelNote(); }
+
+bool EnginesWorkspaceModel::showsIntelNote() const {
+    return store_.machine()->hostSnapshot().architecture == model::CPUArchitecture::x86_64;
+}
+
+QString EnginesWorkspaceModel::intelNote() {
+    return QString::fromStdString(text::platformWording(
+        "Intel Mac detected: Apple D3DMetal and MetalFX flags are Apple Silicon-only. Tolvane uses native x86_64 "
+        "Wine + DXVK/MoltenVK automatically."));
+}
+
+bool EnginesWorkspaceModel::hudVisible() const { return store_.hudVisible(); }
+bool EnginesWorkspaceModel::hudCompact() const { return store_.hudCompact(); }
+bool EnginesWorkspaceModel::enableMetalFX() const { return store_.enableMetalFX(); }
+bool EnginesWorkspaceModel::enableMetal4() const { return store_.enableMetal4(); }
+bool EnginesWorkspaceModel::enableSpatialUpscale() const { return store_.enableSpatialUpscale(); }
+bool EnginesWorkspaceModel::hasFlightMode() const { return store_.network() != nullptr; }
+
+bool EnginesWorkspaceModel::forceOfflineMode() const {
+    const MacNetworkMonitor* network = store_.network();
+    return network != nullptr && network->forceOfflineMode();
+}
+
+QVariantList EnginesWorkspaceModel::readoutChips() const {
+    QVariantList chips;
+    for (const performance::ReadoutChip& chip :
+         performance::readoutChips(store_.bottles()->bottleHUDState(), store_.bottles()->bottleGraphicsState())) {
+        chips.append(QVariantMap{{QStringLiteral("key"), chip.key},
+                                 {QStringLiteral("value"), chip.value},
+                                 {QStringLiteral("highlight"), performance::tintText(chip.highlight)}});
+    }
+    return chips;
+}
+
+QVariantMap EnginesWorkspaceModel::whiskyPill() const {
+    return pillMap(performance::whiskyPill(store_.wineFacts().whiskyTool));
+}
+
+QVariantMap EnginesWorkspaceModel::toolkitPill() const { return pillMap(performance::toolkitPill(toolkitImported())); }
+
+bool EnginesWorkspaceModel::toolkitImported() const { return store_.wineFacts().toolkitImported; }
+
+QVariantList EnginesWorkspaceModel::whiskyBottles() const {
+    QVariantList rows;
+    for (const whisky::Bottle& bottle : store_.bottles()->whiskyBottles()) {
+        rows.append(QVariantMap{{QStringLiteral("name"), bottle.name},
+                                {QStringLiteral("path"), bottle.path},
+                                {QStringLiteral("folderURL"), QUrl::fromLocalFile(bottle.path)}});
+    }
+    return rows;
+}
+
+QString EnginesWorkspaceModel::whiskyEmptyText() const {
+    if (store_.wineFacts().whiskyTool) return QStringLiteral("Whisky is installed, but no bottles were detected yet.");
+    return QString::fromStdString(text::platformWording("Whisky is not installed in /Applications/Whisky.app."));
+}
+
+QString EnginesWorkspaceModel::toolkitCaption() const {
+    if (toolkitImported())
+        return QStringLiteral("Standalone D3DMetal libraries are installed in Tolvane's runtime folder.");
+    return QStringLiteral(
+        "Import Apple's official Game Porting Toolkit .dmg or extracted redist folder to add D3DMetal.");
+}
+
+bool EnginesWorkspaceModel::isImportingToolkit() const { return store_.isImportingToolkit(); }
+
+QVariantMap EnginesWorkspaceModel::steamOSPill() const {
+    return pillMap(performance::steamOSPill(store_.machine()->steamOSVMInstalled()));
+}
+
+QString EnginesWorkspaceModel::steamOSInfoMessage() {
+    // The launcher application's defaults domain, the reverse-DNS form of its name.
+    static constexpr const char* kLauncherDomain = "com.zidorad.oruvuriv";
+    return QString::fromStdString(
+        text::platformWording("Tolvane detects the SteamOS micro-VM honestly from /Applications/ZI Dorad Oruvuriv.app "
+                              "or its preference domain (") +
+        kLauncherDomain + "). Until installed, games route through CrossOver or Whisky.");
+}
+
+QVariantList EnginesWorkspaceModel::vmTiles() const {
+    const std::optional<model::GameProfile>& profile = store_.optimizer()->profile();
+    QVariantList tiles;
+    for (const performance::FactTile& tile :
+         {performance::hypervisorTile(store_.machine()->hostSnapshot().hypervisorAvailable),
+          performance::freeDiskTile(store_.machine()->freeDiskGB()), performance::guestCPUTile(profile),
+          performance::guestMemoryTile(profile)}) {
+        tiles.append(QVariantMap{{QStringLiteral("title"), tile.title},
+                                 {QStringLiteral("value"), tile.value},
+                                 {QStringLiteral("detail"), tile.detail},
+                                 {QStringLiteral("tint"), performance::tintText(tile.tint)}});
+    }
+    return tiles;
+}
+
+QString EnginesWorkspaceModel::vmFooter() const {
+    if (!store_.machine()->steamOSVMInstalled()) return QStringLiteral("optional");
+    return store_.optimizer()->profile() ? QString() : QStringLiteral("benchmark");
+}
+
+QVariantMap EnginesWorkspaceModel::launchersPill() const {
+    const PCLaunchers* launchers = store_.launchers();
+    return pillMap(performance::launchersPill(launchers->installedCount(), launchers->count()));
+}
+
+QVariantList EnginesWorkspaceModel::launcherRows() const {
+    QVariantList rows;
+    for (const PCLauncherStatus& status : store_.launchers()->launchers()) {
+        rows.append(QVariantMap{
+            {QStringLiteral("name"), status.entry.name},
+            {QStringLiteral("symbol"), status.entry.symbol},
+            {QStringLiteral("isInstalled"), status.isInstalled()},
+            {QStringLiteral("installNote"), status.installNote()},
+            {QStringLiteral("buttonTitle"), status.isInstalled() ? QStringLiteral("Open") : QStringLiteral("Get")},
+        });
+    }
+    return rows;
+}
+
+bool EnginesWorkspaceModel::isRefreshing() const { return store_.isRefreshing(); }
+QUrl EnginesWorkspaceModel::crossOverPage() const { return store_.appModel()->crossOverPage(); }
+QUrl EnginesWorkspaceModel::whiskyPage() const { return store_.appModel()->whiskyPage(); }
+
+void EnginesWorkspaceModel::selectBottle(const QString& name) { store_.selectCrossOverBottle(name); }
+void EnginesWorkspaceModel::showBottleFolder() { store_.appModel()->showBottleFolder(); }
+void EnginesWorkspaceModel::openSteam() { store_.openSteamInBottle(); }
+void EnginesWorkspaceModel::setHUDVisible(bool visible) { store_.setHUDVisible(visible); }
+void EnginesWorkspaceModel::setHUDCompact(bool compact) { store_.setHUDCompact(compact); }
+void EnginesWorkspaceModel::setEnableMetalFX(bool on) { store_.setEnableMetalFX(on); }
+void EnginesWorkspaceModel::setEnableMetal4(bool on) { store_.setEnableMetal4(on); }
+void EnginesWorkspaceModel::setEnableSpatialUpscale(bool on) { store_.setEnableSpatialUpscale(on); }
+
+void EnginesWorkspaceModel::setForceOfflineMode(bool forced) {
+    if (MacNetworkMonitor* network = store_.network()) network->setForceOfflineMode(forced);
+}
+
+void EnginesWorkspaceModel::importToolkit(const QUrl& source) {
+    if (!source.isLocalFile()) return;
+    store_.setBannerNotice(QString());
+    store_.importToolkit(source);
+}
+
+void EnginesWorkspaceModel::chooseToolkit(bool folder) {
+    QFileDialog dialog(nullptr, QStringLiteral("Import Apple Game Porting Toolkit"));
+    // Qt's own dialog, so the message can stand under the file list.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(QStringLiteral("Disk images (*.dmg)"));
+    }
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Import"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        auto* message = new QLabel(QStringLiteral(
+            "Choose Apple's Game Porting Toolkit .dmg disk image or extracted folder containing redist/lib/wine."));
+        message->setWordWrap(true);
+        grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty()) return;
+    importToolkit(dialog.selectedUrls().front());
+}
+
+void EnginesWorkspaceModel::openBenchmarkLab() { store_.setSelectedSection(StudioSection::benchmark); }
+void EnginesWorkspaceModel::openLauncher(int index) { store_.openOrDownloadLauncher(index); }
+void EnginesWorkspaceModel::syncEngines() { store_.refreshEverything(true); }
+
+}  // namespace tolvane::app
