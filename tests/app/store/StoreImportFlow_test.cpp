@@ -76,14 +76,14 @@ TEST_F(ImportFlowTest, AConsoleGameFolderShowsItsProgressWhileItIsImportedForThe
     EXPECT_FALSE(s.isImportingGame());
 }
 
-TEST_F(ImportFlowTest, ACoreFileIsOpenedAndNeverListed) {
+TEST_F(ImportFlowTest, ACoreFileGoesToTheHostToBeInstalledAndIsNeverListed) {
     const fs::path core = folder.write("cores/tiny_libretro.so",
                                        "\x7f"
                                        "ELF");
     TolvaneStore& s = make();
     s.importLocalGames({core});
-    EXPECT_EQ(opens(), 1u);
-    EXPECT_EQ(lastOpened(), QString::fromStdString(core.string()));
+    EXPECT_EQ(opens(), 0u) << "a core is installed, never played";
+    EXPECT_EQ(s.zentaris()->statusBanner(), QStringLiteral("Installing core tiny_libretro.so\u2026"));
     optimize::testing::settle();
     QTest::qWait(200);
     optimize::testing::settle();
