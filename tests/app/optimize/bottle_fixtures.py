@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Writes a fake CrossOver bottle tree with Steam's own files (python3-vdf from Debian).
 
-  bottle_fixtures.py DIR   the tree under DIR and DIR/expected.json with what the readers must find
+  bottle_fixtures.py DIR            the tree under DIR and DIR/expected.json with what the readers must find
+  bottle_fixtures.py library DIR    a library as a player has it: DIR/home/.cxoffice/Steam with eight games in
+                                    every install state, app info, play time and achievements, and a CrossOver
+                                    install at DIR/cxoffice
 
 Two Steam roots: the chosen bottle DIR/home/.cxoffice/Steam and one Whisky bottle DIR/whisky/W1. Three accounts
 sign in to the bottle's Steam; two of them played there, the third played in the Whisky bottle. Libraries: the
@@ -28,8 +31,8 @@ def write(path, data):
         f.write(data)
 
 
-def write_vdf(path, document, mtime=None):
-    write(path, vdf.dumps(document, pretty=True).encode("utf-8"))
+def write_vdf(path, document, mtime=None, escaped=True):
+    write(path, vdf.dumps(document, pretty=True, escaped=escaped).encode("utf-8"))
     if mtime is not None:
         os.utime(path, (mtime, mtime))
 
@@ -179,5 +182,69 @@ def main():
         json.dump(expected, f)
 
 
+def library(root_dir):
+    """Eight games of one account: Red Dead Redemption 2 installed and tunable, with full app info, play time and
+    achievements; Cyberpunk 2077 downloading at 12.5 of 100 GB; The Witcher 3 waiting for an update."""
+    home = os.path.join(root_dir, "home")
+    bottle = os.path.join(home, ".cxoffice", "Steam")
+    a = steam_root(bottle)
+    write(os.path.join(root_dir, "cxoffice", "bin", "wine"), b"#!/bin/sh\nexit 0\n")
+    os.chmod(os.path.join(root_dir, "cxoffice", "bin", "wine"), 0o755)
+    write(os.path.join(bottle, "cxbottle.conf"), b"[EnvironmentVariables]\n")
+    write(os.path.join(a, "steam.exe"), b"MZ")
+    write_vdf(os.path.join(a, "config", "loginusers.vdf"), {"users": {
+        "76561198000000021": {"AccountName": "rider", "PersonaName": "Rider", "MostRecent": "1"}}})
+    apps = {RDR2: {"Playtime": "2550", "Playtime2wks": "192"}, 570: {"Playtime": "59"},
+            1145350: {"Playtime": "60"}, 1245620: {"Playtime": "870"}}
+    write_vdf(os.path.join(a, "userdata", "21", "config", "localconfig.vdf"),
+              local_config(41, apps, {RDR2: False}))
+
+    library_dir = os.path.join(a, "steamapps")
+    gigabyte = 1_000_000_000
+    games = [
+        (RDR2, "Red Dead Redemption 2", 4, "Red Dead Redemption 2", "RDR2.exe", 121_300_000_000, {}),
+        (1091500, "Cyberpunk 2077", 1026, "Cyberpunk 2077", "Cyberpunk2077.exe", 100 * gigabyte,
+         {"BytesDownloaded": str(12_500_000_000), "BytesToDownload": str(100 * gigabyte)}),
+        (570, "Dota 2", 4, "dota 2 beta", "dota2.exe", 38_200_000_000, {}),
+        (1245620, "ELDEN RING", 4, "ELDEN RING", "eldenring.exe", 49_600_000_000, {}),
+        (413150, "Stardew Valley", 4, "Stardew Valley", "Stardew Valley.exe", 612_000_000, {}),
+        (292030, "The Witcher 3: Wild Hunt", 6, "The Witcher 3", "witcher3.exe", 50_100_000_000, {}),
+        (1086940, "Baldur's Gate 3", 4, "Baldurs Gate 3", "bg3.exe", 122 * gigabyte, {}),
+        (1145350, "Hades II", 4, "Hades II", "Hades2.exe", 9_800_000_000, {}),
+    ]
+    for app_id, name, flags, folder, exe, size, extra in games:
+        fields = {"appid": str(app_id), "name": name, "StateFlags": str(flags), "installdir": folder,
+                  "SizeOnDisk": str(size)}
+        fields.update(extra)
+        # Steam writes an apostrophe as it is.
+        write_vdf(os.path.join(library_dir, "appmanifest_%d.acf" % app_id), {"AppState": fields}, escaped=False)
+        write(os.path.join(library_dir, "common", folder, exe), b"MZ" + bytes(4096))
+
+    rdr2 = {"appinfo": {"appid": RDR2, "common": {
+        "name": "Red Dead Redemption 2", "type": "Game", "oslist": "windows", "controller_support": "full",
+        "steam_release_date": "1575504000", "review_score": 8, "review_percentage": "91", "metacritic_score": 93,
+        "category": {"category_2": "1", "category_49": "1", "category_28": "1", "category_23": "1",
+                     "category_22": "1"},
+        "genres": {"0": "1", "1": "25"},
+        "associations": {"0": {"type": "developer", "name": "Rockstar Games"},
+                         "1": {"type": "publisher", "name": "Rockstar Games"}},
+        "supported_languages": {"english": {"supported": "true"}, "french": {"supported": "true"},
+                                "german": {"supported": "true"}}}}}
+    others = [app_record(app_id, name) for app_id, name, *_ in games if app_id != RDR2]
+    write(os.path.join(a, "appcache", "appinfo.vdf"), appinfo_bytes([(RDR2, vdf.binary_dumps(rdr2))] + others, 28))
+
+    titles = ["Friends in High Places", "Gunslinger", "Frontier Pursuits", "Zoologist", "Errand Boy", "Lend a Hand",
+              "Skin Deep", "Best Dressed", "Gilded Cage", "Paid Off", "Help a Brother Out", "Exit Pursued"]
+    bits = {str(i): {"name": "ACH_%d" % i, "display": {"name": {"english": title}}} for i, title in enumerate(titles)}
+    schema = {str(RDR2): {"gamename": "Red Dead Redemption 2", "stats": {"1": {"type": 4, "bits": bits}}}}
+    stats = {"cache": {"1": {"data": (1 << 7) - 1}}}
+    stats_dir = os.path.join(a, "appcache", "stats")
+    write(os.path.join(stats_dir, "UserGameStatsSchema_%d.bin" % RDR2), vdf.binary_dumps(schema))
+    write(os.path.join(stats_dir, "UserGameStats_21_%d.bin" % RDR2), vdf.binary_dumps(stats))
+
+
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) == 3 and sys.argv[1] == "library":
+        library(os.path.abspath(sys.argv[2]))
+    else:
+        main()

@@ -4,10 +4,10 @@ import Tolvane.Design
 import Tolvane.Library
 import "../fakes"
 
-// The library page at the window's default size against checked-in screenshots: the grid in the dark scheme,
-// the list in the light one (both beside the inspector column), the inspector scrolled to its overrides and diff,
-// the store catalogue, the standalone pane, and the detail sheet of an installed title (dark) and of a catalogue
-// title (light). On a mismatch the rendering is written as <name>.actual.png into the working folder, for review.
+// The library page at the window's default size against checked-in screenshots: the store catalogue and the
+// standalone pane. (The Steam games beside the inspector column and the detail sheets are drawn over the real
+// store by the application tests' LibraryGoldensTest.) On a mismatch the rendering is written as
+// <name>.actual.png into the working folder, for review.
 TestCase {
     id: testCase
     name: "GoldenLibrary"
@@ -200,45 +200,6 @@ TestCase {
                  entries: titles.map(title => ({ value: title, title: title.replace("x", "\u00D7") })) }
     }
 
-    function detailFacts(installed) {
-        const common = { appID: 1174180, title: "Red Dead Redemption 2", artKey: "steam:1174180", coopSupported: false,
-                         compatibilityNote: "Measured 59.2 FPS at 1440p FSR 2 Quality (borderless window).",
-                         offlineNote: "Needs a first online sign-in." }
-        if (!installed) {
-            return Object.assign(common, {
-                subtitle: "Action", review: null, metacriticText: "", playtimeText: "", primaryAction: "install",
-                showsFolder: false, saved: false, achievements: null,
-                pills: [{ label: "Single-Player", symbol: "person.fill", tint: "secondary" },
-                        { label: "Multiplayer", symbol: "person.2.fill", tint: "blue" },
-                        { label: "Controller Ready", symbol: "gamecontroller.fill", tint: "indigo" }],
-                facts: [{ label: "Genres", value: "Action" }, { label: "Platforms", value: "Windows" },
-                        { label: "Engine & API", value: "RAGE \u00B7 DX12" },
-                        { label: "Recommended RAM", value: "16 GB+ Unified Memory" },
-                        { label: "Steam App ID", value: "1174180" }] })
-        }
-        return Object.assign(common, {
-            subtitle: "Rockstar Games \u00B7 2019 \u00B7 Action, Adventure \u00B7 121.3 GB",
-            review: { label: "91% Very Positive", tint: "green" }, metacriticText: "Metacritic 93",
-            playtimeText: "42.5 hrs played", primaryAction: "play", showsFolder: true, saved: true,
-            achievements: { countText: "19 / 51 unlocked", percentText: "37%", percentTint: "accent", fraction: 0.37,
-                            barTint: "accent",
-                            pills: ["Friends in High Places", "Gunslinger", "Frontier Pursuits", "Zoologist",
-                                    "Errand Boy", "Lend a Hand"].map(title => ({ label: title,
-                                        symbol: "checkmark.circle.fill", tint: "yellow" })) },
-            pills: [{ label: "Single-Player", symbol: "person.fill", tint: "secondary" },
-                    { label: "Online PvP", symbol: "person.3.fill", tint: "blue" },
-                    { label: "Full Controller Support", symbol: "gamecontroller.fill", tint: "indigo" },
-                    { label: "Steam Cloud", symbol: "icloud.fill", tint: "blue" },
-                    { label: "Achievements", symbol: "trophy.fill", tint: "yellow" }],
-            facts: [{ label: "Developer", value: "Rockstar Games" }, { label: "Publisher", value: "Rockstar Games" },
-                    { label: "Release Date", value: "Dec 5, 2019" }, { label: "Genres", value: "Action, Adventure" },
-                    { label: "Platforms", value: "Windows" }, { label: "Engine & API", value: "RAGE \u00B7 DX12" },
-                    { label: "Recommended RAM", value: "16 GB+ Unified Memory" },
-                    { label: "Install Size", value: "121.3 GB" },
-                    { label: "Your Playtime", value: "42.5 hrs (3.2 hrs in last 2 weeks)" },
-                    { label: "Steam App ID", value: "1174180" }] })
-    }
-
     function goldenImage(file) {
         const golden = createTemporaryObject(goldenComponent, testCase, { source: Qt.resolvedUrl("../../golden/" + file) })
         tryVerify(function() { return golden.status !== Image.Loading }, 5000)
@@ -265,16 +226,8 @@ TestCase {
 
     function test_pageMatchesItsScreenshot_data() {
         return [
-            { tag: "grid", dark: true, viewMode: "grid", filter: "All", pane: "games", file: "library-grid-dark-1180x740.png" },
-            { tag: "list", dark: false, viewMode: "list", filter: "All", pane: "games", file: "library-list-light-1180x740.png" },
             { tag: "store", dark: true, viewMode: "grid", filter: "Store", pane: "store", file: "library-store-dark-1180x740.png" },
-            { tag: "custom", dark: true, viewMode: "grid", filter: "Custom", pane: "custom", file: "library-custom-dark-1180x740.png" },
-            { tag: "inspector", dark: true, viewMode: "grid", filter: "All", pane: "games", scrollInspector: true,
-              file: "library-inspector-overrides-dark-1180x740.png" },
-            { tag: "detail installed", dark: true, viewMode: "grid", filter: "Store", pane: "store", detail: "installed",
-              file: "library-detail-modal-dark-1180x740.png" },
-            { tag: "detail catalogue", dark: false, viewMode: "grid", filter: "Store", pane: "store", detail: "catalogue",
-              file: "library-detail-modal-light-1180x740.png" }
+            { tag: "custom", dark: true, viewMode: "grid", filter: "Custom", pane: "custom", file: "library-custom-dark-1180x740.png" }
         ]
     }
 
@@ -283,16 +236,6 @@ TestCase {
         const model = libraryModel({ filter: data.filter, mainPane: data.pane })
         const scene = sceneComponent.createObject(testCase, { model: model, viewMode: data.viewMode })
         scenes = [scene]
-        if (data.detail) {
-            model.detail.facts = detailFacts(data.detail === "installed")
-            scene.page.inspectedStoreDef = { appID: 1174180, title: "Red Dead Redemption 2" }
-        }
-        if (data.scrollInspector) {
-            // The inspector scrolled down to its overrides and diff.
-            const flick = findAll(findChild(scene.page, "inspector"), item => item.contentY !== undefined)[0]
-            waitForRendering(scene)
-            flick.contentY = flick.contentHeight - flick.height
-        }
         // The pointer rests off the rows, so no hover or tooltip shows.
         mouseMove(scene, 1179, 739)
         waitForRendering(scene)
@@ -308,15 +251,5 @@ TestCase {
         if (found.outliers > outlierLimit) actual.save(data.file.replace(".png", ".actual.png"))
         verify(found.outliers <= outlierLimit,
                found.outliers + " pixels differ by more than the tolerance (worst " + Math.round(found.worst * 255) + "/255)")
-    }
-
-    function findAll(item, test, found) {
-        found = found || []
-        if (test(item)) found.push(item)
-        const children = item.children
-        if (children) {
-            for (let i = 0; i < children.length; ++i) findAll(children[i], test, found)
-        }
-        return found
     }
 }

@@ -1,0 +1,207 @@
+// The library page over the real store, which HOME and the CrossOver root setting point at a player's bottle
+// that bottle_fixtures.py writes, against checked-in screenshots: the grid (dark) and the list (light) beside the
+// inspector column, the inspector at its overrides and diff, and the detail sheet of an installed title (dark)
+// and of a catalogue title (light). The profile is tuned and the selected game has one override. Qt draws on an X
+// server as the application does, so this runs as its own CTest entry under xvfb-run (DISABLED_ keeps it out of
+// the quick offscreen run). On a mismatch the rendering is written as <name>.actual.png into the working folder.
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "app/library/LibraryModel.h"
+#include "app/settings/Defaults.h"
+#include "app/store/TolvaneStore.h"
+#include "tests/app/optimize/TunedProfile.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1180;
+constexpr int kHeight = 740;
+constexpr int kChannelTolerance = 10;
+constexpr int kOutlierLimit = 12;
+constexpr std::uint32_t kRedDead = 1174180;
+
+const char kScene[] = R"(import QtQuick
+import Tolvane.Design
+import Tolvane.Library
+Item {
+    id: scene
+    property var model
+    property string viewMode: "grid"
+    property bool dark: true
+    width: 1180
+    height: 740
+    Binding { target: TolvaneTheme; property: "darkScheme"; value: scene.dark }
+    StudioCanvasBackground { anchors.fill: parent }
+    LibraryWorkspaceView { objectName: "page"; anchors.fill: parent; model: scene.model; viewMode: scene.viewMode }
+}
+)";
+
+// The first item below `item` that scrolls (a Flickable), depth first.
+QQuickItem* firstFlickable(QQuickItem* item) {
+    if (item->property("contentY").isValid() && item->property("contentHeight").isValid()) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = firstFlickable(child)) return found;
+    }
+    return nullptr;
+}
+
+// Pixels whose largest channel difference is over the tolerance; every pixel when the sizes differ.
+int outliers(const QImage& actual, const QImage& expected) {
+    if (actual.size() != expected.size()) return actual.width() * actual.height();
+    int count = 0;
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb a = actual.pixel(x, y);
+            const QRgb e = expected.pixel(x, y);
+            const int difference =
+                std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)), std::abs(qBlue(a) - qBlue(e))});
+            if (difference > kChannelTolerance) ++count;
+        }
+    }
+    return count;
+}
+
+class LibraryGoldensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
+        const fs::path script = tolvane::testing::testDataPath("app/optimize/bottle_fixtures.py");
+        const std::string command =
+            "/usr/bin/python3 '" + script.string() + "' library '" + folder.path().string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((folder.path() / "cxoffice").string()));
+
+        StoreSources sources = StoreSources::system();
+        sources.supportFolder = [this] { return folder.path() / "support"; };
+        sources.cinema = nullptr;  // no cinema controller watching the test's X server
+        store = std::make_unique<TolvaneStore>(sources);
+        bool detected = false;
+        store->appModel()->bootstrap([&detected] { detected = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return detected; }, 20000));
+        QSignalSpy finished(store.get(), &TolvaneStore::refreshFinished);
+        store->refreshEverything(false);
+        ASSERT_TRUE(finished.wait(30000));
+        ASSERT_TRUE(store->appModel()->isCrossOver()) << store->appModel()->log().toStdString();
+
+        store->optimizer()->setProfile(optimize::testing::tunedProfile());
+        store->steamLibrary()->setSelectedGameID(kRedDead);
+        model = std::make_unique<LibraryModel>(*store, LibraryFilter::all);
+        model->inspector()->chooseOverride(QStringLiteral("resolution"), QStringLiteral("1920x1080"));
+    }
+    void TearDown() override {
+        scene.reset();
+        window.reset();
+        model.reset();
+        store.reset();
+        Defaults::removeName(prefs::kCrossOverRoot.name);
+    }
+
+    // The page in a window of the golden's size, in the scheme and view mode asked for.
+    QQuickItem* show(bool dark, const QString& viewMode) {
+        engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& found) { warnings += found; });
+        QQmlComponent component(&engine);
+        component.setData(kScene, QUrl());
+        scene.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{"model", QVariant::fromValue(model.get())}, {"viewMode", viewMode}, {"dark", dark}})));
+        EXPECT_NE(scene, nullptr) << component.errorString().toStdString();
+        if (!scene) return nullptr;
+        window = std::make_unique<QQuickWindow>();
+        window->setFlags(Qt::Window | Qt::FramelessWindowHint);
+        window->setGeometry(0, 0, kWidth, kHeight);
+        scene->setParentItem(window->contentItem());
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return scene->findChild<QQuickItem*>(QStringLiteral("page"));
+    }
+
+    // Compares the window with tests/golden/<file>, the pointer resting off the rows.
+    void expectMatches(const std::string& file) {
+        const QPoint rest(kWidth - 1, kHeight - 1);
+        QCursor::setPos(window->mapToGlobal(rest));
+        QTest::mouseMove(window.get(), rest);
+        QTest::qWait(300);
+        const QImage actual = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        const QImage expected =
+            QImage(QString::fromStdString(tolvane::testing::testDataPath("golden/" + file).string()))
+                .convertToFormat(QImage::Format_RGB32);
+        const int found = expected.isNull() ? -1 : outliers(actual, expected);
+        if (found < 0 || found > kOutlierLimit) {
+            const std::string written = file.substr(0, file.size() - 4) + ".actual.png";
+            actual.save(QString::fromStdString(written));
+            ADD_FAILURE() << file << ": " << (found < 0 ? "no screenshot" : std::to_string(found) + " pixels differ")
+                          << "; the rendering was written to " << written;
+        }
+        for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
+    }
+
+    tolvane::testing::TempDir folder;
+    const tolvane::testing::ScopedEnv home{"HOME", (folder.path() / "home").string()};
+    const tolvane::testing::ScopedEnv chosenBottle{"TOLVANE_CX_BOTTLE", std::nullopt};
+    std::unique_ptr<TolvaneStore> store;
+    std::unique_ptr<LibraryModel> model;
+    QQmlEngine engine;
+    QList<QQmlError> warnings;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QQuickItem> scene;
+};
+
+TEST_F(LibraryGoldensTest, DISABLED_TheGridInTheDarkScheme) {
+    ASSERT_NE(show(true, QStringLiteral("grid")), nullptr);
+    expectMatches("library-grid-dark-1180x740.png");
+}
+
+TEST_F(LibraryGoldensTest, DISABLED_TheListInTheLightScheme) {
+    ASSERT_NE(show(false, QStringLiteral("list")), nullptr);
+    expectMatches("library-list-light-1180x740.png");
+}
+
+TEST_F(LibraryGoldensTest, DISABLED_TheInspectorAtItsOverridesAndDiff) {
+    QQuickItem* page = show(true, QStringLiteral("grid"));
+    ASSERT_NE(page, nullptr);
+    QQuickItem* inspector = page->findChild<QQuickItem*>(QStringLiteral("inspector"));
+    ASSERT_NE(inspector, nullptr);
+    QQuickItem* flick = firstFlickable(inspector);
+    ASSERT_NE(flick, nullptr);
+    QTest::qWait(100);
+    flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height());
+    expectMatches("library-inspector-overrides-dark-1180x740.png");
+}
+
+TEST_F(LibraryGoldensTest, DISABLED_TheDetailSheetOfAnInstalledTitle) {
+    model->setFilterRaw(QStringLiteral("Store"));
+    QQuickItem* page = show(true, QStringLiteral("grid"));
+    ASSERT_NE(page, nullptr);
+    page->setProperty("inspectedStoreDef", QVariantMap{{"appID", kRedDead}, {"title", "Red Dead Redemption 2"}});
+    expectMatches("library-detail-modal-dark-1180x740.png");
+}
+
+TEST_F(LibraryGoldensTest, DISABLED_TheDetailSheetOfACatalogueTitle) {
+    model->setFilterRaw(QStringLiteral("Store"));
+    QQuickItem* page = show(false, QStringLiteral("grid"));
+    ASSERT_NE(page, nullptr);
+    page->setProperty("inspectedStoreDef", QVariantMap{{"appID", 2246340}, {"title", "Monster Hunter Wilds"}});
+    expectMatches("library-detail-modal-light-1180x740.png");
+}
+
+}  // namespace
+}  // namespace tolvane::app
