@@ -1,7 +1,8 @@
 // The library page over the real store, which HOME and the CrossOver root setting point at a player's bottle
 // that bottle_fixtures.py writes, against checked-in screenshots: the grid (dark) and the list (light) beside the
-// inspector column, the inspector at its overrides and diff, and the detail sheet of an installed title (dark)
-// and of a catalogue title (light). The profile is tuned and the selected game has one override. Qt draws on an X
+// inspector column, the inspector at its overrides and diff, the store catalogue, the standalone pane (two
+// imported games, the bottle's Epic game and program), and the detail sheet of an installed title (dark) and of
+// a catalogue title (light). The profile is tuned and the selected game has one override. Qt draws on an X
 // server as the application does, so this runs as its own CTest entry under xvfb-run (DISABLED_ keeps it out of
 // the quick offscreen run). On a mismatch the rendering is written as <name>.actual.png into the working folder.
 #include <gtest/gtest.h>
@@ -21,9 +22,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/import/ImportedGame.h"
 #include "app/library/LibraryModel.h"
 #include "app/settings/Defaults.h"
 #include "app/store/TolvaneStore.h"
+#include "core/model/DateForm.h"
 #include "tests/app/optimize/TunedProfile.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -102,6 +105,10 @@ protected:
         ASSERT_TRUE(finished.wait(30000));
         ASSERT_TRUE(store->appModel()->isCrossOver()) << store->appModel()->log().toStdString();
 
+        store->setImportedGames({importedGame("Lantern Run", importer::ImportedGameKind::windowsGame, "exe",
+                                              folder.path() / "Games/Lantern/Lantern.exe"),
+                                 importedGame("Star Courier Setup", importer::ImportedGameKind::windowsInstaller, "msi",
+                                              folder.path() / "Downloads/StarCourierSetup.msi")});
         store->optimizer()->setProfile(optimize::testing::tunedProfile());
         store->steamLibrary()->setSelectedGameID(kRedDead);
         model = std::make_unique<LibraryModel>(*store, LibraryFilter::all);
@@ -113,6 +120,18 @@ protected:
         model.reset();
         store.reset();
         Defaults::removeName(prefs::kCrossOverRoot.name);
+    }
+
+    static importer::ImportedGame importedGame(const std::string& title, importer::ImportedGameKind kind,
+                                               const std::string& extension, const fs::path& target) {
+        importer::ImportedGame game;
+        game.title = title;
+        game.kind = kind;
+        game.sourceExtension = extension;
+        game.targetPath = target.string();
+        game.workingDirectory = target.parent_path().string();
+        game.addedAt = *model::parseIso8601("2026-11-02T18:30:00Z");
+        return game;
     }
 
     // The page in a window of the golden's size, in the scheme and view mode asked for.
@@ -185,6 +204,18 @@ TEST_F(LibraryGoldensTest, DISABLED_TheInspectorAtItsOverridesAndDiff) {
     QTest::qWait(100);
     flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height());
     expectMatches("library-inspector-overrides-dark-1180x740.png");
+}
+
+TEST_F(LibraryGoldensTest, DISABLED_TheStoreCatalogue) {
+    model->setFilterRaw(QStringLiteral("Store"));
+    ASSERT_NE(show(true, QStringLiteral("grid")), nullptr);
+    expectMatches("library-store-dark-1180x740.png");
+}
+
+TEST_F(LibraryGoldensTest, DISABLED_TheStandalonePane) {
+    model->setFilterRaw(QStringLiteral("Custom"));
+    ASSERT_NE(show(true, QStringLiteral("grid")), nullptr);
+    expectMatches("library-custom-dark-1180x740.png");
 }
 
 TEST_F(LibraryGoldensTest, DISABLED_TheDetailSheetOfAnInstalledTitle) {

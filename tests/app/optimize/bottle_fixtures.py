@@ -183,8 +183,9 @@ def main():
 
 
 def library(root_dir):
-    """Eight games of one account: Red Dead Redemption 2 installed and tunable, with full app info, play time and
-    achievements; Cyberpunk 2077 downloading at 12.5 of 100 GB; The Witcher 3 waiting for an update."""
+    """A dozen games of one account in every install state: Red Dead Redemption 2 installed and tunable, with full
+    app info, play time and achievements; Cyberpunk 2077 downloading at 12.5 of 100 GB; The Witcher 3 waiting for
+    an update; Sekiro in a state Steam leaves unnamed. Beside them an Epic game and a program of the bottle."""
     home = os.path.join(root_dir, "home")
     bottle = os.path.join(home, ".cxoffice", "Steam")
     a = steam_root(bottle)
@@ -211,6 +212,10 @@ def library(root_dir):
         (292030, "The Witcher 3: Wild Hunt", 6, "The Witcher 3", "witcher3.exe", 50_100_000_000, {}),
         (1086940, "Baldur's Gate 3", 4, "Baldurs Gate 3", "bg3.exe", 122 * gigabyte, {}),
         (1145350, "Hades II", 4, "Hades II", "Hades2.exe", 9_800_000_000, {}),
+        (367520, "Hollow Knight", 4, "Hollow Knight", "hollow_knight.exe", 9_100_000_000, {}),
+        (620, "Portal 2", 4, "Portal 2", "portal2.exe", 12_700_000_000, {}),
+        (504230, "Celeste", 4, "Celeste", "Celeste.exe", 1_200_000_000, {}),
+        (814380, "Sekiro: Shadows Die Twice", 0, "Sekiro", "sekiro.exe", 25_400_000_000, {}),
     ]
     for app_id, name, flags, folder, exe, size, extra in games:
         fields = {"appid": str(app_id), "name": name, "StateFlags": str(flags), "installdir": folder,
@@ -232,6 +237,15 @@ def library(root_dir):
                                 "german": {"supported": "true"}}}}}
     others = [app_record(app_id, name) for app_id, name, *_ in games if app_id != RDR2]
     write(os.path.join(a, "appcache", "appinfo.vdf"), appinfo_bytes([(RDR2, vdf.binary_dumps(rdr2))] + others, 28))
+
+    drive_c = os.path.join(bottle, "drive_c")
+    write(os.path.join(drive_c, "ProgramData", "Epic", "EpicGamesLauncher", "Data", "Manifests", "AlanWake2.item"),
+          json.dumps({"DisplayName": "Alan Wake 2", "AppName": "Iris",
+                      "InstallLocation": "C:\\Program Files\\Epic Games\\AlanWake2",
+                      "LaunchExecutable": "AlanWake2.exe"}).encode())
+    write(os.path.join(drive_c, "Program Files", "Epic Games", "AlanWake2", "AlanWake2.exe"), b"MZ" + bytes(4096))
+    write(os.path.join(drive_c, "Program Files", "Ubisoft", "Ubisoft Game Launcher", "UbisoftConnect.exe"),
+          b"MZ" + bytes(4096))
 
     titles = ["Friends in High Places", "Gunslinger", "Frontier Pursuits", "Zoologist", "Errand Boy", "Lend a Hand",
               "Skin Deep", "Best Dressed", "Gilded Cage", "Paid Off", "Help a Brother Out", "Exit Pursued"]
