@@ -1,17 +1,19 @@
 #include "app/profile/SaveBackup.h"
 
-#include <QCryptographicHash>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QUuid>
 #include <QtEndian>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <ctime>
 #include <system_error>
 #include <vector>
 
-#include "core/files/WholeFile.h"
-#include "core/patchers/FileSystem.h"
+#include "core/files/FileDescriptor.h"
 #include "core/text/DecimalNumber.h"
 #include "core/text/UnicodeText.h"
 
@@ -19,23 +21,26 @@ namespace tolvane::app::gamer {
 
 namespace fs = std::filesystem;
 
-struct SaveContentDigest::State {
-    QCryptographicHash hash{QCryptographicHash::Sha256};
-};
-
-SaveContentDigest::SaveContentDigest() : state_(std::make_unique<State>()) {}
-SaveContentDigest::~SaveContentDigest() = default;
-
-void SaveContentDigest::addFile(std::string_view relativePath, std::string_view bytes) {
-    for (const std::string_view piece : {relativePath, bytes}) {
-        std::array<char, 8> length{};
-        qToLittleEndian(static_cast<quint64>(piece.size()), length.data());
-        state_->hash.addData(QByteArrayView(length.data(), length.size()));
-        state_->hash.addData(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
-    }
+void SaveContentDigest::beginFile(std::string_view relativePath, std::uintmax_t size) {
+    addLength(relativePath.size());
+    hash_.add(relativePath);
+    addLength(size);
 }
 
-std::string SaveContentDigest::hex() { return state_->hash.result().toHex().toStdString(); }
+void SaveContentDigest::addBytes(std::string_view bytes) { hash_.add(bytes); }
+
+void SaveContentDigest::addFile(std::string_view relativePath, std::string_view bytes) {
+    beginFile(relativePath, bytes.size());
+    addBytes(bytes);
+}
+
+void SaveContentDigest::addLength(std::uintmax_t length) {
+    std::array<char, 8> bytes{};
+    qToLittleEndian(static_cast<quint64>(length), bytes.data());
+    hash_.add(std::string_view(bytes.data(), bytes.size()));
+}
+
+std::string SaveContentDigest::hex() { return ledger::lowercaseHex(hash_.finish()); }
 
 namespace {
 
@@ -44,10 +49,71 @@ struct CollectedFile {
     std::string relative;
 };
 
-struct KeptFile {
-    std::string relative;
-    std::string bytes;
+constexpr std::size_t kPieceBytes = 1024 * 1024;
+
+using files::FileDescriptor;
+using files::writeAllBytes;
+
+// Reads a file to its end in pieces through `buffer`, handing each to `piece`. False when it cannot be opened or
+// read, is empty, or ends anywhere but at the size it had when opened (it changed while being read).
+template <typename Piece>
+bool readPieces(const fs::path& path, std::vector<char>& buffer, std::uintmax_t& size, Piece&& piece) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return false;
+    size = static_cast<std::uintmax_t>(info.st_size);
+    std::uintmax_t seen = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return seen == size;
+        seen += static_cast<std::uintmax_t>(got);
+        if (seen > size || !piece(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return false;
+    }
+}
+
+// What one reading of the save folder found.
+struct ContentPass {
+    std::string combined;
+    std::uintmax_t total = 0;
 };
+
+// Reads every file once for the digest; with `copyInto` set, each is also written there, flushed to the disk,
+// so the copy holds exactly the bytes the digest describes. None when a file cannot be read or written, or the
+// total passes the limit.
+std::optional<ContentPass> readContent(const std::vector<CollectedFile>& files, const fs::path* copyInto) {
+    std::vector<char> buffer(kPieceBytes);
+    SaveContentDigest digest;
+    ContentPass pass;
+    for (const CollectedFile& file : files) {
+        std::optional<FileDescriptor> target;
+        if (copyInto) {
+            const fs::path path = *copyInto / file.relative;
+            std::error_code error;
+            fs::create_directories(path.parent_path(), error);
+            if (error) return std::nullopt;
+            target.emplace(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+            if (target->get() < 0 || ::fchmod(target->get(), 0644) != 0) return std::nullopt;
+        }
+        std::uintmax_t size = 0;
+        bool begun = false;
+        const bool read = readPieces(file.path, buffer, size, [&](std::string_view piece) {
+            if (!begun) {
+                pass.total += size;
+                if (pass.total > kLargestSaveBackup) return false;
+                digest.beginFile(file.relative, size);
+                begun = true;
+            }
+            digest.addBytes(piece);
+            return !target || writeAllBytes(target->get(), piece);
+        });
+        if (!read) return std::nullopt;
+        if (target && (::fsync(target->get()) != 0 || target->close() != 0)) return std::nullopt;
+    }
+    pass.combined = digest.hex();
+    return pass;
+}
 
 bool isHidden(const fs::path& entry) { return entry.filename().string().starts_with('.'); }
 
@@ -106,20 +172,26 @@ private:
     fs::path folder_;
 };
 
-bool writeTree(const fs::path& folder, const std::vector<KeptFile>& files) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) return false;
-    patchers::FileSystem& disk = patchers::localFileSystem();
-    for (const KeptFile& file : files) {
+// The same tree as `source` under `folder`, each file a hard link to the one in `source`, or a flushed copy where
+// the vault's file system has no links. Safe because no file of the vault is ever changed in place: a new
+// `Latest` replaces the old one whole.
+bool linkTree(const fs::path& source, const fs::path& folder, const std::vector<CollectedFile>& files) {
+    std::vector<char> buffer(kPieceBytes);
+    for (const CollectedFile& file : files) {
         const fs::path target = folder / file.relative;
+        std::error_code error;
         fs::create_directories(target.parent_path(), error);
         if (error) return false;
-        try {
-            disk.writeAtomically(target, file.bytes, 0644);
-        } catch (const fs::filesystem_error&) {
+        fs::create_hard_link(source / file.relative, target, error);
+        if (!error) continue;
+        FileDescriptor copy(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (copy.get() < 0 || ::fchmod(copy.get(), 0644) != 0) return false;
+        std::uintmax_t size = 0;
+        if (!readPieces(source / file.relative, buffer, size,
+                        [&](std::string_view piece) { return writeAllBytes(copy.get(), piece); })) {
             return false;
         }
+        if (::fsync(copy.get()) != 0 || copy.close() != 0) return false;
     }
     return true;
 }
@@ -148,27 +220,22 @@ std::optional<SaveBackupResult> backupSaveDirectory(const SaveBackupRequest& req
     const std::optional<std::vector<CollectedFile>> collected = collect(request.source);
     if (!collected || collected->empty()) return std::nullopt;
 
-    SaveContentDigest digest;
-    std::vector<KeptFile> kept;
-    std::uintmax_t total = 0;
-    for (const CollectedFile& file : *collected) {
-        std::optional<std::string> bytes = files::readWholeFile(file.path);
-        if (!bytes || bytes->empty()) return std::nullopt;
-        total += bytes->size();
-        if (total > kLargestSaveBackup) return std::nullopt;
-        digest.addFile(file.relative, *bytes);
-        kept.push_back({file.relative, std::move(*bytes)});
-    }
-    const std::string combined = digest.hex();
+    // The first reading only digests: an unchanged folder with its `Latest` in place writes nothing.
+    std::optional<ContentPass> content = readContent(*collected, nullptr);
+    if (!content) return std::nullopt;
     const fs::path latest = request.gameFolder / "Latest";
-    const bool sameHash = request.previous && request.previous->combinedSHA256 == combined;
+    bool sameHash = request.previous && request.previous->combinedSHA256 == content->combined;
     std::error_code error;
     const bool latestExists = fs::exists(fs::symlink_status(latest, error));
 
     if (!sameHash || !latestExists) {
         const fs::path temp = request.gameFolder / ("Latest.tmp-" + uniqueSuffix());
         const RemovedAtEnd tempGoes(temp);
-        if (!writeTree(temp, kept)) return std::nullopt;
+        // The copy is digested again as it is written, so the record describes what `Latest` holds even when a
+        // file changed since the first reading.
+        content = readContent(*collected, &temp);
+        if (!content) return std::nullopt;
+        sameHash = request.previous && request.previous->combinedSHA256 == content->combined;
         if (!sameHash) {
             // The new content becomes a snapshot before it becomes `Latest`.
             const fs::path snapshots = request.gameFolder / "Snapshots";
@@ -181,7 +248,7 @@ std::optional<SaveBackupResult> backupSaveDirectory(const SaveBackupRequest& req
             }
             const fs::path staged = snapshots / (".staging-" + uniqueSuffix());
             const RemovedAtEnd stagedGoes(staged);
-            if (!writeTree(staged, kept)) return std::nullopt;
+            if (!linkTree(temp, staged, *collected)) return std::nullopt;
             fs::rename(staged, candidate, error);
             if (error) return std::nullopt;
             prune(snapshots);
@@ -207,9 +274,9 @@ std::optional<SaveBackupResult> backupSaveDirectory(const SaveBackupRequest& req
     record.vaultLatestPath = latest.string();
     record.lastBackupAt =
         sameHash ? request.previous->lastBackupAt : std::chrono::floor<std::chrono::seconds>(request.now);
-    record.fileCount = static_cast<std::int64_t>(kept.size());
-    record.totalBytes = static_cast<std::int64_t>(total);
-    record.combinedSHA256 = combined;
+    record.fileCount = static_cast<std::int64_t>(collected->size());
+    record.totalBytes = static_cast<std::int64_t>(content->total);
+    record.combinedSHA256 = content->combined;
     record.evolutionCount =
         std::max<std::int64_t>(1, (request.previous ? request.previous->evolutionCount : 0) + (sameHash ? 0 : 1));
     return SaveBackupResult{std::move(record), !sameHash};

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ledger/LedgerDigest.h"
 #include "core/ledger/VaultRecord.h"
 
 // Copies a game's save folder into its folder of the vault: `Latest` holds the current copy, `Snapshots` one
@@ -36,14 +37,15 @@ struct SaveBackupResult {
 // name and a content.
 class SaveContentDigest {
 public:
-    SaveContentDigest();
-    ~SaveContentDigest();
+    // A file given in pieces: its path and size, then its bytes.
+    void beginFile(std::string_view relativePath, std::uintmax_t size);
+    void addBytes(std::string_view bytes);
     void addFile(std::string_view relativePath, std::string_view bytes);
     std::string hex();
 
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    void addLength(std::uintmax_t length);
+    ledger::Sha256 hash_;
 };
 
 // None when the folder cannot be walked, holds no file that qualifies (regular, 1 byte to just under 64 MiB,

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "core/files/FileDescriptor.h"
 #include "core/patchers/FileSystem.h"
 #include "core/text/Utf8.h"
 
@@ -19,36 +20,10 @@ namespace {
     throw std::filesystem::filesystem_error(what, path, std::error_code(error, std::generic_category()));
 }
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now, reporting the error that close can carry on some file systems.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
+using Descriptor = files::FileDescriptor;
 
 void writeAll(int fd, std::string_view bytes, const Path& path) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            fail("cannot write", path);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (!files::writeAllBytes(fd, bytes)) fail("cannot write", path);
 }
 
 std::string readAll(int fd, const Path& path) {

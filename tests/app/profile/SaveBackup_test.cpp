@@ -106,12 +106,35 @@ TEST_F(SaveBackupTest, TheDigestFramesPathsAndContents) {
     SaveContentDigest b;
     b.addFile("ab", "c");
     EXPECT_NE(a.hex(), b.hex());
+    SaveContentDigest whole;
+    whole.addFile("slot", "abcdef");
+    SaveContentDigest pieces;
+    pieces.beginFile("slot", 6);
+    pieces.addBytes("abc");
+    pieces.addBytes("def");
+    EXPECT_EQ(whole.hex(), pieces.hex());
     home.write("saves/slot1.sav", "one");
     const std::string before = backup()->record.combinedSHA256;
     fs::rename(source() / "slot1.sav", source() / "slot2.sav");
     EXPECT_NE(backup()->record.combinedSHA256, before);
     fs::last_write_time(source() / "slot2.sav", fs::file_time_type::clock::now() - std::chrono::hours(5));
     EXPECT_FALSE(backup()->changed);
+}
+
+// A file of several read pieces reaches `Latest` and the snapshot whole, and the record's digest is the one of
+// its bytes.
+TEST_F(SaveBackupTest, AFileOfManyPiecesIsCopiedAndDigestedWhole) {
+    std::string bytes(3 * 1024 * 1024 + 7, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) >> 3);
+    home.write("saves/world/region.dat", bytes);
+    const SaveBackupResult result = *backup();
+    SaveContentDigest expected;
+    expected.addFile("world/region.dat", bytes);
+    EXPECT_EQ(result.record.combinedSHA256, expected.hex());
+    EXPECT_EQ(result.record.totalBytes, static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(readFile(latest() / "world/region.dat"), bytes);
+    const fs::directory_entry snapshot = *fs::directory_iterator(gameFolder() / "Snapshots");
+    EXPECT_EQ(readFile(snapshot.path() / "world/region.dat"), bytes);
 }
 
 TEST_F(SaveBackupTest, LargeFilesLinksAndHiddenFilesAreLeftOut) {
