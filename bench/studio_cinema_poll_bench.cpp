@@ -80,8 +80,8 @@ void BM_AmbientPollOf50Windows(benchmark::State& state) {
     if (!controller.detectedRunningGameWindow()) state.SkipWithError("the poll did not find the game window");
 }
 
-// The window list alone: a kept service asks the server only for the list and new windows' owners; a new service
-// (range 0) connects and asks for every window's owner, as a first listing does.
+// The window list alone: a kept service hands out its last list while the server reports no change and asks
+// nothing; a new service (range 0) connects and asks for every window and its owner, as a first listing does.
 void BM_WindowListOf50Windows(benchmark::State& state) {
     Desktop& d = desktop();
     if (!d.ready) {

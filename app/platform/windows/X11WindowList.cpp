@@ -82,6 +82,25 @@ std::int32_t pidFromClientIDs(Connection& connection, xcb_res_query_client_ids_c
 // A process's id with its executable name (empty when the process cannot be read).
 WindowOwner ownerOf(std::int32_t pid) { return {pid, processExecutableName(pid)}; }
 
+// The properties a listing reads, of the root window and of the windows listed: a change to any other (a
+// window's user time, say) leaves the list as it was.
+bool isListedProperty(Connection& connection, xcb_atom_t property) {
+    xcb_ewmh_connection_t* ewmh = connection.ewmh();
+    for (const xcb_atom_t listed :
+         {ewmh->_NET_CLIENT_LIST_STACKING, ewmh->_NET_WM_WINDOW_TYPE, ewmh->_NET_WM_NAME, ewmh->_NET_WM_PID,
+          xcb_atom_t{XCB_ATOM_WM_NAME}, xcb_atom_t{XCB_ATOM_WM_CLASS}, xcb_atom_t{XCB_ATOM_WM_CLIENT_MACHINE}}) {
+        if (property == listed) return true;
+    }
+    return false;
+}
+
+// Asks the server to report to this connection what changes on a window: its place, size, visibility, parent
+// and end, its properties and, for the root, the same of its children (a managed window's frame).
+void watch(Connection& connection, xcb_window_t window, std::uint32_t events) {
+    const std::uint32_t mask = events | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection.raw(), window, XCB_CW_EVENT_MASK, &mask);
+}
+
 // What the window manager stacks, bottom first. Without an EWMH window manager, the root's own children.
 std::vector<xcb_window_t> stackingBottomFirst(Connection& connection, bool& managed) {
     xcb_ewmh_get_windows_reply_t list;
@@ -114,6 +133,9 @@ struct PendingWindow {
 }  // namespace
 
 std::vector<WindowRecord> listWindows(Connection& connection, WindowOwners& owners) {
+    // The server reports a change made after it took a request to watch, so each watch goes out before the
+    // reads it covers: whatever changes after a read is reported.
+    watch(connection, connection.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     bool managed = false;
     std::vector<xcb_window_t> stack = stackingBottomFirst(connection, managed);
     std::reverse(stack.begin(), stack.end());
@@ -126,6 +148,7 @@ std::vector<WindowRecord> listWindows(Connection& connection, WindowOwners& owne
     for (const xcb_window_t window : stack) {
         PendingWindow item{};
         item.window = window;
+        watch(connection, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
         item.attributes = xcb_get_window_attributes(connection.raw(), window);
         item.geometry = xcb_get_geometry(connection.raw(), window);
         item.origin = xcb_translate_coordinates(connection.raw(), window, connection.root(), 0, 0);
@@ -176,7 +199,7 @@ std::vector<WindowRecord> listWindows(Connection& connection, WindowOwners& owne
 
         // The server knows which local process opened the connection that made the window; _NET_WM_PID is
         // only the client's own claim, taken when the server cannot tell and the client says it is local.
-        // An owner that could not be told or read is asked for again at the next listing.
+        // An owner that could not be told or read is asked for again at the next listing the server is asked for.
         WindowOwner owner;
         if (askedOwner) {
             owner = *askedOwner;
@@ -204,6 +227,31 @@ std::vector<WindowRecord> listWindows(Connection& connection, WindowOwners& owne
         windows.push_back(std::move(record));
     }
     return windows;
+}
+
+bool desktopChanged(Connection& connection) {
+    bool changed = false;
+    while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection.raw())}) {
+        switch (event->response_type & ~0x80) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+            if (isListedProperty(connection, property->atom)) changed = true;
+            break;
+        }
+        case XCB_CREATE_NOTIFY:
+        case XCB_DESTROY_NOTIFY:
+        case XCB_MAP_NOTIFY:
+        case XCB_UNMAP_NOTIFY:
+        case XCB_REPARENT_NOTIFY:
+        case XCB_CONFIGURE_NOTIFY:
+        case XCB_GRAVITY_NOTIFY:
+        case XCB_CIRCULATE_NOTIFY: changed = true; break;
+        default:
+            // An error (a window that ended before its watch arrived) changes nothing the reports miss.
+            break;
+        }
+    }
+    return changed;
 }
 
 bool activateWindow(Connection& connection, xcb_window_t window) {

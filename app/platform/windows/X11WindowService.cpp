@@ -26,15 +26,18 @@ X11WindowService::X11WindowService(std::string displayName) : displayName_(std::
 std::vector<WindowRecord> X11WindowService::windowsFrontToBack() {
     Listing& listing = *listing_;
     const std::lock_guard lock(listing.lock);
+    if (listing.connection && x11::desktopChanged(*listing.connection)) listing.windows.reset();
     if (listing.connection && xcb_connection_has_error(listing.connection->raw()) != 0) listing.connection.reset();
     if (!listing.connection) {
         // Another connection may be another server: what was known of the old one's windows is dropped.
         listing.owners.clear();
+        listing.windows.reset();
         auto connection = std::make_unique<x11::Connection>(displayName_);
         if (!connection->usable()) return {};
         listing.connection = std::move(connection);
     }
-    return x11::listWindows(*listing.connection, listing.owners);
+    if (!listing.windows) listing.windows = x11::listWindows(*listing.connection, listing.owners);
+    return *listing.windows;
 }
 
 bool X11WindowService::activate(const WindowRecord& window) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "app/platform/windows/WindowService.h"
@@ -11,8 +12,9 @@ namespace tolvane::app::platform {
 
 // The window service of an X11 desktop (also XWayland): windows from the window manager's EWMH stacking list,
 // owners from the X-Resource extension, window requests as EWMH client messages, screens and modes from RandR. The
-// window list, polled all run long, keeps one connection (opened again after an error) and the owners of the
-// windows it has seen; every other call opens its own. Any thread may call.
+// window list, polled all run long, keeps one connection (opened again after an error), the owners of the windows
+// it has seen and the last list, which it hands out again until the server reports a change; every other call
+// opens its own connection. Any thread may call.
 class X11WindowService final : public WindowService {
 public:
     // `displayName` such as ":3"; empty means the DISPLAY of the environment at each call.
@@ -33,11 +35,13 @@ public:
     bool switchDisplayMode(const std::string& screenName, std::uint32_t modeID) override;
 
 private:
-    // The window list's connection and what it knows of the windows' owners, one caller at a time.
+    // The window list's connection, what it knows of the windows' owners and the last list while nothing
+    // changed, one caller at a time.
     struct Listing {
         std::mutex lock;
         std::unique_ptr<x11::Connection> connection;
         x11::WindowOwners owners;
+        std::optional<std::vector<WindowRecord>> windows;
     };
 
     std::string displayName_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <sstream>
 
 #include "app/platform/windows/ProcessOwner.h"
@@ -133,6 +136,77 @@ TEST_F(X11SessionTest, DoesNotActivateWindowsOfEndedProcesses) {
     closed.id = gone->id;
     EXPECT_FALSE(service.activate(closed));
     EXPECT_EQ(session.activeWindow(), stays->id);
+}
+
+// A window's id, title and bounds: what a listing that went stale would get wrong.
+std::vector<std::string> described(const std::vector<WindowRecord>& windows) {
+    std::vector<std::string> lines;
+    for (const WindowRecord& window : windows) {
+        std::ostringstream line;
+        line << window.id << ' ' << window.title << ' ' << window.bounds.x << ',' << window.bounds.y << ' '
+             << window.bounds.width << 'x' << window.bounds.height;
+        lines.push_back(line.str());
+    }
+    return lines;
+}
+
+TEST_F(X11SessionTest, AnUnchangedDesktopIsListedAgainWithoutAskingTheServer) {
+    X11WindowService service(session.display());
+    session.spawn({"xterm", "-T", "steady"});
+    ASSERT_TRUE(TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "steady"); }));
+    const std::vector<std::string> before = described(service.windowsFrontToBack());
+
+    // While another client holds the server, every request waits: a listing that asks anything cannot finish.
+    xcb_connection_t* holder = xcb_connect(session.display().c_str(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(holder), 0);
+    xcb_grab_server(holder);
+    std::free(xcb_get_input_focus_reply(holder, xcb_get_input_focus(holder), nullptr));
+    std::future<std::vector<WindowRecord>> listed =
+        std::async(std::launch::async, [&service] { return service.windowsFrontToBack(); });
+    const std::future_status status = listed.wait_for(std::chrono::seconds(30));
+    xcb_ungrab_server(holder);
+    xcb_flush(holder);
+    EXPECT_EQ(status, std::future_status::ready) << "the listing waited for the held server";
+    EXPECT_EQ(described(listed.get()), before);
+    xcb_disconnect(holder);
+}
+
+TEST_F(X11SessionTest, EveryChangeAfterAListingShowsInTheNext) {
+    X11WindowService service(session.display());
+    session.spawn({"xterm", "-T", "kept", "-geometry", "40x10+30+40"});
+    const auto window = TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "kept"); });
+    ASSERT_TRUE(window);
+    const auto listed = [&](const std::function<bool(const std::vector<WindowRecord>&)>& holds) {
+        return TestXSession::waitFor([&] { return holds(service.windowsFrontToBack()); }, 30);
+    };
+    const auto has = [](const std::vector<WindowRecord>& windows, std::string_view title) {
+        return std::ranges::any_of(windows, [&](const WindowRecord& w) { return titled(w, title); });
+    };
+
+    // Each change is made after a listing, and only a later listing can show it.
+    const pid_t added = session.spawn({"xterm", "-T", "added"});
+    EXPECT_TRUE(listed([&](auto& windows) { return has(windows, "added"); })) << "a new window";
+
+    service.windowsFrontToBack();
+    session.output({"xdotool", "set_window", "--name", "renamed", std::to_string(window->id)});
+    EXPECT_TRUE(listed([&](auto& windows) { return has(windows, "renamed") && !has(windows, "kept"); }))
+        << "a new title";
+
+    service.windowsFrontToBack();
+    ASSERT_TRUE(service.moveWindow(window->id, 400, 300));
+    EXPECT_TRUE(listed([&](auto& windows) {
+        return std::ranges::any_of(windows, [&](const WindowRecord& w) {
+            return w.id == window->id && w.bounds.x != window->bounds.x && w.bounds.y != window->bounds.y;
+        });
+    })) << "a moved window";
+
+    service.windowsFrontToBack();
+    ASSERT_TRUE(service.iconify(window->id));
+    EXPECT_TRUE(listed([&](auto& windows) { return !has(windows, "renamed"); })) << "a minimised window";
+
+    service.windowsFrontToBack();
+    session.stopClient(added);
+    EXPECT_TRUE(listed([&](auto& windows) { return !has(windows, "added"); })) << "a closed window";
 }
 
 TEST_F(X11SessionTest, DescribesTheScreenRandrReports) {
