@@ -302,12 +302,16 @@ void MobileBridge::answerStop(quint64 connection) {
         respond(connection, "503 Service Unavailable", R"({"error":"stop action not available"})");
         return;
     }
-    const ActionResult result = onStop_();
-    if (!result) {
-        respond(connection, "200 OK", R"({"ok":true})");
-    } else {
-        respond(connection, "409 Conflict", errorBody(*result));
-    }
+    const std::uint64_t generation = generation_;
+    QPointer<MobileBridge> guard(this);
+    onStop_([guard, generation, connection](ActionResult result) {
+        if (!guard) return;
+        if (!result) {
+            guard->respondIfCurrent(generation, connection, "200 OK", R"({"ok":true})");
+        } else {
+            guard->respondIfCurrent(generation, connection, "409 Conflict", errorBody(*result));
+        }
+    });
 }
 
 void MobileBridge::answerBenchmark(quint64 connection) {

@@ -44,7 +44,8 @@ public:
     // Starts a game (an id, or none for the store's choice) and calls back on the GUI thread when it has started
     // or failed.
     using LaunchAction = std::function<void(std::optional<std::uint32_t> appID, std::function<void(ActionResult)>)>;
-    using StopAction = std::function<ActionResult()>;
+    // Ends the running game and calls back on the GUI thread with the outcome (ending it may take a while).
+    using StopAction = std::function<void(std::function<void(ActionResult)>)>;
     // Measures the machine; runs on the background pool. None when nothing could be measured.
     using BenchmarkAction = std::function<std::optional<std::string>()>;
     // The status document of one snapshot request; runs on the background pool.

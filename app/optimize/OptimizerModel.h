@@ -111,6 +111,8 @@ public:
     std::optional<SettingsTarget> target() const;
     // The settings target of any game in the bottle in use now.
     std::optional<SettingsTarget> target(std::uint32_t appID) const { return runtime_->target(appID); }
+    // The runtime the optimizer measures and launches through; work off the GUI thread may share it.
+    std::shared_ptr<OptimizerRuntime> runtime() const { return runtime_; }
     // The launch phase the pages show; the store's plain launch reports through it.
     void setLaunchPhase(catalogue::LaunchPhase phase);
 

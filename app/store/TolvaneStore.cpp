@@ -120,6 +120,7 @@ StoreSources StoreSources::system() {
         OfflineCatalog::shared().refresh(appIDs);
     };
     sources.offlineBadges = &OfflineBadges::shared();
+    sources.bridge = &MobileBridge::shared();
     return sources;
 }
 
@@ -334,7 +335,10 @@ void TolvaneStore::flushWrites() {
 void TolvaneStore::bootstrap() {
     const QPointer<TolvaneStore> store(this);
     appModel_.bootstrap([store] {
-        if (store) store->refreshEverything(false);
+        if (!store) return;
+        store->refreshEverything(false);
+        store->installPhoneBenchmark();
+        store->syncBridgeBinding();
     });
 }
 

@@ -22,6 +22,7 @@
 #include "app/artwork/LocalCoverLoader.h"
 #include "app/bottlescan/StandalonePrograms.h"
 #include "app/cinema/GameFullScreenController.h"
+#include "app/companion/MobileBridge.h"
 #include "app/crossover/EngineBottles.h"
 #include "app/emulation/ZentarisEngine.h"
 #include "app/host/MachineFacts.h"
@@ -108,6 +109,9 @@ struct StoreSources {
     // The network monitor and the offline badges the pages bind to. None given: the pages read online and unknown.
     MacNetworkMonitor* network = nullptr;
     OfflineBadges* offlineBadges = nullptr;
+    // The companion bridge the store binds, and the port it listens on. None given: sharing starts nothing.
+    MobileBridge* bridge = nullptr;
+    std::uint16_t bridgePort = MobileBridge::kDefaultPort;
     // Direct launches: whether CrossOver is installed (its Wine launcher), the hosted Wine and the launch
     // environment of the chosen bottle, the bottles folder, and the desktop's opening of files and addresses.
     std::function<bool()> crossOverInstalled;
@@ -378,6 +382,16 @@ public:
     // anything else is ignored.
     Q_INVOKABLE void openInSteamStoreValue(const QVariant& appID);
 
+    // Companion bridge --------------------------------------------------------------------------------------------
+    // Starts the bridge with the store's snapshot, launch and stop handlers while library sharing is on (a
+    // running bridge keeps its listener and code and only takes the handlers again), else stops it.
+    Q_INVOKABLE void syncBridgeBinding();
+    // The phone's benchmark, safe on any thread: refused (an "error" member) while a game of the bottle runs;
+    // otherwise measures, keeps the derived profile as the last one, hands the report to `record` and answers
+    // the figures and the profile.
+    static json::JsonValue benchmarkFromPhone(optimize::OptimizerRuntime& runtime,
+                                              const std::function<void(model::BenchmarkReport)>& record);
+
     // Play and stop --------------------------------------------------------------------------------------------
     // The launch plan of a game from the tuned profile, the picture mode, the fill-screen choice and the game's
     // override; none without a tuned profile.
@@ -509,6 +523,8 @@ signals:
     void refreshFinished(bool userInitiated);
 
 private:
+    // Hands the bridge the phone's benchmark; it holds the store weakly.
+    void installPhoneBenchmark();
     void loadPersistedState();
     void startRescan(bool userInitiated);
     void measurePanel();

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <QByteArray>
 #include <QHostAddress>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -12,6 +13,23 @@
 #include "core/bridge/BridgeHttp.h"
 
 namespace tolvane::app::testsupport {
+
+// A port nothing listens on at the moment of asking.
+inline std::uint16_t freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::Any, 0);
+    return probe.serverPort();
+}
+
+// A request as a phone sends it, with the pairing code when one is given.
+inline QByteArray request(const QByteArray& method, const QByteArray& path, const QByteArray& code = {},
+                          const QByteArray& extraHeaders = {}, const QByteArray& body = {}) {
+    QByteArray out = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1:8765\r\n";
+    if (!code.isEmpty()) out += "X-Tolvane-Token: " + code + "\r\n";
+    out += extraHeaders;
+    if (!body.isEmpty()) out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    return out + "\r\n" + body;
+}
 
 // One raw connection to the bridge, driven from the test's (GUI) thread: every wait runs the event loop, so the
 // bridge's router can answer meanwhile.

@@ -19,27 +19,14 @@ namespace {
 
 using namespace std::chrono_literals;
 using testsupport::BridgeClient;
-
-std::uint16_t freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::Any, 0);
-    return probe.serverPort();
-}
+using testsupport::freePort;
+using testsupport::request;
 
 // The answer's status code; 0 when nothing that reads as an answer came.
 int statusOf(const std::optional<bridge::HttpResponse>& response) { return response ? response->status : 0; }
 
 std::optional<json::JsonValue> bodyJson(const bridge::HttpResponse& response) {
     return json::try_parse_json(response.body);
-}
-
-QByteArray request(const QByteArray& method, const QByteArray& path, const QByteArray& code = {},
-                   const QByteArray& extraHeaders = {}, const QByteArray& body = {}) {
-    QByteArray out = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1:8765\r\n";
-    if (!code.isEmpty()) out += "X-Tolvane-Token: " + code + "\r\n";
-    out += extraHeaders;
-    if (!body.isEmpty()) out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    return out + "\r\n" + body;
 }
 
 class MobileBridgeTest : public ::testing::Test {
@@ -64,9 +51,9 @@ protected:
                 pendingLaunch = std::move(done);
                 if (launchAnswer) pendingLaunch(*launchAnswer);
             },
-            [this]() -> MobileBridge::ActionResult {
+            [this](std::function<void(MobileBridge::ActionResult)> done) {
                 ++stops;
-                return stopAnswer;
+                done(stopAnswer);
             });
         ASSERT_TRUE(companion->isRunning()) << companion->lastError().toStdString();
     }
@@ -291,9 +278,9 @@ TEST_F(MobileBridgeTest, AStopDuringALaunchDropsItsAnswer) {
 TEST_F(MobileBridgeTest, ASecondStartKeepsTheListenerAndItsCode) {
     const QString code = companion->pairingToken();
     int otherStops = 0;
-    companion->start(freePort(), {}, {}, [&otherStops]() -> MobileBridge::ActionResult {
+    companion->start(freePort(), {}, {}, [&otherStops](std::function<void(MobileBridge::ActionResult)> done) {
         ++otherStops;
-        return {};
+        done({});
     });
     EXPECT_EQ(companion->pairingToken(), code);
     EXPECT_EQ(companion->port(), port);

@@ -14,7 +14,9 @@
 #include "app/settings/Defaults.h"
 #include "app/store/StoreFiles.h"
 #include "app/store/TolvaneStore.h"
+#include "core/json/JsonReader.h"
 #include "core/patchers/BottleConfigPatcher.h"
+#include "tests/app/companion/BridgeClient.h"
 #include "tests/app/launch/VirtualClock.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/optimize/TunedProfile.h"
@@ -39,7 +41,8 @@ const std::vector<std::string_view> kKeys = {prefs::kPictureMode.name,
                                              prefs::kLearnedLaunchDurations.name,
                                              prefs::kAutoMinimizeOnLaunch.name,
                                              prefs::kSelectedCrossOverBottle.name,
-                                             prefs::kSavedGameKeys.name};
+                                             prefs::kSavedGameKeys.name,
+                                             prefs::kShareLibrary.name};
 
 SteamGame gameOf(std::uint32_t appID, const char* name, steam::InstallState state = steam::InstallState::Installed) {
     SteamGame game;
@@ -154,6 +157,8 @@ protected:
             return lastRun;
         };
         s.telemetryAfterStop = 0ms;
+        s.bridge = bridge.get();
+        s.bridgePort = bridgePort;
         s.installToolkit = [this](const fs::path&) {
             ++toolkitImports;
             const std::lock_guard lock(mutex);
@@ -228,6 +233,22 @@ protected:
     std::vector<std::vector<std::string>> stoppedPrograms;
     std::optional<bool> sessionOpenAtKill;
     std::optional<bool> countdownActiveAtKill;
+    // A real bridge on a free loopback port whose status document shows what the store's snapshot handed it.
+    std::uint16_t bridgePort = testsupport::freePort();
+    std::unique_ptr<MobileBridge> bridge = std::make_unique<MobileBridge>([] {
+        MobileBridge::Sources bridgeSources;
+        bridgeSources.hostName = [] { return QStringLiteral("studio-box"); };
+        bridgeSources.document = [](const SnapshotContext& context, const SnapshotRequest&) {
+            json::JsonValue document = json::JsonValue::object();
+            document.add("games", context.games.size());
+            document.add("profile", context.profile ? json::JsonValue(context.profile->resolution) : nullptr);
+            document.add("running",
+                         context.runningGame ? json::JsonValue(context.runningGame->toStdString()) : nullptr);
+            document.add("selected", context.selectedAppID ? json::JsonValue(*context.selectedAppID) : nullptr);
+            return document.to_json_string();
+        };
+        return bridgeSources;
+    }());
     std::unique_ptr<TolvaneStore> store;
 };
 
@@ -668,6 +689,98 @@ TEST_F(PlayStopTest, BottleSwitchIsStoredAndLoggedBeforeTheRescan) {
     EXPECT_EQ(Defaults::read(prefs::kSelectedCrossOverBottle), QStringLiteral("Office"));
     EXPECT_EQ(s.bottles()->activeCrossOverBottle(), QStringLiteral("Office"));
     EXPECT_TRUE(eventually([&] { return !s.isRefreshing(); }));
+}
+
+// The companion bridge's binding: sharing decides whether it listens, the phone's launch takes the game's
+// override, its stop answers the stop path's error, and its benchmark refuses while a game runs.
+
+std::optional<json::JsonValue> phoneAsks(std::uint16_t port, const QByteArray& method, const QByteArray& path,
+                                         const QString& code, int* status = nullptr) {
+    const std::optional<bridge::HttpResponse> answer =
+        testsupport::BridgeClient(port).exchange(testsupport::request(method, path, code.toLatin1()));
+    if (!answer) return std::nullopt;
+    if (status) *status = answer->status;
+    return json::try_parse_json(answer->body);
+}
+
+TEST_F(PlayStopTest, SharingDecidesWhetherTheBridgeListensAndTheSnapshotShowsTheStore) {
+    TolvaneStore& s = ready();
+    s.syncBridgeBinding();
+    EXPECT_FALSE(bridge->isRunning());
+    s.appModel()->setShareLibrary(true);
+    s.syncBridgeBinding();
+    ASSERT_TRUE(bridge->isRunning()) << bridge->lastError().toStdString();
+    EXPECT_EQ(bridge->port(), bridgePort);
+
+    s.steamLibrary()->setSelectedGameID(4242);
+    s.appModel()->setRunning(game(271590));
+    Defaults::write(prefs::kLastProfile, tunedProfile().toJson());
+    const std::optional<json::JsonValue> snapshot = phoneAsks(bridgePort, "GET", "/tolvane.json", {});
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->get("games")->as_i64(), 5);
+    EXPECT_EQ(snapshot->get("selected")->as_i64(), 4242);
+    EXPECT_EQ(snapshot->get("running")->as_str(), "Grand Theft Auto V");
+    EXPECT_EQ(snapshot->get("profile")->as_str(), tunedProfile().resolution) << "the saved profile stands in";
+
+    s.appModel()->setShareLibrary(false);
+    s.syncBridgeBinding();
+    EXPECT_FALSE(bridge->isRunning());
+}
+
+TEST_F(PlayStopTest, ThePhonesLaunchTakesTheOverrideAndMarksTheGameRunning) {
+    TolvaneStore& s = ready();
+    catalogue::PerGameOverride entry;
+    entry.customLaunchArguments = " -windowed  -novid";
+    entry.fillScreen = true;
+    s.setGameOverride(271590, entry);
+    s.appModel()->setShareLibrary(true);
+    s.syncBridgeBinding();
+    ASSERT_TRUE(bridge->isRunning());
+
+    int status = 0;
+    const auto answer = phoneAsks(bridgePort, "POST", "/launch?appid=271590", bridge->pairingToken(), &status);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(status, 200) << answer->to_json_string();
+    ASSERT_EQ(runtime->launches.size(), 1u);
+    EXPECT_EQ(runtime->launches[0].appID, 271590u);
+    EXPECT_EQ(runtime->launches[0].extraArgs, (std::vector<std::string>{"-windowed", "-novid"}));
+    EXPECT_TRUE(s.optimizer()->fillScreen());
+    EXPECT_EQ(s.steamLibrary()->selectedGameID(), 271590u);
+    EXPECT_EQ(s.appModel()->runningName(), QStringLiteral("Grand Theft Auto V"));
+    EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("iPhone launched Grand Theft Auto V.")));
+
+    // A stop with the running name gone and nothing to end answers the stop path's error.
+    s.appModel()->setRunning(std::nullopt);
+    const auto stopped = phoneAsks(bridgePort, "POST", "/stop", bridge->pairingToken(), &status);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(status, 409);
+    EXPECT_EQ(stopped->get("error")->as_str(), "No active Windows game is running on the Linux machine.");
+}
+
+TEST_F(PlayStopTest, ThePhonesBenchmarkRefusesWhileAGameRunsAndOtherwiseKeepsTheProfile) {
+    runtime->gameList = {game(4242)};
+    runtime->gameRuns = true;
+    std::vector<model::BenchmarkReport> recorded;
+    const auto record = [&recorded](model::BenchmarkReport report) { recorded.push_back(std::move(report)); };
+    const json::JsonValue refused = TolvaneStore::benchmarkFromPhone(*runtime, record);
+    EXPECT_EQ(refused.get("error")->as_str(), "Tiny Game is running; close it before measuring.");
+    EXPECT_EQ(runtime->benchmarkRuns, 0);
+    EXPECT_TRUE(recorded.empty());
+
+    runtime->gameRuns = false;
+    runtime->benchmarkOutcome.first.cpuFloatGFLOPs = 12.5;
+    runtime->benchmarkOutcome.first.memoryGBps = 40;
+    runtime->benchmarkOutcome.second = tunedProfile();
+    const json::JsonValue measured = TolvaneStore::benchmarkFromPhone(*runtime, record);
+    EXPECT_EQ(measured.get("gpuGFLOPs")->as_number(), 0.0) << "no GPU pass";
+    EXPECT_EQ(measured.get("cpuFloatGFLOPs")->as_number(), 12.5);
+    EXPECT_EQ(measured.get("memoryGBps")->as_number(), 40.0);
+    const json::JsonValue* profile = measured.get("profile");
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->get("resolution")->as_str(), tunedProfile().resolution);
+    EXPECT_EQ(profile->get("refreshRateHz")->as_i64(), tunedProfile().refreshRateHz);
+    EXPECT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(Defaults::read(prefs::kLastProfile), std::make_optional(tunedProfile().toJson()));
 }
 
 }  // namespace

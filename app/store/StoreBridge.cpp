@@ -1,0 +1,133 @@
+// The store's side of the companion bridge: the status snapshot, the launch and stop a paired phone asks for, and
+// the phone's benchmark. Every handler holds the store weakly: a request arriving while it goes answers as if no
+// store were there.
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <algorithm>
+
+#include "app/settings/Defaults.h"
+#include "app/store/TolvaneStore.h"
+
+namespace tolvane::app {
+
+namespace {
+
+// The profile the optimizer kept last, read anew at every snapshot; none when absent or undecodable.
+std::optional<model::GameProfile> savedProfile() {
+    const std::optional<json::JsonValue> stored = Defaults::read(prefs::kLastProfile);
+    if (!stored) return std::nullopt;
+    try {
+        return model::GameProfile::fromJson(*stored);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void TolvaneStore::syncBridgeBinding() {
+    MobileBridge* bridge = sources_.bridge;
+    if (!bridge) return;
+    if (!appModel_.shareLibrary()) {
+        bridge->stop();
+        return;
+    }
+    const QPointer<TolvaneStore> store(this);
+    const auto snapshot = [store] {
+        SnapshotContext context;
+        const std::optional<model::GameProfile> saved = savedProfile();
+        if (!store) return SnapshotContext{{}, saved, std::nullopt, std::nullopt};
+        context.games = store->library_.games();
+        context.profile = store->optimizer_.profile() ? store->optimizer_.profile() : saved;
+        context.runningGame = store->appModel_.running();
+        if (const SteamGame* selected = store->library_.selectedGame()) context.selectedAppID = selected->appID;
+        return context;
+    };
+    const auto launch = [store](std::optional<std::uint32_t> requested,
+                                std::function<void(MobileBridge::ActionResult)> done) {
+        if (!store) return done(std::string("Tolvane is not ready."));
+        TolvaneStore& self = *store;
+        const SteamGame* selected = self.library_.selectedGame();
+        const std::vector<SteamGame>& games = self.library_.games();
+        std::optional<std::uint32_t> appID = requested;
+        if (!appID && selected) appID = selected->appID;
+        if (!appID && !games.empty()) appID = games.front().appID;
+        std::optional<model::GameProfile> profile;
+        std::vector<std::string> extraArgs;
+        if (appID) {
+            if (const auto found = self.gameOverrides_.find(*appID); found != self.gameOverrides_.end()) {
+                extraArgs = found->second.trimmedArgs();
+                if (found->second.fillScreen) self.optimizer_.setFillScreen(*found->second.fillScreen);
+            }
+            profile = self.effectiveProfile(*appID);
+        }
+        std::optional<SteamGame> fallback;
+        if (selected) {
+            fallback = *selected;
+        } else if (!games.empty()) {
+            fallback = games.front();
+        }
+        self.optimizer_.launchFromCompanion(
+            requested, std::move(fallback), std::move(profile), std::move(extraArgs),
+            [store, done = std::move(done)](const optimize::CompanionLaunchResult& result) {
+                if (result.error) return done(result.error->text);
+                if (store && result.game) {
+                    const SteamGame& game = *result.game;
+                    store->library_.setSelectedGameID(game.appID);
+                    store->appModel_.setRunning(game);
+                    store->appModel_.watchCrossOverGame(game);
+                    store->appModel_.note(QStringLiteral("iPhone launched ") + game.name + QStringLiteral("."));
+                }
+                done(std::nullopt);
+            });
+    };
+    const auto stop = [store](std::function<void(MobileBridge::ActionResult)> done) {
+        if (!store) return done(std::nullopt);
+        store->stopRunningGame([done = std::move(done)](const launch::StopResult& result) {
+            done(result ? std::optional(result->description) : std::nullopt);
+        });
+    };
+    bridge->start(sources_.bridgePort, snapshot, launch, stop);
+}
+
+void TolvaneStore::installPhoneBenchmark() {
+    if (!sources_.bridge) return;
+    const std::shared_ptr<optimize::OptimizerRuntime> runtime = optimizer_.runtime();
+    const QPointer<TolvaneStore> store(this);
+    sources_.bridge->setBenchmarkAction([runtime, store]() -> std::optional<std::string> {
+        const auto record = [store](model::BenchmarkReport report) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [store, report = std::move(report)] {
+                if (store) store->recordBenchmark(report);
+            });
+        };
+        return benchmarkFromPhone(*runtime, record).to_json_string();
+    });
+}
+
+json::JsonValue TolvaneStore::benchmarkFromPhone(optimize::OptimizerRuntime& runtime,
+                                                 const std::function<void(model::BenchmarkReport)>& record) {
+    const std::vector<SteamGame> games = runtime.games();
+    const auto running =
+        std::ranges::find_if(games, [&runtime](const SteamGame& game) { return runtime.isGameRunning(game); });
+    json::JsonValue answer = json::JsonValue::object();
+    if (running != games.end()) {
+        answer.add("error", (running->name + QStringLiteral(" is running; close it before measuring.")).toStdString());
+        return answer;
+    }
+    auto [report, profile] = runtime.benchmark();
+    Defaults::write(prefs::kLastProfile, profile.toJson());
+    json::JsonValue derived = json::JsonValue::object();
+    derived.add("resolution", profile.resolution);
+    derived.add("upscaleMode", profile.upscaleMode);
+    derived.add("qualityTier", profile.qualityTier);
+    derived.add("refreshRateHz", profile.refreshRateHz);
+    answer.add("gpuGFLOPs", report.gpuGFLOPs.value_or(0.0));
+    answer.add("cpuFloatGFLOPs", report.cpuFloatGFLOPs);
+    answer.add("memoryGBps", report.memoryGBps);
+    answer.add("profile", std::move(derived));
+    record(std::move(report));
+    return answer;
+}
+
+}  // namespace tolvane::app
