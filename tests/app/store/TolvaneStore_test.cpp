@@ -88,6 +88,20 @@ private:
     ScanResult result_;
 };
 
+// The names of the store's published changes in the order they were announced.
+class PublishOrder {
+public:
+    explicit PublishOrder(TolvaneStore& store) : store_(store) {}
+    template <typename Sender, typename Signal>
+    void watch(const Sender* sender, const char* name, Signal signal) {
+        QObject::connect(sender, signal, &store_, [this, name] { names.emplace_back(name); });
+    }
+    std::vector<std::string> names;
+
+private:
+    TolvaneStore& store_;
+};
+
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override { clearStoreKeys(); }
@@ -297,22 +311,19 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
     result.freeGB = 321.5;
     gate.setResult(result);
 
-    std::vector<std::string> order;
-    const auto record = [&](const auto* sender, const char* name, auto signal) {
-        QObject::connect(sender, signal, &store, [&order, name] { order.emplace_back(name); });
-    };
-    record(store.machine(), "host", &MachineFacts::hostSnapshotChanged);
-    record(store.steamLibrary(), "games", &SteamLibrary::gamesChanged);
-    record(store.standalone(), "programs", &StandalonePrograms::programsChanged);
-    record(store.bottles(), "bottles", &EngineBottles::crossOverBottlesChanged);
-    record(store.bottles(), "whiskyBottles", &EngineBottles::whiskyBottlesChanged);
-    record(store.launchers(), "launchers", &PCLaunchers::launchersChanged);
-    record(store.standalone(), "externalGames", &StandalonePrograms::externalStoreGamesChanged);
-    record(store.machine(), "vm", &MachineFacts::steamOSVMInstalledChanged);
-    record(store.machine(), "freeDisk", &MachineFacts::freeDiskGBChanged);
-    record(store.steamLibrary(), "selection", &SteamLibrary::selectedGameIDChanged);
-    record(&store, "lastRefreshedAt", &TolvaneStore::lastRefreshedAtChanged);
-    record(&store, "isRefreshing", &TolvaneStore::isRefreshingChanged);
+    PublishOrder order(store);
+    order.watch(store.machine(), "host", &MachineFacts::hostSnapshotChanged);
+    order.watch(store.steamLibrary(), "games", &SteamLibrary::gamesChanged);
+    order.watch(store.standalone(), "programs", &StandalonePrograms::programsChanged);
+    order.watch(store.bottles(), "bottles", &EngineBottles::crossOverBottlesChanged);
+    order.watch(store.bottles(), "whiskyBottles", &EngineBottles::whiskyBottlesChanged);
+    order.watch(store.launchers(), "launchers", &PCLaunchers::launchersChanged);
+    order.watch(store.standalone(), "externalGames", &StandalonePrograms::externalStoreGamesChanged);
+    order.watch(store.machine(), "vm", &MachineFacts::steamOSVMInstalledChanged);
+    order.watch(store.machine(), "freeDisk", &MachineFacts::freeDiskGBChanged);
+    order.watch(store.steamLibrary(), "selection", &SteamLibrary::selectedGameIDChanged);
+    order.watch(&store, "lastRefreshedAt", &TolvaneStore::lastRefreshedAtChanged);
+    order.watch(&store, "isRefreshing", &TolvaneStore::isRefreshingChanged);
 
     store.refreshEverything(false);
     EXPECT_TRUE(store.isRefreshing());
@@ -321,7 +332,7 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
     const std::vector<std::string> expected = {
         "isRefreshing",  "host", "games",    "programs",  "bottles",         "whiskyBottles", "launchers",
         "externalGames", "vm",   "freeDisk", "selection", "lastRefreshedAt", "isRefreshing"};
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(order.names, expected);
     EXPECT_EQ(store.steamLibrary()->selectedGameID(), 220U) << "the first game is selected when none was";
     EXPECT_EQ(store.machine()->hostModel(), "Scanned Box");
     EXPECT_EQ(store.appModel()->games(), result.games);
@@ -348,10 +359,10 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
     EXPECT_EQ(store.launchers()->property("installedCount").toInt(), 1);
 
     QTest::qWait(20);  // a later end time
-    order.clear();
+    order.names.clear();
     store.refreshEverything(false);
     ASSERT_TRUE(finished.wait(10000));
-    EXPECT_EQ(order, (std::vector<std::string>{"isRefreshing", "lastRefreshedAt", "isRefreshing"}))
+    EXPECT_EQ(order.names, (std::vector<std::string>{"isRefreshing", "lastRefreshedAt", "isRefreshing"}))
         << "an unchanged scan announces nothing but the rescan itself";
 }
 
@@ -412,27 +423,21 @@ TEST_F(StoreTest, RescanOverAFakeBottleTreePublishesWhatTheBottleHolds) {
     TolvaneStore store(real);
     EXPECT_EQ(store.bottles()->activeCrossOverBottle(), "Steam");
 
-    std::vector<std::string> order;
-    const auto record = [&](const auto* sender, const char* name, auto signal) {
-        QObject::connect(sender, signal, &store, [&order, name] { order.emplace_back(name); });
-    };
-    const auto recordLibrary = [&](const char* name, auto signal) {
-        QObject::connect(store.steamLibrary(), signal, &store, [&order, name] { order.emplace_back(name); });
-    };
-    recordLibrary("games", &SteamLibrary::gamesChanged);
-    record(store.bottles(), "bottles", &EngineBottles::crossOverBottlesChanged);
-    record(store.steamAccount(), "account", &SteamAccountData::signedInSteamAccountChanged);
-    record(store.steamAccount(), "cloud", &SteamAccountData::steamCloudStatesChanged);
-    record(store.steamAccount(), "playtime", &SteamAccountData::steamPlaytimeChanged);
-    record(store.steamAccount(), "appInfo", &SteamAccountData::steamAppInfoChanged);
-    record(store.steamAccount(), "achievements", &SteamAccountData::steamAchievementsChanged);
-    record(store.steamAccount(), "level", &SteamAccountData::steamPlayerLevelChanged);
-    recordLibrary("selection", &SteamLibrary::selectedGameIDChanged);
+    PublishOrder order(store);
+    order.watch(store.steamLibrary(), "games", &SteamLibrary::gamesChanged);
+    order.watch(store.bottles(), "bottles", &EngineBottles::crossOverBottlesChanged);
+    order.watch(store.steamAccount(), "account", &SteamAccountData::signedInSteamAccountChanged);
+    order.watch(store.steamAccount(), "cloud", &SteamAccountData::steamCloudStatesChanged);
+    order.watch(store.steamAccount(), "playtime", &SteamAccountData::steamPlaytimeChanged);
+    order.watch(store.steamAccount(), "appInfo", &SteamAccountData::steamAppInfoChanged);
+    order.watch(store.steamAccount(), "achievements", &SteamAccountData::steamAchievementsChanged);
+    order.watch(store.steamAccount(), "level", &SteamAccountData::steamPlayerLevelChanged);
+    order.watch(store.steamLibrary(), "selection", &SteamLibrary::selectedGameIDChanged);
     QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
     store.refreshEverything(false);
     ASSERT_TRUE(finished.wait(30000));
-    EXPECT_EQ(order, (std::vector<std::string>{"games", "bottles", "account", "cloud", "playtime", "appInfo",
-                                               "achievements", "level", "selection"}));
+    EXPECT_EQ(order.names, (std::vector<std::string>{"games", "bottles", "account", "cloud", "playtime", "appInfo",
+                                                     "achievements", "level", "selection"}));
 
     std::vector<std::uint32_t> ids;
     for (const SteamGame& found : store.steamLibrary()->games()) ids.push_back(found.appID);
@@ -485,19 +490,13 @@ TEST_F(StoreTest, RescanWithoutCrossOverSteamTakesTheFirstWhiskyBottlesGames) {
         "EpicGamesLauncher.exe",
         "MZ");
 
-    std::vector<std::string> order;
-    const auto record = [&](const auto* sender, const char* name, auto signal) {
-        QObject::connect(sender, signal, &store, [&order, name] { order.emplace_back(name); });
-    };
-    const auto recordLibrary = [&](const char* name, auto signal) {
-        QObject::connect(store.steamLibrary(), signal, &store, [&order, name] { order.emplace_back(name); });
-    };
-    recordLibrary("games", &SteamLibrary::gamesChanged);
-    record(store.standalone(), "programs", &StandalonePrograms::programsChanged);
-    record(store.bottles(), "bottles", &EngineBottles::crossOverBottlesChanged);
-    record(store.bottles(), "whiskyBottles", &EngineBottles::whiskyBottlesChanged);
-    record(store.launchers(), "launchers", &PCLaunchers::launchersChanged);
-    recordLibrary("selection", &SteamLibrary::selectedGameIDChanged);
+    PublishOrder order(store);
+    order.watch(store.steamLibrary(), "games", &SteamLibrary::gamesChanged);
+    order.watch(store.standalone(), "programs", &StandalonePrograms::programsChanged);
+    order.watch(store.bottles(), "bottles", &EngineBottles::crossOverBottlesChanged);
+    order.watch(store.bottles(), "whiskyBottles", &EngineBottles::whiskyBottlesChanged);
+    order.watch(store.launchers(), "launchers", &PCLaunchers::launchersChanged);
+    order.watch(store.steamLibrary(), "selection", &SteamLibrary::selectedGameIDChanged);
     QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
 
     // Not executable: no Whisky at all.
@@ -505,13 +504,13 @@ TEST_F(StoreTest, RescanWithoutCrossOverSteamTakesTheFirstWhiskyBottlesGames) {
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_EQ(store.steamLibrary()->gameCount(), 0);
     EXPECT_EQ(store.bottles()->whiskyBottleCount(), 0);
-    EXPECT_EQ(order, (std::vector<std::string>{"programs", "bottles", "launchers"}));
+    EXPECT_EQ(order.names, (std::vector<std::string>{"programs", "bottles", "launchers"}));
 
     fs::permissions(tool, fs::perms::owner_all);
-    order.clear();
+    order.names.clear();
     store.refreshEverything(false);
     ASSERT_TRUE(finished.wait(30000));
-    EXPECT_EQ(order, (std::vector<std::string>{"games", "whiskyBottles", "selection"}));
+    EXPECT_EQ(order.names, (std::vector<std::string>{"games", "whiskyBottles", "selection"}));
     ASSERT_EQ(store.steamLibrary()->gameCount(), 1) << "the games of the first bottle only";
     EXPECT_EQ(store.steamLibrary()->games().front().appID, 570U);
     EXPECT_EQ(store.steamLibrary()->games().front().sourceEngine, "Whisky");
