@@ -125,12 +125,7 @@ QString GameFullScreenController::toggleActiveGameFullScreen(const std::vector<s
     }
     const std::optional<DiscoveredGameWindow> window = findGameWindow(tokens);
     if (!window) {
-        if (services_.studioWindow && services_.studioWindow->exists()) {
-            ensureMainWindowSupportsFullScreen();
-            services_.studioWindow->bringForward();
-            services_.studioWindow->setFullScreen(!services_.studioWindow->isFullScreen());
-            setTolvaneFullScreen(services_.studioWindow->isFullScreen());
-        }
+        toggleTolvaneFullScreen();
         return QStringLiteral("Toggled Tolvane Studio Full Screen.");
     }
     userDismissedFullScreenPIDs_.erase(window->pid);
@@ -237,6 +232,14 @@ void GameFullScreenController::ensureMainWindowSupportsFullScreen() {
     if (services_.studioWindow && services_.studioWindow->exists()) {
         setTolvaneFullScreen(services_.studioWindow->isFullScreen());
     }
+}
+
+void GameFullScreenController::toggleTolvaneFullScreen() {
+    if (!services_.studioWindow || !services_.studioWindow->exists()) return;
+    ensureMainWindowSupportsFullScreen();
+    services_.studioWindow->bringForward();
+    services_.studioWindow->setFullScreen(!services_.studioWindow->isFullScreen());
+    setTolvaneFullScreen(services_.studioWindow->isFullScreen());
 }
 
 void GameFullScreenController::ensureTolvaneFullScreen() {

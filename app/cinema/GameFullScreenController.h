@@ -146,6 +146,8 @@ public slots:
     void closeActiveGame();
     void bringTolvaneForward();
     void ensureTolvaneFullScreen();
+    // Brings the main window forward and into the desktop's full screen, or out of it.
+    void toggleTolvaneFullScreen();
     void ensureMainWindowSupportsFullScreen();
     void recenterFromBackdrop();
     void exitFromBackdrop();

@@ -92,6 +92,9 @@ public:
     // publishes those that decode; the others stay as they are.
     Q_INVOKABLE void refreshCatalog(bool forceRescan);
 
+    // Pages may say something in the banner too.
+    void setBanner(const QString& banner);
+
     // Stage controls.
     Q_INVOKABLE void pauseForBackground();
     Q_INVOKABLE void resumeFromBackgroundIfNeeded();
@@ -191,7 +194,6 @@ private:
 
     void setRunning(bool running);
     void setBusy(bool busy);
-    void setBanner(const QString& banner);
     void setHasRenderedFrame(bool rendered);
     void setHasSaveState(bool has);
     void setSessionInfo(std::optional<ZentSessionInfo> info);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/emulation/ConsoleSystems.h"
+#include "app/emulation/InstallKinds.h"
 #include "app/emulation/SaveStateFiles.h"
 #include "app/emulation/ZentarisEngine.h"
 #include "app/import/ImporterVocabulary.h"
@@ -43,9 +44,10 @@ std::string canonicalStateKey(const std::string& openedPath) {
 
 void ZentarisEngine::openFile(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen) {
     // A libretro core or an emulator program opened like a game is installed, not played.
+    if (const std::optional<InstallKind> kind = installKindOf(path)) {
+        return *kind == InstallKind::libretroCore ? installLibretroCore(path) : installEngineBundle(path);
+    }
     const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension == QLatin1String("so")) return installLibretroCore(path);
-    if (extension == QLatin1String("appimage")) return installEngineBundle(path);
     const std::uint64_t generation = ++openGeneration_;
     newestOpenPending_ = true;
     if (importer::archiveExtensions().contains(extension.toStdString())) {

@@ -8,7 +8,6 @@
 #include <QThreadPool>
 
 #include "app/crossover/RuntimeHost.h"
-#include "app/emulation/ZentarisCanvas.h"
 #include "app/entry/AppVersion.h"
 #include "app/icons/ImageAssets.h"
 #include "app/platform/signals/QuitSignals.h"
@@ -54,7 +53,6 @@ int runStudio(int argc, char** argv) {
     QThreadPool::globalInstance()->start([] { CrossOverEngine::prepareTolvaneRuntimeHost(); });
 
     TolvaneStore store;
-    emulation::ZentarisCanvas::registerQmlType();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &store, &TolvaneStore::flushWrites);
 
     StudioShell shell(store);

@@ -7,6 +7,8 @@
 #include <QQuickWindow>
 
 #include "app/artwork/ArtImageProvider.h"
+#include "app/consoles/ConsolesWorkspaceModel.h"
+#include "app/emulation/ZentarisCanvas.h"
 #include "app/library/LibraryModel.h"
 #include "app/performance/BenchmarkStudioModel.h"
 #include "app/performance/EnginesWorkspaceModel.h"
@@ -22,8 +24,12 @@ StudioShell::StudioShell(TolvaneStore& store, QObject* parent) : QObject(parent)
     pageModels_.add(StudioSection::benchmark, [](TolvaneStore& given) { return new BenchmarkStudioModel(given); });
     pageModels_.add(StudioSection::telemetry, [](TolvaneStore& given) { return new TelemetryWorkspaceModel(given); });
     pageModels_.add(StudioSection::engines, [](TolvaneStore& given) { return new EnginesWorkspaceModel(given); });
+    pageModels_.add(StudioSection::consoles,
+                    [](TolvaneStore& given) { return new consoles::ConsolesWorkspaceModel(given); });
     pageModels_.add(StudioSection::library,
                     [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
+    // The consoles page draws the emulation host's frames with its canvas item.
+    emulation::ZentarisCanvas::registerQmlType();
     engine_.addImportPath(qmlImportFolder());
     engine_.addImageProvider(QLatin1String(artwork::ArtImageProvider::kName), new artwork::ArtImageProvider);
     engine_.setInitialProperties(

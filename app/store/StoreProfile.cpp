@@ -2,7 +2,7 @@
 // vault passes it starts.
 #include <algorithm>
 
-#include "app/artwork/ArtKeys.h"
+#include "app/consoles/TrackingKeys.h"
 #include "app/crossover/Bottles.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/TolvaneStore.h"
@@ -39,11 +39,11 @@ ledger::GamerLevelStatus TolvaneStore::gamerLevelStatus() const {
 void TolvaneStore::beginVerifiedSession(const QString& title, const QString& launchedFile,
                                         const QString& consoleSystemID) {
     if (!profileManager_) return;
+    const QString key = consoles::sessionTrackingKey(launchedFile, consoleSystemID, title);
     if (!launchedFile.isEmpty()) {
-        profileManager_->beginVerifiedLocalSession(artwork::localArtKey(launchedFile), title, launchedFile);
+        profileManager_->beginVerifiedLocalSession(key, title, launchedFile);
     } else {
-        profileManager_->beginVerifiedConsoleOrWebSession(
-            QStringLiteral("console:") + consoleSystemID + QLatin1Char(':') + title, title);
+        profileManager_->beginVerifiedConsoleOrWebSession(key, title);
     }
 }
 

@@ -22,7 +22,7 @@ constexpr std::array<SectionFacts, kAllStudioSections.size()> kSectionFacts = {{
      "square.grid.2x2",
      RailDestination::library,
      {"Tolvane.Library", "LibraryWorkspaceView"}},
-    {"consoles", "Zovavov", "gamecontroller", RailDestination::consoles, {}},
+    {"consoles", "Zovavov", "gamecontroller", RailDestination::consoles, {"Tolvane.Consoles", "ConsolesWorkspaceView"}},
     {"webGames", "Instant Web Games", "globe", RailDestination::webGames, {}},
     {"benchmark",
      "Benchmark Lab",

@@ -28,6 +28,9 @@ constexpr std::array kTable{
     WordingPair{"Keychain", "keyring"},
     WordingPair{"Finder", "Files"},
     WordingPair{"kern.hv_support = 1", "/dev/kvm present"},
+    WordingPair{".dylib/.app", ".so/.AppImage"},
+    WordingPair{".dylib", ".so"},
+    WordingPair{"⌃⌘F", "Ctrl+Meta+F"},
 };
 #endif
 

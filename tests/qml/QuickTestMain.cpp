@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cstdio>
 
+#include "app/emulation/ZentarisCanvas.h"
 #include "tests/qml/ArtworkFixtures.h"
+#include "tests/qml/ConsolesFixtures.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->addImportPath(QStringLiteral(TOLVANE_QML_IMPORT_DIR));
         ArtworkFixtures::install(*engine);
+        ConsolesFixtures::install(*engine);
+        tolvane::app::emulation::ZentarisCanvas::registerQmlType();
     }
 };
 

@@ -51,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         WordingCase{"Keychain", "stored in the Keychain", "stored in the keyring"},
         WordingCase{"Finder", "Show in Finder", "Show in Files"},
         WordingCase{"Hypervisor", "kern.hv_support = 1", "/dev/kvm present"},
+        WordingCase{"CoreFileKind", "Install Libretro Core (.dylib) or Engine",
+                    "Install Libretro Core (.so) or Engine"},
+        WordingCase{"CoreAndProgramKinds", "Local .dylib/.app", "Local .so/.AppImage"},
+        WordingCase{"ProgramFolderStays", "/Applications/Whisky.app.", "/Applications/Whisky.app."},
+        WordingCase{"FullScreenKeys", "Toggle full macOS display (⌃⌘F)", "Toggle full Linux display (Ctrl+Meta+F)"},
         WordingCase{"EveryPhraseOfASentence", "This Mac runs macOS; the Mac's Retina screen",
                     "This Linux machine runs Linux; the Linux machine's HiDPI screen"},
         // Only whole words are the machine's name.

@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tolvane.Design
+
+// A plain capsule button of the header: a filled capsule while `selected`, a symbol and a text.
+T.AbstractButton {
+    id: control
+
+    property bool selected: false
+    property string symbol
+    property color fill: TolvaneTheme.clear
+    property color stroke: TolvaneTheme.clear
+    property real horizontalInset: 11
+    property real verticalInset: 6.5
+
+    implicitWidth: label.implicitWidth + 2 * horizontalInset
+    implicitHeight: label.implicitHeight + 2 * verticalInset
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+
+    background: GlassShape {
+        capsule: true
+        fillStops: [TolvaneTheme.stop(0, control.fill)]
+        strokeStops: [TolvaneTheme.stop(0, control.stroke)]
+        strokeWidth: 0.75
+    }
+    contentItem: Item {
+        SymbolLabel {
+            id: label
+            anchors.centerIn: parent
+            symbol: control.symbol
+            text: control.text
+            textSize: 12
+            symbolSize: 11
+            weight: control.selected ? Font.DemiBold : Font.Medium
+            color: control.selected ? TolvaneTheme.primary : TolvaneTheme.secondary
+        }
+    }
+}

@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Tolvane.Design
+
+// The consoles page: the play stage, the header with its four tabs and the tab's section, or only the full-screen
+// canvas while the stage fills the page. Files dropped anywhere go to the emulation host. Showing the page starts
+// the model's handlers (the demo, the keyboard as the pad, play time); leaving it ends them. Every rule and text
+// comes from the page's model (ConsolesWorkspaceModel).
+Item {
+    id: page
+
+    required property var model
+    property bool reduceMotion: TolvaneTheme.reduceMotion
+    readonly property var engine: model.engine
+
+    // Hands the first local file of dropped addresses to the host; false when there is none.
+    function dropFiles(urls) { return page.model.handleDrop(urls) }
+
+    Binding {
+        target: page.model
+        property: "screenshotMode"
+        value: TolvaneTheme.disableEntranceAnimations
+    }
+    Component.onCompleted: page.model.appear(page.Window.window)
+    Component.onDestruction: page.model.disappear()
+
+    StudioScrollView {
+        id: scroll
+        objectName: "consolesScroll"
+        anchors.fill: parent
+        visible: !page.engine.isStageFullScreen
+
+        ColumnLayout {
+            x: 16
+            y: 6
+            width: scroll.width - 32
+            spacing: 18
+
+            HeroGlassSurface {
+                objectName: "stageCard"
+                radius: 22
+                Layout.fillWidth: true
+                implicitHeight: 274 + 32
+                ConsoleStage {
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    height: 274
+                    model: page.model
+                    reduceMotion: page.reduceMotion
+                    onOpenGameRequested: gameChooser.open()
+                    onAddCoreRequested: coreChooser.open()
+                }
+            }
+            WorkspaceSegmentHeader {
+                Layout.fillWidth: true
+                model: page.model
+                reduceMotion: page.reduceMotion
+            }
+            Loader {
+                objectName: "activeSection"
+                Layout.fillWidth: true
+                sourceComponent: page.model.activeTab === "cores" ? registry
+                               : page.model.activeTab === "inspector" ? inspector
+                               : page.model.activeTab === "downloads" ? downloads : matrix
+            }
+            // The bottom margin of 26 beyond the spacing.
+            Item { Layout.preferredHeight: 8 }
+        }
+    }
+    Loader {
+        objectName: "fullScreenLoader"
+        anchors.fill: parent
+        active: page.engine.isStageFullScreen
+        // The sections and the canvas read the page from the Loader's context: this Qt's Loader cannot create
+        // bound components.
+        sourceComponent: FullScreenConsoleCanvas {
+            model: page.model // qmllint disable unqualified
+            onExitRequested: page.engine.isStageFullScreen = false // qmllint disable unqualified
+        }
+    }
+    DropArea {
+        id: drop
+        objectName: "pageDropArea"
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onDropped: function (event) {
+            if (page.dropFiles(event.urls)) event.acceptProposedAction()
+        }
+    }
+    DropOverlay {
+        objectName: "dropOverlay"
+        anchors.fill: parent
+        visible: opacity > 0
+        opacity: drop.containsDrag ? 1 : 0
+        Behavior on opacity { enabled: !page.reduceMotion; NumberAnimation { duration: 150 } }
+    }
+
+    Component {
+        id: matrix
+        ConsolesMatrixSection {
+            model: page.model // qmllint disable unqualified
+        }
+    }
+    Component {
+        id: registry
+        CoreRegistrySection { model: page.model } // qmllint disable unqualified
+    }
+    Component {
+        id: inspector
+        BinaryInspectorSection {
+            model: page.model // qmllint disable unqualified
+            onScanFolderRequested: folderChooser.open() // qmllint disable unqualified
+            onOpenFileRequested: gameChooser.open() // qmllint disable unqualified
+        }
+    }
+    Component {
+        id: downloads
+        DownloadsSection {
+            model: page.model // qmllint disable unqualified
+            onAddCoreRequested: coreChooser.open() // qmllint disable unqualified
+        }
+    }
+    Connections {
+        target: page.model
+        function onGamePanelRequested() { gameChooser.open() }
+    }
+
+    FileDialog {
+        id: gameChooser
+        title: "Open or Extract Game (.zip, .rar, .7z, .iso, ROM, Folder)"
+        fileMode: FileDialog.OpenFile
+        onAccepted: page.model.openChosenGame(selectedFile)
+    }
+    FileDialog {
+        id: coreChooser
+        title: UserText.platformWording("Install Libretro Core (.dylib) or Engine")
+        fileMode: FileDialog.OpenFile
+        onAccepted: page.model.installChosenCore(selectedFile)
+    }
+    FolderDialog {
+        id: folderChooser
+        title: "Choose Folder(s) or External Drive to Scan for Console ISOs & Loaders"
+        onAccepted: page.model.scanChosenFolder(selectedFolder)
+    }
+}

@@ -1,0 +1,82 @@
+#include "tests/qml/ConsolesFixtures.h"
+
+#include <QQmlEngine>
+
+#include "app/consoles/ConsolesWorkspaceModel.h"
+#include "app/emulation/ZentarisEngine.h"
+#include "app/store/TolvaneStore.h"
+#include "tests/app/emulation/ScriptedZentaris.h"
+#include "tests/app/optimize/ScriptedRuntime.h"
+
+using tolvane::app::StoreSources;
+using tolvane::app::TolvaneStore;
+using tolvane::app::consoles::ConsolesWorkspaceModel;
+using tolvane::testing::ScriptedZentaris;
+
+namespace {
+
+const char* const kBusyFile = "/games/never-ends.nes";
+
+}  // namespace
+
+ConsolesFixtures::ConsolesFixtures()
+    : hud_(std::make_unique<tolvane::app::optimize::HUDSettings>([this] {
+          return std::filesystem::path(folder_.filePath(QStringLiteral("hud/cxbottle.conf")).toStdString());
+      })) {}
+
+ConsolesFixtures::~ConsolesFixtures() { release(); }
+
+void ConsolesFixtures::install(QQmlEngine& engine) {
+    (void)engine;
+    static ConsolesFixtures fixtures;
+    qmlRegisterSingletonInstance("Tolvane.ConsolesFixtures", 1, 0, "ConsolesFixtures", &fixtures);
+}
+
+void ConsolesFixtures::release() {
+    model_.reset();
+    ScriptedZentaris::instance().openAllGates();
+    store_.reset();
+}
+
+QObject* ConsolesFixtures::makeModel() {
+    release();
+    ScriptedZentaris& script = ScriptedZentaris::reset();
+    script.demo("gb")->infoJson = R"({"core_id":"zentaris.gb","system_id":"gb","system_name":"Game Boy",)"
+                                  R"("title":"Tolvane Demo","width":160,"height":144,"fps":59.7275,"frames":2})";
+    script.demo("nes")->infoJson = R"({"core_id":"zentaris.nes","system_id":"nes","system_name":"NES",)"
+                                   R"("title":"NES Demo","width":256,"height":240,"fps":60.0988,"frames":2})";
+    const std::filesystem::path root(folder_.path().toStdString());
+    StoreSources given;
+    given.supportFolder = [root] { return root / "Tolvane"; };
+    given.hostSnapshot = [] { return tolvane::model::HostSnapshot{}; };
+    given.scan = [] { return tolvane::app::ScanResult{}; };
+    given.activeBottle = [] { return QString(); };
+    given.bottleConfig = [root] { return root / "bottle/cxbottle.conf"; };
+    given.engineServices = [] { return tolvane::app::EngineServices{}; };
+    given.optimizerRuntime = [] { return std::make_shared<tolvane::app::optimize::testing::ScriptedRuntime>(); };
+    given.hudSettings = hud_.get();
+    given.zentaris.library = &ScriptedZentaris::library();
+    store_ = std::make_unique<TolvaneStore>(given);
+    store_->setSelectedSection(tolvane::app::StudioSection::consoles);
+    model_ = std::make_unique<ConsolesWorkspaceModel>(*store_);
+    QQmlEngine::setObjectOwnership(model_.get(), QQmlEngine::CppOwnership);
+    return model_.get();
+}
+
+bool ConsolesFixtures::waitForRunningSession() const {
+    const auto* engine = store_->zentaris();
+    return tolvane::testing::waitFor([engine] { return engine->isRunning() && engine->sessionInfo().has_value(); });
+}
+
+int ConsolesFixtures::openCount() const { return static_cast<int>(store_->zentaris()->openGeneration()); }
+
+void ConsolesFixtures::makeBusy() {
+    ScriptedZentaris::instance().gate(std::string("inspect:") + kBusyFile);
+    store_->zentaris()->openFile(QString::fromLatin1(kBusyFile), 16, false, false);
+}
+
+QString ConsolesFixtures::playTimeKey() const {
+    return QString::fromStdString(store_->playtime()->activeSessionKey().value_or(std::string()));
+}
+
+QString ConsolesFixtures::lastInspectedPath() const { return store_->zentaris()->lastInspectedPath(); }

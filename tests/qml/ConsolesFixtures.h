@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QQmlEngine;
+
+namespace tolvane::app {
+class TolvaneStore;
+namespace optimize {
+class HUDSettings;
+}
+namespace consoles {
+class ConsolesWorkspaceModel;
+}
+}  // namespace tolvane::app
+
+// What the consoles page's Qt Quick tests need: a store whose emulation host plays the scripted library (its Game
+// Boy demo runs at 160×144 and 59.7275 frames a second), the page's real model over it, and ways to wait for the
+// host and read what it and the play-time tracker did.
+class ConsolesFixtures : public QObject {
+    Q_OBJECT
+
+public:
+    ConsolesFixtures();
+    ~ConsolesFixtures() override;
+
+    // Registers the fixtures as the singleton Tolvane.ConsolesFixtures/ConsolesFixtures.
+    static void install(QQmlEngine& engine);
+
+    // A fresh store and a fresh page model over it (the previous ones go).
+    Q_INVOKABLE QObject* makeModel();
+    // Returns when a session runs on the stage, or false after a few seconds.
+    Q_INVOKABLE bool waitForRunningSession() const;
+    // The host's open requests so far, and whether it is busy with one that never ends until the next model.
+    Q_INVOKABLE int openCount() const;
+    Q_INVOKABLE void makeBusy();
+    Q_INVOKABLE QString playTimeKey() const;
+    Q_INVOKABLE QString lastInspectedPath() const;
+
+private:
+    void release();
+
+    QTemporaryDir folder_;
+    std::unique_ptr<tolvane::app::optimize::HUDSettings> hud_;
+    std::unique_ptr<tolvane::app::TolvaneStore> store_;
+    std::unique_ptr<tolvane::app::consoles::ConsolesWorkspaceModel> model_;
+};

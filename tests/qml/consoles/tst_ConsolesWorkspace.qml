@@ -1,0 +1,183 @@
+import QtQuick
+import QtTest
+import Tolvane.Design
+import Tolvane.Consoles
+import Tolvane.ConsolesFixtures
+
+// The consoles page over its real model and a store whose emulation host plays the scripted library.
+TestCase {
+    id: testCase
+    name: "ConsolesWorkspace"
+    width: 1180
+    height: 740
+    when: windowShown
+    visible: true
+
+    Component {
+        id: pageComponent
+        ConsolesWorkspaceView { width: 1180; height: 740; reduceMotion: true }
+    }
+
+    property var page: null
+
+    function cleanup() {
+        if (page !== null) page.destroy()
+        page = null
+        wait(0)
+        TolvaneTheme.disableEntranceAnimations = false
+    }
+
+    function show(model) {
+        page = pageComponent.createObject(testCase, { model: model })
+        verify(page !== null)
+        return page
+    }
+
+    function findAll(item, test, found) {
+        found = found || []
+        if (test(item)) found.push(item)
+        const children = item.children
+        if (children) {
+            for (let i = 0; i < children.length; ++i) findAll(children[i], test, found)
+        }
+        return found
+    }
+
+    // Items of that name that show: visible themselves and inside a visible parent chain.
+    function shown(name) {
+        return findAll(page, child => child.objectName === name && child.visible)
+    }
+
+    function text(name) {
+        const found = shown(name)
+        verify(found.length === 1, name + " shows once")
+        return found[0].text
+    }
+
+    function test_firstShowingOpensTheGameBoyDemoOnce() {
+        const model = ConsolesFixtures.makeModel()
+        show(model)
+        verify(ConsolesFixtures.waitForRunningSession())
+        compare(ConsolesFixtures.openCount(), 1)
+        compare(model.engine.sessionInfo.systemId, "gb")
+        compare(ConsolesFixtures.playTimeKey(), "console:gb:Tolvane Demo")
+        page.destroy()
+        page = null
+        wait(0)
+        show(model)
+        compare(ConsolesFixtures.openCount(), 1, "showing the page again resumes the demo")
+        verify(model.engine.isRunning)
+    }
+
+    function test_busyOrScreenshotModeOpensNoDemo_data() {
+        return [{ tag: "busy", busy: true, screenshot: false, opens: 1 },
+                { tag: "screenshot mode", busy: false, screenshot: true, opens: 0 }]
+    }
+
+    function test_busyOrScreenshotModeOpensNoDemo(data) {
+        const model = ConsolesFixtures.makeModel()
+        if (data.busy) ConsolesFixtures.makeBusy()
+        TolvaneTheme.disableEntranceAnimations = data.screenshot
+        show(model)
+        compare(model.screenshotMode, data.screenshot)
+        compare(ConsolesFixtures.openCount(), data.opens)
+        compare(ConsolesFixtures.playTimeKey(), "")
+    }
+
+    function test_screenshotModeNeitherTracksNorPauses() {
+        const model = ConsolesFixtures.makeModel()
+        model.engine.openDemo("gb", true)
+        verify(ConsolesFixtures.waitForRunningSession())
+        TolvaneTheme.disableEntranceAnimations = true
+        show(model)
+        compare(ConsolesFixtures.playTimeKey(), "", "no tracking")
+        model.engine.isStageFullScreen = true
+        page.destroy()
+        page = null
+        wait(0)
+        verify(!model.engine.isStageFullScreen, "full screen still ends")
+        verify(model.engine.isRunning, "no pause")
+    }
+
+    function test_leavingEndsFullScreenPausesAndEndsPlayTime() {
+        const model = ConsolesFixtures.makeModel()
+        show(model)
+        verify(ConsolesFixtures.waitForRunningSession())
+        model.engine.isStageFullScreen = true
+        tryVerify(() => shown("fullScreenCanvas").length === 1)
+        verify(!findChild(page, "consolesScroll").visible)
+        page.destroy()
+        page = null
+        wait(0)
+        verify(!model.engine.isStageFullScreen)
+        verify(!model.engine.isRunning)
+        compare(ConsolesFixtures.playTimeKey(), "")
+    }
+
+    function test_stageWithoutSession() {
+        const model = ConsolesFixtures.makeModel()
+        TolvaneTheme.disableEntranceAnimations = true
+        show(model)
+        compare(shown("stageCanvas").length, 0)
+        compare(shown("stagePlaceholder").length, 1)
+        compare(text("placeholderText"), "Drop any .zip, .rar, .7z, Console ROM, or Disc ISO")
+        compare(shown("sessionChip").length, 0)
+        compare(shown("frameChip").length, 0)
+        compare(text("stageTitle"), "Zovavov")
+        compare(text("stageCaption"), "33 Consoles · Drop any game file, folder, or core")
+        compare(text("pauseButton"), "Resume")
+        verify(!findChild(page, "loadButton").enabled)
+        compare(text("inputLegend"), "WASD = Stick · Space/Z = A · X = B · Q/E = L/R · Return = Start")
+        compare(text("activeCoresBadge"), "0 Active Cores")
+        for (const key of ["gb", "nes", "atari2600", "chip8"]) verify(!findChild(page, "demo." + key).active, key)
+    }
+
+    function test_stageWithTheRunningDemo() {
+        const model = ConsolesFixtures.makeModel()
+        show(model)
+        verify(ConsolesFixtures.waitForRunningSession())
+        tryVerify(() => shown("stageCanvas").length === 1)
+        compare(shown("sessionChip").length, 1)
+        compare(text("frameFactsText"), "160×144 · 60 Hz")
+        compare(text("stageTitle"), "Tolvane Demo")
+        compare(text("pauseButton"), "Pause")
+        verify(findChild(page, "demo.gb").active)
+        verify(!findChild(page, "demo.nes").active)
+        mouseClick(findChild(page, "pauseButton"))
+        compare(text("pauseButton"), "Resume")
+        compare(ConsolesFixtures.playTimeKey(), "")
+    }
+
+    function test_headerRules() {
+        const model = ConsolesFixtures.makeModel()
+        TolvaneTheme.disableEntranceAnimations = true
+        show(model)
+        const rows = [{ tab: "consoles", pill: 1, filter: 1 }, { tab: "cores", pill: 0, filter: 1 },
+                      { tab: "inspector", pill: 0, filter: 0 }, { tab: "downloads", pill: 0, filter: 1 }]
+        for (const row of rows) {
+            mouseClick(findChild(page, "tab." + row.tab))
+            compare(model.activeTab, row.tab)
+            compare(shown("readyPill").length, row.pill, row.tab)
+            compare(shown("filterField").length, row.filter, row.tab)
+        }
+        mouseClick(findChild(page, "tab.consoles"))
+        compare(shown("clearFilter").length, 0)
+        compare(shown("headerBanner").length, 0, "an empty banner takes no room")
+        model.filterText = "nes"
+        compare(shown("clearFilter").length, 1)
+        mouseClick(shown("clearFilter")[0])
+        compare(model.filterText, "")
+        mouseClick(shown("readyPill")[0])
+        verify(model.onlyReadyConsoles)
+    }
+
+    function test_aThreeFileDropOpensTheFirst() {
+        const model = ConsolesFixtures.makeModel()
+        TolvaneTheme.disableEntranceAnimations = true
+        show(model)
+        verify(page.dropFiles(["file:///games/one.gb", "file:///games/two.gb", "file:///games/three.gb"]))
+        compare(ConsolesFixtures.lastInspectedPath(), "/games/one.gb")
+        compare(model.activeTab, "consoles")
+        verify(!page.dropFiles(["https://example.org/page"]))
+    }
+}
