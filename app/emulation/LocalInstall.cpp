@@ -39,6 +39,19 @@ fs::path stagingSibling(const fs::path& destination) {
     return destination.parent_path() / (".tmp-" + uuid + "-" + destination.filename().string());
 }
 
+std::error_code placeItem(const fs::path& source, const fs::path& destination, Staging staging,
+                          const std::function<std::error_code(const fs::path&)>& prepare) {
+    const fs::path staged = stagingSibling(destination);
+    std::error_code error;
+    if (staging == Staging::move) fs::rename(source, staged, error);
+    if (staging == Staging::copy || error) error = copyItem(source, staged);
+    if (!error && prepare) error = prepare(staged);
+    if (!error) error = platform::replaceWithStaged(staged, destination);
+    std::error_code ignored;
+    fs::remove_all(staged, ignored);
+    return error;
+}
+
 LocalInstallResult installLocally(const ZentarisLibrary& lib, const fs::path& source, const fs::path& targetFolder,
                                   InstallKind kind) {
     LocalInstallResult result;
@@ -47,14 +60,13 @@ LocalInstallResult installLocally(const ZentarisLibrary& lib, const fs::path& so
     if (error) return failed(error);
     const fs::path destination = targetFolder / source.filename();
     if (resolved(source) != resolved(destination)) {
-        const fs::path staged = stagingSibling(destination);
-        error = copyItem(source, staged);
-        if (!error && kind == InstallKind::Engine && fs::is_regular_file(staged)) {
-            fs::permissions(staged, fs::perms::owner_exec, fs::perm_options::add, error);
-        }
-        if (!error) error = platform::replaceWithStaged(staged, destination);
-        std::error_code ignored;
-        fs::remove_all(staged, ignored);
+        error = placeItem(source, destination, Staging::copy, [kind](const fs::path& staged) {
+            std::error_code modeError;
+            if (kind == InstallKind::Engine && fs::is_regular_file(staged)) {
+                fs::permissions(staged, fs::perms::owner_exec, fs::perm_options::add, modeError);
+            }
+            return modeError;
+        });
         if (error) return failed(error);
     }
     if (kind == InstallKind::Core) {

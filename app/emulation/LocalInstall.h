@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "app/emulation/ZentarisLibrary.h"
 
@@ -27,5 +29,16 @@ LocalInstallResult installLocally(const ZentarisLibrary& lib, const std::filesys
 
 // The hidden sibling a copy is staged in before it replaces `destination`: ".tmp-<UUID>-<name>".
 std::filesystem::path stagingSibling(const std::filesystem::path& destination);
+
+// How the item reaches its staging sibling: copied (links followed at the top), or moved when it is the
+// caller's own scratch item and lies on the same volume (copied otherwise).
+enum class Staging { copy, move };
+
+// Puts `source` (a file or a folder) at `destination` through its staging sibling, so the old item is replaced
+// in one step; `prepare`, when given, may change the staged item first and stop the install with its error.
+// On failure the old item stays and no staging sibling is left.
+std::error_code placeItem(const std::filesystem::path& source, const std::filesystem::path& destination,
+                          Staging staging,
+                          const std::function<std::error_code(const std::filesystem::path&)>& prepare = {});
 
 }  // namespace tolvane::app::emulation

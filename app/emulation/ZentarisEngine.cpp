@@ -27,7 +27,11 @@ CatalogAnswers readCatalogs(const ZentarisLibrary& lib, bool forceRescan) {
 
 }  // namespace
 
-ZentarisEngine::ZentarisEngine(ZentarisEngineSetup setup, QObject* parent) : QObject(parent), lib_(*setup.library) {
+ZentarisEngine::ZentarisEngine(ZentarisEngineSetup setup, QObject* parent)
+    : QObject(parent),
+      lib_(*setup.library),
+      allowLoopbackHttpDownloads_(setup.allowLoopbackHttpDownloads),
+      downloadTimeouts_(setup.downloadTimeouts) {
     QPointer<ZentarisEngine> guard(this);
     ZentarisCoreWorker::Callbacks callbacks;
     callbacks.frameReady = [mailbox = frameMailbox_, guard](const QImage& image, bool isPixelArt,
@@ -62,6 +66,9 @@ ZentarisEngine::ZentarisEngine(ZentarisEngineSetup setup, QObject* parent) : QOb
 }
 
 ZentarisEngine::~ZentarisEngine() {
+    downloadsCancelled_->store(true);
+    downloads_.clear();
+    downloads_.waitForDone();
     libraryCalls_.clear();
     libraryCalls_.waitForDone();
     gamepadPollTimer_.stop();

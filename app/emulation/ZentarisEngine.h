@@ -6,14 +6,17 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/emulation/CatalogCaches.h"
+#include "app/emulation/EngineDownload.h"
 #include "app/emulation/FrameMailbox.h"
 #include "app/emulation/FramePacing.h"
 #include "app/emulation/ZentPadState.h"
@@ -32,6 +35,9 @@ namespace tolvane::app::emulation {
 struct ZentarisEngineSetup {
     const ZentarisLibrary* library = &ZentarisLibrary::linked();
     std::shared_ptr<PacingClock> clock = PacingClock::steady();
+    // Engine and core downloads: plain http to a loopback server only where a test serves one, and the waits.
+    bool allowLoopbackHttpDownloads = false;
+    DownloadTimeouts downloadTimeouts;
     // Reads the catalogues once at construction (tests that script no catalogue turn it off).
     bool loadCatalogAtStart = true;
 };
@@ -54,6 +60,8 @@ class ZentarisEngine : public QObject {
     Q_PROPERTY(QVariantMap sessionInfo READ sessionInfoValue NOTIFY sessionInfoChanged)
     Q_PROPERTY(bool isScanningDiscs READ isScanningDiscs NOTIFY isScanningDiscsChanged)
     Q_PROPERTY(QString lastScanSummary READ lastScanSummary NOTIFY lastScanSummaryChanged)
+    Q_PROPERTY(QVariantMap activeDownloads READ activeDownloadsValue NOTIFY activeDownloadsChanged)
+    Q_PROPERTY(bool isDownloadingAll READ isDownloadingAll NOTIFY isDownloadingAllChanged)
     Q_PROPERTY(int readyCoresCount READ readyCoresCount NOTIFY catalogChanged)
     Q_PROPERTY(int readySystemsCount READ readySystemsCount NOTIFY catalogChanged)
     Q_PROPERTY(tolvane::app::emulation::ZentarisFrameSink* frameSink READ frameSink CONSTANT)
@@ -94,6 +102,18 @@ public:
 
     // Pages may say something in the banner too.
     void setBanner(const QString& banner);
+    // Downloads of the download catalogue's engines and cores. A built-in entry only says so; a source-only
+    // project's release page opens in the browser; any other entry is fetched and installed off the GUI thread
+    // (a request for an entry that is downloading is dropped), and the catalogues are read again after a
+    // success. The entry is looked up by id in the published catalogue.
+    void downloadEngine(const ZentDownloadEntry& entry);
+    Q_INVOKABLE void downloadEngine(const QString& entryID);
+    // Fetches every entry of the catalogue that is not installed, one after the other; one batch at a time.
+    Q_INVOKABLE void downloadAllMissingEngines();
+    // Each entry's status since the program started: "Downloading…", "Installed ✓" or the failure message.
+    const std::map<std::string, QString>& activeDownloads() const { return activeDownloads_; }
+    QVariantMap activeDownloadsValue() const;
+    bool isDownloadingAll() const { return isDownloadingAll_; }
 
     // Stage controls.
     Q_INVOKABLE void pauseForBackground();
@@ -174,6 +194,8 @@ signals:
     void lastInspectionChanged();
     void lastBootloaderPlanChanged();
     void isScanningDiscsChanged();
+    void activeDownloadsChanged();
+    void isDownloadingAllChanged();
     void scannedGamesChanged();
     void lastScanSummaryChanged();
     // A game's session was put on the stage (its file, when it was opened from one), and the stage's session
@@ -229,10 +251,24 @@ private:
     // Restores `bytes` into the session of `attachNumber` (any other session refuses them).
     void restoreSnapshot(const std::vector<std::uint8_t>& bytes, std::uint64_t attachNumber);
     void readCatalogsNow();
+    void setDownloadStatus(const std::string& entryID, const QString& status);
+    EngineDownloadSetup downloadSetup(const ZentDownloadEntry& entry) const;
+    // Starts the download of `entry` on the downloads pool; `then` gets the result on the GUI thread.
+    void startDownload(const ZentDownloadEntry& entry,
+                       std::function<void(ZentarisEngine&, const EngineDownloadResult&)> then);
+    struct DownloadBatch;
+    void continueBatch(std::shared_ptr<DownloadBatch> batch);
     void publishPad();
     void pumpGamepadEvents();
 
     const ZentarisLibrary& lib_;
+    bool allowLoopbackHttpDownloads_ = false;
+    DownloadTimeouts downloadTimeouts_;
+    // Downloads run long: a pool of their own, told to stop when the engine goes.
+    QThreadPool downloads_;
+    std::shared_ptr<std::atomic<bool>> downloadsCancelled_ = std::make_shared<std::atomic<bool>>(false);
+    std::map<std::string, QString> activeDownloads_;
+    bool isDownloadingAll_ = false;
     // The library calls made off the GUI thread (catalogues, inspections, plans). The engine waits for the
     // running ones when it goes: one still running while the process exits would use the library's state as
     // the exit tears it down.

@@ -97,22 +97,6 @@ ToolOutcome runExtractor(const fs::path& executable, std::vector<std::string> ar
     return {result.exitCode, std::string(text::trimUnicodeWhiteSpace(text::toValidUtf8(result.stderrBytes))), false};
 }
 
-// Removes a tree even where the archive made folders read-only.
-void removeTree(const fs::path& folder) {
-    std::error_code error;
-    fs::remove_all(folder, error);
-    if (!error) return;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
-    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
-        if (it->is_directory(error) && !it->is_symlink(error)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-        }
-        error.clear();
-    }
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
-    fs::remove_all(folder, error);
-}
-
 // Moves what the winning attempt unpacked into the destination, replacing items of the same name.
 void moveInto(const fs::path& attempt, const fs::path& destination) {
     std::error_code error;
@@ -122,7 +106,7 @@ void moveInto(const fs::path& attempt, const fs::path& destination) {
     }
     for (const fs::path& child : children) {
         const fs::path target = destination / child.filename();
-        if (fs::exists(fs::symlink_status(target, error))) removeTree(target);
+        if (fs::exists(fs::symlink_status(target, error))) platform::removeUnpackedTree(target);
         fs::rename(child, target, error);
     }
 }
@@ -217,15 +201,15 @@ private:
         if (outcome.status == 0) {
             const platform::SafetyPassReport report = platform::makeExtractedTreeSafe(attempt);
             if (const auto tooMuch = guard_.checkFinished(report)) {
-                removeTree(attempt);
+                platform::removeUnpackedTree(attempt);
                 failure_ = GameImportError::extractionFailed(*tooMuch);
                 return true;
             }
             moveInto(attempt, destination_);
-            removeTree(attempt);
+            platform::removeUnpackedTree(attempt);
             return true;
         }
-        removeTree(attempt);
+        platform::removeUnpackedTree(attempt);
         if (outcome.stopped) {
             failure_ = GameImportError::extractionFailed(outcome.message);
             return false;

@@ -1,14 +1,11 @@
 #include "app/model/SteamInstaller.h"
 
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTemporaryFile>
-#include <QTimer>
 #include <system_error>
 
+#include "app/platform/network/HttpFetch.h"
 #include "app/settings/Defaults.h"
 #include "core/exe/PeImage.h"
 
@@ -30,39 +27,15 @@ bool isLoopbackHost(const QString& host) {
 // length, exactly that many bytes arrived.
 bool fetchInto(QTemporaryFile& file, const Download& download) {
     QNetworkAccessManager network;
-    QNetworkRequest request(download.address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setTransferTimeout(download.timeoutMs);
-    QNetworkReply* reply = network.get(request);
-
-    bool writeFailed = false;
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
-        if (isAllowedAddress(target, download.allowLoopbackHttp)) {
-            emit reply->redirectAllowed();
-        } else {
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QIODevice::readyRead, reply, [&] {
-        const QByteArray chunk = reply->readAll();
-        if (file.write(chunk) != chunk.size()) {
-            writeFailed = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    // The whole download is bounded too, not only its silent stretches.
-    QTimer::singleShot(download.timeoutMs, reply, [reply] { reply->abort(); });
-    if (!reply->isFinished()) loop.exec();
-
-    const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
-    if (!rest.isEmpty() && file.write(rest) != rest.size()) writeFailed = true;
-    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool complete = reply->error() == QNetworkReply::NoError && !writeFailed && file.flush() &&
-                          (!announced.isValid() || announced.toLongLong() == file.size());
-    reply->deleteLater();
-    return complete;
+    platform::HttpFetch request;
+    request.address = download.address;
+    request.mayRedirectTo = [&download](const QUrl& target) {
+        return isAllowedAddress(target, download.allowLoopbackHttp);
+    };
+    request.idleTimeoutMs = download.timeoutMs;
+    request.totalTimeoutMs = download.timeoutMs;
+    request.takeBody = [&file](QByteArrayView piece) { return file.write(piece.data(), piece.size()) == piece.size(); };
+    return platform::fetch(network, request).complete && file.flush();
 }
 
 }  // namespace

@@ -52,6 +52,10 @@ inline constexpr TextKey kSteamInstallerURL{"tolvane.steamInstallerURL"};
 // The Steam store the offline catalogue asks for games' categories (an https address), and the verdicts it keeps.
 inline constexpr TextKey kSteamStoreURL{"tolvane.steamStoreURL"};
 inline constexpr JsonKey kOfflineCatalog{"tolvane.offline.catalog.v1"};
+// The release listings console engines are downloaded from: GitHub's REST interface and the Forgejo server of
+// the Switch engine (https addresses).
+inline constexpr TextKey kGitHubAPIBase{"tolvane.githubAPIBase"};
+inline constexpr TextKey kForgejoAPIBase{"tolvane.forgejoAPIBase"};
 
 // The pages offered when no engine is found: CrossOver's product page and Whisky's home page.
 inline constexpr TextKey kCrossOverPageURL{"tolvane.crossOverPageURL"};

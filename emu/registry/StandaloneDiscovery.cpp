@@ -18,6 +18,26 @@ bool is_executable_file(const std::filesystem::path& path) {
     return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
 }
 
+std::string lowercased(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// An engine installed as a folder (the program with the libraries beside it): the executable directly inside
+// it that is named like the folder, ignoring case.
+std::optional<std::filesystem::path> program_in_folder(const std::filesystem::path& folder, std::string_view name) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
+    const std::string wanted = lowercased(name);
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (lowercased(it->path().filename().string()) == wanted && is_executable_file(it->path())) return it->path();
+    }
+    return std::nullopt;
+}
+
 std::optional<std::filesystem::path> find_program(const std::filesystem::path& root, std::string_view name) {
     std::string base(name);
     constexpr std::string_view bundle = ".app";
@@ -28,7 +48,7 @@ std::optional<std::filesystem::path> find_program(const std::filesystem::path& r
         const auto path = root / candidate;
         if (is_executable_file(path)) return path;
     }
-    return std::nullopt;
+    return program_in_folder(root / base, base);
 }
 
 }  // namespace

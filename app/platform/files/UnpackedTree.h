@@ -23,4 +23,7 @@ struct SafetyPassReport {
 // what stayed. Never fails.
 SafetyPassReport makeExtractedTreeSafe(const std::filesystem::path& folder);
 
+// Removes an unpacked tree even where the archive made folders read-only. Never fails.
+void removeUnpackedTree(const std::filesystem::path& folder);
+
 }  // namespace tolvane::app::platform

@@ -194,13 +194,16 @@ TEST(CoreRegistry, CoreKeysDropLibretroSuffixesAndFollowAliases) {
               (std::vector<ConsoleSystem>{ConsoleSystem::Gb, ConsoleSystem::Genesis, ConsoleSystem::Pce}));
 }
 
+// A small program file with its owner's execute bit.
+fs::path writeProgram(const TempDir& home, const std::string& relative) {
+    const auto path = home.write(relative, "#!/bin/sh\n");
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+}
+
 TEST(CoreRegistry, StandaloneEnginesAreFoundByRootThenNameOrder) {
     TempDir home;
-    auto executable = [&](const std::string& relative) {
-        const auto path = home.write(relative, "#!/bin/sh\n");
-        fs::permissions(path, fs::perms::owner_all);
-        return path;
-    };
+    const auto executable = [&home](const std::string& relative) { return writeProgram(home, relative); };
     const auto engines = home.path() / "Engines";
     const auto apps = home.path() / "Applications";
     executable("Applications/xemu");
@@ -218,6 +221,32 @@ TEST(CoreRegistry, StandaloneEnginesAreFoundByRootThenNameOrder) {
     EXPECT_FALSE(core_with_id(registry, "standalone:rpcs3").available_now);
     EXPECT_FALSE(core_with_id(registry, "standalone:rpcs3").path.has_value());
     EXPECT_TRUE(core_with_id(registry, "standalone:xemu").available_now);
+}
+
+TEST(CoreRegistry, AnEngineInstalledAsAFolderIsFoundByTheProgramInside) {
+    TempDir home;
+    const auto executable = [&home](const std::string& relative) { return writeProgram(home, relative); };
+    const auto engines = home.path() / "Engines";
+    const auto apps = home.path() / "Applications";
+    // The program named like its folder in another case, with its libraries beside it.
+    const auto ryujinx = executable("Engines/Ryujinx/ryujinx");
+    executable("Engines/Ryujinx/libSDL2.so");
+    // A folder whose program is not executable, or lies deeper, is passed over for the next root.
+    home.write("Engines/XeniOS/XeniOS", "not executable");
+    const auto xenia = executable("Applications/XeniOS.AppImage");
+    executable("Engines/Vita3K/bin/Vita3K");
+    fs::create_directories(engines / "shadPS4");
+    // A file beats a folder of the same name in the same root.
+    const auto cemuFile = executable("Engines/Cemu.AppImage");
+    executable("Engines/Cemu/Cemu");
+
+    const auto registry = CoreRegistry::build({{}, {}, {engines, apps}}, identify_by_name({}));
+    EXPECT_EQ(core_with_id(registry, "standalone:switch-core").path, ryujinx);
+    EXPECT_TRUE(core_with_id(registry, "standalone:switch-core").available_now);
+    EXPECT_EQ(core_with_id(registry, "standalone:xenia-canary").path, xenia);
+    EXPECT_FALSE(core_with_id(registry, "standalone:vita3k").available_now);
+    EXPECT_FALSE(core_with_id(registry, "standalone:shadps4").available_now);
+    EXPECT_EQ(core_with_id(registry, "standalone:cemu").path, cemuFile);
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include "app/platform/network/HttpFetch.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace tolvane::app::platform {
+namespace {
+
+// How much of the body the network may read ahead of the consumer.
+constexpr qint64 kReadAhead = 4 << 20;
+constexpr int kCancelPollMs = 100;
+
+bool isSuccess(int status) { return status >= 200 && status < 300; }
+
+}  // namespace
+
+HttpFetchResult fetch(QNetworkAccessManager& network, const HttpFetch& request) {
+    HttpFetchResult result;
+    QNetworkRequest networkRequest(request.address);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    for (const auto& [name, value] : request.headers) networkRequest.setRawHeader(name, value);
+    QNetworkReply* reply = network.get(networkRequest);
+    reply->setReadBufferSize(kReadAhead);
+
+    QEventLoop loop;
+    QTimer idle;
+    idle.setSingleShot(true);
+    idle.setInterval(request.idleTimeoutMs);
+    QTimer total;
+    total.setSingleShot(true);
+    QTimer cancelPoll;
+    cancelPoll.setInterval(kCancelPollMs);
+    const auto stop = [reply](bool& reason) {
+        reason = true;
+        reply->abort();
+    };
+    QObject::connect(&idle, &QTimer::timeout, reply, [&] { stop(result.timedOut); });
+    QObject::connect(&total, &QTimer::timeout, reply, [&] { stop(result.timedOut); });
+    QObject::connect(&cancelPoll, &QTimer::timeout, reply, [&] {
+        if (request.cancelled->load()) stop(result.cancelled);
+    });
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
+        idle.start();
+        if (request.mayRedirectTo && request.mayRedirectTo(target)) {
+            emit reply->redirectAllowed();
+        } else {
+            stop(result.redirectRefused);
+        }
+    });
+    qint64 bodyBytes = 0;
+    const auto status = [reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
+    const auto drain = [&] {
+        idle.start();
+        if (!isSuccess(status())) {
+            reply->skip(reply->bytesAvailable());
+            return;
+        }
+        while (reply->bytesAvailable() > 0) {
+            const QByteArray piece = reply->read(kReadAhead);
+            bodyBytes += piece.size();
+            if (!request.takeBody(piece)) {
+                stop(result.bodyRefused);
+                return;
+            }
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&] { idle.start(); });
+    QObject::connect(reply, &QIODevice::readyRead, reply, drain);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    idle.start();
+    total.start(request.totalTimeoutMs);
+    if (request.cancelled) cancelPoll.start();
+    if (!reply->isFinished()) loop.exec();
+    if (reply->isOpen() && !result.bodyRefused && reply->error() == QNetworkReply::NoError) drain();
+
+    result.httpStatus = status();
+    result.error = reply->error();
+    result.errorText = reply->errorString();
+    // A body the network decoded (compressed on the wire) is not measured against the wire's length.
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    const bool wholeLength =
+        !announced.isValid() || !(encoding.isEmpty() || encoding == "identity") || announced.toLongLong() == bodyBytes;
+    result.complete = result.error == QNetworkReply::NoError && !result.timedOut && !result.bodyRefused &&
+                      !result.cancelled && !result.redirectRefused && isSuccess(result.httpStatus) && wholeLength;
+    reply->deleteLater();
+    return result;
+}
+
+}  // namespace tolvane::app::platform
