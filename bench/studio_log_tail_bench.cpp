@@ -106,6 +106,6 @@ BENCHMARK(BM_BareSplitOfSessionLog)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tolvane::bench::runAndCompare(argc, argv, "BM_ReadTail/1024/real_time", "tail reader",
-                                         "BM_TailC/1024/real_time", "tail -c", 1.5);
+    return tolvane::bench::runAndCompare(argc, argv, "BM_ReadTail", "tail reader (1 GiB log)", "BM_TailC", "tail -c",
+                                         1.5);
 }

@@ -106,7 +106,7 @@ public:
     // The running name alone (a program started directly); the running game stays as it is.
     void setRunningName(const std::optional<QString>& name);
     void openSteam();
-    void showBottleFolder();
+    Q_INVOKABLE void showBottleFolder();
 
     // Appends one line to the activity log. GUI thread.
     Q_INVOKABLE void note(const QString& line);

@@ -5,11 +5,10 @@
 #include "app/crossover/Bottles.h"
 #include "app/emulation/EmulationSelfTest.h"
 #include "app/optimize/CrossOverRuntime.h"
-#include "app/optimize/OptimizerSelfTest.h"
 
 namespace tolvane::app::optimize {
 
-int runSelfTestMode(std::FILE* out) {
+SelfTestFacts systemSelfTestFacts() {
     SelfTestFacts facts;
     facts.realSettingsFile = CrossOverEngine::settingsURL();
     facts.isGameRunning = crossOverApplyFacts().isGameRunning;
@@ -19,7 +18,9 @@ int runSelfTestMode(std::FILE* out) {
             emulation::emulationSelfTest(emulation::ZentarisLibrary::linked(), temporary);
         return SelfTestResult{checks.passed, std::move(checks.lines)};
     };
-    return printSelfTest(facts, out);
+    return facts;
 }
+
+int runSelfTestMode(std::FILE* out) { return printSelfTest(systemSelfTestFacts(), out); }
 
 }  // namespace tolvane::app::optimize

@@ -84,4 +84,18 @@ inline constexpr FlagKey kHideProfileLevel{"tolvane.hideProfileLevel", false};
 inline constexpr TextKey kGamerProfileName{"tolvane.gamerProfileName"};
 inline constexpr FlagKey kAutoBackupSaves{"tolvane.autoBackupSaves", true};
 
+// The launcher's input and display preferences, kept for the SteamOS engine under plain names.
+inline constexpr FlagKey kVirtualPad{"virtualPad", true};
+inline constexpr TextKey kInputMode{"inputMode"};
+inline constexpr TextKey kPadType{"padType"};
+inline constexpr FlagKey kDualSensePassthrough{"dualSensePassthrough", true};
+inline constexpr FlagKey kAdditionalPads{"additionalPads", true};
+inline constexpr FlagKey kSwapABXY{"swapABXY", false};
+inline constexpr IntegerKey kStickDeadzone{"stickDeadzone"};
+inline constexpr FlagKey kFollowMacKeyboard{"followMacKeyboard", true};
+inline constexpr FlagKey kFollowMacTime{"followMacTime", true};
+inline constexpr FlagKey kCaptureMouse{"captureMouse", true};
+inline constexpr IntegerKey kRefreshRate{"refreshRate"};
+inline constexpr FlagKey kShowMetalHUD{"showMetalHUD", false};
+
 }  // namespace tolvane::app::prefs

@@ -8,8 +8,11 @@
 
 #include "app/artwork/ArtImageProvider.h"
 #include "app/consoles/ConsolesWorkspaceModel.h"
+#include "app/diagnostics/DiagnosticsModel.h"
 #include "app/emulation/ZentarisCanvas.h"
+#include "app/input/InputStudioModel.h"
 #include "app/library/LibraryModel.h"
+#include "app/paths/Paths.h"
 #include "app/performance/BenchmarkStudioModel.h"
 #include "app/performance/EnginesWorkspaceModel.h"
 #include "app/performance/TelemetryWorkspaceModel.h"
@@ -26,6 +29,9 @@ StudioShell::StudioShell(TolvaneStore& store, QObject* parent) : QObject(parent)
     pageModels_.add(StudioSection::engines, [](TolvaneStore& given) { return new EnginesWorkspaceModel(given); });
     pageModels_.add(StudioSection::consoles,
                     [](TolvaneStore& given) { return new consoles::ConsolesWorkspaceModel(given); });
+    pageModels_.add(StudioSection::diagnostics,
+                    [](TolvaneStore& given) { return new DiagnosticsModel(given, Paths::lastLaunchLog()); });
+    pageModels_.add(StudioSection::input, [](TolvaneStore& given) { return new input::InputStudioModel(given); });
     pageModels_.add(StudioSection::library,
                     [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
     // The consoles page draws the emulation host's frames with its canvas item.

@@ -36,8 +36,12 @@ constexpr std::array<SectionFacts, kAllStudioSections.size()> kSectionFacts = {{
      RailDestination::performance,
      {"Tolvane.Performance", "TelemetryWorkspaceView"}},
     {"remote", "iPhone & Streaming", "iphone.radiowaves.left.and.right", RailDestination::streaming, {}},
-    {"input", "Controllers", "dpad", RailDestination::streaming, {}},
-    {"diagnostics", "Diagnostics", "wrench.and.screwdriver", RailDestination::system, {}},
+    {"input", "Controllers", "dpad", RailDestination::streaming, {"Tolvane.Input", "InputStudioView"}},
+    {"diagnostics",
+     "Diagnostics",
+     "wrench.and.screwdriver",
+     RailDestination::system,
+     {"Tolvane.Diagnostics", "DiagnosticsView"}},
 }};
 
 struct DestinationFacts {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/companion/MobileBridge.h"
 #include "app/crossover/CrossOverEngine.h"
 #include "app/crossover/DisplayFacts.h"
 #include "app/crossover/SteamStart.h"
@@ -16,6 +17,7 @@
 #include "app/model/Background.h"
 #include "app/offline/OfflineCatalog.h"
 #include "app/optimize/CrossOverRuntime.h"
+#include "app/optimize/SelfTestMode.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/paths/Paths.h"
 #include "app/platform/files/FileManagerReveal.h"
@@ -95,6 +97,8 @@ StoreSources StoreSources::system() {
     sources.bottlesFolder = [] { return CrossOverEngine::bottlesFolder(); };
     sources.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     sources.logsFolder = [] { return Paths::logs(); };
+    sources.bridge = &MobileBridge::shared();
+    sources.selfTest = [] { return optimize::selfTestLines(optimize::systemSelfTestFacts()); };
     sources.whiskyToolAvailable = [] {
         return platform::isExecutableFile(whisky::Whisky::configured().toolPath().toStdString());
     };
@@ -120,7 +124,6 @@ StoreSources StoreSources::system() {
         OfflineCatalog::shared().refresh(appIDs);
     };
     sources.offlineBadges = &OfflineBadges::shared();
-    sources.bridge = &MobileBridge::shared();
     return sources;
 }
 
@@ -408,6 +411,7 @@ void TolvaneStore::finishRescan(bool userInitiated) {
     assign(lastRefreshedAt_, QDateTime::currentDateTimeUtc(), &TolvaneStore::lastRefreshedAtChanged);
     assign(isRefreshing_, false, &TolvaneStore::isRefreshingChanged);
     archiveLatestTelemetryIfNew();
+    controllerMonitor_.refresh();
     if (sources_.refreshOfflineVerdicts) {
         std::vector<std::uint32_t> appIDs;
         for (const SteamGame& game : library_.games()) appIDs.push_back(game.appID);

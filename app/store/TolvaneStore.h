@@ -27,6 +27,8 @@
 #include "app/emulation/ZentarisEngine.h"
 #include "app/host/MachineFacts.h"
 #include "app/import/ImportBatch.h"
+#include "app/input/ControllerMonitor.h"
+#include "app/input/LauncherInputSettings.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/launch/RouteCapabilities.h"
@@ -40,6 +42,7 @@
 #include "app/offline/OfflineBadges.h"
 #include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
+#include "app/optimize/OptimizerSelfTest.h"
 #include "app/platform/discs/DiscImages.h"
 #include "app/platform/process/ChildProcesses.h"
 #include "app/platform/windows/WindowService.h"
@@ -150,6 +153,9 @@ struct StoreSources {
     std::function<cinema::CinemaServices()> cinema;
     // The frame-rate summary of the last launch log; runs off the GUI thread.
     std::function<std::optional<telemetry::TelemetrySummary>()> lastRunTelemetry;
+    // The sandboxed self-test of the settings writers, the telemetry reader and the emulation layer; blocks, runs off
+    // the GUI thread. None given: the self-test cannot run.
+    std::function<optimize::SelfTestResult()> selfTest;
     // How long after a stop the last run's figures are read (Wine writes the log's last lines on its way out).
     std::chrono::milliseconds telemetryAfterStop{1500};
 
@@ -194,6 +200,9 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::artwork::LocalCoverLoader* localCovers READ localCovers CONSTANT)
     // The gamer profile sheet's and rail badge's model; null in a store without a profile manager.
     Q_PROPERTY(tolvane::app::gamer::GamerProfileModel* gamerProfile READ gamerProfile CONSTANT)
+    // The connected controllers (refreshed at each rescan and by the input page) and the shared input preferences.
+    Q_PROPERTY(tolvane::app::input::ControllerMonitor* controllerMonitor READ controllerMonitor CONSTANT)
+    Q_PROPERTY(tolvane::app::input::LauncherInputSettings* inputSettings READ inputSettings CONSTANT)
     Q_PROPERTY(QString activeDirectExecutable READ activeDirectExecutableText NOTIFY activeDirectExecutableChanged)
     Q_PROPERTY(QString activeEngineLabel READ activeEngineLabel NOTIFY activeEngineLabelChanged)
     Q_PROPERTY(bool isImportingToolkit READ isImportingToolkit NOTIFY isImportingToolkitChanged)
@@ -214,6 +223,10 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(bool isImportingGame READ isImportingGame NOTIFY importStateChanged)
     Q_PROPERTY(QString importStatusMessage READ importStatusMessage NOTIFY importStateChanged)
     Q_PROPERTY(QStringList addGameNameFilters READ addGameNameFilters CONSTANT)
+    Q_PROPERTY(bool isRunningSelfTest READ isRunningSelfTest NOTIFY selfTestChanged)
+    Q_PROPERTY(QStringList selfTestLines READ selfTestLines NOTIFY selfTestChanged)
+    // The last self-test's verdict; null before the first and while one runs.
+    Q_PROPERTY(QVariant selfTestPassed READ selfTestPassedValue NOTIFY selfTestChanged)
 
 public:
     explicit TolvaneStore(StoreSources sources = StoreSources::system(), QObject* parent = nullptr);
@@ -246,6 +259,8 @@ public:
     launch::LaunchCountdownController* launchCountdown() { return &launchCountdown_; }
     cinema::GameFullScreenController* fullScreen() { return &fullScreen_; }
     launch::PlaytimeTracker* playtime() { return &playtime_; }
+    input::ControllerMonitor* controllerMonitor() { return &controllerMonitor_; }
+    input::LauncherInputSettings* inputSettings() { return &input::LauncherInputSettings::shared(); }
     const std::optional<QString>& activeDirectExecutable() const { return activeDirectExecutable_; }
     QString activeDirectExecutableText() const { return activeDirectExecutable_.value_or(QString()); }
     // "CrossOver · <bottle>", "Whisky · <bottle>" (or "Whisky · Steam"), else "No engine".
@@ -466,6 +481,16 @@ public:
     Q_INVOKABLE void exportBenchmarkJSON();
     // Opens the Logs folder in the file manager, creating it first when missing.
     Q_INVOKABLE void openLogsFolder();
+    // Starts the sandboxed self-test off the GUI thread: the running flag, the one progress line and no verdict
+    // at once, the verdict and the run's lines when it ends. Ignored while one runs.
+    Q_INVOKABLE void runInAppSelfTest();
+    // Puts the support report on the clipboard (version, system, host, engine, games, profile, last run, bridge
+    // and the activity log's last lines), then says so in the banner and the activity log.
+    Q_INVOKABLE void copyDiagnostics();
+    bool isRunningSelfTest() const { return isRunningSelfTest_; }
+    const QStringList& selfTestLines() const { return selfTestLines_; }
+    std::optional<bool> selfTestPassed() const { return selfTestPassed_; }
+    QVariant selfTestPassedValue() const { return selfTestPassed_ ? QVariant(*selfTestPassed_) : QVariant(); }
 
     // Imports the toolkit from a disk image or folder in the background, then rescans; ignored while one runs.
     Q_INVOKABLE void importToolkit(const QUrl& source);
@@ -519,6 +544,7 @@ signals:
     void activeDirectExecutableChanged();
     void activeEngineLabelChanged();
     void isImportingToolkitChanged();
+    void selfTestChanged();
     // One full rescan has published its results and set isRefreshing back.
     void refreshFinished(bool userInitiated);
 
@@ -604,6 +630,7 @@ private:
     launch::LaunchCountdownController launchCountdown_;
     cinema::GameFullScreenController fullScreen_;
     launch::PlaytimeTracker playtime_;
+    input::ControllerMonitor controllerMonitor_;
     std::optional<QString> activeDirectExecutable_;
     // The token of the latest direct launch; each launch takes the next.
     std::uint64_t directLaunchToken_ = 0;
@@ -611,6 +638,9 @@ private:
     std::uint64_t playTicket_ = 0;
     bool playPending_ = false;
     bool isImportingToolkit_ = false;
+    bool isRunningSelfTest_ = false;
+    QStringList selfTestLines_;
+    std::optional<bool> selfTestPassed_;
     ImportedGamesModel importedGames_;
     EngineBottles bottles_;
     PCLaunchers launchers_;

@@ -136,7 +136,20 @@ const materialNames = {
     "square.and.arrow.down": "file_download",
     "desktopcomputer": "desktop_windows",
     "circle.dashed": "radio_button_unchecked",
-    "arrow.up.right.square": "open_in_new"
+    "arrow.up.right.square": "open_in_new",
+    "checkmark.shield.fill": "verified_user",
+    "hourglass": "hourglass_empty",
+    "xmark.octagon.fill": "report",
+    "doc.on.clipboard": "content_paste",
+    "doc.text.magnifyingglass": "find_in_page",
+    "battery.100": "battery_full",
+    "battery.75": "battery_80",
+    "battery.50": "battery_50",
+    "battery.25": "battery_20",
+    "clock": "schedule",
+    "shippingbox": "inventory_2",
+    "doc.text.fill": "description",
+    "building.2.fill": "business"
 }
 
 function material(symbol) {

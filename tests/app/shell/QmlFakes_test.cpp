@@ -13,6 +13,8 @@
 
 #include "app/artwork/CustomArtworkStore.h"
 #include "app/cinema/GameFullScreenController.h"
+#include "app/diagnostics/DiagnosticsModel.h"
+#include "app/input/InputStudioModel.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "app/library/LibraryModel.h"
 #include "app/model/AppModel.h"
@@ -72,6 +74,10 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeCustomArtwork.qml", &artwork::CustomArtworkStore::staticMetaObject},
         {"FakeOfflineBadges.qml", &OfflineBadges::staticMetaObject},
         {"FakeGamerProfile.qml", &gamer::GamerProfileModel::staticMetaObject},
+        {"FakeDiagnosticsModel.qml", &DiagnosticsModel::staticMetaObject},
+        {"FakeInputStudioModel.qml", &input::InputStudioModel::staticMetaObject},
+        {"FakeControllerMonitor.qml", &input::ControllerMonitor::staticMetaObject},
+        {"FakeInputSettings.qml", &input::LauncherInputSettings::staticMetaObject},
     };
     QQmlEngine engine;
     for (const FakeRow& row : rows) {

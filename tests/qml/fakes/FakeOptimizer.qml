@@ -7,6 +7,7 @@ QtObject {
     property QtObject store: null
     property var sectionsAtRun: []
     property bool launching: false
+    property string message: ""
 
     function runBenchmark() { sectionsAtRun = sectionsAtRun.concat([store ? store.selectedSection : ""]) }
 }

@@ -1,0 +1,75 @@
+#include "app/input/ControllerMonitor.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+#include "app/input/ControllerTexts.h"
+#include "app/model/Background.h"
+
+namespace tolvane::app::input {
+
+namespace {
+
+constexpr int kPumpIntervalMs = 500;
+
+QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+ControllerMonitor::ControllerMonitor(QObject* parent)
+    : QObject(parent), sdl_(std::make_unique<platform::sdl::SdlControllers>()) {
+    // SDL may notice a change while another owner pumps it; the list is read again on the GUI thread.
+    QPointer<ControllerMonitor> self(this);
+    sdl_->onChange([self] {
+        postToOwner(self, [](ControllerMonitor& monitor) {
+            if (monitor.following_) monitor.refresh();
+        });
+    });
+    pump_.setInterval(kPumpIntervalMs);
+    connect(&pump_, &QTimer::timeout, this, [this] { sdl_->pump(); });
+    refresh();
+}
+
+ControllerMonitor::~ControllerMonitor() = default;
+
+QVariantList ControllerMonitor::controllers() const {
+    QVariantList rows;
+    std::size_t position = 0;
+    for (const platform::sdl::ConnectedController& controller : controllers_) {
+        const std::string name = controllerName(controller.name, controller.category);
+        const std::optional<std::string> battery = batteryText(controller.batteryLevel);
+        rows.push_back(QVariantMap{
+            {QStringLiteral("name"), QString::fromStdString(name)},
+            {QStringLiteral("category"),
+             controller.category == name ? QString() : QString::fromStdString(controller.category)},
+            {QStringLiteral("slotNumber"), slotNumber(position, controller.playerIndex)},
+            {QStringLiteral("batteryText"), battery ? QString::fromStdString(*battery) : QString()},
+            {QStringLiteral("batterySymbol"), battery ? utf8(batterySymbol(*controller.batteryLevel)) : QString()},
+        });
+        ++position;
+    }
+    return rows;
+}
+
+QString ControllerMonitor::connectedText() const {
+    if (controllers_.empty()) return QStringLiteral("No Controllers");
+    return QString::number(controllers_.size()) + QStringLiteral(" Connected");
+}
+
+void ControllerMonitor::setFollowing(bool follow) {
+    if (follow == following_) return;
+    following_ = follow;
+    if (following_) {
+        pump_.start();
+    } else {
+        pump_.stop();
+    }
+    emit followingChanged();
+}
+
+void ControllerMonitor::refresh() {
+    controllers_ = sdl_->connected();
+    emit controllersChanged();
+}
+
+}  // namespace tolvane::app::input

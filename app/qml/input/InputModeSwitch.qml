@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tolvane.Design
+
+// The three-way capsule switch of the preferred input: one segment a mode, the chosen one lit.
+Rectangle {
+    id: control
+
+    // {value, label, symbol} a mode, in order.
+    property var options: []
+    property string current
+    property bool reduceMotion: TolvaneTheme.reduceMotion
+
+    signal picked(string value)
+
+    implicitWidth: row.implicitWidth + 6
+    implicitHeight: row.implicitHeight + 6
+    radius: height / 2
+    color: TolvaneTheme.ultraThinMaterial
+    border.width: 1
+    border.color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.09)
+
+    Row {
+        id: row
+        x: 3
+        y: 3
+        spacing: 3
+        Repeater {
+            model: control.options
+            AbstractButton {
+                id: segment
+                required property var modelData
+                readonly property bool selected: modelData.value === control.current
+                objectName: "inputMode." + modelData.value
+                leftPadding: 11
+                rightPadding: 11
+                topPadding: 6
+                bottomPadding: 6
+                Accessible.name: modelData.label
+                Accessible.selected: selected
+                background: Rectangle {
+                    radius: height / 2
+                    color: segment.selected ? TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.14) : TolvaneTheme.clear
+                    Behavior on color {
+                        enabled: !control.reduceMotion
+                        ColorAnimation { duration: 140; easing.type: Easing.OutQuad }
+                    }
+                }
+                contentItem: SymbolLabel {
+                    symbol: segment.modelData.symbol
+                    text: segment.modelData.label
+                    symbolSize: 10.5
+                    textSize: 11.5
+                    weight: segment.selected ? Font.DemiBold : Font.Medium
+                    color: segment.selected ? TolvaneTheme.primary : TolvaneTheme.secondary
+                }
+                onClicked: control.picked(modelData.value)
+            }
+        }
+    }
+}

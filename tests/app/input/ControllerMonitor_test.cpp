@@ -1,0 +1,69 @@
+#include "app/input/ControllerMonitor.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QVariantMap>
+
+#include "tests/app/input/SdlVirtualPad.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvane::app::input {
+namespace {
+
+using tolvane::testing::SdlVirtualPad;
+
+QStringList names(const ControllerMonitor& monitor) {
+    QStringList result;
+    for (const QVariant& row : monitor.controllers()) result.push_back(row.toMap().value("name").toString());
+    return result;
+}
+
+TEST(ControllerMonitor, FollowsVirtualPadsWithoutARefreshWhileFollowing) {
+    ControllerMonitor monitor;
+    ASSERT_EQ(monitor.count(), 0);
+    EXPECT_EQ(monitor.connectedText(), "No Controllers");
+    monitor.setFollowing(true);
+
+    QSignalSpy changed(&monitor, &ControllerMonitor::controllersChanged);
+    SdlVirtualPad pad("DualSense Wireless Controller", tolvane::testing::kSonyVendor,
+                      tolvane::testing::kDualSenseProduct);
+    ASSERT_TRUE(pad.attached()) << SDL_GetError();
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(names(monitor), QStringList{"DualSense Wireless Controller"});
+    EXPECT_EQ(monitor.connectedText(), "1 Connected");
+    const QVariantMap row = monitor.controllers().front().toMap();
+    EXPECT_EQ(row.value("category"), "DualSense");
+    EXPECT_EQ(row.value("slotNumber"), 1);
+    EXPECT_EQ(row.value("batteryText"), "");  // a virtual pad has no power supply
+
+    pad.detach();
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(monitor.count(), 0);
+    EXPECT_EQ(monitor.connectedText(), "No Controllers");
+}
+
+TEST(ControllerMonitor, WithoutFollowingOnlyARefreshReadsTheList) {
+    ControllerMonitor monitor;
+    SdlVirtualPad first("Pad One", 0x045E, 0x028E);
+    SdlVirtualPad second("Pad Two", 0x045E, 0x028E);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(monitor.count(), 0);
+    monitor.refresh();
+    EXPECT_EQ(names(monitor), (QStringList{"Pad One", "Pad Two"}));
+    EXPECT_EQ(monitor.connectedText(), "2 Connected");
+}
+
+TEST(ControllerBattery, ReadsTheCapacityOfThePowerSupplyUnderTheDevice) {
+    const tolvane::testing::TempDir sysfs;
+    sysfs.write("class/input/event7/device/device/power_supply/ps-controller-battery-aa/capacity", "85\n");
+    sysfs.write("class/hidraw/hidraw3/device/power_supply/sony_controller_battery/capacity", "40\n");
+    sysfs.write("class/input/event9/device/device/power_supply/odd/capacity", "full\n");
+    EXPECT_EQ(platform::sdl::batteryLevel("/dev/input/event7", sysfs.path()), 0.85);
+    EXPECT_EQ(platform::sdl::batteryLevel("/dev/hidraw3", sysfs.path()), 0.40);
+    EXPECT_EQ(platform::sdl::batteryLevel("/dev/input/event9", sysfs.path()), std::nullopt);
+    EXPECT_EQ(platform::sdl::batteryLevel("/dev/input/event1", sysfs.path()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tolvane::app::input
