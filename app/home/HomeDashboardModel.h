@@ -189,6 +189,9 @@ public:
     QVariant inspectedAppID() const;
     const std::optional<SpotlightEntry>& inspectedSteamEntry() const { return inspected_; }
 
+    // The grid's columns for an available width (see galleryColumns of the rules).
+    Q_INVOKABLE static int gridColumns(qreal width) { return galleryColumns(width); }
+
     int derivations() const { return derivations_; }
 
 signals:

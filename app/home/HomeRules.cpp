@@ -1,5 +1,8 @@
 #include "app/home/HomeRules.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/artwork/ArtKeys.h"
 #include "core/steam/LocalConfig.h"
 #include "core/text/PlatformWording.h"
@@ -127,6 +130,8 @@ bool showsAchievementBadge(std::int64_t unlockedCount, std::int64_t totalCount) 
 QString hoverKeyAfterLeaving(const QString& current, const QString& leaving) {
     return current == leaving ? QString() : current;
 }
+
+int galleryColumns(double width) { return std::max(1, static_cast<int>(std::floor((width + 14) / (256 + 14)))); }
 
 QString steamGameKey(std::uint32_t appID) { return artwork::steamArtKey(appID); }
 QString steamHoverKey(std::uint32_t appID) { return QStringLiteral("steam-") + QString::number(appID); }

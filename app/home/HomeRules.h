@@ -101,6 +101,9 @@ bool showsAchievementBadge(std::int64_t unlockedCount, std::int64_t totalCount);
 // card's, so a card the pointer already entered keeps it.
 QString hoverKeyAfterLeaving(const QString& current, const QString& leaving);
 
+// The gallery grid's columns for an available width: cards at least 256 points wide, 14 apart, at least one.
+int galleryColumns(double width);
+
 // Keys: the saved set's and the art's ("steam:<id>"), and the hover key ("steam-<id>", "imported-<UUID>").
 QString steamGameKey(std::uint32_t appID);
 QString steamHoverKey(std::uint32_t appID);

@@ -10,6 +10,7 @@
 #include "app/consoles/ConsolesWorkspaceModel.h"
 #include "app/diagnostics/DiagnosticsModel.h"
 #include "app/emulation/ZentarisCanvas.h"
+#include "app/home/HomeDashboardModel.h"
 #include "app/input/InputStudioModel.h"
 #include "app/library/LibraryModel.h"
 #include "app/paths/Paths.h"
@@ -32,6 +33,9 @@ StudioShell::StudioShell(TolvaneStore& store, QObject* parent) : QObject(parent)
     pageModels_.add(StudioSection::diagnostics,
                     [](TolvaneStore& given) { return new DiagnosticsModel(given, Paths::lastLaunchLog()); });
     pageModels_.add(StudioSection::input, [](TolvaneStore& given) { return new input::InputStudioModel(given); });
+    pageModels_.add(StudioSection::home, [](TolvaneStore& given) {
+        return new home::HomeDashboardModel(given, false, home::ShelfFilter::all);
+    });
     pageModels_.add(StudioSection::library,
                     [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
     // The consoles page draws the emulation host's frames with its canvas item.

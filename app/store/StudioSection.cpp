@@ -16,7 +16,7 @@ struct SectionFacts {
 
 // The one list of the sections: every view, menu and the rail read it.
 constexpr std::array<SectionFacts, kAllStudioSections.size()> kSectionFacts = {{
-    {"home", "Command Center", "house", RailDestination::home, {}},
+    {"home", "Command Center", "house", RailDestination::home, {"Tolvane.Home", "HomeDashboardView"}},
     {"library",
      "Game Library",
      "square.grid.2x2",

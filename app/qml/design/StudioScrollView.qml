@@ -13,6 +13,8 @@ Item {
     default property alias content: holder.data
     readonly property bool scrolls: !TolvaneTheme.disableScrollViewsForSnapshot
     readonly property alias contentItem: holder
+    // How far the content is scrolled down: lazily built lists inside the content read it to build only what shows.
+    readonly property alias contentY: flick.contentY
 
     clip: true
 

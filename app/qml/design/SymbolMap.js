@@ -149,7 +149,15 @@ const materialNames = {
     "clock": "schedule",
     "shippingbox": "inventory_2",
     "doc.text.fill": "description",
-    "building.2.fill": "business"
+    "building.2.fill": "business",
+    "chevron.left": "chevron_left",
+    "exclamationmark.shield": "gpp_maybe",
+    "rectangle.expand.vertical": "unfold_more",
+    "rectangle.topthird.inset.filled": "web_asset",
+    "play.circle.fill": "play_circle_filled",
+    "arrow.down": "arrow_downward",
+    "rectangle.stack": "layers",
+    "folder.fill": "folder"
 }
 
 function material(symbol) {

@@ -225,6 +225,10 @@ TEST(HomeRules, BadgesRanksAndHover) {
     // Leaving card A after the pointer entered card B keeps B; leaving the hovered card clears it.
     EXPECT_EQ(hoverKeyAfterLeaving(QStringLiteral("steam-2"), QStringLiteral("steam-1")), QStringLiteral("steam-2"));
     EXPECT_EQ(hoverKeyAfterLeaving(QStringLiteral("steam-1"), QStringLiteral("steam-1")), QString());
+    EXPECT_EQ(galleryColumns(100), 1);
+    EXPECT_EQ(galleryColumns(525), 1);
+    EXPECT_EQ(galleryColumns(526), 2);
+    EXPECT_EQ(galleryColumns(1200), 4);
     EXPECT_EQ(playtimeText(0), QString());
     EXPECT_EQ(playtimeText(59), QStringLiteral("59 min"));
     EXPECT_EQ(playtimeText(60), QStringLiteral("1.0 hr"));

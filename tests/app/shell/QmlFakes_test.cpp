@@ -14,6 +14,7 @@
 #include "app/artwork/CustomArtworkStore.h"
 #include "app/cinema/GameFullScreenController.h"
 #include "app/diagnostics/DiagnosticsModel.h"
+#include "app/home/HomeDashboardModel.h"
 #include "app/input/InputStudioModel.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "app/library/LibraryModel.h"
@@ -64,6 +65,7 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeOptimizer.qml", &optimize::OptimizerModel::staticMetaObject},
         {"FakeSteamLibrary.qml", &SteamLibrary::staticMetaObject},
         {"FakeLibraryModel.qml", &LibraryModel::staticMetaObject},
+        {"FakeHomeModel.qml", &home::HomeDashboardModel::staticMetaObject},
         {"FakeBenchmarkStudioModel.qml", &BenchmarkStudioModel::staticMetaObject},
         {"FakeTelemetryWorkspaceModel.qml", &TelemetryWorkspaceModel::staticMetaObject},
         {"FakeEnginesWorkspaceModel.qml", &EnginesWorkspaceModel::staticMetaObject},

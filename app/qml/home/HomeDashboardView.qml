@@ -1,0 +1,122 @@
+import QtQuick
+import Tolvane.Design
+import Tolvane.Artwork
+import Tolvane.Library
+import "HomeMotion.js" as HomeMotion
+
+// The home page: one scrolling column of the spotlight carousel (unless the full gallery replaces it) and the shelf
+// section (header, discovery filters, then the games or the empty state), with the Steam game detail sheet over
+// it. Every list and text comes from the model; the page keeps only which card the pointer is over.
+Item {
+    id: page
+
+    required property var model
+    readonly property var store: model.store
+    property bool reduceMotion: TolvaneTheme.reduceMotion
+    // The hover key of the card under the pointer, or empty.
+    property string hoveredCardID: ""
+
+    objectName: "homeDashboard"
+
+    // The cover picker of a card's upload button.
+    function chooseCover(artKey, title, targetPath, workingDirectory) {
+        coverDialog.artKey = artKey
+        coverDialog.gameTitle = title
+        coverDialog.localTargetPath = targetPath
+        coverDialog.localWorkingDir = workingDirectory
+        coverDialog.open()
+    }
+
+    StudioScrollView {
+        id: scroll
+        objectName: "homeScroll"
+        anchors.fill: parent
+
+        Item {
+            width: scroll.width
+            height: column.height + 14 + 26
+
+            Column {
+                id: column
+                x: 16
+                y: 14
+                width: parent.width - 32
+                spacing: page.model.isFullPageGallery ? 16 : 20
+
+                SpotlightCarousel {
+                    id: carousel
+                    width: parent.width
+                    model: page.model
+                    reduceMotion: page.reduceMotion
+                    visible: !page.model.isFullPageGallery && page.model.activeSpotlightPosition >= 0
+                    height: visible ? implicitHeight : 0
+                }
+                Column {
+                    id: shelf
+                    objectName: "shelfSection"
+                    width: parent.width
+                    spacing: 16
+
+                    ShelfHeader {
+                        width: parent.width
+                        model: page.model
+                        reduceMotion: page.reduceMotion
+                    }
+                    DiscoveryFilterStrip {
+                        width: parent.width
+                        model: page.model
+                        reduceMotion: page.reduceMotion
+                    }
+                    ShelfGallery {
+                        id: gallery
+                        visible: page.model.shelfTotal > 0
+                        width: parent.width
+                        height: visible ? implicitHeight : 0
+                        model: page.model
+                        page: page
+                        viewTop: scroll.contentY - column.y - shelf.y - gallery.y
+                        viewHeight: scroll.height
+                    }
+                    ShelfEmptyState {
+                        visible: page.model.shelfTotal === 0
+                        width: parent.width
+                        height: visible ? implicitHeight : 0
+                        model: page.model
+                        onAddLocalGameRequested: addPanel.open()
+                    }
+                }
+            }
+        }
+    }
+
+    // The detail sheet of the inspected Steam game; a click beside it closes it.
+    Rectangle {
+        objectName: "detailSheet"
+        visible: page.model.inspectedAppID !== null && page.model.inspectedAppID !== undefined
+        anchors.fill: parent
+        color: TolvaneTheme.withAlpha(TolvaneTheme.black, 0.35)
+        MouseArea {
+            anchors.fill: parent
+            onClicked: page.model.closeInspector()
+        }
+        Loader {
+            anchors.centerIn: parent
+            active: parent.visible
+            sourceComponent: SteamGameDetailModal {
+                detail: page.model.detail // qmllint disable unqualified
+                store: page.store // qmllint disable unqualified
+                onCloseRequested: page.model.closeInspector() // qmllint disable unqualified
+            }
+        }
+    }
+    AddGamePanel {
+        id: addPanel
+        objectName: "addGamePanel"
+        store: page.store
+        onImported: page.store.selectedSection = "library"
+    }
+    CoverImageDialog {
+        id: coverDialog
+        artworkStore: page.store.customArtwork
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick
+import Tolvane.Design
+import Tolvane.Artwork
+import Tolvane.Library
+
+// An imported game in the full-width list: cover, title with its type badge, notes and Play or Stop.
+Item {
+    id: row
+
+    required property string gameID
+    required property string title
+    required property string gameKey
+    required property string kindSymbol
+    required property string badgeText
+    required property bool isRunning
+    required property string targetPath
+    required property string workingDirectory
+    required property string notes
+
+    property var page: null
+    readonly property var store: page !== null ? page.store : null
+
+    objectName: "importedRow." + title
+    implicitHeight: 62
+
+    CardSurface {
+        anchors.fill: parent
+        radius: 12
+    }
+    CoverMenuArea {
+        anchors.fill: parent
+        artworkStore: row.store ? row.store.customArtwork : null
+        artKey: row.gameKey
+        gameTitle: row.title
+        localTargetPath: row.targetPath
+        localWorkingDir: row.workingDirectory
+    }
+    Row {
+        x: 14
+        width: parent.width - 28
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 14
+        LocalGameCoverArt {
+            width: 74
+            height: 42
+            targetPath: row.targetPath
+            workingDirectory: row.workingDirectory
+            title: row.title
+            fallbackSymbol: row.kindSymbol
+            cornerRadius: 9
+            artworkStore: row.store ? row.store.customArtwork : null
+            coverLoader: row.store ? row.store.localCovers : null
+        }
+        Column {
+            width: parent.width - 74 - 28 - button.width - 8
+            spacing: 3
+            anchors.verticalCenter: parent.verticalCenter
+            Row {
+                spacing: 6
+                Text {
+                    text: row.title
+                    font.pixelSize: TolvaneTheme.textSize.callout
+                    font.weight: Font.DemiBold
+                    color: TolvaneTheme.primary
+                }
+                TagPill {
+                    text: row.badgeText
+                    weight: Font.Bold
+                    color: TolvaneTheme.accent
+                    fill: TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.12)
+                }
+            }
+            Text {
+                width: parent.width
+                text: row.notes
+                elide: Text.ElideRight
+                font.pixelSize: TolvaneTheme.textSize.caption
+                color: TolvaneTheme.secondary
+            }
+        }
+        Loader {
+            id: button
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: row.isRunning ? stopButton : playButton
+        }
+    }
+    Component {
+        id: stopButton
+        DestructiveGlassButton { text: "Stop"; onClicked: row.store.stopRunningGameFromView() } // qmllint disable unqualified
+    }
+    Component {
+        id: playButton
+        ProminentGlassButton { text: "Play"; onClicked: row.store.launchImportedGameWithID(row.gameID) } // qmllint disable unqualified
+    }
+}

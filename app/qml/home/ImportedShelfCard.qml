@@ -1,0 +1,208 @@
+import QtQuick
+import Tolvane.Design
+import Tolvane.Artwork
+import "HomeMotion.js" as HomeMotion
+
+// An imported game in the shelf's grid: its cover with the status and type badges, the progress chip, the save
+// button and (while hovered or running) the upload and play or stop buttons, then the title with its play time or
+// kind. The pointer sets the page's hovered card.
+Item {
+    id: card
+
+    required property string gameID
+    required property string title
+    required property string gameKey
+    required property string hoverKey
+    required property string kindSymbol
+    required property string badgeText
+    required property string kindCaption
+    required property string playtimeText
+    required property bool isRunning
+    required property bool isSaved
+    required property string targetPath
+    required property string workingDirectory
+    required property string progressText
+    required property var progressPercent
+
+    property var page: null
+    readonly property bool hovered: page !== null && page.hoveredCardID === hoverKey
+    readonly property bool reduceMotion: page !== null ? page.reduceMotion : TolvaneTheme.reduceMotion
+    readonly property var store: page !== null ? page.store : null
+
+    objectName: "importedCard." + title
+    implicitHeight: 176 + 8 + info.implicitHeight
+
+    Item {
+        id: art
+        width: parent.width
+        height: 176
+        scale: card.hovered && !card.reduceMotion ? 1.02 : 1
+        Behavior on scale { NumberAnimation { duration: HomeMotion.duration(HomeMotion.hover, card.reduceMotion); easing.type: Easing.OutQuad } }
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: card.hovered ? 6 : 3
+            anchors.bottomMargin: -(card.hovered ? 6 : 3)
+            radius: 16
+            color: TolvaneTheme.withAlpha(TolvaneTheme.black, card.hovered ? 0.28 : 0.14)
+        }
+        LocalGameCoverArt {
+            anchors.fill: parent
+            targetPath: card.targetPath
+            workingDirectory: card.workingDirectory
+            title: card.title
+            fallbackSymbol: card.kindSymbol
+            cornerRadius: 16
+            artworkStore: card.store ? card.store.customArtwork : null
+            coverLoader: card.store ? card.store.localCovers : null
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 16
+            gradient: Gradient {
+                GradientStop { position: 0; color: TolvaneTheme.clear }
+                GradientStop { position: 0.5; color: TolvaneTheme.clear }
+                GradientStop { position: 1; color: TolvaneTheme.withAlpha(TolvaneTheme.black, 0.6) }
+            }
+        }
+        CoverMenuArea {
+            anchors.fill: parent
+            artworkStore: card.store ? card.store.customArtwork : null
+            artKey: card.gameKey
+            gameTitle: card.title
+            localTargetPath: card.targetPath
+            localWorkingDir: card.workingDirectory
+        }
+        HoverHandler {
+            onHoveredChanged: hovered ? card.page.hoveredCardID = card.hoverKey
+                                      : card.page.hoveredCardID = card.page.model.hoverAfterLeaving(card.page.hoveredCardID, card.hoverKey)
+        }
+        RoundIconButton {
+            objectName: "saveButton"
+            visible: card.hovered || card.isSaved
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 10
+            side: 26
+            symbol: card.isSaved ? "bookmark.fill" : "bookmark"
+            symbolSize: 10.5
+            symbolColor: card.isSaved ? TolvaneTheme.yellow : TolvaneTheme.withAlpha(TolvaneTheme.white, 0.9)
+            fill: TolvaneTheme.withAlpha(TolvaneTheme.black, 0.56)
+            rim: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.18)
+            tooltip: card.isSaved ? "Remove from Saved" : "Save to Favorites"
+            accessibleName: card.isSaved ? "Remove " + card.title + " from saved" : "Save " + card.title
+            onClicked: card.store.toggleSavedKey(card.gameKey)
+        }
+        Row {
+            objectName: "statusStrip"
+            x: 10
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 10
+            spacing: 6
+            RoundIconButton {
+                objectName: "statusBadge"
+                side: 24
+                symbol: card.isRunning ? "play.circle.fill" : "checkmark.circle.fill"
+                symbolColor: TolvaneTheme.green
+                fill: TolvaneTheme.withAlpha(TolvaneTheme.black, 0.45)
+                rim: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.16)
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Rectangle {
+                objectName: "typeBadge"
+                width: typeText.implicitWidth + 14
+                height: typeText.implicitHeight + 7
+                radius: height / 2
+                color: TolvaneTheme.withAlpha(TolvaneTheme.black, 0.45)
+                anchors.verticalCenter: parent.verticalCenter
+                Text {
+                    id: typeText
+                    anchors.centerIn: parent
+                    text: card.badgeText
+                    font.family: "monospace"
+                    font.pixelSize: 10
+                    font.weight: Font.Bold
+                    color: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.92)
+                }
+            }
+            Rectangle {
+                objectName: "progressChip"
+                visible: card.progressText !== ""
+                width: progressRow.implicitWidth + 14
+                height: progressRow.implicitHeight + 7
+                radius: height / 2
+                color: TolvaneTheme.withAlpha(TolvaneTheme.black, 0.58)
+                border.width: 0.75
+                border.color: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.16)
+                anchors.verticalCenter: parent.verticalCenter
+                Row {
+                    id: progressRow
+                    anchors.centerIn: parent
+                    spacing: 3
+                    SymbolIcon { symbol: "trophy.fill"; size: 8.5; color: card.progressPercent < 50 ? TolvaneTheme.yellow : TolvaneTheme.green }
+                    Text { text: card.progressText; font.pixelSize: 10; font.weight: Font.Bold; color: TolvaneTheme.white }
+                }
+            }
+        }
+        Row {
+            objectName: "actionButtons"
+            visible: card.hovered || card.isRunning
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 10
+            spacing: 6
+            RoundIconButton {
+                symbol: "photo.badge.plus"
+                symbolSize: 11.5
+                tooltip: "Upload Custom Image for " + card.title
+                accessibleName: "Upload custom image for " + card.title
+                anchors.verticalCenter: parent.verticalCenter
+                onClicked: card.page.chooseCover(card.gameKey, card.title, card.targetPath, card.workingDirectory)
+            }
+            RoundIconButton {
+                objectName: "playOrStop"
+                side: 30
+                symbol: card.isRunning ? "stop.fill" : "play.fill"
+                symbolColor: card.isRunning ? TolvaneTheme.white : TolvaneTheme.black
+                fill: card.isRunning ? TolvaneTheme.red : TolvaneTheme.white
+                rim: TolvaneTheme.clear
+                anchors.verticalCenter: parent.verticalCenter
+                onClicked: card.isRunning ? card.store.stopRunningGameFromView() : card.store.launchImportedGameWithID(card.gameID)
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 16
+            color: TolvaneTheme.clear
+            border.width: card.hovered ? 1.4 : 1
+            border.color: card.hovered ? TolvaneTheme.withAlpha(TolvaneTheme.white, 0.34) : TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.1)
+        }
+    }
+    Row {
+        id: info
+        anchors.top: art.bottom
+        anchors.topMargin: 8
+        x: 2
+        width: parent.width - 4
+        spacing: 6
+        Text {
+            width: parent.width - tail.implicitWidth - 10
+            text: card.title
+            elide: Text.ElideRight
+            font.family: TolvaneTheme.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: TolvaneTheme.primary
+        }
+        SymbolLabel {
+            id: tail
+            objectName: "kindOrPlaytime"
+            symbol: card.playtimeText !== "" ? "clock.fill" : ""
+            text: card.playtimeText !== "" ? card.playtimeText : card.kindCaption
+            textSize: TolvaneTheme.textSize.caption2
+            symbolSize: 9
+            weight: card.playtimeText !== "" ? Font.DemiBold : Font.Normal
+            color: card.playtimeText !== "" ? TolvaneTheme.accent : TolvaneTheme.secondary
+        }
+    }
+}

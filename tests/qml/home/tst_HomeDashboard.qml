@@ -1,0 +1,187 @@
+import QtQuick
+import QtTest
+import Tolvane.Design
+import Tolvane.Home
+import "../fakes"
+
+TestCase {
+    id: testCase
+    name: "HomeDashboard"
+    width: 1180
+    height: 740
+    when: windowShown
+    visible: true
+
+    Component {
+        id: storeComponent
+        FakeStore {}
+    }
+    Component {
+        id: modelComponent
+        FakeHomeModel {}
+    }
+    Component {
+        id: pageComponent
+        HomeDashboardView { width: 1180; height: 740 }
+    }
+
+    property var made: []
+
+    function cleanup() {
+        for (const objects of made) objects.page.destroy()
+        wait(0)
+        for (const objects of made) {
+            objects.model.destroy()
+            objects.store.destroy()
+        }
+        made = []
+    }
+
+    function entry(appID, title) {
+        return { appID: appID, title: title, scoreCaption: "Verified", scoreMetric: "Ready", scoreTint: "green",
+                 summaryText: "Summary of " + title, platformLabel: "DX12", engineTag: "RAGE",
+                 gameKey: "steam:" + appID, footerHint: "Apple Silicon \u00B7 D3DMetal", footerSymbol: "sparkles",
+                 footerTint: "secondary", primaryAction: "getOnSteam", primaryTitle: "Get on Steam",
+                 primarySymbol: "arrow.down.circle.fill", primaryEnabled: true, coopBadge: "",
+                 coopBadgeIsCoop: false, coopBadgeIsMultiplayer: false }
+    }
+    function cell(kind, number) {
+        return { kind: kind, appID: number, title: kind + " game " + number, gameKey: kind + ":" + number,
+                 hoverKey: kind + "-" + number, playtimeText: "", rank: 0, isTopRank: false, isSaved: false,
+                 statusSymbol: "gamecontroller.fill", statusTint: "secondary", statusWhite: true,
+                 achievementText: "", achievementPercent: 0, cardPrimarySymbol: "arrow.down", sizeText: "",
+                 platformLabel: "Steam", scoreMetric: "Ready", scoreTint: "green", summaryText: "Summary",
+                 rowAction: "getOnSteam", gameID: "ID-" + number, kindSymbol: "gamecontroller.fill",
+                 badgeText: ".EXE", kindCaption: "Local .exe", isRunning: false, targetPath: "/games/" + number,
+                 workingDirectory: "", notes: "", progressText: "", progressPercent: 0 }
+    }
+
+    function makePage(spotlightCount, cellCount, pageProperties) {
+        const store = storeComponent.createObject(testCase)
+        const model = modelComponent.createObject(testCase, { store: store })
+        for (let i = 0; i < spotlightCount; ++i) model.spotlightItems.append(entry(100 + i, "Spotlight " + i))
+        for (let i = 0; i < cellCount; ++i) model.shelfCells.append(cell(i % 3 === 0 ? "imported" : "steam", i))
+        const properties = Object.assign({ model: model }, pageProperties || {})
+        const page = pageComponent.createObject(testCase, properties)
+        verify(page !== null)
+        made = made.concat([{ page: page, model: model, store: store }])
+        waitForRendering(page)
+        return page
+    }
+
+    function findAll(item, test, found) {
+        found = found || []
+        if (test(item)) found.push(item)
+        const children = item.children
+        if (children) {
+            for (let i = 0; i < children.length; ++i) findAll(children[i], test, found)
+        }
+        if (item.contentItem && item.contentItem !== item && children.indexOf && !children.includes(item.contentItem))
+            findAll(item.contentItem, test, found)
+        return found
+    }
+    function named(page, name) {
+        const found = findAll(page, item => item.objectName === name)
+        return found.length > 0 ? found[0] : null
+    }
+    function shownCards(page) {
+        return findAll(page, item => item.objectName !== undefined && item.visible
+                       && (item.objectName.startsWith("steamCard.") || item.objectName.startsWith("importedCard.")))
+    }
+
+    function test_oneEntryShowsNoArrowsDotsOrUpNext() {
+        const page = makePage(1, 0)
+        compare(named(page, "spotlightTitle").text, "Spotlight 0")
+        for (const name of ["previousSpotlight", "nextSpotlight", "pageDots", "upNext"])
+            verify(!named(page, name).visible, name)
+        verify(named(page, "spotlightPrimary").visible)
+        verify(named(page, "footerHint").visible)
+    }
+
+    function test_leftOnTheFirstEntrySelectsTheLast() {
+        const page = makePage(3, 0)
+        const previous = named(page, "previousSpotlight")
+        verify(previous.visible)
+        mouseClick(previous)
+        compare(page.model.spotlightIndex, 2)
+        compare(named(page, "spotlightTitle").text, "Spotlight 2")
+        mouseClick(named(page, "nextSpotlight"))
+        compare(page.model.spotlightIndex, 0)
+    }
+
+    function test_gridColumnsAt525And526Points() {
+        // The gallery is the page less 16 points on either side.
+        for (const [width, columns] of [[525, 1], [526, 2]]) {
+            const page = makePage(0, 4, { width: width + 32 })
+            const gallery = named(page, "shelfGallery")
+            compare(gallery.width, width)
+            compare(gallery.columns, columns)
+            const xs = new Set(shownCards(page).map(card => Math.round(card.mapToItem(page, 0, 0).x)))
+            compare(xs.size, columns, "columns at " + width)
+            cleanup()
+        }
+    }
+
+    function test_aLongShelfBuildsOnlyTheCardsInSight() {
+        const page = makePage(0, 300, { width: 1180, height: 740 })
+        const built = shownCards(page).length
+        verify(built > 0)
+        verify(built < 60, built + " cards built of 300")
+        compare(named(page, "shelfGallery").implicitHeight, 75 * (176 + 8 + 16 + 20) - 20)
+    }
+
+    function test_bothEmptyStatesAndClearFilters() {
+        const page = makePage(0, 0)
+        verify(named(page, "shelfEmptyState").visible)
+        compare(named(page, "emptyMessage").text, "No installed games found in this filter yet.")
+        compare(named(page, "emptyPrimary").text, "Add Local Game")
+        verify(named(page, "browseLibrary").visible)
+        verify(!named(page, "clearFilters").visible)
+
+        page.model.selectedGenre = "RPG"
+        compare(named(page, "emptyMessage").text, "No games match your active genre, collection, or control filters.")
+        compare(named(page, "emptyPrimary").text, "Clear Filters")
+        verify(named(page, "clearFilters").visible)
+        mouseClick(named(page, "emptyPrimary"))
+        compare(page.model.calls, ["clearFilters"])
+        verify(!page.model.hasActiveDiscoveryFilters)
+        compare(named(page, "emptyPrimary").text, "Add Local Game")
+
+        mouseClick(named(page, "browseLibrary"))
+        compare(page.store.selectedSection, "library")
+    }
+
+    function test_reduceMotionSetsStateAtOnce() {
+        const page = makePage(3, 2, { reduceMotion: true })
+        const card = shownCards(page).find(item => item.objectName === "steamCard.1")
+        verify(card)
+        mouseMove(card, 40, 40)
+        compare(page.hoveredCardID, "steam-1")
+        compare(card.children[0].scale, 1, "a hovered card is not scaled")
+        verify(named(card, "hoverActions").visible)
+
+        const chip = named(page, "shelfChip.Installed")
+        mouseClick(chip)
+        compare(page.model.shelfMode, "Installed")
+        compare(chip.children[0].color, TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.13))
+
+        mouseClick(named(page, "fullGalleryToggle"))
+        verify(page.model.isFullPageGallery)
+        verify(!named(page, "spotlightCarousel").visible)
+    }
+
+    function test_hoverHandsOverFromOneCardToTheNext() {
+        const page = makePage(0, 3)
+        const cards = shownCards(page)
+        const first = cards.find(item => item.objectName === "steamCard.1")
+        const second = cards.find(item => item.objectName === "steamCard.2")
+        mouseMove(first, 40, 40)
+        compare(page.hoveredCardID, "steam-1")
+        mouseMove(second, 40, 40)
+        compare(page.hoveredCardID, "steam-2")
+        verify(!named(first, "hoverActions").visible)
+        verify(named(second, "hoverActions").visible)
+        mouseClick(named(second, "cardPrimary"))
+        compare(page.model.calls, ["cardPrimary 2"])
+    }
+}
