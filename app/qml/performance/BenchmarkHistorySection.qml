@@ -37,13 +37,18 @@ PageCard {
         visible: card.model.historyRows.length > 0
         Layout.fillWidth: true
         spacing: 6
-        HistoryCells {
+        // The titles sit in the rows' frame, so each lines up over its column.
+        Item {
             Layout.fillWidth: true
-            Layout.leftMargin: 10
-            Layout.rightMargin: 10
-            textStyle: "caption2"
-            weight: Font.DemiBold
-            color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.3)
+            implicitHeight: titleCells.implicitHeight
+            HistoryCells {
+                id: titleCells
+                x: 10
+                width: parent.width - 20
+                textStyle: "caption2"
+                weight: Font.DemiBold
+                color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.3)
+            }
         }
         Rectangle {
             Layout.fillWidth: true

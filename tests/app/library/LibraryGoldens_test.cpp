@@ -28,6 +28,7 @@
 #include "app/store/TolvaneStore.h"
 #include "core/model/DateForm.h"
 #include "tests/app/optimize/TunedProfile.h"
+#include "tests/app/support/WindowGolden.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -38,8 +39,6 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 1180;
 constexpr int kHeight = 740;
-constexpr int kChannelTolerance = 10;
-constexpr int kOutlierLimit = 12;
 constexpr std::uint32_t kRedDead = 1174180;
 
 const char kScene[] = R"(import QtQuick
@@ -65,22 +64,6 @@ QQuickItem* firstFlickable(QQuickItem* item) {
         if (QQuickItem* found = firstFlickable(child)) return found;
     }
     return nullptr;
-}
-
-// Pixels whose largest channel difference is over the tolerance; every pixel when the sizes differ.
-int outliers(const QImage& actual, const QImage& expected) {
-    if (actual.size() != expected.size()) return actual.width() * actual.height();
-    int count = 0;
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            const QRgb a = actual.pixel(x, y);
-            const QRgb e = expected.pixel(x, y);
-            const int difference =
-                std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)), std::abs(qBlue(a) - qBlue(e))});
-            if (difference > kChannelTolerance) ++count;
-        }
-    }
-    return count;
 }
 
 class LibraryGoldensTest : public ::testing::Test {
@@ -155,21 +138,7 @@ protected:
 
     // Compares the window with tests/golden/<file>, the pointer resting off the rows.
     void expectMatches(const std::string& file) {
-        const QPoint rest(kWidth - 1, kHeight - 1);
-        QCursor::setPos(window->mapToGlobal(rest));
-        QTest::mouseMove(window.get(), rest);
-        QTest::qWait(300);
-        const QImage actual = window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        const QImage expected =
-            QImage(QString::fromStdString(tolvane::testing::testDataPath("golden/" + file).string()))
-                .convertToFormat(QImage::Format_RGB32);
-        const int found = expected.isNull() ? -1 : outliers(actual, expected);
-        if (found < 0 || found > kOutlierLimit) {
-            const std::string written = file.substr(0, file.size() - 4) + ".actual.png";
-            actual.save(QString::fromStdString(written));
-            ADD_FAILURE() << file << ": " << (found < 0 ? "no screenshot" : std::to_string(found) + " pixels differ")
-                          << "; the rendering was written to " << written;
-        }
+        tolvane::testing::expectWindowMatchesGolden(*window, file);
         for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
     }
 
