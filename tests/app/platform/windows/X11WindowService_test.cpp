@@ -154,20 +154,26 @@ TEST_F(X11SessionTest, AnUnchangedDesktopIsListedAgainWithoutAskingTheServer) {
     X11WindowService service(session.display());
     session.spawn({"xterm", "-T", "steady"});
     ASSERT_TRUE(TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "steady"); }));
-    const std::vector<std::string> before = described(service.windowsFrontToBack());
 
-    // While another client holds the server, every request waits: a listing that asks anything cannot finish.
+    // While another client holds the server, every request waits: a listing that asks anything cannot finish. The
+    // window manager may still be settling the new window, which rightly makes the next listing ask again, so a
+    // few rounds are allowed; a listing that always asks never finishes while the server is held.
     xcb_connection_t* holder = xcb_connect(session.display().c_str(), nullptr);
     ASSERT_EQ(xcb_connection_has_error(holder), 0);
-    xcb_grab_server(holder);
-    std::free(xcb_get_input_focus_reply(holder, xcb_get_input_focus(holder), nullptr));
-    std::future<std::vector<WindowRecord>> listed =
-        std::async(std::launch::async, [&service] { return service.windowsFrontToBack(); });
-    const std::future_status status = listed.wait_for(std::chrono::seconds(30));
-    xcb_ungrab_server(holder);
-    xcb_flush(holder);
-    EXPECT_EQ(status, std::future_status::ready) << "the listing waited for the held server";
-    EXPECT_EQ(described(listed.get()), before);
+    bool answeredWhileHeld = false;
+    for (int round = 0; round < 5 && !answeredWhileHeld; ++round) {
+        const std::vector<std::string> before = described(service.windowsFrontToBack());
+        xcb_grab_server(holder);
+        std::free(xcb_get_input_focus_reply(holder, xcb_get_input_focus(holder), nullptr));
+        std::future<std::vector<WindowRecord>> listed =
+            std::async(std::launch::async, [&service] { return service.windowsFrontToBack(); });
+        answeredWhileHeld = listed.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        xcb_ungrab_server(holder);
+        xcb_flush(holder);
+        const std::vector<std::string> after = described(listed.get());
+        if (answeredWhileHeld) EXPECT_EQ(after, before);
+    }
+    EXPECT_TRUE(answeredWhileHeld) << "every listing waited for the held server";
     xcb_disconnect(holder);
 }
 
