@@ -28,7 +28,8 @@ testing::ReleaseServer& server() {
         std::string head = block;
         head.replace(0, 11,
                      std::string("\x7F"
-                                 "ELF\x02\x01\x01\x00AI\x02",
+                                 "ELF\x02\x01\x01\x00"
+                                 "AI\x02",
                                  11));
         file.write(head.data(), static_cast<std::streamsize>(head.size()));
         for (std::int64_t written = head.size(); written < kPayloadBytes; written += block.size()) {
