@@ -400,7 +400,7 @@ void ConsolesWorkspaceModel::openChosenGame(const QUrl& file) {
 void ConsolesWorkspaceModel::installChosenCore(const QUrl& file) {
     if (!file.isLocalFile()) return;
     const QString path = file.toLocalFile();
-    if (emulation::chosenCoreKind(path) == emulation::InstallKind::engineProgram) {
+    if (emulation::chosenCoreKind(path) == emulation::InstallKind::Engine) {
         engine_.installEngineBundle(path);
     } else {
         engine_.installLibretroCore(path);

@@ -12,13 +12,13 @@ QString extensionOf(const QString& path) { return QFileInfo(path).suffix().toLow
 
 std::optional<InstallKind> installKindOf(const QString& path) {
     const QString extension = extensionOf(path);
-    if (extension == QLatin1String("so")) return InstallKind::libretroCore;
-    if (extension == QLatin1String("appimage")) return InstallKind::engineProgram;
+    if (extension == QLatin1String("so")) return InstallKind::Core;
+    if (extension == QLatin1String("appimage")) return InstallKind::Engine;
     return std::nullopt;
 }
 
 InstallKind chosenCoreKind(const QString& path) {
-    return extensionOf(path) == QLatin1String("appimage") ? InstallKind::engineProgram : InstallKind::libretroCore;
+    return extensionOf(path) == QLatin1String("appimage") ? InstallKind::Engine : InstallKind::Core;
 }
 
 }  // namespace tolvane::app::emulation

@@ -6,13 +6,10 @@
 #include <string>
 #include <system_error>
 
+#include "app/emulation/InstallKinds.h"
 #include "app/emulation/ZentarisLibrary.h"
 
 namespace tolvane::app::emulation {
-
-// What the user brings of their own: a libretro core, or an emulator program (a file, or a folder holding
-// one), copied into the folder the emulation library searches.
-enum class InstallKind { Core, Engine };
 
 struct LocalInstallResult {
     // The copy failed: the platform's description, and the item that was there is untouched.

@@ -45,7 +45,7 @@ std::string canonicalStateKey(const std::string& openedPath) {
 void ZentarisEngine::openFile(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen) {
     // A libretro core or an emulator program opened like a game is installed, not played.
     if (const std::optional<InstallKind> kind = installKindOf(path)) {
-        return *kind == InstallKind::libretroCore ? installLibretroCore(path) : installEngineBundle(path);
+        return *kind == InstallKind::Core ? installLibretroCore(path) : installEngineBundle(path);
     }
     const QString extension = QFileInfo(path).suffix().toLower();
     const std::uint64_t generation = ++openGeneration_;
