@@ -11,9 +11,9 @@ namespace tolvane::app::home {
 
 namespace {
 
-QString worded(std::string_view fixedText) {
-    const std::string_view text = text::platformWordingOfFixedText(fixedText);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+// A fixed text of the table in the platform wording, as a QString.
+QString worded(std::string_view wordedText) {
+    return QString::fromUtf8(wordedText.data(), static_cast<qsizetype>(wordedText.size()));
 }
 
 QString hintHead(const SpotlightEntry& entry, const std::optional<model::GameProfile>& profile,
@@ -25,8 +25,9 @@ QString hintHead(const SpotlightEntry& entry, const std::optional<model::GamePro
         return resolution + QStringLiteral(" \u00B7 ") + QString::fromStdString(profile->qualityTier);
     }
     if (const QString size = entry.sizeText(); !size.isEmpty()) return size;
-    return architecture == model::CPUArchitecture::x86_64 ? worded("Intel Mac \u00B7 DXVK")
-                                                          : QStringLiteral("Apple Silicon \u00B7 D3DMetal");
+    return architecture == model::CPUArchitecture::x86_64
+               ? worded(text::platformWordingOfFixedText("Intel Mac \u00B7 DXVK"))
+               : QStringLiteral("Apple Silicon \u00B7 D3DMetal");
 }
 
 }  // namespace
@@ -144,7 +145,7 @@ QString importedGameKey(const importer::ImportedGame& game) {
 
 QString kindCaption(const importer::ImportedGame& game) {
     switch (game.kind) {
-    case importer::ImportedGameKind::macApp: return worded("macOS");
+    case importer::ImportedGameKind::macApp: return worded(text::platformWordingOfFixedText("macOS"));
     case importer::ImportedGameKind::consoleGame:
         return game.consoleSystemName && !game.consoleSystemName->empty()
                    ? QString::fromStdString(*game.consoleSystemName)

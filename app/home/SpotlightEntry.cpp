@@ -7,9 +7,9 @@ namespace tolvane::app::home {
 
 namespace {
 
-QString worded(std::string_view fixedText) {
-    const std::string_view text = text::platformWordingOfFixedText(fixedText);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+// A fixed text of the table in the platform wording, as a QString.
+QString worded(std::string_view wordedText) {
+    return QString::fromUtf8(wordedText.data(), static_cast<qsizetype>(wordedText.size()));
 }
 
 QString utf8(const std::string& text) { return QString::fromStdString(text); }
@@ -25,7 +25,7 @@ bool SpotlightEntry::isBlocked() const { return home::isBlocked(definition); }
 ScorePill SpotlightEntry::score() const {
     if (isBlocked()) return {QStringLiteral("Anti-Cheat"), QStringLiteral("Cloud"), PillTint::orange};
     if (definition != nullptr && definition->nativeMacOSAvailable)
-        return {worded("Native Mac"), QStringLiteral("120 FPS"), PillTint::cyan};
+        return {worded(text::platformWordingOfFixedText("Native Mac")), QStringLiteral("120 FPS"), PillTint::cyan};
     const bool verified = definition != nullptr && definition->status == catalogue::CompatibilityStatus::verifiedLocal;
     return {isInstalled() ? QStringLiteral("Installed") : QStringLiteral("Verified"),
             verified ? QStringLiteral("60+ FPS") : QStringLiteral("Ready"), PillTint::green};
@@ -38,13 +38,13 @@ QString SpotlightEntry::summaryText() const {
                QStringLiteral(
                    "). Click Play to launch with Tolvane's calibrated settings and background FPS tracking.");
     }
-    return worded(
-        "Ready to install through Steam and optimize automatically for your Mac's measured hardware profile.");
+    return worded(text::platformWordingOfFixedText(
+        "Ready to install through Steam and optimize automatically for your Mac's measured hardware profile."));
 }
 
 QString SpotlightEntry::platformLabel() const {
     if (definition == nullptr) return QStringLiteral("Steam");
-    if (definition->nativeMacOSAvailable) return worded("Native macOS");
+    if (definition->nativeMacOSAvailable) return worded(text::platformWordingOfFixedText("Native macOS"));
     return utf8(definition->graphicsAPI);
 }
 

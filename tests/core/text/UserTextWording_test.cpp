@@ -121,7 +121,7 @@ constexpr Exception kAllowed[] = {
 constexpr const char* kWordedWhereRead[] = {
     "core/routing/RouteReason.cpp",          "core/catalogue/GameCatalog.cpp",
     "core/catalogue/CoreGameFacts.cpp",      "core/catalogue/CompatibilityStatus.cpp",
-    "emu/downloads/StandaloneDownloads.cpp",
+    "emu/downloads/StandaloneDownloads.cpp", "app/home/ShelfFilter.cpp",
 };
 
 bool namesTheMac(const std::string& text) {
