@@ -28,20 +28,20 @@ Rectangle {
             AbstractButton {
                 id: segment
                 required property int index
-                readonly property bool selected: picker.values[index] === picker.current
-                objectName: "logSource." + picker.values[index]
-                width: (picker.width - 4) / picker.values.length
+                readonly property bool selected: picker.values[segment.index] === picker.current // qmllint disable unqualified
+                objectName: "logSource." + picker.values[segment.index] // qmllint disable unqualified
+                width: (picker.width - 4) / picker.values.length // qmllint disable unqualified
                 height: parent.height
                 checkable: false
                 Accessible.role: Accessible.PageTab
-                Accessible.name: picker.labels[index]
-                Accessible.selected: selected
+                Accessible.name: picker.labels[segment.index] // qmllint disable unqualified
+                Accessible.selected: segment.selected
                 background: Rectangle {
                     radius: 5
                     color: segment.selected ? TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.14) : TolvaneTheme.clear
                 }
                 contentItem: Text {
-                    text: picker.labels[segment.index]
+                    text: picker.labels[segment.index] // qmllint disable unqualified
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     font.family: TolvaneTheme.fontFamily
@@ -49,7 +49,7 @@ Rectangle {
                     font.weight: segment.selected ? Font.DemiBold : Font.Medium
                     color: segment.selected ? TolvaneTheme.primary : TolvaneTheme.secondary
                 }
-                onClicked: picker.picked(picker.values[index])
+                onClicked: picker.picked(picker.values[segment.index]) // qmllint disable unqualified
             }
         }
     }

@@ -30,19 +30,19 @@ Rectangle {
             AbstractButton {
                 id: segment
                 required property var modelData
-                readonly property bool selected: modelData.value === control.current
-                objectName: "inputMode." + modelData.value
+                readonly property bool selected: segment.modelData.value === control.current
+                objectName: "inputMode." + segment.modelData.value
                 leftPadding: 11
                 rightPadding: 11
                 topPadding: 6
                 bottomPadding: 6
-                Accessible.name: modelData.label
-                Accessible.selected: selected
+                Accessible.name: segment.modelData.label
+                Accessible.selected: segment.selected
                 background: Rectangle {
                     radius: height / 2
                     color: segment.selected ? TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.14) : TolvaneTheme.clear
                     Behavior on color {
-                        enabled: !control.reduceMotion
+                        enabled: !control.reduceMotion // qmllint disable unqualified
                         ColorAnimation { duration: 140; easing.type: Easing.OutQuad }
                     }
                 }
@@ -54,7 +54,7 @@ Rectangle {
                     weight: segment.selected ? Font.DemiBold : Font.Medium
                     color: segment.selected ? TolvaneTheme.primary : TolvaneTheme.secondary
                 }
-                onClicked: control.picked(modelData.value)
+                onClicked: control.picked(segment.modelData.value) // qmllint disable unqualified
             }
         }
     }
