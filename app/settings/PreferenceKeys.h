@@ -57,6 +57,12 @@ inline constexpr JsonKey kOfflineCatalog{"tolvane.offline.catalog.v1"};
 inline constexpr TextKey kGitHubAPIBase{"tolvane.githubAPIBase"};
 inline constexpr TextKey kForgejoAPIBase{"tolvane.forgejoAPIBase"};
 
+// Where Steam artwork is downloaded from: the two image hosts and the store's application-details service
+// (origins; https, or http to a loopback address).
+inline constexpr TextKey kSteamArtworkImageHostA{"tolvane.steamArtwork.imageHostA"};
+inline constexpr TextKey kSteamArtworkImageHostB{"tolvane.steamArtwork.imageHostB"};
+inline constexpr TextKey kSteamArtworkStoreHost{"tolvane.steamArtwork.storeHost"};
+
 // The pages offered when no engine is found: CrossOver's product page and Whisky's home page.
 inline constexpr TextKey kCrossOverPageURL{"tolvane.crossOverPageURL"};
 inline constexpr TextKey kWhiskyPageURL{"tolvane.whiskyPageURL"};
