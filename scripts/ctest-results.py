@@ -6,7 +6,8 @@ Usage: ctest-results.py JUNIT_FILE COUNTS_FILE [--strict]
 Prints every skip with its reason. A skip whose reason starts with "missing:" (a tool, library, locale or
 display the machine lacks) is unexpected under --strict: CI installs everything the tests need, so such a
 skip fails the run there. Quick Test functions skipped inside a test that passed are listed too. Writes
-"passed failed skipped disabled unexpected" to COUNTS_FILE; exits 1 when there is an unexpected skip.
+"passed failed skipped disabled unexpected" to COUNTS_FILE, then the name of each failed test on a line of its
+own; exits 1 when there is an unexpected skip.
 """
 import re
 import sys
@@ -35,6 +36,7 @@ def main():
     passed = failed = skipped = disabled = 0
     unexpected = []
     skips = []
+    failures = []
     for case in ElementTree.parse(junit).getroot().iter("testcase"):
         name = case.get("name")
         status = case.get("status")
@@ -51,6 +53,7 @@ def main():
             disabled += 1
         else:
             failed += 1
+            failures.append(name)
     for name, reason in skips:
         if strict and re.search(r"\bmissing: ", reason):
             unexpected.append(name)
@@ -59,6 +62,7 @@ def main():
             print(f"skipped: {name} ({reason})")
     with open(counts_file, "w") as out:
         out.write(f"{passed} {failed} {skipped} {disabled} {len(unexpected)}\n")
+        out.writelines(f"{name}\n" for name in failures)
     return 1 if unexpected else 0
 
 

@@ -29,6 +29,7 @@ skipped=0
 disabled=0
 unexpected=0
 skipped_stages=()
+failed_tests=()
 
 stage() {
     local name=$1
@@ -58,6 +59,11 @@ run_ctest() {
         python3 scripts/ctest-results.py "$junit" "$counts" "${strict[@]}" || status=1
         local p f s d u
         read -r p f s d u < "$counts"
+        # The failed tests' names follow the counts; they are repeated at the end, where the run's tail shows them.
+        local name
+        while read -r name; do
+            failed_tests+=("$name")
+        done < <(tail -n +2 "$counts")
         passed=$((passed + p))
         failed=$((failed + f))
         skipped=$((skipped + s))
@@ -140,6 +146,9 @@ if [ ${#failed_stages[@]} -ne 0 ]; then
     echo "failed stages: ${failed_stages[*]}"
     [ "$failed" -eq 0 ] && [ "$unexpected" -eq 0 ] && failed=1
 fi
+for name in "${failed_tests[@]}"; do
+    echo "failed test: $name"
+done
 echo "unexpected skips: $unexpected"
 echo "tests: $passed passed, $failed failed, $skipped skipped, $disabled disabled"
 [ ${#failed_stages[@]} -eq 0 ]

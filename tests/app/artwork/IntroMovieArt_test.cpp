@@ -23,13 +23,14 @@ namespace fs = std::filesystem;
 using fixtures::picture;
 using fixtures::text;
 
-// A 13-second film of 1920 x 1080 with black bars above row 140 and below row 939, losslessly encoded.
+// A 13-second film of 960 x 540 with black bars above row 70 and below row 469, losslessly encoded with every
+// frame a key frame. Small and quick to seek, so the extraction's ten seconds hold on a busy machine too.
 bool makeLetterboxedMovie(const fs::path& file) {
     fs::create_directories(file.parent_path());
     return tolvane::testing::runTool(
                {"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                "color=c=black:s=1920x1080:r=2:d=13,drawbox=x=0:y=140:w=1920:h=800:color=0x808080:t=fill", "-c:v",
-                "libx264", "-qp", "0", "-pix_fmt", "yuv444p", file.string()},
+                "color=c=black:s=960x540:r=2:d=13,drawbox=x=0:y=70:w=960:h=400:color=0x808080:t=fill", "-c:v",
+                "libx264", "-g", "1", "-qp", "0", "-pix_fmt", "yuv444p", file.string()},
                file.parent_path()) == 0;
 }
 
@@ -60,7 +61,7 @@ TEST_F(IntroMovieTest, AFrameOfAnMp4OrMkvFilmLosesItsBars) {
         ASSERT_TRUE(makeLetterboxedMovie(game.path() / name)) << name;
         const auto art = extractFromIntroMovie(game.path());
         ASSERT_TRUE(art) << name;
-        EXPECT_EQ(art->image.size(), QSize(1920, 800)) << name;
+        EXPECT_EQ(art->image.size(), QSize(960, 400)) << name;
         EXPECT_TRUE(art->isWideCover);
         EXPECT_EQ(art->sourceNote, QString::fromStdString(fs::path(name).filename().string()));
     }
