@@ -20,8 +20,6 @@ using namespace std::chrono_literals;
 
 using Variables = std::vector<std::pair<QString, QString>>;
 
-// Guards against a hang only: a machine busy with parallel builds and tests can take long to start a window.
-constexpr std::chrono::seconds kStartLimit = 120s;
 constexpr int kEndLimit = 120000;  // milliseconds
 
 // The application in an empty home of its own, with extra environment variables.
@@ -67,7 +65,7 @@ TEST(QuitSignals, EachStopSignalEndsTheEventLoopWithStatusZero) {
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
         StudioStart start;
-        ASSERT_TRUE(start.studio().waitForError("first frame shown", kStartLimit))
+        ASSERT_TRUE(start.studio().waitForError("first frame shown", kStudioStartLimit))
             << start.studio().errorOutput().toStdString();
         start.signalAndWait(signalNumber);
         EXPECT_EQ(start.studio().process().exitStatus(), QProcess::NormalExit);
@@ -80,7 +78,7 @@ TEST(QuitSignals, EachStopSignalEndsTheEventLoopWithStatusZero) {
 TEST(QuitSignals, HangupIgnoredByTheStarterStaysIgnored) {
     // As nohup does: the shell ignores the hangup and the program inherits that through exec.
     StudioStart start({}, {"-c", "trap '' HUP; exec \"$0\""});
-    ASSERT_TRUE(start.studio().waitForError("first frame shown", kStartLimit))
+    ASSERT_TRUE(start.studio().waitForError("first frame shown", kStudioStartLimit))
         << start.studio().errorOutput().toStdString();
     ASSERT_EQ(::kill(static_cast<pid_t>(start.studio().process().processId()), SIGHUP), 0);
     EXPECT_FALSE(start.studio().process().waitForFinished(1500)) << "a hangup ends nothing";
@@ -123,7 +121,7 @@ TEST(ScreenshotMode, AFolderEndsTheStartWithoutTouchingAnything) {
 
 TEST(ScreenshotMode, AnEmptyValueStartsNormally) {
     StudioStart start(Variables{{"TOLVANE_RENDER_SHOTS", ""}});
-    ASSERT_TRUE(start.studio().waitForError("first frame shown", kStartLimit))
+    ASSERT_TRUE(start.studio().waitForError("first frame shown", kStudioStartLimit))
         << start.studio().errorOutput().toStdString();
     start.signalAndWait(SIGTERM);
     EXPECT_EQ(start.studio().process().exitCode(), 0);

@@ -13,7 +13,6 @@
 namespace tolvane::testing {
 namespace {
 
-using namespace std::chrono_literals;
 
 QByteArray openedLine(const std::filesystem::path& file) {
     return "opened with the application: " +
@@ -31,16 +30,17 @@ TEST(SecondInstance, RunningInstanceReceivesEveryFileOnceInOrder) {
     StudioProcess running(home.path(), runtime.path(), "offscreen");
     running.start(StudioProcess::programPath(),
                   {QString::fromStdString(first.string()), QString::fromStdString(second.string())});
-    ASSERT_TRUE(running.waitForError(openedLine(second), 30s)) << running.errorOutput().toStdString();
+    ASSERT_TRUE(running.waitForError(openedLine(second), kStudioStartLimit)) << running.errorOutput().toStdString();
 
     StudioProcess later(home.path(), runtime.path(), "offscreen");
     later.start(StudioProcess::programPath(), {QString::fromStdString(third.string())});
-    ASSERT_TRUE(later.process().waitForFinished(30000));
+    ASSERT_TRUE(
+        later.process().waitForFinished(static_cast<int>(std::chrono::milliseconds(kStudioStartLimit).count())));
     EXPECT_EQ(later.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(later.process().exitCode(), 0) << later.errorOutput().toStdString();
     EXPECT_FALSE(later.errorOutput().contains("first frame")) << "the later start shows no window";
 
-    ASSERT_TRUE(running.waitForError(openedLine(third), 30s)) << running.errorOutput().toStdString();
+    ASSERT_TRUE(running.waitForError(openedLine(third), kStudioStartLimit)) << running.errorOutput().toStdString();
     const QByteArray log = running.errorOutput();
     const qsizetype atFirst = log.indexOf(openedLine(first));
     const qsizetype atSecond = log.indexOf(openedLine(second));
@@ -59,7 +59,8 @@ TEST(SecondInstance, SocketLeftByAKilledInstanceIsTakenOver) {
     {
         StudioProcess crashed(home.path(), runtime.path(), "offscreen");
         crashed.start(StudioProcess::programPath(), {});
-        ASSERT_TRUE(crashed.waitForError("first frame shown", 30s)) << crashed.errorOutput().toStdString();
+        ASSERT_TRUE(crashed.waitForError("first frame shown", kStudioStartLimit))
+            << crashed.errorOutput().toStdString();
         ASSERT_EQ(::kill(static_cast<pid_t>(crashed.process().processId()), SIGKILL), 0);
         ASSERT_TRUE(crashed.process().waitForFinished(10000));
     }
@@ -71,7 +72,7 @@ TEST(SecondInstance, SocketLeftByAKilledInstanceIsTakenOver) {
 
     StudioProcess next(home.path(), runtime.path(), "offscreen");
     next.start(StudioProcess::programPath(), {QString::fromStdString(file.string())});
-    ASSERT_TRUE(next.waitForError(openedLine(file), 30s)) << next.errorOutput().toStdString();
+    ASSERT_TRUE(next.waitForError(openedLine(file), kStudioStartLimit)) << next.errorOutput().toStdString();
     EXPECT_EQ(next.process().state(), QProcess::Running) << "it became the running instance";
 }
 
@@ -85,7 +86,7 @@ TEST(StudioStart, BuildsTheRuntimeHostMirrorInTheBackground) {
                "[General]\ntolvane.crossOverRoot=" + (home.path() / "cxoffice").string() + "\n");
     StudioProcess studio(home.path(), runtime.path(), "offscreen");
     studio.start(StudioProcess::programPath(), {});
-    ASSERT_TRUE(studio.waitForError("first frame shown", 30s)) << studio.errorOutput().toStdString();
+    ASSERT_TRUE(studio.waitForError("first frame shown", kStudioStartLimit)) << studio.errorOutput().toStdString();
     const auto mirror = home.path() / ".local/share/Tolvane/RuntimeHost";
     QDeadlineTimer deadline(10000);
     while (!std::filesystem::exists(mirror) && !deadline.hasExpired()) QThread::msleep(50);
@@ -100,7 +101,7 @@ TEST(FirstFrame, EmptyHomeReachesTheFirstFrameUnderXvfb) {
     // The shell reports the program's own pid, so the test ends exactly the process it started.
     studio.start(QStringLiteral("xvfb-run"),
                  {"-a", "sh", "-c", "\"$0\" & echo \"studio pid $!\" >&2; wait", StudioProcess::programPath()});
-    ASSERT_TRUE(studio.waitForError("first frame shown", 60s)) << studio.errorOutput().toStdString();
+    ASSERT_TRUE(studio.waitForError("first frame shown", kStudioStartLimit)) << studio.errorOutput().toStdString();
     const QByteArray log = studio.errorOutput();
     const qsizetype at = log.indexOf("studio pid ");
     ASSERT_GE(at, 0);

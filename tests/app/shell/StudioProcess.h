@@ -12,6 +12,10 @@
 
 namespace tolvane::testing {
 
+// How long a test waits for the application to start or to answer. Guards against a hang only: a machine busy
+// with parallel builds and tests can take long to start a window.
+inline constexpr std::chrono::seconds kStudioStartLimit{120};
+
 // The application program of this build, started as a child process in an empty home folder of its own.
 class StudioProcess {
 public:

@@ -80,7 +80,16 @@ TEST_F(X11SessionTest, ListsWindowsWithOwnerClassAndBoundsFrontToBack) {
     ASSERT_TRUE(TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "Steam - Unable to Sync"); }));
     const pid_t front =
         session.spawn({"xterm", "-T", "Zweites Fenster \xC3\xBC", "-name", "probe", "-class", "ProbeClass"});
-    ASSERT_TRUE(TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "Zweites Fenster \xC3\xBC"); }));
+    const auto second =
+        TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "Zweites Fenster \xC3\xBC"); });
+    ASSERT_TRUE(second);
+    // A window that maps just after another may open below it (the window manager's guard against focus
+    // stealing, which depends on timing), so wmctrl raises the newer one before the order is read.
+    session.output({"wmctrl", "-i", "-a", text::formatInteger(second->id)});
+    ASSERT_TRUE(TestXSession::waitFor([&] {
+        const std::vector<WindowRecord> listed = service.windowsFrontToBack();
+        return !listed.empty() && titled(listed.front(), "Zweites Fenster \xC3\xBC");
+    }));
 
     const std::vector<WindowRecord> windows = service.windowsFrontToBack();
     ASSERT_EQ(windows.size(), 2u);
