@@ -74,6 +74,8 @@ public:
     void drain();
     // A local game's cover was saved outside this store (a running game's own picture): views redraw.
     void noteLocalCoverSaved() { bumpRevision(); }
+    // Steam artwork was downloaded: views redraw.
+    void noteArtworkDownloaded() { bumpRevision(); }
 
 signals:
     void revisionChanged();

@@ -1,5 +1,6 @@
 #include "app/artwork/SteamArtwork.h"
 
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "app/artwork/CustomArtworkStore.h"
 #include "app/artwork/ImageFiles.h"
 #include "app/crossover/Bottles.h"
+#include "app/crossover/SteamStart.h"
 #include "app/paths/Paths.h"
 #include "core/paths/DriveCPath.h"
 
@@ -35,8 +37,10 @@ struct Store {
     BoundedArtCache<QImage> images{SteamArtwork::kCountLimit, SteamArtwork::kByteBudget, SteamArtwork::kMissLimit};
     std::mutex lock;
     std::optional<FolderList> folders;
+    QSet<QString> inFlight;
     SteamArtwork::SteamFolders steamFolders;
     SteamArtwork::Clock clock;
+    SteamArtwork::OfflineRule isOffline;
     std::atomic<std::uint64_t> diskSearches{0};
 };
 
@@ -264,6 +268,34 @@ std::vector<fs::path> SteamArtwork::libraryCacheDirectories() {
     return folders;
 }
 
+bool SteamArtwork::beginRemoteFetch(std::uint32_t appID, Kind kind) {
+    const QString key = cacheKey(appID, kind);
+    const std::lock_guard lock(store().lock);
+    if (store().inFlight.contains(key)) return false;
+    store().inFlight.insert(key);
+    return true;
+}
+
+void SteamArtwork::endRemoteFetch(std::uint32_t appID, Kind kind) {
+    const std::lock_guard lock(store().lock);
+    store().inFlight.remove(cacheKey(appID, kind));
+}
+
+void SteamArtwork::persistDownload(const QByteArray& body, const QImage& picture, std::uint32_t appID, bool isHero) {
+    const fs::path file = isHero ? diskHeroFile(appID) : diskHeaderFile(appID);
+    // A disk cache that cannot be written still leaves the picture in memory.
+    const bool written = writeFileAtomically(body, file);
+    clearMisses(appID);
+    if (isHero) {
+        storeHit(picture, appID, Kind::hero);
+        return;
+    }
+    storeHit(picture, appID, Kind::header);
+    storeHit(picture, appID, Kind::capsule);
+    if (!written) return;
+    if (QImage icon = croppedSquare(file); !icon.isNull()) storeHit(icon, appID, Kind::icon);
+}
+
 std::size_t SteamArtwork::cachedBytes() { return store().images.bytes(); }
 
 std::uint64_t SteamArtwork::diskSearches() { return store().diskSearches; }
@@ -273,6 +305,20 @@ void SteamArtwork::setSourcesForTesting(SteamFolders steamFolders, Clock clock) 
     store().steamFolders = std::move(steamFolders);
     store().clock = std::move(clock);
     store().folders.reset();
+}
+
+void SteamArtwork::setOfflineRuleForTesting(OfflineRule isOffline) {
+    const std::lock_guard lock(store().lock);
+    store().isOffline = std::move(isOffline);
+}
+
+bool SteamArtwork::isOffline() {
+    OfflineRule rule;
+    {
+        const std::lock_guard lock(store().lock);
+        rule = store().isOffline;
+    }
+    return rule ? rule() : CrossOverEngine::isOffline();
 }
 
 }  // namespace tolvane::app::artwork

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <stop_token>
 #include <vector>
 
 // The pictures of Steam games from local sources only, in four shapes: the user's own cover, a memory cache of
@@ -14,6 +16,11 @@
 // the application's disk cache of downloaded pictures. A lookup that finds nothing is remembered as a miss (up to
 // 1024 keys), so the disk is not searched again for it until the misses are cleared. Safe from any thread; the
 // lock is held only for the bookkeeping, never while files are listed, read or decoded.
+//
+// When nothing local has a picture, one can be downloaded (SteamArtworkRemote.cpp): from the image hosts by file
+// name, then from the header address the store names. A downloaded picture is written to the disk cache, kept in
+// memory under every kind it serves, and announced through the custom artwork store's revision (at most once every
+// 100 ms, so a burst of downloads redraws the views once). Nothing is fetched while the application is offline.
 namespace tolvane::app::artwork {
 
 class SteamArtwork {
@@ -66,10 +73,33 @@ public:
     static std::size_t cachedBytes();
     static std::uint64_t diskSearches();
 
+    // The full lookup of the hero (when `preferHero`) or the header, then a download when the application is online
+    // and no other fetch of the app's same kind is under way; a null image when none succeeds. Blocks the calling
+    // thread; a stop request skips the pictures not yet tried.
+    static QImage fetchAndCacheRemote(std::uint32_t appID, bool preferHero, std::stop_token stop = {});
+    // Fetches the header of every listed app without local art (0 and repeats skipped), at most `maxConcurrent`
+    // at once (one when below 1), and returns when all have ended. A stop request starts no further fetch.
+    static void prefetchMissing(const std::vector<std::uint32_t>& appIDs, int maxConcurrent, std::stop_token stop = {});
+    // The revision bumps of downloads come at most once in this many milliseconds.
+    static constexpr int kRevisionCoalescingMs = 100;
+
+    // Claims the download of the app's kind; false when another one is under way. `endRemoteFetch` releases it.
+    static bool beginRemoteFetch(std::uint32_t appID, Kind kind);
+    static void endRemoteFetch(std::uint32_t appID, Kind kind);
+    // Writes a downloaded picture's bytes to the disk cache (a hero banner to the hero file, anything else to the
+    // header file), forgets the app's misses and keeps the picture in memory: as the hero, or as the header and
+    // capsule and, when the header file was written, its centred square as the icon.
+    static void persistDownload(const QByteArray& body, const QImage& picture, std::uint32_t appID, bool isHero);
+
     // Tests give the Steam folders and the clock (seconds); empty functions restore the real ones.
     using SteamFolders = std::function<std::vector<std::filesystem::path>()>;
     using Clock = std::function<double()>;
     static void setSourcesForTesting(SteamFolders steamFolders, Clock clock);
+    // Tests give the offline rule of the downloads; an empty function restores the application's own.
+    using OfflineRule = std::function<bool()>;
+    static void setOfflineRuleForTesting(OfflineRule isOffline);
+    // The rule asked before every download and prefetch: the application's offline test.
+    static bool isOffline();
 };
 
 }  // namespace tolvane::app::artwork
