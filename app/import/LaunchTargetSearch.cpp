@@ -1,12 +1,13 @@
 #include "app/import/LaunchTargetSearch.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <functional>
-#include <system_error>
 
 #include "app/import/ConsoleInspection.h"
 #include "app/import/ImporterVocabulary.h"
 #include "app/import/NativeProgram.h"
+#include "core/files/FolderWalk.h"
 #include "core/text/AsciiCase.h"
 
 namespace tolvane::app::importer {
@@ -65,11 +66,12 @@ bool executableOrder(const Found& a, const Found& b) {
     return a.size > b.size;
 }
 
-std::string baseName(const fs::path& path) {
-    const std::string name = path.filename().string();
+std::string_view baseName(std::string_view name) {
     const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
 }
+
+std::string baseName(const fs::path& path) { return std::string(baseName(std::string_view(path.filename().native()))); }
 
 LaunchableCandidate consoleCandidate(const ConsoleInspection& inspection) {
     return {inspection.title,    ImportedGameKind::consoleGame,
@@ -95,62 +97,68 @@ std::optional<ConsoleInspection> magicInspection(const fs::path& item) {
     return std::nullopt;
 }
 
-bool isExecutableByMode(const fs::directory_entry& entry) {
-    std::error_code error;
-    const fs::file_status status = entry.status(error);
-    constexpr fs::perms anyExecute = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-    return !error && fs::is_regular_file(status) && (status.permissions() & anyExecute) != fs::perms::none;
+// Kinds of data a game ships by the thousand (pictures, sounds, films, text, packs and libraries), which are
+// never the program to start. Their files are not asked for their mode, which keeps the walk over a large game
+// near the cost of reading the folders.
+bool namesData(std::string_view lowerName, std::string_view extension) {
+    static const ExtensionSet data{"assets", "bmp", "bnk",  "cfg",  "csv",      "dat",  "dds",  "dll",  "flac",
+                                   "fnt",    "gif", "glsl", "html", "ini",      "jpeg", "jpg",  "json", "ktx",
+                                   "log",    "lua", "md",   "mp3",  "mp4",      "ogg",  "opus", "pak",  "pck",
+                                   "pdf",    "png", "py",   "res",  "resource", "ress", "svg",  "tga",  "ttf",
+                                   "txt",    "vdf", "wav",  "webm", "webp",     "xml",  "yaml", "yml",  "zip"};
+    return data.contains(extension) || extension == "so" || lowerName.find(".so.") != std::string_view::npos;
+}
+
+bool isExecutableByMode(const struct stat* status) {
+    return status && S_ISREG(status->st_mode) && (status->st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
 }
 
 // One item of the walk. Returns a candidate when an unpacked console folder settles the search at once.
-std::optional<LaunchableCandidate> sortIntoCollections(fs::recursive_directory_iterator& walk, int depth,
-                                                       Collections& found) {
-    const fs::directory_entry& entry = *walk;
-    const fs::path& path = entry.path();
-    const std::string fileName = path.filename().string();
-    std::error_code error;
-    const bool folder = entry.is_directory(error) && !error;
+std::optional<LaunchableCandidate> sortIntoCollections(const files::FolderWalkItem& item, Collections& found,
+                                                       files::FolderWalkStep& step) {
+    const std::string_view fileName = item.name();
+    const int depth = item.depth();
     const std::string lowerName = text::asciiLowercased(fileName);
     const std::string extension = lowerExtension(fileName);
-    const std::string lowerBase = text::asciiLowercased(baseName(path));
 
     if (extension == "app") {
-        found.applications.push_back({path, depth, 0});
-        walk.disable_recursion_pending();
+        found.applications.push_back({item.path(), depth, 0});
+        step = files::FolderWalkStep::skipInside;
         return std::nullopt;
     }
-    if (folder) {
-        if (depth >= kDeepestDepth) walk.disable_recursion_pending();
+    if (item.isFolder()) {
         if (depth > kSpecialFolderDepth) return std::nullopt;
         std::optional<fs::path> inspected;
-        if (lowerName == "ps3_game" || lowerName == "sce_sys") inspected = path.parent_path();
-        if (lowerName.starts_with("ppsa") || lowerName.starts_with("cusa")) inspected = path;
+        if (lowerName == "ps3_game" || lowerName == "sce_sys") inspected = fs::path(item.path()).parent_path();
+        if (lowerName.starts_with("ppsa") || lowerName.starts_with("cusa")) inspected = item.path();
         if (!inspected) return std::nullopt;
         if (auto inspection = magicInspection(*inspected)) return consoleCandidate(*inspection);
         return std::nullopt;
     }
 
     const auto size = [&] {
-        std::error_code sizeError;
-        const std::uintmax_t bytes = entry.file_size(sizeError);
-        return sizeError ? std::uintmax_t{0} : bytes;
+        const struct stat* status = item.status();
+        return status ? static_cast<std::uintmax_t>(status->st_size) : std::uintmax_t{0};
     };
+    const auto lowerBase = [&] { return text::asciiLowercased(baseName(fileName)); };
     if (extension == "pkg") {
-        (magicInspection(path) ? found.consoleFiles : found.macPackages).push_back({path, depth, size()});
+        (magicInspection(item.path()) ? found.consoleFiles : found.macPackages).push_back({item.path(), depth, size()});
     } else if (extension == "msi") {
-        found.installers.push_back({path, depth, size()});
+        found.installers.push_back({item.path(), depth, size()});
     } else if (extension == "exe") {
-        if (holdsIgnoredToken(lowerBase)) return std::nullopt;
-        (looksLikeInstallerName(lowerBase) ? found.installers : found.executables).push_back({path, depth, size()});
+        const std::string base = lowerBase();
+        if (holdsIgnoredToken(base)) return std::nullopt;
+        (looksLikeInstallerName(base) ? found.installers : found.executables).push_back({item.path(), depth, size()});
     } else if (extension == "bat" || extension == "cmd") {
-        found.scripts.push_back({path, depth, 0});
+        found.scripts.push_back({item.path(), depth, 0});
     } else if (consoleExtensions().contains(extension) || extension == "iso" || extension == "img" ||
                extension == "bin" || lowerName == "eboot.bin" || lowerName == "system.cnf") {
-        found.consoleFiles.push_back({path, depth, size()});
+        found.consoleFiles.push_back({item.path(), depth, size()});
     } else if (extension == "appimage") {
-        if (!holdsIgnoredToken(lowerBase)) found.appImages.push_back({path, depth, size()});
-    } else if (isExecutableByMode(entry) && !holdsIgnoredToken(lowerBase) && isNativeExecutable(path)) {
-        found.nativePrograms.push_back({path, depth, size()});
+        if (!holdsIgnoredToken(lowerBase())) found.appImages.push_back({item.path(), depth, size()});
+    } else if (!namesData(lowerName, extension) && isExecutableByMode(item.status()) &&
+               !holdsIgnoredToken(lowerBase()) && isNativeExecutable(item.path())) {
+        found.nativePrograms.push_back({item.path(), depth, size()});
     }
     return std::nullopt;
 }
@@ -205,20 +213,16 @@ bool isGenericFolderName(std::string_view name) {
 LaunchableCandidate findBestLaunchable(const fs::path& folder, const std::string& fallbackTitle) {
     if (auto inspection = magicInspection(folder)) return consoleCandidate(*inspection);
 
-    std::error_code error;
-    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error);
-    if (error) throw GameImportError::noLaunchableFound(fallbackTitle);
     Collections found;
-    for (const fs::recursive_directory_iterator end; walk != end; walk.increment(error)) {
-        if (error) break;
-        const int depth = walk.depth() + 1;
-        const std::string name = walk->path().filename().string();
-        if (name.starts_with(".") || name == "__MACOSX") {
-            walk.disable_recursion_pending();
-            continue;
-        }
-        if (auto settled = sortIntoCollections(walk, depth, found)) return *settled;
-    }
+    std::optional<LaunchableCandidate> settled;
+    const bool walked = files::walkFolder(folder, kDeepestDepth, [&](const files::FolderWalkItem& item) {
+        if (item.name().starts_with(".") || item.name() == "__MACOSX") return files::FolderWalkStep::skipInside;
+        files::FolderWalkStep step = files::FolderWalkStep::next;
+        settled = sortIntoCollections(item, found, step);
+        return settled ? files::FolderWalkStep::stop : step;
+    });
+    if (!walked) throw GameImportError::noLaunchableFound(fallbackTitle);
+    if (settled) return *settled;
 
     const std::string fallback = cleanDisplayTitle(fallbackTitle);
     sortStable(found.appImages, executableOrder);

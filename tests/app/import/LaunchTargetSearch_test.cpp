@@ -156,6 +156,22 @@ TEST(LaunchTargetSearch, RanksEachKindAndTitlesTheGame) {
          "Game.exe",
          K::windowsGame,
          "Pack"},
+        // Pictures, sounds, packs and libraries are data whatever their mode; a name with a version is not.
+        {"data names are never programs",
+         {{"intro.ogg", 40 * MB, Item::elf},
+          {"Textures.PAK", 40 * MB, Item::elf},
+          {"libfmod.so.13", 9 * MB, Item::elf},
+          {"Game.exe"}},
+         "Pack",
+         "Game.exe",
+         K::windowsGame,
+         "Pack"},
+        {"a versioned program name is a program",
+         {{"skyharbor-1.2.3", 2 * MB, Item::elf}, {"Game.exe"}},
+         "Sky Harbor",
+         "skyharbor-1.2.3",
+         K::macApp,
+         "Sky Harbor"},
     };
     for (const SearchCase& c : cases) {
         const TempDir dir;
