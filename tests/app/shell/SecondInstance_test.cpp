@@ -13,7 +13,6 @@
 namespace tolvane::testing {
 namespace {
 
-
 QByteArray openedLine(const std::filesystem::path& file) {
     return "opened with the application: " +
            QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toUtf8();
