@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "app/artwork/ArtImageProvider.h"
 #include "app/artwork/LocalArtStore.h"
 #include "app/artwork/LocalCoverLoader.h"
+#include "bench/CoverGridBench.h"
 #include "core/artwork/Dxt.h"
 #include "tests/support/TempDir.h"
 
@@ -122,22 +122,12 @@ void BM_LocalCoversCold(benchmark::State& state) {
             mostBytes = std::max(mostBytes, BoundedLocalArtStore::shared().cachedBytes());
         }
     }
-    state.counters["cache_bytes"] = static_cast<double>(mostBytes);
-    state.counters["per_game_us"] = benchmark::Counter(static_cast<double>(kGames) * state.iterations(),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    tolvane::bench::reportCoverCounters(state, mostBytes, kGames);
 }
 BENCHMARK(BM_LocalCoversCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PlainQImageCovers(benchmark::State& state) {
-    const std::vector<QString>& covers = grid().covers;
-    for (auto _ : state) {
-        for (const QString& file : covers) {
-            QImageReader reader(file);
-            const QImage picture = reader.read();
-            benchmark::DoNotOptimize(picture.scaled(picture.size().scaled(kTile, Qt::KeepAspectRatioByExpanding),
-                                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        }
-    }
+    for (auto _ : state) tolvane::bench::decodeAndFillTiles(grid().covers, kTile);
 }
 BENCHMARK(BM_PlainQImageCovers)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -156,9 +146,7 @@ void BM_LocalCoversWarm(benchmark::State& state) {
         }
         mostBytes = std::max(mostBytes, BoundedLocalArtStore::shared().cachedBytes());
     }
-    state.counters["cache_bytes"] = static_cast<double>(mostBytes);
-    state.counters["per_game_us"] = benchmark::Counter(static_cast<double>(kWarmGames) * state.iterations(),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    tolvane::bench::reportCoverCounters(state, mostBytes, kWarmGames);
 }
 BENCHMARK(BM_LocalCoversWarm)->Unit(benchmark::kMicrosecond);
 

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "app/artwork/ArtImageProvider.h"
 #include "app/artwork/SteamArtViews.h"
 #include "app/artwork/SteamArtwork.h"
+#include "bench/CoverGridBench.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -79,22 +79,12 @@ void BM_SteamCoversCold(benchmark::State& state) {
             mostBytes = std::max(mostBytes, SteamArtwork::cachedBytes());
         }
     }
-    state.counters["cache_bytes"] = static_cast<double>(mostBytes);
-    state.counters["per_game_us"] = benchmark::Counter(static_cast<double>(kGames) * state.iterations(),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    tolvane::bench::reportCoverCounters(state, mostBytes, kGames);
 }
 BENCHMARK(BM_SteamCoversCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PlainQImageHeaders(benchmark::State& state) {
-    const std::vector<QString>& headers = steamFolder().headers;
-    for (auto _ : state) {
-        for (const QString& file : headers) {
-            QImageReader reader(file);
-            const QImage picture = reader.read();
-            benchmark::DoNotOptimize(picture.scaled(picture.size().scaled(kTile, Qt::KeepAspectRatioByExpanding),
-                                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        }
-    }
+    for (auto _ : state) tolvane::bench::decodeAndFillTiles(steamFolder().headers, kTile);
 }
 BENCHMARK(BM_PlainQImageHeaders)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -115,9 +105,7 @@ void BM_SteamCoversWarm(benchmark::State& state) {
         mostBytes = std::max(mostBytes, SteamArtwork::cachedBytes());
     }
     if (SteamArtwork::diskSearches() != searches) state.SkipWithError("a warm cover searched the folders");
-    state.counters["cache_bytes"] = static_cast<double>(mostBytes);
-    state.counters["per_game_us"] = benchmark::Counter(static_cast<double>(kWarmGames) * state.iterations(),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    tolvane::bench::reportCoverCounters(state, mostBytes, kWarmGames);
 }
 BENCHMARK(BM_SteamCoversWarm)->Unit(benchmark::kMicrosecond);
 
