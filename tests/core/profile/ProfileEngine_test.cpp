@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/support/GermanLocale.h"
 #include "tests/support/Prerequisite.h"
-#include "tests/support/TempDir.h"
 
 namespace tolvane::profile {
 namespace {
@@ -162,33 +159,7 @@ TEST(ProfileEngine, SpreadNoteWhenSamplesDifferByMoreThanATwentieth) {
 }
 
 // Notes are the same whatever the process locale: a German locale writes "1,10" with printf.
-class GermanLocale : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) return;
-        // Not installed system-wide: compile it into a private folder from the locale sources.
-        folder_ = new testing::TempDir();
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + (folder_->path() / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) return;
-        setenv("LOCPATH", folder_->path().c_str(), 1);
-        std::setlocale(LC_ALL, "de_DE.UTF-8");
-    }
-    static void TearDownTestSuite() {
-        std::setlocale(LC_ALL, "C");
-        unsetenv("LOCPATH");
-        delete folder_;
-        folder_ = nullptr;
-    }
-
-    static bool germanNumbers() {
-        char text[16];
-        std::snprintf(text, sizeof text, "%.2f", 1.1);
-        return std::string(text) == "1,10";
-    }
-
-    static inline testing::TempDir* folder_ = nullptr;
-};
+using GermanLocale = testing::GermanLocale;
 
 TEST_F(GermanLocale, NotesUseAPointForDecimals) {
     if (!germanNumbers()) TOLVANE_SKIP_MISSING("the de_DE.UTF-8 locale (locales)");

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace tolvane::app::webgames {
+
+// The value whose raw text is exactly `raw`, for an enumeration listed in `values` with its texts at the same
+// places in `texts`.
+template <typename Value, std::size_t Count>
+std::optional<Value> valueNamed(std::string_view raw, const std::array<Value, Count>& values,
+                                const std::array<std::string_view, Count>& texts) {
+    const auto found = std::find(texts.begin(), texts.end(), raw);
+    if (found == texts.end()) return std::nullopt;
+    return values[static_cast<std::size_t>(found - texts.begin())];
+}
+
+}  // namespace tolvane::app::webgames
