@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/home/HomeDashboardModel.h"
-#include "app/optimize/CrossOverRuntime.h"
 #include "app/store/TolvaneStore.h"
+#include "bench/BareStore.h"
 #include "bench/StudioBenchmarkMain.h"
 
 namespace {
@@ -60,22 +60,8 @@ std::vector<importer::ImportedGame> syntheticImportedGames() {
     return games;
 }
 
-struct Workspace {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "tolvane-home-bench";
-    optimize::HUDSettings hud{[this] { return folder / "hud/cxbottle.conf"; }};
-    std::unique_ptr<TolvaneStore> store;
-
-    Workspace() {
-        StoreSources sources;
-        sources.supportFolder = [this] { return folder / "Tolvane"; };
-        sources.hostSnapshot = [] { return tolvane::model::HostSnapshot{}; };
-        sources.scan = [] { return ScanResult{}; };
-        sources.activeBottle = [] { return QString(); };
-        sources.bottleConfig = [this] { return folder / "bottle/cxbottle.conf"; };
-        sources.engineServices = [] { return EngineServices{}; };
-        sources.optimizerRuntime = [] { return optimize::crossOverRuntime(); };
-        sources.hudSettings = &hud;
-        store = std::make_unique<TolvaneStore>(sources);
+struct Workspace : tolvane::bench::BareStore {
+    Workspace() : BareStore("tolvane-home-bench") {
         store->steamLibrary()->setGames(syntheticGames());
         store->setImportedGames(syntheticImportedGames());
     }
