@@ -66,6 +66,7 @@ QString startCode() {
 MobileBridge::Sources MobileBridge::Sources::system() {
     Sources sources;
     sources.hostName = [] { return QSysInfo::machineHostName(); };
+    sources.announce = true;
     sources.localAddress = []() -> std::optional<QString> {
         const std::optional<std::string> address = platform::localLanIPv4();
         if (!address) return std::nullopt;
@@ -100,6 +101,7 @@ MobileBridge& MobileBridge::shared() {
 }
 
 MobileBridge::MobileBridge(Sources sources, QObject* parent) : QObject(parent), sources_(std::move(sources)) {
+    connect(&announcer_, &platform::ServiceAnnouncer::changed, this, &MobileBridge::bonjourNameChanged);
     network_.setObjectName(QStringLiteral("companion-bridge"));
     network_.start();
     if (QCoreApplication* application = QCoreApplication::instance()) {
@@ -152,7 +154,7 @@ void MobileBridge::start(std::uint16_t port, SnapshotInputs snapshotInputs, Laun
     server_ = server;
     const QString name = firstLabel(sources_.hostName ? sources_.hostName() : QString());
     cachedMacName_ = name.isEmpty() ? QStringLiteral("Tolvane") : name;
-    setBonjourName(cachedMacName_);
+    if (sources_.announce) announcer_.announce({cachedMacName_, QStringLiteral("_tolvane._tcp"), port, {}});
     if (port_ != port) {
         port_ = port;
         emit portChanged();
@@ -171,7 +173,7 @@ void MobileBridge::stop() {
     setRunning(false);
     benchmarkInFlight_ = false;
     setPairingToken(QString());
-    setBonjourName(QString());
+    announcer_.withdraw();
     throttle_.reset();
     syncThrottlePublishedState();
 }
@@ -375,12 +377,6 @@ void MobileBridge::setLastError(const QString& error) {
     if (lastError_ == error) return;
     lastError_ = error;
     emit lastErrorChanged();
-}
-
-void MobileBridge::setBonjourName(const QString& name) {
-    if (bonjourName_ == name) return;
-    bonjourName_ = name;
-    emit bonjourNameChanged();
 }
 
 }  // namespace tolvane::app

@@ -13,6 +13,7 @@
 
 #include "app/companion/BridgeServer.h"
 #include "app/companion/SnapshotContext.h"
+#include "app/platform/network/ServiceAnnouncer.h"
 #include "core/bridge/BridgeHttp.h"
 #include "core/bridge/TokenThrottle.h"
 
@@ -34,6 +35,7 @@ class MobileBridge : public QObject {
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
     Q_PROPERTY(QString pairingToken READ pairingToken NOTIFY pairingTokenChanged)
     Q_PROPERTY(QString bonjourName READ bonjourName NOTIFY bonjourNameChanged)
+    Q_PROPERTY(QString bonjourError READ bonjourError NOTIFY bonjourNameChanged)
     Q_PROPERTY(int failedAttempts READ failedAttempts NOTIFY pairingStateChanged)
     Q_PROPERTY(bool isLocked READ isLocked NOTIFY pairingStateChanged)
 
@@ -58,6 +60,8 @@ public:
         // The machine's address on the local network, when it has one.
         std::function<std::optional<QString>()> localAddress;
         DocumentWriter document;
+        // Whether a listener is announced on the local network (through the avahi daemon).
+        bool announce = false;
         static Sources system();
     };
 
@@ -72,7 +76,11 @@ public:
     int port() const { return port_; }
     QString lastError() const { return lastError_; }
     QString pairingToken() const { return pairingToken_; }
-    QString bonjourName() const { return bonjourName_; }
+    // The name the running listener is announced under (another one when the first was taken); empty while
+    // stopped and while it is not announced.
+    QString bonjourName() const { return announcer_.name(); }
+    // Why a running listener is not announced (no avahi daemon, for one); the bridge serves all the same.
+    QString bonjourError() const { return announcer_.failure(); }
     int failedAttempts() const;
     bool isLocked() const { return throttle_.isLocked(); }
     // The address a user types on the phone: the local network address (else 127.0.0.1), then the port (8765
@@ -112,7 +120,6 @@ private:
     void syncThrottlePublishedState();
     void setRunning(bool running);
     void setLastError(const QString& error);
-    void setBonjourName(const QString& name);
 
     Sources sources_;
     QThread network_;
@@ -122,9 +129,9 @@ private:
     int port_ = 0;
     QString lastError_;
     QString pairingToken_;
-    QString bonjourName_;
     // The name the last start chose; the status document's machine name even after a stop.
     QString cachedMacName_;
+    platform::ServiceAnnouncer announcer_;
     bool benchmarkInFlight_ = false;
     bridge::TokenThrottle throttle_;
     int publishedFailures_ = 0;
