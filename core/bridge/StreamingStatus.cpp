@@ -1,5 +1,7 @@
 #include "core/bridge/StreamingStatus.h"
 
+#include "core/text/PlatformWording.h"
+
 namespace tolvane::bridge {
 namespace {
 
@@ -44,6 +46,16 @@ json::JsonValue StreamingStatus::toJson() const {
     out.add("readiness", readinessName(readiness()));
     out.add("preferredAddress", address ? json::JsonValue(*address) : json::JsonValue());
     return out;
+}
+
+std::vector<std::string> StreamingGuide::steps() {
+    return {
+        text::platformWording("Install Moonlight from the App Store on the iPhone or iPad (free)."),
+        text::platformWording("Keep the phone on the same Wi-Fi as the Mac, or on Tailscale when you are away."),
+        text::platformWording("In Moonlight, add the Mac's address shown by Tolvane."),
+        text::platformWording("Open the Sunshine page on the Mac (" + std::string(kStreamingControlPageAddress) +
+                              "), enter the PIN Moonlight shows, then start the game from Tolvane."),
+    };
 }
 
 }  // namespace tolvane::bridge
