@@ -98,6 +98,7 @@ StoreSources StoreSources::system() {
     sources.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     sources.logsFolder = [] { return Paths::logs(); };
     sources.bridge = &MobileBridge::shared();
+    sources.streaming = StreamingModel::Sources::system();
     sources.selfTest = [] { return optimize::selfTestLines(optimize::systemSelfTestFacts()); };
     sources.whiskyToolAvailable = [] {
         return platform::isExecutableFile(whisky::Whisky::configured().toolPath().toStdString());
@@ -140,6 +141,7 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
       playtime_(
           sources_.supportFolder() / launch::kPlaytimeFile,
           sources_.wallClock ? sources_.wallClock : launch::PlaytimeTracker::Clock(std::chrono::system_clock::now)),
+      streaming_(sources_.streaming),
       writer_(std::make_unique<SerialWriter>()),
       importedGamesWriter_(std::make_unique<SerialWriter>()) {
     if (profileManager_) gamerProfile_ = std::make_unique<gamer::GamerProfileModel>(*this, *profileManager_);

@@ -53,6 +53,7 @@
 #include "app/store/SerialWriter.h"
 #include "app/store/StoreFiles.h"
 #include "app/store/StudioSection.h"
+#include "app/streaming/StreamingModel.h"
 #include "app/toolkit/ToolkitImporter.h"
 #include "core/catalogue/LaunchPlan.h"
 #include "core/catalogue/PictureQualityMode.h"
@@ -115,6 +116,8 @@ struct StoreSources {
     // The companion bridge the store binds, and the port it listens on. None given: sharing starts nothing.
     MobileBridge* bridge = nullptr;
     std::uint16_t bridgePort = MobileBridge::kDefaultPort;
+    // What the streaming model probes and starts. None given: it probes nothing and finds no host.
+    StreamingModel::Sources streaming;
     // Direct launches: whether CrossOver is installed (its Wine launcher), the hosted Wine and the launch
     // environment of the chosen bottle, the bottles folder, and the desktop's opening of files and addresses.
     std::function<bool()> crossOverInstalled;
@@ -197,6 +200,8 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::artwork::CustomArtworkStore* customArtwork READ customArtwork CONSTANT)
     Q_PROPERTY(tolvane::app::MacNetworkMonitor* network READ network CONSTANT)
     Q_PROPERTY(tolvane::app::OfflineBadges* offlineBadges READ offlineBadges CONSTANT)
+    Q_PROPERTY(tolvane::app::MobileBridge* bridge READ bridge CONSTANT)
+    Q_PROPERTY(tolvane::app::StreamingModel* streaming READ streaming CONSTANT)
     Q_PROPERTY(tolvane::app::artwork::LocalCoverLoader* localCovers READ localCovers CONSTANT)
     // The gamer profile sheet's and rail badge's model; null in a store without a profile manager.
     Q_PROPERTY(tolvane::app::gamer::GamerProfileModel* gamerProfile READ gamerProfile CONSTANT)
@@ -286,6 +291,9 @@ public:
     // The process's network monitor and offline badges (none in stores built without them).
     MacNetworkMonitor* network() { return sources_.network; }
     OfflineBadges* offlineBadges() { return sources_.offlineBadges; }
+    // The companion bridge the store binds (none in stores built without it) and the streaming host's model.
+    MobileBridge* bridge() { return sources_.bridge; }
+    StreamingModel* streaming() { return &streaming_; }
     // The loads of local games' cover tiles.
     artwork::LocalCoverLoader* localCovers() { return &artwork::LocalCoverLoader::shared(); }
     // The benchmark and run histories and the last run's frame-rate summary.
@@ -631,6 +639,7 @@ private:
     cinema::GameFullScreenController fullScreen_;
     launch::PlaytimeTracker playtime_;
     input::ControllerMonitor controllerMonitor_;
+    StreamingModel streaming_;
     std::optional<QString> activeDirectExecutable_;
     // The token of the latest direct launch; each launch takes the next.
     std::uint64_t directLaunchToken_ = 0;
