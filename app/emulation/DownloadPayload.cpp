@@ -1,14 +1,12 @@
 #include "app/emulation/DownloadPayload.h"
 
-#include <QCryptographicHash>
-#include <QFile>
-
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <vector>
 
 #include "app/platform/process/BoundedProcess.h"
+#include "core/ledger/LedgerDigest.h"
 #include "core/text/AsciiCase.h"
 
 namespace tolvane::app::emulation {
@@ -112,11 +110,15 @@ bool archiveEntriesStayInside(const fs::path& archive) {
 }
 
 std::optional<QByteArray> fileSha256(const fs::path& file) {
-    QFile input(QString::fromStdString(file.string()));
-    if (!input.open(QIODevice::ReadOnly)) return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&input)) return std::nullopt;
-    return hash.result().toHex();
+    std::ifstream input(file, std::ios::binary);
+    if (!input) return std::nullopt;
+    ledger::Sha256 hash;
+    std::vector<char> piece(1 << 20);
+    while (input.read(piece.data(), static_cast<std::streamsize>(piece.size())) || input.gcount() > 0) {
+        hash.add(std::string_view(piece.data(), static_cast<std::size_t>(input.gcount())));
+    }
+    if (input.bad()) return std::nullopt;
+    return QByteArray::fromStdString(ledger::lowercaseHex(hash.finish()));
 }
 
 std::optional<std::string> sha256Lines(const fs::path& item, const std::string& itemName,

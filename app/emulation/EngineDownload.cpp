@@ -1,6 +1,5 @@
 #include "app/emulation/EngineDownload.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -17,6 +16,7 @@
 #include "app/import/ArchiveExtraction.h"
 #include "app/platform/files/UnpackedTree.h"
 #include "app/platform/network/HttpFetch.h"
+#include "core/ledger/LedgerDigest.h"
 #include "core/text/AsciiCase.h"
 
 namespace tolvane::app::emulation {
@@ -157,11 +157,11 @@ private:
         const fs::path payload = work_ / payloadName(asset.address.fileName().toStdString());
         QFile file(QString::fromStdString(payload.string()));
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return {false, file.errorString()};
-        QCryptographicHash hash(QCryptographicHash::Sha256);
+        ledger::Sha256 hash;
         platform::HttpFetch fetch = request(asset.address, setup_.timeouts.idleMs);
         bool writeFailed = false;
         fetch.takeBody = [&](QByteArrayView piece) {
-            hash.addData(piece);
+            hash.add(std::string_view(piece.data(), static_cast<std::size_t>(piece.size())));
             writeFailed = file.write(piece.data(), piece.size()) != piece.size();
             return !writeFailed;
         };
@@ -173,7 +173,7 @@ private:
             return {false, QStringLiteral("Download failed with HTTP %1.").arg(result.httpStatus)};
         }
         if (!result.complete) return {false, networkMessage(result)};
-        const QByteArray digest = hash.result().toHex();
+        const QByteArray digest = QByteArray::fromStdString(ledger::lowercaseHex(hash.finish()));
         if (asset.sha256 && *asset.sha256 != digest) {
             return {false, QStringLiteral("Downloaded file does not match its published SHA-256.")};
         }

@@ -153,7 +153,7 @@ TEST_F(StoreCinemaTest, AThirtyTwoBitDirectLaunchIsAwaitedByExecutableTitleAndDe
     EXPECT_EQ(overlays->backdropLabel, QStringLiteral("Tiny Game"));
 
     ASSERT_EQ(runs.size(), 2u);
-    runs[1].ended({0, {}});
+    runs[1].ended({0, {}, {}});
     ASSERT_TRUE(eventually([&] { return !s.fullScreen()->isGameCinemaActive(); }));
     EXPECT_FALSE(s.activeDirectExecutable().has_value());
 }
