@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/artwork/SteamArtwork.h"
 #include "app/companion/MobileBridge.h"
 #include "app/crossover/CrossOverEngine.h"
 #include "app/crossover/DisplayFacts.h"
@@ -28,6 +29,7 @@
 #include "app/store/BottleGraphicsWrite.h"
 #include "app/store/MachineScan.h"
 #include "app/whisky/Whisky.h"
+#include "core/catalogue/GameCatalog.h"
 #include "core/host/HostProbe.h"
 
 Q_LOGGING_CATEGORY(storeLog, "tolvane.store")
@@ -41,6 +43,8 @@ const std::vector<std::string> kPanelGameProcesses = {"RDR2"};
 
 // A user-started rescan lasts at least this long, so its progress is seen.
 constexpr std::chrono::milliseconds kMinimumUserRescan{720};
+// The Steam artwork downloads a rescan runs at once.
+constexpr int kArtworkDownloadsAtOnce = 6;
 
 QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -124,6 +128,9 @@ StoreSources StoreSources::system() {
     sources.refreshOfflineVerdicts = [](const std::vector<std::uint32_t>& appIDs) {
         OfflineCatalog::shared().refresh(appIDs);
     };
+    sources.prefetchSteamArtwork = [](const std::vector<std::uint32_t>& appIDs, std::stop_token stop) {
+        artwork::SteamArtwork::prefetchMissing(appIDs, kArtworkDownloadsAtOnce, std::move(stop));
+    };
     sources.offlineBadges = &OfflineBadges::shared();
     return sources;
 }
@@ -197,7 +204,10 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     });
 }
 
-TolvaneStore::~TolvaneStore() { flushWrites(); }
+TolvaneStore::~TolvaneStore() {
+    artworkPrefetchStop_.request_stop();
+    flushWrites();
+}
 
 void TolvaneStore::setSelectedSection(StudioSection section) {
     assign(selectedSection_, section, &TolvaneStore::selectedSectionChanged);
@@ -419,6 +429,7 @@ void TolvaneStore::finishRescan(bool userInitiated) {
         for (const SteamGame& game : library_.games()) appIDs.push_back(game.appID);
         sources_.refreshOfflineVerdicts(appIDs);
     }
+    prefetchSteamArtwork(userInitiated);
     if (profileManager_ && (profileManager_->autoBackupSaves() || userInitiated) && !importedGames().empty()) {
         backupSavesInBackground();
     }
@@ -433,6 +444,19 @@ void TolvaneStore::finishRescan(bool userInitiated) {
         queuedRescanUserInitiated_ = false;
         startRescan(queuedUser);
     }
+}
+
+void TolvaneStore::prefetchSteamArtwork(bool userInitiated) {
+    // Art that was not found before is looked for again when the user asks for a refresh.
+    if (userInitiated) artwork::SteamArtwork::clearMisses();
+    if (!sources_.prefetchSteamArtwork) return;
+    // Every Steam game a page may show: the catalogue's, the library's and those with play time.
+    std::vector<std::uint32_t> appIDs;
+    for (const catalogue::GameDefinition& definition : catalogue::definitions()) appIDs.push_back(definition.appID);
+    for (const SteamGame& game : library_.games()) appIDs.push_back(game.appID);
+    for (const auto& [appID, record] : steamAccount_.steamPlaytime()) appIDs.push_back(appID);
+    backgroundPool().start([prefetch = sources_.prefetchSteamArtwork, appIDs = std::move(appIDs),
+                            stop = artworkPrefetchStop_.get_token()] { prefetch(appIDs, stop); });
 }
 
 void TolvaneStore::showTransientBanner(const QString& message, double seconds) {

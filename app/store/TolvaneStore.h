@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,9 @@ struct StoreSources {
     std::function<std::optional<offline::OfflineVerdict>(std::uint32_t appID)> offlineVerdict;
     // Asks the offline catalogue about the Steam games a rescan found; returns at once. None given: nothing asked.
     std::function<void(const std::vector<std::uint32_t>& appIDs)> refreshOfflineVerdicts;
+    // Downloads the Steam artwork that no local source has for the listed games (repeats allowed); blocks, runs
+    // off the GUI thread and starts no further download once `stop` is requested. None given: nothing is fetched.
+    std::function<void(const std::vector<std::uint32_t>& appIDs, std::stop_token stop)> prefetchSteamArtwork;
     // The network monitor and the offline badges the pages bind to. None given: the pages read online and unknown.
     MacNetworkMonitor* network = nullptr;
     OfflineBadges* offlineBadges = nullptr;
@@ -564,6 +568,9 @@ private:
     void measurePanel();
     void publish(ScanResult result);
     void finishRescan(bool userInitiated);
+    // A rescan's artwork follow-up: misses forgotten when the user asked for it, then the games' missing Steam
+    // artwork fetched in the background.
+    void prefetchSteamArtwork(bool userInitiated);
     void persist(const char* fileName, std::function<std::string()> encode);
     void mirrorHUD(bool& flag, bool value, void (TolvaneStore::*changed)());
     // The end of both HUD setters: the bottle write when the shared settings made none, the re-read, the log line.
@@ -677,6 +684,8 @@ private:
     // Requests that arrived while a rescan ran: they fold into one more rescan.
     bool rescanQueued_ = false;
     bool queuedRescanUserInitiated_ = false;
+    // Stops the artwork downloads of the rescans when the store goes.
+    std::stop_source artworkPrefetchStop_;
     QTimer bannerTimer_;
     QString bannerTimerMessage_;
     std::unique_ptr<SerialWriter> writer_;

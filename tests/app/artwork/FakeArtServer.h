@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "core/json/JsonValue.h"
@@ -19,11 +20,14 @@ namespace tolvane::app::artwork::fixtures {
 
 class FakeArtServer {
 public:
-    // `routes`: an object from "/path?query" to an answer as the script describes; `delay` in seconds before each.
-    explicit FakeArtServer(const json::JsonValue& routes, double delay = 0) {
+    // `routes`: an object from "/path?query" to an answer as the script describes; `delay` in seconds before each;
+    // `otherwise` the answer to any other path (404 when absent).
+    explicit FakeArtServer(const json::JsonValue& routes, double delay = 0,
+                           const std::optional<json::JsonValue>& otherwise = std::nullopt) {
         json::JsonValue script = json::JsonValue::object();
         script.add("delay", delay);
         script.add("routes", routes);
+        if (otherwise) script.add("default", *otherwise);
         std::ofstream(folder_.path() / "script.json") << script.to_json_string();
         process_.start(QStringLiteral("python3"),
                        {QString::fromStdString(tolvane::testing::testDataPath("app/artwork/fake_art_server.py")),

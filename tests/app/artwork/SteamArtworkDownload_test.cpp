@@ -13,6 +13,7 @@
 #include "core/json/JsonValue.h"
 #include "tests/app/artwork/ArtFixtures.h"
 #include "tests/app/artwork/FakeArtServer.h"
+#include "tests/app/support/ArtworkHosts.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::artwork {
@@ -52,10 +53,7 @@ protected:
         server_.reset();
         // The announcement of this test's downloads is let through before the next test counts revisions.
         QTest::qWait(3 * SteamArtwork::kRevisionCoalescingMs);
-        for (const auto* key :
-             {&prefs::kSteamArtworkImageHostA, &prefs::kSteamArtworkImageHostB, &prefs::kSteamArtworkStoreHost}) {
-            Defaults::remove(*key);
-        }
+        tolvane::testing::pointArtworkHostsNowhere();
         SteamArtwork::setOfflineRuleForTesting({});
         SteamArtwork::setSourcesForTesting({}, {});
         SteamArtwork::resetCaches();
@@ -69,10 +67,7 @@ protected:
     FakeArtServer& serve(const JsonValue& routes, double delay = 0) {
         server_ = std::make_unique<FakeArtServer>(routes, delay);
         EXPECT_TRUE(server_->isRunning()) << "python3 is needed";
-        for (const auto* key :
-             {&prefs::kSteamArtworkImageHostA, &prefs::kSteamArtworkImageHostB, &prefs::kSteamArtworkStoreHost}) {
-            Defaults::write(*key, server_->origin());
-        }
+        tolvane::testing::pointArtworkHostsAt(server_->origin());
         return *server_;
     }
     // A PNG of the size, grown with zeros to `bytes` when that is larger (a picture of two colours compresses to
@@ -107,7 +102,10 @@ TEST_F(SteamArtworkDownloadTest, EndpointPreferencesAreTakenOnlyOverHttpsOrLoopb
                   QUrl(QString::fromLatin1(c.origin) + QStringLiteral("/api/appdetails?appids=440")))
             << c.value;
     }
-    Defaults::remove(prefs::kSteamArtworkStoreHost);
+    for (const auto* key :
+         {&prefs::kSteamArtworkImageHostA, &prefs::kSteamArtworkImageHostB, &prefs::kSteamArtworkStoreHost}) {
+        Defaults::remove(*key);
+    }
     const std::vector<SteamArtCandidate> candidates = SteamArtworkEndpoints::configured().candidates(440, true);
     ASSERT_EQ(candidates.size(), 5u);
     EXPECT_EQ(candidates[0].url, QUrl(QString::fromLatin1(SteamArtworkEndpoints::kDefaultImageHostA) +

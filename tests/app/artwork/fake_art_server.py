@@ -3,13 +3,15 @@
 
 Usage: fake_art_server.py SCRIPT LOG
 
-SCRIPT is a JSON object {"delay": seconds, "routes": {"/path?query": answer}}, where an answer is one of
+SCRIPT is a JSON object {"delay": seconds, "routes": {"/path?query": answer}, "default": answer}, where an answer
+is one of
   {"file": path}        the file's bytes, 200
   {"json": value}       the value as JSON, 200
   {"zeros": count}      that many zero bytes, 200, with a Content-Length
   {"stall": seconds}    200 with a Content-Length, one byte, then silence for that long
-Any other path answers 404. Every request's path is appended to LOG as it arrives; LOG + ".peak" holds the
-largest number of requests answered at once. The bound port is printed on the first line of standard output.
+Any other path gets the default answer, or 404 without one. Every request's path is appended to LOG as it
+arrives; LOG + ".peak" holds the largest number of requests answered at once. The bound port is printed on the
+first line of standard output.
 """
 
 import json
@@ -23,6 +25,7 @@ with open(script_file, encoding="utf-8") as f:
     script = json.load(f)
 routes = script.get("routes", {})
 delay = float(script.get("delay", 0))
+default = script.get("default")
 
 lock = threading.Lock()
 in_flight = 0
@@ -47,7 +50,7 @@ class Handler(BaseHTTPRequestHandler):
         try:
             if delay:
                 time.sleep(delay)
-            self.answer(routes.get(self.path))
+            self.answer(routes.get(self.path, default))
         except (BrokenPipeError, ConnectionResetError):
             pass
         finally:

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/app/support/ArtworkHosts.h"
 #include "tests/support/TempDir.h"
 
 // The application's tests share one GUI application object, so models can post to the GUI thread and
@@ -33,5 +34,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName("Tolvane");
     QCoreApplication::setApplicationName("Tolvane Studio");
+    // A store's rescan downloads Steam artwork: only from a server a test starts itself.
+    tolvane::testing::pointArtworkHostsNowhere();
     return RUN_ALL_TESTS();
 }
