@@ -44,7 +44,8 @@ StudioShell::StudioShell(TolvaneStore& store, QObject* parent) : QObject(parent)
     engine_.addImageProvider(QLatin1String(artwork::ArtImageProvider::kName), new artwork::ArtImageProvider);
     engine_.setInitialProperties(
         {{QStringLiteral("store"), QVariant::fromValue(static_cast<QObject*>(&store_))},
-         {QStringLiteral("pageModels"), QVariant::fromValue(static_cast<QObject*>(&pageModels_))}});
+         {QStringLiteral("pageModels"), QVariant::fromValue(static_cast<QObject*>(&pageModels_))},
+         {QStringLiteral("aboutFacts"), QVariant::fromValue(static_cast<QObject*>(&aboutFacts_))}});
     connect(&OpenedFiles::shared(), &OpenedFiles::opened, this, &StudioShell::drainOpenedFiles, Qt::QueuedConnection);
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "app/about/AboutFacts.h"
 #include "app/shell/PageModels.h"
 
 namespace tolvane::app {
@@ -37,6 +38,8 @@ private:
 
     TolvaneStore& store_;
     PageModels pageModels_;
+    // What the about sheet shows of this build.
+    about::AboutFacts aboutFacts_;
     QQmlApplicationEngine engine_;
     bool shown_ = false;
 };

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "app/about/AboutFacts.h"
 #include "app/emulation/ZentarisCanvas.h"
 #include "tests/qml/ArtworkFixtures.h"
 #include "tests/qml/ConsolesFixtures.h"
@@ -34,6 +35,9 @@ public slots:
         ArtworkFixtures::install(*engine);
         ConsolesFixtures::install(*engine);
         tolvane::app::emulation::ZentarisCanvas::registerQmlType();
+        // The about page's facts of a build configured without a version and a build number.
+        static tolvane::app::about::AboutFacts unversionedBuild{std::string(), std::string()};
+        qmlRegisterSingletonInstance("Tolvane.AboutFixtures", 1, 0, "UnversionedBuild", &unversionedBuild);
     }
 };
 

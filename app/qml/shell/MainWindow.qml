@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Window
+import Tolvane.About
 import Tolvane.Design
 import Tolvane.Profile
 
@@ -12,6 +13,8 @@ ApplicationWindow {
     required property var store
     // Builds the sections' page models (absent: the pages get none).
     property var pageModels: null
+    // The facts of this build the about sheet shows (absent: no about sheet, its menu and rail items left out).
+    property var aboutFacts: null
 
     readonly property bool isTolvaneFullScreen: visibility === Window.FullScreen
 
@@ -74,6 +77,14 @@ ApplicationWindow {
         }
     }
 
+    Component {
+        id: legalComponent
+        LegalAndAboutView {
+            facts: window.aboutFacts // qmllint disable unqualified
+            onCloseRequested: window.store.showLegal = false // qmllint disable unqualified
+        }
+    }
+
     MainShell {
         id: content
         objectName: "mainShell"
@@ -81,6 +92,7 @@ ApplicationWindow {
         store: window.store
         pageModels: window.pageModels
         gamerProfileView: window.store.gamerProfile ? gamerProfileComponent : null
+        legalView: window.aboutFacts !== null ? legalComponent : null
         isTolvaneFullScreen: window.isTolvaneFullScreen
         onWindowFullScreenToggled: window.toggleNativeFullScreen()
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import QtTest
+import Tolvane.AboutFixtures
 import Tolvane.Shell
 import "../fakes"
 
@@ -217,6 +218,21 @@ TestCase {
         verify(action.enabled)
         action.trigger()
         verify(window.store[data.flag])
+    }
+
+    // Given the facts of the build, the about item shows the about sheet, whose Close clears the store's flag.
+    function test_aboutSheetShowsTheBuildAndCloses() {
+        const store = storeComponent.createObject(testCase)
+        const window = createTemporaryObject(windowComponent, testCase, { store: store, aboutFacts: UnversionedBuild })
+        actionNamed(menuTitled(window, "Tolvane Studio"), "About Tolvane Studio & Copyright…").trigger()
+        verify(store.showLegal)
+        const sheet = findChild(findChild(window.contentItem, "mainShell"), "legalSheet")
+        tryVerify(function() { return sheet.opened })
+        const about = sheet.contentItem.item
+        compare(findChild(about, "versionPill").text, "v8.0 (80)")
+        mouseClick(findChild(about, "closeAbout"))
+        compare(store.showLegal, false)
+        tryVerify(function() { return !sheet.visible })
     }
 
     function test_rescanIsUserStarted() {
