@@ -6,6 +6,7 @@
 #include "app/emulation/PadMapping.h"
 #include "app/emulation/ZentarisEngine.h"
 #include "tests/app/emulation/ScriptedZentaris.h"
+#include "tests/app/input/SdlVirtualPad.h"
 
 namespace tolvane::app::emulation {
 namespace {
@@ -45,38 +46,6 @@ TEST(PadMappingTest, ButtonsGoByPositionAndTriggersCountAboveAQuarter) {
     EXPECT_EQ(pad.leftX, 0);
 }
 
-// A virtual SDL controller that SDL maps as a game controller by itself.
-class VirtualPad {
-public:
-    VirtualPad() {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Tolvane Test Pad";
-        index_ = SDL_JoystickAttachVirtualEx(&desc);
-        if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
-    }
-    ~VirtualPad() { detach(); }
-    bool attached() const { return joystick_ != nullptr; }
-    void axis(SDL_GameControllerAxis which, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, which, value); }
-    void button(SDL_GameControllerButton which, bool down) {
-        SDL_JoystickSetVirtualButton(joystick_, which, down ? SDL_PRESSED : SDL_RELEASED);
-    }
-    void detach() {
-        if (joystick_ == nullptr) return;
-        SDL_JoystickClose(joystick_);
-        SDL_JoystickDetachVirtual(index_);
-        joystick_ = nullptr;
-    }
-
-private:
-    int index_ = -1;
-    SDL_Joystick* joystick_ = nullptr;
-};
-
 TEST(PadInputTest, AVirtualControllerDrivesThePadTogetherWithTheKeyboard) {
     testing::ScriptedZentaris::reset();
     ZentarisEngineSetup setup;
@@ -89,7 +58,7 @@ TEST(PadInputTest, AVirtualControllerDrivesThePadTogetherWithTheKeyboard) {
     EXPECT_EQ(engine.padState(), (ZentPadState{PadButton::Up, 0, 0, 0, 0})) << "keys count without a controller";
     engine.setKeyButton(PadButton::Up, false);
 
-    VirtualPad pad;
+    tolvane::testing::SdlVirtualPad pad("Tolvane Test Pad");
     ASSERT_TRUE(pad.attached()) << SDL_GetError();
     // The arrival is an SDL event, picked up by the engine's slow device pump.
     ASSERT_TRUE(waitFor([&] { return engine.connectedGamepadName() == "Tolvane Test Pad"; }, 5));

@@ -2,17 +2,19 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "app/platform/sdl/SdlSubsystem.h"
 
 // A game pad that SDL reports as connected without any hardware: a virtual joystick with a controller's vendor
-// and product ids, attached while the object lives.
+// and product ids (none by default), attached while the object lives, whose sticks, triggers and buttons a test
+// moves.
 namespace tolvane::testing {
 
 class SdlVirtualPad {
 public:
-    SdlVirtualPad(const char* name, Uint16 vendor, Uint16 product)
+    explicit SdlVirtualPad(const char* name, Uint16 vendor = 0, Uint16 product = 0)
         : sdl_(app::platform::sdl::SdlSubsystem::acquire(SDL_INIT_GAMECONTROLLER)) {
         SDL_VirtualJoystickDesc desc;
         SDL_zero(desc);
@@ -24,14 +26,22 @@ public:
         desc.product_id = product;
         desc.name = name;
         const int index = SDL_JoystickAttachVirtualEx(&desc);
-        if (index >= 0) instance_ = SDL_JoystickGetDeviceInstanceID(index);
+        if (index < 0) return;
+        instance_ = SDL_JoystickGetDeviceInstanceID(index);
+        joystick_ = SDL_JoystickOpen(index);
     }
     ~SdlVirtualPad() { detach(); }
     SdlVirtualPad(const SdlVirtualPad&) = delete;
     SdlVirtualPad& operator=(const SdlVirtualPad&) = delete;
 
-    bool attached() const { return instance_ >= 0; }
+    bool attached() const { return instance_ >= 0 && joystick_ != nullptr; }
+    void axis(SDL_GameControllerAxis which, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, which, value); }
+    void button(SDL_GameControllerButton which, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, which, down ? SDL_PRESSED : SDL_RELEASED);
+    }
     void detach() {
+        if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
         if (instance_ < 0) return;
         for (int index = 0; index < SDL_NumJoysticks(); ++index) {
             if (SDL_JoystickGetDeviceInstanceID(index) == instance_) SDL_JoystickDetachVirtual(index);
@@ -42,6 +52,7 @@ public:
 private:
     std::unique_ptr<app::platform::sdl::SdlSubsystem> sdl_;
     SDL_JoystickID instance_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
 };
 
 // A DualSense's ids.
