@@ -224,11 +224,15 @@ void TolvaneProfileManager::publishLedger(std::vector<ledger::SealedEntry> entri
     emit ledgerChanged();
 }
 
+QString TolvaneProfileManager::ledgerKeyUnavailableNote() {
+    return worded(tolvane::text::platformWordingOfFixedText(
+        "macOS Keychain is locked — sealed ledger preserved without modification."));
+}
+
 void TolvaneProfileManager::reloadLedgerAndVerify() {
     const std::optional<std::vector<std::uint8_t>> key = resolveSigningKey();
     if (!key) {
-        setNote(worded(tolvane::text::platformWordingOfFixedText(
-            "macOS Keychain is locked — sealed ledger preserved without modification.")));
+        setNote(ledgerKeyUnavailableNote());
         return;
     }
     const LedgerFileReading reading = readLedgerFile(vaultRoot());

@@ -88,6 +88,8 @@ public:
     int verifiedEntryCount() const { return static_cast<int>(verifiedEntries_.size()); }
     int rejectedTamperedCount() const { return static_cast<int>(rejectedTamperedCount_); }
     std::optional<int> keychainUnavailableStatus() const { return keychainUnavailableStatus_; }
+    // What the profile says while the ledger's key cannot be read: the ledger is kept and not verified.
+    static QString ledgerKeyUnavailableNote();
     const ledger::SaveIndex& vaultSaveRecords() const { return vaultSaveRecords_; }
 
     // Reads and verifies the ledger file and publishes what holds. Without the key, or with a file that cannot

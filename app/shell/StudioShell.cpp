@@ -24,7 +24,8 @@ Q_LOGGING_CATEGORY(shellLog, "tolvane.shell")
 
 namespace tolvane::app {
 
-StudioShell::StudioShell(TolvaneStore& store, QObject* parent) : QObject(parent), store_(store), pageModels_(store) {
+StudioShell::StudioShell(TolvaneStore& store, QObject* parent)
+    : QObject(parent), store_(store), pageModels_(store), settingsModel_(store) {
     pageModels_.add(StudioSection::benchmark, [](TolvaneStore& given) { return new BenchmarkStudioModel(given); });
     pageModels_.add(StudioSection::telemetry, [](TolvaneStore& given) { return new TelemetryWorkspaceModel(given); });
     pageModels_.add(StudioSection::engines, [](TolvaneStore& given) { return new EnginesWorkspaceModel(given); });
@@ -45,7 +46,8 @@ StudioShell::StudioShell(TolvaneStore& store, QObject* parent) : QObject(parent)
     engine_.setInitialProperties(
         {{QStringLiteral("store"), QVariant::fromValue(static_cast<QObject*>(&store_))},
          {QStringLiteral("pageModels"), QVariant::fromValue(static_cast<QObject*>(&pageModels_))},
-         {QStringLiteral("aboutFacts"), QVariant::fromValue(static_cast<QObject*>(&aboutFacts_))}});
+         {QStringLiteral("aboutFacts"), QVariant::fromValue(static_cast<QObject*>(&aboutFacts_))},
+         {QStringLiteral("settingsModel"), QVariant::fromValue(static_cast<QObject*>(&settingsModel_))}});
     connect(&OpenedFiles::shared(), &OpenedFiles::opened, this, &StudioShell::drainOpenedFiles, Qt::QueuedConnection);
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "app/about/AboutFacts.h"
+#include "app/settings/SettingsWindowModel.h"
 #include "app/shell/PageModels.h"
 
 namespace tolvane::app {
@@ -40,6 +41,7 @@ private:
     PageModels pageModels_;
     // What the about sheet shows of this build.
     about::AboutFacts aboutFacts_;
+    SettingsWindowModel settingsModel_;
     QQmlApplicationEngine engine_;
     bool shown_ = false;
 };

@@ -4,12 +4,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 
 // The application's own menu: about, settings and quit. The about item is there only when the window has the
-// legal sheet to show.
+// legal sheet to show, the settings item only when it has the settings window's model.
 StudioMenu {
     id: menu
 
     required property var store
     property bool legalAvailable: false
+    property bool settingsAvailable: false
 
     signal settingsRequested()
 
@@ -30,14 +31,20 @@ StudioMenu {
         height: visible ? implicitHeight : 0
     }
     StudioMenuItem {
+        visible: menu.settingsAvailable
+        height: visible ? implicitHeight : 0
         action: Action {
             objectName: "settings"
             text: "Settings…"
             shortcut: "Ctrl+,"
+            enabled: menu.settingsAvailable
             onTriggered: menu.settingsRequested()
         }
     }
-    MenuSeparator {}
+    MenuSeparator {
+        visible: menu.settingsAvailable
+        height: visible ? implicitHeight : 0
+    }
     StudioMenuItem {
         action: Action {
             objectName: "quit"

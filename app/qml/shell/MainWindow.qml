@@ -15,6 +15,8 @@ ApplicationWindow {
     property var pageModels: null
     // The facts of this build the about sheet shows (absent: no about sheet, its menu and rail items left out).
     property var aboutFacts: null
+    // The settings window's model (absent: no settings window, its menu item left out).
+    property var settingsModel: null
 
     readonly property bool isTolvaneFullScreen: visibility === Window.FullScreen
 
@@ -33,7 +35,8 @@ ApplicationWindow {
     color: TolvaneTheme.windowBackground
 
     function openSettings() {
-        if (settingsWindow === null) settingsWindow = settingsComponent.createObject(window, { store: window.store })
+        if (settingsModel === null) return
+        if (settingsWindow === null) settingsWindow = settingsComponent.createObject(window, { model: settingsModel })
         settingsWindow.show()
         settingsWindow.requestActivate()
     }
@@ -51,6 +54,7 @@ ApplicationWindow {
         ApplicationMenu {
             store: window.store
             legalAvailable: content.legalView !== null
+            settingsAvailable: window.settingsModel !== null
             onSettingsRequested: window.openSettings()
         }
         WorkspaceMenu {
@@ -67,7 +71,12 @@ ApplicationWindow {
 
     Component {
         id: settingsComponent
-        SettingsWindow {}
+        SettingsWindow {
+            onMainWindowWanted: {
+                window.raise() // qmllint disable unqualified
+                window.requestActivate() // qmllint disable unqualified
+            }
+        }
     }
     Component {
         id: gamerProfileComponent

@@ -4,18 +4,42 @@ import QtQuick.Layouts
 import QtQuick.Window
 import Tolvane.Design
 
-// The settings window: the store's picture mode and graphics switches, stored as the user changes them.
+// The settings window: four tabs of preferences that other parts of the program own (the profile and vault, the
+// controller, keyboard and mouse, and display), each stored the moment it changes. It opens on the first tab, and
+// its own controller list follows connections while it is shown.
 Window {
-    id: settings
+    id: window
 
-    required property var store
+    // The window's model (app/settings): the store, its own controller monitor and the profile page's lines.
+    required property var model
+    readonly property var store: model.store
+
+    // The profile page asked for the main window (to show the gamer profile there).
+    signal mainWindowWanted()
 
     title: "Tolvane Studio Settings"
-    width: 520
-    height: 300
-    minimumWidth: 420
-    minimumHeight: 260
+    width: 620
+    height: 610
+    minimumWidth: 620
+    minimumHeight: 610
+    maximumWidth: 620
+    maximumHeight: 610
     color: TolvaneTheme.windowBackground
+
+    // Each showing starts on the first tab with the controllers connected now.
+    function wasShown() {
+        model.monitor.refresh()
+        tabs.setCurrentIndex(0)
+    }
+
+    onVisibleChanged: if (visible) wasShown()
+    Component.onCompleted: if (visible) wasShown()
+
+    Binding {
+        target: window.model.monitor
+        property: "following"
+        value: window.visible
+    }
 
     StudioCanvasBackground {
         anchors.fill: parent
@@ -23,43 +47,55 @@ Window {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 22
-        spacing: 12
+        spacing: 0
 
-        Label {
-            text: "Picture Mode"
-            color: TolvaneTheme.primary
-            font.pixelSize: TolvaneTheme.textSize.headline
-            font.bold: true
-        }
-        ComboBox {
-            id: pictureMode
-            objectName: "pictureMode"
+        TabBar {
+            id: tabs
+            objectName: "settingsTabs"
             Layout.fillWidth: true
-            model: settings.store.pictureModeOptions
-            textRole: "title"
-            valueRole: "id"
-            currentIndex: settings.store.pictureModeOptions.findIndex(option => option.id === settings.store.pictureMode)
-            onActivated: settings.store.pictureMode = currentValue
+            Repeater {
+                model: [{ title: "Profile & Vault", symbol: "trophy" },
+                        { title: "Controller", symbol: "gamecontroller" },
+                        { title: "Keyboard & Mouse", symbol: "keyboard" },
+                        { title: "Display", symbol: "display" }]
+                TabButton {
+                    id: tab
+                    required property var modelData
+                    text: modelData.title
+                    contentItem: SymbolLabel {
+                        symbol: tab.modelData.symbol
+                        text: tab.modelData.title
+                        textSize: TolvaneTheme.textSize.callout
+                    }
+                }
+            }
         }
-        Switch {
-            objectName: "enableMetalFX"
-            text: "MetalFX upscaling"
-            checked: settings.store.enableMetalFX
-            onToggled: settings.store.enableMetalFX = checked
+        StackLayout {
+            objectName: "settingsPages"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: tabs.currentIndex
+            ProfileVaultSettingsPage {
+                objectName: "profileVaultPage"
+                store: window.store
+                profile: window.model.profile
+                onMainWindowWanted: window.mainWindowWanted()
+            }
+            ControllerSettingsPage {
+                objectName: "controllerPage"
+                settings: window.store.inputSettings
+                monitor: window.model.monitor
+            }
+            KeyboardMouseSettingsPage {
+                objectName: "keyboardMousePage"
+                settings: window.store.inputSettings
+            }
+            DisplaySettingsPage {
+                objectName: "displayPage"
+                settings: window.store.inputSettings
+                fullScreen: window.store.fullScreen
+                hudSettings: window.store.hudSettings
+            }
         }
-        Switch {
-            objectName: "enableMetal4"
-            text: "Metal 4"
-            checked: settings.store.enableMetal4
-            onToggled: settings.store.enableMetal4 = checked
-        }
-        Switch {
-            objectName: "enableSpatialUpscale"
-            text: "Spatial upscaling"
-            checked: settings.store.enableSpatialUpscale
-            onToggled: settings.store.enableSpatialUpscale = checked
-        }
-        Item { Layout.fillHeight: true }
     }
 }

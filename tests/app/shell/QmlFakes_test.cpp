@@ -20,11 +20,15 @@
 #include "app/library/LibraryModel.h"
 #include "app/model/AppModel.h"
 #include "app/offline/OfflineBadges.h"
+#include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/performance/BenchmarkStudioModel.h"
 #include "app/performance/EnginesWorkspaceModel.h"
 #include "app/performance/TelemetryWorkspaceModel.h"
 #include "app/profile/GamerProfileModel.h"
+#include "app/profile/ProfileVaultSettings.h"
+#include "app/profile/TolvaneProfileManager.h"
+#include "app/settings/SettingsWindowModel.h"
 #include "app/store/TolvaneStore.h"
 
 namespace tolvane::app {
@@ -80,6 +84,10 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeInputStudioModel.qml", &input::InputStudioModel::staticMetaObject},
         {"FakeControllerMonitor.qml", &input::ControllerMonitor::staticMetaObject},
         {"FakeInputSettings.qml", &input::LauncherInputSettings::staticMetaObject},
+        {"FakeSettingsWindowModel.qml", &SettingsWindowModel::staticMetaObject},
+        {"FakeProfileVaultSettings.qml", &gamer::ProfileVaultSettings::staticMetaObject},
+        {"FakeProfileManager.qml", &gamer::TolvaneProfileManager::staticMetaObject},
+        {"FakeHUDSettings.qml", &optimize::HUDSettings::staticMetaObject},
     };
     QQmlEngine engine;
     for (const FakeRow& row : rows) {

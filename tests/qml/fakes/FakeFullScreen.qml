@@ -11,6 +11,11 @@ QtObject {
     property bool isGameCinemaActive: false
     property bool isQuickMenuVisible: false
     property bool autoFullScreenClassicGames: true
+    property bool fitDisplayResolutionToGame: true
+    property bool showTopGameControlPill: true
+    property bool globalQuickMenuEnabled: true
+    property bool showStartupShortcutHint: true
+    readonly property string shortcutText: "Ctrl+Alt+S"
 
     function presentQuickActionMenu() {
         asked = asked.concat(["present menu"])

@@ -7,7 +7,7 @@ QtObject {
                                         "windowsBroughtForward", "launchersOpened", "plays", "stops", "gamePlays",
                                         "installs", "externalLaunches", "programLaunches", "reveals", "importedLaunches",
                                         "ejects", "removals", "gameFullScreenToggles", "savedToggles", "fileImports",
-                                        "selfTestRuns", "diagnosticsCopies", "logsFolderOpenings"]
+                                        "selfTestRuns", "diagnosticsCopies", "logsFolderOpenings", "vaultBackups"]
     property var launchersOpened: []
     property var rescans: []
     property int bootstraps: 0
@@ -61,17 +61,21 @@ QtObject {
     property QtObject offlineBadges: null
     property QtObject localCovers: null
     property QtObject gamerProfile: null
+    property QtObject inputSettings: null
+    property QtObject hudSettings: null
     property bool isRunningSelfTest: false
     property var selfTestLines: []
     property var selfTestPassed: null
     property int selfTestRuns: 0
     property int diagnosticsCopies: 0
     property int logsFolderOpenings: 0
+    property int vaultBackups: 0
 
     function bootstrap() { bootstraps += 1 }
     function runInAppSelfTest() { selfTestRuns += 1 }
     function copyDiagnostics() { diagnosticsCopies += 1 }
     function openLogsFolder() { logsFolderOpenings += 1 }
+    function backupAllSavesToVaultNow() { vaultBackups += 1 }
     function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }
     function setHUDVisible(visible) {
         hudRequests = hudRequests.concat([visible])

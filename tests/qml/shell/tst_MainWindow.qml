@@ -44,7 +44,8 @@ TestCase {
     function makeWindow(component) {
         // The store outlives every window, as the application's does.
         const store = (component || storeComponent).createObject(testCase)
-        const window = createTemporaryObject(windowComponent, testCase, { store: store })
+        const window = createTemporaryObject(windowComponent, testCase,
+                                             { store: store, settingsModel: settingsModelComponent.createObject(testCase) })
         verify(window !== null)
         return window
     }
@@ -372,24 +373,41 @@ TestCase {
         verify(Object.keys(seen).length >= 20)
     }
 
-    function test_settingsWindowEditsTheStore() {
-        const window = makeWindow()
+    Component {
+        id: settingsModelComponent
+        FakeSettingsWindowModel {
+            store: FakeStore {
+                inputSettings: FakeInputSettings {}
+                hudSettings: FakeHUDSettings {}
+                fullScreen: FakeFullScreen {}
+                gamerProfile: FakeGamerProfile {}
+            }
+            monitor: FakeControllerMonitor {}
+            profile: FakeProfileVaultSettings { manager: FakeProfileManager {} }
+        }
+    }
+
+    // Without the settings window's model the item is left out; with it the window opens once and is kept.
+    function test_settingsItemOpensTheSettingsWindow() {
+        const bare = createTemporaryObject(windowComponent, testCase, { store: storeComponent.createObject(testCase) })
+        const menu = menuTitled(bare, "Tolvane Studio")
+        compare(actionsOf(menu).filter(action => action.text === "Settings…").length, 0)
+        findChild(menu, "settings").trigger()
+        compare(bare.settingsWindow, null)
+
+        const settingsModel = settingsModelComponent.createObject(testCase)
+        const store = storeComponent.createObject(testCase)
+        const window = createTemporaryObject(windowComponent, testCase, { store: store, settingsModel: settingsModel })
         const open = actionNamed(menuTitled(window, "Tolvane Studio"), "Settings…")
         compare(open.shortcut, "Ctrl+,")
         open.trigger()
         const settings = window.settingsWindow
         verify(settings !== null)
         tryCompare(settings, "visible", true)
-        const metalFX = findChild(settings.contentItem, "enableMetalFX")
-        verify(metalFX.checked)
-        metalFX.toggle()
-        metalFX.toggled()
-        compare(window.store.enableMetalFX, false)
-        const picture = findChild(settings.contentItem, "pictureMode")
-        compare(picture.currentText, "Maximum Picture")
-        picture.currentIndex = 1
-        picture.activated(1)
-        compare(window.store.pictureMode, "batteryQuiet")
+        compare(findChild(settings.contentItem, "settingsTabs").currentIndex, 0)
+        settings.close()
+        open.trigger()
+        compare(window.settingsWindow, settings)
         settings.close()
     }
 }

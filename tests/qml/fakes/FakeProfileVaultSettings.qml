@@ -1,0 +1,20 @@
+import QtQml
+
+// The profile tab's lines and the profile manager as the tab sees them, recording the folder resets. Its
+// properties and functions are the real model's (a C++ test holds them to it); only the names in testRecords are
+// the test's own.
+QtObject {
+    readonly property var testRecords: ["resets"]
+    property int resets: 0
+
+    property QtObject manager: null
+    property bool hasCustomVaultFolder: false
+    property string levelLine: "Level 7 · 640 verified pts (19/51 achievements)"
+    property string ledgerLine: "keyring HMAC-SHA256 sealed (12 verified events)"
+    property string ledgerTint: "green"
+
+    function resetVaultFolderToDefault() {
+        resets += 1
+        hasCustomVaultFolder = false
+    }
+}

@@ -1,0 +1,247 @@
+import QtQuick
+import QtQuick.Window
+import QtTest
+import Tolvane.Shell
+import "../fakes"
+
+TestCase {
+    id: testCase
+    name: "SettingsWindow"
+    width: 200
+    height: 100
+    visible: true
+    when: windowShown
+
+    Component {
+        id: modelComponent
+        FakeSettingsWindowModel {
+            store: FakeStore {
+                inputSettings: FakeInputSettings {}
+                hudSettings: FakeHUDSettings {}
+                fullScreen: FakeFullScreen {}
+                gamerProfile: FakeGamerProfile {}
+            }
+            monitor: FakeControllerMonitor {}
+            profile: FakeProfileVaultSettings { manager: FakeProfileManager {} }
+        }
+    }
+    Component {
+        id: windowComponent
+        SettingsWindow {}
+    }
+    Component {
+        id: labelComponent
+        SettingLabel {}
+    }
+
+    property var windows: []
+
+    function cleanup() {
+        for (const window of windows) window.destroy()
+        windows = []
+    }
+
+    function openWindow() {
+        // The model outlives every window, as the application's does.
+        const model = modelComponent.createObject(testCase)
+        // A window of its own, not a child of the test's: it shows when asked, as the application's does.
+        const window = windowComponent.createObject(null, { model: model })
+        verify(window !== null)
+        windows.push(window)
+        window.show()
+        tryCompare(window, "visible", true)
+        waitForRendering(window.contentItem)
+        return window
+    }
+
+    function child(window, name) {
+        const found = findChild(window.contentItem, name)
+        verify(found !== null, name)
+        return found
+    }
+
+    function showTab(window, index) {
+        child(window, "settingsTabs").currentIndex = index
+        waitForRendering(window.contentItem)
+    }
+
+    function flip(window, row) {
+        const toggle = findChild(child(window, row), "toggle")
+        toggle.toggle()
+        toggle.toggled()
+    }
+
+    function test_opensOnTheFirstTabAndFollowsWhileShown() {
+        const window = openWindow()
+        compare(window.width, 620)
+        compare(window.height, 610)
+        const tabs = child(window, "settingsTabs")
+        compare(tabs.count, 4)
+        compare(tabs.itemAt(0).text, "Profile & Vault")
+        compare(tabs.itemAt(3).text, "Display")
+        compare(tabs.currentIndex, 0)
+        const monitor = window.model.monitor
+        verify(monitor.following)
+        compare(monitor.refreshes, 1)
+        window.close()
+        tryVerify(() => !monitor.following)
+    }
+
+    function test_labelShowsItsInfoButtonOnlyWithADetail() {
+        const bare = createTemporaryObject(labelComponent, testCase, { title: "Refresh rate" })
+        verify(!findChild(bare, "settingInfo").visible)
+        const explained = createTemporaryObject(labelComponent, testCase, { title: "Refresh rate", detail: "Why." })
+        verify(findChild(explained, "settingInfo").visible)
+        compare(findChild(explained, "settingInfo").message, "Why.")
+    }
+
+    // Off, the virtual controller disables the pad type, DualSense and extra-player rows, which keep their values;
+    // the swap and the deadzone stay enabled.
+    function test_virtualControllerOffDisablesItsRows() {
+        const window = openWindow()
+        showTab(window, 1)
+        const settings = window.store.inputSettings
+        flip(window, "virtualPad")
+        compare(settings.virtualPad, false)
+        for (const row of ["padTypeRow", "dualSensePassthrough", "additionalPads"]) verify(!child(window, row).enabled, row)
+        for (const row of ["swapABXY", "deadzone"]) verify(child(window, row).enabled, row)
+        verify(findChild(child(window, "dualSensePassthrough"), "toggle").checked)
+        settings.inputMode = "both"
+        verify(child(window, "padTypeRow").enabled)
+    }
+
+    function test_padTypePickerAndItsExplanation() {
+        const window = openWindow()
+        showTab(window, 1)
+        const picker = child(window, "padType")
+        compare(picker.currentText, "Automatic")
+        picker.currentIndex = 2
+        picker.activated(2)
+        compare(window.store.inputSettings.padType, "dualsense")
+        compare(child(window, "padTypeLabel").detail, "The controller itself.")
+    }
+
+    function test_deadzoneShowsTheStoredValue() {
+        const window = openWindow()
+        showTab(window, 1)
+        window.store.inputSettings.stickDeadzone = 45
+        compare(child(window, "deadzoneValue").text, "45 %")
+        compare(child(window, "deadzone").value, 30)
+    }
+
+    function test_connectedControllers() {
+        const window = openWindow()
+        showTab(window, 1)
+        verify(child(window, "noController").visible)
+        window.model.monitor.controllers = [{ name: "Xbox Controller", batteryText: "" },
+                                            { name: "DualSense", batteryText: "80 %" }]
+        verify(!child(window, "noController").visible)
+        const batteries = []
+        const names = []
+        const rows = child(window, "controllerPage")
+        for (const item of findAllNamed(rows, "controllerName")) names.push(item.text)
+        for (const item of findAllNamed(rows, "controllerBattery")) batteries.push(item.visible ? item.text : "")
+        compare(names, ["Xbox Controller", "DualSense"])
+        compare(batteries, ["", "Battery 80 %"])
+        mouseClick(child(window, "refreshControllers"))
+        compare(window.model.monitor.refreshes, 2)
+    }
+
+    function findAllNamed(item, name, found) {
+        found = found || []
+        if (item.objectName === name) found.push(item)
+        for (let i = 0; i < item.children.length; ++i) findAllNamed(item.children[i], name, found)
+        return found
+    }
+
+    // A stored rate that is not offered selects no row; choosing a row stores it.
+    function test_refreshRateOutsideTheChoices() {
+        const window = openWindow()
+        showTab(window, 3)
+        const settings = window.store.inputSettings
+        settings.refreshRate = 65
+        const picker = child(window, "refreshRate")
+        compare(picker.currentIndex, -1)
+        compare(settings.refreshRate, 65)
+        picker.currentIndex = 3
+        picker.activated(3)
+        compare(settings.refreshRate, 60)
+        compare(picker.displayText, "60 Hz")
+    }
+
+    function test_displayTogglesAssignTheirOwners() {
+        const window = openWindow()
+        showTab(window, 3)
+        flip(window, "performanceOverlay")
+        verify(window.store.hudSettings.isVisible)
+        flip(window, "fitDisplayResolution")
+        verify(!window.store.fullScreen.fitDisplayResolutionToGame)
+        showTab(window, 2)
+        flip(window, "captureMouse")
+        verify(!window.store.inputSettings.captureMouse)
+    }
+
+    function test_vaultButtonsAndStatusLines() {
+        const window = openWindow()
+        const profile = window.model.profile
+        const manager = profile.manager
+        verify(!child(window, "resetVaultFolder").visible)
+        profile.hasCustomVaultFolder = true
+        verify(child(window, "resetVaultFolder").visible)
+        mouseClick(child(window, "resetVaultFolder"))
+        compare(profile.resets, 1)
+        verify(!child(window, "resetVaultFolder").visible)
+
+        const backup = child(window, "backupSavesNow")
+        compare(backup.text, "Backup Saves Now")
+        mouseClick(backup)
+        compare(window.store.vaultBackups, 1)
+        manager.isSyncingVault = true
+        compare(backup.text, "Backing Up…")
+        verify(!backup.enabled)
+        manager.isSyncingVault = false
+        verify(backup.enabled)
+
+        compare(child(window, "openVaultFolder").text, "Open in Files")
+        mouseClick(child(window, "openVaultFolder"))
+        compare(window.store.gamerProfile.vaultOpens, 1)
+
+        verify(!child(window, "vaultSyncNote").visible)
+        manager.lastVaultSyncNote = "Backed up 2 saves."
+        verify(child(window, "vaultSyncNote").visible)
+
+        compare(child(window, "levelLine").text, profile.levelLine)
+        profile.ledgerLine = "3 modified entries rejected by integrity check"
+        profile.ledgerTint = "orange"
+        compare(child(window, "ledgerLine").text, "3 modified entries rejected by integrity check")
+
+        const name = child(window, "displayName")
+        name.forceActiveFocus()
+        keyClick(Qt.Key_A)
+        compare(manager.customProfileName, "a")
+    }
+
+    function test_quickControlsNameTheShortcutAndPreview() {
+        const window = openWindow()
+        const preview = child(window, "previewQuickMenu")
+        compare(preview.text, "Preview Ctrl+Alt+S Quick Menu Now")
+        preview.clicked()
+        compare(window.store.fullScreen.asked, ["present menu"])
+        compare(child(window, "globalQuickMenuEnabled").label, "Global Ctrl+Alt+S Quick Menu")
+        flip(window, "showTopGameControlPill")
+        verify(!window.store.fullScreen.showTopGameControlPill)
+    }
+
+    function test_openGamerProfileAsksForTheMainWindow() {
+        const window = openWindow()
+        const spy = createTemporaryObject(spyComponent, testCase, { target: window })
+        mouseClick(child(window, "openGamerProfile"))
+        verify(window.store.showGamerProfile)
+        compare(spy.count, 1)
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy { signalName: "mainWindowWanted" }
+    }
+}
