@@ -104,7 +104,7 @@ struct StoreSources {
     std::function<void(const PCLauncherStatus&, AppModel&)> openLauncher;
     // The emulation library the store's emulation host talks to (the linked one unless a test scripts it).
     // Only the real sources read its catalogue at start-up; the rescan reads it in every case.
-    emulation::ZentarisEngineSetup zentaris{.loadCatalogAtStart = false};
+    emulation::ZentarisEngineSetup zentaris{.downloadTimeouts = {}, .loadCatalogAtStart = false};
 
     // Whether the machine is online, and the offline catalogue's verdict for a game. None given: online.
     std::function<bool()> isOnline;
