@@ -76,6 +76,8 @@ ConsolesWorkspaceModel::ConsolesWorkspaceModel(TolvaneStore& store, QObject* par
     forward(&ZentarisEngine::catalogChanged,
             {&M::catalogChanged, &M::stageChanged, &M::gridChanged, &M::registryChanged, &M::downloadsChanged});
     forward(&ZentarisEngine::downloadCatalogChanged, {&M::downloadsChanged});
+    forward(&ZentarisEngine::activeDownloadsChanged, {&M::downloadsChanged});
+    forward(&ZentarisEngine::isDownloadingAllChanged, {&M::downloadsChanged});
     for (const auto signal :
          {&ZentarisEngine::sessionInfoChanged, &ZentarisEngine::isBusyChanged, &ZentarisEngine::statusBannerChanged,
           &ZentarisEngine::connectedGamepadNameChanged, &ZentarisEngine::hasRenderedFrameChanged}) {
@@ -264,9 +266,12 @@ QVariantList ConsolesWorkspaceModel::detailLines() const {
 QVariantMap ConsolesWorkspaceModel::downloadsHeader() const {
     const auto& catalog = engine_.downloadCatalog();
     const ReadyPill pill = readyPill(catalog, engine_.readySystemsCount());
+    const int missing = catalog ? missingDownloadCount(catalog->entries) : 0;
     return {{QStringLiteral("pillText"), pill.text},
             {QStringLiteral("pillAllReady"), pill.allReady},
-            {QStringLiteral("missing"), catalog ? missingDownloadCount(catalog->entries) : 0}};
+            {QStringLiteral("missing"), missing},
+            {QStringLiteral("allTitle"), downloadAllTitle(engine_.isDownloadingAll(), missing)},
+            {QStringLiteral("allEnabled"), downloadAllEnabled(engine_.isDownloadingAll(), missing)}};
 }
 
 QVariantList ConsolesWorkspaceModel::downloadGroups() const {
@@ -276,13 +281,18 @@ QVariantList ConsolesWorkspaceModel::downloadGroups() const {
     for (const DownloadGroup& group : consoles::downloadGroups(filteredDownloads(catalog->entries, filterText_))) {
         QVariantList rows;
         for (const emulation::ZentDownloadEntry& entry : group.members) {
-            const std::optional<QString> status;
+            const auto known = engine_.activeDownloads().find(entry.id);
+            const std::optional<QString> status =
+                known != engine_.activeDownloads().end() ? std::optional<QString>(known->second) : std::nullopt;
+            const QString statusText = status.value_or(QString());
             rows.append(QVariantMap{{QStringLiteral("id"), QString::fromStdString(entry.id)},
                                     {QStringLiteral("name"), QString::fromStdString(entry.name)},
                                     {QStringLiteral("badge"), kindBadge(entry.download_kind)},
                                     {QStringLiteral("installed"), entry.installed},
                                     {QStringLiteral("sizeText"), downloadSizeText(entry)},
                                     {QStringLiteral("systemsLine"), downloadSystemsLine(entry)},
+                                    {QStringLiteral("status"), statusText},
+                                    {QStringLiteral("statusTone"), toneName(statusTone(statusText))},
                                     {QStringLiteral("dotTone"), toneName(dotTone(entry, status))},
                                     {QStringLiteral("trailing"), trailingName(trailingControl(entry, status))}});
         }

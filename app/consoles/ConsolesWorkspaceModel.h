@@ -67,9 +67,9 @@ class ConsolesWorkspaceModel : public QObject {
     Q_PROPERTY(QString detailKind READ detailKind NOTIFY inspectorChanged)
     Q_PROPERTY(QVariantList detailLines READ detailLines NOTIFY inspectorChanged)
 
-    // The downloads tab: the header {pillText, pillAllReady, missing}, the groups {family, badge, complete,
-    // rows: [{id, name, badge, installed, sizeText, systemsLine, status, statusTone, dotTone, trailing}]},
-    // and the sentence of an empty result.
+    // The downloads tab: the header {pillText, pillAllReady, missing, allTitle, allEnabled}, the groups {family,
+    // badge, complete, rows: [{id, name, badge, installed, sizeText, systemsLine, status, statusTone, dotTone,
+    // trailing}]} with each row's status from the host's downloads, and the sentence of an empty result.
     Q_PROPERTY(QVariantMap downloadsHeader READ downloadsHeader NOTIFY downloadsChanged)
     Q_PROPERTY(QVariantList downloadGroups READ downloadGroups NOTIFY downloadsChanged)
     Q_PROPERTY(bool hasDownloadMatches READ hasDownloadMatches NOTIFY downloadsChanged)

@@ -80,3 +80,28 @@ QString ConsolesFixtures::playTimeKey() const {
 }
 
 QString ConsolesFixtures::lastInspectedPath() const { return store_->zentaris()->lastInspectedPath(); }
+
+bool ConsolesFixtures::loadDownloads() {
+    const std::string cores = (std::filesystem::path(folder_.path().toStdString()) / "Cores").string();
+    const auto entry = [&](const std::string& id, const std::string& name, const std::string& family,
+                           const std::string& kind, bool installed, const std::string& url) {
+        return R"({"id":")" + id + R"(","name":")" + name + R"(","family":")" + family +
+               R"(","system_ids":["x"],"system_names":["X"],"tier":"t","download_kind":")" + kind +
+               R"(","installed":)" + (installed ? "true" : "false") +
+               R"(,"installed_path":null,"installed_size_bytes":0,"install_target_dir":")" + cores +
+               R"(","dest_filename":")" + id + R"(_libretro.so","download_url_arm64":null,"download_url_x86_64":")" +
+               url + R"(","release_page_url":"https://example.org/)" + id +
+               R"(","github_repo":null,"asset_regex":null,"notes":"n"})";
+    };
+    ScriptedZentaris::instance().downloadJson =
+        R"({"total_systems":33,"ready_systems":2,"total_entries":5,"installed_entries":2,"entries":[)" +
+        entry("gbcore", "Game Boy Core", "Nintendo", "builtin", true, "") + "," +
+        entry("snes9x", "Snes9x", "Nintendo", "libretro_zip", false, "http://buildbot.invalid/snes9x.zip") + "," +
+        entry("rpcs3", "RPCS3", "PlayStation", "github_release", true, "") + "," +
+        entry("pcsx2", "PCSX2 Companion", "PlayStation", "source_build", false, "") + "," +
+        entry("odd", "Odd Core", "Other", "libretro_zip", false, "http://buildbot.invalid/odd.zip") + "]}";
+    auto* engine = store_->zentaris();
+    engine->refreshCatalog(false);
+    return tolvane::testing::waitFor(
+        [engine] { return engine->downloadCatalog() && engine->downloadCatalog()->entries.size() == 5; });
+}

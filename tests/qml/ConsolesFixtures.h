@@ -40,6 +40,10 @@ public:
     Q_INVOKABLE void makeBusy();
     Q_INVOKABLE QString playTimeKey() const;
     Q_INVOKABLE QString lastInspectedPath() const;
+    // Gives the host a download catalogue whose downloads fail before any connection: a built-in Game Boy core,
+    // a Snes9x core at a plain-http address, an installed RPCS3 release without its repository, a PCSX2 source
+    // companion and a core of no listed family at a plain-http address. Returns when the host published it.
+    Q_INVOKABLE bool loadDownloads();
 
 private:
     void release();

@@ -9,6 +9,10 @@ CardSurface {
 
     required property var entry
 
+    // The row's download, repository and update buttons: the host downloads the entry again, or opens the
+    // repository of a source companion.
+    signal downloadRequested()
+
     radius: 12
     implicitHeight: line.implicitHeight + 24
 
@@ -59,6 +63,21 @@ CardSurface {
                 font.pixelSize: TolvaneTheme.textSize.caption2
                 color: TolvaneTheme.secondary
             }
+            Text {
+                objectName: "statusLine"
+                Layout.fillWidth: true
+                visible: row.entry.status.length > 0
+                text: row.entry.status
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.family: TolvaneTheme.fontFamily
+                font.pixelSize: TolvaneTheme.textSize.caption2
+                font.weight: Font.Medium
+                color: row.entry.statusTone === "installed" ? TolvaneTheme.green
+                     : row.entry.statusTone === "downloading" ? TolvaneTheme.accent
+                     : TolvaneTheme.orange
+            }
         }
         Item {
             objectName: "builtInTag"
@@ -95,14 +114,47 @@ CardSurface {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        Text {
-            objectName: "installedText"
+        SecondaryGlassButton {
+            id: repository
+            objectName: "repositoryButton"
+            visible: row.entry.trailing === "repository"
+            text: row.entry.installed ? "Installed" : "Open Repository"
+            contentItem: SymbolLabel {
+                symbol: row.entry.installed ? "checkmark.circle.fill" : "safari"
+                text: repository.text
+            }
+            onClicked: row.downloadRequested()
+        }
+        ProminentGlassButton {
+            id: download
+            objectName: "downloadButton"
+            visible: row.entry.trailing === "download"
+            text: "Download"
+            contentItem: SymbolLabel { symbol: "arrow.down.circle.fill"; text: download.text; color: TolvaneTheme.white }
+            onClicked: row.downloadRequested()
+        }
+        Row {
+            objectName: "installedGroup"
             visible: row.entry.trailing === "installed"
-            text: "Installed"
-            font.family: TolvaneTheme.fontFamily
-            font.pixelSize: TolvaneTheme.textSize.caption
-            font.weight: Font.DemiBold
-            color: TolvaneTheme.green
+            spacing: 6
+            Text {
+                objectName: "installedText"
+                text: "Installed"
+                font.family: TolvaneTheme.fontFamily
+                font.pixelSize: TolvaneTheme.textSize.caption
+                font.weight: Font.DemiBold
+                color: TolvaneTheme.green
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            SecondaryGlassButton {
+                objectName: "updateButton"
+                horizontalPadding: 9
+                contentItem: SymbolLabel { symbol: "arrow.clockwise" }
+                ToolTip.visible: hovered
+                ToolTip.text: "Re-download & update " + row.entry.name
+                Accessible.name: "Update " + row.entry.name
+                onClicked: row.downloadRequested()
+            }
         }
     }
 }

@@ -46,6 +46,14 @@ ColumnLayout {
             }
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+        ProminentGlassButton {
+            id: downloadAll
+            objectName: "downloadAll"
+            text: downloads.model.downloadsHeader.allTitle
+            enabled: downloads.model.downloadsHeader.allEnabled
+            contentItem: SymbolLabel { symbol: "arrow.down.circle.fill"; text: downloadAll.text; color: TolvaneTheme.white }
+            onClicked: downloads.engine.downloadAllMissingEngines()
+        }
         SecondaryGlassButton {
             objectName: "terminalScript"
             text: "Terminal Script"
@@ -102,6 +110,7 @@ ColumnLayout {
                     objectName: "download." + modelData.id
                     entry: modelData
                     Layout.fillWidth: true
+                    onDownloadRequested: downloads.engine.downloadEngine(modelData.id)
                 }
             }
         }

@@ -180,4 +180,78 @@ TestCase {
         compare(model.activeTab, "consoles")
         verify(!page.dropFiles(["https://example.org/page"]))
     }
+
+    // The downloads tab over a catalogue whose downloads fail before any connection is made.
+    function showDownloads() {
+        const model = ConsolesFixtures.makeModel()
+        TolvaneTheme.disableEntranceAnimations = true
+        show(model)
+        verify(ConsolesFixtures.loadDownloads())
+        mouseClick(findChild(page, "tab.downloads"))
+        return model
+    }
+
+    function row(id) {
+        const found = shown("download." + id)
+        verify(found.length === 1, id + " is listed once")
+        return found[0]
+    }
+
+    function rowPart(id, name) {
+        const found = findAll(row(id), child => child.objectName === name && child.visible)
+        return found.length === 1 ? found[0] : null
+    }
+
+    function test_aRowsDownloadShowsItsProgressThenItsFailure() {
+        const model = showDownloads()
+        verify(rowPart("snes9x", "statusLine") === null, "no status before a download")
+        rowPart("snes9x", "downloadButton").clicked()
+        compare(model.engine.statusBanner, "Downloading Snes9x…")
+        verify(rowPart("snes9x", "installing") !== null, "the row shows the download running")
+        verify(rowPart("snes9x", "downloadButton") === null)
+        compare(rowPart("snes9x", "statusLine").text, "Downloading…")
+        verify(Qt.colorEqual(rowPart("snes9x", "statusLine").color, TolvaneTheme.accent))
+        tryVerify(() => model.engine.activeDownloads["snes9x"] !== "Downloading…", 5000)
+        const failure = "Missing buildbot URL for snes9x_libretro.so."
+        compare(model.engine.activeDownloads["snes9x"], failure)
+        compare(rowPart("snes9x", "statusLine").text, failure)
+        verify(Qt.colorEqual(rowPart("snes9x", "statusLine").color, TolvaneTheme.orange))
+        verify(rowPart("snes9x", "downloadButton") !== null, "a failed download is offered again")
+        compare(text("headerBanner"), "Snes9x: " + failure)
+    }
+
+    function test_downloadAllFetchesEveryMissingEntryOnce() {
+        const model = showDownloads()
+        const all = findChild(page, "downloadAll")
+        compare(all.text, "Download All Missing (2)", "the unlisted family's core counts too")
+        verify(all.enabled)
+        model.filterText = "snes"
+        compare(all.text, "Download All Missing (2)", "the filter does not change the count")
+        all.clicked()
+        compare(all.text, "Downloading…")
+        verify(!all.enabled)
+        compare(model.engine.statusBanner, "Downloading 2 missing console engines…")
+        tryVerify(() => !model.engine.isDownloadingAll, 5000)
+        compare(model.engine.statusBanner, "Installed 0 of 2 console engines — catalog synced.")
+        compare(model.engine.activeDownloads["odd"], "Missing buildbot URL for odd_libretro.so.")
+        compare(rowPart("snes9x", "statusLine").text, "Missing buildbot URL for snes9x_libretro.so.")
+        compare(all.text, "Download All Missing (2)")
+        verify(all.enabled)
+    }
+
+    function test_eachKindEndsItsRowWithItsOwnControl() {
+        const model = showDownloads()
+        compare(shown("download.odd").length, 0, "a family outside the five groups is not listed")
+        verify(rowPart("gbcore", "builtInTag") !== null)
+        verify(rowPart("gbcore", "downloadButton") === null)
+        compare(rowPart("pcsx2", "repositoryButton").text, "Open Repository")
+        const update = rowPart("rpcs3", "updateButton")
+        compare(update.Accessible.name, "Update RPCS3")
+        update.clicked()
+        tryVerify(() => model.engine.activeDownloads["rpcs3"] === "Invalid GitHub release specification.", 5000)
+        verify(Qt.colorEqual(rowPart("rpcs3", "statusLine").color, TolvaneTheme.orange))
+        verify(rowPart("rpcs3", "updateButton") !== null, "still installed")
+        const badge = findAll(findChild(page, "group.PlayStation"), child => child.objectName === "groupBadge")[0]
+        compare(badge.text, "1/2 Ready")
+    }
 }
