@@ -105,3 +105,23 @@ bool ConsolesFixtures::loadDownloads() {
     return tolvane::testing::waitFor(
         [engine] { return engine->downloadCatalog() && engine->downloadCatalog()->entries.size() == 5; });
 }
+
+bool ConsolesFixtures::scanThreeGames() {
+    const auto item = [](const std::string& path, const std::string& system, const std::string& title,
+                         const std::string& gameID, const std::string& size, bool folder, const std::string& state) {
+        return R"({"path":")" + path + R"(","boot_entry_path":")" + path +
+               R"(/BOOT","metadata_path":null,"system_id":"x","system_name":")" + system +
+               R"(","family":"PlayStation","recommended_core":"","title":")" + title + R"(","game_id":")" + gameID +
+               R"(","region":"","format":"Disc","layout":"Folder","file_size_bytes":)" + size + R"(,"is_directory":)" +
+               (folder ? "true" : "false") + R"(,"detected_by_magic":true,"encryption_state":")" + state +
+               R"(","encryption_label":"","boot_notes":""})";
+    };
+    ScriptedZentaris::instance().scanJson =
+        R"({"root":"/games","count":3,"items":[)" +
+        item("/games/PS3 Game", "PlayStation 3", "Lantern", "BLUS30001", "0", true, "ready_unencrypted") + "," +
+        item("/games/disc.iso", "PlayStation 2", "Sealed", "SLUS20002", "4700000000", false, "retail_encrypted_drm") +
+        "," + item("/games/empty.nes", "NES", "Empty", "", "0", false, "none") + "]}";
+    auto* engine = store_->zentaris();
+    engine->scanForConsoleGames({QStringLiteral("/games")});
+    return tolvane::testing::waitFor([engine] { return !engine->isScanningDiscs(); });
+}

@@ -44,6 +44,10 @@ public:
     // a Snes9x core at a plain-http address, an installed RPCS3 release without its repository, a PCSX2 source
     // companion and a core of no listed family at a plain-http address. Returns when the host published it.
     Q_INVOKABLE bool loadDownloads();
+    // Scans "/games" with the scripted scanner finding three games: an unpacked PS3 folder with its title id, a
+    // retail-encrypted PS2 disc of 4,700,000,000 bytes and an empty NES file without an id. Returns when the scan
+    // ended.
+    Q_INVOKABLE bool scanThreeGames();
 
 private:
     void release();

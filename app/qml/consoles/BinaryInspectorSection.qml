@@ -103,6 +103,7 @@ ColumnLayout {
                     Layout.maximumWidth: 420
                     text: inspector.engine.lastScanSummary
                     elide: Text.ElideRight
+                    maximumLineCount: 1
                     font.family: TolvaneTheme.fontFamily
                     font.pixelSize: TolvaneTheme.textSize.caption
                     color: TolvaneTheme.secondary
@@ -113,6 +114,7 @@ ColumnLayout {
                 Item {
                     id: found
                     required property var modelData
+                    objectName: "scanned." + modelData.key
                     Layout.fillWidth: true
                     implicitHeight: foundRow.implicitHeight + 22
                     GlassShape {
@@ -141,10 +143,12 @@ ColumnLayout {
                                     color: TolvaneTheme.primary
                                 }
                                 GlassPillBadge {
+                                    objectName: "systemBadge"
                                     text: found.modelData.systemName
                                     tint: found.modelData.encrypted ? TolvaneTheme.orange : TolvaneTheme.accent
                                 }
                                 Text {
+                                    objectName: "gameID"
                                     visible: found.modelData.gameID.length > 0
                                     text: found.modelData.gameID
                                     font.family: "monospace"
@@ -152,6 +156,7 @@ ColumnLayout {
                                     color: TolvaneTheme.secondary
                                 }
                                 Text {
+                                    objectName: "sizeText"
                                     visible: found.modelData.sizeText.length > 0
                                     text: "· " + found.modelData.sizeText
                                     font.family: TolvaneTheme.fontFamily
@@ -160,6 +165,7 @@ ColumnLayout {
                                 }
                             }
                             Text {
+                                objectName: "detailLine"
                                 Layout.fillWidth: true
                                 text: found.modelData.detail
                                 elide: Text.ElideRight
@@ -169,13 +175,17 @@ ColumnLayout {
                             }
                         }
                         SecondaryGlassButton {
+                            objectName: "inspectButton"
                             text: "Inspect"
+                            contentItem: SymbolLabel { text: "Inspect" }
                             onClicked: inspector.model.inspectGame(found.modelData.path)
                         }
                         ProminentGlassButton {
                             id: bootButton
+                            objectName: "bootButton"
                             text: found.modelData.encrypted ? "Verify" : "Boot"
                             contentItem: SymbolLabel {
+                                objectName: "bootLabel"
                                 symbol: found.modelData.encrypted ? "lock.shield" : "play.fill"
                                 text: bootButton.text
                                 color: TolvaneTheme.white

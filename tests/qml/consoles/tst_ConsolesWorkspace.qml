@@ -254,4 +254,39 @@ TestCase {
         const badge = findAll(findChild(page, "group.PlayStation"), child => child.objectName === "groupBadge")[0]
         compare(badge.text, "1/2 Ready")
     }
+
+    // The games of the last scan, in the host's order, each with its badge, id, size and boot button.
+    function test_theInspectorListsTheScannedGames() {
+        const model = ConsolesFixtures.makeModel()
+        TolvaneTheme.disableEntranceAnimations = true
+        show(model)
+        mouseClick(findChild(page, "tab.inspector"))
+        compare(shown("scanResults").length, 0, "nothing scanned yet")
+        verify(ConsolesFixtures.scanThreeGames())
+        compare(text("scanSummary"), "Found 3 console games across games.")
+        compare(text("scanCount"), "3")
+        const part = (key, name) => {
+            const found = findAll(findChild(page, "scanned." + key), child => child.objectName === name && child.visible)
+            return found.length === 1 ? found[0] : null
+        }
+        const rows = [
+            { key: "/games/PS3 Game/BOOT", id: "BLUS30001", size: "· Unpacked Folder", boot: "Boot", symbol: "play.fill",
+              tint: TolvaneTheme.accent },
+            { key: "/games/disc.iso/BOOT", id: "SLUS20002", size: "· 4.7 GB", boot: "Verify", symbol: "lock.shield",
+              tint: TolvaneTheme.orange },
+            { key: "/games/empty.nes/BOOT", id: null, size: null, boot: "Boot", symbol: "play.fill",
+              tint: TolvaneTheme.accent }
+        ]
+        for (const row of rows) {
+            verify(findChild(page, "scanned." + row.key) !== null, row.key)
+            compare(part(row.key, "gameID") === null ? null : part(row.key, "gameID").text, row.id, row.key)
+            compare(part(row.key, "sizeText") === null ? null : part(row.key, "sizeText").text, row.size, row.key)
+            compare(part(row.key, "bootButton").text, row.boot, row.key)
+            compare(part(row.key, "bootLabel").symbol, row.symbol, row.key)
+            verify(Qt.colorEqual(part(row.key, "systemBadge").tint, row.tint), row.key)
+        }
+        compare(part("/games/PS3 Game/BOOT", "detailLine").text, "Disc · Folder · BOOT")
+        mouseClick(part("/games/disc.iso/BOOT", "inspectButton"))
+        compare(ConsolesFixtures.lastInspectedPath(), "/games/disc.iso")
+    }
 }
