@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "app/artwork/ArtKeys.h"
 #include "app/consoles/ConsoleGrid.h"
 #include "app/consoles/ConsoleKeyFilter.h"
 #include "app/consoles/CoreRegistryRows.h"
@@ -102,6 +103,8 @@ ConsolesWorkspaceModel::~ConsolesWorkspaceModel() { disappear(); }
 
 cinema::GameFullScreenController* ConsolesWorkspaceModel::fullScreen() { return store_.fullScreen(); }
 
+artwork::CustomArtworkStore* ConsolesWorkspaceModel::customArtwork() { return store_.customArtwork(); }
+
 QVariantList ConsolesWorkspaceModel::tabs() {
     QVariantList list;
     for (const Tab& tab : kTabs) {
@@ -198,12 +201,14 @@ QVariantList ConsolesWorkspaceModel::gridSections() const {
             const bool isReady = ready.contains(system.id);
             const std::optional<emulation::ZentCoreEntry> core = engine_.activeCore(system.id);
             const CardAction action = cardAction(system.id, isReady, core);
-            cards.append(QVariantMap{{QStringLiteral("id"), QString::fromStdString(system.id)},
-                                     {QStringLiteral("title"), displayName(system)},
-                                     {QStringLiteral("ready"), isReady},
-                                     {QStringLiteral("subtitle"), coreSubtitle(system, core)},
-                                     {QStringLiteral("actionWord"), actionWord(action)},
-                                     {QStringLiteral("accentAction"), action != CardAction::getEngine}});
+            cards.append(
+                QVariantMap{{QStringLiteral("id"), QString::fromStdString(system.id)},
+                            {QStringLiteral("title"), displayName(system)},
+                            {QStringLiteral("ready"), isReady},
+                            {QStringLiteral("subtitle"), coreSubtitle(system, core)},
+                            {QStringLiteral("actionWord"), actionWord(action)},
+                            {QStringLiteral("accentAction"), action != CardAction::getEngine},
+                            {QStringLiteral("artKey"), artwork::consoleArtKey(QString::fromStdString(system.id))}});
         }
         sections.append(QVariantMap{{QStringLiteral("family"), QString::fromStdString(section.family)},
                                     {QStringLiteral("count"), static_cast<int>(section.systems.size())},

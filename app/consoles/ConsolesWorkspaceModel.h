@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "app/artwork/CustomArtworkStore.h"
 #include "app/cinema/GameFullScreenController.h"
 #include "app/emulation/ZentarisEngine.h"
 
@@ -30,6 +31,8 @@ class ConsolesWorkspaceModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(tolvane::app::emulation::ZentarisEngine* engine READ engine CONSTANT)
     Q_PROPERTY(tolvane::app::cinema::GameFullScreenController* fullScreen READ fullScreen CONSTANT)
+    // The user's own covers: the console cards show, take and clear theirs.
+    Q_PROPERTY(tolvane::app::artwork::CustomArtworkStore* customArtwork READ customArtwork CONSTANT)
     // {id, label, symbol} of the four tabs, in order.
     Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
     Q_PROPERTY(QString activeTab READ activeTab WRITE setActiveTab NOTIFY activeTabChanged)
@@ -55,7 +58,7 @@ class ConsolesWorkspaceModel : public QObject {
     // {label, key, active} of the demo pills.
     Q_PROPERTY(QVariantList demoPills READ demoPills NOTIFY stageChanged)
 
-    // The consoles tab: {family, count, cards: [{id, title, ready, subtitle, actionWord, accentAction}]}.
+    // The consoles tab: {family, count, cards: [{id, title, ready, subtitle, actionWord, accentAction, artKey}]}.
     Q_PROPERTY(QVariantList gridSections READ gridSections NOTIFY gridChanged)
     // The core registry: {id, name, tier, version, detail, available, stateWord}.
     Q_PROPERTY(QVariantList registryRows READ registryRows NOTIFY registryChanged)
@@ -81,6 +84,7 @@ public:
 
     emulation::ZentarisEngine* engine() { return &engine_; }
     cinema::GameFullScreenController* fullScreen();
+    artwork::CustomArtworkStore* customArtwork();
     static QVariantList tabs();
     QString activeTab() const { return activeTab_; }
     void setActiveTab(const QString& tab);

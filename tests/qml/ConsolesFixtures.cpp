@@ -1,5 +1,7 @@
 #include "tests/qml/ConsolesFixtures.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QQmlEngine>
 
 #include "app/consoles/ConsolesWorkspaceModel.h"
@@ -104,6 +106,28 @@ bool ConsolesFixtures::loadDownloads() {
     engine->refreshCatalog(false);
     return tolvane::testing::waitFor(
         [engine] { return engine->downloadCatalog() && engine->downloadCatalog()->entries.size() == 5; });
+}
+
+bool ConsolesFixtures::loadCatalogue() {
+    ScriptedZentaris::instance().catalogJson =
+        R"({"engine":"Zentaris Core","version":"1","total_systems":2,"total_registered_cores":1,"systems":[)"
+        R"({"id":"gb","name":"Game Boy","family":"Nintendo","recommended_core":"zentaris.gb"},)"
+        R"({"id":"nes","name":"NES","family":"Nintendo","recommended_core":"zentaris.nes"}],)"
+        R"("cores":[{"id":"zentaris.builtin","name":"Built-In","version":"1","tier":"Tier 1 Built-In",)"
+        R"("systems":["gb","nes"],"extensions":["gb","nes"],"available_now":true,"path":null,"source_repo":""}]})";
+    auto* engine = store_->zentaris();
+    engine->refreshCatalog(false);
+    return tolvane::testing::waitFor([engine] { return engine->catalog() && engine->catalog()->systems.size() == 2; });
+}
+
+QByteArray ConsolesFixtures::pictureBytes(int width, int height, const QColor& color) const {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
 }
 
 bool ConsolesFixtures::scanThreeGames() {

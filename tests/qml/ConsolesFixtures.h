@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -44,10 +46,15 @@ public:
     // a Snes9x core at a plain-http address, an installed RPCS3 release without its repository, a PCSX2 source
     // companion and a core of no listed family at a plain-http address. Returns when the host published it.
     Q_INVOKABLE bool loadDownloads();
+    // Gives the host a core catalogue of the Game Boy and the NES, both served by a built-in core. Returns when
+    // the host published it.
+    Q_INVOKABLE bool loadCatalogue();
     // Scans "/games" with the scripted scanner finding three games: an unpacked PS3 folder with its title id, a
     // retail-encrypted PS2 disc of 4,700,000,000 bytes and an empty NES file without an id. Returns when the scan
     // ended.
     Q_INVOKABLE bool scanThreeGames();
+    // The PNG bytes of a picture of one colour, as a dragged picture carries them.
+    Q_INVOKABLE QByteArray pictureBytes(int width, int height, const QColor& color) const;
 
 private:
     void release();

@@ -43,6 +43,7 @@ ColumnLayout {
                         required property var modelData
                         objectName: "card." + modelData.id
                         card: modelData
+                        artworkStore: matrix.model.customArtwork
                         Layout.fillWidth: true
                         Layout.preferredWidth: 256
                         onClicked: matrix.model.activateCard(modelData.id)

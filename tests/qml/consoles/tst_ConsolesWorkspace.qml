@@ -3,6 +3,7 @@ import QtTest
 import Tolvane.Design
 import Tolvane.Consoles
 import Tolvane.ConsolesFixtures
+import Tolvane.ArtworkFixtures
 
 // The consoles page over its real model and a store whose emulation host plays the scripted library.
 TestCase {
@@ -253,6 +254,43 @@ TestCase {
         verify(rowPart("rpcs3", "updateButton") !== null, "still installed")
         const badge = findAll(findChild(page, "group.PlayStation"), child => child.objectName === "groupBadge")[0]
         compare(badge.text, "1/2 Ready")
+    }
+
+    // A console card's cover: a dragged picture becomes it, the card's menu clears it at once and its chooser
+    // installs a picture file; only the card of that console shows it.
+    function test_aConsoleCardsCoverIsDroppedClearedAndChosen() {
+        ArtworkFixtures.reset(["console:gb", "console:nes"])
+        const model = ConsolesFixtures.makeModel()
+        TolvaneTheme.disableEntranceAnimations = true
+        show(model)
+        verify(ConsolesFixtures.loadCatalogue())
+        const card = () => findChild(page, "card.gb")
+        const cover = item => findChild(item, "customCover")
+        compare(card().card.artKey, "console:gb")
+        verify(!cover(card()).visible)
+
+        const drop = findChild(card(), "coverDrop")
+        verify(!drop.take(["file://" + ArtworkFixtures.writePicture("gb.png", 40, 40, "red")], new ArrayBuffer(0)),
+               "a console card takes no file, only a picture's bytes")
+        verify(drop.take([], ConsolesFixtures.pictureBytes(48, 48, "blue")))
+        ArtworkFixtures.settle()
+        tryVerify(() => cover(card()).visible && findChild(card(), "coverPicture").ready)
+        verify(!cover(findChild(page, "card.nes")).visible, "another console keeps its look")
+
+        const menu = findChild(card(), "coverMenuArea").menu
+        compare(menu.gameTitle, "Game Boy (DMG)")
+        menu.open()
+        compare(findChild(menu.contentItem, "uploadCoverItem").text, "Change Cover Image\u2026")
+        findChild(menu.contentItem, "resetCoverItem").triggered()
+        menu.close()
+        verify(!cover(card()).visible, "clearing the cover shows at once")
+
+        menu.dialog.selectedFile = "file://" + ArtworkFixtures.writePicture("chosen.png", 64, 32, "green")
+        menu.dialog.accepted()
+        ArtworkFixtures.settle()
+        tryVerify(() => cover(card()).visible && findChild(card(), "coverPicture").ready)
+        ArtworkFixtures.reset(["console:gb"])
+        verify(!cover(card()).visible)
     }
 
     // The games of the last scan, in the host's order, each with its badge, id, size and boot button.
