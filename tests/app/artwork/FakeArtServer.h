@@ -32,7 +32,8 @@ public:
         process_.start(QStringLiteral("python3"),
                        {QString::fromStdString(tolvane::testing::testDataPath("app/artwork/fake_art_server.py")),
                         text(folder_.path() / "script.json"), text(log())});
-        if (process_.waitForReadyRead(10000)) port_ = process_.readLine().trimmed().toInt();
+        // Waits long only on a machine busy with parallel builds and tests; the server prints its port at once.
+        if (process_.waitForReadyRead(60000)) port_ = process_.readLine().trimmed().toInt();
     }
     ~FakeArtServer() {
         process_.kill();

@@ -115,6 +115,17 @@ constexpr Exception kAllowed[] = {
     {"core/kit/GameFileFacts.cpp", ".PKG macOS Installer", "the source format of an imported macOS installer package"},
     {"app/kit/KitFacts.cpp", "macOS Package", "the architecture and format of an imported macOS installer package"},
     {"app/kit/KitFacts.cpp", "macOS Installer", "the graphics line of an imported macOS installer package"},
+    // A browser's agent string is sent to web sites as the browser it names sends it.
+    {"app/webgames/WebGraphicsPreset.cpp",
+     "Mozilla/5.0 (Macintosh; Intel Mac OS X 10.15; rv:133.0) Gecko/20100101 Firefox/133.0",
+     "the agent string of a browser on a Mac"},
+    // The trademark notice names the marks as their owners hold them.
+    {"app/qml/about/LegalAndAboutView.qml",
+     "Tolvane Studio is an independent product, not affiliated with, endorsed by or sponsored by Apple (Mac, macOS, "
+     "Apple Silicon, Metal, MetalFX, Rosetta, iPhone, iPad), Microsoft (Windows, DirectX), Valve (Steam, SteamOS, "
+     "Proton), CodeWeavers (CrossOver) or Rockstar Games / Take-Two Interactive. All trademarks belong to their "
+     "respective owners.",
+     "the trademark notice"},
 };
 
 // Fixed tables whose texts are worded where they are read rather than where they are written.
