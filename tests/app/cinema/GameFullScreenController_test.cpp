@@ -10,6 +10,7 @@
 #include "app/cinema/DisplayBaselineJournal.h"
 #include "tests/app/cinema/CinemaTestDoubles.h"
 #include "tests/app/platform/windows/FakeWindowService.h"
+#include "tests/app/support/ArtworkHosts.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -28,7 +29,7 @@ constexpr std::int32_t kOwnPid = 4242;
 constexpr std::int32_t kGamePid = 700;
 constexpr std::uint64_t kGameWindow = 77;
 
-void clearSettings() { QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio")).clear(); }
+void clearSettings() { tolvane::testing::restoreTestPreferences(); }
 
 class CinemaControllerTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/json/JsonReader.h"
+#include "tests/app/support/ArtworkHosts.h"
 #include "tests/app/support/RawPreferences.h"
 
 namespace tolvane::app {
@@ -15,12 +16,11 @@ namespace {
 
 using tolvane::testing::plantPreference;
 
+// Each test starts from bare preferences, since some read back every key there is.
 class DefaultsTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        QSettings settings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio"));
-        settings.clear();
-    }
+    void SetUp() override { tolvane::testing::clearPreferences(); }
+    void TearDown() override { tolvane::testing::restoreTestPreferences(); }
 };
 
 struct FlagCase {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
 
 #include "app/settings/Defaults.h"
@@ -18,5 +19,13 @@ inline void pointArtworkHostsAt(const QString& origin) {
 
 // The discard port of the loopback, where nothing listens: a download there fails at once.
 inline void pointArtworkHostsNowhere() { pointArtworkHostsAt(QStringLiteral("http://127.0.0.1:9")); }
+
+// Empties the application's preferences for a test that needs them bare; `restoreTestPreferences` puts back the
+// tests' own (the artwork hosts pointed nowhere) when it is done.
+inline void clearPreferences() { QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio")).clear(); }
+inline void restoreTestPreferences() {
+    clearPreferences();
+    pointArtworkHostsNowhere();
+}
 
 }  // namespace tolvane::testing
