@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "app/store/StoreFiles.h"
 #include "core/json/JsonReader.h"
 
 namespace tolvane::app::Defaults {
@@ -51,6 +52,14 @@ bool containsName(std::string_view name) { return isUsableName(name) && store().
 
 void removeName(std::string_view name) {
     if (isUsableName(name)) store().remove(fromUtf8(name));
+}
+
+std::optional<std::string> copyAsideName(std::string_view name, std::chrono::system_clock::time_point now) {
+    const auto value = stored(name);
+    if (!value) return std::nullopt;
+    std::string aside = storefiles::asideName(std::filesystem::path(std::string(name)), now).string();
+    put(aside, *value);
+    return aside;
 }
 
 std::optional<bool> storedFlag(const prefs::FlagKey& key) {

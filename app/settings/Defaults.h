@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/settings/PreferenceKeys.h"
@@ -33,6 +35,16 @@ bool contains(const Key& key) {
 template <typename Key>
 void remove(const Key& key) {
     removeName(key.name);
+}
+
+// Copies what is stored under the name, exactly as stored, to "<name>.unreadable-<UTC stamp>", so that a value
+// which could not be read in full is not lost when the next write replaces it. Returns the copy's name; none
+// when nothing is stored.
+std::optional<std::string> copyAsideName(std::string_view name, std::chrono::system_clock::time_point now);
+
+template <typename Key>
+std::optional<std::string> copyAside(const Key& key, std::chrono::system_clock::time_point now) {
+    return copyAsideName(key.name, now);
 }
 
 // The stored flag, or none when absent or unreadable.

@@ -90,6 +90,14 @@ inline constexpr FlagKey kHideProfileLevel{"tolvane.hideProfileLevel", false};
 inline constexpr TextKey kGamerProfileName{"tolvane.gamerProfileName"};
 inline constexpr FlagKey kAutoBackupSaves{"tolvane.autoBackupSaves", true};
 
+// The web games browser: the two shield switches, the shown name of the agent profile, the saved entries' ids
+// and the user's own bookmarks (a JSON array of entries).
+inline constexpr FlagKey kWebAdBlock{"tolvane.web.adblock", true};
+inline constexpr FlagKey kWebBlockPopups{"tolvane.web.blockPopups", true};
+inline constexpr TextKey kWebAgentProfile{"tolvane.web.agentProfile"};
+inline constexpr TextListKey kWebSavedIDs{"tolvane.web.savedIDs"};
+inline constexpr JsonKey kWebCustomEntries{"tolvane.web.customEntries"};
+
 // The launcher's input and display preferences, kept for the SteamOS engine under plain names.
 inline constexpr FlagKey kVirtualPad{"virtualPad", true};
 inline constexpr TextKey kInputMode{"inputMode"};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -15,6 +17,11 @@ std::optional<Value> valueNamed(std::string_view raw, const std::array<Value, Co
     const auto found = std::find(texts.begin(), texts.end(), raw);
     if (found == texts.end()) return std::nullopt;
     return values[static_cast<std::size_t>(found - texts.begin())];
+}
+
+// A raw text (UTF-8) as the views show it.
+inline QString qtText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace tolvane::app::webgames

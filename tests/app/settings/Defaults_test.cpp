@@ -135,6 +135,25 @@ TEST_F(DefaultsTest, KeysWithSlashesAreRefused) {
     EXPECT_TRUE(settings.allKeys().isEmpty());
 }
 
+// Whatever type the stored value has, the copy holds it unchanged, so nothing a reader could not make sense of
+// is lost when the key is written again.
+TEST_F(DefaultsTest, CopyingAsideKeepsTheStoredValueAsItIs) {
+    using namespace std::chrono;
+    const auto now = sys_days{year{2026} / 12 / 17} + hours{9} + minutes{5} + seconds{7};
+    const std::vector<QVariant> stored = {QVariant(QStringLiteral(R"([{"id":1},"x")")),
+                                          QVariant(QByteArray("\x01\xff")), QVariant(42), QVariant(true)};
+    for (const QVariant& value : stored) {
+        plantPreference(prefs::kWebCustomEntries.name, value);
+        const auto aside = Defaults::copyAside(prefs::kWebCustomEntries, now);
+        ASSERT_EQ(aside, "tolvane.web.customEntries.unreadable-20261217T090507Z");
+        EXPECT_EQ(tolvane::testing::plantedPreference(*aside), value) << value.typeName();
+        EXPECT_EQ(tolvane::testing::plantedPreference(prefs::kWebCustomEntries.name), value);
+    }
+    Defaults::remove(prefs::kWebSavedIDs);
+    EXPECT_EQ(Defaults::copyAside(prefs::kWebSavedIDs, now), std::nullopt);
+    EXPECT_FALSE(Defaults::containsName("tolvane.web.savedIDs.unreadable-20261217T090507Z"));
+}
+
 TEST_F(DefaultsTest, TextsAndRemoval) {
     EXPECT_FALSE(Defaults::contains(prefs::kPictureMode));
     Defaults::write(prefs::kPictureMode, QStringLiteral("balanced"));

@@ -52,6 +52,11 @@ TEST(PreferenceKeys, KeepTheirStoredNamesTypesAndFallbacks) {
         {prefs::kShowTopGameControlPill, "tolvane.showTopGameControlPill"},
         {prefs::kGlobalQuickMenuEnabled, "tolvane.globalQuickMenuEnabled"},
         {prefs::kShowStartupShortcutHint, "tolvane.showStartupShortcutHint"},
+        {prefs::kWebAdBlock, "tolvane.web.adblock"},
+        {prefs::kWebBlockPopups, "tolvane.web.blockPopups"},
+        {prefs::kWebAgentProfile, "tolvane.web.agentProfile"},
+        {prefs::kWebSavedIDs, "tolvane.web.savedIDs"},
+        {prefs::kWebCustomEntries, "tolvane.web.customEntries"},
     };
     std::set<std::string_view> names;
     for (const KeyRow& row : rows) {
@@ -70,7 +75,8 @@ TEST(PreferenceKeys, KeepTheirStoredNamesTypesAndFallbacks) {
           FlagRow{prefs::kShareLibrary, false}, FlagRow{prefs::kFillScreen, true},
           FlagRow{prefs::kTutorialCompleted, false}, FlagRow{prefs::kClassicGamesFullScreen, true},
           FlagRow{prefs::kCinemaFitDisplayMode, true}, FlagRow{prefs::kShowTopGameControlPill, true},
-          FlagRow{prefs::kGlobalQuickMenuEnabled, true}, FlagRow{prefs::kShowStartupShortcutHint, true}}) {
+          FlagRow{prefs::kGlobalQuickMenuEnabled, true}, FlagRow{prefs::kShowStartupShortcutHint, true},
+          FlagRow{prefs::kWebAdBlock, true}, FlagRow{prefs::kWebBlockPopups, true}}) {
         EXPECT_EQ(row.key.fallback, row.fallback) << row.key.name;
     }
 }
