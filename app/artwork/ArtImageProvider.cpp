@@ -4,6 +4,7 @@
 #include <QUrlQuery>
 
 #include "app/artwork/CustomArtworkStore.h"
+#include "app/artwork/ImageFiles.h"
 #include "app/artwork/LocalArtStore.h"
 #include "app/artwork/LocalArtwork.h"
 #include "app/artwork/SteamArtViews.h"
@@ -20,6 +21,7 @@ QImage ArtImageProvider::pictureFor(const QString& id) {
     const QUrlQuery query(id.mid(mark + 1));
     const auto value = [&](const char* name) { return query.queryItemValue(QLatin1String(name), QUrl::FullyDecoded); };
     if (route == QLatin1String("custom")) return CustomArtworkStore::customImage(value("key"));
+    if (route == QLatin1String("file")) return readImageFile(value("path"));
     if (route == QLatin1String("local")) {
         const QString target = value("target");
         if (target.isEmpty()) return {};

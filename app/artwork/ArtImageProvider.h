@@ -7,6 +7,7 @@
 
 // The pictures of the art views as an image provider named "tolvaneart". Addresses:
 //   custom?key=<art key>&revision=<n>                    the user's own cover of the key
+//   file?path=<picture file>&revision=<n>                a picture file of a game's asset kit, read anew
 //   local?target=<path>&dir=<folder>&revision=<n>        the resolved picture of a local game
 //   steam?app=<id>&view=<icon|hero|cover>&revision=<n>   what a Steam game's art view draws
 // The revision only makes a new address after a cover changed. Pictures come from the artwork memory first; a

@@ -93,6 +93,7 @@ HomeDashboardModel::HomeDashboardModel(TolvaneStore& store, bool startInFullGall
     : QObject(parent),
       store_(store),
       detail_(store, SteamGameInspector::catalogueNotes(), this),
+      localDetail_(store, {}, this),
       spotlight_(entryRoleNames(),
                  [this](const SpotlightEntry& entry, int, int role) { return entryRole(entry, 0, role); }),
       cells_(cellRoleNames(), [this](const ShelfCell& cell, int, int role) { return cellRole(cell, role); }),

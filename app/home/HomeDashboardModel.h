@@ -14,20 +14,23 @@
 #include "app/home/HomeLists.h"
 #include "app/home/HomeRules.h"
 #include "app/home/ShelfFilter.h"
+#include "app/kit/LocalGameDetail.h"
 #include "app/library/SteamGameDetail.h"
 #include "app/store/TolvaneStore.h"
 
 namespace tolvane::app::home {
 
 // The home page's model, one per page: the page state (spotlight position, shelf, layout, full gallery, the three
-// discovery filters and the inspected Steam game) and every list the page shows, as list models. The lists are
-// derived from the store once per published change (changes that arrive together fold into one derivation) and
-// picked anew once per change of the page state; nothing is derived while drawing or hovering. Which card is
-// hovered stays with the view.
+// discovery filters, the inspected Steam game and the inspected imported game) and every list the page shows, as list
+// models. The lists are derived from the store once per published change (changes that arrive together fold into one
+// derivation) and picked anew once per change of the page state; nothing is derived while drawing or hovering. Which
+// card is hovered stays with the view.
 class HomeDashboardModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(tolvane::app::TolvaneStore* store READ store CONSTANT)
     Q_PROPERTY(tolvane::app::SteamGameDetail* detail READ detail CONSTANT)
+    // The detail sheet's model of the inspected imported game: its gameID is the page's inspected imported game.
+    Q_PROPERTY(tolvane::app::LocalGameDetail* localDetail READ localDetail CONSTANT)
     Q_PROPERTY(tolvane::app::RecordListModelBase* spotlightItems READ spotlightItems CONSTANT)
     // The shelf's cells after the discovery filters, in the page's order (shelfItems and visibleImportedGames
     // together): each row's `kind` is "steam" or "imported".
@@ -122,6 +125,7 @@ public:
 
     TolvaneStore* store() { return &store_; }
     SteamGameDetail* detail() { return &detail_; }
+    LocalGameDetail* localDetail() { return &localDetail_; }
     RecordListModelBase* spotlightItems() { return &spotlight_; }
     RecordListModelBase* shelfCells() { return &cells_; }
     const std::vector<SpotlightEntry>& spotlightEntries() const { return spotlight_.records(); }
@@ -223,6 +227,7 @@ private:
 
     TolvaneStore& store_;
     SteamGameDetail detail_;
+    LocalGameDetail localDetail_;
     HomeLists lists_;
     HomeRowList<SpotlightEntry> spotlight_;
     HomeRowList<ShelfCell> cells_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/artwork/ArtKeys.h"
+#include "app/kit/LocalGameBundleBuilder.h"
+#include "app/kit/LocalGameTagLine.h"
 #include "app/library/LibraryRules.h"
 #include "app/library/LibrarySearch.h"
 #include "app/offline/OfflineCatalog.h"
@@ -45,7 +47,8 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
       filter_(initialFilter),
       verdicts_(std::move(verdicts)),
       inspector_(store, SteamGameInspector::catalogueNotes(), this),
-      detail_(store, SteamGameInspector::catalogueNotes(), this) {
+      detail_(store, SteamGameInspector::catalogueNotes(), this),
+      localDetail_(store, {}, this) {
     externalGames_.setRecords(store_.standalone()->externalStoreGames());
     programs_.setRecords(store_.standalone()->programs());
     refreshTunable();
@@ -430,7 +433,11 @@ QVariant LibraryModel::importedGameRole(int sourceRow, int role) const {
     case ArtKeyRole: return artwork::localArtKey(text(game.targetPath));
     case FallbackSymbolRole: return text(facts.fallbackSymbol);
     case KindBadgeRole: return text(facts.kindBadge);
-    case TagLineRole: return text(game.notes);
+    case TagLineRole: {
+        const std::optional<tolvane::kit::LocalGameMetadata> metadata = kit::kitRecord(game);
+        const QString kitLine = metadata ? kit::compactTagLine(*metadata) : QString();
+        return kitLine.isEmpty() ? text(game.notes) : kitLine;
+    }
     case OffersSteamSyncRole: return facts.offersSteamSync;
     case StartTitleRole: return text(facts.startTitle);
     case StartSymbolRole: return text(facts.startSymbol);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/kit/LocalGameDetail.h"
 #include "app/library/CatalogueModel.h"
 #include "app/library/ExternalStoreGamesModel.h"
 #include "app/library/LibraryFilter.h"
@@ -55,6 +56,8 @@ class LibraryModel : public QObject {
     // The inspector column's model for the selected Steam game, and the detail modal's for a catalogue title.
     Q_PROPERTY(tolvane::app::SteamGameInspector* inspector READ inspector CONSTANT)
     Q_PROPERTY(tolvane::app::SteamGameDetail* detail READ detail CONSTANT)
+    // The detail sheet's model of the imported game the page inspects.
+    Q_PROPERTY(tolvane::app::LocalGameDetail* localDetail READ localDetail CONSTANT)
 
 public:
     // The roles the page adds to each Steam game.
@@ -123,6 +126,7 @@ public:
     LibraryList* standalonePrograms() { return standalonePrograms_.get(); }
     SteamGameInspector* inspector() { return &inspector_; }
     SteamGameDetail* detail() { return &detail_; }
+    LocalGameDetail* localDetail() { return &localDetail_; }
 
     // The filter All and no search.
     Q_INVOKABLE void showAllGames();
@@ -173,6 +177,7 @@ private:
     std::unique_ptr<LibraryList> standalonePrograms_;
     SteamGameInspector inspector_;
     SteamGameDetail detail_;
+    LocalGameDetail localDetail_;
 };
 
 }  // namespace tolvane::app

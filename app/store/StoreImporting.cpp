@@ -13,10 +13,14 @@
 #include "app/import/ImportBatch.h"
 #include "app/import/RequestSorting.h"
 #include "app/import/SystemImportRoads.h"
+#include "app/kit/LocalGameBundleBuilder.h"
+#include "app/kit/LocalGameTagLine.h"
+#include "app/kit/SteamShortcutSync.h"
 #include "app/model/Background.h"
 #include "app/paths/Paths.h"
 #include "app/platform/discs/DiscImages.h"
 #include "core/paths/DriveCPath.h"
+#include "core/text/DecimalNumber.h"
 
 Q_DECLARE_LOGGING_CATEGORY(storeLog)
 
@@ -234,6 +238,68 @@ void TolvaneStore::launchImportedGameWithID(const QString& id) {
 
 void TolvaneStore::registerImportedGame(importer::ImportedGame game) {
     setImportedGames(importer::withGameFirst(importedGames(), std::move(game)));
+}
+
+void TolvaneStore::syncLocalGameToSteam(const QString& id) {
+    const std::optional<importer::ImportedGame> game = gameWithID(importedGames(), id);
+    if (!game) return;
+    const QString title = text(game->title);
+    setImportState(isImportingGame_,
+                   QStringLiteral("Building artwork & syncing ") + title + QStringLiteral(" to Steam\u2026"));
+    struct Synced {
+        tolvane::kit::LocalGameMetadata metadata;
+        kit::SteamShortcutOutcome outcome;
+    };
+    inBackground(
+        this,
+        [game = *game, steam = kit::SteamInBottle::chosen()] {
+            std::optional<tolvane::kit::LocalGameMetadata> record = kit::kitRecord(game);
+            tolvane::kit::LocalGameMetadata metadata = record ? std::move(*record) : kit::buildPack(game, false);
+            kit::SteamShortcutOutcome outcome = kit::syncToSteam(game, metadata, steam);
+            return Synced{std::move(metadata), std::move(outcome)};
+        },
+        [gameID = game->id, title](TolvaneStore& s, Synced synced) {
+            const auto* done = std::get_if<kit::SteamShortcutSynced>(&synced.outcome);
+            if (done != nullptr) synced.metadata.steamShortcutAppID = done->appID;
+            s.updateImportedGame(gameID, [&](importer::ImportedGame& entry) {
+                json::JsonValue record = synced.metadata.toJson();
+                if (entry.metadata == record) return false;
+                entry.metadata = std::move(record);
+                return true;
+            });
+            s.setImportState(s.isImportingGame_, QString());
+            if (done == nullptr) {
+                s.setBannerNotice(kit::refusalBanner(std::get<kit::SteamShortcutRefusal>(synced.outcome), title));
+                return;
+            }
+            s.setBannerNotice(QStringLiteral("Synced \u201C") + title + QStringLiteral("\u201D to Steam (") +
+                              QString::number(done->gridFilesWritten) +
+                              QStringLiteral(" artwork files, icon & Notes)."));
+            s.appModel_.note(QStringLiteral("Synced ") + title + QStringLiteral(" (AppID ") +
+                             text(tolvane::text::formatInteger(done->appID)) + QStringLiteral(") to Steam userdata/") +
+                             text(done->steamUserID) + QLatin1Char('.'));
+        });
+}
+
+void TolvaneStore::rebuildLocalGameBundle(const QString& id) {
+    const std::optional<importer::ImportedGame> game = gameWithID(importedGames(), id);
+    if (!game) return;
+    const QString title = text(game->title);
+    setImportState(isImportingGame_,
+                   QStringLiteral("Extracting icons, images & info from ") + title + QStringLiteral("\u2026"));
+    inBackground(
+        this, [game = *game] { return kit::buildPack(game, true); },
+        [gameID = game->id, title](TolvaneStore& s, const tolvane::kit::LocalGameMetadata& metadata) {
+            s.updateImportedGame(gameID, [&](importer::ImportedGame& entry) {
+                entry.metadata = metadata.toJson();
+                return true;
+            });
+            s.setImportState(s.isImportingGame_, QString());
+            s.setBannerNotice(QStringLiteral("Generated icons, Hero, Box Art & info for \u201C") + title +
+                              QStringLiteral("\u201D (") + kit::compactTagLine(metadata) + QStringLiteral(")."));
+            s.appModel_.note(QStringLiteral("Built local game asset pack for ") + title + QStringLiteral(": ") +
+                             text(metadata.artSourceNote.value_or("ok")) + QLatin1Char('.'));
+        });
 }
 
 }  // namespace tolvane::app

@@ -376,6 +376,13 @@ public:
     // Shows the game in the file manager: its disc image when it came from one, else its target; whether or not
     // the file still exists. An id the list does not hold is ignored.
     Q_INVOKABLE void revealImportedGame(const QString& id);
+    // Adds the game to the bottle's Steam as a non-Steam shortcut (building its asset kit first when it has none)
+    // off the GUI thread, with the progress line while it runs; then keeps the kit record with the shortcut's id in
+    // the game's entry, and a banner and a log line say how it went. An id the list does not hold is ignored.
+    Q_INVOKABLE void syncLocalGameToSteam(const QString& id);
+    // Builds the game's asset kit anew (its art searched again) off the GUI thread, with the progress line while
+    // it runs; the new record replaces the game's, then a banner and a log line. An unknown id is ignored.
+    Q_INVOKABLE void rebuildLocalGameBundle(const QString& id);
     // A game the emulation host unpacked itself: put first in the list, replacing an entry of the same target.
     void registerImportedGame(importer::ImportedGame game);
     // Starts an imported game by its kind and returns at once: a program of this system directly, a macOS

@@ -159,7 +159,11 @@ const materialNames = {
     "play.circle.fill": "play_circle_filled",
     "arrow.down": "arrow_downward",
     "rectangle.stack": "layers",
-    "folder.fill": "folder"
+    "folder.fill": "folder",
+    "arrow.triangle.2.circlepath.circle": "sync",
+    "externaldrive": "storage",
+    "externaldrive.badge.checkmark": "backup",
+    "lock.fill": "lock"
 }
 
 function material(symbol) {

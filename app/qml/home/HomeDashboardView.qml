@@ -5,8 +5,9 @@ import Tolvane.Library
 import "HomeMotion.js" as HomeMotion
 
 // The home page: one scrolling column of the spotlight carousel (unless the full gallery replaces it) and the shelf
-// section (header, discovery filters, then the games or the empty state), with the Steam game detail sheet over
-// it. Every list and text comes from the model; the page keeps only which card the pointer is over.
+// section (header, discovery filters, then the games or the empty state), with the Steam game and imported game
+// detail sheets over it. Every list and text comes from the model; the page keeps only which card the pointer is
+// over.
 Item {
     id: page
 
@@ -106,6 +107,27 @@ Item {
                 detail: page.model.detail // qmllint disable unqualified
                 store: page.store // qmllint disable unqualified
                 onCloseRequested: page.model.closeInspector() // qmllint disable unqualified
+            }
+        }
+    }
+    // The detail sheet of the inspected imported game; a click beside it closes it, and so does the game leaving
+    // the list.
+    Rectangle {
+        objectName: "localDetailOverlay"
+        visible: page.model.localDetail.gameID !== ""
+        anchors.fill: parent
+        color: TolvaneTheme.withAlpha(TolvaneTheme.black, 0.35)
+        MouseArea {
+            anchors.fill: parent
+            onClicked: page.model.localDetail.gameID = ""
+        }
+        Loader {
+            anchors.centerIn: parent
+            active: parent.visible
+            sourceComponent: LocalGameDetailSheet {
+                detail: page.model.localDetail // qmllint disable unqualified
+                store: page.store // qmllint disable unqualified
+                onCloseRequested: page.model.localDetail.gameID = "" // qmllint disable unqualified
             }
         }
     }

@@ -3,7 +3,8 @@ import Tolvane.Design
 import Tolvane.Artwork
 import Tolvane.Library
 
-// An imported game in the full-width list: cover, title with its type badge, notes and Play or Stop.
+// An imported game in the full-width list: cover, title with its type badge, notes and Play or Stop. A tap on the
+// row opens its detail sheet.
 Item {
     id: row
 
@@ -26,6 +27,10 @@ Item {
     CardSurface {
         anchors.fill: parent
         radius: 12
+    }
+    TapHandler {
+        objectName: "detailsTap"
+        onTapped: row.page.model.localDetail.gameID = row.gameID
     }
     CoverMenuArea {
         anchors.fill: parent

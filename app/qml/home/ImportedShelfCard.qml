@@ -4,8 +4,8 @@ import Tolvane.Artwork
 import "HomeMotion.js" as HomeMotion
 
 // An imported game in the shelf's grid: its cover with the status and type badges, the progress chip, the save
-// button and (while hovered or running) the upload and play or stop buttons, then the title with its play time or
-// kind. The pointer sets the page's hovered card.
+// button and (while hovered or running) the upload, details and play or stop buttons, then the title with its play
+// time or kind. A tap on the cover opens the detail sheet; the pointer sets the page's hovered card.
 Item {
     id: card
 
@@ -72,6 +72,10 @@ Item {
             gameTitle: card.title
             localTargetPath: card.targetPath
             localWorkingDir: card.workingDirectory
+        }
+        TapHandler {
+            objectName: "detailsTap"
+            onTapped: card.page.model.localDetail.gameID = card.gameID
         }
         HoverHandler {
             onHoveredChanged: hovered ? card.page.hoveredCardID = card.hoverKey
@@ -158,6 +162,14 @@ Item {
                 accessibleName: "Upload custom image for " + card.title
                 anchors.verticalCenter: parent.verticalCenter
                 onClicked: card.page.chooseCover(card.gameKey, card.title, card.targetPath, card.workingDirectory)
+            }
+            RoundIconButton {
+                objectName: "detailsButton"
+                symbol: "info.circle.fill"
+                tooltip: "Full Game Info, Icons & Assets"
+                accessibleName: "Game details for " + card.title
+                anchors.verticalCenter: parent.verticalCenter
+                onClicked: card.page.model.localDetail.gameID = card.gameID
             }
             RoundIconButton {
                 objectName: "playOrStop"

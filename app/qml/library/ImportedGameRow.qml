@@ -5,8 +5,8 @@ import Tolvane.Design
 import Tolvane.Artwork
 
 // One imported game, installer, package, disc or console game: its cover, title, file type and kind badges and a
-// one-line tag; then Eject while its disc is mounted, Reveal (its disc image or target in the file manager),
-// Start and Remove.
+// one-line tag, a tap on which opens its detail sheet; then Eject while its disc is mounted, Info & Art (the detail
+// sheet), Sync to Steam for Windows kinds, Reveal (its disc image or target in the file manager), Start and Remove.
 Item {
     id: row
 
@@ -21,6 +21,7 @@ Item {
     required property string startTitle
     required property string startSymbol
     required property bool discMounted
+    required property bool offersSteamSync
     required property string artKey
     // The user's own covers; with it the row's context menu uploads or resets its cover.
     property var artworkStore: null
@@ -30,6 +31,8 @@ Item {
     signal ejectRequested()
     signal removeRequested()
     signal revealRequested()
+    signal inspectRequested()
+    signal syncRequested()
 
     objectName: "importedRow." + id
     implicitHeight: layout.implicitHeight + 20
@@ -57,6 +60,10 @@ Item {
             title: row.title
             fallbackSymbol: row.fallbackSymbol
             cornerRadius: 9
+            TapHandler {
+                objectName: "coverTap"
+                onTapped: row.inspectRequested()
+            }
         }
         Column {
             Layout.fillWidth: true
@@ -95,6 +102,10 @@ Item {
                 font.pixelSize: TolvaneTheme.textSize.caption
                 color: TolvaneTheme.secondary
             }
+            TapHandler {
+                objectName: "titleTap"
+                onTapped: row.inspectRequested()
+            }
         }
         SecondaryGlassButton {
             objectName: "ejectButton"
@@ -110,6 +121,37 @@ Item {
             ToolTip.delay: 600
             ToolTip.text: "Unmount disc image"
             onClicked: row.ejectRequested()
+        }
+        SecondaryGlassButton {
+            objectName: "infoButton"
+            horizontalPadding: 10
+            verticalPadding: 5
+            contentItem: SymbolLabel {
+                symbol: "info.circle"
+                text: "Info & Art"
+                weight: Font.Medium
+            }
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "Inspect extracted icon, Hero, Box Art, binary info & Steam Sync"
+            onClicked: row.inspectRequested()
+        }
+        SecondaryGlassButton {
+            objectName: "syncButton"
+            visible: row.offersSteamSync
+            horizontalPadding: 10
+            verticalPadding: 6
+            contentItem: SymbolIcon {
+                symbol: "arrow.triangle.2.circlepath.circle"
+                size: TolvaneTheme.textSize.caption
+                font.weight: Font.Medium
+                color: TolvaneTheme.primary
+            }
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: "Sync Icon, Hero, Box Art & Info Notes into Steam Library"
+            Accessible.name: "Sync " + row.title + " to Steam"
+            onClicked: row.syncRequested()
         }
         SecondaryGlassButton {
             objectName: "revealButton"

@@ -5,10 +5,10 @@ import Tolvane.Design
 
 // The PC game library page: the toolbar, the import strip while an import reports progress, then the pane its model
 // chooses (the Steam games as a grid or a list, the store catalogue, the standalone pane, or an empty state with its
-// way out) beside the inspector column of the selected Steam game, and the detail sheet of a catalogue title. The
-// whole page takes dropped files and folders for the store's import. Its own state is the view mode, whether a drag
-// of files hovers and which catalogue title is inspected; the filter lives in the model, the search and the
-// selection in the store.
+// way out) beside the inspector column of the selected Steam game, and the detail sheets of a catalogue title and of
+// an imported game. The whole page takes dropped files and folders for the store's import. Its own state is the view
+// mode, whether a drag of files hovers and which catalogue title is inspected; the filter and the inspected imported
+// game live in the model, the search and the selection in the store.
 Item {
     id: page
 
@@ -20,6 +20,8 @@ Item {
     readonly property bool showsInspector: model.showsSteamGames && store.steamLibrary !== null
                                            && store.steamLibrary.hasSelectedGame === true
     readonly property bool isDropTargeted: dropTarget.containsDrag
+    // The imported game whose detail sheet is open; empty while none is.
+    readonly property string inspectedLocalGameID: model.localDetail ? model.localDetail.gameID : ""
 
     onInspectedStoreDefChanged: {
         if (inspectedStoreDef) model.detail.show(inspectedStoreDef.appID, inspectedStoreDef.title)
@@ -165,6 +167,29 @@ Item {
                 detail: page.model.detail // qmllint disable unqualified
                 store: page.store // qmllint disable unqualified
                 onCloseRequested: page.inspectedStoreDef = null // qmllint disable unqualified
+            }
+        }
+    }
+
+    // The detail sheet of the inspected imported game; a click beside it closes it. The model ends the inspection
+    // when the game leaves the list.
+    Rectangle {
+        objectName: "localDetailOverlay"
+        visible: page.inspectedLocalGameID !== ""
+        anchors.fill: parent
+        color: TolvaneTheme.withAlpha(TolvaneTheme.black, 0.35)
+        MouseArea {
+            anchors.fill: parent
+            onClicked: page.model.localDetail.gameID = ""
+        }
+        Loader {
+            anchors.centerIn: parent
+            active: parent.visible
+            // The sheet reads the page from the Loader's context (see the panes below).
+            sourceComponent: LocalGameDetailSheet {
+                detail: page.model.localDetail // qmllint disable unqualified
+                store: page.store // qmllint disable unqualified
+                onCloseRequested: page.model.localDetail.gameID = "" // qmllint disable unqualified
             }
         }
     }

@@ -119,6 +119,8 @@ StudioScrollView {
                 }
                 delegate: ImportedGameRow {
                     Layout.fillWidth: true
+                    onInspectRequested: pane.model.localDetail.gameID = id
+                    onSyncRequested: pane.store.syncLocalGameToSteam(id)
                     onRevealRequested: pane.store.revealImportedGame(id)
                     onStartRequested: pane.store.launchImportedGameWithID(id)
                     onEjectRequested: pane.store.ejectDisc(id)

@@ -154,6 +154,28 @@ TEST_F(HomeDashboardModelTest, MostPlayedTitlesComeFromTheStoreGameTheDefinition
     EXPECT_EQ(model.totalPlaytimeText(), QStringLiteral("17.0 hrs total"));
 }
 
+// The page's inspected imported game is its detail sheet's: an imported game that leaves the list while its sheet
+// is open ends the inspection, so the page closes the sheet instead of leaving it empty.
+TEST_F(HomeDashboardModelTest, AnInspectedImportedGameThatLeavesTheListClosesItsSheet) {
+    const std::vector<importer::ImportedGame> games = {
+        importedGame("Classic Shooter", ImportedGameKind::windowsGame, "/games/Classic/Shooter.exe"),
+        importedGame("Console Hero", ImportedGameKind::consoleGame, "/roms/hero.nes"),
+    };
+    writeImportedGames(games);
+    const auto store = makeStore();
+    HomeDashboardModel model(*store, false, ShelfFilter::all);
+    LocalGameDetail& detail = *model.localDetail();
+    const QString id = QString::fromStdString(games[0].id.text());
+    detail.setGameID(id);
+    EXPECT_EQ(detail.facts().value("title").toString(), QStringLiteral("Classic Shooter"));
+    QSignalSpy closed(&detail, &LocalGameDetail::gameIDChanged);
+
+    store->setImportedGames({store->importedGames()[1]});
+    EXPECT_EQ(detail.gameID(), QString());
+    EXPECT_TRUE(detail.facts().isEmpty());
+    EXPECT_EQ(closed.count(), 1);
+}
+
 TEST_F(HomeDashboardModelTest, ImportedGamesByShelfAndCollectionWithInstallersNowhere) {
     const std::vector<importer::ImportedGame> games = {
         importedGame("Classic Shooter", ImportedGameKind::windowsGame, "/games/Classic/Shooter.exe"),

@@ -16,6 +16,7 @@
 #include "app/diagnostics/DiagnosticsModel.h"
 #include "app/home/HomeDashboardModel.h"
 #include "app/input/InputStudioModel.h"
+#include "app/kit/LocalGameDetail.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "app/library/LibraryModel.h"
 #include "app/model/AppModel.h"
@@ -77,6 +78,7 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeFullScreen.qml", &cinema::GameFullScreenController::staticMetaObject},
         {"FakeInspector.qml", &SteamGameInspector::staticMetaObject},
         {"FakeGameDetail.qml", &SteamGameDetail::staticMetaObject},
+        {"FakeLocalGameDetail.qml", &LocalGameDetail::staticMetaObject},
         {"FakeCustomArtwork.qml", &artwork::CustomArtworkStore::staticMetaObject},
         {"FakeOfflineBadges.qml", &OfflineBadges::staticMetaObject},
         {"FakeGamerProfile.qml", &gamer::GamerProfileModel::staticMetaObject},

@@ -12,6 +12,7 @@ QtObject {
 
     property QtObject store: null
     property QtObject detail: null
+    property QtObject localDetail: FakeLocalGameDetail {}
     property QtObject spotlightItems: ListModel {}
     property QtObject shelfCells: ListModel {}
     property int spotlightIndex: 0

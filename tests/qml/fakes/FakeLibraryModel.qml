@@ -26,6 +26,7 @@ QtObject {
     property QtObject standalonePrograms: ListModel {}
     property QtObject inspector: null
     property QtObject detail: null
+    property QtObject localDetail: FakeLocalGameDetail {}
 
     function badgeCount(title) {
         const pill = pills.find(entry => entry.filter === title)

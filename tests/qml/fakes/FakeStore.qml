@@ -7,7 +7,8 @@ QtObject {
                                         "windowsBroughtForward", "launchersOpened", "plays", "stops", "gamePlays",
                                         "installs", "externalLaunches", "programLaunches", "reveals", "importedLaunches",
                                         "ejects", "removals", "gameFullScreenToggles", "savedToggles", "fileImports",
-                                        "selfTestRuns", "diagnosticsCopies", "logsFolderOpenings", "vaultBackups"]
+                                        "selfTestRuns", "diagnosticsCopies", "logsFolderOpenings", "steamSyncs",
+                                        "kitRebuilds", "vaultBackups"]
     property var launchersOpened: []
     property var rescans: []
     property int bootstraps: 0
@@ -27,6 +28,8 @@ QtObject {
     property var removals: []
     property int gameFullScreenToggles: 0
     property var savedToggles: []
+    property var steamSyncs: []
+    property var kitRebuilds: []
     // Each import request as {urls, onImported}; a test calls onImported to play a batch that added a game.
     property var fileImports: []
 
@@ -102,6 +105,8 @@ QtObject {
     function launchImportedGameWithID(id) { importedLaunches = importedLaunches.concat([id]) }
     function ejectDisc(id) { ejects = ejects.concat([id]) }
     function removeImportedGame(id) { removals = removals.concat([id]) }
+    function syncLocalGameToSteam(id) { steamSyncs = steamSyncs.concat([id]) }
+    function rebuildLocalGameBundle(id) { kitRebuilds = kitRebuilds.concat([id]) }
     function toggleActiveGameFullScreen() { gameFullScreenToggles += 1 }
     function toggleSavedKey(key) { savedToggles = savedToggles.concat([key]) }
     function importLocalFiles(urls, onImported) {

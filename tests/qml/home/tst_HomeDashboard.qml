@@ -184,4 +184,28 @@ TestCase {
         mouseClick(named(second, "cardPrimary"))
         compare(page.model.calls, ["cardPrimary 2"])
     }
+
+    // A tap on an imported card's cover or its details button opens the game's detail sheet; a click beside the
+    // sheet closes it.
+    function test_anImportedCardOpensItsDetailSheet() {
+        const page = makePage(0, 3)
+        const card = shownCards(page).find(item => item.objectName === "importedCard.imported game 0")
+        verify(card)
+        verify(!named(page, "localDetailOverlay").visible)
+        mouseClick(card, 40, 40)
+        compare(page.model.localDetail.gameID, "ID-0")
+        verify(named(page, "localDetailOverlay").visible)
+        tryVerify(() => named(page, "localDetailSheet") !== null)
+        mouseClick(named(page, "localDetailOverlay"), 10, 10)
+        compare(page.model.localDetail.gameID, "")
+        verify(!named(page, "localDetailOverlay").visible)
+
+        mouseMove(card, 40, 40)
+        const details = named(card, "detailsButton")
+        verify(details.visible)
+        compare(details.accessibleName, "Game details for imported game 0")
+        mouseClick(details)
+        compare(page.model.localDetail.gameID, "ID-0")
+        compare(page.store.importedLaunches, [], "the details button starts nothing")
+    }
 }

@@ -321,11 +321,11 @@ TestCase {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
-                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false })
+                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false, offersSteamSync: true })
         imported.append({ id: "B2", title: "Courier Setup", targetPath: "/media/disc/setup.msi", artKey: "local:/media/disc/setup.msi",
                           workingDirectory: "/media/disc", formattedBadgeExtension: ".MSI", kindBadge: "Installer",
                           fallbackSymbol: "shippingbox.fill", tagLine: "", startTitle: "Run Installer",
-                          startSymbol: "arrow.down.circle.fill", discMounted: true })
+                          startSymbol: "arrow.down.circle.fill", discMounted: true, offersSteamSync: true })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let game = null
         tryVerify(() => (game = findChild(page, "importedRow.A1")) !== null)
@@ -343,13 +343,46 @@ TestCase {
         compare(page.store.removals, ["B2"])
     }
 
+    // Info & Art and a tap on the cover or the title open the game's detail sheet; Sync to Steam, offered to
+    // Windows kinds only, goes to the store.
+    function test_importedRowOpensItsSheetAndSyncs() {
+        const imported = createTemporaryObject(gamesComponent, testCase)
+        imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe",
+                          workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
+                          fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
+                          discMounted: false, offersSteamSync: true })
+        imported.append({ id: "C3", title: "Harbor", targetPath: "/games/harbor.pkg", artKey: "local:/games/harbor.pkg",
+                          workingDirectory: "/games", formattedBadgeExtension: ".PKG", kindBadge: "macOS Package",
+                          fallbackSymbol: "arrow.down.doc.fill", tagLine: "", startTitle: "Run Installer",
+                          startSymbol: "arrow.down.circle.fill", discMounted: false, offersSteamSync: false })
+        const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
+        let row = null
+        tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
+        const package_ = findChild(page, "importedRow.C3")
+        waitForRendering(row)
+        verify(visibleText(findChild(row, "infoButton"), "Info & Art"))
+        verify(findChild(row, "syncButton").visible)
+        verify(!findChild(package_, "syncButton").visible)
+        mouseClick(findChild(row, "syncButton"))
+        compare(page.store.steamSyncs, ["A1"])
+
+        mouseClick(findChild(row, "infoButton"))
+        compare(page.model.localDetail.gameID, "A1")
+        page.model.localDetail.gameID = ""
+        mouseClick(findChild(package_, "importedTitle"))
+        compare(page.model.localDetail.gameID, "C3")
+        page.model.localDetail.gameID = ""
+        mouseClick(row, 40, row.height / 2)
+        compare(page.model.localDetail.gameID, "A1", "the cover takes the tap too")
+    }
+
     // A right click on an imported row opens its cover menu for the row's art key and local paths.
     function test_importedRowCoverMenu() {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe",
                           workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
                           fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
-                          discMounted: false })
+                          discMounted: false, offersSteamSync: true })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         page.model.store.customArtwork = createTemporaryObject(artworkComponent, testCase)
         let row = null
@@ -370,7 +403,7 @@ TestCase {
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
                           tagLine: "Imported from a folder", startTitle: "Play", startSymbol: "play.fill",
-                          discMounted: false })
+                          discMounted: false, offersSteamSync: true })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let section = null
         tryVerify(() => (section = findChild(page, "importedSection")) !== null)
@@ -414,7 +447,7 @@ TestCase {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
-                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false })
+                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false, offersSteamSync: true })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let row = null
         tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
