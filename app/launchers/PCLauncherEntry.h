@@ -27,9 +27,9 @@ std::size_t qHash(const PCLauncherEntry& entry, std::size_t seed = 0) noexcept;
 // What a scan found of one launcher. Its identity is the entry's id.
 struct PCLauncherStatus {
     PCLauncherEntry entry;
-    std::optional<QString> nativeAppPath;  // the native application found
-    std::optional<QString> bottleExePath;  // the Windows executable found in a CrossOver bottle
-    std::optional<QString> bottleName;     // that bottle; present exactly when bottleExePath is
+    std::optional<QString> nativeAppPath{};  // the native application found
+    std::optional<QString> bottleExePath{};  // the Windows executable found in a CrossOver bottle
+    std::optional<QString> bottleName{};     // that bottle; present exactly when bottleExePath is
 
     const QString& id() const { return entry.id; }
     bool isInstalled() const { return nativeAppPath || bottleExePath; }

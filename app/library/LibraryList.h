@@ -19,12 +19,12 @@ class LibraryList : public RecordListModelBase {
 public:
     struct Rules {
         // The searched fields of one source row, folded (librarysearch::foldFields).
-        std::function<QString(int sourceRow)> fold;
+        std::function<QString(int sourceRow)> fold{};
         // Whether a source row may be listed at all under the current filter; none: every row may.
-        std::function<bool(int sourceRow)> gate;
+        std::function<bool(int sourceRow)> gate{};
         // Roles of the page beside the source's, read per source row.
-        QHash<int, QByteArray> extraRoleNames;
-        std::function<QVariant(int sourceRow, int role)> extraRole;
+        QHash<int, QByteArray> extraRoleNames{};
+        std::function<QVariant(int sourceRow, int role)> extraRole{};
     };
 
     LibraryList(QAbstractItemModel& source, Rules rules, QObject* parent = nullptr);

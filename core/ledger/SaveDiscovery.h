@@ -27,8 +27,8 @@ enum class SaveGameKind { windowsGame, nativeProgram, consoleGame };
 struct SaveSearch {
     SaveGameKind kind = SaveGameKind::windowsGame;
     std::string title;
-    std::optional<std::filesystem::path> workingDirectory;
-    std::optional<std::string> consoleSystemID;
+    std::optional<std::filesystem::path> workingDirectory{};
+    std::optional<std::string> consoleSystemID{};
 };
 
 struct SaveRoots {

@@ -111,7 +111,9 @@ protected:
         const pid_t pid = spawn(arguments);
         const auto window = TestXSession::awaitWindow(*windows, [&](auto& w) { return w.title == title; });
         EXPECT_TRUE(window) << title;
-        if (window) EXPECT_EQ(window->pid, pid);
+        if (window) {
+            EXPECT_EQ(window->pid, pid);
+        }
         return window.value_or(WindowRecord{});
     }
 
@@ -376,7 +378,7 @@ protected:
 
     std::optional<WindowRecord> awaitGameWindow(pid_t pid) {
         std::optional<WindowRecord> found;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 for (const WindowRecord& window : windows->windowsFrontToBack()) {
                     if (window.title == "Tiny Game" && window.pid == pid) found = window;

@@ -87,7 +87,8 @@ TEST_F(SteamGameDetailTest, PlayTimeAndAchievementsComeFromTheStore) {
     scan.playtimeRecords[kGameID] = steam::SteamPlaytimeRecord{kGameID, 125, 30, std::nullopt};
     steam::SteamAchievementProgress progress{kGameID, std::nullopt, 2, 3, {}, true};
     for (int index = 0; index < 3; ++index) {
-        progress.items.push_back({"A" + std::to_string(index), "Title " + std::to_string(index), "", index != 1});
+        progress.items.push_back(
+            {"A" + std::to_string(index), "Title " + std::to_string(index), "", index != 1, std::nullopt});
     }
     scan.achievements[kGameID] = progress;
     start();

@@ -203,7 +203,9 @@ TEST_F(StoreCinemaTest, AnImportedClassicGameIsAwaitedAndOtherImportedLaunchesSh
             EXPECT_EQ(s.fullScreen()->watchedTokens(), (std::vector<std::string>{"tiny.exe", "Tiny Game", "TinyGame"}));
         }
         EXPECT_EQ(overlays->toastUp, c.hint);
-        if (c.hint) EXPECT_EQ(overlays->toastTitle, QStringLiteral("Tiny Game"));
+        if (c.hint) {
+            EXPECT_EQ(overlays->toastTitle, QStringLiteral("Tiny Game"));
+        }
         EXPECT_TRUE(s.appModel()->log().endsWith(
             QStringLiteral("Launching Tiny Game (") + QString::fromLatin1(c.file) + QLatin1Char(')') +
             (c.awaited ? QStringLiteral(" in Cinema Full Screen") : QString()) + QStringLiteral("…\n")))

@@ -694,9 +694,7 @@ TEST_F(StoreTest, UnreadableHistoryIsMovedAsideAndANewOneWritten) {
     ASSERT_EQ(aside.size(), 1U);
     EXPECT_NE(aside[0].filename().string().find("telemetry-history.json.unreadable-"), std::string::npos);
 
-    telemetry::RunSessionRecord run{model::Uuid::random()};
-    run.appID = 730;
-    run.gameName = "Counter Arena";
+    const telemetry::RunSessionRecord run{model::Uuid::random(), 730, "Counter Arena", {}, {}, {}};
     store.histories()->setRunHistory({run});
     store.persistRunHistory();
     store.flushWrites();

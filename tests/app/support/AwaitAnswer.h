@@ -13,7 +13,7 @@ template <typename Answer, typename Call>
 std::optional<Answer> awaitAnswer(Call call) {
     const auto answer = std::make_shared<std::optional<Answer>>();
     call([answer](const Answer& value) { *answer = value; });
-    QTest::qWaitFor([&answer] { return answer->has_value(); }, 10000);
+    if (!QTest::qWaitFor([&answer] { return answer->has_value(); }, 10000)) return std::nullopt;
     return *answer;
 }
 
