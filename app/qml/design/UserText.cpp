@@ -1,5 +1,6 @@
 #include "app/qml/design/UserText.h"
 
+#include "app/text/MiddleCut.h"
 #include "app/text/UserCharacters.h"
 #include "core/text/InfoPointDelay.h"
 #include "core/text/PlatformWording.h"
@@ -14,6 +15,10 @@ int UserText::infoPointDismissSeconds(const QString& text) const {
 
 QString UserText::platformWording(const QString& text) const {
     return QString::fromStdString(tolvane::text::platformWording(text.toStdString()));
+}
+
+QString UserText::middleCut(const QString& text, const QFont& font, qreal width, int lines) const {
+    return app::middleCutToLines(text, font, width, lines);
 }
 
 }  // namespace tolvane::design

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QFont>
 #include <QObject>
 #include <QString>
 
@@ -24,6 +25,10 @@ public:
 
     // `text` as this machine words it: a Mac's "Finder" is the file manager here (the wording table).
     Q_INVOKABLE QString platformWording(const QString& text) const;
+
+    // `text` cut in the middle to at most `lines` lines of `width` in `font`, for a Text broken anywhere
+    // (Text.WrapAnywhere): its own eliding cuts the middle of one line only.
+    Q_INVOKABLE QString middleCut(const QString& text, const QFont& font, qreal width, int lines) const;
 };
 
 }  // namespace tolvane::design

@@ -41,15 +41,17 @@ SettingsForm {
                 spacing: 3
                 PageText { text: "Vault Folder"; textStyle: "callout"; font.weight: Font.DemiBold }
                 PageText {
+                    id: vaultPath
                     objectName: "vaultPath"
                     width: parent.width
-                    text: page.manager.vaultRootPath
+                    // A long path keeps its start and its last folders, cut in the middle to two lines.
+                    text: UserText.middleCut(page.manager.vaultRootPath, vaultPath.font, vaultPath.width, 2)
                     textFormat: Text.PlainText
                     textStyle: "caption"
                     font.family: "monospace"
                     color: TolvaneTheme.secondary
-                    // A long path keeps its start and its last folders.
-                    elide: Text.ElideMiddle
+                    wrapMode: Text.WrapAnywhere
+                    maximumLineCount: 2
                 }
             }
         }

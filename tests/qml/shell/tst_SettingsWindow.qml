@@ -83,8 +83,16 @@ TestCase {
         const monitor = window.model.monitor
         verify(monitor.following)
         compare(monitor.refreshes, 1)
+        showTab(window, 2)
         window.close()
         tryVerify(() => !monitor.following)
+
+        // Shown again, it starts over on the first tab with the controllers connected now.
+        window.show()
+        tryCompare(window, "visible", true)
+        tryCompare(tabs, "currentIndex", 0)
+        verify(monitor.following)
+        compare(monitor.refreshes, 2)
     }
 
     function test_labelShowsItsInfoButtonOnlyWithADetail() {
@@ -201,6 +209,17 @@ TestCase {
         verify(!backup.enabled)
         manager.isSyncingVault = false
         verify(backup.enabled)
+
+        // A path too long for two lines keeps its start and its last folders, cut in the middle.
+        const path = child(window, "vaultPath")
+        compare(path.text, manager.vaultRootPath)
+        const folders = "/Backups/Saves and Ledger/Games of the Year/Handhelds/Consoles/Windows Games/Vault"
+        manager.vaultRootPath = "/home/player/.local/share/Tolvane Studio" + folders.repeat(3)
+        verify(path.text.indexOf("\u2026") > 0, path.text)
+        verify(manager.vaultRootPath.startsWith(path.text.split("\u2026")[0]), path.text)
+        verify(manager.vaultRootPath.endsWith(path.text.split("\u2026")[1]), path.text)
+        compare(path.lineCount, 2)
+        verify(!path.truncated, path.text)
 
         compare(child(window, "openVaultFolder").text, "Open in Files")
         mouseClick(child(window, "openVaultFolder"))
