@@ -1,9 +1,12 @@
 #include "app/webgames/WebGameBrowserController.h"
 
+#include <QQuickWebEngineProfile>
 #include <QUuid>
+#include <QWebEngineCookieStore>
 
 #include <cmath>
 
+#include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 #include "app/webgames/ContentRules.h"
 #include "app/webgames/NormalizeURL.h"
@@ -66,7 +69,32 @@ void WebGameBrowserController::setBlockPopups(bool on) {
 void WebGameBrowserController::setAgentProfile(WebBrowserAgentProfile profile) {
     agentProfile_ = profile;
     Defaults::write(prefs::kWebAgentProfile, qtText(rawValue(profile)));
+    applyUserAgent();
     emit agentProfileChanged();
+}
+
+void WebGameBrowserController::applyUserAgent() {
+    if (profile_) profile_->setHttpUserAgent(userAgent());
+}
+
+QQuickWebEngineProfile* WebGameBrowserController::profile() {
+    if (profile_) return profile_;
+    const QString folder = QString::fromStdString((Paths::support() / "WebData").string());
+    profile_ = new QQuickWebEngineProfile(this);
+    profile_->setStorageName(QStringLiteral("WebData"));
+    profile_->setPersistentStoragePath(folder);
+    profile_->setCachePath(folder + QStringLiteral("/Cache"));
+    profile_->setHttpCacheType(QQuickWebEngineProfile::DiskHttpCache);
+    profile_->setPersistentCookiesPolicy(QQuickWebEngineProfile::AllowPersistentCookies);
+    profile_->setUrlRequestInterceptor(&interceptor_);
+    applyUserAgent();
+    return profile_;
+}
+
+void WebGameBrowserController::clearBrowserCaches() {
+    if (!profile_) return;
+    profile_->clearHttpCache();
+    profile_->cookieStore()->deleteAllCookies();
 }
 
 QString WebGameBrowserController::agentProfileText() const { return qtText(rawValue(agentProfile_)); }
@@ -133,6 +161,7 @@ void WebGameBrowserController::open(const WebGameEntry& entry, bool enterFullScr
     emit currentTitleChanged();
     emit currentHostChanged();
     setCounters(0, 0);
+    crashReloads_.reset();
     if (url) load(*url);
     if (enterFullScreen) setImmersiveFullScreen(true);
 }
@@ -202,6 +231,7 @@ void WebGameBrowserController::reloadOrStop() {
     if (isLoading_) {
         surface_->stop();
     } else {
+        crashReloads_.reset();
         surface_->reload();
     }
 }
@@ -304,6 +334,14 @@ void WebGameBrowserController::applyPreset(WebGraphicsPreset preset) {
     applyGraphicsAndFocusScript();
 }
 
+void WebGameBrowserController::applyPresetNamed(const QString& name) {
+    if (const auto preset = webGraphicsPreset(name.toStdString())) applyPreset(*preset);
+}
+
+void WebGameBrowserController::loadTypedAddress(const QString& typed) {
+    if (const auto url = normalizeURL(typed)) load(*url);
+}
+
 void WebGameBrowserController::resetGraphics() {
     isBatchUpdatingGraphics_ = true;
     setZoomScale(1.0);
@@ -355,6 +393,30 @@ void WebGameBrowserController::setNavigationState(bool canGoBack, bool canGoForw
     canGoBack_ = canGoBack;
     canGoForward_ = canGoForward;
     emit navigationStateChanged();
+}
+
+void WebGameBrowserController::showPageTitle(const QString& title) {
+    if (title.isEmpty() || title == currentTitle_) return;
+    currentTitle_ = title;
+    emit currentTitleChanged();
+}
+
+void WebGameBrowserController::showPageURL(const QUrl& url) {
+    if (url.isEmpty() || url.scheme() == QStringLiteral("about")) return;
+    if (url.toString() != addressText_ || url.host() != currentHost_) setAddress(url);
+    const bool secure = url.scheme() == QStringLiteral("https");
+    if (secure == isSecureConnection_) return;
+    isSecureConnection_ = secure;
+    emit isSecureConnectionChanged();
+}
+
+void WebGameBrowserController::rendererCrashed() {
+    setLoading(false);
+    setLoadProgress(0.0);
+    if (!activeEntry_ || !surface_) return;
+    const QUrl url = surface_->url();
+    if (url.isEmpty() || url.scheme() == QStringLiteral("about")) return;
+    if (crashReloads_.takeReload()) surface_->reload();
 }
 
 void WebGameBrowserController::countBlockedPopup() {

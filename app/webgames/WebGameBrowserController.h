@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "app/webgames/ContentBlockInterceptor.h"
+#include "app/webgames/CrashReloadLimit.h"
 #include "app/webgames/WebGameEntry.h"
 #include "app/webgames/WebGameSavedLists.h"
 #include "app/webgames/WebGraphicsPreset.h"
 #include "app/webgames/WebPageSurface.h"
+
+class QQuickWebEngineProfile;
 
 namespace tolvane::app::webgames {
 
@@ -26,6 +29,7 @@ namespace tolvane::app::webgames {
 // runs.
 class WebGameBrowserController : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE(<QQuickWebEngineProfile>)
     Q_PROPERTY(QString activeEntryID READ activeEntryID NOTIFY activeEntryChanged)
     Q_PROPERTY(bool hasActiveEntry READ hasActiveEntry NOTIFY activeEntryChanged)
     Q_PROPERTY(QString addressText READ addressText NOTIFY addressTextChanged)
@@ -55,6 +59,7 @@ class WebGameBrowserController : public QObject {
     Q_PROPERTY(bool muteAudio READ muteAudio WRITE setMuteAudio NOTIFY graphicsChanged)
     Q_PROPERTY(double zoomScale READ zoomScale WRITE setZoomScale NOTIFY zoomScaleChanged)
     Q_PROPERTY(QStringList savedIDs READ savedIDList NOTIFY savedIDsChanged)
+    Q_PROPERTY(QQuickWebEngineProfile* profile READ profile CONSTANT)
 
 public:
     static constexpr const char* kIdleTitle = "Instant Web Games";
@@ -114,6 +119,12 @@ public:
 
     // The interceptor to install on the browser's profile: content blocking while on, and "DNT: 1" on pages.
     ContentBlockInterceptor* interceptor() { return &interceptor_; }
+    // The browser's one profile, kept in the support folder (WebData), with the interceptor and the agent
+    // profile's user agent (none: the engine's own). Made when first asked for, by the stage's view: the engine
+    // must be running.
+    QQuickWebEngineProfile* profile();
+    // Forgets the HTTP cache and the cookies; the sites' own storage (their saves) stays.
+    Q_INVOKABLE void clearBrowserCaches();
 
     void open(const WebGameEntry& entry, bool enterFullScreen);
     void load(const QUrl& url);
@@ -124,11 +135,16 @@ public:
     Q_INVOKABLE void reloadOrStop();
     // The stage's page surface; the controller keeps it weakly.
     void attach(WebPageSurface* surface);
+    WebPageSurface* surface() const { return surface_; }
     Q_INVOKABLE void toggleSaved(const QString& id);
     // The new bookmark (saved at once), or none when the address text makes no address.
     std::optional<WebGameEntry> addCustomBookmark(const QString& title, const QString& rawURL, WebGameGenre genre);
     Q_INVOKABLE void removeCustomBookmark(const QString& id);
     void applyPreset(WebGraphicsPreset preset);
+    // The preset with this shown name; any other text changes nothing.
+    Q_INVOKABLE void applyPresetNamed(const QString& name);
+    // Loads what the stage's address field holds, once it makes an address.
+    Q_INVOKABLE void loadTypedAddress(const QString& typed);
     Q_INVOKABLE void resetGraphics();
     // Runs the graphics and cleaner script in the page, unless a preset is being applied or no page is shown.
     void applyGraphicsAndFocusScript();
@@ -139,6 +155,12 @@ public:
     void setLoadProgress(double progress);
     void setNavigationState(bool canGoBack, bool canGoForward);
     void countBlockedPopup();
+    // The page's title; an empty one keeps the last.
+    void showPageTitle(const QString& title);
+    // The page's address; none, or a blank page, keeps the last.
+    void showPageURL(const QUrl& url);
+    // The page's renderer died: an open page is reloaded, within the crash reload limit.
+    void rendererCrashed();
     bool isBatchUpdatingGraphics() const { return isBatchUpdatingGraphics_; }
 
 signals:
@@ -168,6 +190,7 @@ private:
     void storeSavedIDs(std::set<std::string> ids);
     void applyAdBlockerState();
     void compileAndApplyAdBlocker();
+    void applyUserAgent();
 
     std::optional<WebGameEntry> activeEntry_;
     QString addressText_;
@@ -201,6 +224,8 @@ private:
     bool isCompilingRuleList_ = false;
     std::optional<QUrl> pendingInitialURL_;
     bool isBatchUpdatingGraphics_ = false;
+    CrashReloadLimit crashReloads_;
+    QQuickWebEngineProfile* profile_ = nullptr;
 };
 
 }  // namespace tolvane::app::webgames

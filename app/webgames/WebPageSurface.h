@@ -22,7 +22,8 @@ public:
     virtual void reload() = 0;
     virtual void pauseMedia() = 0;
     virtual void setZoomFactor(double factor) = 0;
-    // Runs the script in the main frame; `done` gets its value (invalid on an error).
+    // Runs the script in the main frame; `done` gets its value (invalid on an error). Without `done` the script
+    // runs and nothing waits for it.
     virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
 };
 

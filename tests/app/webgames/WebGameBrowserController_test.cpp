@@ -210,5 +210,61 @@ TEST_F(WebGameBrowserControllerTest, BookmarksWithTheSameAddressCoexist) {
     EXPECT_EQ(search->title, "duckduckgo.com");
 }
 
+TEST_F(WebGameBrowserControllerTest, ACrashedPageIsReloadedWithinTheLimit) {
+    WebGameBrowserController controller;
+    RecordingSurface surface;
+    controller.setAdBlockerEnabled(false);
+    controller.attach(&surface);
+
+    controller.rendererCrashed();
+    EXPECT_EQ(surface.reloads, 0) << "nothing is open";
+
+    controller.open(catalog::games().front(), false);
+    controller.setLoading(true);
+    controller.setLoadProgress(0.4);
+    for (int crash = 1; crash <= 4; ++crash) controller.rendererCrashed();
+    EXPECT_EQ(surface.reloads, 3);
+    EXPECT_FALSE(controller.isLoading());
+    EXPECT_EQ(controller.loadProgress(), 0.0);
+
+    controller.reloadOrStop();
+    EXPECT_EQ(surface.reloads, 4) << "the user's reload";
+    controller.rendererCrashed();
+    EXPECT_EQ(surface.reloads, 5) << "the user's reload allows automatic ones again";
+    controller.rendererCrashed();
+    controller.rendererCrashed();
+    controller.rendererCrashed();
+    EXPECT_EQ(surface.reloads, 7);
+
+    controller.open(catalog::games().back(), false);
+    controller.rendererCrashed();
+    EXPECT_EQ(surface.reloads, 8) << "opening an entry allows them again";
+
+    surface.url_ = QUrl(QStringLiteral("about:blank"));
+    controller.rendererCrashed();
+    EXPECT_EQ(surface.reloads, 8) << "a blank page is not reloaded";
+}
+
+TEST_F(WebGameBrowserControllerTest, ThePageReportsItsTitleAndAddress) {
+    WebGameBrowserController controller;
+    controller.open(catalog::games().front(), false);
+    controller.showPageTitle(QStringLiteral("Playing"));
+    controller.showPageTitle({});
+    EXPECT_EQ(controller.currentTitle(), QStringLiteral("Playing"));
+
+    controller.showPageURL(QUrl(QStringLiteral("http://games.example.org:8080/play?x=1")));
+    EXPECT_EQ(controller.addressText(), QStringLiteral("http://games.example.org:8080/play?x=1"));
+    EXPECT_EQ(controller.currentHost(), QStringLiteral("games.example.org"));
+    EXPECT_FALSE(controller.isSecureConnection());
+    for (const char* kept : {"", "about:blank"}) {
+        controller.showPageURL(QUrl(QString::fromLatin1(kept)));
+        EXPECT_EQ(controller.addressText(), QStringLiteral("http://games.example.org:8080/play?x=1")) << kept;
+        EXPECT_FALSE(controller.isSecureConnection()) << kept;
+    }
+    controller.showPageURL(QUrl(QStringLiteral("https://example.org/")));
+    EXPECT_TRUE(controller.isSecureConnection());
+    EXPECT_EQ(controller.currentHost(), QStringLiteral("example.org"));
+}
+
 }  // namespace
 }  // namespace tolvane::app::webgames

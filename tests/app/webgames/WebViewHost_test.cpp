@@ -1,0 +1,297 @@
+#include "app/webgames/WebViewHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QDesktopServices>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/app/webgames/LoopbackSite.h"
+#include "tests/app/webgames/StageView.h"
+
+namespace tolvane::app::webgames {
+namespace {
+
+// The engine's views share the GUI's graphics contexts, which is settled before the tests' application object
+// exists: this runs while the program starts.
+const bool webEngineReady = [] {
+    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS",
+             "--disable-background-networking --disable-component-update --disable-sync --no-first-run "
+             "--disable-domain-reliability --disable-breakpad",
+             1);
+    QtWebEngineQuick::initialize();
+    return true;
+}();
+
+WebGameEntry entryFor(const QUrl& url) {
+    WebGameEntry entry;
+    entry.id = "loopback";
+    entry.title = "Loopback";
+    entry.urlString = url.toString().toStdString();
+    entry.genre = WebGameGenre::action;
+    return entry;
+}
+
+// Records every address the desktop would have been asked to open.
+class DesktopHandler : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.push_back(url); }
+};
+
+class WebViewHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(webEngineReady);
+        ASSERT_TRUE(stage.ready());
+    }
+    void TearDown() override { QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio")).clear(); }
+
+    // Serves `body` at `path` and opens it as the browser's entry.
+    void openPage(const QString& path, const QByteArray& body) {
+        site.put(path, body, "text/html");
+        browser.open(entryFor(site.url(path)), false);
+        ASSERT_TRUE(stage.waitForPage(site.url(path))) << path.toStdString();
+    }
+
+    int requestsFor(const QString& path) const { return static_cast<int>(site.paths().count(path)); }
+
+    testing::LoopbackSite site;
+    WebGameBrowserController browser;
+    testing::StageView stage{browser};
+};
+
+TEST_F(WebViewHostTest, FocusModeEnlargesTheFirstOfTheLargestCanvasesAboveTheLimit) {
+    struct Case {
+        const char* page;
+        const char* enlarged;
+    };
+    const std::vector<Case> cases = {
+        {"<canvas id=a width=200 height=200></canvas>", ""},
+        {"<canvas id=a width=201 height=200></canvas>", "a"},
+        {"<canvas id=s width=100 height=100></canvas><canvas id=a width=300 height=300></canvas>"
+         "<canvas id=b width=300 height=300></canvas>",
+         "a"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        browser.setGameFocusMode(false);
+        openPage(QStringLiteral("/canvas%1.html").arg(++number),
+                 QByteArray("<!doctype html><html><body style='margin:0'>") + c.page + "</body></html>");
+        browser.setGameFocusMode(true);
+        EXPECT_EQ(stage
+                      .evaluate(QStringLiteral("(function(){var e=document.querySelectorAll('.tolvane-focus-stage');"
+                                               "return e.length===1?e[0].id:(e.length?'many':'')})()"))
+                      .toString()
+                      .toStdString(),
+                  c.enlarged)
+            << c.page;
+    }
+}
+
+TEST_F(WebViewHostTest, KeepsTheLastSeventeenAudioContextsAndMutingSuspendsThem) {
+    openPage(QStringLiteral("/audio.html"),
+             "<!doctype html><script>window.all=[];for(var i=0;i<20;i++)all.push(new AudioContext());</script>");
+    EXPECT_EQ(stage.evaluate(QStringLiteral("window.__tolvaneAudioContexts.length")).toInt(), 17);
+    EXPECT_TRUE(stage.evaluate(QStringLiteral("window.__tolvaneAudioContexts[0]===all[3]")).toBool());
+
+    browser.setMuteAudio(true);
+    const QString states = QStringLiteral("all.map(function(c){return c.state[0]}).join('')");
+    const QString expected = QStringLiteral("rrr") + QString(17, QLatin1Char('s'));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stage.evaluate(states).toString() == expected; }, 30000))
+        << stage.evaluate(states).toString().toStdString();
+
+    browser.setMuteAudio(false);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return stage.evaluate(states).toString() == QString(20, QLatin1Char('r')); }, 30000))
+        << stage.evaluate(states).toString().toStdString();
+}
+
+TEST_F(WebViewHostTest, CountsTheAdBoxesItHidesAndNoneWithBlockingOff) {
+    openPage(QStringLiteral("/ads.html"),
+             "<!doctype html><body><ins class=adsbygoogle id=i>ad</ins><div id=google_ads_1>ad</div>"
+             "<div data-ad-slot=1>ad</div><div class=top-ad-slot id=styled>ad</div><p id=text>text</p></body>");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.hiddenAdElementsCount() == 3; }, 30000))
+        << browser.hiddenAdElementsCount();
+    const QString display = QStringLiteral("getComputedStyle(document.getElementById('%1')).display");
+    EXPECT_EQ(stage.evaluate(display.arg(QStringLiteral("styled"))).toString(), QStringLiteral("none"));
+    EXPECT_EQ(stage.evaluate(display.arg(QStringLiteral("text"))).toString(), QStringLiteral("block"));
+
+    browser.setAdBlockerEnabled(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.hiddenAdElementsCount() == 0; }, 30000));
+    EXPECT_EQ(stage.evaluate(display.arg(QStringLiteral("styled"))).toString(), QStringLiteral("block"));
+    EXPECT_EQ(stage.evaluate(display.arg(QStringLiteral("i"))).toString(), QStringLiteral("none"));
+}
+
+TEST_F(WebViewHostTest, NewWindowsLoadInTheSameViewAndAdvertisingPopupsAreCounted) {
+    site.put(QStringLiteral("/second.html"), "<!doctype html><title>second</title>", "text/html");
+    openPage(QStringLiteral("/opener.html"), "<!doctype html><title>opener</title>");
+    stage.host()->runPageScript(QStringLiteral("window.open('http://popads.example/'); window.open('%1');")
+                                    .arg(site.url(QStringLiteral("/second.html")).toString()));
+    EXPECT_TRUE(stage.waitForPage(site.url(QStringLiteral("/second.html"))));
+    EXPECT_EQ(browser.blockedPopupsCount(), 1);
+    EXPECT_EQ(browser.currentTitle(), QStringLiteral("second"));
+
+    // A page going to an advertising host itself is stopped while both shields are up.
+    const QUrl popupPage(QStringLiteral("http://popads.localhost:%1/second.html").arg(site.port()));
+    stage.host()->runPageScript(QStringLiteral("location.href='%1';").arg(popupPage.toString()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.blockedPopupsCount() == 2; }, 30000));
+    EXPECT_EQ(stage.view()->property("url").toUrl(), site.url(QStringLiteral("/second.html")));
+
+    browser.setAdBlockerEnabled(false);
+    stage.host()->runPageScript(QStringLiteral("location.href='%1';").arg(popupPage.toString()));
+    EXPECT_TRUE(stage.waitForPage(popupPage));
+    EXPECT_EQ(browser.blockedPopupsCount(), 2);
+}
+
+TEST_F(WebViewHostTest, OtherSchemesAreNeverHandedToTheDesktop) {
+    DesktopHandler desktop;
+    for (const char* scheme : {"mailto", "tolvanetest"}) {
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop, "open");
+    }
+    site.put(QStringLiteral("/done.html"), "<!doctype html><title>done</title>", "text/html");
+    const QByteArray link = "<a style='display:block;position:absolute;left:0;width:300px;height:40px;top:";
+    openPage(QStringLiteral("/links.html"), "<!doctype html><body style='margin:0'>" + link +
+                                                "0' href='mailto:player@example.org'>mail</a>" + link +
+                                                "60px' href='tolvanetest:open'>custom</a>" + link + "120px' href='" +
+                                                site.url(QStringLiteral("/done.html")).toEncoded() + "'>done</a>");
+    // Real clicks: the desktop is only ever asked for a link the user clicked.
+    for (const int y : {20, 80, 140}) QTest::mouseClick(stage.window(), Qt::LeftButton, {}, QPoint(150, y));
+    EXPECT_TRUE(stage.waitForPage(site.url(QStringLiteral("/done.html"))));
+    EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.front().toString().toStdString();
+    for (const char* scheme : {"mailto", "tolvanetest"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+TEST_F(WebViewHostTest, ScriptDialogsAnswerThePage) {
+    struct Case {
+        const char* script;
+        bool accept;
+        const char* message;
+        bool asksText;
+        const char* answer;
+    };
+    const std::vector<Case> cases = {
+        {"alert('Hello')", true, "Hello", false, "undefined"},
+        {"confirm('Sure?')", true, "Sure?", false, "true"},
+        {"confirm('Sure?')", false, "Sure?", false, "false"},
+        {"prompt('Name?','Guybrush')", true, "Name?", true, "Guybrush"},
+        {"prompt('Name?','Guybrush')", false, "Name?", true, "null"},
+    };
+    openPage(QStringLiteral("/dialogs.html"), "<!doctype html><title>start</title>");
+    QObject* dialog = stage.child("pageScriptDialog");
+    ASSERT_NE(dialog, nullptr);
+    for (const Case& c : cases) {
+        stage.host()->runPageScript(QStringLiteral("document.title='answer:'+String(%1);").arg(c.script));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 30000)) << c.script;
+        EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("127.0.0.1")) << c.script;
+        EXPECT_EQ(dialog->property("message").toString(), QString::fromLatin1(c.message)) << c.script;
+        EXPECT_EQ(dialog->property("asksText").toBool(), c.asksText) << c.script;
+        QMetaObject::invokeMethod(dialog, c.accept ? "accept" : "reject");
+        const QString expected = QStringLiteral("answer:") + QString::fromLatin1(c.answer);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return browser.currentTitle() == expected; }, 30000))
+            << c.script << " gave " << browser.currentTitle().toStdString();
+    }
+}
+
+TEST_F(WebViewHostTest, TheFileChooserGivesThePageNothingOnCancel) {
+    openPage(QStringLiteral("/files.html"),
+             "<!doctype html><body style='margin:0'><input type=file id=f style='width:300px;height:40px' "
+             "onchange=\"document.title='picked:'+this.files.length\"></body>");
+    QObject* chooser = stage.child("pageFileChooser");
+    ASSERT_NE(chooser, nullptr);
+    QTest::mouseClick(stage.window(), Qt::LeftButton, {}, QPoint(100, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser->property("visible").toBool(); }, 30000));
+    EXPECT_EQ(chooser->property("title").toString(),
+              QStringLiteral("Select files from your own game copy to load locally inside the WebAssembly engine."));
+    EXPECT_EQ(chooser->property("acceptLabel").toString(), QStringLiteral("Load Game Files"));
+    QMetaObject::invokeMethod(chooser, "reject");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chooser->property("request").value<QObject*>() == nullptr; }, 30000));
+    EXPECT_EQ(stage.evaluate(QStringLiteral("document.getElementById('f').files.length")).toInt(), 0);
+    EXPECT_EQ(browser.currentTitle(), QStringLiteral("127.0.0.1:%1/files.html").arg(site.port()));
+}
+
+TEST_F(WebViewHostTest, AKilledRendererIsReloadedThreeTimesUntilTheUserReloads) {
+    const QString path = QStringLiteral("/crash.html");
+    openPage(path, "<!doctype html><title>crash</title>");
+    const auto kill = [&] {
+        const qint64 pid = stage.view()->property("renderProcessPid").toLongLong();
+        ASSERT_GT(pid, 0);
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    };
+    for (int crash = 1; crash <= 3; ++crash) {
+        kill();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return requestsFor(path) == crash + 1; }, 30000)) << "crash " << crash;
+        ASSERT_TRUE(stage.waitForPage(site.url(path)));
+    }
+    kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage.view()->property("renderProcessPid").toLongLong() == 0; }, 30000));
+    QTest::qWait(1000);
+    EXPECT_EQ(requestsFor(path), 4);
+    EXPECT_FALSE(browser.isLoading());
+
+    browser.reloadOrStop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requestsFor(path) == 5; }, 30000));
+    ASSERT_TRUE(stage.waitForPage(site.url(path)));
+    kill();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requestsFor(path) == 6; }, 30000)) << "the user's reload allows more";
+}
+
+TEST_F(WebViewHostTest, TheServerSeesTheChosenAgent) {
+    const QString path = QStringLiteral("/agent.html");
+    const auto agentOfLastRequest = [&] {
+        const QByteArray head = site.requests().back().head;
+        const qsizetype start = head.indexOf("\r\nUser-Agent: ") + 14;
+        return QString::fromLatin1(head.mid(start, head.indexOf("\r\n", start) - start));
+    };
+    browser.setAgentProfile(WebBrowserAgentProfile::firefoxCompat);
+    openPage(path, "<!doctype html><title>agent</title>");
+    EXPECT_EQ(agentOfLastRequest(),
+              QStringLiteral("Mozilla/5.0 (Macintosh; Intel Mac OS X 10.15; rv:133.0) Gecko/20100101 Firefox/133.0"));
+
+    browser.setAgentProfile(WebBrowserAgentProfile::optimizedWebKit);
+    browser.reloadOrStop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsFor(path) == 2; }, 30000));
+    EXPECT_TRUE(agentOfLastRequest().contains(QStringLiteral("QtWebEngine"))) << agentOfLastRequest().toStdString();
+}
+
+TEST_F(WebViewHostTest, ClearingTheCachesKeepsTheSitesStorage) {
+    const QString path = QStringLiteral("/storage.html");
+    // The first visit leaves a cookie and a save in the site's storage.
+    openPage(path,
+             "<!doctype html><script>if(!localStorage.getItem('save')){localStorage.setItem('save','kept');"
+             "document.cookie='visit=1; max-age=3600';}</script>");
+    const auto lastRequestHasCookie = [&] { return site.requests().back().head.contains("\r\nCookie: visit=1"); };
+    browser.reloadOrStop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsFor(path) == 2; }, 30000));
+    EXPECT_TRUE(lastRequestHasCookie());
+    ASSERT_TRUE(stage.waitForPage(site.url(path)));
+
+    browser.clearBrowserCaches();
+    // The cookies go asynchronously: reload until a request goes without one.
+    const bool cleared = QTest::qWaitFor(
+        [&] {
+            const int before = requestsFor(path);
+            browser.reloadOrStop();
+            if (!QTest::qWaitFor([&] { return requestsFor(path) == before + 1; }, 30000)) return false;
+            return stage.waitForPage(site.url(path)) && !lastRequestHasCookie();
+        },
+        30000);
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(stage.evaluate(QStringLiteral("localStorage.getItem('save')")).toString(), QStringLiteral("kept"));
+}
+
+}  // namespace
+}  // namespace tolvane::app::webgames
+
+#include "WebViewHost_test.moc"
