@@ -1,0 +1,133 @@
+// The diagnostics page (a self-test that failed one step, a filtered session log) and the input page (a
+// DualSense connected through SDL's virtual joystick) over the real store, against checked-in screenshots. Qt
+// draws on an X server as the application does, so this runs as its own CTest entry under xvfb-run (DISABLED_
+// keeps it out of the quick offscreen run). On a mismatch the rendering is written as <name>.actual.png into the
+// working folder.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "app/diagnostics/DiagnosticsModel.h"
+#include "app/input/InputStudioModel.h"
+#include "tests/app/input/SdlVirtualPad.h"
+#include "tests/app/library/LibraryFixture.h"
+#include "tests/app/performance/PageModelTesting.h"
+#include "tests/app/support/WindowGolden.h"
+
+namespace tolvane::app {
+namespace {
+
+constexpr int kWidth = 1180;
+
+const char kScene[] = R"(import QtQuick
+import Tolvane.Design
+import Tolvane.Diagnostics
+import Tolvane.Input
+Item {
+    id: scene
+    property var model
+    property string page
+    Binding { target: TolvaneTheme; property: "darkScheme"; value: true }
+    StudioCanvasBackground { anchors.fill: parent }
+    Loader {
+        anchors.fill: parent
+        sourceComponent: scene.page === "diagnostics" ? diagnostics : input
+    }
+    Component { id: diagnostics; DiagnosticsView { model: scene.model; reduceMotion: true } }
+    Component { id: input; InputStudioView { model: scene.model; reduceMotion: true } }
+}
+)";
+
+class SupportPagesGoldensTest : public testing::LibraryFixture {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override {
+        scene.reset();
+        window.reset();
+        pageModel.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    StoreSources goldenSources() {
+        StoreSources result = sources();
+        result.selfTest = [] {
+            return optimize::SelfTestResult{false,
+                                            {"SELFTEST PASS: backup created", "SELFTEST PASS: patch applied",
+                                             "SELFTEST FAIL: rollback", "SELFTEST RESULT: FAIL (1)"}};
+        };
+        return result;
+    }
+
+    void show(const QString& page, int height) {
+        engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& found) { warnings += found; });
+        QQmlComponent component(&engine);
+        component.setData(kScene, QUrl());
+        scene.reset(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{"model", QVariant::fromValue(pageModel.get())}, {"page", page}})));
+        ASSERT_NE(scene, nullptr) << component.errorString().toStdString();
+        window = std::make_unique<QQuickWindow>();
+        window->setFlags(Qt::Window | Qt::FramelessWindowHint);
+        window->setGeometry(0, 0, kWidth, height);
+        scene->setSize(QSizeF(kWidth, height));
+        scene->setParentItem(window->contentItem());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void expectMatches(const std::string& file) {
+        tolvane::testing::expectWindowMatchesGolden(*window, file);
+        for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
+    }
+
+    testing::NoStoredProfile noStoredProfile;
+    TolvaneStore store{goldenSources()};
+    std::unique_ptr<QObject> pageModel;
+    QQmlEngine engine;
+    QList<QQmlError> warnings;
+    std::unique_ptr<QQuickItem> scene;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(SupportPagesGoldensTest, DISABLED_TheDiagnosticsPageAfterAFailedSelfTest) {
+    auto diagnostics = std::make_unique<DiagnosticsModel>(store, folder.path() / "Tolvane/Logs/last-launch.log");
+    DiagnosticsModel& model = *diagnostics;
+    pageModel = std::move(diagnostics);
+    store.appModel()->note(QStringLiteral("Rescanned the library: 3 games."));
+    store.appModel()->note(QStringLiteral("Patched Harbor Lights: settings backed up."));
+    store.appModel()->note(QStringLiteral("Launching Harbor Lights (HarborLights.exe)…"));
+    QSignalSpy finished(&model, &DiagnosticsModel::selfTestChanged);
+    store.runInAppSelfTest();
+    ASSERT_TRUE(finished.wait(5000));
+    model.setLogSearchQuery(QStringLiteral("harbor"));
+    show(QStringLiteral("diagnostics"), 980);
+    expectMatches("diagnostics-selftest-dark-1180x980.png");
+}
+
+TEST_F(SupportPagesGoldensTest, DISABLED_TheInputPageWithAConnectedPad) {
+    auto input = std::make_unique<input::InputStudioModel>(store);
+    pageModel = std::move(input);
+    show(QStringLiteral("input"), 900);
+    QSignalSpy listed(store.controllerMonitor(), &input::ControllerMonitor::controllersChanged);
+    const tolvane::testing::SdlVirtualPad pad("DualSense Wireless Controller", tolvane::testing::kSonyVendor,
+                                              tolvane::testing::kDualSenseProduct);
+    ASSERT_TRUE(pad.attached());
+    ASSERT_TRUE(listed.wait(5000));
+    expectMatches("input-dualsense-dark-1180x900.png");
+}
+
+}  // namespace
+}  // namespace tolvane::app
