@@ -48,6 +48,16 @@ bool waitForNextFrame(QQuickWindow* window) {
     return swapped;
 }
 
+// Runs the event loop until `engine` runs a session that has drawn a frame; false after 20 s.
+bool waitForRunningDemo(const tolvane::app::emulation::ZentarisEngine& engine) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!(engine.isRunning() && engine.hasRenderedFrame()) && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return engine.isRunning() && engine.hasRenderedFrame();
+}
+
 // The CPU time the calling thread has used, in seconds.
 double threadSeconds() {
     timespec now{};
@@ -118,12 +128,7 @@ void BM_GuiTimePerFrameConsolesPage(benchmark::State& state) {
     if (studio.window == nullptr) return state.SkipWithError("the window showed no frame");
     studio.switchTo(StudioSection::consoles);
     auto* engine = studio.store->zentaris();
-    QElapsedTimer waited;
-    waited.start();
-    while (!(engine->isRunning() && engine->hasRenderedFrame()) && waited.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    if (!engine->isRunning()) return state.SkipWithError("the demo did not run");
+    if (!waitForRunningDemo(*engine)) return state.SkipWithError("the demo did not run");
     for (auto _ : state) {
         const auto [milliseconds, frames] = guiTimePerFrame(studio.window);
         state.SetIterationTime(milliseconds / 1000.0);
@@ -149,12 +154,7 @@ void BM_GuiTimePerFrameCanvasOnly(benchmark::State& state) {
     auto* window = qobject_cast<QQuickWindow*>(root.get());
     if (window == nullptr) return state.SkipWithError(component.errorString().toStdString().c_str());
     engine->openDemo(QStringLiteral("gb"), true);
-    QElapsedTimer waited;
-    waited.start();
-    while (!(engine->isRunning() && engine->hasRenderedFrame()) && waited.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    if (!engine->isRunning()) return state.SkipWithError("the demo did not run");
+    if (!waitForRunningDemo(*engine)) return state.SkipWithError("the demo did not run");
     for (auto _ : state) {
         const auto [milliseconds, frames] = guiTimePerFrame(window);
         state.SetIterationTime(milliseconds / 1000.0);

@@ -61,6 +61,9 @@ Item {
             Loader {
                 objectName: "activeSection"
                 Layout.fillWidth: true
+                // The section stands still while the stage plays: drawn once into a texture and again only when
+                // it changes, instead of every card's shadows and glass again with each of the stage's frames.
+                layer.enabled: true
                 sourceComponent: page.model.activeTab === "cores" ? registry
                                : page.model.activeTab === "inspector" ? inspector
                                : page.model.activeTab === "downloads" ? downloads : matrix
