@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 
 #include "app/artwork/ArtImageProvider.h"
+#include "app/companion/RemoteStreamingModel.h"
 #include "app/consoles/ConsolesWorkspaceModel.h"
 #include "app/diagnostics/DiagnosticsModel.h"
 #include "app/emulation/ZentarisCanvas.h"
@@ -39,6 +40,7 @@ StudioShell::StudioShell(TolvaneStore& store, QObject* parent)
     });
     pageModels_.add(StudioSection::library,
                     [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
+    pageModels_.add(StudioSection::remote, [](TolvaneStore& given) { return new RemoteStreamingModel(given); });
     // The consoles page draws the emulation host's frames with its canvas item.
     emulation::ZentarisCanvas::registerQmlType();
     engine_.addImportPath(qmlImportFolder());

@@ -161,7 +161,12 @@ const materialNames = {
     "arrow.triangle.2.circlepath.circle": "sync",
     "externaldrive": "storage",
     "externaldrive.badge.checkmark": "backup",
-    "lock.fill": "lock"
+    "lock.fill": "lock",
+    "dot.radiowaves.left.and.right": "wifi_tethering",
+    "pause.circle": "pause_circle_outline",
+    "network": "lan",
+    "play.tv.fill": "live_tv",
+    "stop.circle": "stop_circle"
 }
 
 function material(symbol) {

@@ -95,6 +95,8 @@ Item {
             searchQuery: shell.store.searchQuery
             runningGame: shell.appModel ? shell.appModel.running : ""
             engineMissing: shell.appModel ? shell.appModel.windowsEngineMissing : false
+            bridgeRunning: shell.store.bridge ? shell.store.bridge.isRunning : false
+            streamingReachable: shell.store.streaming ? shell.store.streaming.readiness === "ready" : false
             hudVisible: shell.store.hudVisible
             isRefreshing: shell.store.isRefreshing
             refreshRevision: shell.store.refreshRevision

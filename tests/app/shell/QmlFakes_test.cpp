@@ -13,6 +13,8 @@
 
 #include "app/artwork/CustomArtworkStore.h"
 #include "app/cinema/GameFullScreenController.h"
+#include "app/companion/MobileBridge.h"
+#include "app/companion/RemoteStreamingModel.h"
 #include "app/diagnostics/DiagnosticsModel.h"
 #include "app/home/HomeDashboardModel.h"
 #include "app/input/InputStudioModel.h"
@@ -31,6 +33,7 @@
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/settings/SettingsWindowModel.h"
 #include "app/store/TolvaneStore.h"
+#include "app/streaming/StreamingModel.h"
 
 namespace tolvane::app {
 namespace {
@@ -90,6 +93,9 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeProfileVaultSettings.qml", &gamer::ProfileVaultSettings::staticMetaObject},
         {"FakeProfileManager.qml", &gamer::TolvaneProfileManager::staticMetaObject},
         {"FakeHUDSettings.qml", &optimize::HUDSettings::staticMetaObject},
+        {"FakeMobileBridge.qml", &MobileBridge::staticMetaObject},
+        {"FakeStreamingModel.qml", &StreamingModel::staticMetaObject},
+        {"FakeRemoteStreamingModel.qml", &RemoteStreamingModel::staticMetaObject},
     };
     QQmlEngine engine;
     for (const FakeRow& row : rows) {

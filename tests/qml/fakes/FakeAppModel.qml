@@ -1,7 +1,7 @@
 import QtQml
 
-// The application model as the shell sees it: the detection phase, the running game and the engine dot. Its
-// properties are the real model's (a C++ test holds them to it).
+// The application model as the shell and the remote page see it: the detection phase, the running game, the engine
+// dot and the library-sharing setting. Its properties are the real model's (a C++ test holds them to it).
 QtObject {
     readonly property var testRecords: ["bottleFolderOpenings"]
     property int bottleFolderOpenings: 0
@@ -11,6 +11,7 @@ QtObject {
     property bool windowsEngineMissing: false
     property url crossOverPage: "https://crossover.example/get"
     property url whiskyPage: "https://whisky.example/"
+    property bool shareLibrary: false
 
     function showBottleFolder() { bottleFolderOpenings += 1 }
 }

@@ -1,0 +1,206 @@
+import QtQuick
+import QtTest
+import Tolvane.Design
+import Tolvane.Remote
+import "../fakes"
+
+TestCase {
+    id: testCase
+    name: "RemoteStreamingPage"
+    width: 1180
+    height: 1400
+    when: windowShown
+    visible: true
+
+    Component { id: storeComponent; FakeStore {} }
+    Component { id: appModelComponent; FakeAppModel {} }
+    Component { id: libraryComponent; FakeSteamLibrary {} }
+    Component { id: bridgeComponent; FakeMobileBridge {} }
+    Component { id: streamingComponent; FakeStreamingModel {} }
+    Component { id: modelComponent; FakeRemoteStreamingModel {} }
+    Component {
+        id: pageComponent
+        RemoteStreamingView { width: 1180; height: 1400; reduceMotion: true }
+    }
+
+    property var made: []
+    property var opened: []
+
+    function cleanup() {
+        for (const objects of made) objects.page.destroy()
+        wait(0)
+        for (const objects of made) objects.model.destroy()
+        made = []
+        opened = []
+    }
+
+    function makePage(bridgeProperties, streamingProperties, modelProperties, libraryProperties) {
+        const store = storeComponent.createObject(testCase, {
+            appModel: appModelComponent.createObject(testCase),
+            steamLibrary: libraryComponent.createObject(testCase, libraryProperties || {})
+        })
+        const model = modelComponent.createObject(testCase, Object.assign({
+            store: store,
+            bridge: bridgeComponent.createObject(testCase, bridgeProperties || {}),
+            streaming: streamingComponent.createObject(testCase, streamingProperties || {})
+        }, modelProperties || {}))
+        const page = pageComponent.createObject(testCase, { model: model })
+        verify(page !== null)
+        findChild(page, "streamingCard").openExternally = address => { opened = opened.concat([String(address)]) }
+        made = made.concat([{ page: page, model: model }])
+        return page
+    }
+
+    function badgeTitle(page, name) { return findChild(findChild(page, name), "badgeTitle").text }
+
+    // Sharing off: the badge reads "Off", the placeholder code is secondary, both code buttons are disabled.
+    function test_pairingCardOff() {
+        const page = makePage()
+        compare(page.model.streaming.refreshes, 1)
+        compare(badgeTitle(page, "bridgeBadge"), "Off")
+        const code = findChild(page, "pairingCode")
+        compare(code.text, "——— ———")
+        compare(String(code.color), String(TolvaneTheme.secondary))
+        verify(!findChild(page, "copyCode").enabled)
+        verify(!findChild(page, "newCode").enabled)
+        verify(!findChild(page, "errorRow").visible)
+        verify(!findChild(page, "lockRow").visible)
+        compare(findChild(page, "lanAddress").address, "127.0.0.1:8765")
+
+        const sharing = findChild(page, "sharingSwitch")
+        verify(!sharing.checked)
+        mouseClick(sharing)
+        compare(page.model.sharingChanges, [true])
+        // The switch shows the setting, which only the application model changes.
+        verify(!sharing.checked)
+    }
+
+    // Listening with a code, locked after wrong codes, and a listener error.
+    function test_pairingCardListeningAndLocked() {
+        const page = makePage({ isRunning: true, pairingToken: "482913", isLocked: true, failedAttempts: 5,
+                                lastError: "Address already in use" },
+                              {}, { formattedPairingCode: "482 913", failedAttemptsText: "Failed attempts: 5 / 5",
+                                    serviceLine: "_tolvane._tcp · studio-box" })
+        compare(badgeTitle(page, "bridgeBadge"), "Listening")
+        const code = findChild(page, "pairingCode")
+        compare(code.text, "482 913")
+        compare(code.color, TolvaneTheme.primary)
+        verify(findChild(page, "errorRow").visible)
+        compare(findChild(page, "errorText").text, "Address already in use")
+
+        const copy = findChild(page, "copyCode")
+        verify(copy.enabled)
+        compare(copy.text, "Copy")
+        mouseClick(copy)
+        compare(page.model.copies, [{ text: "482913", tag: "code" }])
+        compare(copy.text, "Copied")
+
+        verify(findChild(page, "lockRow").visible)
+        mouseClick(findChild(page, "unlockAndRegenerate"))
+        mouseClick(findChild(page, "newCode"))
+        compare(page.model.regenerations, 2)
+        page.model.bridge.isLocked = false
+        verify(!findChild(page, "lockRow").visible)
+
+        const advanced = findChild(page, "advanced")
+        verify(!findChild(advanced, "disclosureBody").visible)
+        mouseClick(findChild(advanced, "disclosureHeader"))
+        verify(findChild(advanced, "disclosureBody").visible)
+        compare(findChild(page, "serviceLine").text, "_tolvane._tcp · studio-box")
+        const failures = findChild(page, "failedAttempts")
+        compare(failures.text, "Failed attempts: 5 / 5")
+        compare(failures.color, TolvaneTheme.orange)
+        page.model.bridge.failedAttempts = 0
+        compare(String(failures.color), String(TolvaneTheme.secondary))
+    }
+
+    // The host is missing: its badge, no start button, both addresses unavailable; the page and refresh stay.
+    function test_streamingCardHostMissing() {
+        const page = makePage()
+        compare(badgeTitle(page, "streamingBadge"), "Sunshine Not Installed")
+        verify(!findChild(page, "startHost").visible)
+        verify(!findChild(page, "streamingMessage").visible)
+        for (const name of ["wifiAddress", "tailscaleAddress"]) {
+            const chip = findChild(page, name)
+            verify(!chip.enabled, name)
+            compare(findChild(chip, "addressText").text, "Unavailable")
+            verify(!findChild(chip, "copyMark").visible, name)
+        }
+        mouseClick(findChild(page, "refreshStreaming"))
+        compare(page.model.streaming.refreshes, 2)
+        mouseClick(findChild(page, "openControlPage"))
+        compare(opened, ["https://localhost:47990"])
+    }
+
+    // Stopped: the start button; while starting, its spinner shows and it cannot be pressed again.
+    function test_streamingCardHostStopped() {
+        const page = makePage({}, { hostInstalled: true, readiness: "hostStopped" }, {
+            readinessBadge: { label: "Sunshine Stopped", symbol: "stop.circle", tint: "orange" }
+        })
+        const badge = findChild(page, "streamingBadge")
+        compare(findChild(badge, "badgeTitle").text, "Sunshine Stopped")
+        compare(badge.tint, TolvaneTheme.orange)
+        const start = findChild(page, "startHost")
+        verify(start.visible)
+        verify(start.enabled)
+        verify(!findChild(page, "startSpinner").visible)
+        mouseClick(start)
+        compare(page.model.streaming.hostStarts, 1)
+        page.model.streaming.starting = true
+        page.model.streaming.message = "Starting Sunshine…"
+        verify(!start.enabled)
+        verify(findChild(page, "startSpinner").visible)
+        verify(findChild(page, "streamingMessage").visible)
+        compare(findChild(page, "streamingMessage").text, "Starting Sunshine…")
+    }
+
+    // Ready with only a Tailscale address: that chip copies, the Wi-Fi chip cannot.
+    function test_streamingCardReadyOverTailscale() {
+        const page = makePage({}, { controlPageListening: true, readiness: "ready",
+                                    tailscaleAddress: "100.101.102.103" }, {
+            readinessBadge: { label: "Ready to Stream", symbol: "checkmark.circle.fill", tint: "green" }
+        })
+        compare(findChild(page, "streamingBadge").tint, TolvaneTheme.green)
+        verify(!findChild(page, "startHost").visible)
+        verify(!findChild(page, "wifiAddress").enabled)
+        const tailscale = findChild(page, "tailscaleAddress")
+        verify(tailscale.enabled)
+        mouseClick(tailscale)
+        compare(page.model.copies, [{ text: "100.101.102.103", tag: "tailscale" }])
+        compare(findChild(tailscale, "copyMark").color, TolvaneTheme.green)
+    }
+
+    function test_setupStepsAreNumberedWhenOpened() {
+        const page = makePage()
+        const steps = findChild(page, "setupSteps")
+        verify(!findChild(steps, "disclosureBody").visible)
+        mouseClick(findChild(steps, "disclosureHeader"))
+        const texts = []
+        const body = findChild(steps, "disclosureBody")
+        for (let i = 0; i < body.children.length; ++i) {
+            const text = findChild(body.children[i], "stepText")
+            if (text) texts.push(text.text)
+        }
+        compare(texts, ["First step.", "Second step.", "Third step.", "Fourth step."])
+    }
+
+    function test_launchRowFollowsTheSelection() {
+        const page = makePage()
+        verify(!findChild(page, "launchRow").visible)
+        verify(findChild(page, "noGameRow").visible)
+        mouseClick(findChild(page, "openLibrary"))
+        compare(page.model.libraryOpenings, 1)
+
+        const library = page.model.store.steamLibrary
+        library.hasSelectedGame = true
+        library.selectedGameName = "Portal 2"
+        const launch = findChild(page, "launchForStreaming")
+        verify(findChild(page, "launchRow").visible)
+        compare(launch.text, "Launch Portal 2 for Streaming")
+        verify(!launch.enabled)
+        library.selectedGamePlayable = true
+        verify(launch.enabled)
+        mouseClick(launch)
+        compare(page.model.store.plays, [true])
+    }
+}
