@@ -8,7 +8,6 @@
 #include "app/artwork/LocalArtStore.h"
 #include "app/artwork/LocalArtwork.h"
 #include "app/artwork/SteamArtViews.h"
-#include "core/text/DecimalNumber.h"
 
 namespace tolvane::app::artwork {
 
@@ -33,10 +32,8 @@ QImage ArtImageProvider::pictureFor(const QString& id) {
         return art ? art->image : QImage();
     }
     if (route == QLatin1String("steam")) {
-        const std::optional<std::uint32_t> appID =
-            tolvane::text::parseDecimal<std::uint32_t>(value("app").toStdString());
-        const std::optional<SteamArtView> view = steamArtViewNamed(value("view"));
-        return appID && view ? steamViewPicture(*view, *appID) : QImage();
+        const std::optional<SteamViewRequest> request = steamViewRequest(query);
+        return request ? steamViewPicture(request->view, request->appID) : QImage();
     }
     return {};
 }
@@ -44,6 +41,10 @@ QImage ArtImageProvider::pictureFor(const QString& id) {
 QImage ArtImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
     const QImage picture = pictureFor(id);
     if (size != nullptr) *size = picture.size();
+    return scaledToCover(picture, requestedSize);
+}
+
+QImage ArtImageProvider::scaledToCover(const QImage& picture, const QSize& requestedSize) {
     if (picture.isNull() || requestedSize.width() <= 0 || requestedSize.height() <= 0) return picture;
     if (picture.width() <= requestedSize.width() && picture.height() <= requestedSize.height()) return picture;
     const QSize covering = picture.size().scaled(requestedSize, Qt::KeepAspectRatioByExpanding);

@@ -26,6 +26,8 @@ public:
 
     // The picture an address names, at its stored size; null when there is none.
     static QImage pictureFor(const QString& id);
+    // The picture scaled down to cover the requested size; as it is when already within it or no size is asked.
+    static QImage scaledToCover(const QImage& picture, const QSize& requestedSize);
 };
 
 }  // namespace tolvane::app::artwork

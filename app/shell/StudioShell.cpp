@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 
 #include "app/artwork/ArtImageProvider.h"
+#include "app/artwork/SteamArtFetchProvider.h"
 #include "app/companion/RemoteStreamingModel.h"
 #include "app/consoles/ConsolesWorkspaceModel.h"
 #include "app/diagnostics/DiagnosticsModel.h"
@@ -45,6 +46,7 @@ StudioShell::StudioShell(TolvaneStore& store, QObject* parent)
     emulation::ZentarisCanvas::registerQmlType();
     engine_.addImportPath(qmlImportFolder());
     engine_.addImageProvider(QLatin1String(artwork::ArtImageProvider::kName), new artwork::ArtImageProvider);
+    engine_.addImageProvider(QLatin1String(artwork::SteamArtFetchProvider::kName), new artwork::SteamArtFetchProvider);
     engine_.setInitialProperties(
         {{QStringLiteral("store"), QVariant::fromValue(static_cast<QObject*>(&store_))},
          {QStringLiteral("pageModels"), QVariant::fromValue(static_cast<QObject*>(&pageModels_))},

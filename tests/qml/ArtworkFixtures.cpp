@@ -1,6 +1,7 @@
 #include "tests/qml/ArtworkFixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QQmlEngine>
@@ -9,14 +10,27 @@
 #include "app/artwork/CustomArtworkStore.h"
 #include "app/artwork/LocalArtStore.h"
 #include "app/artwork/LocalCoverLoader.h"
+#include "app/artwork/SteamArtFetchProvider.h"
+#include "app/artwork/SteamArtwork.h"
+#include "core/json/JsonValue.h"
+#include "tests/app/artwork/FakeArtServer.h"
+#include "tests/app/support/ArtworkHosts.h"
 
 using tolvane::app::artwork::ArtImageProvider;
 using tolvane::app::artwork::BoundedLocalArtStore;
 using tolvane::app::artwork::CustomArtworkStore;
 using tolvane::app::artwork::LocalCoverLoader;
+using tolvane::app::artwork::SteamArtFetchProvider;
+using tolvane::app::artwork::SteamArtwork;
+using tolvane::app::artwork::fixtures::FakeArtServer;
+using tolvane::json::JsonValue;
+
+ArtworkFixtures::ArtworkFixtures() = default;
+ArtworkFixtures::~ArtworkFixtures() = default;
 
 void ArtworkFixtures::install(QQmlEngine& engine) {
     engine.addImageProvider(QLatin1String(ArtImageProvider::kName), new ArtImageProvider);
+    engine.addImageProvider(QLatin1String(SteamArtFetchProvider::kName), new SteamArtFetchProvider);
     static ArtworkFixtures fixtures;
     qmlRegisterSingletonInstance("Tolvane.ArtworkFixtures", 1, 0, "ArtworkFixtures", &fixtures);
 }
@@ -46,8 +60,51 @@ bool ArtworkFixtures::hasLocalPicture(const QString& targetPath) const {
     return BoundedLocalArtStore::shared().cachedArt(targetPath).has_value();
 }
 
-void ArtworkFixtures::reset(const QStringList& artKeys) const {
+void ArtworkFixtures::reset(const QStringList& artKeys) {
     for (const QString& key : artKeys) CustomArtworkStore::shared().removeCustomImage(key);
     CustomArtworkStore::shared().drain();
     BoundedLocalArtStore::shared().clear(std::nullopt);
+    server_.reset();
+    tolvane::testing::pointArtworkHostsNowhere();
+    SteamArtwork::setOfflineRuleForTesting({});
+    SteamArtwork::resetCaches();
+    QDir(QString::fromStdString(SteamArtwork::diskHeaderFile(0).parent_path().string())).removeRecursively();
 }
+
+bool ArtworkFixtures::serveSteamHeaders(const QVariantList& appIDs, const QColor& color, double delay) {
+    // A download must hold at least 1024 bytes; the picture is padded with zeros past its end. A white band across
+    // its top quarter shows how a view crops it.
+    QImage header(460, 215, QImage::Format_RGB32);
+    header.fill(color);
+    for (int y = 0; y < header.height() / 4; ++y) {
+        for (int x = 0; x < header.width(); ++x) header.setPixelColor(x, y, Qt::white);
+    }
+    const QString file = QDir(folder_.path()).filePath(QStringLiteral("served-header.png"));
+    header.save(file, "PNG");
+    QFile(file).resize(4096);
+    JsonValue routes = JsonValue::object();
+    for (const QVariant& appID : appIDs) {
+        JsonValue answer = JsonValue::object();
+        answer.add("file", file.toStdString());
+        routes.add("/store_item_assets/steam/apps/" + appID.toString().toStdString() + "/header.jpg",
+                   std::move(answer));
+    }
+    server_ = std::make_unique<FakeArtServer>(routes, delay);
+    if (!server_->isRunning()) return false;
+    tolvane::testing::pointArtworkHostsAt(server_->origin());
+    return true;
+}
+
+int ArtworkFixtures::steamRequestCount() const {
+    return server_ != nullptr ? static_cast<int>(server_->requests().size()) : 0;
+}
+
+void ArtworkFixtures::setForcedOffline(bool offline) const {
+    SteamArtwork::setOfflineRuleForTesting([offline] { return offline; });
+}
+
+bool ArtworkFixtures::hasSteamHeaderInMemory(int appID) const {
+    return !SteamArtwork::cached(SteamArtwork::Kind::header, static_cast<std::uint32_t>(appID)).isNull();
+}
+
+double ArtworkFixtures::steamDiskSearches() const { return static_cast<double>(SteamArtwork::diskSearches()); }

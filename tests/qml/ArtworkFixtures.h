@@ -5,6 +5,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
+namespace tolvane::app::artwork::fixtures {
+class FakeArtServer;
+}
+
 class QQmlEngine;
 
 // What the art views' Qt Quick tests need of the real artwork layer: the process's custom artwork store and cover
@@ -19,6 +25,8 @@ class ArtworkFixtures : public QObject {
 public:
     // Registers the fixtures as the singleton Tolvane.ArtworkFixtures/ArtworkFixtures and the image provider.
     static void install(QQmlEngine& engine);
+    ArtworkFixtures();
+    ~ArtworkFixtures() override;
 
     QObject* customArtwork() const;
     QObject* localCovers() const;
@@ -30,9 +38,23 @@ public:
     Q_INVOKABLE void settle() const;
     Q_INVOKABLE bool isKnownToLocalMemory(const QString& targetPath) const;
     Q_INVOKABLE bool hasLocalPicture(const QString& targetPath) const;
-    // Forgets every local outcome in memory and every custom cover of the keys given.
-    Q_INVOKABLE void reset(const QStringList& artKeys) const;
+    // Forgets every local outcome in memory and every custom cover of the keys given; stops serving Steam art,
+    // empties the Steam artwork caches and goes online again.
+    Q_INVOKABLE void reset(const QStringList& artKeys);
+
+    // Serves a header picture (460 by 215, of the colour under a white band across its top quarter) for each listed app
+    // from a loopback server, answering each request after `delay` seconds, and points the Steam image hosts at it;
+    // false when it did not start.
+    Q_INVOKABLE bool serveSteamHeaders(const QVariantList& appIDs, const QColor& color, double delay);
+    // The requests the server answered so far.
+    Q_INVOKABLE int steamRequestCount() const;
+    // Steam art downloads and prefetches behave as when the application is offline.
+    Q_INVOKABLE void setForcedOffline(bool offline) const;
+    Q_INVOKABLE bool hasSteamHeaderInMemory(int appID) const;
+    // How many times the library caches and disk cache were searched.
+    Q_INVOKABLE double steamDiskSearches() const;
 
 private:
     QTemporaryDir folder_;
+    std::unique_ptr<tolvane::app::artwork::fixtures::FakeArtServer> server_;
 };

@@ -12,6 +12,7 @@
 
 #include "app/about/AboutFacts.h"
 #include "app/emulation/ZentarisCanvas.h"
+#include "tests/app/support/ArtworkHosts.h"
 #include "tests/qml/ArtworkFixtures.h"
 #include "tests/qml/ConsolesFixtures.h"
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
     defaultHandler = qInstallMessageHandler(countWarnings);
     // The charts draw through Graphics View, which needs the widgets' application object.
     QApplication application(argc, argv);
+    // The art views' downloads never reach the internet: a test that wants some serves them on the loopback.
+    tolvane::testing::pointArtworkHostsNowhere();
     QmlTestSetup setup;
     const int status = quick_test_main_with_setup(argc, argv, "qml_tests", nullptr, &setup);
     if (warningCount > 0) {

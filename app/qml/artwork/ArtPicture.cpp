@@ -6,7 +6,9 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickAsyncImageProvider>
 #include <QQuickImageProvider>
+#include <QQuickTextureFactory>
 #include <QQuickWindow>
 #include <QThreadPool>
 #include <QUrl>
@@ -17,12 +19,14 @@ namespace tolvane::artwork {
 
 namespace {
 
-// The provider of an "image://name/id" address and the id, or none.
-std::pair<QQuickImageProvider*, QString> providerFor(QQmlEngine* engine, const QString& source) {
+// The provider of an "image://name/id" address and the id, or none when it is not of the wanted type.
+template <typename Provider>
+std::pair<Provider*, QString> providerFor(QQmlEngine* engine, const QString& source,
+                                          QQmlImageProviderBase::ImageType type) {
     const QUrl url(source);
     if (engine == nullptr || url.scheme() != QLatin1String("image")) return {nullptr, {}};
-    auto* provider = dynamic_cast<QQuickImageProvider*>(engine->imageProvider(url.host()));
-    if (provider == nullptr || provider->imageType() != QQmlImageProviderBase::Image) return {nullptr, {}};
+    auto* provider = dynamic_cast<Provider*>(engine->imageProvider(url.host()));
+    if (provider == nullptr || provider->imageType() != type) return {nullptr, {}};
     // The id is everything after the provider's name, as written.
     const QString prefix = QStringLiteral("image://") + url.host() + QLatin1Char('/');
     return {provider, source.startsWith(prefix, Qt::CaseInsensitive) ? source.mid(prefix.size()) : QString()};
@@ -31,6 +35,8 @@ std::pair<QQuickImageProvider*, QString> providerFor(QQmlEngine* engine, const Q
 }  // namespace
 
 ArtPicture::ArtPicture(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+
+ArtPicture::~ArtPicture() { cancelFetch(false); }
 
 void ArtPicture::setSource(const QString& source) {
     if (source_ == source) return;
@@ -59,6 +65,23 @@ void ArtPicture::setAsynchronous(bool asynchronous) {
     emit asynchronousChanged();
 }
 
+void ArtPicture::setIdentity(const QString& identity) {
+    if (identity_ == identity) return;
+    identity_ = identity;
+    emit identityChanged();
+    cancelFetch();
+    fetched_ = QImage();
+    fetchAsked_ = false;
+    show(QImage());
+    load();
+}
+
+void ArtPicture::setFetchSource(const QString& fetchSource) {
+    if (fetchSource_ == fetchSource) return;
+    fetchSource_ = fetchSource;
+    emit fetchSourceChanged();
+}
+
 void ArtPicture::componentComplete() {
     QQuickPaintedItem::componentComplete();
     load();
@@ -76,11 +99,10 @@ void ArtPicture::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
 void ArtPicture::load() {
     if (!isComponentComplete()) return;
     const std::uint64_t request = ++request_;
-    const bool hadPicture = !picture_.isNull();
-    picture_ = QImage();
-    if (hadPicture) emit readyChanged();
-    update();
-    const auto [provider, id] = providerFor(qmlEngine(this), source_);
+    // Without an identity every source is another picture; with one, the shown picture stays until the answer.
+    if (identity_.isEmpty()) show(QImage());
+    const auto [provider, id] =
+        providerFor<QQuickImageProvider>(qmlEngine(this), source_, QQmlImageProviderBase::Image);
     if (provider == nullptr || id.isEmpty() || width() <= 0 || height() <= 0) return;
     const qreal ratio = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
     requested_ = QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
@@ -104,10 +126,64 @@ void ArtPicture::load() {
 }
 
 void ArtPicture::accept(std::uint64_t request, const QImage& picture) {
-    if (request != request_ || picture.isNull()) return;  // a newer source is on its way, or nothing came
+    if (request != request_) return;  // a newer source is on its way
+    if (!picture.isNull() || identity_.isEmpty()) {
+        if (!picture.isNull()) show(picture);
+        return;
+    }
+    // The source has nothing for the identity (any more): what the fetch gave, else nothing; the fetch once.
+    show(fetched_);
+    startFetch();
+}
+
+void ArtPicture::show(const QImage& picture) {
+    const bool wasReady = ready();
+    const bool same = picture_.isNull() && picture.isNull();
     picture_ = picture;
-    emit readyChanged();
+    if (same) return;
+    if (wasReady || ready()) emit readyChanged();
     update();
+}
+
+void ArtPicture::startFetch() {
+    if (fetchAsked_ || !asynchronous_ || fetchSource_.isEmpty()) return;
+    const auto [provider, id] =
+        providerFor<QQuickAsyncImageProvider>(qmlEngine(this), fetchSource_, QQmlImageProviderBase::ImageResponse);
+    if (provider == nullptr || id.isEmpty()) return;
+    fetchAsked_ = true;
+    response_ = provider->requestImageResponse(id, requested_);
+    // The responses of the application's providers finish on the GUI thread, so the answer is taken before a
+    // cancellation could miss it.
+    connect(response_, &QQuickImageResponse::finished, this, &ArtPicture::fetchEnded);
+    emit fetchingChanged();
+}
+
+void ArtPicture::fetchEnded() {
+    QQuickImageResponse* response = response_;
+    if (response == nullptr) return;
+    response_ = nullptr;
+    QImage picture;
+    if (response->errorString().isEmpty()) {
+        if (QQuickTextureFactory* factory = response->textureFactory()) {
+            picture = factory->image();
+            delete factory;
+        }
+    }
+    response->deleteLater();
+    fetched_ = picture;
+    if (!picture.isNull()) show(picture);
+    emit fetchingChanged();
+}
+
+void ArtPicture::cancelFetch(bool announce) {
+    QQuickImageResponse* response = response_;
+    if (response == nullptr) return;
+    response_ = nullptr;
+    disconnect(response, nullptr, this, nullptr);
+    // A cancelled response still finishes; it goes then.
+    connect(response, &QQuickImageResponse::finished, response, &QObject::deleteLater);
+    response->cancel();
+    if (announce) emit fetchingChanged();
 }
 
 void ArtPicture::paint(QPainter* painter) {

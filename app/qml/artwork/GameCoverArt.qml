@@ -5,8 +5,9 @@ import "ArtHue.js" as ArtHue
 
 // The cover tile of a Steam game: the user's own cover, else the game's header or portrait picture from its local
 // art, cropped to the tile; while there is none, a gradient hued by its application id with the controller symbol
-// and the title. `topRadius` rounds the two top corners (a card's cover block). The picture is looked up off the
-// GUI thread and redrawn when a cover is installed or removed.
+// and the title. `topRadius` rounds the two top corners (a card's cover block). The picture is looked up off the GUI
+// thread, downloaded once when the game has no local art, and redrawn when a cover is installed or removed or art
+// arrives.
 Item {
     id: cover
 
@@ -68,5 +69,7 @@ Item {
         crop: true
         asynchronous: !TolvaneTheme.disableEntranceAnimations
         source: "image://tolvaneart/steam?app=" + cover.appID + "&view=cover&revision=" + cover.revision
+        identity: String(cover.appID)
+        fetchSource: "image://tolvaneartfetch/steam?app=" + cover.appID + "&view=cover"
     }
 }

@@ -3,10 +3,10 @@ import Tolvane.Design
 import Tolvane.Artwork
 import "ArtHue.js" as ArtHue
 
-// The wide banner of a Steam game: the user's own cover, else the game's hero or header picture from its local
-// art, cropped to a rounded frame; while there is none, a gradient hued by its application id with a faint
-// controller symbol. Shaded towards the bottom either way. The picture is looked up off the GUI thread and
-// redrawn when a cover is installed or removed.
+// The wide banner of a Steam game: the user's own cover, else the game's hero or header picture from its local art,
+// cropped to a rounded frame; while there is none, a gradient hued by its application id with a faint controller
+// symbol. Shaded towards the bottom either way. The picture is looked up off the GUI thread, downloaded once when
+// the game has no local art, and redrawn when a cover is installed or removed or art arrives.
 Item {
     id: hero
 
@@ -44,6 +44,8 @@ Item {
         crop: true
         asynchronous: !TolvaneTheme.disableEntranceAnimations
         source: "image://tolvaneart/steam?app=" + hero.appID + "&view=hero&revision=" + hero.revision
+        identity: String(hero.appID)
+        fetchSource: "image://tolvaneartfetch/steam?app=" + hero.appID + "&view=hero"
     }
     GlassShape {
         anchors.fill: parent

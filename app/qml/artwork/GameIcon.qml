@@ -2,9 +2,10 @@ import QtQuick
 import Tolvane.Design
 import Tolvane.Artwork
 
-// The square icon of a Steam game: the user's own cover, else the game's icon or header picture from its local
-// art, filling a rounded square; while there is none, the square in the system indigo to blue with the controller
-// symbol. The picture is looked up off the GUI thread and redrawn when a cover is installed or removed.
+// The square icon of a Steam game: the user's own cover, else the game's icon or header picture from its local art,
+// filling a rounded square; while there is none, the square in the system indigo to blue with the controller symbol.
+// The picture is looked up off the GUI thread, downloaded once when the game has no local art, and redrawn when a
+// cover is installed or removed or art arrives.
 Item {
     id: icon
 
@@ -40,6 +41,8 @@ Item {
         crop: true
         asynchronous: !TolvaneTheme.disableEntranceAnimations
         source: "image://tolvaneart/steam?app=" + icon.appID + "&view=icon&revision=" + icon.revision
+        identity: String(icon.appID)
+        fetchSource: "image://tolvaneartfetch/steam?app=" + icon.appID + "&view=icon"
     }
     GlassShape {
         anchors.fill: parent

@@ -4,11 +4,11 @@ import Tolvane.Design
 import Tolvane.Artwork
 import Tolvane.ArtworkFixtures
 
-// The art views against checked-in screenshots, over the real cover loader, image provider and custom artwork
-// store. Local game tiles: the placeholder of a game without pictures, a saved cover filling its tile, an icon on
-// its backdrop, and the user's own cover. Steam games: the icon, banner and cover fallbacks, and the same views
-// drawing a game's own cover. On a mismatch the rendering is written as <name>.actual.png into the working folder,
-// for review.
+// The art views against checked-in screenshots, over the real cover loader, image provider and custom artwork store.
+// Local game tiles: the placeholder of a game without pictures, a saved cover filling its tile, an icon on its
+// backdrop, and the user's own cover. Steam games: the icon, banner and cover fallbacks, and the same views drawing
+// a game's own cover, then a header downloaded from a loopback image host. On a mismatch the rendering is written as
+// <name>.actual.png into the working folder, for review.
 TestCase {
     id: testCase
     name: "GoldenArtwork"
@@ -140,6 +140,20 @@ TestCase {
             return findChildren(frame, "picture").filter(picture => picture.ready).length === 3
         }, 5000)
         matchesScreenshot(frame, "artwork-steam-views-860x300.png")
+    }
+
+    // The same views over a header downloaded from the image host, beside a game the host has nothing for.
+    function test_downloadedSteamArtMatchesItsScreenshot() {
+        TolvaneTheme.darkScheme = true
+        verify(ArtworkFixtures.serveSteamHeaders([9410], "#7f3fbf", 0))
+        ArtworkFixtures.setForcedOffline(false)
+        const frame = createTemporaryObject(steamFrameComponent, testCase.stage, { loadedApp: 9410 })
+        const pictures = findChildren(frame, "picture")
+        tryVerify(function() {
+            return pictures.filter(picture => picture.ready).length === 3
+                    && pictures.filter(picture => picture.fetching).length === 0
+        }, 20000)
+        matchesScreenshot(frame, "artwork-steam-downloaded-860x300.png")
     }
 
     function findChildren(item, name) {

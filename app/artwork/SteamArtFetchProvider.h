@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QQuickAsyncImageProvider>
+#include <QSize>
+#include <QString>
+#include <QThreadPool>
+
+// The downloads of the Steam art views as an image provider named "tolvaneartfetch", at the address
+// steam?app=<id>&view=<icon|hero|cover>. A view asks it once for a game when its own picture, the memory and the
+// game's local art had nothing. The downloads wait on the network in a pool of six threads of their own, so the
+// other background work of the application keeps Qt's shared pool; cancelling a response stops its download
+// before the next picture is tried, and a cancelled response answers no picture.
+namespace tolvane::app::artwork {
+
+class SteamArtFetchProvider : public QQuickAsyncImageProvider {
+public:
+    static constexpr const char* kName = "tolvaneartfetch";
+    static constexpr int kConcurrentFetches = 6;
+
+    SteamArtFetchProvider();
+
+    // The response finishes on the thread that asked, after the download ended; whoever asked deletes it only after
+    // it finished (a cancelled one finishes too, with no picture).
+    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
+
+private:
+    QThreadPool pool_;
+};
+
+}  // namespace tolvane::app::artwork
