@@ -16,7 +16,9 @@
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/kit/LocalGameTagLine.h"
 #include "app/kit/SteamShortcutSync.h"
+#include "app/library/LibraryRules.h"
 #include "app/model/Background.h"
+#include "app/optimize/steam/SteamFolders.h"
 #include "app/paths/Paths.h"
 #include "app/platform/discs/DiscImages.h"
 #include "core/paths/DriveCPath.h"
@@ -39,6 +41,25 @@ std::optional<importer::ImportedGame> gameWithID(const std::vector<importer::Imp
     });
     if (found == games.end()) return std::nullopt;
     return *found;
+}
+
+// A kit record built off the GUI thread for the listed game of that id.
+struct KitRecord {
+    model::Uuid id;
+    tolvane::kit::LocalGameMetadata metadata;
+};
+
+// Puts each record into the first entry of its id (a game no longer listed takes none); true when one went in.
+bool putKitRecords(std::vector<importer::ImportedGame>& games, const std::vector<KitRecord>& records) {
+    bool put = false;
+    for (const KitRecord& record : records) {
+        const auto entry = std::find_if(games.begin(), games.end(),
+                                        [&](const importer::ImportedGame& game) { return game.id == record.id; });
+        if (entry == games.end()) continue;
+        entry->metadata = record.metadata.toJson();
+        put = true;
+    }
+    return put;
 }
 
 }  // namespace
@@ -278,6 +299,72 @@ void TolvaneStore::syncLocalGameToSteam(const QString& id) {
             s.appModel_.note(QStringLiteral("Synced ") + title + QStringLiteral(" (AppID ") +
                              text(tolvane::text::formatInteger(done->appID)) + QStringLiteral(") to Steam userdata/") +
                              text(done->steamUserID) + QLatin1Char('.'));
+        });
+}
+
+void TolvaneStore::syncAllLocalGamesToSteam() {
+    std::vector<importer::ImportedGame> windowsGames;
+    for (const importer::ImportedGame& game : importedGames()) {
+        if (library::importedKindFacts(game.kind).offersSteamSync) windowsGames.push_back(game);
+    }
+    if (windowsGames.empty()) {
+        setBannerNotice(QStringLiteral("Import a Windows .iso, .exe, .msi, or game folder first."));
+        return;
+    }
+    const QString total = QString::number(windowsGames.size());
+    setImportState(isImportingGame_, QStringLiteral("Generating artwork & syncing ") + total +
+                                         QStringLiteral(" local games to Steam\u2026"));
+    struct SyncedAll {
+        std::vector<KitRecord> records;
+        int synced = 0;
+        bool steamRunning = false;
+    };
+    inBackground(
+        this,
+        [windowsGames = std::move(windowsGames), steam = kit::SteamInBottle::chosen()] {
+            SyncedAll all;
+            for (const importer::ImportedGame& game : windowsGames) {
+                tolvane::kit::LocalGameMetadata metadata = kit::buildPack(game, false);
+                const kit::SteamShortcutOutcome outcome = kit::syncToSteam(game, metadata, steam);
+                if (const auto* done = std::get_if<kit::SteamShortcutSynced>(&outcome)) {
+                    metadata.steamShortcutAppID = done->appID;
+                    ++all.synced;
+                } else if (std::get<kit::SteamShortcutRefusal>(outcome) == kit::SteamShortcutRefusal::steamRunning) {
+                    all.steamRunning = true;
+                }
+                all.records.push_back({game.id, std::move(metadata)});
+            }
+            return all;
+        },
+        [total](TolvaneStore& s, const SyncedAll& all) {
+            std::vector<importer::ImportedGame> games = s.importedGames();
+            if (putKitRecords(games, all.records)) s.setImportedGames(std::move(games));
+            s.setImportState(s.isImportingGame_, QString());
+            // Steam writes its own copy of the shortcuts back when it quits, so nothing was written while it ran.
+            s.setBannerNotice(
+                QStringLiteral("Generated icons, images & info and synced ") + QString::number(all.synced) +
+                QLatin1Char('/') + total + QStringLiteral(" games to Steam.") +
+                (all.steamRunning ? QStringLiteral(" Steam is running in the bottle. Quit Steam, then sync again.")
+                                  : QString()));
+        });
+}
+
+void TolvaneStore::enrichMissingLocalGameMetadataIfNeeded() {
+    std::vector<importer::ImportedGame> missing;
+    for (const importer::ImportedGame& game : importedGames()) {
+        if (!game.metadata && optimize::existsAt(game.targetPath)) missing.push_back(game);
+    }
+    if (missing.empty()) return;
+    inBackground(
+        this,
+        [missing = std::move(missing)] {
+            std::vector<KitRecord> built;
+            for (const importer::ImportedGame& game : missing) built.push_back({game.id, kit::buildPack(game, false)});
+            return built;
+        },
+        [](TolvaneStore& s, const std::vector<KitRecord>& built) {
+            std::vector<importer::ImportedGame> games = s.importedGames();
+            if (putKitRecords(games, built)) s.setImportedGames(std::move(games));
         });
 }
 

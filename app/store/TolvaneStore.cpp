@@ -372,6 +372,7 @@ void TolvaneStore::startRescan(bool userInitiated) {
     measurePanel();
     inBackground(this, sources_.scan, [this, userInitiated](ScanResult result) {
         publish(std::move(result));
+        enrichMissingLocalGameMetadataIfNeeded();
         zentaris_.refreshCatalog(false);
         const auto elapsed = std::chrono::steady_clock::now() - rescanStartedAt_;
         if (userInitiated && elapsed < kMinimumUserRescan) {

@@ -383,6 +383,14 @@ public:
     // Builds the game's asset kit anew (its art searched again) off the GUI thread, with the progress line while
     // it runs; the new record replaces the game's, then a banner and a log line. An unknown id is ignored.
     Q_INVOKABLE void rebuildLocalGameBundle(const QString& id);
+    // Builds anew the asset kit of every imported Windows game and installer and adds each to the bottle's Steam,
+    // one after another off the GUI thread, with the progress line while they run; the records (with the shortcut
+    // ids) are kept and one banner counts the games synced. Without such a game, a banner asks to import one.
+    Q_INVOKABLE void syncAllLocalGamesToSteam();
+    // Builds, off the GUI thread and one after another, the asset kit of every imported game that has none and
+    // whose target exists (a game on a drive that is not connected waits); the records go in by id and the list is
+    // saved once. Runs after each rescan's results are published and says nothing.
+    void enrichMissingLocalGameMetadataIfNeeded();
     // A game the emulation host unpacked itself: put first in the list, replacing an entry of the same target.
     void registerImportedGame(importer::ImportedGame game);
     // Starts an imported game by its kind and returns at once: a program of this system directly, a macOS

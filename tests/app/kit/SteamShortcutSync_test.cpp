@@ -3,18 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QThread>
 
 #include <filesystem>
 #include <string>
 
-#include "core/files/WholeFile.h"
 #include "core/json/JsonReader.h"
 #include "core/steam/ShortcutAppID.h"
 #include "core/steam/ShortcutsVdf.h"
 #include "tests/app/crossover/BottleTree.h"
+#include "tests/app/kit/StandInSteam.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempDir.h"
 
@@ -237,32 +234,7 @@ TEST_F(FakeBottle, TheSignedInAccountElseTheLowestFolder) {
     EXPECT_EQ(std::get<SteamShortcutRefusal>(syncToSteam(game, metadata, steam())), SteamShortcutRefusal::noAccount);
 }
 
-// A process named like Steam's, started with a bottle name in CX_BOTTLE; ended when the object goes.
-class StandInSteam {
-public:
-    explicit StandInSteam(const QString& bottle) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("CX_BOTTLE"), bottle);
-        process_.setProcessEnvironment(environment);
-        process_.start(
-            QStringLiteral("/bin/bash"),
-            {QStringLiteral("-c"), QStringLiteral("exec -a 'C:\\Program Files (x86)\\Steam\\steam.exe' sleep 60")});
-        EXPECT_TRUE(process_.waitForStarted());
-        const fs::path cmdline = fs::path("/proc") / std::to_string(process_.processId()) / "cmdline";
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (files::readWholeFile(cmdline).value_or("").find("steam.exe") != std::string::npos) return;
-            QThread::msleep(10);
-        }
-        ADD_FAILURE() << "the stand-in did not take Steam's name";
-    }
-    ~StandInSteam() {
-        process_.kill();
-        process_.waitForFinished();
-    }
-
-private:
-    QProcess process_;
-};
+using app::testing::StandInSteam;
 
 TEST(SteamInBottle, OnlyTheBottlesOwnSteamBlocksTheSync) {
     app::testing::BottleTree tree;
