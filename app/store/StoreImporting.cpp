@@ -13,6 +13,7 @@
 #include "app/import/ImportBatch.h"
 #include "app/import/RequestSorting.h"
 #include "app/import/SystemImportRoads.h"
+#include "app/kit/ImportKit.h"
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/kit/LocalGameTagLine.h"
 #include "app/kit/SteamShortcutSync.h"
@@ -176,26 +177,34 @@ void TolvaneStore::runImportBatch(std::vector<fs::path> items) {
     const fs::path extractRoot = defaultGameExtractRoot();
     const auto tally = std::make_shared<importer::ImportBatchTally>();
     const QPointer<TolvaneStore> store(this);
-    backgroundPool().start([store, items = std::move(items), extractRoot, tally] {
-        importer::SystemImportRoads roads = importer::SystemImportRoads::system();
-        importer::ImportBatchEvents events;
-        events.progress = [store](const std::string& line) {
-            postToOwner(store, [line](TolvaneStore& s) { s.setImportState(true, text(line)); });
-        };
-        events.imported = [store, tally](importer::ImportResult result) {
-            postToOwner(store, [tally, result = std::move(result)](TolvaneStore& s) mutable {
-                s.appModel_.note(text(tally->count(result)));
-                s.setImportedGames(importer::withGameFirst(s.importedGames(), std::move(result.game)));
-            });
-        };
-        events.failed = [store, tally](std::string description) {
-            postToOwner(store, [tally, description = std::move(description)](TolvaneStore& s) {
-                s.appModel_.note(text(tally->fail(description)));
-            });
-        };
-        importer::runImportBatch(items, extractRoot, roads, events);
-        postToOwner(store, [tally](TolvaneStore& s) { s.finishImportBatch(*tally); });
-    });
+    std::optional<fs::path> steamExecutable;
+    if (sources_.steamExecutable) steamExecutable = sources_.steamExecutable();
+    backgroundPool().start(
+        [store, items = std::move(items), extractRoot, tally, steamExecutable, steam = kit::SteamInBottle::chosen()] {
+            importer::SystemImportRoads roads = importer::SystemImportRoads::system();
+            importer::ImportBatchEvents events;
+            events.progress = [store](const std::string& line) {
+                postToOwner(store, [line](TolvaneStore& s) { s.setImportState(true, text(line)); });
+            };
+            events.imported = [store, tally, &steamExecutable, &steam](importer::ImportResult result) {
+                postToOwner(store, [title = text(result.game.title)](TolvaneStore& s) {
+                    s.setImportState(true, QStringLiteral("Extracting icon, images & metadata from ") + title +
+                                               QStringLiteral("\u2026"));
+                });
+                kit::adoptImportKit(result, kit::buildImportKit(result.game, steamExecutable, steam));
+                postToOwner(store, [tally, result = std::move(result)](TolvaneStore& s) mutable {
+                    s.appModel_.note(text(tally->count(result)));
+                    s.setImportedGames(importer::withGameFirst(s.importedGames(), std::move(result.game)));
+                });
+            };
+            events.failed = [store, tally](std::string description) {
+                postToOwner(store, [tally, description = std::move(description)](TolvaneStore& s) {
+                    s.appModel_.note(text(tally->fail(description)));
+                });
+            };
+            importer::runImportBatch(items, extractRoot, roads, events);
+            postToOwner(store, [tally](TolvaneStore& s) { s.finishImportBatch(*tally); });
+        });
 }
 
 void TolvaneStore::finishImportBatch(const importer::ImportBatchTally& tally) {
@@ -258,7 +267,19 @@ void TolvaneStore::launchImportedGameWithID(const QString& id) {
 }
 
 void TolvaneStore::registerImportedGame(importer::ImportedGame game) {
-    setImportedGames(importer::withGameFirst(importedGames(), std::move(game)));
+    setImportedGames(importer::withGameFirst(importedGames(), game));
+    // Its kit follows in the background; the entry of its target (whichever it is by then) takes the record.
+    inBackground(
+        this, [game] { return kit::buildPack(game, false); },
+        [targetPath = game.targetPath](TolvaneStore& s, const tolvane::kit::LocalGameMetadata& metadata) {
+            std::vector<importer::ImportedGame> games = s.importedGames();
+            const auto entry = std::find_if(games.begin(), games.end(), [&](const importer::ImportedGame& listed) {
+                return listed.targetPath == targetPath;
+            });
+            if (entry == games.end()) return;
+            entry->metadata = metadata.toJson();
+            s.setImportedGames(std::move(games));
+        });
 }
 
 void TolvaneStore::syncLocalGameToSteam(const QString& id) {

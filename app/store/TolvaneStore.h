@@ -360,10 +360,10 @@ public:
     QString importStatusMessage() const { return importStatusMessage_; }
     // A request of files and folders, sorted in the given order: core files and recognised console games go to the
     // emulation host (only the first of them is opened, a game imported first), everything else is imported as
-    // one batch off the GUI thread, one item after another, each new game put first in the list (replacing an
-    // entry of the same target) and saved. The batch ends with one banner and, when a game was added,
-    // `onImported`, gamesImported() and a rescan; its first console game is then opened. A request while a
-    // batch runs is dropped.
+    // one batch off the GUI thread, one item after another, each new game given its asset kit (a Windows game
+    // added to the bottle's Steam too), put first in the list (replacing an entry of the same target) and saved. The
+    // batch ends with one banner and, when a game was added, `onImported`, gamesImported() and a rescan; its first
+    // console game is then opened. A request while a batch runs is dropped.
     void importLocalGames(const std::vector<std::filesystem::path>& items, std::function<void()> onImported = {});
     // The views' drop and add panel: the local files of the URLs, and a function called once the batch added a game.
     Q_INVOKABLE void importLocalFiles(const QList<QUrl>& urls, const QJSValue& onImported = QJSValue());
@@ -391,7 +391,8 @@ public:
     // whose target exists (a game on a drive that is not connected waits); the records go in by id and the list is
     // saved once. Runs after each rescan's results are published and says nothing.
     void enrichMissingLocalGameMetadataIfNeeded();
-    // A game the emulation host unpacked itself: put first in the list, replacing an entry of the same target.
+    // A game the emulation host unpacked itself: put first in the list, replacing an entry of the same target; its
+    // asset kit is built in the background and kept by the entry of that target.
     void registerImportedGame(importer::ImportedGame game);
     // Starts an imported game by its kind and returns at once: a program of this system directly, a macOS
     // program or package not at all (a banner says why), a console game in the emulation host, a Windows game

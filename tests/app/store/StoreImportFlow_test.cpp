@@ -6,7 +6,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/kit/LocalGameBundleBuilder.h"
+#include "app/store/StoreFiles.h"
 #include "app/store/TolvaneStore.h"
+#include "core/steam/ShortcutAppID.h"
+#include "tests/app/crossover/BottleTree.h"
+#include "tests/app/kit/StandInSteam.h"
 #include "tests/app/store/RecordedLaunches.h"
 #include "tests/support/RunTool.h"
 
@@ -178,6 +183,110 @@ TEST_F(ImportFlowTest, FilesOpenedWithTheApplicationThatAreOnlyImportedShowTheLi
     EXPECT_TRUE(lists(game));
     EXPECT_TRUE(lists(other));
     EXPECT_EQ(s.bannerNotice(), QStringLiteral("Added 2 games to your Tolvane Library."));
+}
+
+// A store whose chosen bottle has Steam for Windows with one account.
+class ImportKitFlowTest : public ImportFlowTest {
+protected:
+    void SetUp() override {
+        bottle = bottles.addSteamBottle("Games");
+        testing::BottleTree::choose("Games");
+        fs::create_directories(config());
+    }
+    StoreSources sources() override {
+        StoreSources s = ImportFlowTest::sources();
+        s.steamExecutable = [this] { return bottle / "drive_c/Program Files (x86)/Steam/steam.exe"; };
+        return s;
+    }
+    fs::path config() const { return bottle / "drive_c/Program Files (x86)/Steam/userdata/12345678/config"; }
+    std::optional<tolvane::kit::LocalGameMetadata> record(std::size_t index = 0) const {
+        return kit::kitRecord(store->importedGames().at(index));
+    }
+
+    testing::BottleTree bottles;
+    fs::path bottle;
+};
+
+// Each imported item has its kit built (with its own status line) before it is listed; a Windows game is added to
+// the bottle's Steam, and the banner says the kit was made.
+TEST_F(ImportKitFlowTest, AWindowsGameIsListedWithItsKitAndAShortcutInTheBottlesSteam) {
+    const fs::path exe = bottles.write("Games/drive_c/Games/Racer/Racer.exe", testing::pe32());
+    TolvaneStore& s = make();
+    QStringList lines;
+    QObject::connect(&s, &TolvaneStore::importStateChanged, [&] { lines.push_back(s.importStatusMessage()); });
+    s.importLocalGames({exe});
+    waitForBatch();
+    ASSERT_EQ(s.importedGames().size(), 1u);
+    const importer::ImportedGame& game = s.importedGames()[0];
+    EXPECT_EQ(game.title, "Racer");
+    EXPECT_TRUE(lines.contains(QStringLiteral("Extracting icon, images & metadata from Racer\u2026")))
+        << lines.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(lines.last().isEmpty());
+    const auto metadata = record();
+    ASSERT_TRUE(metadata);
+    EXPECT_TRUE(fs::is_regular_file(metadata->assetsDirectoryPath + "/info.json"));
+    EXPECT_EQ(metadata->steamShortcutAppID, steam::shortcutAppID("\"C:\\Games\\Racer\\Racer.exe\"", "Racer"));
+    EXPECT_TRUE(fs::is_regular_file(config() / "shortcuts.vdf"));
+    EXPECT_TRUE(s.bannerNotice().endsWith(QStringLiteral(". Extracted icon, artwork & info automatically.")))
+        << s.bannerNotice().toStdString();
+    EXPECT_TRUE(s.appModel()->log().contains(s.bannerNotice())) << "the summary is logged as shown";
+    s.flushWrites();
+    EXPECT_EQ(storefiles::loadImportedGames(folder.path() / "support" / storefiles::kImportedGamesFile).at(0).metadata,
+              game.metadata);
+}
+
+// Steam writes its own shortcuts back when it quits: while the bottle's Steam runs, the import only skips the
+// shortcut.
+TEST_F(ImportKitFlowTest, WhileTheBottlesSteamRunsAnImportIsListedWithoutAShortcut) {
+    const fs::path exe = bottles.write("Games/drive_c/Games/Racer/Racer.exe", testing::pe32());
+    TolvaneStore& s = make();
+    const testing::StandInSteam steam(QStringLiteral("Games"));
+    s.importLocalGames({exe});
+    waitForBatch();
+    ASSERT_EQ(s.importedGames().size(), 1u);
+    const auto metadata = record();
+    ASSERT_TRUE(metadata);
+    EXPECT_FALSE(metadata->steamShortcutAppID);
+    EXPECT_FALSE(fs::exists(config() / "shortcuts.vdf"));
+    EXPECT_TRUE(s.bannerNotice().endsWith(QStringLiteral(". Extracted icon, artwork & info automatically.")))
+        << s.bannerNotice().toStdString();
+}
+
+// Only a Windows game goes to Steam; a console game keeps the importer's summary as the banner.
+TEST_F(ImportKitFlowTest, AnInstallerAndAConsoleGameGetAKitButNoShortcut) {
+    const fs::path setup = bottles.write("Games/drive_c/Setup/setup.exe", testing::pe32());
+    folder.write("src/Hero.nes", nesROM());
+    ASSERT_EQ(tolvane::testing::runTool({"zip", "-q", "../Hero.zip", "Hero.nes"}, folder.path() / "src"), 0);
+    TolvaneStore& s = make();
+    s.importLocalGames({setup});
+    waitForBatch();
+    ASSERT_EQ(s.importedGames().size(), 1u);
+    EXPECT_EQ(s.importedGames()[0].kind, ImportedGameKind::windowsInstaller);
+    ASSERT_TRUE(record());
+    EXPECT_FALSE(record()->steamShortcutAppID);
+    EXPECT_FALSE(fs::exists(config() / "shortcuts.vdf"));
+
+    s.importLocalGames({folder.path() / "Hero.zip"});
+    waitForBatch();
+    ASSERT_EQ(s.importedGames().size(), 2u);
+    EXPECT_EQ(s.importedGames()[0].kind, ImportedGameKind::consoleGame);
+    ASSERT_TRUE(record());
+    EXPECT_FALSE(s.bannerNotice().contains(QStringLiteral("Extracted icon"))) << s.bannerNotice().toStdString();
+    EXPECT_TRUE(s.appModel()->log().contains(s.bannerNotice()));
+}
+
+// A game the emulation host opens is listed at once and takes its kit when the kit is built.
+TEST_F(ImportKitFlowTest, AGameOpenedInTheEmulationHostTakesItsKitLater) {
+    const fs::path rom = folder.write("roms/Quest.nes", nesROM());
+    TolvaneStore& s = make();
+    s.importLocalGames({rom});
+    QTRY_VERIFY_WITH_TIMEOUT(lists(rom), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(record().has_value(), 20000);
+    EXPECT_EQ(s.importedGames().size(), 1u);
+    EXPECT_TRUE(fs::is_regular_file(record()->assetsDirectoryPath + "/info.json"));
+    s.flushWrites();
+    EXPECT_EQ(storefiles::loadImportedGames(folder.path() / "support" / storefiles::kImportedGamesFile).at(0).metadata,
+              s.importedGames()[0].metadata);
 }
 
 }  // namespace

@@ -870,7 +870,7 @@ TEST_F(StoreImportTest, BannersOfOneSuccessAndOfNone) {
     importAndWait(store, {path(files.write("b.txt", "x")), path(files.write("Tools/game.msi", "x"))});
     EXPECT_EQ(store.bannerNotice(),
               QStringLiteral("Added Windows installer \u201CTools\u201D \u2014 click Run Installer "
-                             "to install into your bottle."));
+                             "to install into your bottle. Extracted icon, artwork & info automatically."));
     EXPECT_EQ(imported.count(), 1);
 }
 
@@ -915,7 +915,8 @@ TEST_F(StoreImportTest, ArchivesUnpackIntoOurDriveCsGameFolder) {
     EXPECT_EQ(store.importedGames()[0].targetPath,
               (fs::canonical(Paths::driveC() / "gog games") / "Pack/Game.exe").string());
     EXPECT_EQ(store.bannerNotice(),
-              QStringLiteral("Extracted \u201CPack.zip\u201D and added \u201CPack\u201D to Library."));
+              QStringLiteral("Extracted \u201CPack.zip\u201D and added \u201CPack\u201D to Library. Extracted icon, "
+                             "artwork & info automatically."));
     fs::remove_all(Paths::driveC() / "gog games");
 }
 
