@@ -42,7 +42,11 @@ PillTint completionTextTint(const steam::SteamAchievementProgress& progress) {
 }
 
 PillTint completionBarTint(const steam::SteamAchievementProgress& progress) {
-    return progress.roundedPercent() >= 50 ? PillTint::green : PillTint::accent;
+    return completionBarTint(progress.roundedPercent());
+}
+
+PillTint completionBarTint(std::int64_t roundedPercent) {
+    return roundedPercent >= 50 ? PillTint::green : PillTint::accent;
 }
 
 double completionFraction(const steam::SteamAchievementProgress& progress) {

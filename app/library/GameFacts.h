@@ -23,6 +23,8 @@ std::string_view reviewThumbSymbol(std::int64_t percentage);
 PillTint completionTextTint(const steam::SteamAchievementProgress& progress);
 // The completion bar's: green from 50 %, else the accent.
 PillTint completionBarTint(const steam::SteamAchievementProgress& progress);
+// The same for a rounded percentage.
+PillTint completionBarTint(std::int64_t roundedPercent);
 // The unlocked share of all achievements, 0 without any.
 double completionFraction(const steam::SteamAchievementProgress& progress);
 // The first six unlocked achievements in stored order, as yellow check pills.

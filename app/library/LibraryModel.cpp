@@ -10,6 +10,7 @@
 #include "app/offline/OfflineCatalog.h"
 #include "app/offline/OfflineStore.h"
 #include "app/optimize/steam/SteamFolders.h"
+#include "app/profile/TolvaneProfileManager.h"
 #include "app/store/TolvaneStore.h"
 #include "app/text/ByteCountText.h"
 #include "core/catalogue/GameCatalog.h"
@@ -105,7 +106,10 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
                                {OffersSteamSyncRole, "offersSteamSync"},
                                {StartTitleRole, "startTitle"},
                                {StartSymbolRole, "startSymbol"},
-                               {DiscMountedRole, "discMounted"}},
+                               {DiscMountedRole, "discMounted"},
+                               {ProgressKindRole, "progressKind"},
+                               {ProgressTextRole, "progressText"},
+                               {ProgressTintRole, "progressTint"}},
             .extraRole = [this](int row, int role) { return importedGameRole(row, role); }});
     externalStoreGames_ = std::make_unique<LibraryList>(
         externalGames_, LibraryList::Rules{.fold = [this](int row) {
@@ -156,6 +160,13 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
         games_->refilter();
         refreshCounts();
     });
+    if (gamer::TolvaneProfileManager* profile = store_.profileManager()) {
+        const auto reprogress = [this] {
+            importedGames_->extraRolesChanged({ProgressKindRole, ProgressTextRole, ProgressTintRole});
+        };
+        connect(profile, &gamer::TolvaneProfileManager::ledgerChanged, this, reprogress);
+        connect(profile, &gamer::TolvaneProfileManager::vaultSaveRecordsChanged, this, reprogress);
+    }
     connect(&store_, &TolvaneStore::refreshFinished, this, retune);
     connect(&store_, &TolvaneStore::searchQueryChanged, this, &LibraryModel::applySearch);
     connect(store_.standalone(), &StandalonePrograms::externalStoreGamesChanged, this, [this] {
@@ -442,6 +453,17 @@ QVariant LibraryModel::importedGameRole(int sourceRow, int role) const {
     case StartTitleRole: return text(facts.startTitle);
     case StartSymbolRole: return text(facts.startSymbol);
     case DiscMountedRole: return game.mountPoint && optimize::existsAt(*game.mountPoint);
+    case ProgressKindRole:
+    case ProgressTextRole:
+    case ProgressTintRole: {
+        const gamer::TolvaneProfileManager* profile = store_.profileManager();
+        const library::ImportedProgressBadge badge =
+            profile ? library::importedProgressBadge(game.kind, profile->localGameProgress(game))
+                    : library::ImportedProgressBadge{};
+        if (role == ProgressKindRole) return text(library::progressKindName(badge.kind));
+        if (role == ProgressTextRole) return text(badge.text);
+        return text(themeColourName(badge.symbolTint));
+    }
     default: return {};
     }
 }

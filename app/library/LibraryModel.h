@@ -89,6 +89,10 @@ public:
         StartSymbolRole,
         // Its disc image's mount point exists on disk.
         DiscMountedRole,
+        // The row's progress badge: "completion", "verified" or empty for none; its text; its symbol's colour name.
+        ProgressKindRole,
+        ProgressTextRole,
+        ProgressTintRole,
     };
 
     // A game's offline verdict, when one is known.

@@ -1,5 +1,6 @@
 #include "app/library/LibraryRules.h"
 
+#include "app/library/GameFacts.h"
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::app::library {
@@ -66,6 +67,26 @@ ImportedKindFacts importedKindFacts(importer::ImportedGameKind kind) {
         return {"arcade.stick.console.fill", "Zovavov", "Play", "play.fill", false, true};
     }
     return {};
+}
+
+ImportedProgressBadge importedProgressBadge(importer::ImportedGameKind kind,
+                                            const ledger::LocalGameProgressSummary& progress) {
+    if (!importedKindFacts(kind).showsProgress) return {};
+    if (progress.unlockedCount() >= 1) {
+        return {ImportedProgressKind::completion, progress.formattedPercent(),
+                gamefacts::completionBarTint(progress.roundedPercent())};
+    }
+    if (progress.binarySHA256) return {ImportedProgressKind::verified, "Verified", PillTint::green};
+    return {};
+}
+
+std::string_view progressKindName(ImportedProgressKind kind) {
+    switch (kind) {
+    case ImportedProgressKind::completion: return "completion";
+    case ImportedProgressKind::verified: return "verified";
+    case ImportedProgressKind::none: break;
+    }
+    return "";
 }
 
 QString containingFolder(const QString& path) {

@@ -3,11 +3,14 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/import/ImportedGame.h"
+#include "app/library/ResolvedSteamGameDetails.h"
 #include "app/store/SteamGame.h"
 #include "core/catalogue/GameDefinition.h"
+#include "core/ledger/LocalProgress.h"
 
 // The library page's rules that need no view: which button a card offers and which badges it shows.
 namespace tolvane::app::library {
@@ -44,6 +47,21 @@ struct ImportedKindFacts {
     bool showsProgress = false;
 };
 ImportedKindFacts importedKindFacts(importer::ImportedGameKind kind);
+
+// The progress badge of an imported game's row. A game (never an installer) with an unlocked achievement shows its
+// completion beside a trophy, accent-coloured below 50 % and green from 50 %; else one whose program's fingerprint
+// is known shows "Verified" beside a green seal; else nothing.
+enum class ImportedProgressKind { none, completion, verified };
+struct ImportedProgressBadge {
+    ImportedProgressKind kind = ImportedProgressKind::none;
+    std::string text;
+    PillTint symbolTint = PillTint::secondary;
+
+    friend bool operator==(const ImportedProgressBadge&, const ImportedProgressBadge&) = default;
+};
+ImportedProgressBadge importedProgressBadge(importer::ImportedGameKind kind,
+                                            const ledger::LocalGameProgressSummary& progress);
+std::string_view progressKindName(ImportedProgressKind kind);
 
 // The folder holding a path: the path without its last component, as written.
 QString containingFolder(const QString& path);

@@ -58,6 +58,7 @@ const materialNames = {
     "trophy": "emoji_events",
     "macwindow.on.rectangle": "picture_in_picture",
     "sparkles": "auto_awesome",
+    "sparkles.rectangle.stack": "auto_awesome_motion",
     "checkmark.seal": "verified",
     "minus": "remove",
     "xmark.circle.fill": "cancel",

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Tolvane.Design
 import Tolvane.Artwork
 
-// One imported game, installer, package, disc or console game: its cover, title, file type and kind badges and a
-// one-line tag, a tap on which opens its detail sheet; then Eject while its disc is mounted, Info & Art (the detail
+// One imported game, installer, package, disc or console game: its cover, title, file type, kind and progress badges
+// and a one-line tag, a tap on which opens its detail sheet; then Eject while its disc is mounted, Info & Art (the detail
 // sheet), Sync to Steam for Windows kinds, Reveal (its disc image or target in the file manager), Start and Remove.
 Item {
     id: row
@@ -22,6 +22,11 @@ Item {
     required property string startSymbol
     required property bool discMounted
     required property bool offersSteamSync
+    // The progress badge: "completion" (its text a percentage), "verified" or empty for none; its symbol's colour
+    // is the design palette's colour of that name.
+    required property string progressKind
+    required property string progressText
+    required property string progressTint
     required property string artKey
     // The user's own covers; with it the row's context menu uploads or resets its cover.
     property var artworkStore: null
@@ -90,6 +95,20 @@ Item {
                 TagPill {
                     objectName: "kindBadge"
                     text: row.kindBadge
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                TagPill {
+                    id: progressBadge
+                    readonly property bool completion: row.progressKind === "completion"
+                    objectName: "progressBadge"
+                    visible: row.progressKind !== ""
+                    symbol: completion ? "trophy.fill" : "checkmark.seal.fill"
+                    symbolSize: 8.5
+                    symbolColor: TolvaneTheme[row.progressTint] ?? TolvaneTheme.secondary
+                    text: row.progressText
+                    color: completion ? TolvaneTheme.primary : TolvaneTheme.secondary
+                    weight: completion ? Font.Bold : Font.DemiBold
+                    fill: TolvaneTheme.withAlpha(TolvaneTheme.primary, completion ? 0.07 : 0.06)
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }

@@ -108,7 +108,27 @@ StudioScrollView {
             visible: pane.model.importedGames.count > 0
             Layout.fillWidth: true
             spacing: 10
-            SectionHeader { text: "Imported Games & Installers (" + pane.model.importedGames.count + ")" }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                SectionHeader { text: "Imported Games & Installers (" + pane.model.importedGames.count + ")" }
+                Item { Layout.fillWidth: true }
+                // Acts on every imported Windows game and installer of the store, not only those the search shows.
+                SecondaryGlassButton {
+                    objectName: "syncAllButton"
+                    readonly property string helpText: "Extract icons, Hero/Box Art & binary info from every .iso/.exe/.app and sync into Steam"
+                    horizontalPadding: 10
+                    verticalPadding: 5
+                    contentItem: SymbolLabel {
+                        symbol: "sparkles.rectangle.stack"
+                        text: "Build Icons, Art & Sync to Steam"
+                    }
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: helpText
+                    onClicked: pane.store.syncAllLocalGamesToSteam()
+                }
+            }
             Repeater {
                 model: pane.model.importedGames
                 // The rows' covers load through the store's cover loader; their menus install and reset covers in

@@ -110,6 +110,62 @@ TEST(LibraryRules, ImportedKindTable) {
     }
 }
 
+// A summary with `unlocked` of eight achievements unlocked and, when given, the program's fingerprint.
+ledger::LocalGameProgressSummary progressOf(int unlocked, std::optional<std::string> fingerprint) {
+    ledger::LocalGameProgressSummary summary;
+    summary.binarySHA256 = std::move(fingerprint);
+    for (int i = 0; i < 8; ++i) {
+        ledger::LocalGameAchievement achievement;
+        achievement.id = std::to_string(i);
+        achievement.unlocked = i < unlocked;
+        summary.achievements.push_back(std::move(achievement));
+    }
+    return summary;
+}
+
+TEST(LibraryRules, ImportedProgressBadge) {
+    using importer::ImportedGameKind;
+    using library::ImportedProgressKind;
+    const std::string fingerprint(64, 'a');
+    const struct {
+        const char* name;
+        ImportedGameKind kind;
+        int unlocked;
+        std::optional<std::string> fingerprint;
+        library::ImportedProgressBadge expected;
+    } cases[] = {
+        {"nothing known", ImportedGameKind::windowsGame, 0, std::nullopt, {}},
+        {"a fingerprint",
+         ImportedGameKind::windowsGame,
+         0,
+         fingerprint,
+         {ImportedProgressKind::verified, "Verified", PillTint::green}},
+        {"one of eight",
+         ImportedGameKind::consoleGame,
+         1,
+         fingerprint,
+         {ImportedProgressKind::completion, "13%", PillTint::accent}},
+        {"three of eight",
+         ImportedGameKind::macApp,
+         3,
+         std::nullopt,
+         {ImportedProgressKind::completion, "38%", PillTint::accent}},
+        {"half",
+         ImportedGameKind::windowsGame,
+         4,
+         std::nullopt,
+         {ImportedProgressKind::completion, "50%", PillTint::green}},
+        {"a Windows installer never", ImportedGameKind::windowsInstaller, 4, fingerprint, {}},
+        {"a package never", ImportedGameKind::macInstaller, 4, fingerprint, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(library::importedProgressBadge(c.kind, progressOf(c.unlocked, c.fingerprint)), c.expected) << c.name;
+    }
+    EXPECT_EQ(library::progressKindName(ImportedProgressKind::none), "");
+    EXPECT_EQ(library::progressKindName(ImportedProgressKind::completion), "completion");
+    EXPECT_EQ(library::progressKindName(ImportedProgressKind::verified), "verified");
+}
+
 struct BadgeRow {
     const char* name;
     InstallState state;

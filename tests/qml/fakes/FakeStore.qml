@@ -8,7 +8,7 @@ QtObject {
                                         "installs", "externalLaunches", "programLaunches", "reveals", "importedLaunches",
                                         "ejects", "removals", "gameFullScreenToggles", "savedToggles", "fileImports",
                                         "selfTestRuns", "diagnosticsCopies", "logsFolderOpenings", "steamSyncs",
-                                        "kitRebuilds", "vaultBackups"]
+                                        "kitRebuilds", "steamSyncAlls", "vaultBackups"]
     property var launchersOpened: []
     property var rescans: []
     property int bootstraps: 0
@@ -30,6 +30,7 @@ QtObject {
     property var savedToggles: []
     property var steamSyncs: []
     property var kitRebuilds: []
+    property int steamSyncAlls: 0
     // Each import request as {urls, onImported}; a test calls onImported to play a batch that added a game.
     property var fileImports: []
 
@@ -107,6 +108,7 @@ QtObject {
     function removeImportedGame(id) { removals = removals.concat([id]) }
     function syncLocalGameToSteam(id) { steamSyncs = steamSyncs.concat([id]) }
     function rebuildLocalGameBundle(id) { kitRebuilds = kitRebuilds.concat([id]) }
+    function syncAllLocalGamesToSteam() { steamSyncAlls += 1 }
     function toggleActiveGameFullScreen() { gameFullScreenToggles += 1 }
     function toggleSavedKey(key) { savedToggles = savedToggles.concat([key]) }
     function importLocalFiles(urls, onImported) {

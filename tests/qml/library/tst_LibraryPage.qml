@@ -321,11 +321,11 @@ TestCase {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
-                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false, offersSteamSync: true })
+                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
         imported.append({ id: "B2", title: "Courier Setup", targetPath: "/media/disc/setup.msi", artKey: "local:/media/disc/setup.msi",
                           workingDirectory: "/media/disc", formattedBadgeExtension: ".MSI", kindBadge: "Installer",
                           fallbackSymbol: "shippingbox.fill", tagLine: "", startTitle: "Run Installer",
-                          startSymbol: "arrow.down.circle.fill", discMounted: true, offersSteamSync: true })
+                          startSymbol: "arrow.down.circle.fill", discMounted: true, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let game = null
         tryVerify(() => (game = findChild(page, "importedRow.A1")) !== null)
@@ -350,11 +350,11 @@ TestCase {
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe",
                           workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
                           fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
-                          discMounted: false, offersSteamSync: true })
+                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
         imported.append({ id: "C3", title: "Harbor", targetPath: "/games/harbor.pkg", artKey: "local:/games/harbor.pkg",
                           workingDirectory: "/games", formattedBadgeExtension: ".PKG", kindBadge: "macOS Package",
                           fallbackSymbol: "arrow.down.doc.fill", tagLine: "", startTitle: "Run Installer",
-                          startSymbol: "arrow.down.circle.fill", discMounted: false, offersSteamSync: false })
+                          startSymbol: "arrow.down.circle.fill", discMounted: false, offersSteamSync: false, progressKind: "", progressText: "", progressTint: "secondary" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let row = null
         tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
@@ -382,7 +382,7 @@ TestCase {
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe",
                           workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
                           fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
-                          discMounted: false, offersSteamSync: true })
+                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         page.model.store.customArtwork = createTemporaryObject(artworkComponent, testCase)
         let row = null
@@ -403,7 +403,7 @@ TestCase {
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
                           tagLine: "Imported from a folder", startTitle: "Play", startSymbol: "play.fill",
-                          discMounted: false, offersSteamSync: true })
+                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let section = null
         tryVerify(() => (section = findChild(page, "importedSection")) !== null)
@@ -417,6 +417,63 @@ TestCase {
         compare(page.store.rescans, [false])
         compare(findChild(page, "extensionBadge").text, ".EXE")
         compare(findChild(page, "tagLine").text, "Imported from a folder")
+    }
+
+    // The imported section's header builds every Windows game's kit and syncs it to Steam through the store, for
+    // the whole list whatever the search shows.
+    function test_importedSectionBuildsAndSyncsEveryKit() {
+        const imported = createTemporaryObject(gamesComponent, testCase)
+        imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe",
+                          workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
+                          fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
+                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "",
+                          progressTint: "secondary" })
+        const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
+        let button = null
+        tryVerify(() => (button = findChild(page, "syncAllButton")) !== null)
+        waitForRendering(button)
+        verify(button.visible)
+        verify(visibleText(button, "Build Icons, Art & Sync to Steam"))
+        compare(button.helpText, "Extract icons, Hero/Box Art & binary info from every .iso/.exe/.app and sync into Steam")
+        mouseClick(button)
+        compare(page.store.steamSyncAlls, 1)
+        compare(page.store.steamSyncs, [], "not the row's own sync")
+        imported.clear()
+        verify(!findChild(page, "importedSection").visible, "no imported game, no section and no button")
+    }
+
+    // A game's row shows its completion beside a trophy, or "Verified" beside a seal, or no badge at all.
+    function test_importedRowProgressBadges_data() {
+        return [
+            { tag: "completion below half", kind: "completion", text: "38%", tint: "accent", symbol: "trophy.fill",
+              weight: Font.Bold },
+            { tag: "completion from half", kind: "completion", text: "50%", tint: "green", symbol: "trophy.fill",
+              weight: Font.Bold },
+            { tag: "verified", kind: "verified", text: "Verified", tint: "green", symbol: "checkmark.seal.fill",
+              weight: Font.DemiBold },
+            { tag: "none", kind: "", text: "", tint: "secondary", symbol: "", weight: 0 },
+        ]
+    }
+    function test_importedRowProgressBadges(data) {
+        const imported = createTemporaryObject(gamesComponent, testCase)
+        imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe",
+                          workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
+                          fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
+                          discMounted: false, offersSteamSync: true, progressKind: data.kind, progressText: data.text,
+                          progressTint: data.tint })
+        const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
+        let row = null
+        tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
+        waitForRendering(row)
+        const badge = findChild(row, "progressBadge")
+        compare(badge.visible, data.kind !== "")
+        if (data.kind === "")
+            return
+        verify(visibleText(badge, data.text))
+        compare(badge.symbol, data.symbol)
+        compare(badge.symbolColor, TolvaneTheme[data.tint])
+        compare(badge.weight, data.weight)
+        verify(badge.x > findChild(row, "kindBadge").x, "after the kind badge")
     }
 
     // The header's toggle flips the cinema controller's setting for classic games and says which way it is set;
@@ -447,7 +504,7 @@ TestCase {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
-                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false, offersSteamSync: true })
+                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let row = null
         tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
