@@ -4,7 +4,7 @@
 // program so the figures compare; `cache_bytes` reports the most the Steam artwork memory held. Then a prefetch of
 // 1,000 games' headers from an image host on the loopback, six at a time, beside a bare loop of one
 // QNetworkAccessManager keeping six of the same downloads in flight. The run's peak memory is heaptrack's to
-// measure: heaptrack --record-only build/bench/studio_steam_artwork_bench, then heaptrack_print -f on its file.
+// measure: heaptrack build/bench/studio_steam_artwork_bench, then heaptrack_print -f on the file it names.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
