@@ -31,6 +31,8 @@ constexpr std::array kTable{
     WordingPair{".dylib/.app", ".so/.AppImage"},
     WordingPair{".dylib", ".so"},
     WordingPair{"⌃⌘F", "Ctrl+Meta+F"},
+    WordingPair{"/Applications", TOLVANE_INSTALL_PREFIX},
+    WordingPair{"DMG", "package"},
 };
 #endif
 
@@ -40,12 +42,14 @@ bool isWordByte(char c) {
            byte == '_' || byte >= 0x80;
 }
 
-// A phrase counts only as whole words: "Macintosh" or "iMac" are not "Mac".
+// A phrase counts only as whole words: "Macintosh" or "iMac" are not "Mac". A folder counts only as itself:
+// "/Applications" is the install folder, while a path inside it names a Mac program and stays.
 bool standsAlone(std::string_view text, std::size_t at, std::size_t length) {
     const bool openStart = at == 0 || !isWordByte(text[at - 1]) || !isWordByte(text[at]);
     const std::size_t end = at + length;
     const bool openEnd = end == text.size() || !isWordByte(text[end]) || !isWordByte(text[end - 1]);
-    return openStart && openEnd;
+    const bool wholeFolder = !text.substr(at).starts_with('/') || end == text.size() || text[end] != '/';
+    return openStart && openEnd && wholeFolder;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/text/InstallFolder.h"
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::text {
@@ -64,6 +65,20 @@ INSTANTIATE_TEST_SUITE_P(
         WordingCase{"ToolTextsStay", "Whisky, the Metal HUD, Rosetta and the Apple toolkit",
                     "Whisky, the Metal HUD, Rosetta and the Apple toolkit"},
         WordingCase{"Empty", "", ""}));
+
+// The Mac's applications folder is the install folder; the disk image is the package the program comes in.
+TEST(PlatformWording, InstallFolderAndPackage) {
+    const std::string folder(installFolder());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(platformWording("Tolvane is running cleanly from /Applications."),
+              "Tolvane is running cleanly from " + folder + ".");
+    EXPECT_EQ(platformWording("/Applications"), folder);
+    EXPECT_EQ(platformWording("Open the Tolvane DMG, then"), "Open the Tolvane package, then");
+    EXPECT_EQ(platformWording("Drag DMG"), "Drag package");
+    // A path inside the folder names a Mac program, and longer words holding the letters stay.
+    EXPECT_EQ(platformWording("in /Applications/Whisky.app."), "in /Applications/Whisky.app.");
+    EXPECT_EQ(platformWording("DMGs and XDMG"), "DMGs and XDMG");
+}
 
 TEST(PlatformWordingTable, EveryPhraseIsReplacedByItsOwnWords) {
     ASSERT_FALSE(platformWordingTable().empty());
