@@ -27,7 +27,7 @@ Q_LOGGING_CATEGORY(shellLog, "tolvane.shell")
 namespace tolvane::app {
 
 StudioShell::StudioShell(TolvaneStore& store, QObject* parent)
-    : QObject(parent), store_(store), pageModels_(store), settingsModel_(store) {
+    : QObject(parent), store_(store), pageModels_(store), settingsModel_(store), tourFactory_(store) {
     pageModels_.add(StudioSection::benchmark, [](TolvaneStore& given) { return new BenchmarkStudioModel(given); });
     pageModels_.add(StudioSection::telemetry, [](TolvaneStore& given) { return new TelemetryWorkspaceModel(given); });
     pageModels_.add(StudioSection::engines, [](TolvaneStore& given) { return new EnginesWorkspaceModel(given); });
@@ -51,7 +51,8 @@ StudioShell::StudioShell(TolvaneStore& store, QObject* parent)
         {{QStringLiteral("store"), QVariant::fromValue(static_cast<QObject*>(&store_))},
          {QStringLiteral("pageModels"), QVariant::fromValue(static_cast<QObject*>(&pageModels_))},
          {QStringLiteral("aboutFacts"), QVariant::fromValue(static_cast<QObject*>(&aboutFacts_))},
-         {QStringLiteral("settingsModel"), QVariant::fromValue(static_cast<QObject*>(&settingsModel_))}});
+         {QStringLiteral("settingsModel"), QVariant::fromValue(static_cast<QObject*>(&settingsModel_))},
+         {QStringLiteral("tourFactory"), QVariant::fromValue(static_cast<QObject*>(&tourFactory_))}});
     connect(&OpenedFiles::shared(), &OpenedFiles::opened, this, &StudioShell::drainOpenedFiles, Qt::QueuedConnection);
 }
 

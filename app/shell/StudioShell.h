@@ -8,6 +8,7 @@
 #include "app/about/AboutFacts.h"
 #include "app/settings/SettingsWindowModel.h"
 #include "app/shell/PageModels.h"
+#include "app/tutorial/TourFactory.h"
 
 namespace tolvane::app {
 
@@ -42,6 +43,8 @@ private:
     // What the about sheet shows of this build.
     about::AboutFacts aboutFacts_;
     SettingsWindowModel settingsModel_;
+    // Builds the setup tour each time its sheet is shown.
+    tutorial::TourFactory tourFactory_;
     QQmlApplicationEngine engine_;
     bool shown_ = false;
 };

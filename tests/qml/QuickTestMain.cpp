@@ -15,6 +15,7 @@
 #include "tests/app/support/ArtworkHosts.h"
 #include "tests/qml/ArtworkFixtures.h"
 #include "tests/qml/ConsolesFixtures.h"
+#include "tests/qml/TourFixtures.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ public slots:
         engine->addImportPath(QStringLiteral(TOLVANE_QML_IMPORT_DIR));
         ArtworkFixtures::install(*engine);
         ConsolesFixtures::install(*engine);
+        TourFixtures::install(*engine);
         tolvane::app::emulation::ZentarisCanvas::registerQmlType();
         // The about page's facts of a build configured without a version and a build number.
         static tolvane::app::about::AboutFacts unversionedBuild{std::string(), std::string()};

@@ -12,8 +12,11 @@ Item {
     required property var facts
     // Once the notice was copied the button says so until the sheet closes.
     property bool copiedNotice: false
+    // Whether the setup tour can be run from here.
+    property bool tourAvailable: false
 
     signal closeRequested()
+    signal tourRequested()
 
     implicitWidth: 680
     implicitHeight: 610
@@ -173,6 +176,22 @@ Item {
                     }
                 }
                 Item { Layout.fillWidth: true }
+                ProminentGlassButton {
+                    objectName: "runTour"
+                    visible: about.tourAvailable
+                    text: "Run First-Install Tour"
+                    contentItem: SymbolLabel {
+                        symbol: "sparkles"
+                        text: "Run First-Install Tour"
+                        textSize: TolvaneTheme.textSize.callout
+                        color: TolvaneTheme.white
+                    }
+                    // The tour's flag is raised before this sheet goes, which may take the page with it.
+                    onClicked: {
+                        about.tourRequested()
+                        about.closeRequested()
+                    }
+                }
             }
         }
     }

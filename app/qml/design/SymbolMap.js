@@ -167,7 +167,16 @@ const materialNames = {
     "pause.circle": "pause_circle_outline",
     "network": "lan",
     "play.tv.fill": "live_tv",
-    "stop.circle": "stop_circle"
+    "stop.circle": "stop_circle",
+    "arrow.down.app": "install_desktop",
+    "arrow.down.app.fill": "install_desktop",
+    "arrow.right": "arrow_forward",
+    "circle": "radio_button_unchecked",
+    "gpu": "developer_board",
+    "hammer.fill": "construction",
+    "person.badge.key": "key",
+    "person.badge.key.fill": "key",
+    "play.circle": "play_circle_outline"
 }
 
 function material(symbol) {

@@ -68,6 +68,13 @@ PageCard {
             }
             onClicked: card.model.restoreBackup()
         }
+        SecondaryGlassButton {
+            objectName: "rerunSetupWizard"
+            Layout.fillWidth: true
+            text: "Re-run Setup Wizard"
+            contentItem: SymbolLabel { symbol: "sparkles"; text: "Re-run Setup Wizard"; textSize: TolvaneTheme.textSize.callout }
+            onClicked: card.model.store.showTutorial = true
+        }
     }
     Row {
         objectName: "optimizerMessage"

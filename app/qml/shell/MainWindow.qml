@@ -4,6 +4,7 @@ import QtQuick.Window
 import Tolvane.About
 import Tolvane.Design
 import Tolvane.Profile
+import Tolvane.Tutorial
 
 // The one main window: the application, workspace and game menus over the shell (rail, canvas and pages), and
 // the settings window it opens.
@@ -17,6 +18,8 @@ ApplicationWindow {
     property var aboutFacts: null
     // The settings window's model (absent: no settings window, its menu item left out).
     property var settingsModel: null
+    // Builds the setup tour each time its sheet is shown (absent: no tour, its menu, rail and page items left out).
+    property var tourFactory: null
 
     readonly property bool isTolvaneFullScreen: visibility === Window.FullScreen
 
@@ -90,7 +93,17 @@ ApplicationWindow {
         id: legalComponent
         LegalAndAboutView {
             facts: window.aboutFacts // qmllint disable unqualified
+            tourAvailable: window.tourFactory !== null // qmllint disable unqualified
             onCloseRequested: window.store.showLegal = false // qmllint disable unqualified
+            onTourRequested: window.store.showTutorial = true // qmllint disable unqualified
+        }
+    }
+    Component {
+        id: tutorialComponent
+        TutorialView {
+            tour: window.tourFactory.create() // qmllint disable unqualified
+            artworkStore: window.store.customArtwork // qmllint disable unqualified
+            offlineBadges: window.store.offlineBadges // qmllint disable unqualified
         }
     }
 
@@ -102,6 +115,7 @@ ApplicationWindow {
         pageModels: window.pageModels
         gamerProfileView: window.store.gamerProfile ? gamerProfileComponent : null
         legalView: window.aboutFacts !== null ? legalComponent : null
+        tutorialView: window.tourFactory !== null ? tutorialComponent : null
         isTolvaneFullScreen: window.isTolvaneFullScreen
         onWindowFullScreenToggled: window.toggleNativeFullScreen()
     }

@@ -126,6 +126,10 @@ constexpr Exception kAllowed[] = {
      "Proton), CodeWeavers (CrossOver) or Rockstar Games / Take-Two Interactive. All trademarks belong to their "
      "respective owners.",
      "the trademark notice"},
+    {"app/qml/tutorial/CopyrightStep.qml",
+     "Apple, macOS, Metal, Windows, DirectX, Steam, CrossOver, and Rockstar Games are trademarks of their respective "
+     "owners. Tolvane is independent software.",
+     "the setup tour's trademark notice"},
 };
 
 // Fixed tables whose texts are worded where they are read rather than where they are written.

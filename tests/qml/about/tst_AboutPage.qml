@@ -88,6 +88,19 @@ TestCase {
         compare(spy.count, 1)
     }
 
+    // The tour button shows only where the tour can run; it raises the tour and closes the sheet.
+    function test_tourButtonRaisesTheTourAndClosesTheSheet() {
+        const page = makePage()
+        verify(!findChild(page, "runTour").visible)
+        page.tourAvailable = true
+        verify(findChild(page, "runTour").visible)
+        const closed = createTemporaryObject(spyComponent, testCase, { target: page })
+        const tour = createTemporaryObject(spyComponent, testCase, { target: page, signalName: "tourRequested" })
+        mouseClick(findChild(page, "runTour"))
+        compare(tour.count, 1)
+        compare(closed.count, 1)
+    }
+
     Component {
         id: spyComponent
         SignalSpy { signalName: "closeRequested" }

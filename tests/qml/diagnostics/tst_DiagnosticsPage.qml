@@ -119,6 +119,13 @@ TestCase {
         verify(findChild(page, "optimizerMessage").visible)
     }
 
+    function test_rerunSetupWizardRaisesTheTour() {
+        const page = makePage()
+        verify(!page.model.store.showTutorial)
+        mouseClick(findChild(page, "rerunSetupWizard"))
+        verify(page.model.store.showTutorial)
+    }
+
     function test_supportButtonsCallTheStore() {
         const page = makePage()
         mouseClick(findChild(page, "copyDiagnostics"))
