@@ -1,4 +1,5 @@
 #include "app/model/Background.h"
+#include "app/model/BackgroundSettle.h"
 
 namespace tolvane::app {
 
@@ -9,6 +10,11 @@ QThreadPool& backgroundPool() {
         return created;
     }();
     return *pool;
+}
+
+bool settleBackgroundWork(std::chrono::milliseconds limit) {
+    backgroundPool().clear();
+    return backgroundPool().waitForDone(static_cast<int>(limit.count()));
 }
 
 }  // namespace tolvane::app

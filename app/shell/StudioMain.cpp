@@ -7,9 +7,12 @@
 #include <QQuickWindow>
 #include <QThreadPool>
 
+#include <chrono>
+
 #include "app/crossover/RuntimeHost.h"
 #include "app/entry/AppVersion.h"
 #include "app/icons/ImageAssets.h"
+#include "app/model/BackgroundSettle.h"
 #include "app/platform/signals/QuitSignals.h"
 #include "app/shell/OpenedFiles.h"
 #include "app/shell/SingleInstance.h"
@@ -21,6 +24,13 @@
 Q_LOGGING_CATEGORY(studioLog, "tolvane.shell.start")
 
 namespace tolvane::app {
+
+namespace {
+
+// How long quitting waits for background work still running.
+constexpr std::chrono::seconds kBackgroundWorkAtQuit{10};
+
+}  // namespace
 
 int runStudio(int argc, char** argv) {
     // The charts of the performance pages draw through Graphics View, which needs the widgets' application object.
@@ -70,7 +80,10 @@ int runStudio(int argc, char** argv) {
     QObject::connect(&shell, &StudioShell::firstFrameShown, &startupRoutine, [&startupRoutine] {
         startupRoutine.run(startup::AutomationSettings::fromProcessEnvironment(), startup::tutorialCompleted());
     });
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    // Work still running (an asset kit drawing its pictures) ends before the application object goes.
+    settleBackgroundWork(kBackgroundWorkAtQuit);
+    return status;
 }
 
 }  // namespace tolvane::app

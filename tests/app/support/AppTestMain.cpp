@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/model/BackgroundSettle.h"
 #include "tests/app/support/ArtworkHosts.h"
 #include "tests/support/TempDir.h"
 
@@ -36,5 +38,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("Tolvane Studio");
     // A store's rescan downloads Steam artwork: only from a server a test starts itself.
     tolvane::testing::pointArtworkHostsNowhere();
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // A store's background work (an asset kit drawing its pictures) ends before the application object goes.
+    tolvane::app::settleBackgroundWork(std::chrono::seconds(60));
+    return status;
 }
