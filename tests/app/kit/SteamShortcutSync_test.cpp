@@ -238,22 +238,22 @@ using app::testing::StandInSteam;
 
 TEST(SteamInBottle, OnlyTheBottlesOwnSteamBlocksTheSync) {
     app::testing::BottleTree tree;
-    const fs::path bottle = tree.addSteamBottle("Steam");
-    app::testing::BottleTree::choose("Steam");
+    const fs::path bottle = tree.addSteamBottle("Stand-in Steam");
+    app::testing::BottleTree::choose("Stand-in Steam");
     const fs::path config = bottle / "drive_c/Program Files (x86)/Steam/userdata/12345678/config";
     fs::create_directories(config);
     importer::ImportedGame game;
     game.title = "Road Racer";
-    game.targetPath = tree.write("Steam/drive_c/Games/racer.exe", "MZ").string();
+    game.targetPath = tree.write("Stand-in Steam/drive_c/Games/racer.exe", "MZ").string();
     const tolvane::kit::LocalGameMetadata metadata;
     {
-        StandInSteam ours(QStringLiteral("Steam"));
+        StandInSteam ours(QStringLiteral("Stand-in Steam"));
         EXPECT_EQ(std::get<SteamShortcutRefusal>(syncToSteam(game, metadata, SteamInBottle::chosen())),
                   SteamShortcutRefusal::steamRunning);
         EXPECT_FALSE(fs::exists(config / "shortcuts.vdf"));
         EXPECT_FALSE(fs::exists(config / "grid"));
     }
-    StandInSteam another(QStringLiteral("Other"));
+    StandInSteam another(QStringLiteral("Another Stand-in"));
     const SteamShortcutOutcome outcome = syncToSteam(game, metadata, SteamInBottle::chosen());
     ASSERT_TRUE(std::holds_alternative<SteamShortcutSynced>(outcome));
     EXPECT_TRUE(fs::exists(config / "shortcuts.vdf"));

@@ -189,10 +189,13 @@ TEST_F(ImportFlowTest, FilesOpenedWithTheApplicationThatAreOnlyImportedShowTheLi
 class ImportKitFlowTest : public ImportFlowTest {
 protected:
     void SetUp() override {
-        bottle = bottles.addSteamBottle("Games");
-        testing::BottleTree::choose("Games");
+        bottle = bottles.addSteamBottle(bottleName());
+        testing::BottleTree::choose(bottleName());
         fs::create_directories(config());
     }
+    // The chosen bottle's name; tests that run a stand-in Steam take a bottle of their own, so the stand-in never
+    // marks the bottle of a test running beside them as busy.
+    virtual std::string bottleName() const { return "Games"; }
     StoreSources sources() override {
         StoreSources s = ImportFlowTest::sources();
         s.steamExecutable = [this] { return bottle / "drive_c/Program Files (x86)/Steam/steam.exe"; };
@@ -237,10 +240,15 @@ TEST_F(ImportKitFlowTest, AWindowsGameIsListedWithItsKitAndAShortcutInTheBottles
 
 // Steam writes its own shortcuts back when it quits: while the bottle's Steam runs, the import only skips the
 // shortcut.
-TEST_F(ImportKitFlowTest, WhileTheBottlesSteamRunsAnImportIsListedWithoutAShortcut) {
-    const fs::path exe = bottles.write("Games/drive_c/Games/Racer/Racer.exe", testing::pe32());
+class ImportKitFlowWhileSteamRunsTest : public ImportKitFlowTest {
+protected:
+    std::string bottleName() const override { return "Busy Games"; }
+};
+
+TEST_F(ImportKitFlowWhileSteamRunsTest, AnImportIsListedWithoutAShortcut) {
+    const fs::path exe = bottles.write(bottleName() + "/drive_c/Games/Racer/Racer.exe", testing::pe32());
     TolvaneStore& s = make();
-    const testing::StandInSteam steam(QStringLiteral("Games"));
+    const testing::StandInSteam steam(QString::fromStdString(bottleName()));
     s.importLocalGames({exe});
     waitForBatch();
     ASSERT_EQ(s.importedGames().size(), 1u);

@@ -23,9 +23,12 @@ namespace fs = std::filesystem;
 class StoreLocalKitTest : public testing::RecordedLaunches {
 protected:
     void SetUp() override {
-        bottle = bottles.addSteamBottle("Games");
-        testing::BottleTree::choose("Games");
+        bottle = bottles.addSteamBottle(bottleName());
+        testing::BottleTree::choose(bottleName());
     }
+    // The chosen bottle's name; tests that run a stand-in Steam take a bottle of their own, so the stand-in never
+    // marks the bottle of a test running beside them as busy.
+    virtual std::string bottleName() const { return "Games"; }
 
     // A Windows game inside the bottle's drive C, listed without a kit record.
     TolvaneStore& storeWithGame() {
@@ -33,7 +36,7 @@ protected:
         game.title = "Road Racer";
         game.kind = importer::ImportedGameKind::windowsGame;
         game.sourceExtension = "exe";
-        game.targetPath = bottles.write("Games/drive_c/Games/Racer/racer.exe", testing::pe32()).string();
+        game.targetPath = bottles.write(bottleName() + "/drive_c/Games/Racer/racer.exe", testing::pe32()).string();
         s.setImportedGames({game});
         return s;
     }
@@ -49,7 +52,7 @@ protected:
         other.title = title;
         other.kind = kind;
         other.sourceExtension = "exe";
-        other.targetPath = bottles.write("Games/drive_c/" + inDriveC, testing::pe32()).string();
+        other.targetPath = bottles.write(bottleName() + "/drive_c/" + inDriveC, testing::pe32()).string();
         return other;
     }
     // The shortcuts' names in the account's shortcuts.vdf, in file order.
@@ -194,10 +197,15 @@ TEST_F(StoreLocalKitTest, SyncingAllAddsEveryWindowsGameAndCountsTheShortcutsWri
 
 // Steam writes its own shortcuts back when it quits, so nothing is written while the bottle's Steam runs, and the
 // banner says what to do.
-TEST_F(StoreLocalKitTest, SyncingAllWhileTheBottlesSteamRunsWritesNoShortcutAndSaysSo) {
+class StoreLocalKitWhileSteamRunsTest : public StoreLocalKitTest {
+protected:
+    std::string bottleName() const override { return "Busy Games"; }
+};
+
+TEST_F(StoreLocalKitWhileSteamRunsTest, SyncingAllWritesNoShortcutAndSaysSo) {
     fs::create_directories(userdata() / "12345678/config");
     TolvaneStore& s = storeWithGame();
-    const testing::StandInSteam steam(QStringLiteral("Games"));
+    const testing::StandInSteam steam(QString::fromStdString(bottleName()));
     s.syncAllLocalGamesToSteam();
     waitForBanner();
     EXPECT_EQ(s.bannerNotice(), QStringLiteral("Generated icons, images & info and synced 0/1 games to Steam. Steam "
