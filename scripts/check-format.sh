@@ -81,8 +81,16 @@ for entry in files:
     name = os.path.realpath(entry.get("filename", ""))
     if not name.startswith(root + os.sep):
         continue
+    # A module the application registers from C++ when it starts is unknown to the linter; a file that says so
+    # with "qmllint disable import" is not held to it (qmllint reports a failed import on no line, where its own
+    # directives do not reach).
+    with open(name, encoding="utf-8") as source:
+        imports_registered_at_start = "qmllint disable import" in source.read()
     for warning in entry.get("warnings", []):
         if warning.get("type") != "warning":
+            continue
+        if (imports_registered_at_start and warning.get("line", 0) == 0
+                and warning.get("message", "").startswith("Failed to import")):
             continue
         found += 1
         where = os.path.relpath(name, root) + ":" + str(warning.get("line", 0))
