@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/artwork/CustomArtworkStore.h"
+#include "app/artwork/SteamArtViews.h"
 #include "app/artwork/SteamArtwork.h"
 #include "app/artwork/SteamArtworkEndpoints.h"
 #include "app/settings/Defaults.h"
@@ -343,6 +344,165 @@ TEST_F(SteamArtworkDownloadTest, ForcedOfflineAsksNothing) {
     SteamArtwork::prefetchMissing({1301, 1302}, 6);
     Defaults::remove(prefs::kForceOfflineMode);
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// What each art view draws when it had to download: the icon drops the download and takes its own icon, else the
+// header; the hero banner and the cover tile take the download, else their own two kinds in order.
+struct ViewDownloadCase {
+    const char* name;
+    SteamArtView view;
+    std::uint32_t appID;
+    std::vector<std::pair<const char*, QSize>> served;  // pictures on image host A
+    std::vector<std::pair<const char*, QSize>> local;   // pictures in the app's library-cache folder
+    bool diskCacheUnwritable;                           // folders stand where the disk cache files go
+    QSize drawn;                                        // empty: nothing drawn
+    int requests;
+};
+
+TEST_F(SteamArtworkDownloadTest, EachViewDrawsItsOwnChoiceAfterADownload) {
+    const QSize header(460, 215);
+    const QSize banner(960, 310);
+    const QSize capsule(616, 353);
+    const QSize portrait(300, 450);
+    const QSize none;
+    // The fetch asks five pictures, then the store (which answers nothing here).
+    const int everything = 6;
+    const std::vector<ViewDownloadCase> cases = {
+        {"icon: the downloaded header's centred square, not the header",
+         SteamArtView::icon,
+         2101,
+         {{"header.jpg", header}},
+         {},
+         false,
+         {215, 215},
+         1},
+        {"icon: the header in the app folder is dropped for its square",
+         SteamArtView::icon,
+         2102,
+         {},
+         {{"header.jpg", header}},
+         false,
+         {215, 215},
+         0},
+        {"icon: the app folder's small icon once the download found nothing",
+         SteamArtView::icon,
+         2103,
+         {},
+         {{"5d1e.jpg", {32, 32}}},
+         false,
+         {32, 32},
+         everything},
+        {"icon: the downloaded header itself when no file was kept to cut the square from",
+         SteamArtView::icon,
+         2104,
+         {{"header.jpg", header}},
+         {},
+         true,
+         header,
+         1},
+        {"icon: nothing anywhere", SteamArtView::icon, 2105, {}, {}, false, none, everything},
+
+        {"hero: the downloaded banner",
+         SteamArtView::hero,
+         2201,
+         {{"library_hero.jpg", banner}, {"header.jpg", header}},
+         {},
+         false,
+         banner,
+         1},
+        {"hero: the downloaded header when no banner is served",
+         SteamArtView::hero,
+         2202,
+         {{"header.jpg", header}},
+         {},
+         false,
+         header,
+         3},
+        {"hero: the downloaded banner though no file was kept",
+         SteamArtView::hero,
+         2203,
+         {{"library_hero.jpg", banner}},
+         {},
+         true,
+         banner,
+         1},
+        {"hero: nothing anywhere", SteamArtView::hero, 2204, {}, {}, false, none, everything},
+
+        {"cover: the downloaded header", SteamArtView::cover, 2301, {{"header.jpg", header}}, {}, false, header, 1},
+        {"cover: a landscape capsule served alone",
+         SteamArtView::cover,
+         2302,
+         {{"capsule_616x353.jpg", capsule}},
+         {},
+         false,
+         capsule,
+         3},
+        {"cover: the portrait served last",
+         SteamArtView::cover,
+         2303,
+         {{"library_600x900.jpg", portrait}},
+         {},
+         false,
+         portrait,
+         5},
+        {"cover: the app folder's capsule once the download found nothing",
+         SteamArtView::cover,
+         2304,
+         {},
+         {{"library_capsule.jpg", {200, 300}}},
+         false,
+         {200, 300},
+         everything},
+        {"cover: nothing anywhere", SteamArtView::cover, 2305, {}, {}, false, none, everything},
+    };
+    const fs::path steam = files_.path() / "bottle" / "Steam";
+    SteamArtwork::setSourcesForTesting([steam] { return std::vector<fs::path>{steam}; }, {});
+    JsonValue routes = JsonValue::object();
+    for (const ViewDownloadCase& c : cases) {
+        for (const auto& [name, size] : c.served) {
+            const std::string file = std::to_string(c.appID) + "-" + name + ".png";
+            routes.add(hostA(c.appID, name), fileAnswer(image(file, size.width(), size.height())));
+        }
+        for (const auto& [name, size] : c.local) {
+            save(picture(size.width(), size.height(), Qt::darkGreen, Qt::yellow),
+                 steam / "appcache" / "librarycache" / std::to_string(c.appID) / name, "JPG");
+        }
+        if (c.diskCacheUnwritable) {
+            fs::create_directories(SteamArtwork::diskHeaderFile(c.appID));
+            fs::create_directories(SteamArtwork::diskHeroFile(c.appID));
+        }
+    }
+    FakeArtServer& server = serve(routes);
+    qsizetype asked = 0;
+    for (const ViewDownloadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage drawn = fetchSteamViewPicture(c.view, c.appID, {});
+        EXPECT_EQ(drawn.size(), c.drawn.isValid() ? c.drawn : QSize(0, 0));
+        const QStringList requests = server.requests();
+        EXPECT_EQ(requests.size() - asked, c.requests);
+        asked = requests.size();
+    }
+}
+
+TEST_F(SteamArtworkDownloadTest, AViewDownloadStoppedOrAlreadyUnderWayDrawsNothingAndAsksNothing) {
+    JsonValue routes = JsonValue::object();
+    routes.add(hostA(2401, "header.jpg"), fileAnswer(image("header.png", 460, 215)));
+    routes.add(hostA(2401, "library_hero.jpg"), fileAnswer(image("hero.png", 960, 310)));
+    FakeArtServer& server = serve(routes);
+    std::stop_source stopped;
+    stopped.request_stop();
+    for (const SteamArtView view : {SteamArtView::icon, SteamArtView::hero, SteamArtView::cover}) {
+        EXPECT_TRUE(fetchSteamViewPicture(view, 2401, stopped.get_token()).isNull());
+    }
+    // Another view of the game is downloading its header: the icon and the cover leave it to that one.
+    ASSERT_TRUE(SteamArtwork::beginRemoteFetch(2401, Kind::header));
+    EXPECT_TRUE(fetchSteamViewPicture(SteamArtView::icon, 2401, {}).isNull());
+    EXPECT_TRUE(fetchSteamViewPicture(SteamArtView::cover, 2401, {}).isNull());
+    SteamArtwork::endRemoteFetch(2401, Kind::header);
+    EXPECT_TRUE(server.requests().isEmpty());
+    // Released, the cover downloads the header.
+    EXPECT_EQ(fetchSteamViewPicture(SteamArtView::cover, 2401, {}).size(), QSize(460, 215));
+    EXPECT_EQ(server.requests(), QStringList({QString::fromStdString(hostA(2401, "header.jpg"))}));
 }
 
 // Takes eight seconds: the transfer time-out is the system's own.
