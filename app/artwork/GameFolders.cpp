@@ -5,7 +5,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/artwork/ArtKeys.h"
 #include "app/artwork/ImageFiles.h"
@@ -30,10 +36,30 @@ bool isExistingFolder(const fs::path& folder) {
     return fs::is_directory(folder, error);
 }
 
-}  // namespace
+// What names the shared folders: the home, configuration and temporary folders of the environment, and the
+// desktop's user-dirs.dirs file as of its last change.
+std::string sharedFolderSources() {
+    std::string sources;
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "TMPDIR"}) {
+        const char* value = std::getenv(variable);
+        sources += value != nullptr ? value : "";
+        sources += '\n';
+    }
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const fs::path config = configHome != nullptr && fs::path(configHome).is_absolute()
+                                ? fs::path(configHome)
+                                : fromQt(QDir::homePath()) / ".config";
+    std::error_code error;
+    const fs::path userDirs = config / "user-dirs.dirs";
+    const auto changed = fs::last_write_time(userDirs, error);
+    if (!error) sources += std::to_string(changed.time_since_epoch().count());
+    sources += '\n';
+    const std::uintmax_t size = fs::file_size(userDirs, error);
+    if (!error) sources += std::to_string(size);
+    return sources;
+}
 
-bool isSharedUserFolder(const fs::path& folder) {
-    const fs::path candidate = resolved(folder);
+std::vector<fs::path> computeSharedUserFolders() {
     std::vector<fs::path> shared = {
         fromQt(QDir::homePath()), "/", "/tmp", "/var/tmp", fromQt(QDir::tempPath()), "/usr", "/opt", "/media", "/mnt"};
     for (const auto location :
@@ -42,10 +68,36 @@ bool isSharedUserFolder(const fs::path& folder) {
         const QString path = QStandardPaths::writableLocation(location);
         if (!path.isEmpty()) shared.push_back(fromQt(path));
     }
-    for (const fs::path& location : shared) {
-        if (resolved(location) == candidate) return true;
+    for (fs::path& location : shared) location = resolved(location);
+    return shared;
+}
+
+// The shared folders resolved, worked out again only when what names them changed: the lookups and the
+// resolving of links cost more than the rest of a cover's search.
+std::shared_ptr<const std::vector<fs::path>> sharedUserFolders() {
+    struct Computed {
+        std::string sources;
+        std::shared_ptr<const std::vector<fs::path>> folders;
+    };
+    static std::mutex lock;
+    static Computed computed;
+    std::string sources = sharedFolderSources();
+    {
+        const std::lock_guard guard(lock);
+        if (computed.folders && computed.sources == sources) return computed.folders;
     }
-    return false;
+    auto folders = std::make_shared<const std::vector<fs::path>>(computeSharedUserFolders());
+    const std::lock_guard guard(lock);
+    computed = Computed{std::move(sources), folders};
+    return folders;
+}
+
+}  // namespace
+
+bool isSharedUserFolder(const fs::path& folder) {
+    const fs::path candidate = resolved(folder);
+    const std::shared_ptr<const std::vector<fs::path>> shared = sharedUserFolders();
+    return std::find(shared->begin(), shared->end(), candidate) != shared->end();
 }
 
 std::optional<fs::path> resolvedGameDirectory(const fs::path& target, const QString& workingDirectory) {

@@ -17,7 +17,8 @@ std::optional<std::filesystem::path> resolvedGameDirectory(const std::filesystem
 
 // The home folder, its Desktop, Downloads, Documents, Videos and Pictures folders (as the desktop's user
 // folders name them), "/", the temporary folders, "/usr", "/opt", "/media" and "/mnt", compared after symbolic
-// links are resolved. Only the folder itself counts, not its subfolders.
+// links are resolved. Only the folder itself counts, not its subfolders. The list is kept until HOME,
+// XDG_CONFIG_HOME, TMPDIR or the desktop's user-dirs.dirs file change.
 bool isSharedUserFolder(const std::filesystem::path& folder);
 
 // Covers/<24 hexadecimal digits>.png in the support folder, whether or not it exists.

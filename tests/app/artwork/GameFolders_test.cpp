@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QImage>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "app/artwork/LocalArtStore.h"
 #include "tests/app/artwork/ArtFixtures.h"
 #include "tests/support/TempDir.h"
@@ -39,6 +42,32 @@ TEST(GameFolders, SharedFoldersAreRefusedButTheirSubfoldersAreNot) {
     EXPECT_EQ(resolvedGameDirectory(home() / "Downloads" / "Pathfinder" / "game.exe", QString()),
               home() / "Downloads" / "Pathfinder");
     EXPECT_EQ(resolvedGameDirectory(home() / "missing" / "game.exe", {}), std::nullopt);
+}
+
+// The shared folders are kept between calls, yet a renamed desktop folder or another home is seen at once.
+TEST(GameFolders, TheSharedFoldersFollowTheDesktopsFolderNamesAndTheHome) {
+    const fs::path userDirs = fs::path(std::getenv("XDG_CONFIG_HOME")) / "user-dirs.dirs";
+    fs::create_directories(home() / "Incoming");
+    EXPECT_FALSE(isSharedUserFolder(home() / "Incoming"));
+    EXPECT_TRUE(isSharedUserFolder(home() / "Downloads"));
+    std::ofstream(userDirs) << "XDG_DOWNLOAD_DIR=\"$HOME/Incoming\"\n";
+    EXPECT_TRUE(isSharedUserFolder(home() / "Incoming"));
+    EXPECT_FALSE(isSharedUserFolder(home() / "Downloads"));
+    fs::remove(userDirs);
+    EXPECT_FALSE(isSharedUserFolder(home() / "Incoming"));
+    EXPECT_TRUE(isSharedUserFolder(home() / "Downloads"));
+
+    const fs::path previous = home();
+    const tolvane::testing::TempDir other;
+    ::setenv("HOME", other.path().c_str(), 1);
+    const bool otherShared = isSharedUserFolder(other.path());
+    const bool previousShared = isSharedUserFolder(previous);
+    const std::optional<fs::path> looseGame = resolvedGameDirectory(other.path() / "game.exe", {});
+    ::setenv("HOME", previous.c_str(), 1);
+    EXPECT_TRUE(otherShared);
+    EXPECT_FALSE(previousShared);
+    EXPECT_EQ(looseGame, std::nullopt);
+    EXPECT_TRUE(isSharedUserFolder(previous));
 }
 
 TEST(GameFolders, ALooseProgramGetsOnlyTheCoverCacheFile) {
