@@ -39,11 +39,17 @@ bool looksLikeHeif(const QByteArray& head) {
            brand == "mif1" || brand == "msf1";
 }
 
-QByteArray fileHead(const QString& file) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) return {};
-    return in.read(16);
-}
+// A picture file opened once: its first bytes tell HEIF apart, and the same handle feeds Qt's reader (which
+// takes the format from the file name's suffix first, as it does for a file name).
+struct OpenedImage {
+    explicit OpenedImage(const QString& file) : device(file) {
+        if (device.open(QIODevice::ReadOnly)) isHeif = looksLikeHeif(device.peek(16));
+    }
+    bool isOpen() const { return device.isOpen(); }
+
+    QFile device;
+    bool isHeif = false;
+};
 
 struct HeifPicture {
     std::unique_ptr<heif_context, decltype(&heif_context_free)> context{nullptr, heif_context_free};
@@ -132,8 +138,10 @@ QImage readWith(QImageReader& reader, int maxDimension) {
 }  // namespace
 
 std::optional<QSize> imageFileSize(const QString& file) {
-    if (looksLikeHeif(fileHead(file))) return heifSize(file, nullptr);
-    QImageReader reader(file);
+    OpenedImage opened(file);
+    if (!opened.isOpen()) return std::nullopt;
+    if (opened.isHeif) return heifSize(file, nullptr);
+    QImageReader reader(&opened.device);
     return readerSize(reader);
 }
 
@@ -146,8 +154,10 @@ std::optional<QSize> imageDataSize(const QByteArray& data) {
 }
 
 QImage readImageFile(const QString& file, int maxDimension) {
-    if (looksLikeHeif(fileHead(file))) return decodeHeif(file, nullptr, maxDimension);
-    QImageReader reader(file);
+    OpenedImage opened(file);
+    if (!opened.isOpen()) return {};
+    if (opened.isHeif) return decodeHeif(file, nullptr, maxDimension);
+    QImageReader reader(&opened.device);
     return readWith(reader, maxDimension);
 }
 
@@ -155,11 +165,13 @@ QImage readImageFileAtLeast(const QString& file, QSize smallest) {
     const auto largeEnough = [&](QSize size) {
         return size.width() >= smallest.width() && size.height() >= smallest.height();
     };
-    if (looksLikeHeif(fileHead(file))) {
+    OpenedImage opened(file);
+    if (!opened.isOpen()) return {};
+    if (opened.isHeif) {
         const std::optional<QSize> size = heifSize(file, nullptr);
         return size && largeEnough(*size) ? decodeHeif(file, nullptr, 0) : QImage();
     }
-    QImageReader reader(file);
+    QImageReader reader(&opened.device);
     const QSize declared = reader.size();
     if (declared.isValid()) return largeEnough(declared) ? readWith(reader, 0) : QImage();
     // A format that tells its size only by decoding: the size is learned first, as for any other caller.
