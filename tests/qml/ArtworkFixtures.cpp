@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QQmlEngine>
 
+#include <cstdint>
+#include <vector>
+
 #include "app/artwork/ArtImageProvider.h"
 #include "app/artwork/CustomArtworkStore.h"
 #include "app/artwork/LocalArtStore.h"
@@ -61,6 +64,7 @@ bool ArtworkFixtures::hasLocalPicture(const QString& targetPath) const {
 }
 
 void ArtworkFixtures::reset(const QStringList& artKeys) {
+    waitForPrefetch();
     for (const QString& key : artKeys) CustomArtworkStore::shared().removeCustomImage(key);
     CustomArtworkStore::shared().drain();
     BoundedLocalArtStore::shared().clear(std::nullopt);
@@ -108,3 +112,14 @@ bool ArtworkFixtures::hasSteamHeaderInMemory(int appID) const {
 }
 
 double ArtworkFixtures::steamDiskSearches() const { return static_cast<double>(SteamArtwork::diskSearches()); }
+
+void ArtworkFixtures::prefetchSteamArt(const QVariantList& appIDs) {
+    waitForPrefetch();
+    std::vector<std::uint32_t> ids;
+    for (const QVariant& appID : appIDs) ids.push_back(appID.toUInt());
+    prefetch_ = std::jthread([ids](std::stop_token stop) { SteamArtwork::prefetchMissing(ids, 6, std::move(stop)); });
+}
+
+void ArtworkFixtures::waitForPrefetch() {
+    if (prefetch_.joinable()) prefetch_.join();
+}

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <thread>
 
 namespace tolvane::app::artwork::fixtures {
 class FakeArtServer;
@@ -53,8 +54,13 @@ public:
     Q_INVOKABLE bool hasSteamHeaderInMemory(int appID) const;
     // How many times the library caches and disk cache were searched.
     Q_INVOKABLE double steamDiskSearches() const;
+    // Starts the Steam art prefetch of the apps on a thread of its own, as the store's refresh does; returns at once.
+    Q_INVOKABLE void prefetchSteamArt(const QVariantList& appIDs);
+    // Returns when the prefetch started last has ended.
+    Q_INVOKABLE void waitForPrefetch();
 
 private:
     QTemporaryDir folder_;
     std::unique_ptr<tolvane::app::artwork::fixtures::FakeArtServer> server_;
+    std::jthread prefetch_;
 };

@@ -170,6 +170,42 @@ TestCase {
         tryCompare(picture, "ready", true)
     }
 
+    // A cover showing its fallback takes the header a background prefetch brings, through the revision bump alone,
+    // and never drops back to the fallback afterwards.
+    function test_aPrefetchedHeaderReplacesAShownFallback() {
+        verify(ArtworkFixtures.serveSteamHeaders([9900], "#20a040", 0))
+        ArtworkFixtures.setForcedOffline(true)
+        const view = createTemporaryObject(coverComponent, testCase.stage, { appID: 9900 })
+        const picture = findChild(view, "picture")
+        const fetches = createTemporaryObject(spyComponent, testCase, { target: picture, signalName: "fetchingChanged" })
+        // The view's own download ended empty while offline: the hued fallback is shown.
+        tryCompare(fetches, "count", 2)
+        compare(picture.ready, false)
+        verify(findChild(view, "fallback").visible)
+        const revision = view.revision
+
+        let shown = []
+        const watch = () => { shown.push(picture.ready) }
+        picture.readyChanged.connect(watch)
+        ArtworkFixtures.setForcedOffline(false)
+        ArtworkFixtures.prefetchSteamArt([9900])
+        tryCompare(picture, "ready", true, 20000)
+        ArtworkFixtures.waitForPrefetch()
+        // Any further announcement of the burst has arrived.
+        wait(400)
+        picture.readyChanged.disconnect(watch)
+
+        verify(view.revision > revision)
+        compare(shown, [true])
+        verify(picture.ready)
+        verify(!findChild(view, "fallback").visible)
+        compare(picture.pictureSize.height, 120)
+        verify(picture.pictureSize.width > view.width)
+        // The prefetch asked once; the view itself asked nothing more.
+        compare(fetches.count, 2)
+        compare(ArtworkFixtures.steamRequestCount(), 1)
+    }
+
     // Offline, a game without local art keeps its fallback: the view's work ends after the local lookup, and
     // nothing is asked of the network.
     function test_forcedOfflineEndsAfterTheLocalLookup_data() {
