@@ -55,19 +55,24 @@ Item {
         spacing: 10
         FilterMenu {
             objectName: "collectionMenu"
+            reduceMotion: strip.reduceMotion
             options: strip.model.collectionOptions
             current: strip.model.selectedCollection
             onChosen: id => strip.model.selectedCollection = id
         }
         FilterMenu {
             objectName: "controlMenu"
+            reduceMotion: strip.reduceMotion
             options: strip.model.controlOptions
             current: strip.model.selectedControl
             onChosen: id => strip.model.selectedControl = id
         }
         RoundIconButton {
             objectName: "clearFilters"
-            visible: strip.model.hasActiveDiscoveryFilters
+            readonly property bool shown: strip.model.hasActiveDiscoveryFilters
+            opacity: shown ? 1 : 0
+            visible: shown || opacity > 0
+            Behavior on opacity { enabled: !strip.reduceMotion; NumberAnimation { duration: HomeMotion.layoutButton; easing.type: Easing.OutQuad } }
             side: 24
             symbol: "xmark"
             symbolSize: 10

@@ -43,14 +43,36 @@ Item {
                 y: 14
                 width: parent.width - 32
                 spacing: page.model.isFullPageGallery ? 16 : 20
+                Behavior on spacing {
+                    enabled: !page.reduceMotion
+                    NumberAnimation { duration: HomeMotion.fullGallery; easing.type: Easing.OutQuad }
+                }
 
-                SpotlightCarousel {
-                    id: carousel
+                // The spotlight comes in from the top edge as it fades in, and leaves the same way, while the shelf
+                // section below moves up or down with it.
+                Item {
+                    id: spotlightSlot
+                    objectName: "spotlightSlot"
+                    readonly property bool shown: !page.model.isFullPageGallery && page.model.activeSpotlightPosition >= 0
+                    property real reveal: shown ? 1 : 0
                     width: parent.width
-                    model: page.model
-                    reduceMotion: page.reduceMotion
-                    visible: !page.model.isFullPageGallery && page.model.activeSpotlightPosition >= 0
-                    height: visible ? implicitHeight : 0
+                    height: carousel.implicitHeight * reveal
+                    visible: reveal > 0
+                    clip: reveal < 1
+                    Behavior on reveal {
+                        enabled: !page.reduceMotion
+                        NumberAnimation { duration: HomeMotion.fullGallery; easing.type: Easing.OutQuad }
+                    }
+
+                    SpotlightCarousel {
+                        id: carousel
+                        y: -(1 - spotlightSlot.reveal) * height
+                        width: parent.width
+                        height: implicitHeight
+                        opacity: spotlightSlot.reveal
+                        model: page.model
+                        reduceMotion: page.reduceMotion
+                    }
                 }
                 Column {
                     id: shelf

@@ -5,6 +5,7 @@ const layoutButton = 140
 const hover = 150
 const shelfChip = 160
 const spotlight = 200
+const fullGallery = 200
 
 function duration(ms, reduceMotion) {
     return reduceMotion ? 0 : ms

@@ -37,14 +37,16 @@ Item {
         width: parent.width
         height: 176
         scale: card.hovered && !card.reduceMotion ? 1.02 : 1
-        Behavior on scale { NumberAnimation { duration: HomeMotion.duration(HomeMotion.hover, card.reduceMotion); easing.type: Easing.OutQuad } }
+        Behavior on scale { enabled: !card.reduceMotion; NumberAnimation { duration: HomeMotion.hover; easing.type: Easing.OutQuad } }
 
         Rectangle {
-            anchors.fill: parent
-            anchors.topMargin: card.hovered ? 6 : 3
-            anchors.bottomMargin: -(card.hovered ? 6 : 3)
+            width: parent.width
+            height: parent.height
+            y: card.hovered ? 6 : 3
             radius: 16
             color: TolvaneTheme.withAlpha(TolvaneTheme.black, card.hovered ? 0.28 : 0.14)
+            Behavior on y { enabled: !card.reduceMotion; NumberAnimation { duration: HomeMotion.hover; easing.type: Easing.OutQuad } }
+            Behavior on color { enabled: !card.reduceMotion; ColorAnimation { duration: HomeMotion.hover; easing.type: Easing.OutQuad } }
         }
         LocalGameCoverArt {
             anchors.fill: parent
@@ -83,7 +85,10 @@ Item {
         }
         RoundIconButton {
             objectName: "saveButton"
-            visible: card.hovered || card.isSaved
+            readonly property bool shown: card.hovered || card.isSaved
+            opacity: shown ? 1 : 0
+            visible: shown || opacity > 0
+            Behavior on opacity { enabled: !card.reduceMotion; NumberAnimation { duration: HomeMotion.hover; easing.type: Easing.OutQuad } }
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: 10
@@ -148,9 +153,10 @@ Item {
                 }
             }
         }
-        Row {
+        HoverReveal {
             objectName: "actionButtons"
-            visible: card.hovered || card.isRunning
+            shown: card.hovered || card.isRunning
+            reduceMotion: card.reduceMotion
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 10
@@ -188,6 +194,8 @@ Item {
             color: TolvaneTheme.clear
             border.width: card.hovered ? 1.4 : 1
             border.color: card.hovered ? TolvaneTheme.withAlpha(TolvaneTheme.white, 0.34) : TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.1)
+            Behavior on border.width { enabled: !card.reduceMotion; NumberAnimation { duration: HomeMotion.hover; easing.type: Easing.OutQuad } }
+            Behavior on border.color { enabled: !card.reduceMotion; ColorAnimation { duration: HomeMotion.hover; easing.type: Easing.OutQuad } }
         }
     }
     Row {

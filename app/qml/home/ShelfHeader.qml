@@ -156,6 +156,8 @@ Item {
             border.width: 1
             border.color: on ? TolvaneTheme.withAlpha(TolvaneTheme.white, 0.18) : TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.1)
             anchors.verticalCenter: parent.verticalCenter
+            Behavior on color { enabled: !header.reduceMotion; ColorAnimation { duration: HomeMotion.fullGallery; easing.type: Easing.OutQuad } }
+            Behavior on border.color { enabled: !header.reduceMotion; ColorAnimation { duration: HomeMotion.fullGallery; easing.type: Easing.OutQuad } }
             Row {
                 id: toggleRow
                 anchors.centerIn: parent

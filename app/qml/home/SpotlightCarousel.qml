@@ -17,8 +17,25 @@ Item {
     readonly property int count: model.spotlightItems.count
     property bool reduceMotion: TolvaneTheme.reduceMotion
 
+    // The entry whose art the stage shows; it follows the active entry, crossfading unless motion is reduced.
+    readonly property int activeAppID: active.appID || 0
+    property int heroAppID: 0
+
     objectName: "spotlightCarousel"
     implicitHeight: 344
+
+    onActiveAppIDChanged: {
+        const leaving = heroAppID
+        heroAppID = activeAppID
+        if (reduceMotion || leaving === 0 || leaving === activeAppID) {
+            crossfade.complete()
+            return
+        }
+        leavingHero.appID = leaving
+        crossfade.restart()
+    }
+
+    Component.onCompleted: heroAppID = activeAppID
 
     function tint(name) { return TolvaneTheme.tint(name) }
 
@@ -36,20 +53,33 @@ Item {
             width: parent.width - panel.width
             height: parent.height
 
+            // The art of the entry the stage showed before, only while it fades out as the new entry's art fades in.
+            Loader {
+                id: leavingHero
+                objectName: "leavingHero"
+                property int appID: 0
+                anchors.fill: parent
+                active: appID !== 0
+                sourceComponent: GameHeroArt {
+                    cornerRadius: 0
+                    appID: leavingHero.appID // qmllint disable unqualified
+                    artworkStore: carousel.store.customArtwork // qmllint disable unqualified
+                }
+            }
             GameHeroArt {
                 id: hero
+                objectName: "spotlightHero"
                 anchors.fill: parent
                 cornerRadius: 0
-                appID: carousel.active.appID || 0
+                appID: carousel.heroAppID
                 title: carousel.active.title || ""
                 artworkStore: carousel.store.customArtwork
-                Behavior on appID {
-                    SequentialAnimation {
-                        NumberAnimation { target: hero; property: "opacity"; to: 0.4; duration: HomeMotion.duration(HomeMotion.spotlight / 2, carousel.reduceMotion) }
-                        PropertyAction {}
-                        NumberAnimation { target: hero; property: "opacity"; to: 1; duration: HomeMotion.duration(HomeMotion.spotlight / 2, carousel.reduceMotion) }
-                    }
-                }
+            }
+            ParallelAnimation {
+                id: crossfade
+                onFinished: leavingHero.appID = 0
+                NumberAnimation { target: leavingHero; property: "opacity"; from: 1; to: 0; duration: HomeMotion.spotlight; easing.type: Easing.OutQuad }
+                NumberAnimation { target: hero; property: "opacity"; from: 0; to: 1; duration: HomeMotion.spotlight; easing.type: Easing.OutQuad }
             }
             Rectangle {
                 anchors.fill: parent

@@ -158,16 +158,69 @@ TestCase {
         mouseMove(card, 40, 40)
         compare(page.hoveredCardID, "steam-1")
         compare(card.children[0].scale, 1, "a hovered card is not scaled")
-        verify(named(card, "hoverActions").visible)
+        const actions = named(card, "hoverActions")
+        verify(actions.visible)
+        compare(actions.opacity, 1)
+        compare(actions.scale, 1)
+        compare(named(card, "saveButton").opacity, 1)
+        mouseMove(page, page.width - 1, page.height - 1)
+        compare(page.hoveredCardID, "")
+        verify(!actions.visible, "the hover actions leave at once")
+        verify(!named(card, "saveButton").visible)
 
         const chip = named(page, "shelfChip.Installed")
         mouseClick(chip)
         compare(page.model.shelfMode, "Installed")
         compare(chip.children[0].color, TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.13))
 
+        page.model.selectedGenre = "RPG"
+        compare(named(page, "clearFilters").opacity, 1)
+        page.model.clearFilters()
+        verify(!named(page, "clearFilters").visible)
+
+        mouseClick(named(page, "nextSpotlight"))
+        compare(page.model.spotlightIndex, 1)
+        verify(!named(page, "leavingHero").active, "no crossfade")
+        compare(named(page, "spotlightHero").appID, 101)
+        compare(named(page, "spotlightHero").opacity, 1)
+
         mouseClick(named(page, "fullGalleryToggle"))
         verify(page.model.isFullPageGallery)
         verify(!named(page, "spotlightCarousel").visible)
+        compare(named(page, "spotlightSlot").height, 0)
+        mouseClick(named(page, "fullGalleryToggle"))
+        verify(named(page, "spotlightCarousel").visible)
+        compare(named(page, "spotlightSlot").height, 344)
+        compare(named(page, "spotlightCarousel").opacity, 1)
+    }
+
+    // Without reduce motion the same changes ease in: each is under way right after the action and settles after.
+    function test_motionEasesTheChangesIn() {
+        const page = makePage(3, 2)
+        const card = shownCards(page).find(item => item.objectName === "steamCard.1")
+        mouseMove(card, 40, 40)
+        const actions = named(card, "hoverActions")
+        verify(actions.visible)
+        verify(actions.opacity < 1, "the hover actions fade in")
+        verify(card.children[0].scale < 1.02, "the card grows")
+        tryCompare(actions, "opacity", 1)
+        tryCompare(card.children[0], "scale", 1.02)
+
+        mouseClick(named(page, "nextSpotlight"))
+        const leaving = named(page, "leavingHero")
+        verify(leaving.active, "the previous art fades out")
+        compare(leaving.appID, 100)
+        compare(named(page, "spotlightHero").appID, 101)
+        tryVerify(() => !leaving.active)
+        compare(named(page, "spotlightHero").opacity, 1)
+
+        mouseClick(named(page, "fullGalleryToggle"))
+        const slot = named(page, "spotlightSlot")
+        verify(slot.visible && slot.height > 0, "the spotlight moves out")
+        tryVerify(() => !slot.visible)
+        mouseClick(named(page, "fullGalleryToggle"))
+        verify(slot.height < 344, "the spotlight moves in")
+        tryCompare(slot, "height", 344)
     }
 
     function test_hoverHandsOverFromOneCardToTheNext() {
@@ -179,8 +232,8 @@ TestCase {
         compare(page.hoveredCardID, "steam-1")
         mouseMove(second, 40, 40)
         compare(page.hoveredCardID, "steam-2")
-        verify(!named(first, "hoverActions").visible)
         verify(named(second, "hoverActions").visible)
+        tryVerify(() => !named(first, "hoverActions").visible)
         mouseClick(named(second, "cardPrimary"))
         compare(page.model.calls, ["cardPrimary 2"])
     }
