@@ -1,0 +1,214 @@
+// The home page over the real store against checked-in screenshots, in the dark and the light scheme: a first run
+// with nothing (no bottle, no imported game) and offline mode forced, so the spotlight is the catalogue's curated
+// games drawn on their gradient fallbacks; then a fake bottle of twelve Steam games with three imported games; and
+// over that page the imported games' detail sheet, once for a game whose kit was built (banner, icon, pills, facts
+// and box art) and once for a game without one. Steam art is never downloaded here, so every Steam picture is its
+// gradient in the game's own hue. Qt draws on an X server as the application does, so this runs as its own CTest
+// entry under xvfb-run (DISABLED_ keeps it out of the quick offscreen run). On a mismatch the rendering is written
+// as <name>.actual.png into the working folder.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/artwork/ArtImageProvider.h"
+#include "app/artwork/SteamArtFetchProvider.h"
+#include "app/artwork/SteamArtwork.h"
+#include "app/home/HomeDashboardModel.h"
+#include "app/kit/LocalGameBundleBuilder.h"
+#include "app/offline/MacNetworkMonitor.h"
+#include "app/settings/Defaults.h"
+#include "app/settings/PreferenceKeys.h"
+#include "tests/app/home/HomeFixture.h"
+#include "tests/app/support/WindowGolden.h"
+
+namespace tolvane::app::home {
+namespace {
+
+using importer::ImportedGameKind;
+using testing::BottleGame;
+using testing::importedGame;
+
+constexpr int kWidth = 1180;
+constexpr int kHeight = 740;
+
+const char kScene[] = R"(import QtQuick
+import Tolvane.Design
+import Tolvane.Home
+Item {
+    id: scene
+    property var model
+    property bool dark: true
+    width: 1180
+    height: 740
+    Binding { target: TolvaneTheme; property: "darkScheme"; value: scene.dark }
+    // Pictures load before the frame is taken.
+    Binding { target: TolvaneTheme; property: "disableEntranceAnimations"; value: true }
+    StudioCanvasBackground { anchors.fill: parent }
+    HomeDashboardView { objectName: "page"; anchors.fill: parent; model: scene.model }
+}
+)";
+
+class HomeGoldensTest : public testing::HomeFixture {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
+        // No Steam picture is looked up on the network: each shows its gradient.
+        artwork::SteamArtwork::setOfflineRuleForTesting([] { return true; });
+        host.architecture = model::CPUArchitecture::x86_64;
+    }
+    void TearDown() override {
+        scene.reset();
+        window.reset();
+        model.reset();
+        store.reset();
+        artwork::SteamArtwork::setOfflineRuleForTesting({});
+        Defaults::removeName(prefs::kForceOfflineMode.name);
+    }
+
+    // Twelve Steam games in the bottle (the catalogue knows six of them, one of those is blocked by anti-cheat,
+    // one still downloads) and three imported games: a Windows game whose kit was built, an installer on a drive
+    // that is not connected, and a console game.
+    void writeLibrary() {
+        writeBottle({{1174180, "Red Dead Redemption 2", 4, 119'000'000'000},
+                     {1091500, "Cyberpunk 2077", 4, 71'000'000'000},
+                     {1086940, "Baldur's Gate 3", 4, 150'000'000'000},
+                     {1245620, "ELDEN RING", 4, 49'000'000'000},
+                     {292030, "The Witcher 3: Wild Hunt", 1026, 32'000'000'000},
+                     {1808500, "ARC Raiders", 4, 40'000'000'000},
+                     {910001, "Lumen Drift", 4, 2'400'000'000},
+                     {910002, "Quiet Harbor", 4, 800'000'000},
+                     {910003, "Copperline Express", 4, 5'100'000'000},
+                     {910004, "Moss & Marrow", 4, 1'200'000'000},
+                     {910005, "Orbit Tailors", 4, 650'000'000},
+                     {910006, "Saltwind Rally", 4, 9'700'000'000}});
+        importer::ImportedGame built = importedGame("Lantern Run", ImportedGameKind::windowsGame, "");
+        built.targetPath = folder.write("Games/Lantern Run/LanternRun.exe", std::string(64 * 1024, 'L')).string();
+        built.metadata = kit::buildPack(built, true).toJson();
+        importer::ImportedGame installer =
+            importedGame("Star Courier Setup", ImportedGameKind::windowsInstaller, "/media/usb/StarCourierSetup.msi");
+        installer.sourceExtension = "msi";
+        importer::ImportedGame console =
+            importedGame("Tiny Kart Arena", ImportedGameKind::consoleGame, "/media/usb/TinyKartArena.iso");
+        console.sourceExtension = "iso";
+        console.consoleSystemName = "Zovavov";
+        importedIDs = {QString::fromStdString(built.id.text()), QString::fromStdString(installer.id.text())};
+        writeImportedGames({built, installer, console});
+    }
+
+    // The page over the store in a window of the golden's size, in the scheme asked for.
+    QQuickItem* show(bool dark) {
+        store = makeStore();
+        model = std::make_unique<HomeDashboardModel>(*store, false, ShelfFilter::all);
+        engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
+        // The pictures come as the studio's window gets them.
+        engine.addImageProvider(QLatin1String(artwork::ArtImageProvider::kName), new artwork::ArtImageProvider);
+        engine.addImageProvider(QLatin1String(artwork::SteamArtFetchProvider::kName),
+                                new artwork::SteamArtFetchProvider);
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& found) { warnings += found; });
+        QQmlComponent component(&engine);
+        component.setData(kScene, QUrl());
+        scene.reset(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{"model", QVariant::fromValue(model.get())}, {"dark", dark}})));
+        EXPECT_NE(scene, nullptr) << component.errorString().toStdString();
+        if (!scene) return nullptr;
+        window = std::make_unique<QQuickWindow>();
+        window->setFlags(Qt::Window | Qt::FramelessWindowHint);
+        window->setGeometry(0, 0, kWidth, kHeight);
+        scene->setParentItem(window->contentItem());
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return scene->findChild<QQuickItem*>(QStringLiteral("page"));
+    }
+
+    // Compares the window with tests/golden/<file>, the pointer resting off the cards.
+    void expectMatches(const std::string& file) {
+        tolvane::testing::expectWindowMatchesGolden(*window, file);
+        for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
+    }
+
+    // The user forced the application offline before this first run.
+    void forceOffline() {
+        network = std::make_unique<MacNetworkMonitor>(MacNetworkMonitor::Sources{
+            .routeReachable = [] { return true; }, .alignSteam = [](bool) {}, .watchRoutes = false});
+        network->setForceOfflineMode(true);
+        ASSERT_FALSE(network->isOnline());
+    }
+
+    StoreSources sources() {
+        StoreSources result = HomeFixture::sources();
+        if (network) {
+            result.network = network.get();
+            result.isOnline = [this] { return network->isOnline(); };
+        }
+        return result;
+    }
+    std::unique_ptr<TolvaneStore> makeStore() {
+        auto made = std::make_unique<TolvaneStore>(sources());
+        rescan(*made);
+        return made;
+    }
+
+    std::unique_ptr<MacNetworkMonitor> network;
+    std::vector<QString> importedIDs;
+    std::unique_ptr<TolvaneStore> store;
+    std::unique_ptr<HomeDashboardModel> model;
+    QQmlEngine engine;
+    QList<QQmlError> warnings;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QQuickItem> scene;
+};
+
+TEST_F(HomeGoldensTest, DISABLED_AFirstRunOfflineInTheDarkScheme) {
+    forceOffline();
+    ASSERT_NE(show(true), nullptr);
+    ASSERT_EQ(model->spotlightEntries().size(), 6u) << "the catalogue's curated games";
+    expectMatches("home-offline-empty-dark-1180x740.png");
+}
+
+TEST_F(HomeGoldensTest, DISABLED_AFirstRunOfflineInTheLightScheme) {
+    forceOffline();
+    ASSERT_NE(show(false), nullptr);
+    expectMatches("home-offline-empty-light-1180x740.png");
+}
+
+TEST_F(HomeGoldensTest, DISABLED_TwelveSteamGamesAndThreeImportedInTheDarkScheme) {
+    writeLibrary();
+    ASSERT_NE(show(true), nullptr);
+    ASSERT_EQ(store->importedGames().size(), 3u);
+    expectMatches("home-library-dark-1180x740.png");
+}
+
+TEST_F(HomeGoldensTest, DISABLED_TwelveSteamGamesAndThreeImportedInTheLightScheme) {
+    writeLibrary();
+    ASSERT_NE(show(false), nullptr);
+    expectMatches("home-library-light-1180x740.png");
+}
+
+TEST_F(HomeGoldensTest, DISABLED_TheDetailSheetOfAGameWithItsKit) {
+    writeLibrary();
+    ASSERT_NE(show(true), nullptr);
+    model->localDetail()->setGameID(importedIDs[0]);
+    ASSERT_TRUE(model->localDetail()->facts().value("hasMetadata").toBool());
+    expectMatches("home-local-sheet-kit-dark-1180x740.png");
+}
+
+TEST_F(HomeGoldensTest, DISABLED_TheDetailSheetOfAGameWithoutAKit) {
+    writeLibrary();
+    ASSERT_NE(show(false), nullptr);
+    model->localDetail()->setGameID(importedIDs[1]);
+    ASSERT_FALSE(model->localDetail()->facts().value("hasMetadata").toBool());
+    expectMatches("home-local-sheet-bare-light-1180x740.png");
+}
+
+}  // namespace
+}  // namespace tolvane::app::home
