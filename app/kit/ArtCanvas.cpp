@@ -24,8 +24,10 @@ void blurInPlace(QImage& image, double sigma) {
 
 }  // namespace
 
-ArtCanvas::ArtCanvas(int width, int height) : image_(width, height, QImage::Format_ARGB32_Premultiplied) {
-    image_.fill(Qt::transparent);
+ArtCanvas::ArtCanvas(int width, int height, CanvasBacking backing)
+    : image_(width, height,
+             backing == CanvasBacking::opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied) {
+    if (backing == CanvasBacking::transparent) image_.fill(Qt::transparent);
     painter_.begin(&image_);
 }
 

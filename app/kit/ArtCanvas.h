@@ -20,12 +20,18 @@ struct Shadow {
     double blur = 0;
 };
 
-// A transparent picture of premultiplied 8-bit ARGB that the kit's pictures are drawn on. Every rectangle given
-// to it is (x, y, width, height) with the origin at the bottom-left corner and y growing upward; the canvas
-// turns it into the painter's top-left coordinates in one place.
+// What a canvas starts as. A transparent canvas is premultiplied 8-bit ARGB, cleared. An opaque canvas is for a
+// picture whose first layer is an opaque fill over the whole canvas: it is 8-bit RGB with no alpha, left as it
+// is allocated (the first layer paints every pixel), and its pixels are those the transparent canvas would hold
+// under the same layers, so it is written as it stands, with no conversion out of premultiplied colour.
+enum class CanvasBacking { transparent, opaque };
+
+// The picture the kit's pictures are drawn on. Every rectangle given to it is (x, y, width, height) with the
+// origin at the bottom-left corner and y growing upward; the canvas turns it into the painter's top-left
+// coordinates in one place.
 class ArtCanvas {
 public:
-    ArtCanvas(int width, int height);
+    ArtCanvas(int width, int height, CanvasBacking backing = CanvasBacking::transparent);
     ~ArtCanvas();
     ArtCanvas(const ArtCanvas&) = delete;
     ArtCanvas& operator=(const ArtCanvas&) = delete;

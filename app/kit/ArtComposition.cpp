@@ -82,7 +82,7 @@ QImage prepareTransparentLogo(const QImage& logo) {
 
 QImage composeWideCapsule(const std::optional<QImage>& splash, const QImage& icon, const QImage& logo,
                           const QString& title, const Accent& accent) {
-    ArtCanvas canvas(kCapsuleSize.width(), kCapsuleSize.height());
+    ArtCanvas canvas(kCapsuleSize.width(), kCapsuleSize.height(), CanvasBacking::opaque);
     canvas.verticalGradient(canvas.toPainter(0, 0, 920, 430), rgba(0.04, 0.05, 0.09, 1),
                             rgba(0.25 * accent.r, 0.28 * accent.g, 0.36 * accent.b, 1));
     if (splash && !splash->isNull()) {
@@ -101,7 +101,7 @@ QImage composeWideCapsule(const std::optional<QImage>& splash, const QImage& ico
 }
 
 QImage composeHeroBanner(const QImage& splash, const QImage& icon, const Accent& accent) {
-    ArtCanvas canvas(kHeroSize.width(), kHeroSize.height());
+    ArtCanvas canvas(kHeroSize.width(), kHeroSize.height(), CanvasBacking::opaque);
     canvas.verticalGradient(canvas.toPainter(0, 0, 1920, 620), ink(1),
                             rgba(0.18 * accent.r, 0.22 * accent.g, 0.30 * accent.b, 1));
     if (!splash.isNull()) {
@@ -122,7 +122,7 @@ QImage composeHeroBanner(const QImage& splash, const QImage& icon, const Accent&
 
 QImage composePortraitPoster(const QImage& splash, const QImage& icon, const QImage& logo, const QString& title,
                              const Accent& accent) {
-    ArtCanvas canvas(kPosterSize.width(), kPosterSize.height());
+    ArtCanvas canvas(kPosterSize.width(), kPosterSize.height(), CanvasBacking::opaque);
     canvas.verticalGradient(canvas.toPainter(0, 0, 600, 900), ink(1),
                             rgba(0.22 * accent.r, 0.26 * accent.g, 0.34 * accent.b, 1));
     if (!splash.isNull()) {
