@@ -1,6 +1,7 @@
 #include "app/companion/MobileBridge.h"
 
 #include "app/companion/MobilePayload.h"
+#include "app/companion/UnannouncedReason.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -117,6 +118,16 @@ MobileBridge::~MobileBridge() {
 
 int MobileBridge::failedAttempts() const {
     return static_cast<int>(bridge::TokenThrottle::kMaximumFailures - throttle_.remainingAttempts());
+}
+
+QString MobileBridge::unannouncedReason() const {
+    if (!isRunning_) return QString();
+    return app::unannouncedReason(sources_.announce, announcer_.state(), announcer_.error());
+}
+
+QString MobileBridge::bonjourError() const {
+    const QString reason = unannouncedReason();
+    return reason.isEmpty() ? QString() : QStringLiteral("Not announced over Bonjour: ") + reason + QLatin1Char('.');
 }
 
 QString MobileBridge::hostAndPort() const {
@@ -371,6 +382,8 @@ void MobileBridge::setRunning(bool running) {
     if (isRunning_ == running) return;
     isRunning_ = running;
     emit isRunningChanged();
+    // Why the listener is not announced is told only while it runs.
+    emit bonjourNameChanged();
 }
 
 void MobileBridge::setLastError(const QString& error) {

@@ -79,8 +79,11 @@ public:
     // The name the running listener is announced under (another one when the first was taken); empty while
     // stopped and while it is not announced.
     QString bonjourName() const { return announcer_.name(); }
-    // Why a running listener is not announced (no avahi daemon, for one); the bridge serves all the same.
-    QString bonjourError() const { return announcer_.failure(); }
+    // Why a running listener is not announced ("the avahi daemon is not running", for one); empty while it is
+    // and while the bridge is stopped. The bridge serves all the same.
+    QString unannouncedReason() const;
+    // The same as a sentence: "Not announced over Bonjour: " and the reason.
+    QString bonjourError() const;
     int failedAttempts() const;
     bool isLocked() const { return throttle_.isLocked(); }
     // The address a user types on the phone: the local network address (else 127.0.0.1), then the port (8765

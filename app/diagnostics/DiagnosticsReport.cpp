@@ -48,9 +48,12 @@ std::string diagnosticsReport(const ReportFacts& facts) {
                         " median · " + oneDecimal(run.low1FPS) + " 1% low · " + oneDecimal(run.low01FPS) +
                         " 0.1% low · " + text::formatInteger(run.frameCount) + " frames");
     }
-    lines.push_back(facts.bridge ? "bridge: running on port " + text::formatInteger(facts.bridge->port) +
-                                       " (Bonjour: " + facts.bridge->bonjourName + ")"
-                                 : std::string("bridge: stopped"));
+    lines.push_back(facts.bridge
+                        ? "bridge: running on port " + text::formatInteger(facts.bridge->port) + " (Bonjour: " +
+                              (facts.bridge->bonjourName.empty() ? "not announced, " + facts.bridge->unannouncedReason
+                                                                 : facts.bridge->bonjourName) +
+                              ")"
+                        : std::string("bridge: stopped"));
     const std::vector<std::string_view> log = logLines(facts.log);
     for (std::size_t index = log.size() > kLogLines ? log.size() - kLogLines : 0; index < log.size(); ++index) {
         lines.push_back("log: " + std::string(log[index]));

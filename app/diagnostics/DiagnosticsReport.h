@@ -13,7 +13,8 @@ namespace tolvane::app::diagnostics {
 
 struct BridgeState {
     int port = 0;
-    std::string bonjourName;
+    std::string bonjourName;        // empty while the listener is not announced
+    std::string unannouncedReason;  // why not, then
 };
 
 struct ReportFacts {

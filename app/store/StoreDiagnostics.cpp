@@ -36,7 +36,8 @@ void TolvaneStore::copyDiagnostics() {
     facts.profile = optimizer_.profile();
     facts.lastRun = histories_.latestTelemetry();
     if (sources_.bridge != nullptr && sources_.bridge->isRunning()) {
-        facts.bridge = diagnostics::BridgeState{sources_.bridge->port(), sources_.bridge->bonjourName().toStdString()};
+        facts.bridge = diagnostics::BridgeState{sources_.bridge->port(), sources_.bridge->bonjourName().toStdString(),
+                                                sources_.bridge->unannouncedReason().toStdString()};
     }
     facts.log = appModel_.log().toStdString();
 

@@ -16,12 +16,7 @@ namespace {
 // Names taken by this many services in a row end the search: something is answering every name with a conflict.
 constexpr int kMostRenames = 100;
 
-QString failureText(int error) {
-    if (error == AVAHI_ERR_NO_DAEMON || error == AVAHI_ERR_DISCONNECTED) {
-        return QStringLiteral("Not announced over Bonjour: the avahi daemon is not running.");
-    }
-    return QStringLiteral("Not announced over Bonjour: ") + QString::fromUtf8(avahi_strerror(error)) + QLatin1Char('.');
-}
+bool daemonGone(int error) { return error == AVAHI_ERR_NO_DAEMON || error == AVAHI_ERR_DISCONNECTED; }
 
 std::string nextName(const std::string& name) {
     char* next = avahi_alternative_service_name(name.c_str());
@@ -61,15 +56,22 @@ struct ServiceAnnouncer::Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    void report(const QString& announcedName, const QString& failure) const {
+    void report(State state, const QString& announcedName = QString(), const QString& error = QString()) const {
         ServiceAnnouncer* target = owner;
         const std::uint64_t session = number;
         QMetaObject::invokeMethod(
-            target, [target, session, announcedName, failure] { target->publish(session, announcedName, failure); },
+            target,
+            [target, session, state, announcedName, error] { target->publish(session, state, announcedName, error); },
             Qt::QueuedConnection);
     }
 
-    void reportFailure(int error) const { report(QString(), failureText(error)); }
+    void reportFailure(int error) const {
+        if (daemonGone(error)) {
+            report(State::daemonMissing);
+        } else {
+            report(State::failed, QString(), QString::fromUtf8(avahi_strerror(error)));
+        }
+    }
 
     // Puts the service into the (empty) group under the current name, moving on to the next name while the
     // daemon already holds this one, and asks the daemon to announce it.
@@ -91,7 +93,7 @@ struct ServiceAnnouncer::Session {
             if (committed < 0) {
                 reportFailure(committed);
             } else {
-                report(QString::fromStdString(name), QString());
+                report(State::announced, QString::fromStdString(name));
             }
             return;
         }
@@ -134,6 +136,7 @@ struct ServiceAnnouncer::Session {
         case AVAHI_CLIENT_S_REGISTERING:
             // The machine's own name is being settled; the service goes up again once the daemon runs.
             if (session->group != nullptr) avahi_entry_group_reset(session->group);
+            session->report(State::settling);
             break;
         case AVAHI_CLIENT_FAILURE: session->reportFailure(avahi_client_errno(connection)); break;
         case AVAHI_CLIENT_CONNECTING: break;
@@ -165,28 +168,35 @@ bool ServiceAnnouncer::announce(const AnnouncedService& service) {
                                            &Session::onClient, session.get(), &error);
     }
     if (session->client == nullptr || avahi_threaded_poll_start(session->poll) < 0) {
-        failure_ = failureText(session->client == nullptr ? error : AVAHI_ERR_FAILURE);
-        emit changed();
+        const int failure = session->client == nullptr ? error : AVAHI_ERR_FAILURE;
+        if (daemonGone(failure)) {
+            setState(State::daemonMissing, QString(), QString());
+        } else {
+            setState(State::failed, QString(), QString::fromUtf8(avahi_strerror(failure)));
+        }
         return false;
     }
     session_ = std::move(session);
+    setState(State::waiting, QString(), QString());
     return true;
 }
 
 void ServiceAnnouncer::withdraw() {
     session_.reset();
-    if (name_.isEmpty() && failure_.isEmpty()) return;
-    name_.clear();
-    failure_.clear();
-    emit changed();
+    setState(State::idle, QString(), QString());
 }
 
-void ServiceAnnouncer::publish(std::uint64_t session, const QString& name, const QString& failure) {
+void ServiceAnnouncer::publish(std::uint64_t session, State state, const QString& name, const QString& error) {
     // Reports of a withdrawn announcement may still be queued behind its end.
     if (session_ == nullptr || session != sessionNumber_) return;
-    if (name == name_ && failure == failure_) return;
+    setState(state, name, error);
+}
+
+void ServiceAnnouncer::setState(State state, const QString& name, const QString& error) {
+    if (state == state_ && name == name_ && error == error_) return;
+    state_ = state;
     name_ = name;
-    failure_ = failure;
+    error_ = error;
     emit changed();
 }
 

@@ -25,12 +25,21 @@ QString alternativeServiceName(const QString& name);
 // reaches this object's thread as `changed`.
 //
 // A name that another machine or program holds is replaced by the next alternative name, so `name()` may differ
-// from the name asked for. Without a daemon nothing is announced and `failure()` says so; the caller's service
+// from the name asked for. Without a daemon nothing is announced and `state()` says so; the caller's service
 // works on without its announcement.
 class ServiceAnnouncer : public QObject {
     Q_OBJECT
 
 public:
+    enum class State {
+        idle,           // nothing asked for, or withdrawn
+        waiting,        // asked for; the daemon has not put it up yet
+        settling,       // off the network while the daemon settles this machine's own name
+        announced,      // up under `name()`
+        daemonMissing,  // no avahi daemon to reach
+        failed,         // the daemon refused it; `error()` says how
+    };
+
     explicit ServiceAnnouncer(QObject* parent = nullptr);
     ~ServiceAnnouncer() override;
 
@@ -41,8 +50,9 @@ public:
 
     // The name the service is announced under; empty while nothing is announced.
     QString name() const { return name_; }
-    // Why the service is not announced; empty while it is, or while nothing was asked for.
-    QString failure() const { return failure_; }
+    State state() const { return state_; }
+    // The daemon's own words for a refusal (`failed`); empty in every other state.
+    QString error() const { return error_; }
 
 signals:
     void changed();
@@ -50,12 +60,14 @@ signals:
 private:
     struct Session;
 
-    void publish(std::uint64_t session, const QString& name, const QString& failure);
+    void publish(std::uint64_t session, State state, const QString& name, const QString& error);
+    void setState(State state, const QString& name, const QString& error);
 
     std::unique_ptr<Session> session_;
     std::uint64_t sessionNumber_ = 0;
+    State state_ = State::idle;
     QString name_;
-    QString failure_;
+    QString error_;
 };
 
 }  // namespace tolvane::app::platform

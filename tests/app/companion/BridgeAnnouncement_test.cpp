@@ -34,12 +34,14 @@ TEST(BridgeAnnouncement, WithoutADaemonTheBridgeServesAndSaysItIsNotAnnounced) {
     ASSERT_TRUE(companion.isRunning());
     EXPECT_TRUE(companion.lastError().isEmpty());
     EXPECT_TRUE(companion.bonjourName().isEmpty());
+    EXPECT_EQ(companion.unannouncedReason(), QStringLiteral("the avahi daemon is not running"));
     EXPECT_EQ(companion.bonjourError(), QStringLiteral("Not announced over Bonjour: the avahi daemon is not running."));
     const auto answer = BridgeClient(port).exchange(request("GET", "/tolvane.json"));
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);
 
     companion.stop();
+    EXPECT_TRUE(companion.unannouncedReason().isEmpty());
     EXPECT_TRUE(companion.bonjourError().isEmpty());
 }
 

@@ -57,5 +57,14 @@ TEST(DiagnosticsReport, ProfileRunBridgeAndTheLogsLastTwelveLines) {
     EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
 }
 
+TEST(DiagnosticsReport, AListenerNotAnnouncedGivesTheReasonInPlaceOfItsName) {
+    ReportFacts facts = plainFacts();
+    facts.bridge = BridgeState{8765, "", "the avahi daemon is not running"};
+    const std::string report = diagnosticsReport(facts);
+    EXPECT_NE(report.find("\nbridge: running on port 8765 (Bonjour: not announced, the avahi daemon is not running)"),
+              std::string::npos)
+        << report;
+}
+
 }  // namespace
 }  // namespace tolvane::app::diagnostics

@@ -32,11 +32,12 @@ TEST(ServiceAnnouncerWithoutDaemon, SaysSoAndAnnouncesNothing) {
     ServiceAnnouncer announcer;
     QSignalSpy changed(&announcer, &ServiceAnnouncer::changed);
     EXPECT_FALSE(announcer.announce({QStringLiteral("studio-box"), QStringLiteral("_tolvane._tcp"), 8765, {}}));
-    EXPECT_EQ(announcer.failure(), QStringLiteral("Not announced over Bonjour: the avahi daemon is not running."));
+    EXPECT_EQ(announcer.state(), ServiceAnnouncer::State::daemonMissing);
+    EXPECT_TRUE(announcer.error().isEmpty());
     EXPECT_TRUE(announcer.name().isEmpty());
     EXPECT_EQ(changed.size(), 1);
     announcer.withdraw();
-    EXPECT_TRUE(announcer.failure().isEmpty());
+    EXPECT_EQ(announcer.state(), ServiceAnnouncer::State::idle);
     EXPECT_EQ(changed.size(), 2);
 }
 
@@ -47,9 +48,10 @@ TEST(AvahiDaemonAnnouncer, DISABLED_PublishesNamePortAndTextRecordsUntilWithdraw
     ServiceAnnouncer announcer;
     ASSERT_TRUE(announcer.announce(
         {QStringLiteral("check box"), type, 4321, {QStringLiteral("version=2"), QStringLiteral("path=/games")}}));
+    EXPECT_EQ(announcer.state(), ServiceAnnouncer::State::waiting);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !announcer.name().isEmpty(); }, 10000));
     EXPECT_EQ(announcer.name(), QStringLiteral("check box"));
-    EXPECT_TRUE(announcer.failure().isEmpty());
+    EXPECT_EQ(announcer.state(), ServiceAnnouncer::State::announced);
 
     const auto seen = browseUntil(type, [](const auto& services) { return !services.empty(); });
     ASSERT_TRUE(holds(seen, QStringLiteral("check box"), 4321));
@@ -58,6 +60,7 @@ TEST(AvahiDaemonAnnouncer, DISABLED_PublishesNamePortAndTextRecordsUntilWithdraw
 
     announcer.withdraw();
     EXPECT_TRUE(announcer.name().isEmpty());
+    EXPECT_EQ(announcer.state(), ServiceAnnouncer::State::idle);
     EXPECT_TRUE(browseUntil(type, [](const auto& services) { return services.empty(); }).empty());
 }
 
@@ -72,8 +75,7 @@ TEST(AvahiDaemonAnnouncer, DISABLED_ATakenNameMovesOnToTheNext) {
 
     ServiceAnnouncer announcer;
     ASSERT_TRUE(announcer.announce({QStringLiteral("studio-box"), type, 4321, {}}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !announcer.name().isEmpty(); }, 10000))
-        << announcer.failure().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !announcer.name().isEmpty(); }, 10000)) << announcer.error().toStdString();
     EXPECT_EQ(announcer.name(), QStringLiteral("studio-box #2"));
     const auto seen = browseUntil(type, [](const auto& services) { return holds(services, "studio-box #2", 4321); });
     EXPECT_TRUE(holds(seen, QStringLiteral("studio-box #2"), 4321));
