@@ -12,7 +12,12 @@ T.AbstractButton {
     property string symbol
     property string address
     property bool copied: false
+    property bool reduceMotion: TolvaneTheme.reduceMotion
     readonly property bool hasAddress: address.length > 0
+    readonly property CopyConfirmation confirmation: CopyConfirmation {
+        copied: chip.copied
+        reduceMotion: chip.reduceMotion
+    }
 
     signal copyRequested(string address)
 
@@ -62,12 +67,30 @@ T.AbstractButton {
                 color: chip.hasAddress ? TolvaneTheme.primary : TolvaneTheme.secondary
             }
         }
-        SymbolIcon {
+        // The copy symbol fades into the green check and back.
+        Item {
             objectName: "copyMark"
+            readonly property color color: chip.copied ? TolvaneTheme.green : TolvaneTheme.secondary
             visible: chip.hasAddress
-            symbol: chip.copied ? "checkmark" : "doc.on.doc"
-            size: TolvaneTheme.textSize.caption
-            color: chip.copied ? TolvaneTheme.green : TolvaneTheme.secondary
+            implicitWidth: Math.max(copySymbol.implicitWidth, checkSymbol.implicitWidth)
+            implicitHeight: Math.max(copySymbol.implicitHeight, checkSymbol.implicitHeight)
+            SymbolIcon {
+                id: copySymbol
+                anchors.centerIn: parent
+                opacity: 1 - chip.confirmation.amount
+                symbol: "doc.on.doc"
+                size: TolvaneTheme.textSize.caption
+                color: TolvaneTheme.secondary
+            }
+            SymbolIcon {
+                id: checkSymbol
+                objectName: "checkSymbol"
+                anchors.centerIn: parent
+                opacity: chip.confirmation.amount
+                symbol: "checkmark"
+                size: TolvaneTheme.textSize.caption
+                color: TolvaneTheme.green
+            }
         }
     }
 }

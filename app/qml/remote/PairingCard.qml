@@ -15,6 +15,7 @@ PageCard {
     readonly property bool running: model.bridgeRunning
     readonly property string lastError: bridge ? bridge.lastError : ""
     readonly property bool locked: bridge ? bridge.isLocked : false
+    property bool reduceMotion: TolvaneTheme.reduceMotion
 
     spacing: 14
 
@@ -140,12 +141,33 @@ PageCard {
                     id: copyCode
                     objectName: "copyCode"
                     readonly property bool copied: card.model.copiedTag === "code"
+                    readonly property CopyConfirmation confirmation: CopyConfirmation {
+                        copied: copyCode.copied
+                        reduceMotion: card.reduceMotion
+                    }
                     text: copied ? "Copied" : "Copy"
                     enabled: card.running && card.bridge.pairingToken.length > 0
-                    contentItem: SymbolLabel {
-                        symbol: copyCode.copied ? "checkmark" : "doc.on.doc"
-                        text: copyCode.text
-                        textSize: TolvaneTheme.textSize.callout
+                    // "Copy" fades into "Copied" with its check and back, in a label as wide as the longer one.
+                    contentItem: Item {
+                        implicitWidth: Math.max(copyLabel.implicitWidth, copiedLabel.implicitWidth)
+                        implicitHeight: Math.max(copyLabel.implicitHeight, copiedLabel.implicitHeight)
+                        SymbolLabel {
+                            id: copyLabel
+                            anchors.centerIn: parent
+                            opacity: 1 - copyCode.confirmation.amount
+                            symbol: "doc.on.doc"
+                            text: "Copy"
+                            textSize: TolvaneTheme.textSize.callout
+                        }
+                        SymbolLabel {
+                            id: copiedLabel
+                            objectName: "copiedLabel"
+                            anchors.centerIn: parent
+                            opacity: copyCode.confirmation.amount
+                            symbol: "checkmark"
+                            text: "Copied"
+                            textSize: TolvaneTheme.textSize.callout
+                        }
                     }
                     onClicked: card.model.copyText(card.bridge.pairingToken, "code")
                 }
@@ -171,6 +193,7 @@ PageCard {
         symbol: "network"
         address: card.model.lanAddress
         copied: card.model.copiedTag === "lan"
+        reduceMotion: card.reduceMotion
         onCopyRequested: address => card.model.copyText(address, "lan")
     }
 

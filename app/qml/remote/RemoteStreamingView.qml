@@ -50,21 +50,35 @@ Item {
                 columns: width >= 2 * 420 + 14 ? 2 : 1
                 columnSpacing: 14
                 rowSpacing: 14
+                // Each card takes its column's width, so its natural width is the column's least: one taken
+                // from the card (which follows its last width) keeps the grid from ever laying out two columns.
                 TLEntrance {
+                    implicitWidth: 420
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     Layout.preferredWidth: 420
                     reduceMotion: page.reduceMotion
                     delay: 0.08
-                    PairingCard { objectName: "pairingCard"; width: parent.width; model: page.model }
+                    PairingCard {
+                        objectName: "pairingCard"
+                        width: parent.width
+                        model: page.model
+                        reduceMotion: page.reduceMotion
+                    }
                 }
                 TLEntrance {
+                    implicitWidth: 420
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     Layout.preferredWidth: 420
                     reduceMotion: page.reduceMotion
                     delay: 0.16
-                    StreamingCard { objectName: "streamingCard"; width: parent.width; model: page.model }
+                    StreamingCard {
+                        objectName: "streamingCard"
+                        width: parent.width
+                        model: page.model
+                        reduceMotion: page.reduceMotion
+                    }
                 }
             }
         }

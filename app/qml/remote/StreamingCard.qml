@@ -14,6 +14,7 @@ PageCard {
     readonly property var streaming: model.streaming
     readonly property var library: model.store.steamLibrary
     property var openExternally: function(address) { return Qt.openUrlExternally(address) }
+    property bool reduceMotion: TolvaneTheme.reduceMotion
 
     spacing: 14
 
@@ -126,6 +127,7 @@ PageCard {
                 symbol: "wifi"
                 address: card.streaming.localAddress
                 copied: card.model.copiedTag === "wifi"
+                reduceMotion: card.reduceMotion
                 onCopyRequested: address => card.model.copyText(address, "wifi")
             }
             AddressChip {
@@ -135,6 +137,7 @@ PageCard {
                 symbol: "network"
                 address: card.streaming.tailscaleAddress
                 copied: card.model.copiedTag === "tailscale"
+                reduceMotion: card.reduceMotion
                 onCopyRequested: address => card.model.copyText(address, "tailscale")
             }
         }

@@ -51,6 +51,13 @@ TestCase {
         return page
     }
 
+    // Where an item lies on the page.
+    function placeOf(page, name) {
+        const item = findChild(page, name)
+        const at = item.mapToItem(page, 0, 0)
+        return { x: at.x, y: at.y, width: item.width, height: item.height }
+    }
+
     function badgeTitle(page, name) { return findChild(findChild(page, name), "badgeTitle").text }
 
     // Sharing off: the badge reads "Off", the placeholder code is secondary, both code buttons are disabled.
@@ -94,6 +101,8 @@ TestCase {
         mouseClick(copy)
         compare(page.model.copies, [{ text: "482913", tag: "code" }])
         compare(copy.text, "Copied")
+        // Reduce motion: the confirmation shows at once.
+        compare(findChild(copy, "copiedLabel").opacity, 1)
 
         verify(findChild(page, "lockRow").visible)
         mouseClick(findChild(page, "unlockAndRegenerate"))
@@ -112,6 +121,51 @@ TestCase {
         compare(failures.color, TolvaneTheme.orange)
         page.model.bridge.failedAttempts = 0
         compare(String(failures.color), String(TolvaneTheme.secondary))
+    }
+
+    // Two 420-point columns fit in a wide page: the cards stand side by side, each half the width; a narrower
+    // page stacks them at its full width, and widening it again puts them back side by side.
+    function test_cardsStandSideBySideWhileTwoColumnsFit() {
+        const page = makePage()
+        for (const width of [1180, 700, 1180, 900, 860]) {
+            page.width = width
+            const wide = width - 32 >= 2 * 420 + 14
+            // The grid arranges its cards at the next polish.
+            tryVerify(() => wide === (placeOf(page, "streamingCard").x > placeOf(page, "pairingCard").x), 1000,
+                      "arranged at " + width)
+            const pairing = placeOf(page, "pairingCard")
+            const streaming = placeOf(page, "streamingCard")
+            compare(pairing.x, 16, "at " + width)
+            if (wide) {
+                compare(streaming.y, pairing.y, "at " + width)
+                compare(pairing.width, (width - 32 - 14) / 2, "at " + width)
+                compare(streaming.x, pairing.x + pairing.width + 14, "at " + width)
+            } else {
+                compare(streaming.x, pairing.x, "at " + width)
+                compare(pairing.width, width - 32, "at " + width)
+                compare(streaming.y, pairing.y + pairing.height + 14, "at " + width)
+            }
+        }
+    }
+
+    // Without reduce motion the copy controls ease into their confirmation and back instead of switching.
+    function test_copyConfirmationEasesInAndOut() {
+        const page = makePage({ isRunning: true, pairingToken: "482913" }, { tailscaleAddress: "100.101.102.103" },
+                              { formattedPairingCode: "482 913" })
+        page.reduceMotion = false
+        const copied = findChild(findChild(page, "copyCode"), "copiedLabel")
+        compare(copied.opacity, 0)
+        mouseClick(findChild(page, "copyCode"))
+        verify(copied.opacity < 1, "the label switched at once")
+        tryCompare(copied, "opacity", 1)
+        page.model.copiedTag = ""
+        verify(copied.opacity > 0, "the label switched back at once")
+        tryCompare(copied, "opacity", 0)
+
+        const check = findChild(findChild(page, "tailscaleAddress"), "checkSymbol")
+        mouseClick(findChild(page, "tailscaleAddress"))
+        verify(check.opacity < 1, "the check showed at once")
+        tryCompare(check, "opacity", 1)
     }
 
     // The host is missing: its badge, no start button, both addresses unavailable; the page and refresh stay.
@@ -168,6 +222,7 @@ TestCase {
         mouseClick(tailscale)
         compare(page.model.copies, [{ text: "100.101.102.103", tag: "tailscale" }])
         compare(findChild(tailscale, "copyMark").color, TolvaneTheme.green)
+        compare(findChild(tailscale, "checkSymbol").opacity, 1)
     }
 
     function test_setupStepsAreNumberedWhenOpened() {
