@@ -56,7 +56,11 @@ std::optional<std::string> hostProgram() {
 bool processRunning(const std::string& name) {
     const std::optional<std::string> pgrep = onPath("pgrep");
     if (!pgrep) return false;
-    return platform::runBoundedProcess({*pgrep, {"-xi", name}, 2.0}).exitCode == 0;
+    platform::BoundedRun run;
+    run.executable = *pgrep;
+    run.arguments = {"-xi", name};
+    run.timeoutSeconds = 2.0;
+    return platform::runBoundedProcess(run).exitCode == 0;
 }
 
 bool portOpen(std::uint16_t port, const std::string& host, int timeoutMs) {
@@ -82,8 +86,12 @@ bool portOpen(std::uint16_t port, const std::string& host, int timeoutMs) {
 std::optional<std::string> tailscaleIPv4() {
     const std::optional<std::string> program = onPath("tailscale");
     if (!program) return std::nullopt;
-    const platform::BoundedProcessResult result =
-        platform::runBoundedProcess({*program, {"ip", "-4"}, 2.0, /*captureStdout=*/true});
+    platform::BoundedRun run;
+    run.executable = *program;
+    run.arguments = {"ip", "-4"};
+    run.timeoutSeconds = 2.0;
+    run.captureStdout = true;
+    const platform::BoundedProcessResult result = platform::runBoundedProcess(run);
     if (result.exitCode != 0) return std::nullopt;
     std::istringstream lines(result.stdoutBytes);
     std::string line;
