@@ -87,14 +87,15 @@ void BridgeConnection::sendAndClose(const QByteArray& bytes, std::chrono::millis
     phase_ = Phase::sending;
     readNotifier_->setEnabled(false);
     outbox_ = bytes;
+    sent_ = 0;
     QTimer::singleShot(guard, this, &BridgeConnection::close);
     writable();
 }
 
 void BridgeConnection::writable() {
-    while (!outbox_.isEmpty()) {
-        const ssize_t count =
-            ::send(descriptor_, outbox_.constData(), static_cast<std::size_t>(outbox_.size()), MSG_NOSIGNAL);
+    while (sent_ < outbox_.size()) {
+        const ssize_t count = ::send(descriptor_, outbox_.constData() + sent_,
+                                     static_cast<std::size_t>(outbox_.size() - sent_), MSG_NOSIGNAL);
         if (count < 0) {
             if (wouldBlock()) {
                 writeNotifier_->setEnabled(true);
@@ -103,7 +104,7 @@ void BridgeConnection::writable() {
             close();
             return;
         }
-        outbox_.remove(0, count);
+        sent_ += count;
     }
     writeNotifier_->setEnabled(false);
     ::shutdown(descriptor_, SHUT_WR);

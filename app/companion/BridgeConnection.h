@@ -59,6 +59,8 @@ private:
     qsizetype limit_ = 0;
     QByteArray received_;
     QByteArray outbox_;
+    // How much of the outbox the socket has taken (a large answer goes out in several sends).
+    qsizetype sent_ = 0;
 };
 
 }  // namespace tolvane::app

@@ -7,7 +7,7 @@
 #include <QSysInfo>
 
 #include <cstdlib>
-#include <filesystem>
+#include <unordered_set>
 
 #include "app/crossover/Bottles.h"
 #include "app/crossover/LaunchTelemetry.h"
@@ -83,14 +83,12 @@ MobileBridge::Sources MobileBridge::Sources::system() {
             return std::make_pair(StreamingProbe::snapshot(), lastRun);
         });
         const auto [streaming, lastRun] = cache.snapshot();
-        const std::filesystem::path bottle = CrossOverEngine::bottleURL();
-        const std::string windowsUser = CrossOverEngine::discoverWindowsUser();
+        // Which games have a settings file, asked once for the whole library.
+        const std::unordered_set<std::uint32_t> tunable =
+            optimize::settingsTargetIDs(CrossOverEngine::bottleURL(), CrossOverEngine::discoverWindowsUser());
         const PayloadFacts facts{
             .offlineEntry = [](std::uint32_t appID) { return OfflineCatalog::shared().entry(appID); },
-            .autoOptimized =
-                [&bottle, &windowsUser](std::uint32_t appID) {
-                    return optimize::settingsTarget(appID, bottle, windowsUser).has_value();
-                }};
+            .autoOptimized = [&tunable](std::uint32_t appID) { return tunable.contains(appID); }};
         return companionStatusDocument(context, request, lastRun, streaming, facts, std::chrono::system_clock::now());
     };
     return sources;

@@ -20,19 +20,33 @@ fs::path spelledOnDisk(const fs::path& driveC, const fs::path& literal) {
     return literal;
 }
 
+// Calls `visit` with each catalogue game that has a settings file below drive C and that file's path as the
+// catalogue spells it, in catalogue order.
+template <typename Visit>
+void forEachTargetRow(const fs::path& bottle, const std::string& windowsUser, Visit visit) {
+    for (const catalogue::GameDefinition& row : catalogue::definitions()) {
+        if (row.configFormat == patchers::ConfigFormat::none || !row.relativeSettingsPath) continue;
+        const std::optional<fs::path> literal = row.resolvedSettingsPath(bottle, windowsUser);
+        if (literal) visit(row, *literal);
+    }
+}
+
 }  // namespace
 
 std::vector<SettingsTarget> settingsTargets(const fs::path& bottle, const std::string& windowsUser) {
     std::vector<SettingsTarget> targets;
     const fs::path driveC = bottle / "drive_c";
-    for (const catalogue::GameDefinition& row : catalogue::definitions()) {
-        if (row.configFormat == patchers::ConfigFormat::none || !row.relativeSettingsPath) continue;
-        const std::optional<fs::path> literal = row.resolvedSettingsPath(bottle, windowsUser);
-        if (!literal) continue;
-        targets.push_back(
-            SettingsTarget{row.appID, row.title, spelledOnDisk(driveC, *literal), row.configFormat, true});
-    }
+    forEachTargetRow(bottle, windowsUser, [&](const catalogue::GameDefinition& row, const fs::path& literal) {
+        targets.push_back(SettingsTarget{row.appID, row.title, spelledOnDisk(driveC, literal), row.configFormat, true});
+    });
     return targets;
+}
+
+std::unordered_set<std::uint32_t> settingsTargetIDs(const fs::path& bottle, const std::string& windowsUser) {
+    std::unordered_set<std::uint32_t> ids;
+    forEachTargetRow(bottle, windowsUser,
+                     [&](const catalogue::GameDefinition& row, const fs::path&) { ids.insert(row.appID); });
+    return ids;
 }
 
 std::optional<SettingsTarget> settingsTarget(std::uint32_t appID, const fs::path& bottle,

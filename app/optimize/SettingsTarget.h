@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/patchers/ConfigFormat.h"
@@ -25,6 +26,11 @@ struct SettingsTarget {
 // live beside the game or in the registry have none. Each path takes the spelling found on disk where the file
 // (or a leading part of its path) exists under another letter case; whether the file exists is not tested.
 std::vector<SettingsTarget> settingsTargets(const std::filesystem::path& bottle, const std::string& windowsUser);
+
+// The application ids of `settingsTargets`, found without reading the disk (how a path is spelled there never
+// decides whether a game has a target): for asking of many games at once.
+std::unordered_set<std::uint32_t> settingsTargetIDs(const std::filesystem::path& bottle,
+                                                    const std::string& windowsUser);
 
 // The first target with the application id.
 std::optional<SettingsTarget> settingsTarget(std::uint32_t appID, const std::filesystem::path& bottle,

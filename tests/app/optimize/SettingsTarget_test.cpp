@@ -44,6 +44,15 @@ TEST(SettingsTargets, CatalogueRowsWithAFileBelowDriveCInCatalogueOrder) {
     EXPECT_FALSE(settingsTarget(1174180, bottle.path(), "../escape")) << "a user name that leaves the bottle";
 }
 
+TEST(SettingsTargets, TheIdsAreThoseOfTheTargets) {
+    const tolvane::testing::TempDir bottle;
+    std::unordered_set<std::uint32_t> expected;
+    for (const SettingsTarget& target : settingsTargets(bottle.path(), "crossover")) expected.insert(target.appID);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(settingsTargetIDs(bottle.path(), "crossover"), expected);
+    EXPECT_TRUE(settingsTargetIDs(bottle.path(), "../escape").empty()) << "a user name that leaves the bottle";
+}
+
 TEST(SettingsTargets, PathsTakeTheSpellingFoundOnDisk) {
     const tolvane::testing::TempDir bottle;
     const fs::path onDisk = bottle.write(
