@@ -1,0 +1,142 @@
+// The remote page over the real store and bridge, against checked-in screenshots: sharing off, and the bridge
+// listening and locked after five wrong codes sent over the loopback interface. It runs in a network namespace of
+// its own, so the machine has no LAN address and the page shows the loopback one, and Qt draws on an X server as
+// the application does: CTest starts it under `unshare -n` and xvfb-run (DISABLED_ keeps it out of the quick
+// offscreen run). On a mismatch the rendering is written as <name>.actual.png into the working folder.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+#include "app/companion/MobileBridge.h"
+#include "app/companion/RemoteStreamingModel.h"
+#include "tests/app/companion/BridgeClient.h"
+#include "tests/app/library/LibraryFixture.h"
+#include "tests/app/performance/PageModelTesting.h"
+#include "tests/app/support/WindowGolden.h"
+#include "tests/support/ScopedEnv.h"
+
+namespace tolvane::app {
+namespace {
+
+using testsupport::BridgeClient;
+using testsupport::request;
+
+constexpr int kWidth = 1180;
+constexpr int kHeight = 860;
+
+const char kScene[] = R"(import QtQuick
+import Tolvane.Design
+import Tolvane.Remote
+Item {
+    id: scene
+    property var model
+    Binding { target: TolvaneTheme; property: "darkScheme"; value: true }
+    StudioCanvasBackground { anchors.fill: parent }
+    RemoteStreamingView { anchors.fill: parent; model: scene.model; reduceMotion: true }
+}
+)";
+
+class RemoteGoldensTest : public testing::LibraryFixture {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
+        QProcess ip;
+        ip.start(QStringLiteral("ip"),
+                 {QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")});
+        ASSERT_TRUE(ip.waitForFinished(5000));
+        ASSERT_EQ(ip.exitCode(), 0) << "runs in a network namespace of its own: "
+                                    << ip.readAllStandardError().toStdString();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override {
+        scene.reset();
+        window.reset();
+        model.setSharing(false);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    StoreSources remoteSources() {
+        StoreSources result = sources();
+        result.bridge = &companion;
+        result.bridgePort = MobileBridge::kDefaultPort;
+        // No streaming host on this machine.
+        result.streaming.snapshot = [] { return bridge::StreamingStatus{}; };
+        return result;
+    }
+
+    static MobileBridge::Sources bridgeSources() {
+        // The machine's own address lookup: inside the namespace there is no LAN address.
+        MobileBridge::Sources sources = MobileBridge::Sources::system();
+        sources.hostName = [] { return QStringLiteral("studio-box"); };
+        sources.announce = false;
+        return sources;
+    }
+
+    void show() {
+        engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& found) { warnings += found; });
+        QQmlComponent component(&engine);
+        component.setData(kScene, QUrl());
+        scene.reset(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{"model", QVariant::fromValue(static_cast<QObject*>(&model))}})));
+        ASSERT_NE(scene, nullptr) << component.errorString().toStdString();
+        window = std::make_unique<QQuickWindow>();
+        window->setFlags(Qt::Window | Qt::FramelessWindowHint);
+        window->setGeometry(0, 0, kWidth, kHeight);
+        scene->setSize(QSizeF(kWidth, kHeight));
+        scene->setParentItem(window->contentItem());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void expectMatches(const std::string& file) {
+        tolvane::testing::expectWindowMatchesGolden(*window, file);
+        for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
+    }
+
+    // A fixed code, so the screenshot shows the same digits every run.
+    const ::tolvane::testing::ScopedEnv dev{"TOLVANE_DEV", "1"};
+    const ::tolvane::testing::ScopedEnv code{"TOLVANE_PAIRING_TOKEN", "482913"};
+    testing::NoStoredProfile noStoredProfile;
+    MobileBridge companion{bridgeSources()};
+    TolvaneStore store{remoteSources()};
+    RemoteStreamingModel model{store};
+    QQmlEngine engine;
+    QList<QQmlError> warnings;
+    std::unique_ptr<QQuickItem> scene;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(RemoteGoldensTest, DISABLED_SharingOff) {
+    ASSERT_FALSE(companion.isRunning());
+    show();
+    expectMatches("remote-off-dark-1180x860.png");
+}
+
+TEST_F(RemoteGoldensTest, DISABLED_ListeningAndLocked) {
+    model.setSharing(true);
+    ASSERT_TRUE(companion.isRunning()) << companion.lastError().toStdString();
+    ASSERT_EQ(companion.pairingToken(), QStringLiteral("482913"));
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const auto answer = BridgeClient(MobileBridge::kDefaultPort).exchange(request("POST", "/stop", "000000"));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 401);
+    }
+    ASSERT_TRUE(companion.isLocked());
+    EXPECT_EQ(model.lanAddress(), QStringLiteral("127.0.0.1:8765"));
+    show();
+    expectMatches("remote-listening-locked-dark-1180x860.png");
+}
+
+}  // namespace
+}  // namespace tolvane::app
