@@ -56,12 +56,13 @@ inline std::vector<BrowsedService> browse(const QString& type) {
 inline std::vector<BrowsedService> browseUntil(const QString& type,
                                                const std::function<bool(const std::vector<BrowsedService>&)>& wanted) {
     std::vector<BrowsedService> services;
-    QTest::qWaitFor(
+    // The caller judges the last list itself, so whether the wait ended early does not matter here.
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             services = browse(type);
             return wanted(services);
         },
-        15000);
+        15000));
     return services;
 }
 
