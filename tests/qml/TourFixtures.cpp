@@ -1,15 +1,19 @@
 #include "tests/qml/TourFixtures.h"
 
 #include <QQmlEngine>
+#include <QTcpSocket>
 
 #include <fstream>
 
+#include "app/companion/MobileBridge.h"
 #include "app/input/LauncherInputSettings.h"
 #include "app/library/SteamLibrary.h"
 #include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/settings/Defaults.h"
+#include "app/store/TolvaneStore.h"
 #include "app/tutorial/SetupTour.h"
+#include "app/tutorial/TourFactory.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "tests/app/input/SdlVirtualPad.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -45,6 +49,12 @@ void TourFixtures::install(QQmlEngine& engine) {
 void TourFixtures::release() {
     if (runtime_) runtime_->open();
     tour_.reset();
+    factory_.reset();
+    if (store_) {
+        store_->flushWrites();
+        tolvane::app::MobileBridge::shared().stop();
+    }
+    store_.reset();
     optimizer_.reset();
     hud_.reset();
     library_.reset();
@@ -142,6 +152,41 @@ QString TourFixtures::storedHudVisible() const {
     const std::optional<bool> stored = Defaults::storedFlag(prefs::kHUDVisible);
     if (!stored) return QString();
     return *stored ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QObject* TourFixtures::makeStudioTour(int step) {
+    release();
+    for (const std::string_view key : {prefs::kShareLibrary.name, prefs::kTutorialCompleted.name}) {
+        Defaults::removeName(key);
+    }
+    std::ofstream(bottleConfig(folder_), std::ios::binary) << "[EnvironmentVariables]\n";
+    runtime_ = std::make_shared<tolvane::app::optimize::testing::ScriptedRuntime>();
+    hud_ = std::make_unique<tolvane::app::optimize::HUDSettings>([this] { return bottleConfig(folder_); });
+    tolvane::app::StoreSources sources;
+    sources.supportFolder = [this] {
+        return std::filesystem::path(folder_.filePath(QStringLiteral("Tolvane")).toStdString());
+    };
+    sources.hostSnapshot = [] { return tolvane::model::HostSnapshot{}; };
+    sources.scan = [] { return tolvane::app::ScanResult{}; };
+    sources.activeBottle = [] { return QStringLiteral("Steam"); };
+    sources.bottleConfig = [this] { return bottleConfig(folder_); };
+    sources.optimizerRuntime = [this] { return runtime_; };
+    sources.engineServices = [] { return tolvane::app::EngineServices::system(); };
+    sources.hudSettings = hud_.get();
+    sources.bridge = &tolvane::app::MobileBridge::shared();
+    store_ = std::make_unique<tolvane::app::TolvaneStore>(std::move(sources));
+    store_->setShowTutorial(true);
+    factory_ = std::make_unique<tolvane::app::tutorial::TourFactory>(*store_);
+    tour_.reset(factory_->create());
+    tour_->go(step);
+    QQmlEngine::setObjectOwnership(tour_.get(), QQmlEngine::CppOwnership);
+    return tour_.get();
+}
+
+bool TourFixtures::listening(int port) const {
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    return socket.waitForConnected(1000);
 }
 
 bool TourFixtures::attachPad(const QString& name) {

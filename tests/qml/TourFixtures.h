@@ -11,6 +11,7 @@ class QQmlEngine;
 
 namespace tolvane::app {
 class SteamLibrary;
+class TolvaneStore;
 namespace optimize {
 class HUDSettings;
 class OptimizerModel;
@@ -20,7 +21,8 @@ class ScriptedRuntime;
 }  // namespace optimize
 namespace tutorial {
 class SetupTour;
-}
+class TourFactory;
+}  // namespace tutorial
 }  // namespace tolvane::app
 
 namespace tolvane::testing {
@@ -62,6 +64,11 @@ public:
     // The HUD variable the bottle configuration holds now, and the stored preference ("" when absent).
     Q_INVOKABLE QString bottleHudEnabled() const;
     Q_INVOKABLE QString storedHudVisible() const;
+    // A tour as the main window builds it: over a store (scripted Windows runtime, no games) with the process's
+    // companion bridge on its usual port, ended by the shell's finish.
+    Q_INVOKABLE QObject* makeStudioTour(int step);
+    // Whether something accepts connections on the loopback at `port`.
+    Q_INVOKABLE bool listening(int port) const;
     // Attaches or detaches the virtual pad.
     Q_INVOKABLE bool attachPad(const QString& name);
     Q_INVOKABLE void detachPad();
@@ -76,6 +83,8 @@ private:
     std::unique_ptr<tolvane::app::optimize::OptimizerModel> optimizer_;
     std::unique_ptr<tolvane::app::tutorial::SetupTour> tour_;
     std::unique_ptr<tolvane::testing::SdlVirtualPad> pad_;
+    std::unique_ptr<tolvane::app::TolvaneStore> store_;
+    std::unique_ptr<tolvane::app::tutorial::TourFactory> factory_;
     bool steamPresent_ = true;
     int finishCount_ = 0;
 };

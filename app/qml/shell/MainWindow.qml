@@ -101,6 +101,7 @@ ApplicationWindow {
     Component {
         id: tutorialComponent
         TutorialView {
+            objectName: "tutorialView"
             tour: window.tourFactory.create() // qmllint disable unqualified
             artworkStore: window.store.customArtwork // qmllint disable unqualified
             offlineBadges: window.store.offlineBadges // qmllint disable unqualified

@@ -10,6 +10,8 @@ Rectangle {
     id: header
 
     required property var tour
+    // Step changes move the rail at once instead of easing it into place.
+    property bool reduceMotion: TolvaneTheme.reduceMotion
 
     color: TolvaneTheme.ultraThinMaterial
     implicitHeight: column.implicitHeight + 28
@@ -54,37 +56,70 @@ Rectangle {
             objectName: "stepRail"
             Layout.fillWidth: true
             spacing: 4
+            // One item a step, kept across step changes so that each can ease into its new state.
             Repeater {
-                model: header.tour.railItems
+                model: header.tour.stepCount
                 Row {
                     id: railEntry
-                    required property var modelData
                     required property int index
+                    readonly property var modelData: header.tour.railItems[railEntry.index] // qmllint disable unqualified
                     spacing: 4
                     AbstractButton {
                         id: railItem
                         objectName: "railItem" + railEntry.index
                         readonly property bool current: railEntry.modelData.state === "current"
                         readonly property bool done: railEntry.modelData.state === "done"
-                        readonly property color foreground: current ? TolvaneTheme.white
+                        property color foreground: current ? TolvaneTheme.white
                                                           : done ? TolvaneTheme.accent : TolvaneTheme.secondary
+                        // 1 on the current step, 0 elsewhere; a step change moves it with the page's entrance,
+                        // widening the new current item to show its name and narrowing the old one.
+                        property real reveal: current ? 1 : 0
+                        Behavior on reveal {
+                            enabled: !header.reduceMotion // qmllint disable unqualified
+                            NumberAnimation {
+                                duration: TolvaneTheme.entranceDuration
+                                easing.type: Easing.BezierSpline
+                                easing.bezierCurve: TolvaneTheme.easeOutCurve
+                            }
+                        }
+                        Behavior on foreground {
+                            enabled: !header.reduceMotion // qmllint disable unqualified
+                            ColorAnimation {
+                                duration: TolvaneTheme.entranceDuration
+                                easing.type: Easing.BezierSpline
+                                easing.bezierCurve: TolvaneTheme.easeOutCurve
+                            }
+                        }
                         text: railEntry.modelData.text
-                        implicitWidth: itemRow.implicitWidth + 2 * (current ? 9 : 6)
+                        implicitWidth: railSymbol.implicitWidth + reveal * (itemRow.spacing + railName.implicitWidth)
+                                       + 2 * (6 + 3 * reveal)
                         implicitHeight: itemRow.implicitHeight + 10
-                        background: GlassShape {
-                            capsule: true
-                            fillStops: railItem.current
-                                ? [TolvaneTheme.stop(0, TolvaneTheme.accent),
-                                   TolvaneTheme.stop(1, TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.84))]
-                                : [TolvaneTheme.stop(0, railItem.done ? TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.14)
-                                                                      : TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.05))]
+                        background: Item {
+                            GlassShape {
+                                anchors.fill: parent
+                                opacity: 1 - railItem.reveal
+                                capsule: true
+                                fillStops: [TolvaneTheme.stop(0, railItem.done
+                                                                 ? TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.14)
+                                                                 : TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.05))]
+                            }
+                            GlassShape {
+                                anchors.fill: parent
+                                opacity: railItem.reveal
+                                capsule: true
+                                fillStops: [TolvaneTheme.stop(0, TolvaneTheme.accent),
+                                            TolvaneTheme.stop(1, TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.84))]
+                            }
                         }
                         contentItem: Item {
+                            clip: railItem.reveal > 0 && railItem.reveal < 1
                             Row {
                                 id: itemRow
-                                anchors.centerIn: parent
+                                x: 6 + 3 * railItem.reveal
+                                anchors.verticalCenter: parent.verticalCenter
                                 spacing: 4
                                 SymbolIcon {
+                                    id: railSymbol
                                     symbol: railEntry.modelData.symbol
                                     size: 9
                                     font.weight: Font.Bold
@@ -92,7 +127,10 @@ Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
                                 }
                                 PageText {
-                                    visible: railItem.current
+                                    id: railName
+                                    objectName: "railName"
+                                    visible: railItem.reveal > 0
+                                    opacity: railItem.reveal
                                     text: railEntry.modelData.text
                                     textStyle: "caption2"
                                     font.weight: Font.DemiBold

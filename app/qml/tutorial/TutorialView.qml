@@ -31,6 +31,7 @@ Item {
             objectName: "tourHeader"
             Layout.fillWidth: true
             tour: view.tour
+            reduceMotion: view.reduceMotion
         }
         CardDivider { opacity: 0.25 / 0.35 }
         Item {

@@ -90,6 +90,30 @@ TestCase {
         compare(named(view, "headerLine").text, "Step 1 of 8 · Install")
     }
 
+    function test_theRailEasesIntoTheNewStepUnlessMotionIsReduced() {
+        TolvaneTheme.reduceMotion = false
+        const view = makeView(2)
+        const leaving = named(view, "railItem2")
+        const arriving = named(view, "railItem3")
+        const leavingWidth = leaving.width
+        const arrivingWidth = arriving.width
+        verify(leavingWidth > arrivingWidth, "the current item is widened by its name")
+        click(arriving)
+        compare(view.tour.step, 3)
+        verify(arriving.reveal < 1 && leaving.reveal > 0, "both items are still on their way")
+        tryCompare(arriving, "reveal", 1)
+        tryCompare(leaving, "reveal", 0)
+        verify(arriving.width > arrivingWidth, "the new current item shows its name")
+        verify(leaving.width < leavingWidth, "the step left shows its symbol only")
+        verify(!findChild(leaving, "railName").visible)
+
+        TolvaneTheme.reduceMotion = true
+        const next = makeView(2)
+        click(named(next, "railItem5"))
+        compare(named(next, "railItem5").reveal, 1, "set at once")
+        compare(named(next, "railItem2").reveal, 0)
+    }
+
     function test_theLastStepFinishesWithoutMoving() {
         const view = makeView(7)
         compare(named(view, "primaryButton").text, "Enter Tolvane Studio")
