@@ -7,11 +7,6 @@
 
 #include <QGuiApplication>
 #include <QLocale>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQmlError>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -54,12 +49,7 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
-    void TearDown() override {
-        scene.reset();
-        window.reset();
-        pageModel.reset();
-        QLocale::setDefault(QLocale::c());
-    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     StoreSources goldenSources() {
         StoreSources result = sources();
@@ -72,34 +62,16 @@ protected:
     }
 
     void show(const QString& page, int height) {
-        engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& found) { warnings += found; });
-        QQmlComponent component(&engine);
-        component.setData(kScene, QUrl());
-        scene.reset(qobject_cast<QQuickItem*>(
-            component.createWithInitialProperties({{"model", QVariant::fromValue(pageModel.get())}, {"page", page}})));
-        ASSERT_NE(scene, nullptr) << component.errorString().toStdString();
-        window = std::make_unique<QQuickWindow>();
-        window->setFlags(Qt::Window | Qt::FramelessWindowHint);
-        window->setGeometry(0, 0, kWidth, height);
-        scene->setSize(QSizeF(kWidth, height));
-        scene->setParentItem(window->contentItem());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(
+            golden.show(kScene, {{"model", QVariant::fromValue(pageModel.get())}, {"page", page}}, kWidth, height));
     }
 
-    void expectMatches(const std::string& file) {
-        tolvane::testing::expectWindowMatchesGolden(*window, file);
-        for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
-    }
+    void expectMatches(const std::string& file) { golden.expectMatches(file); }
 
     testing::NoStoredProfile noStoredProfile;
     TolvaneStore store{goldenSources()};
     std::unique_ptr<QObject> pageModel;
-    QQmlEngine engine;
-    QList<QQmlError> warnings;
-    std::unique_ptr<QQuickItem> scene;
-    std::unique_ptr<QQuickWindow> window;
+    tolvane::testing::GoldenScene golden;
 };
 
 TEST_F(SupportPagesGoldensTest, DISABLED_TheDiagnosticsPageAfterAFailedSelfTest) {

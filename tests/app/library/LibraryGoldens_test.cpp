@@ -7,14 +7,8 @@
 // the quick offscreen run). On a mismatch the rendering is written as <name>.actual.png into the working folder.
 #include <gtest/gtest.h>
 
-#include <QCursor>
 #include <QGuiApplication>
-#include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQmlError>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -98,8 +92,7 @@ protected:
         model->inspector()->chooseOverride(QStringLiteral("resolution"), QStringLiteral("1920x1080"));
     }
     void TearDown() override {
-        scene.reset();
-        window.reset();
+        golden.reset();
         model.reset();
         store.reset();
         Defaults::removeName(prefs::kCrossOverRoot.name);
@@ -119,38 +112,23 @@ protected:
 
     // The page in a window of the golden's size, in the scheme and view mode asked for.
     QQuickItem* show(bool dark, const QString& viewMode) {
-        engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& found) { warnings += found; });
-        QQmlComponent component(&engine);
-        component.setData(kScene, QUrl());
-        scene.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{"model", QVariant::fromValue(model.get())}, {"viewMode", viewMode}, {"dark", dark}})));
-        EXPECT_NE(scene, nullptr) << component.errorString().toStdString();
-        if (!scene) return nullptr;
-        window = std::make_unique<QQuickWindow>();
-        window->setFlags(Qt::Window | Qt::FramelessWindowHint);
-        window->setGeometry(0, 0, kWidth, kHeight);
-        scene->setParentItem(window->contentItem());
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        return scene->findChild<QQuickItem*>(QStringLiteral("page"));
+        golden = std::make_unique<tolvane::testing::GoldenScene>();
+        const auto shown =
+            golden->show(kScene, {{"model", QVariant::fromValue(model.get())}, {"viewMode", viewMode}, {"dark", dark}},
+                         kWidth, kHeight);
+        EXPECT_TRUE(shown);
+        return shown ? golden->find(QStringLiteral("page")) : nullptr;
     }
 
     // Compares the window with tests/golden/<file>, the pointer resting off the rows.
-    void expectMatches(const std::string& file) {
-        tolvane::testing::expectWindowMatchesGolden(*window, file);
-        for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
-    }
+    void expectMatches(const std::string& file) { golden->expectMatches(file); }
 
     tolvane::testing::TempDir folder;
     const tolvane::testing::ScopedEnv home{"HOME", (folder.path() / "home").string()};
     const tolvane::testing::ScopedEnv chosenBottle{"TOLVANE_CX_BOTTLE", std::nullopt};
     std::unique_ptr<TolvaneStore> store;
     std::unique_ptr<LibraryModel> model;
-    QQmlEngine engine;
-    QList<QQmlError> warnings;
-    std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QQuickItem> scene;
+    std::unique_ptr<tolvane::testing::GoldenScene> golden;
 };
 
 TEST_F(LibraryGoldensTest, DISABLED_TheGridInTheDarkScheme) {

@@ -7,15 +7,8 @@
 // folder.
 #include <gtest/gtest.h>
 
-#include <QCursor>
 #include <QGuiApplication>
-#include <QImage>
 #include <QLocale>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQmlError>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 
 #include <fcntl.h>
@@ -201,8 +194,7 @@ protected:
         QCoreApplication::processEvents();
     }
     void TearDown() override {
-        scene.reset();
-        window.reset();
+        golden.reset();
         pageModel.reset();
         store.reset();
         Defaults::removeName(prefs::kCrossOverBottlesRoot.name);
@@ -231,27 +223,13 @@ protected:
         if (page == QStringLiteral("benchmark")) pageModel = std::make_unique<BenchmarkStudioModel>(*store);
         if (page == QStringLiteral("telemetry")) pageModel = std::make_unique<TelemetryWorkspaceModel>(*store);
         if (page == QStringLiteral("engines")) pageModel = std::make_unique<EnginesWorkspaceModel>(*store);
-        engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& found) { warnings += found; });
-        QQmlComponent component(&engine);
-        component.setData(kScene, QUrl());
-        scene.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{"model", QVariant::fromValue(pageModel.get())}, {"page", page}, {"dark", dark}})));
-        ASSERT_NE(scene, nullptr) << component.errorString().toStdString();
-        window = std::make_unique<QQuickWindow>();
-        window->setFlags(Qt::Window | Qt::FramelessWindowHint);
-        window->setGeometry(0, 0, kWidth, height);
-        scene->setSize(QSizeF(kWidth, height));
-        scene->setParentItem(window->contentItem());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        golden = std::make_unique<tolvane::testing::GoldenScene>();
+        ASSERT_TRUE(golden->show(
+            kScene, {{"model", QVariant::fromValue(pageModel.get())}, {"page", page}, {"dark", dark}}, kWidth, height));
     }
 
     // Compares the window with tests/golden/<file>, the pointer resting in the bottom right corner.
-    void expectMatches(const std::string& file) {
-        tolvane::testing::expectWindowMatchesGolden(*window, file);
-        for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
-    }
+    void expectMatches(const std::string& file) { golden->expectMatches(file); }
 
     FixedFolder folder{"/tmp/tolvane-performance-goldens"};
     const tolvane::testing::ScopedEnv home{"HOME", (folder.path() / "home").string()};
@@ -263,10 +241,7 @@ protected:
     optimize::HUDSettings hud{[] { return CrossOverEngine::bottleConfigURL(); }};
     std::unique_ptr<TolvaneStore> store;
     std::unique_ptr<QObject> pageModel;
-    QQmlEngine engine;
-    QList<QQmlError> warnings;
-    std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QQuickItem> scene;
+    std::unique_ptr<tolvane::testing::GoldenScene> golden;
 };
 
 TEST_F(PerformanceGoldensTest, DISABLED_TheBenchmarkStudioInTheDarkScheme) {

@@ -2,13 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QCursor>
 #include <QImage>
+#include <QList>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QUrl>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "tests/support/TempDir.h"
@@ -50,5 +59,55 @@ inline void expectWindowMatchesGolden(QQuickWindow& window, const std::string& f
                       << "; the rendering was written to " << written;
     }
 }
+
+// A QML scene shown alone in a frameless window of a fixed size, every QML warning of its engine collected, for
+// comparisons with screenshots.
+class GoldenScene {
+public:
+    GoldenScene() {
+        engine_.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
+        QObject::connect(&engine_, &QQmlEngine::warnings,
+                         [this](const QList<QQmlError>& found) { warnings_ += found; });
+    }
+
+    // Creates the scene from `qml` with the given initial properties, sized to the window, and waits until the
+    // window is exposed. Fails with the component's errors when the scene cannot be made.
+    ::testing::AssertionResult show(const QByteArray& qml, const QVariantMap& properties, int width, int height) {
+        QQmlComponent component(&engine_);
+        component.setData(qml, QUrl());
+        scene_.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
+        if (!scene_) return ::testing::AssertionFailure() << component.errorString().toStdString();
+        window_ = std::make_unique<QQuickWindow>();
+        window_->setFlags(Qt::Window | Qt::FramelessWindowHint);
+        window_->setGeometry(0, 0, width, height);
+        scene_->setSize(QSizeF(width, height));
+        scene_->setParentItem(window_->contentItem());
+        window_->show();
+        if (!QTest::qWaitForWindowExposed(window_.get())) return ::testing::AssertionFailure() << "never exposed";
+        return ::testing::AssertionSuccess();
+    }
+
+    QQuickItem* scene() const { return scene_.get(); }
+    QQuickWindow* window() const { return window_.get(); }
+    // The scene's descendant of that object name, or null.
+    QQuickItem* find(const QString& name) const { return scene_ ? scene_->findChild<QQuickItem*>(name) : nullptr; }
+
+    // Compares the window with tests/golden/<file> (see expectWindowMatchesGolden) and fails on every QML warning
+    // logged so far.
+    void expectMatches(const std::string& file, int outlierLimit = 12) {
+        if (!window_) {
+            ADD_FAILURE() << file << ": no scene shown";
+            return;
+        }
+        expectWindowMatchesGolden(*window_, file, outlierLimit);
+        for (const QQmlError& warning : warnings_) ADD_FAILURE() << warning.toString().toStdString();
+    }
+
+private:
+    QQmlEngine engine_;
+    QList<QQmlError> warnings_;
+    std::unique_ptr<QQuickItem> scene_;
+    std::unique_ptr<QQuickWindow> window_;
+};
 
 }  // namespace tolvane::testing
