@@ -169,7 +169,8 @@ struct ShownPage {
         : model(std::make_unique<home::HomeDashboardModel>(store, false, home::ShelfFilter::all)) {
         QQmlComponent component(&engine);
         component.setData(kPageWindow, QUrl());
-        root.reset(component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.get())}}));
+        root.reset(
+            component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.get())}}));
         window = qobject_cast<QQuickWindow*>(root.get());
     }
     ~ShownPage() {
@@ -242,8 +243,9 @@ int main(int argc, char** argv) {
         const auto games = reporter.wallTimes.find("BM_HomeFirstFrameWithGames");
         const auto empty = reporter.wallTimes.find("BM_HomeFirstFrameEmptyLibrary");
         if (games != reporter.wallTimes.end() && empty != reporter.wallTimes.end()) {
-            std::printf("first frame with %d games %.1f ms, empty library %.1f ms: %.1f ms more (target at most 100 ms)\n",
-                        kFirstFrameGames, games->second, empty->second, games->second - empty->second);
+            std::printf(
+                "first frame with %d games %.1f ms, empty library %.1f ms: %.1f ms more (target at most 100 ms)\n",
+                kFirstFrameGames, games->second, empty->second, games->second - empty->second);
         }
     });
 }

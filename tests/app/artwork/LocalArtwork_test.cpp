@@ -147,7 +147,9 @@ TEST_F(LocalArtworkTest, SavedCoversHaveMinimumsAndAWideShape) {
         save(picture(c.width, c.height, Qt::gray), folder.path() / "cover.png");
         const auto art = resolveArtwork(text(folder.path() / "game.bin"), {}, false);
         ASSERT_EQ(art.has_value(), c.found) << c.width << "x" << c.height;
-        if (art) EXPECT_EQ(art->isWideCover, c.wide) << c.width << "x" << c.height;
+        if (art) {
+            EXPECT_EQ(art->isWideCover, c.wide) << c.width << "x" << c.height;
+        }
     }
 }
 

@@ -110,7 +110,11 @@ TEST_F(ConsoleFolderScanTest, FamiliesAndSystemsCompareByCodePointAndTitlesWitho
              {"Nintendo", "N64", "mario kart"},
              {"Ému", "Émulé", "x"},
          }) {
-        games.push_back({.system_name = system, .family = family, .title = title});
+        ZentScannedConsoleItem game;
+        game.system_name = system;
+        game.family = family;
+        game.title = title;
+        games.push_back(game);
     }
     orderScannedGames(games, scanTitleCollator(QLocale(QLocale::English, QLocale::UnitedStates)));
     EXPECT_EQ(titlesOf(games), (std::vector<std::string>{
