@@ -5,11 +5,15 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <vector>
+
 namespace tolvane::app::platform {
 namespace {
 
 // How much of the body the network may read ahead of the consumer.
 constexpr qint64 kReadAhead = 4 << 20;
+// How much of it the consumer is handed at a time.
+constexpr std::size_t kPieceBytes = 256 << 10;
 constexpr int kCancelPollMs = 100;
 
 bool isSuccess(int status) { return status >= 200 && status < 300; }
@@ -50,6 +54,9 @@ HttpFetchResult fetch(QNetworkAccessManager& network, const HttpFetch& request) 
         }
     });
     qint64 bodyBytes = 0;
+    // One buffer for every piece of the body: reading into a new array each time costs an allocation of the whole
+    // read-ahead per arrival.
+    std::vector<char> piece(kPieceBytes);
     const auto status = [reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
     const auto drain = [&] {
         idle.start();
@@ -58,9 +65,10 @@ HttpFetchResult fetch(QNetworkAccessManager& network, const HttpFetch& request) 
             return;
         }
         while (reply->bytesAvailable() > 0) {
-            const QByteArray piece = reply->read(kReadAhead);
-            bodyBytes += piece.size();
-            if (!request.takeBody(piece)) {
+            const qint64 got = reply->read(piece.data(), static_cast<qint64>(piece.size()));
+            if (got <= 0) return;
+            bodyBytes += got;
+            if (!request.takeBody(QByteArrayView(piece.data(), got))) {
                 stop(result.bodyRefused);
                 return;
             }
