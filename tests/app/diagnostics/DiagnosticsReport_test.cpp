@@ -41,7 +41,7 @@ TEST(DiagnosticsReport, ProfileRunBridgeAndTheLogsLastTwelveLines) {
     run.low01FPS = 22.04;
     run.frameCount = 12345;
     facts.lastRun = run;
-    facts.bridge = BridgeState{8765, "Tolvane on desk"};
+    facts.bridge = BridgeState{8765, "Tolvane on desk", ""};
     for (int line = 1; line <= 30; ++line) facts.log += line % 3 == 0 ? "\n" : "event " + std::to_string(line) + "\n";
 
     const std::string report = diagnosticsReport(facts);

@@ -105,7 +105,9 @@ TEST_F(OptimizerSelfTest, WriterFaultsBecomeFailLinesAndAFailingStatus) {
         EXPECT_FALSE(result.passed);
         EXPECT_NE(std::find(result.lines.begin(), result.lines.end(), c.expectedLine), result.lines.end());
         EXPECT_TRUE(result.lines.back().starts_with("SELFTEST RESULT: FAIL ("));
-        if (!c.closing.empty()) EXPECT_EQ(result.lines.back(), c.closing);
+        if (!c.closing.empty()) {
+            EXPECT_EQ(result.lines.back(), c.closing);
+        }
         std::FILE* sink = std::fopen("/dev/null", "w");
         EXPECT_EQ(printSelfTest(facts(), sink), 1);
         std::fclose(sink);

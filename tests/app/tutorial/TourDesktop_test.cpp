@@ -92,8 +92,9 @@ protected:
 
     QQuickItem* waitForShown(const QString& name) {
         QQuickItem* found = nullptr;
-        QTest::qWaitFor([&] { return (found = shownItem(window->contentItem(), name)) != nullptr; }, 10000);
-        return found;
+        const bool shown =
+            QTest::qWaitFor([&] { return (found = shownItem(window->contentItem(), name)) != nullptr; }, 10000);
+        return shown ? found : nullptr;
     }
 
     // Clicks the footer's button for this step, whichever style it has.
