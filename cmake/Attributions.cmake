@@ -14,7 +14,8 @@ set(_tolvane_attribution_table
   "ICU::uc|ICU|Unicode-DFS-2016|Unicode normalisation and case mapping of names.|libicuuc"
   "OpenSSL::Crypto|OpenSSL|Apache-2.0|Digests and signatures of the profile ledger and of downloads.|libcrypto"
   "PkgConfig::TOLVANE_AVAHI|Avahi client|LGPL-2.1-or-later|Announces the companion bridge on the local network.|libavahi-client,libavahi-common"
-  "PkgConfig::PLIST|libplist|LGPL-2.1-or-later|Property lists of imported Mac applications.|libplist")
+  "PkgConfig::PLIST|libplist|LGPL-2.1-or-later|Property lists of imported Mac applications.|libplist"
+  "PkgConfig::TOLVANE_PSL|libpsl|MIT|Tells web sites apart by their registrable domain for content blocking.|libpsl")
 # Runtime libraries of the toolchain, named without a target, need no notice.
 set(_tolvane_runtime_libraries dl m rt pthread Threads::Threads)
 

@@ -5,6 +5,7 @@
 #include "app/entry/BenchOnlyMode.h"
 #include "app/optimize/SelfTestMode.h"
 #include "app/shell/StudioMain.h"
+#include "app/webgames/WebGamesStudio.h"
 
 int main(int argc, char** argv) {
     // Headless modes are decided before any application object exists: they need no display. The self-test is
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
 
-    const int status = tolvane::app::runStudio(argc, argv);
+    const int status = tolvane::app::runStudio(argc, argv, tolvane::app::webgames::studioExtension());
     // Every window, model and queued write is done by now, but background work may still run: a machine scan
     // probing the graphics driver, a tool that returns when its game ends. Leaving through exit() would run the
     // libraries' finalisers (the driver's among them) under those threads and can crash the quit; the status is

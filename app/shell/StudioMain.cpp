@@ -32,7 +32,8 @@ constexpr std::chrono::seconds kBackgroundWorkAtQuit{10};
 
 }  // namespace
 
-int runStudio(int argc, char** argv) {
+int runStudio(int argc, char** argv, const StudioExtension& extension) {
+    if (extension.beforeApplication) extension.beforeApplication();
     // The charts of the performance pages draw through Graphics View, which needs the widgets' application object.
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
@@ -66,6 +67,7 @@ int runStudio(int argc, char** argv) {
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &store, &TolvaneStore::flushWrites);
 
     StudioShell shell(store);
+    if (extension.attach) extension.attach(store, shell);
     if (!shell.show()) return 1;
     QObject::connect(&instance, &SingleInstance::received, &shell, [&shell](const QList<QUrl>& handed) {
         OpenedFiles::shared().open(handed);

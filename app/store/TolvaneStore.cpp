@@ -289,6 +289,13 @@ void TolvaneStore::setBannerNotice(const QString& notice) {
     assign(bannerNotice_, notice, &TolvaneStore::bannerNoticeChanged);
 }
 
+void TolvaneStore::adoptWebBrowser(QObject* browser) {
+    if (webBrowser_ != nullptr || browser == nullptr) return;
+    browser->setParent(this);
+    webBrowser_ = browser;
+    emit webBrowserChanged();
+}
+
 void TolvaneStore::mirrorHUD(bool& flag, bool value, void (TolvaneStore::*changed)()) {
     assign(flag, value, changed);
     readBottleHUDState();

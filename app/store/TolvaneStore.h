@@ -206,6 +206,9 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::OfflineBadges* offlineBadges READ offlineBadges CONSTANT)
     Q_PROPERTY(tolvane::app::MobileBridge* bridge READ bridge CONSTANT)
     Q_PROPERTY(tolvane::app::StreamingModel* streaming READ streaming CONSTANT)
+    // The in-application browser of the web games, which the program adds when it starts with the web engine
+    // (none otherwise); the shell reads its immersive mode.
+    Q_PROPERTY(QObject* webBrowser READ webBrowser NOTIFY webBrowserChanged)
     Q_PROPERTY(tolvane::app::artwork::LocalCoverLoader* localCovers READ localCovers CONSTANT)
     // The gamer profile sheet's and rail badge's model; null in a store without a profile manager.
     Q_PROPERTY(tolvane::app::gamer::GamerProfileModel* gamerProfile READ gamerProfile CONSTANT)
@@ -298,6 +301,9 @@ public:
     // The companion bridge the store binds (none in stores built without it) and the streaming host's model.
     MobileBridge* bridge() { return sources_.bridge; }
     StreamingModel* streaming() { return &streaming_; }
+    QObject* webBrowser() const { return webBrowser_; }
+    // Takes the browser for the rest of the run; a second one is refused.
+    void adoptWebBrowser(QObject* browser);
     // The loads of local games' cover tiles.
     artwork::LocalCoverLoader* localCovers() { return &artwork::LocalCoverLoader::shared(); }
     // The benchmark and run histories and the last run's frame-rate summary.
@@ -548,6 +554,7 @@ public:
     void handleIncomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole);
 
 signals:
+    void webBrowserChanged();
     void selectedSectionChanged();
     void searchQueryChanged();
     void focusSearchTriggerChanged();
@@ -663,6 +670,7 @@ private:
     launch::PlaytimeTracker playtime_;
     input::ControllerMonitor controllerMonitor_;
     StreamingModel streaming_;
+    QObject* webBrowser_ = nullptr;
     std::optional<QString> activeDirectExecutable_;
     // The token of the latest direct launch; each launch takes the next.
     std::uint64_t directLaunchToken_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,14 @@ std::optional<Value> valueNamed(std::string_view raw, const std::array<Value, Co
 // A raw text (UTF-8) as the views show it.
 inline QString qtText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The raw texts of `values`, in their order, as a menu or picker lists them.
+template <typename Values>
+QStringList rawTexts(const Values& values) {
+    QStringList texts;
+    for (const auto value : values) texts.append(qtText(rawValue(value)));
+    return texts;
 }
 
 }  // namespace tolvane::app::webgames

@@ -97,6 +97,14 @@ void WebGameBrowserController::clearBrowserCaches() {
     profile_->cookieStore()->deleteAllCookies();
 }
 
+void WebGameBrowserController::showConnectedControllers(const QStringList& names) {
+    QString name;
+    if (!names.isEmpty()) name = names.first().isEmpty() ? QStringLiteral("Controller") : names.first();
+    if (name == connectedControllerName_) return;
+    connectedControllerName_ = name;
+    emit connectedControllerNameChanged();
+}
+
 QString WebGameBrowserController::agentProfileText() const { return qtText(rawValue(agentProfile_)); }
 
 void WebGameBrowserController::setAgentProfileText(const QString& text) {

@@ -60,6 +60,8 @@ class WebGameBrowserController : public QObject {
     Q_PROPERTY(double zoomScale READ zoomScale WRITE setZoomScale NOTIFY zoomScaleChanged)
     Q_PROPERTY(QStringList savedIDs READ savedIDList NOTIFY savedIDsChanged)
     Q_PROPERTY(QQuickWebEngineProfile* profile READ profile CONSTANT)
+    // The first connected game controller's name ("Controller" when it has none); empty without one.
+    Q_PROPERTY(QString connectedControllerName READ connectedControllerName NOTIFY connectedControllerNameChanged)
 
 public:
     static constexpr const char* kIdleTitle = "Instant Web Games";
@@ -116,6 +118,10 @@ public:
     const std::set<std::string>& savedIDs() const { return savedLists_.savedIDs(); }
     QStringList savedIDList() const;
     const std::vector<WebGameEntry>& customEntries() const { return savedLists_.customEntries(); }
+
+    const QString& connectedControllerName() const { return connectedControllerName_; }
+    // The connected controllers' names in the platform's order, as the controller owner reports them.
+    void showConnectedControllers(const QStringList& names);
 
     // The interceptor to install on the browser's profile: content blocking while on, and "DNT: 1" on pages.
     ContentBlockInterceptor* interceptor() { return &interceptor_; }
@@ -181,6 +187,7 @@ signals:
     void customEntriesChanged();
     void loadingChanged();
     void navigationStateChanged();
+    void connectedControllerNameChanged();
 
 private:
     template <typename Value>
@@ -226,6 +233,7 @@ private:
     bool isBatchUpdatingGraphics_ = false;
     CrashReloadLimit crashReloads_;
     QQuickWebEngineProfile* profile_ = nullptr;
+    QString connectedControllerName_;
 };
 
 }  // namespace tolvane::app::webgames

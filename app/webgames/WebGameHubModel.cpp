@@ -1,7 +1,10 @@
 #include "app/webgames/WebGameHubModel.h"
 
+#include "app/artwork/ArtKeys.h"
 #include "app/webgames/RawValueTable.h"
 #include "app/webgames/TlHex.h"
+#include "app/webgames/WebGameCoverArt.h"
+#include "app/webgames/WebGamesPageTexts.h"
 
 namespace tolvane::app::webgames {
 
@@ -32,7 +35,11 @@ QHash<int, QByteArray> WebGameCardList::roleNames() const {
             {AccentEndRole, "accentEnd"},
             {DescriptionRole, "entryDescription"},
             {IsUserAddedRole, "isUserAdded"},
-            {SavedRole, "saved"}};
+            {SavedRole, "saved"},
+            {ArtKeyRole, "artKey"},
+            {StatusTextRole, "statusText"},
+            {StatusWarnsRole, "statusWarns"},
+            {CoverSourceRole, "coverSource"}};
 }
 
 QVariant WebGameCardList::roleData(const WebGameCard& card, int role) const {
@@ -54,6 +61,10 @@ QVariant WebGameCardList::roleData(const WebGameCard& card, int role) const {
     case DescriptionRole: return QString::fromStdString(entry.description);
     case IsUserAddedRole: return entry.isUserAdded;
     case SavedRole: return card.saved;
+    case ArtKeyRole: return artwork::webArtKey(QString::fromStdString(entry.id));
+    case StatusTextRole: return qtText(statusCapsule(entry.isPortal, entry.requiresOwnFiles).text);
+    case StatusWarnsRole: return statusCapsule(entry.isPortal, entry.requiresOwnFiles).warns;
+    case CoverSourceRole: return WebGameCoverArt::url(QString::fromStdString(entry.id));
     default: return {};
     }
 }
@@ -101,6 +112,29 @@ void WebGameHubModel::setSelectedControl(const QString& raw) {
 
 bool WebGameHubModel::showsPortalSection() const {
     return portals_.count() > 0 && filter_.genre != WebGameGenre::portals;
+}
+
+QString WebGameHubModel::gridHeading() const { return webgames::gridHeading(filter_.genre); }
+
+bool WebGameHubModel::canLaunch() const { return hasContent(filter_.searchOrURLText); }
+
+QVariantList WebGameHubModel::genreChips() {
+    QVariantList chips;
+    for (const WebGameGenre genre : kAllWebGameGenres) {
+        chips.append(QVariantMap{{QStringLiteral("title"), qtText(rawValue(genre))},
+                                 {QStringLiteral("symbol"), qtText(genreSymbol(genre))}});
+    }
+    return chips;
+}
+
+QStringList WebGameHubModel::collections() { return rawTexts(kAllWebGameSetupModes); }
+
+QStringList WebGameHubModel::controlTypes() { return rawTexts(kAllWebGameControlTypes); }
+
+void WebGameHubModel::resetFilters() {
+    filter_ = WebGameHubFilter{};
+    emit filtersChanged();
+    refresh();
 }
 
 void WebGameHubModel::refresh() {

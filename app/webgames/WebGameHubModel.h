@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include "app/model/RecordListModel.h"
 #include "app/webgames/WebGameBrowserController.h"
@@ -38,6 +40,10 @@ public:
         DescriptionRole,
         IsUserAddedRole,
         SavedRole,
+        ArtKeyRole,
+        StatusTextRole,
+        StatusWarnsRole,
+        CoverSourceRole,
     };
 
     using RecordListModel::RecordListModel;
@@ -57,6 +63,14 @@ class WebGameHubModel : public QObject {
     Q_PROPERTY(QString selectedCollection READ selectedCollection WRITE setSelectedCollection NOTIFY filtersChanged)
     Q_PROPERTY(QString selectedControl READ selectedControl WRITE setSelectedControl NOTIFY filtersChanged)
     Q_PROPERTY(bool showsPortalSection READ showsPortalSection NOTIFY listsChanged)
+    // The games grid's heading for the chosen genre.
+    Q_PROPERTY(QString gridHeading READ gridHeading NOTIFY filtersChanged)
+    // The address field holds more than white space: it can be opened.
+    Q_PROPERTY(bool canLaunch READ canLaunch NOTIFY filtersChanged)
+    // The filter strip: one {title, symbol} a genre chip, and the two menus' items, in the strip's order.
+    Q_PROPERTY(QVariantList genreChips READ genreChips CONSTANT)
+    Q_PROPERTY(QStringList collections READ collections CONSTANT)
+    Q_PROPERTY(QStringList controlTypes READ controlTypes CONSTANT)
     Q_PROPERTY(tolvane::app::RecordListModelBase* portals READ portals CONSTANT)
     Q_PROPERTY(tolvane::app::RecordListModelBase* games READ games CONSTANT)
 
@@ -74,6 +88,13 @@ public:
 
     // The portal section shows while it has entries, except under the genre Portals (they are in the grid then).
     bool showsPortalSection() const;
+    QString gridHeading() const;
+    bool canLaunch() const;
+    static QVariantList genreChips();
+    static QStringList collections();
+    static QStringList controlTypes();
+    // All genres, All Collections, Any Controls and no search text.
+    Q_INVOKABLE void resetFilters();
     WebGameCardList* portals() { return &portals_; }
     WebGameCardList* games() { return &games_; }
 

@@ -4,12 +4,14 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "app/artwork/CustomArtworkStore.h"
 #include "app/cinema/GameFullScreenController.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/webgames/PageScripts.h"
 #include "app/webgames/RawValueTable.h"
 #include "app/webgames/WebGameCatalog.h"
+#include "app/webgames/WebGamesPageTexts.h"
 #include "core/steam/LocalConfig.h"
 
 namespace tolvane::app::webgames {
@@ -49,6 +51,32 @@ QString WebGamesWorkspaceModel::guideHost() const {
     }
     return {};
 }
+
+QString WebGamesWorkspaceModel::guideHelp() const { return webgames::guideHelp(guideHost()); }
+
+QString WebGamesWorkspaceModel::addressPlaceholder() { return webgames::addressPlaceholder(); }
+
+QVariantList WebGamesWorkspaceModel::presets() {
+    QVariantList list;
+    for (const WebGraphicsPreset preset : kAllWebGraphicsPresets) {
+        list.append(QVariantMap{{QStringLiteral("name"), qtText(rawValue(preset))},
+                                {QStringLiteral("symbol"), qtText(presetSymbol(preset))}});
+    }
+    return list;
+}
+
+QStringList WebGamesWorkspaceModel::agentProfiles() { return rawTexts(kAllWebBrowserAgentProfiles); }
+
+QStringList WebGamesWorkspaceModel::bookmarkGenres() {
+    // Every genre but the first, All.
+    return rawTexts(kAllWebGameGenres).mid(1);
+}
+
+QObject* WebGamesWorkspaceModel::customArtwork() { return &artwork::CustomArtworkStore::shared(); }
+
+QString WebGamesWorkspaceModel::percentText(double factor) { return webgames::percentText(factor); }
+
+bool WebGamesWorkspaceModel::hasContent(const QString& text) { return webgames::hasContent(text); }
 
 void WebGamesWorkspaceModel::beginSessions(const WebGameEntry& entry) {
     if (screenshotMode_) return;
@@ -112,12 +140,15 @@ bool WebGamesWorkspaceModel::saveAndOpenBookmark(const QString& title, const QSt
 void WebGamesWorkspaceModel::enterImmersiveFullScreen() {
     browser_.setImmersiveFullScreen(true);
     if (fullScreen_ && !fullScreen_->isTolvaneFullScreen()) fullScreen_->ensureTolvaneFullScreen();
-    QPointer<WebGameBrowserController> browser(&browser_);
-    QTimer::singleShot(kCanvasFocusDelayMilliseconds, this, [browser] {
-        if (browser && browser->surface()) {
-            browser->surface()->runJavaScript(qtText(pagescripts::kCanvasFocusScript), {});
-        }
-    });
+    QTimer::singleShot(kCanvasFocusDelayMilliseconds, this, &WebGamesWorkspaceModel::focusGameCanvas);
+}
+
+void WebGamesWorkspaceModel::focusGameCanvas() { runPageScript(pagescripts::kCanvasFocusScript); }
+
+void WebGamesWorkspaceModel::requestPageFullScreen() { runPageScript(pagescripts::kFullScreenRequestScript); }
+
+void WebGamesWorkspaceModel::runPageScript(std::string_view script) {
+    if (WebPageSurface* surface = browser_.surface()) surface->runJavaScript(qtText(script), {});
 }
 
 void WebGamesWorkspaceModel::exitImmersiveFullScreen() {

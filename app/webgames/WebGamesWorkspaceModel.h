@@ -3,8 +3,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <memory>
+#include <string_view>
 
 #include "app/webgames/ImmersiveEscapeFilter.h"
 #include "app/webgames/WebGameBrowserController.h"
@@ -35,6 +38,16 @@ class WebGamesWorkspaceModel : public QObject {
     Q_PROPERTY(bool screenshotMode READ screenshotMode WRITE setScreenshotMode NOTIFY screenshotModeChanged)
     // The host of the guide portal that the hero's button opens.
     Q_PROPERTY(QString guideHost READ guideHost CONSTANT)
+    // The guide button's hover help and the address field's placeholder.
+    Q_PROPERTY(QString guideHelp READ guideHelp CONSTANT)
+    Q_PROPERTY(QString addressPlaceholder READ addressPlaceholder CONSTANT)
+    // The graphics popover's presets ({name, symbol}), the shield popover's agent profiles and the add-site form's
+    // genres (every one but All), in their order.
+    Q_PROPERTY(QVariantList presets READ presets CONSTANT)
+    Q_PROPERTY(QStringList agentProfiles READ agentProfiles CONSTANT)
+    Q_PROPERTY(QStringList bookmarkGenres READ bookmarkGenres CONSTANT)
+    // The user's custom covers, which the cards show before the built-in ones.
+    Q_PROPERTY(QObject* customArtwork READ customArtwork CONSTANT)
 
 public:
     // The services outside the browser are optional: a page without them opens and plays, keeping no time.
@@ -48,6 +61,16 @@ public:
     bool screenshotMode() const { return screenshotMode_; }
     void setScreenshotMode(bool on);
     QString guideHost() const;
+    QString guideHelp() const;
+    static QString addressPlaceholder();
+    static QVariantList presets();
+    static QStringList agentProfiles();
+    static QStringList bookmarkGenres();
+    static QObject* customArtwork();
+    // A slider's factor as the popover shows it ("105%").
+    Q_INVOKABLE static QString percentText(double factor);
+    // Whether a field holds more than white space and line breaks.
+    Q_INVOKABLE static bool hasContent(const QString& text);
 
     // The page is shown: Escape is watched, and an open session counts its time again.
     Q_INVOKABLE void appear();
@@ -64,6 +87,9 @@ public:
     Q_INVOKABLE void exitImmersiveFullScreen();
     // Leaves the stage for the hub: the session's time and verified session end, and the browser closes it.
     Q_INVOKABLE void backToHub();
+    // The page actions of the graphics popover and the HUD; nothing while no page is shown.
+    Q_INVOKABLE void focusGameCanvas();
+    Q_INVOKABLE void requestPageFullScreen();
     // The card's play time ("12 min"), empty under a minute.
     Q_INVOKABLE QString playtimeText(const QString& id) const;
 
@@ -73,6 +99,8 @@ signals:
 private:
     void beginSessions(const WebGameEntry& entry);
     void endSessions();
+    // Runs one of the page scripts in the shown page, not waiting for it; nothing while no page is shown.
+    void runPageScript(std::string_view script);
 
     WebGameBrowserController& browser_;
     WebGameHubModel hub_;

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
@@ -16,6 +17,12 @@
 #include "tests/qml/ArtworkFixtures.h"
 #include "tests/qml/ConsolesFixtures.h"
 #include "tests/qml/TourFixtures.h"
+#ifdef TOLVANE_QML_WEB_ENGINE
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include "app/webgames/WebViewHost.h"
+#include "tests/qml/WebGamesFixtures.h"
+#endif
 
 namespace {
 
@@ -41,6 +48,10 @@ public slots:
         // The about page's facts of a build configured without a version and a build number.
         static tolvane::app::about::AboutFacts unversionedBuild{std::string(), std::string()};
         qmlRegisterSingletonInstance("Tolvane.AboutFixtures", 1, 0, "UnversionedBuild", &unversionedBuild);
+#ifdef TOLVANE_QML_WEB_ENGINE
+        WebGamesFixtures::install(*engine);
+        tolvane::app::webgames::WebViewHost::registerQmlType();
+#endif
     }
 };
 
@@ -63,8 +74,24 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     }
     defaultHandler = qInstallMessageHandler(countWarnings);
+#ifdef TOLVANE_QML_WEB_ENGINE
+    // The web games' views share the window's graphics contexts, as the studio sets up before its application.
+    QtWebEngineQuick::initialize();
+#endif
     // The charts draw through Graphics View, which needs the widgets' application object.
     QApplication application(argc, argv);
+#ifdef TOLVANE_QML_WEB_ENGINE
+    // The engine's QML module notes three of its own types as it registers them (Qt 6.4); the notes say nothing
+    // about the project's files, so the module is registered before warnings count.
+    {
+        const QtMessageHandler counting = qInstallMessageHandler(defaultHandler);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport QtWebEngine\nQtObject {}\n", QUrl());
+        delete component.create();
+        qInstallMessageHandler(counting);
+    }
+#endif
     // The art views' downloads never reach the internet: a test that wants some serves them on the loopback.
     tolvane::testing::pointArtworkHostsNowhere();
     QmlTestSetup setup;

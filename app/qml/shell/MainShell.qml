@@ -32,6 +32,10 @@ Item {
     readonly property var network: store.network ? store.network : null
     // The gamer profile's model (absent in a store without a profile): the rail badge's level.
     readonly property var gamerProfile: store.gamerProfile ? store.gamerProfile : null
+    // The web games' browser (absent in a store without one): its open entry and immersive mode hide the chrome.
+    readonly property var webBrowser: store.webBrowser ? store.webBrowser : null
+    readonly property bool webImmersive: webBrowser !== null && webBrowser.isImmersiveFullScreen
+    readonly property bool railShown: ShellRules.railShown(store.selectedSection, webImmersive)
     readonly property alias rail: iconRail
     readonly property alias canvas: detailCanvas
 
@@ -87,7 +91,8 @@ Item {
         IconRail {
             id: iconRail
             height: parent.height
-            width: 64
+            width: shell.railShown ? 64 : 0
+            visible: shell.railShown
             selectedSection: shell.store.selectedSection
             reduceMotion: shell.reduceMotion
             appVersion: shell.appVersion
@@ -128,6 +133,8 @@ Item {
             height: parent.height
             selectedSection: shell.store.selectedSection
             pageModels: shell.pageModels
+            webImmersive: shell.webImmersive
+            webEntryOpen: shell.webBrowser !== null && shell.webBrowser.hasActiveEntry
             reduceMotion: shell.reduceMotion
             showSearchOverlay: shell.showSearchOverlay
             searchQuery: shell.store.searchQuery

@@ -12,6 +12,11 @@ function headerShown(state) {
     return state.showSearchOverlay || state.runningGame.length > 0 || state.countdownActive || !state.isOnline
 }
 
+// The icon rail: left out while the web games page shows its stage in immersive mode.
+function railShown(selectedSection, webImmersive) {
+    return !(selectedSection === "webGames" && webImmersive)
+}
+
 // "switcher" for a destination covering two or more sections, "title" for any other section but home, or "".
 function titleSlot(selectedSection) {
     const destination = RailDestinations.of(selectedSection)

@@ -22,11 +22,13 @@ public:
         QByteArray head;
     };
 
-    LoopbackSite() {
+    // On a free port of the system's choosing, or on `port` (a test in a network namespace of its own, whose
+    // screenshots show the address).
+    explicit LoopbackSite(quint16 port = 0) {
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
             while (QTcpSocket* socket = server_.nextPendingConnection()) serve(socket);
         });
-        server_.listen(QHostAddress::LocalHost, 0);
+        server_.listen(QHostAddress::LocalHost, port);
     }
 
     void put(const QString& path, QByteArray body, QByteArray type) {

@@ -55,5 +55,54 @@ TEST_F(WebGameHubModelTest, ListsFollowFiltersBookmarksAndSavedEntries) {
               QColor(0x33, 0x41, 0x55));
 }
 
+TEST_F(WebGameHubModelTest, ResetRestoresEveryFilterAndTheHeadingFollowsTheGenre) {
+    WebGameBrowserController browser;
+    WebGameHubModel hub(&browser);
+    EXPECT_EQ(hub.gridHeading(), QStringLiteral("Instant Play & Open-Source Web Ports"));
+    hub.setSelectedGenre(QStringLiteral("Racing"));
+    hub.setSelectedCollection(QStringLiteral("Bring Game Files"));
+    hub.setSelectedControl(QStringLiteral("Gamepad"));
+    hub.setSearchOrURLText(QStringLiteral("no such game"));
+    EXPECT_EQ(hub.gridHeading(), QStringLiteral("Racing Web Games"));
+    EXPECT_EQ(hub.games()->count(), 0);
+    EXPECT_TRUE(hub.canLaunch());
+
+    QSignalSpy filters(&hub, &WebGameHubModel::filtersChanged);
+    hub.resetFilters();
+    EXPECT_EQ(filters.count(), 1);
+    EXPECT_EQ(hub.selectedGenre(), QStringLiteral("All"));
+    EXPECT_EQ(hub.selectedCollection(), QStringLiteral("All Collections"));
+    EXPECT_EQ(hub.selectedControl(), QStringLiteral("Any Controls"));
+    EXPECT_EQ(hub.searchOrURLText(), QString());
+    EXPECT_EQ(hub.games()->count(), 18);
+    EXPECT_FALSE(hub.canLaunch());
+    hub.setSearchOrURLText(QStringLiteral(" \n\t "));
+    EXPECT_FALSE(hub.canLaunch()) << "white space and line breaks open nothing";
+}
+
+TEST_F(WebGameHubModelTest, CardsCarryTheirArtKeyAndStatus) {
+    WebGameBrowserController browser;
+    const auto bookmark =
+        browser.addCustomBookmark(QStringLiteral("Mine"), QStringLiteral("https://example.org/"), WebGameGenre::rpg);
+    ASSERT_TRUE(bookmark);
+    WebGameHubModel hub(&browser);
+    const auto role = [&](const QString& id, int wanted) {
+        for (int row = 0; row < hub.games()->rowCount(); ++row) {
+            const QModelIndex index = hub.games()->index(row);
+            if (hub.games()->data(index, WebGameCardList::IdRole).toString() == id)
+                return hub.games()->data(index, wanted);
+        }
+        return QVariant();
+    };
+    const QString mine = QString::fromStdString(bookmark->id);
+    EXPECT_EQ(role(mine, WebGameCardList::ArtKeyRole).toString(), QStringLiteral("web:") + mine.toLower());
+    EXPECT_EQ(role(QStringLiteral("gta-vc-wasm"), WebGameCardList::StatusTextRole).toString(),
+              QStringLiteral("Bring Game Files"));
+    EXPECT_TRUE(role(QStringLiteral("gta-vc-wasm"), WebGameCardList::StatusWarnsRole).toBool());
+    EXPECT_EQ(role(QStringLiteral("lichess"), WebGameCardList::StatusTextRole).toString(),
+              QStringLiteral("Ready to Start"));
+    EXPECT_FALSE(role(QStringLiteral("lichess"), WebGameCardList::StatusWarnsRole).toBool());
+}
+
 }  // namespace
 }  // namespace tolvane::app::webgames

@@ -65,6 +65,8 @@ QtObject {
     property QtObject offlineBadges: null
     property QtObject localCovers: null
     property QtObject gamerProfile: null
+    // The web games' browser: its open entry and immersive mode (none: the store has no browser).
+    property QtObject webBrowser: null
     property QtObject inputSettings: null
     property QtObject hudSettings: null
     property bool isRunningSelfTest: false

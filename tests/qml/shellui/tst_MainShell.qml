@@ -349,4 +349,35 @@ TestCase {
         const shell = makeShell()
         compare(shell.appVersion, Qt.application.version.length > 0 ? Qt.application.version : "8.0")
     }
+
+    Component {
+        id: webBrowserComponent
+        QtObject {
+            property bool isImmersiveFullScreen: false
+            property bool hasActiveEntry: false
+        }
+    }
+
+    // The rail and the header leave the web games page while its stage is immersive; the header also while a game
+    // is open there. Elsewhere both stay.
+    function test_immersiveWebStageHidesTheRail_data() {
+        return [
+            { tag: "hub", section: "webGames", open: false, immersive: false, rail: true, header: true },
+            { tag: "stage", section: "webGames", open: true, immersive: false, rail: true, header: false },
+            { tag: "immersive stage", section: "webGames", open: true, immersive: true, rail: false, header: false },
+            { tag: "other section", section: "library", open: true, immersive: true, rail: true, header: true }
+        ]
+    }
+
+    function test_immersiveWebStageHidesTheRail(data) {
+        const browser = createTemporaryObject(webBrowserComponent, testCase,
+                                              { hasActiveEntry: data.open, isImmersiveFullScreen: data.immersive })
+        const shell = makeShell({ selectedSection: data.section, webBrowser: browser })
+        compare(shell.rail.visible, data.rail)
+        compare(shell.rail.width, data.rail ? 64 : 0)
+        compare(shell.canvas.width, data.rail ? 1180 - 64 : 1180)
+        compare(shell.canvas.headerShown, data.header)
+        browser.isImmersiveFullScreen = false
+        verify(shell.rail.visible, "leaving immersive mode brings the rail back")
+    }
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/shell/StudioExtension.h"
+
+namespace tolvane::app::webgames {
+
+// The web games in the studio: the web engine is made ready before the application object (its views share the
+// window's graphics contexts), the store takes the one browser for the whole run, and the web games section gets
+// its page with the page's model.
+StudioExtension studioExtension();
+
+}  // namespace tolvane::app::webgames
