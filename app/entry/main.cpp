@@ -5,6 +5,7 @@
 #include "app/entry/BenchOnlyMode.h"
 #include "app/optimize/SelfTestMode.h"
 #include "app/shell/StudioMain.h"
+#include "app/shots/ShotMode.h"
 #include "app/webgames/WebGamesStudio.h"
 
 int main(int argc, char** argv) {
@@ -14,14 +15,11 @@ int main(int argc, char** argv) {
         return tolvane::app::optimize::runSelfTestMode(stdout);
     if (tolvane::app::isSwitchOn(std::getenv("TOLVANE_BENCH_ONLY"))) return tolvane::app::runBenchOnly(stdout);
 
-    // A request for the studio screenshots names a folder. This build has no screenshot renderer: saying so and
-    // ending, before any store, setting or file is touched, beats a window that renders nothing into it.
-    if (const char* shots = std::getenv("TOLVANE_RENDER_SHOTS"); shots != nullptr && *shots != '\0') {
-        std::fputs("Studio screenshots are not available in this build.\n", stderr);
-        return EXIT_FAILURE;
-    }
-
-    const int status = tolvane::app::runStudio(argc, argv, tolvane::app::webgames::studioExtension());
+    // A request for the studio screenshots names a folder: the screenshot run is then the whole process.
+    const char* shots = std::getenv("TOLVANE_RENDER_SHOTS");
+    const bool renderShots = shots != nullptr && *shots != '\0';
+    const int status = renderShots ? tolvane::app::shots::runShotMode(argc, argv, shots)
+                                   : tolvane::app::runStudio(argc, argv, tolvane::app::webgames::studioExtension());
     // Every window, model and queued write is done by now, but background work may still run: a machine scan
     // probing the graphics driver, a tool that returns when its game ends. Leaving through exit() would run the
     // libraries' finalisers (the driver's among them) under those threads and can crash the quit; the status is

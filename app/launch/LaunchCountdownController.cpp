@@ -413,6 +413,24 @@ void LaunchCountdownController::cancel() {
     emit changed();
 }
 
+void LaunchCountdownController::seedShowcaseForShots(const QString& gameTitle) {
+    stopTimer();
+    activeKey_.reset();
+    gameTitle_ = gameTitle;
+    launcherLabel_ = QStringLiteral("Rockstar Launcher");
+    launcherEstimatedSeconds_ = 18;
+    totalEstimatedSeconds_ = 52;
+    timeoutSeconds_ = 120;
+    elapsedSeconds_ = 21;
+    autoMinimizeEnabled_ = true;
+    didAutoMinimize_ = false;
+    skipMinimizeForCurrentLaunch_ = false;
+    autoTriggerOnZero_ = false;
+    isActive_ = true;
+    stage_ = {Kind::startingGame, QStringLiteral("Starting ") + gameTitle + QStringLiteral("…"), {}, 0};
+    emit changed();
+}
+
 void LaunchCountdownController::performWindowMinimize() {
     if (sources_.minimizeWindows) sources_.minimizeWindows();
 }

@@ -108,6 +108,10 @@ public:
     Q_INVOKABLE void keepWindowOpen();
     Q_INVOKABLE void minimizeTolvaneNow();
     Q_INVOKABLE void cancel();
+    // The screenshot run's launch in progress: the timer stopped and fixed values (the title given, the Rockstar
+    // launcher, whole-number timings, automatic minimising on, the game starting), so the banner and the header's
+    // pill show a launch without anything running.
+    void seedShowcaseForShots(const QString& gameTitle);
     // One second of the countdown; the controller's own timer calls it.
     void tick();
 

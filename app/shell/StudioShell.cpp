@@ -26,27 +26,33 @@ Q_LOGGING_CATEGORY(shellLog, "tolvane.shell")
 
 namespace tolvane::app {
 
-StudioShell::StudioShell(TolvaneStore& store, QObject* parent)
-    : QObject(parent), store_(store), pageModels_(store), settingsModel_(store), tourFactory_(store) {
-    pageModels_.add(StudioSection::benchmark, [](TolvaneStore& given) { return new BenchmarkStudioModel(given); });
-    pageModels_.add(StudioSection::telemetry, [](TolvaneStore& given) { return new TelemetryWorkspaceModel(given); });
-    pageModels_.add(StudioSection::engines, [](TolvaneStore& given) { return new EnginesWorkspaceModel(given); });
-    pageModels_.add(StudioSection::consoles,
-                    [](TolvaneStore& given) { return new consoles::ConsolesWorkspaceModel(given); });
-    pageModels_.add(StudioSection::diagnostics,
-                    [](TolvaneStore& given) { return new DiagnosticsModel(given, Paths::lastLaunchLog()); });
-    pageModels_.add(StudioSection::input, [](TolvaneStore& given) { return new input::InputStudioModel(given); });
-    pageModels_.add(StudioSection::home, [](TolvaneStore& given) {
-        return new home::HomeDashboardModel(given, false, home::ShelfFilter::all);
-    });
-    pageModels_.add(StudioSection::library,
-                    [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
-    pageModels_.add(StudioSection::remote, [](TolvaneStore& given) { return new RemoteStreamingModel(given); });
+void addStudioPageModels(PageModels& models) {
+    models.add(StudioSection::benchmark, [](TolvaneStore& given) { return new BenchmarkStudioModel(given); });
+    models.add(StudioSection::telemetry, [](TolvaneStore& given) { return new TelemetryWorkspaceModel(given); });
+    models.add(StudioSection::engines, [](TolvaneStore& given) { return new EnginesWorkspaceModel(given); });
+    models.add(StudioSection::consoles,
+               [](TolvaneStore& given) { return new consoles::ConsolesWorkspaceModel(given); });
+    models.add(StudioSection::diagnostics,
+               [](TolvaneStore& given) { return new DiagnosticsModel(given, Paths::lastLaunchLog()); });
+    models.add(StudioSection::input, [](TolvaneStore& given) { return new input::InputStudioModel(given); });
+    models.add(StudioSection::home,
+               [](TolvaneStore& given) { return new home::HomeDashboardModel(given, false, home::ShelfFilter::all); });
+    models.add(StudioSection::library, [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
+    models.add(StudioSection::remote, [](TolvaneStore& given) { return new RemoteStreamingModel(given); });
+}
+
+void prepareStudioEngine(QQmlEngine& engine) {
     // The consoles page draws the emulation host's frames with its canvas item.
     emulation::ZentarisCanvas::registerQmlType();
-    engine_.addImportPath(qmlImportFolder());
-    engine_.addImageProvider(QLatin1String(artwork::ArtImageProvider::kName), new artwork::ArtImageProvider);
-    engine_.addImageProvider(QLatin1String(artwork::SteamArtFetchProvider::kName), new artwork::SteamArtFetchProvider);
+    engine.addImportPath(StudioShell::qmlImportFolder());
+    engine.addImageProvider(QLatin1String(artwork::ArtImageProvider::kName), new artwork::ArtImageProvider);
+    engine.addImageProvider(QLatin1String(artwork::SteamArtFetchProvider::kName), new artwork::SteamArtFetchProvider);
+}
+
+StudioShell::StudioShell(TolvaneStore& store, QObject* parent)
+    : QObject(parent), store_(store), pageModels_(store), settingsModel_(store), tourFactory_(store) {
+    addStudioPageModels(pageModels_);
+    prepareStudioEngine(engine_);
     engine_.setInitialProperties(
         {{QStringLiteral("store"), QVariant::fromValue(static_cast<QObject*>(&store_))},
          {QStringLiteral("pageModels"), QVariant::fromValue(static_cast<QObject*>(&pageModels_))},

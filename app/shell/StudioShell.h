@@ -14,6 +14,12 @@ namespace tolvane::app {
 
 class TolvaneStore;
 
+// The page models of the sections, as the main window builds them.
+void addStudioPageModels(PageModels& models);
+// What the main window's QML engine has beside its modules: their folder, the emulation canvas and the artwork
+// image providers.
+void prepareStudioEngine(QQmlEngine& engine);
+
 // The main window over one store: it loads the window, hands it the files opened with the application
 // (when its content is first shown and on every later arrival) and runs the store's start-up when the first
 // frame is on screen.

@@ -533,6 +533,17 @@ public:
     // Chooses the CrossOver bottle (stored, then a rescan).
     Q_INVOKABLE void selectCrossOverBottle(const QString& name);
 
+    // The screenshot run's sample content, on the run's own store ------------------------------------------
+    // Fills what is empty with demonstration data so the pages have something to show: a benchmark report and the
+    // profile derived from it (the optimizer's own report wins), a benchmark history of two reports, the latest
+    // frame-rate summary with two runs, a per-game override for 1174180, that game selected when the library has
+    // it, the self-test's lines and the emulation host's demonstration frames. Nothing of it is written to the
+    // store's files.
+    void prepareShowcaseDataForShots();
+    // Builds the asset kit of every imported game without one whose target exists, and saves the list once when
+    // one was built.
+    void syncPrebuiltMetadataForShots();
+
     // The gamer profile (none in stores built without one).
     gamer::TolvaneProfileManager* profileManager() { return profileManager_; }
     gamer::GamerProfileModel* gamerProfile() { return gamerProfile_.get(); }

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import QtQuick.Window
 import Tolvane.Design
 
@@ -29,7 +27,7 @@ Window {
     // Each showing starts on the first tab with the controllers connected now.
     function wasShown() {
         model.monitor.refresh()
-        tabs.setCurrentIndex(0)
+        content.showFirstTab()
     }
 
     onVisibleChanged: if (visible) wasShown()
@@ -41,61 +39,10 @@ Window {
         value: window.visible
     }
 
-    StudioCanvasBackground {
+    SettingsView {
+        id: content
         anchors.fill: parent
-    }
-
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
-
-        TabBar {
-            id: tabs
-            objectName: "settingsTabs"
-            Layout.fillWidth: true
-            Repeater {
-                model: [{ title: "Profile & Vault", symbol: "trophy" },
-                        { title: "Controller", symbol: "gamecontroller" },
-                        { title: "Keyboard & Mouse", symbol: "keyboard" },
-                        { title: "Display", symbol: "display" }]
-                TabButton {
-                    id: tab
-                    required property var modelData
-                    text: modelData.title
-                    contentItem: SymbolLabel {
-                        symbol: tab.modelData.symbol
-                        text: tab.modelData.title
-                        textSize: TolvaneTheme.textSize.callout
-                    }
-                }
-            }
-        }
-        StackLayout {
-            objectName: "settingsPages"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            currentIndex: tabs.currentIndex
-            ProfileVaultSettingsPage {
-                objectName: "profileVaultPage"
-                store: window.store
-                profile: window.model.profile
-                onMainWindowWanted: window.mainWindowWanted()
-            }
-            ControllerSettingsPage {
-                objectName: "controllerPage"
-                settings: window.store.inputSettings
-                monitor: window.model.monitor
-            }
-            KeyboardMouseSettingsPage {
-                objectName: "keyboardMousePage"
-                settings: window.store.inputSettings
-            }
-            DisplaySettingsPage {
-                objectName: "displayPage"
-                settings: window.store.inputSettings
-                fullScreen: window.store.fullScreen
-                hudSettings: window.store.hudSettings
-            }
-        }
+        model: window.model
+        onMainWindowWanted: window.mainWindowWanted()
     }
 }

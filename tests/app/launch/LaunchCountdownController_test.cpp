@@ -101,6 +101,27 @@ INSTANTIATE_TEST_SUITE_P(
         EstimateCase{"LearnedTwoIgnored", 4248, "Tiny", false, 2, "Steam", 18, 28, 75}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(CountdownTest, ShowcaseSeedStopsTheTimerAndShowsAStartingGameUntilCancelled) {
+    const auto countdown = make();
+    countdown->beginSteamLaunch(steamGame(4242, "Tiny"), true);
+    ASSERT_TRUE(countdown->isTicking());
+    countdown->seedShowcaseForShots(QStringLiteral("Red Dead Redemption 2"));
+    EXPECT_FALSE(countdown->isTicking());
+    EXPECT_TRUE(countdown->isActive());
+    EXPECT_EQ(countdown->gameTitle(), QStringLiteral("Red Dead Redemption 2"));
+    EXPECT_EQ(countdown->launcherLabel(), QStringLiteral("Rockstar Launcher"));
+    EXPECT_EQ(countdown->stageName(), QStringLiteral("startingGame"));
+    EXPECT_EQ(countdown->headlineText(), QStringLiteral("Starting Red Dead Redemption 2…"));
+    EXPECT_TRUE(countdown->autoMinimizeEnabled());
+    EXPECT_FALSE(Defaults::contains(kAutoMinimize)) << "the showcase changes no preference";
+    EXPECT_EQ(countdown->compactBadgeText(), countdown->formattedRemaining() + QStringLiteral(" left"));
+    EXPECT_GT(countdown->remainingSeconds(), 0);
+
+    countdown->cancel();
+    EXPECT_FALSE(countdown->isActive());
+    EXPECT_TRUE(countdown->compactBadgeText().isEmpty());
+}
+
 TEST_F(CountdownTest, LearnedValuesOfTheWrongShapeCountForNoKey) {
     Defaults::write(kLearned, json::JsonValue::object().add("steam:1", 40).add("steam:2", "soon"));
     EXPECT_FALSE(LaunchCountdownController::learnedDuration(QStringLiteral("steam:1")));

@@ -47,14 +47,6 @@ public:
         ASSERT_TRUE(studio_.process().waitForFinished(kEndLimit));
     }
 
-    std::vector<fs::path> filesUnderHome() const {
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::recursive_directory_iterator(home_.path())) {
-            if (!entry.is_directory()) files.push_back(entry.path());
-        }
-        return files;
-    }
-
 private:
     TempDir home_;
     TempDir runtime_;
@@ -106,17 +98,6 @@ TEST(QuitSignals, PendingStoreWriteIsOnDiskWhenTheProcessEnds) {
         EXPECT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos) << entry.path();
         EXPECT_EQ(entry.path().filename().string().find("-tmp-"), std::string::npos) << "no half write left";
     }
-}
-
-TEST(ScreenshotMode, AFolderEndsTheStartWithoutTouchingAnything) {
-    const TempDir shots;
-    StudioStart start(Variables{{"TOLVANE_RENDER_SHOTS", QString::fromStdString((shots.path() / "out").string())}});
-    ASSERT_TRUE(start.studio().process().waitForFinished(kEndLimit));
-    EXPECT_EQ(start.studio().process().exitStatus(), QProcess::NormalExit);
-    EXPECT_NE(start.studio().process().exitCode(), 0);
-    EXPECT_EQ(start.studio().errorOutput(), "Studio screenshots are not available in this build.\n");
-    EXPECT_TRUE(start.filesUnderHome().empty()) << "no store, no settings, no file";
-    EXPECT_FALSE(fs::exists(shots.path() / "out"));
 }
 
 TEST(ScreenshotMode, AnEmptyValueStartsNormally) {

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tolvane.Design
+
+// The settings window's content: four tabs of preferences that other parts of the program own (the profile and
+// vault, the controller, keyboard and mouse, and display), each stored the moment it changes. It starts on the
+// first tab; the window shows it, and so does the studio screenshot of the settings.
+Item {
+    id: view
+
+    // The settings' model (app/settings): the store, its own controller monitor and the profile page's lines.
+    required property var model
+    readonly property var store: model.store
+
+    // The profile page asked for the main window (to show the gamer profile there).
+    signal mainWindowWanted()
+
+    function showFirstTab() { tabs.setCurrentIndex(0) }
+
+    implicitWidth: 620
+    implicitHeight: 610
+
+    StudioCanvasBackground {
+        anchors.fill: parent
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        TabBar {
+            id: tabs
+            objectName: "settingsTabs"
+            Layout.fillWidth: true
+            Repeater {
+                model: [{ title: "Profile & Vault", symbol: "trophy" },
+                        { title: "Controller", symbol: "gamecontroller" },
+                        { title: "Keyboard & Mouse", symbol: "keyboard" },
+                        { title: "Display", symbol: "display" }]
+                TabButton {
+                    id: tab
+                    required property var modelData
+                    text: modelData.title
+                    contentItem: SymbolLabel {
+                        symbol: tab.modelData.symbol
+                        text: tab.modelData.title
+                        textSize: TolvaneTheme.textSize.callout
+                    }
+                }
+            }
+        }
+        StackLayout {
+            objectName: "settingsPages"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: tabs.currentIndex
+            ProfileVaultSettingsPage {
+                objectName: "profileVaultPage"
+                store: view.store
+                profile: view.model.profile
+                onMainWindowWanted: view.mainWindowWanted()
+            }
+            ControllerSettingsPage {
+                objectName: "controllerPage"
+                settings: view.store.inputSettings
+                monitor: view.model.monitor
+            }
+            KeyboardMouseSettingsPage {
+                objectName: "keyboardMousePage"
+                settings: view.store.inputSettings
+            }
+            DisplaySettingsPage {
+                objectName: "displayPage"
+                settings: view.store.inputSettings
+                fullScreen: view.store.fullScreen
+                hudSettings: view.store.hudSettings
+            }
+        }
+    }
+}

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+namespace tolvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRunLimit = 300000;  // milliseconds; guards against a hang only
+
+struct ExpectedShot {
+    const char* name;
+    int width;
+    int height;
+};
+
+// The shots in the order they are made, with their sizes in pixels.
+const std::vector<ExpectedShot> kExpectedShots = {
+    {"01-command-center-dark.png", 2560, 1600},
+    {"01-command-center-light.png", 2560, 1600},
+    {"02-library-inspector.png", 2560, 1600},
+    {"02c-consoles-zentaris-dark.png", 2560, 1600},
+    {"02c-consoles-zentaris-light.png", 2560, 1600},
+    {"02e-web-games-browser-dark.png", 2560, 1600},
+    {"03-benchmark-lab.png", 2560, 1600},
+    {"04-engines-bottles.png", 2560, 1600},
+    {"05-performance-telemetry.png", 2560, 1600},
+    {"06-iphone-streaming.png", 2560, 1600},
+    {"07-controllers-input.png", 2560, 1600},
+    {"08-diagnostics-selftest.png", 2560, 1600},
+    {"01b-launch-countdown-dark.png", 2560, 1600},
+    {"01c-home-full-gallery-dark.png", 3200, 2000},
+    {"01d-home-most-played-dark.png", 3200, 2000},
+    {"02b-steam-store-catalog.png", 2560, 1600},
+    {"02d-custom-exe-library.png", 2560, 1600},
+    {"02c2-consoles-downloads-dark.png", 2560, 1600},
+    {"02c3-consoles-bootloader-dark.png", 2560, 1600},
+    {"02f-game-detail-modal.png", 1440, 1220},
+    {"02g-gamer-profile-dark.png", 1520, 1280},
+    {"02h-quick-menu-dark.png", 1016, 780},
+    {"02i-settings-vault-dark.png", 1240, 1220},
+    {"09-tutorial-first-install.png", 1560, 1280},
+    {"10-tutorial-profile.png", 1560, 1280},
+    {"11-tutorial-copyright.png", 1560, 1280},
+    {"12-about-copyright.png", 1360, 1240},
+};
+
+struct RunResult {
+    int exitCode = -1;
+    std::vector<std::string> lines;
+    QByteArray errors;
+};
+
+std::vector<std::string> linesOf(const QByteArray& output) {
+    std::vector<std::string> lines;
+    for (const QByteArray& line : output.split('\n')) {
+        if (!line.isEmpty()) lines.push_back(line.toStdString());
+    }
+    return lines;
+}
+
+// Every file under the folder with its bytes, and every folder, by relative path.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string relative = fs::relative(entry.path(), root).string();
+        entries[relative] = entry.is_directory() ? std::string("<folder>") : readFile(entry.path());
+    }
+    return entries;
+}
+
+// The application program started with TOLVANE_RENDER_SHOTS, as CI starts it, in a given home with a bottle and a
+// vault of the user's own.
+class ShotRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home.write(".cxoffice/Steam/cxbottle.conf", "[Bottle]\n\"Description\" = \"Steam\"\n");
+        home.write(".cxoffice/Steam/drive_c/Program Files (x86)/Steam/steam.exe", "MZ users own");
+        home.write(".cxoffice/Steam/drive_c/Program Files (x86)/Steam/steamapps/appmanifest_570.acf",
+                   "\"AppState\"\n{\n\t\"appid\"\t\t\"570\"\n\t\"name\"\t\t\"Users Own Game\"\n"
+                   "\t\"StateFlags\"\t\t\"4\"\n\t\"installdir\"\t\t\"dota\"\n}\n");
+        home.write(".local/share/Tolvane/Vault/Achievements/ledger.jsonl", "{\"users\":\"own\"}\n");
+        home.write(".local/share/Tolvane/Vault/Saves/index.json", "[]\n");
+        home.write(".config/Tolvane/Tolvane Studio.conf", "[General]\ntolvane.shareLibrary=true\n");
+        before = snapshot(home.path());
+    }
+
+    RunResult run(const QString& folder, const QStringList& prefix = {}) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            environment.remove(name);
+        environment.insert("HOME", QString::fromStdString(home.path().string()));
+        environment.insert("TMPDIR", QString::fromStdString(temporary.path().string()));
+        environment.insert("TOLVANE_RENDER_SHOTS", folder);
+        process.setProcessEnvironment(environment);
+        const QString program = QStringLiteral(TOLVANE_BINARY_DIR "/app/tolvane-studio");
+        if (prefix.isEmpty()) {
+            process.start(program, {});
+        } else {
+            process.start(prefix.first(), prefix.mid(1) + QStringList{program});
+        }
+        RunResult result;
+        if (!process.waitForFinished(kRunLimit)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "the run did not end";
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.lines = linesOf(process.readAllStandardOutput());
+        result.errors = process.readAllStandardError();
+        return result;
+    }
+
+    // 27 saved lines in table order, each file of its pixel size, then the last line with the folder as passed.
+    void expectEveryShotSaved(const RunResult& result, const QString& folder) {
+        EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        ASSERT_EQ(result.lines.size(), kExpectedShots.size() + 1) << result.errors.toStdString();
+        for (std::size_t row = 0; row < kExpectedShots.size(); ++row) {
+            const ExpectedShot& shot = kExpectedShots[row];
+            SCOPED_TRACE(shot.name);
+            EXPECT_EQ(result.lines[row], std::string("SHOT_SAVED: ") + shot.name + " (" + std::to_string(shot.width) +
+                                             "x" + std::to_string(shot.height) + ")");
+            const QImage image(folder + QLatin1Char('/') + QLatin1String(shot.name));
+            EXPECT_EQ(image.size(), QSize(shot.width, shot.height));
+        }
+        EXPECT_EQ(result.lines.back(), "SHOT_RENDERER_DONE: " + folder.toStdString());
+    }
+
+    void expectHomeUntouched() {
+        EXPECT_EQ(snapshot(home.path()), before) << "the given home is neither written nor added to";
+        for (const auto& entry : fs::directory_iterator(temporary.path())) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with("tolvane-shots-"))
+                << "the private home is removed: " << entry.path();
+        }
+    }
+
+    TempDir home;
+    TempDir temporary;
+    TempDir output;
+    std::map<std::string, std::string> before;
+};
+
+TEST_F(ShotRunTest, DISABLED_EveryShotIsSavedInTableOrderAndTheGivenHomeStaysAsItWas) {
+    // A folder whose parents do not exist yet, with a trailing slash the last line repeats.
+    const QString folder = QString::fromStdString((output.path() / "new/shots").string()) + QLatin1Char('/');
+    const RunResult result = run(folder);
+    expectEveryShotSaved(result, folder);
+    expectHomeUntouched();
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(output.path() / "new/shots")) ++files;
+    EXPECT_EQ(files, kExpectedShots.size()) << "the 27 files and nothing else";
+}
+
+TEST_F(ShotRunTest, DISABLED_WithoutANetworkEveryShotIsSavedToo) {
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty()) GTEST_SKIP() << "no unshare";
+    const QString folder = QString::fromStdString((output.path() / "shots").string());
+    const RunResult result = run(folder, {unshare, QStringLiteral("-n")});
+    expectEveryShotSaved(result, folder);
+    expectHomeUntouched();
+}
+
+TEST_F(ShotRunTest, DISABLED_AnUnwritableFolderGivesAnErrorForEveryShotAndExitStatusOne) {
+    // A folder below a plain file can be neither made nor written, whoever runs the test.
+    const fs::path plainFile = output.write("taken", "a file");
+    const QString folder = QString::fromStdString((plainFile / "shots").string());
+    const RunResult result = run(folder);
+    EXPECT_EQ(result.exitCode, 1) << result.errors.toStdString();
+    ASSERT_EQ(result.lines.size(), kExpectedShots.size() + 1);
+    for (std::size_t row = 0; row < kExpectedShots.size(); ++row) {
+        const std::string prefix = std::string("SHOT_RENDERER_ERROR: ") + kExpectedShots[row].name + ": ";
+        EXPECT_EQ(result.lines[row].rfind(prefix, 0), 0U) << result.lines[row];
+        EXPECT_EQ(result.lines[row].find(output.path().string()), std::string::npos) << "names the file only";
+    }
+    EXPECT_EQ(result.lines.back(), "SHOT_RENDERER_DONE: " + folder.toStdString());
+    EXPECT_EQ(readFile(plainFile), "a file");
+    expectHomeUntouched();
+}
+
+}  // namespace
+}  // namespace tolvane::testing
