@@ -8,14 +8,9 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QProcess>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQmlError>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
 
 #include <memory>
+#include <optional>
 
 #include "app/companion/MobileBridge.h"
 #include "app/companion/RemoteStreamingModel.h"
@@ -59,8 +54,7 @@ protected:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void TearDown() override {
-        scene.reset();
-        window.reset();
+        golden.reset();
         model.setSharing(false);
         QLocale::setDefault(QLocale::c());
     }
@@ -83,26 +77,11 @@ protected:
     }
 
     void show() {
-        engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& found) { warnings += found; });
-        QQmlComponent component(&engine);
-        component.setData(kScene, QUrl());
-        scene.reset(qobject_cast<QQuickItem*>(
-            component.createWithInitialProperties({{"model", QVariant::fromValue(static_cast<QObject*>(&model))}})));
-        ASSERT_NE(scene, nullptr) << component.errorString().toStdString();
-        window = std::make_unique<QQuickWindow>();
-        window->setFlags(Qt::Window | Qt::FramelessWindowHint);
-        window->setGeometry(0, 0, kWidth, kHeight);
-        scene->setSize(QSizeF(kWidth, kHeight));
-        scene->setParentItem(window->contentItem());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(
+            golden->show(kScene, {{"model", QVariant::fromValue(static_cast<QObject*>(&model))}}, kWidth, kHeight));
     }
 
-    void expectMatches(const std::string& file) {
-        tolvane::testing::expectWindowMatchesGolden(*window, file);
-        for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
-    }
+    void expectMatches(const std::string& file) { golden->expectMatches(file); }
 
     // A fixed code, so the screenshot shows the same digits every run.
     const ::tolvane::testing::ScopedEnv dev{"TOLVANE_DEV", "1"};
@@ -111,10 +90,7 @@ protected:
     MobileBridge companion{bridgeSources()};
     TolvaneStore store{remoteSources()};
     RemoteStreamingModel model{store};
-    QQmlEngine engine;
-    QList<QQmlError> warnings;
-    std::unique_ptr<QQuickItem> scene;
-    std::unique_ptr<QQuickWindow> window;
+    std::optional<tolvane::testing::GoldenScene> golden{std::in_place};
 };
 
 TEST_F(RemoteGoldensTest, DISABLED_SharingOff) {

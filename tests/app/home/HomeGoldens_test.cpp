@@ -9,12 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQmlError>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
 
 #include <memory>
 #include <string>
@@ -67,8 +62,7 @@ protected:
         host.architecture = model::CPUArchitecture::x86_64;
     }
     void TearDown() override {
-        scene.reset();
-        window.reset();
+        golden.reset();
         model.reset();
         store.reset();
         artwork::SteamArtwork::setOfflineRuleForTesting({});
@@ -109,32 +103,20 @@ protected:
     QQuickItem* show(bool dark) {
         store = makeStore();
         model = std::make_unique<HomeDashboardModel>(*store, false, ShelfFilter::all);
-        engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
+        golden = std::make_unique<tolvane::testing::GoldenScene>();
         // The pictures come as the studio's window gets them.
-        engine.addImageProvider(QLatin1String(artwork::ArtImageProvider::kName), new artwork::ArtImageProvider);
-        engine.addImageProvider(QLatin1String(artwork::SteamArtFetchProvider::kName),
-                                new artwork::SteamArtFetchProvider);
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& found) { warnings += found; });
-        QQmlComponent component(&engine);
-        component.setData(kScene, QUrl());
-        scene.reset(qobject_cast<QQuickItem*>(
-            component.createWithInitialProperties({{"model", QVariant::fromValue(model.get())}, {"dark", dark}})));
-        EXPECT_NE(scene, nullptr) << component.errorString().toStdString();
-        if (!scene) return nullptr;
-        window = std::make_unique<QQuickWindow>();
-        window->setFlags(Qt::Window | Qt::FramelessWindowHint);
-        window->setGeometry(0, 0, kWidth, kHeight);
-        scene->setParentItem(window->contentItem());
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        return scene->findChild<QQuickItem*>(QStringLiteral("page"));
+        golden->engine().addImageProvider(QLatin1String(artwork::ArtImageProvider::kName),
+                                          new artwork::ArtImageProvider);
+        golden->engine().addImageProvider(QLatin1String(artwork::SteamArtFetchProvider::kName),
+                                          new artwork::SteamArtFetchProvider);
+        const auto shown =
+            golden->show(kScene, {{"model", QVariant::fromValue(model.get())}, {"dark", dark}}, kWidth, kHeight);
+        EXPECT_TRUE(shown);
+        return shown ? golden->find(QStringLiteral("page")) : nullptr;
     }
 
     // Compares the window with tests/golden/<file>, the pointer resting off the cards.
-    void expectMatches(const std::string& file) {
-        tolvane::testing::expectWindowMatchesGolden(*window, file);
-        for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
-    }
+    void expectMatches(const std::string& file) { golden->expectMatches(file); }
 
     // The user forced the application offline before this first run.
     void forceOffline() {
@@ -162,10 +144,7 @@ protected:
     std::vector<QString> importedIDs;
     std::unique_ptr<TolvaneStore> store;
     std::unique_ptr<HomeDashboardModel> model;
-    QQmlEngine engine;
-    QList<QQmlError> warnings;
-    std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QQuickItem> scene;
+    std::unique_ptr<tolvane::testing::GoldenScene> golden;
 };
 
 TEST_F(HomeGoldensTest, DISABLED_AFirstRunOfflineInTheDarkScheme) {

@@ -87,6 +87,8 @@ public:
         return ::testing::AssertionSuccess();
     }
 
+    // The scene's engine, for image providers a scene needs before it is shown.
+    QQmlEngine& engine() { return engine_; }
     QQuickItem* scene() const { return scene_.get(); }
     QQuickWindow* window() const { return window_.get(); }
     // The scene's descendant of that object name, or null.
