@@ -226,7 +226,8 @@ TEST_F(WorkerTest, TheDPadDoublesAsTheLeftStickOnAnalogSystemsOnly) {
         pad->store(c.pad);
         auto worker = makeWorker();
         open(*worker, {session->name});
-        worker->audioFacts();
+        worker->stopLoop();
+        worker->audioFacts();  // behind the stop: the loop no longer reads pads into the session
         ASSERT_FALSE(session->pads.empty());
         EXPECT_EQ(session->pads.front()[0], c.pad.buttons) << "buttons pass unchanged";
         EXPECT_EQ(session->pads.front()[1], c.leftX);
@@ -360,7 +361,8 @@ TEST_F(WorkerTest, ASoundDeviceThatWillNotOpenLeavesASilentSessionThatPlaysOn) {
 TEST_F(WorkerTest, AHungCloseAtQuitIsWaitedForAtMostTheTimeout) {
     auto session = script.file("/games/hangs");
     session->infoJson = testing::sessionInfo("nes", 60);
-    static std::atomic<bool> closeEnded{false};
+    static std::atomic<bool> closeEnded;
+    closeEnded = false;
     session->onClose = [] {
         std::this_thread::sleep_for(std::chrono::seconds(4));
         closeEnded = true;
