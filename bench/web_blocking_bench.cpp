@@ -1,15 +1,35 @@
-// What content blocking costs each request: the compiled rule matcher of the web games browser beside the same
-// url-filters searched as std::regex (ECMAScript, ignoring case), over 10,000 cross-site addresses of which half
-// are on advertising paths or hosts. Each iteration answers all 10,000; the per-URL figure is the time per item.
+// What content blocking costs: the compiled rule matcher of the web games browser beside the same url-filters
+// searched as std::regex (ECMAScript, ignoring case), over 10,000 cross-site addresses of which half are on
+// advertising paths or hosts (each iteration answers all 10,000; the per-URL figure is the time per item); then
+// the real browser (its controller, profile and interceptor in the stage's view) loading a page with blocking off
+// and on, alternately, five times each. The page is the one given as the only argument, or by default one of its
+// own on the loopback interface that asks for 300 pictures of another site, half of them on advertising paths.
+// The last line holds both load times (medians) and both per-URL costs.
+// Usage: web_blocking_bench [google benchmark options] [page-url]
 #include <benchmark/benchmark.h>
 
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "app/webgames/ContentBlockMatcher.h"
 #include "app/webgames/ContentRules.h"
+#include "app/webgames/WebGameBrowserController.h"
+#include "bench/WallTimeComparison.h"
 #include "core/json/JsonReader.h"
+#include "tests/app/webgames/LoopbackSite.h"
+#include "tests/app/webgames/StageView.h"
 
 namespace {
 
@@ -100,6 +120,122 @@ void RegexPerURL(benchmark::State& state) {
 }
 BENCHMARK(RegexPerURL)->Unit(benchmark::kMillisecond);
 
+using tolvane::app::webgames::WebGameBrowserController;
+using tolvane::app::webgames::WebGameEntry;
+using tolvane::app::webgames::testing::LoopbackSite;
+using tolvane::app::webgames::testing::StageView;
+
+constexpr int kPageRequests = 300;
+constexpr int kRounds = 5;
+
+// A transparent picture of one pixel.
+const QByteArray kPixel = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+
+// Serves round `round`'s page: 300 pictures from "localhost" (another site than the page's 127.0.0.1), the even
+// ones on an advertising path. Each round has addresses of its own and the site forbids storing its answers, so
+// no picture comes from the cache and no round needs the cache cleared (a load started while the engine is still
+// clearing it never gets under way).
+QUrl servePage(LoopbackSite& site, int round) {
+    QByteArray html = "<html><head><title>Blocking</title></head><body>";
+    for (int i = 0; i < kPageRequests; ++i) {
+        const QString path = QStringLiteral("/r%1/%2/%3.gif")
+                                 .arg(round)
+                                 .arg(i % 2 == 0 ? QStringLiteral("pagead") : QStringLiteral("media"))
+                                 .arg(i);
+        site.put(path, kPixel, "image/gif");
+        html += "<img src=\"" + site.otherSiteURL(path).toEncoded() + "\" width=1 height=1>";
+    }
+    html += "</body></html>";
+    const QString page = QStringLiteral("/page-%1.html").arg(round);
+    site.put(page, html, "text/html");
+    return site.url(page);
+}
+
+// Milliseconds from opening the address until the page and everything it asked for has loaded; -1 after 60 s.
+double loadMilliseconds(WebGameBrowserController& browser, const QUrl& url) {
+    WebGameEntry entry;
+    entry.id = "bench";
+    entry.title = "Bench";
+    entry.urlString = url.toString().toStdString();
+    QEventLoop loop;
+    bool started = false;
+    QObject::connect(&browser, &WebGameBrowserController::loadingChanged, &loop, [&] {
+        if (browser.isLoading())
+            started = true;
+        else if (started)
+            loop.quit();
+    });
+    QTimer::singleShot(60'000, &loop, [&] { loop.exit(1); });
+    QElapsedTimer clock;
+    clock.start();
+    browser.open(entry, false);
+    const bool timedOut = loop.exec() != 0;
+    return timedOut ? -1.0 : static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1.0 : values[values.size() / 2];
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The engine refuses to run as root inside its sandbox; the bench is often run as root on build machines.
+    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS",
+             "--disable-background-networking --disable-component-update --disable-sync --no-first-run "
+             "--disable-domain-reliability --disable-breakpad",
+             0);
+    // A home of the bench's own: the browser's profile, with its cookies and cache, and the choices the bench
+    // makes are never the user's.
+    const QTemporaryDir home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "no temporary folder for the bench's home\n");
+        return 1;
+    }
+    ::setenv("HOME", home.path().toLocal8Bit().constData(), 1);
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) ::unsetenv(variable);
+    benchmark::Initialize(&argc, argv);
+    const QString givenPage = argc >= 2 ? QString::fromLocal8Bit(argv[argc - 1]) : QString();
+    tolvane::bench::WallTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    QtWebEngineQuick::initialize();
+    QGuiApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tolvane Bench"));
+    LoopbackSite site;
+    WebGameBrowserController browser;
+    StageView stage(browser);
+    if (!stage.ready()) {
+        std::fprintf(stderr, "the stage's web view could not be made\n");
+        return 1;
+    }
+    std::vector<double> off;
+    std::vector<double> on;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const bool blocking : {false, true}) {
+            browser.setAdBlockerEnabled(blocking);
+            const QUrl page = givenPage.isEmpty() ? servePage(site, round * 2 + (blocking ? 1 : 0)) : QUrl(givenPage);
+            const double milliseconds = loadMilliseconds(browser, page);
+            if (milliseconds < 0) {
+                std::fprintf(stderr, "the page did not load within 60 s\n");
+                return 1;
+            }
+            (blocking ? on : off).push_back(milliseconds);
+        }
+    }
+    const auto perURL = [&](const char* name) {
+        const auto found = reporter.wallTimes.find(name);
+        return found == reporter.wallTimes.end() ? -1.0 : found->second * 1000.0 / kURLCount;
+    };
+    const double matcher = perURL("MatcherPerURL");
+    const double regex = perURL("RegexPerURL");
+    std::printf(
+        "page load blocking off %.1f ms, on %.1f ms (medians of %d); matcher %.3f us per URL, std::regex %.3f "
+        "us per URL (%.0fx); targets under 2 us, 20x or better, on no slower than off\n",
+        median(off), median(on), kRounds, matcher, regex, matcher > 0 ? regex / matcher : 0.0);
+    return 0;
+}
