@@ -2,10 +2,12 @@
 
 #include <QQuickWebEngineProfile>
 #include <QUuid>
+#include <QVariantMap>
 #include <QWebEngineCookieStore>
 
 #include <cmath>
 
+#include "app/input/ControllerMonitor.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 #include "app/webgames/ContentRules.h"
@@ -103,6 +105,21 @@ void WebGameBrowserController::showConnectedControllers(const QStringList& names
     if (name == connectedControllerName_) return;
     connectedControllerName_ = name;
     emit connectedControllerNameChanged();
+}
+
+void WebGameBrowserController::followControllers() {
+    if (controllers_) return;
+    controllers_ = new input::ControllerMonitor(this);
+    const auto show = [this] {
+        QStringList names;
+        for (const QVariant& controller : controllers_->controllers()) {
+            names.append(controller.toMap().value(QStringLiteral("name")).toString());
+        }
+        showConnectedControllers(names);
+    };
+    connect(controllers_, &input::ControllerMonitor::controllersChanged, this, show);
+    controllers_->setFollowing(true);
+    show();
 }
 
 QString WebGameBrowserController::agentProfileText() const { return qtText(rawValue(agentProfile_)); }

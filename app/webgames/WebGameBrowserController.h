@@ -20,6 +20,10 @@
 
 class QQuickWebEngineProfile;
 
+namespace tolvane::app::input {
+class ControllerMonitor;
+}
+
 namespace tolvane::app::webgames {
 
 // The model of the in-application browser: the open entry and what the page shows, the shields and their
@@ -122,6 +126,9 @@ public:
     const QString& connectedControllerName() const { return connectedControllerName_; }
     // The connected controllers' names in the platform's order, as the controller owner reports them.
     void showConnectedControllers(const QStringList& names);
+    // From now to the end of the run, `connectedControllerName` follows the machine's game controllers as each
+    // one connects or disconnects, through a controller list of the browser's own that follows them.
+    void followControllers();
 
     // The interceptor to install on the browser's profile: content blocking while on, and "DNT: 1" on pages.
     ContentBlockInterceptor* interceptor() { return &interceptor_; }
@@ -234,6 +241,7 @@ private:
     CrashReloadLimit crashReloads_;
     QQuickWebEngineProfile* profile_ = nullptr;
     QString connectedControllerName_;
+    input::ControllerMonitor* controllers_ = nullptr;
 };
 
 }  // namespace tolvane::app::webgames

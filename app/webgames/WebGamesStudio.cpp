@@ -2,7 +2,6 @@
 
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
-#include "app/input/ControllerMonitor.h"
 #include "app/shell/StudioShell.h"
 #include "app/store/TolvaneStore.h"
 #include "app/webgames/WebGameBrowserController.h"
@@ -17,17 +16,8 @@ StudioExtension studioExtension() {
     extension.attach = [](TolvaneStore& store, StudioShell& shell) {
         auto* browser = new WebGameBrowserController;
         store.adoptWebBrowser(browser);
-        // The hub's controller chip follows the store's controller list.
-        input::ControllerMonitor* controllers = store.controllerMonitor();
-        const auto showControllers = [browser, controllers] {
-            QStringList names;
-            for (const QVariant& controller : controllers->controllers()) {
-                names.append(controller.toMap().value(QStringLiteral("name")).toString());
-            }
-            browser->showConnectedControllers(names);
-        };
-        QObject::connect(controllers, &input::ControllerMonitor::controllersChanged, browser, showControllers);
-        showControllers();
+        // The hub's controller chip follows each controller's connection and disconnection for the whole run.
+        browser->followControllers();
         WebViewHost::registerQmlType();
         shell.pageModels().add(StudioSection::webGames, [browser](TolvaneStore& given) {
             return new WebGamesWorkspaceModel(*browser, given.playtime(), given.profileManager(), given.fullScreen());

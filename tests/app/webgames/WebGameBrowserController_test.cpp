@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "app/settings/Defaults.h"
 #include "app/webgames/WebGameCatalog.h"
+#include "tests/app/input/SdlVirtualPad.h"
 #include "tests/app/support/RawPreferences.h"
 
 namespace tolvane::app::webgames {
@@ -264,6 +267,29 @@ TEST_F(WebGameBrowserControllerTest, ThePageReportsItsTitleAndAddress) {
     controller.showPageURL(QUrl(QStringLiteral("https://example.org/")));
     EXPECT_TRUE(controller.isSecureConnection());
     EXPECT_EQ(controller.currentHost(), QStringLiteral("example.org"));
+}
+
+// The chip follows pads as SDL attaches and detaches them, with no one refreshing a list in between.
+TEST_F(WebGameBrowserControllerTest, TheControllerNameFollowsPadsAsTheyComeAndGo) {
+    WebGameBrowserController controller;
+    controller.followControllers();
+    ASSERT_EQ(controller.connectedControllerName(), QString()) << "this machine has a controller connected";
+    QSignalSpy changed(&controller, &WebGameBrowserController::connectedControllerNameChanged);
+
+    tolvane::testing::SdlVirtualPad first("DualSense Wireless Controller", tolvane::testing::kSonyVendor,
+                                          tolvane::testing::kDualSenseProduct);
+    ASSERT_TRUE(first.attached()) << SDL_GetError();
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(controller.connectedControllerName(), QStringLiteral("DualSense Wireless Controller"));
+
+    tolvane::testing::SdlVirtualPad second("Arcade Stick", 0x045E, 0x028E);
+    ASSERT_TRUE(second.attached()) << SDL_GetError();
+    first.detach();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.connectedControllerName() == "Arcade Stick"; }, 5000))
+        << "the second pad is the first one left: " << controller.connectedControllerName().toStdString();
+
+    second.detach();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.connectedControllerName().isEmpty(); }, 5000));
 }
 
 }  // namespace
