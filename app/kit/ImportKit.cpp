@@ -19,6 +19,14 @@ bool takesProductName(const QString& title, const QString& productName) {
     return userCharacterCount(title) < kShortTitle || title.toLower().contains(QStringLiteral("setup"));
 }
 
+// The title the game is listed by once its kit is known.
+std::string listedTitle(const importer::ImportedGame& game, const tolvane::kit::LocalGameMetadata& metadata) {
+    if (game.kind == importer::ImportedGameKind::consoleGame || !metadata.productName) return game.title;
+    const bool named =
+        takesProductName(QString::fromStdString(game.title), QString::fromStdString(*metadata.productName));
+    return named ? *metadata.productName : game.title;
+}
+
 }  // namespace
 
 tolvane::kit::LocalGameMetadata buildImportKit(const importer::ImportedGame& game,
@@ -29,7 +37,10 @@ tolvane::kit::LocalGameMetadata buildImportKit(const importer::ImportedGame& gam
         !optimize::existsAt(*steamExecutable)) {
         return metadata;
     }
-    const SteamShortcutOutcome outcome = syncToSteam(game, metadata, steam);
+    // The shortcut is named as the game is listed, so Steam and the library agree and a later sync keeps its id.
+    importer::ImportedGame listed = game;
+    listed.title = listedTitle(game, metadata);
+    const SteamShortcutOutcome outcome = syncToSteam(listed, metadata, steam);
     if (const auto* synced = std::get_if<SteamShortcutSynced>(&outcome)) metadata.steamShortcutAppID = synced->appID;
     return metadata;
 }
@@ -38,10 +49,7 @@ void adoptImportKit(importer::ImportResult& result, const tolvane::kit::LocalGam
     importer::ImportedGame& game = result.game;
     game.metadata = metadata.toJson();
     if (game.kind == importer::ImportedGameKind::consoleGame) return;
-    if (metadata.productName &&
-        takesProductName(QString::fromStdString(game.title), QString::fromStdString(*metadata.productName))) {
-        game.title = *metadata.productName;
-    }
+    game.title = listedTitle(game, metadata);
     const QString tagLine = compactTagLine(metadata);
     if (!tagLine.isEmpty()) game.notes = tagLine.toStdString();
     result.summaryMessage += " Extracted icon, artwork & info automatically.";

@@ -12,8 +12,8 @@
 namespace tolvane::app::kit {
 
 // Builds the new game's kit with its art searched anew and, for a Windows game while Steam's executable is in
-// the bottle, adds it to that Steam, keeping the shortcut's id in the record; a refused sync (Steam running, no
-// account) only leaves the id out. Blocks; never on the GUI thread.
+// the bottle, adds it to that Steam under the title it will be listed by, keeping the shortcut's id in the record; a
+// refused sync (Steam running, no account) only leaves the id out. Blocks; never on the GUI thread.
 tolvane::kit::LocalGameMetadata buildImportKit(const importer::ImportedGame& game,
                                                const std::optional<std::filesystem::path>& steamExecutable,
                                                const SteamInBottle& steam);
