@@ -4,8 +4,8 @@ import Tolvane.Design
 import Tolvane.Performance
 
 // The first-run setup tour: the header with the step rail, the step shown (each step replaces the previous one,
-// fading in as it rises 10 points unless motion is reduced) and the footer with Back and the step's primary
-// control. The tour (app/tutorial) keeps every state the steps touch.
+// fading in as it rises 10 points unless motion is reduced or screenshots are rendered) and the footer with Back
+// and the step's primary control. The tour (app/tutorial) keeps every state the steps touch.
 Item {
     id: view
 
@@ -14,6 +14,8 @@ Item {
     property var artworkStore: null
     property var offlineBadges: null
     property bool reduceMotion: TolvaneTheme.reduceMotion
+    // Steps and the rail take their new state at once: motion is reduced, or the tour is drawn for a screenshot.
+    readonly property bool still: reduceMotion || TolvaneTheme.disableEntranceAnimations
 
     objectName: "tutorialView"
     implicitWidth: 760
@@ -31,7 +33,7 @@ Item {
             objectName: "tourHeader"
             Layout.fillWidth: true
             tour: view.tour
-            reduceMotion: view.reduceMotion
+            reduceMotion: view.still
         }
         CardDivider { opacity: 0.25 / 0.35 }
         Item {
@@ -54,7 +56,7 @@ Item {
                         sourceComponent: [installStep, measuringStep, profileStep, gameStep, inputStep, hudStep,
                                           launchStep, copyrightStep][view.tour.step]
                         onLoaded: {
-                            if (view.reduceMotion) return
+                            if (view.still) return
                             stepEntrance.restart()
                         }
                         ParallelAnimation {

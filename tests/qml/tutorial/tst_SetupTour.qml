@@ -34,6 +34,7 @@ TestCase {
         dropView()
         TourFixtures.detachPad()
         TolvaneTheme.reduceMotion = false
+        TolvaneTheme.disableEntranceAnimations = false
     }
 
     function findAll(item, test, found) {
@@ -112,6 +113,25 @@ TestCase {
         click(named(next, "railItem5"))
         compare(named(next, "railItem5").reveal, 1, "set at once")
         compare(named(next, "railItem2").reveal, 0)
+    }
+
+    function test_aScreenshotShowsTheStepSettledWithoutItsEntrance() {
+        TolvaneTheme.reduceMotion = false
+        const moving = makeView(2)
+        const movingStep = named(moving, "stepLoader")
+        verify(movingStep.opacity < 1, "the step fades in when motion is not reduced")
+        tryCompare(movingStep, "opacity", 1)
+
+        TolvaneTheme.disableEntranceAnimations = true
+        const view = makeView(2)
+        const step = named(view, "stepLoader")
+        compare(step.opacity, 1, "drawn at once")
+        compare(step.y, 26)
+        click(named(view, "railItem3"))
+        compare(view.tour.step, 3)
+        compare(step.opacity, 1, "the next step is drawn at once too")
+        compare(named(view, "railItem3").reveal, 1)
+        compare(named(view, "railItem2").reveal, 0)
     }
 
     function test_theLastStepFinishesWithoutMoving() {
