@@ -33,6 +33,12 @@ Item {
             id: tabs
             objectName: "settingsTabs"
             Layout.fillWidth: true
+            // The bar and its tabs in the design's colours, so they follow the scheme the studio shows (which a
+            // screenshot forces) instead of the desktop's palette: the chosen tab and the bar in the window's
+            // colour, the others a shade towards the text colour.
+            palette.window: TolvaneTheme.windowBackground
+            palette.dark: Qt.tint(TolvaneTheme.windowBackground, TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.06))
+            palette.mid: Qt.tint(TolvaneTheme.windowBackground, TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.2))
             Repeater {
                 model: [{ title: "Profile & Vault", symbol: "trophy" },
                         { title: "Controller", symbol: "gamecontroller" },
@@ -46,6 +52,7 @@ Item {
                         symbol: tab.modelData.symbol
                         text: tab.modelData.title
                         textSize: TolvaneTheme.textSize.callout
+                        color: tab.checked ? TolvaneTheme.primary : TolvaneTheme.secondary
                     }
                 }
             }

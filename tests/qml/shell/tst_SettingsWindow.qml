@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import QtTest
+import Tolvane.Design
 import Tolvane.Shell
 import "../fakes"
 
@@ -93,6 +94,24 @@ TestCase {
         tryCompare(tabs, "currentIndex", 0)
         verify(monitor.following)
         compare(monitor.refreshes, 2)
+    }
+
+    // The tab bar follows the studio's scheme, also when it differs from the desktop's (as a screenshot forces it).
+    function test_tabBarFollowsTheForcedScheme() {
+        const desktopDark = TolvaneTheme.darkScheme
+        for (const dark of [!desktopDark, desktopDark]) {
+            TolvaneTheme.darkScheme = dark
+            const window = openWindow()
+            const tabs = child(window, "settingsTabs")
+            for (const [name, colour] of [["bar", tabs.background.color],
+                                          ["chosen tab", tabs.itemAt(0).background.color],
+                                          ["other tab", tabs.itemAt(1).background.color]]) {
+                compare(colour.hslLightness < 0.5, dark, name + (dark ? " dark" : " light"))
+            }
+            verify(!Qt.colorEqual(tabs.itemAt(0).background.color, tabs.itemAt(1).background.color),
+                   "the chosen tab stands out")
+        }
+        TolvaneTheme.darkScheme = Qt.binding(() => DesktopAppearance.darkScheme)
     }
 
     function test_labelShowsItsInfoButtonOnlyWithADetail() {
