@@ -62,8 +62,10 @@ Item {
                 objectName: "activeSection"
                 Layout.fillWidth: true
                 // The section stands still while the stage plays: drawn once into a texture and again only when
-                // it changes, instead of every card's shadows and glass again with each of the stage's frames.
-                layer.enabled: true
+                // it changes, instead of every card's shadows and glass again with each of the stage's frames. A
+                // screenshot's stage stands still and its off-screen drawing has no layers, so it is drawn
+                // straight.
+                layer.enabled: !page.model.screenshotMode
                 sourceComponent: page.model.activeTab === "cores" ? registry
                                : page.model.activeTab === "inspector" ? inspector
                                : page.model.activeTab === "downloads" ? downloads : matrix

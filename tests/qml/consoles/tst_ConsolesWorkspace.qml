@@ -100,6 +100,21 @@ TestCase {
         verify(model.engine.isRunning, "no pause")
     }
 
+    // The tab's section goes through a layer while the stage plays; a screenshot, whose off-screen drawing has no
+    // layers, draws it straight, so the section is in the picture.
+    function test_theSectionIsLayeredExceptInAScreenshot_data() {
+        return [{ tag: "window", screenshot: false }, { tag: "screenshot", screenshot: true }]
+    }
+
+    function test_theSectionIsLayeredExceptInAScreenshot(data) {
+        TolvaneTheme.disableEntranceAnimations = data.screenshot
+        show(ConsolesFixtures.makeModel())
+        const section = findChild(page, "activeSection")
+        verify(section !== null)
+        compare(section.layer.enabled, !data.screenshot)
+        verify(section.item !== null && section.item.visible, "the tab's section is loaded")
+    }
+
     function test_leavingEndsFullScreenPausesAndEndsPlayTime() {
         const model = ConsolesFixtures.makeModel()
         show(model)
