@@ -156,7 +156,10 @@ private:
     EngineDownloadResult fetchAndInstall(const ReleaseAsset& asset) {
         const fs::path payload = work_ / payloadName(asset.address.fileName().toStdString());
         QFile file(QString::fromStdString(payload.string()));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return {false, file.errorString()};
+        // The body comes in large pieces: each goes to the file in one write, past the file's own small buffer.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            return {false, file.errorString()};
+        }
         ledger::Sha256 hash;
         platform::HttpFetch fetch = request(asset.address, setup_.timeouts.idleMs);
         bool writeFailed = false;

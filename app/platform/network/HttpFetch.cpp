@@ -12,8 +12,10 @@ namespace {
 
 // How much of the body the network may read ahead of the consumer.
 constexpr qint64 kReadAhead = 4 << 20;
-// How much of it the consumer is handed at a time.
-constexpr std::size_t kPieceBytes = 256 << 10;
+// How much of it the consumer is handed at a time. The network hands the body over in pieces of a few kilobytes,
+// and each read that empties its buffer makes it ask for more across threads: the body is read once this much
+// has gathered (or at its end), which keeps those round trips and the consumer's writes few.
+constexpr std::size_t kPieceBytes = 1 << 20;
 constexpr int kCancelPollMs = 100;
 
 bool isSuccess(int status) { return status >= 200 && status < 300; }
@@ -58,12 +60,13 @@ HttpFetchResult fetch(QNetworkAccessManager& network, const HttpFetch& request) 
     // read-ahead per arrival.
     std::vector<char> piece(kPieceBytes);
     const auto status = [reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
-    const auto drain = [&] {
+    const auto drain = [&](bool atEnd) {
         idle.start();
         if (!isSuccess(status())) {
             reply->skip(reply->bytesAvailable());
             return;
         }
+        if (!atEnd && reply->bytesAvailable() < static_cast<qint64>(kPieceBytes)) return;
         while (reply->bytesAvailable() > 0) {
             const qint64 got = reply->read(piece.data(), static_cast<qint64>(piece.size()));
             if (got <= 0) return;
@@ -75,13 +78,13 @@ HttpFetchResult fetch(QNetworkAccessManager& network, const HttpFetch& request) 
         }
     };
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&] { idle.start(); });
-    QObject::connect(reply, &QIODevice::readyRead, reply, drain);
+    QObject::connect(reply, &QIODevice::readyRead, reply, [&] { drain(false); });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     idle.start();
     total.start(request.totalTimeoutMs);
     if (request.cancelled) cancelPoll.start();
     if (!reply->isFinished()) loop.exec();
-    if (reply->isOpen() && !result.bodyRefused && reply->error() == QNetworkReply::NoError) drain();
+    if (reply->isOpen() && !result.bodyRefused && reply->error() == QNetworkReply::NoError) drain(true);
 
     result.httpStatus = status();
     result.error = reply->error();

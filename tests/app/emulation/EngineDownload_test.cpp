@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -147,6 +148,30 @@ TEST_F(EngineDownloadTest, AGitHubAppImageWithItsPublishedDigestInstallsAsThePro
     const std::string requests = server.requests();
     EXPECT_NE(requests.find(R"("path": "/repos/xemu-project/xemu/releases?per_page=4")"), std::string::npos);
     EXPECT_NE(requests.find(R"("Accept": "application/vnd.github+json")"), std::string::npos) << requests;
+}
+
+// A body of many pieces, longer than the network reads ahead, arrives whole and in order; cut short, it is refused.
+TEST_F(EngineDownloadTest, AnAppImageOfManyPiecesArrivesWholeAndACutOneIsRefused) {
+    ASSERT_TRUE(server.started());
+    std::string program = fakeAppImage();
+    for (std::uint32_t word = 0; program.size() < (9u << 20) + 123; ++word) {
+        program.append(reinterpret_cast<const char*>(&word), sizeof word);
+    }
+    server.put("big.AppImage", program);
+    server.put("cut.AppImage", program);
+    server.routes(R"({"/cut.AppImage":{"cut":true}})");
+    const std::string digest = "\"sha256:" + sha256Hex(server.root() / "big.AppImage") + "\"";
+    const fs::path installed = home.path() / "Engines" / "xemu";
+
+    listAsset("xemu-v1-x86_64.AppImage", server.url("/cut.AppImage"), digest);
+    EXPECT_EQ(download(gitHubEntry()).message, kNetwork);
+    EXPECT_FALSE(fs::exists(installed));
+
+    listAsset("xemu-v1-x86_64.AppImage", server.url("/big.AppImage"), digest);
+    const EngineDownloadResult result = download(gitHubEntry());
+    EXPECT_TRUE(result.installed) << result.message.toStdString();
+    EXPECT_TRUE(contentsOf(installed) == program) << fs::file_size(installed);
+    EXPECT_TRUE(recordChecks(gitHubEntry()));
 }
 
 TEST_F(EngineDownloadTest, AForgejoTarballOfAProgramFolderInstallsTheWholeFolder) {
