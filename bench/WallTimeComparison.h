@@ -10,10 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "core/text/FixedNotation.h"
 
 extern char** environ;
 
@@ -66,8 +68,11 @@ inline int runAndCompare(int argc, char** argv, const char* ours, const char* ou
     const auto mine = reporter.wallTimes.find(ours);
     const auto tool = reporter.wallTimes.find(theirs);
     if (mine != reporter.wallTimes.end() && tool != reporter.wallTimes.end()) {
-        std::printf("%s %.1f ms, %s %.1f ms by wall time: the %s takes %.2fx (target at most %gx)\n", oursLabel,
-                    mine->second, theirsLabel, tool->second, oursLabel, mine->second / tool->second, target);
+        using text::fixedNotation;
+        std::cout << oursLabel << ' ' << fixedNotation(mine->second, 1) << " ms, " << theirsLabel << ' '
+                  << fixedNotation(tool->second, 1) << " ms by wall time: the " << oursLabel << " takes "
+                  << fixedNotation(mine->second / tool->second, 2) << "x (target at most " << fixedNotation(target, 2)
+                  << "x)" << std::endl;
     }
     benchmark::Shutdown();
     return 0;

@@ -19,9 +19,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,9 +243,11 @@ int main(int argc, char** argv) {
         const auto games = reporter.wallTimes.find("BM_HomeFirstFrameWithGames");
         const auto empty = reporter.wallTimes.find("BM_HomeFirstFrameEmptyLibrary");
         if (games != reporter.wallTimes.end() && empty != reporter.wallTimes.end()) {
-            std::printf(
-                "first frame with %d games %.1f ms, empty library %.1f ms: %.1f ms more (target at most 100 ms)\n",
-                kFirstFrameGames, games->second, empty->second, games->second - empty->second);
+            using tolvane::text::fixedNotation;
+            std::cout << "first frame with " << kFirstFrameGames << " games " << fixedNotation(games->second, 1)
+                      << " ms, empty library " << fixedNotation(empty->second, 1)
+                      << " ms: " << fixedNotation(games->second - empty->second, 1)
+                      << " ms more (target at most 100 ms)" << std::endl;
         }
     });
 }

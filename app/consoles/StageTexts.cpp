@@ -1,7 +1,6 @@
 #include "app/consoles/StageTexts.h"
 
-#include <array>
-#include <charconv>
+#include "core/text/FixedNotation.h"
 
 namespace tolvane::app::consoles {
 
@@ -12,10 +11,7 @@ bool isDemoPillActive(std::string_view key, const std::optional<ZentSessionInfo>
 }
 
 QString frameFactsText(const ZentSessionInfo& session) {
-    std::array<char, 32> rate{};
-    const auto [end, error] =
-        std::to_chars(rate.data(), rate.data() + rate.size(), session.fps, std::chars_format::fixed, 0);
-    const QString rateText = error == std::errc() ? QString::fromLatin1(rate.data(), end - rate.data()) : QString();
+    const QString rateText = QString::fromStdString(text::fixedNotation(session.fps, 0));
     return QString::number(session.width) + QStringLiteral("×") + QString::number(session.height) +
            QStringLiteral(" · ") + rateText + QStringLiteral(" Hz");
 }

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/profile/FixedNotation.h"
+#include "core/text/FixedNotation.h"
 #include "core/text/DecimalNumber.h"
 
 namespace tolvane::app::diagnostics {
@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kLogLines = 12;
 
-std::string oneDecimal(double value) { return profile::fixedNotation(value, 1); }
+std::string oneDecimal(double value) { return text::fixedNotation(value, 1); }
 
 // The log's lines between line feeds, empty ones left out.
 std::vector<std::string_view> logLines(std::string_view log) {

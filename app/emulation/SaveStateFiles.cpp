@@ -3,13 +3,13 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 
-#include <charconv>
 #include <fstream>
 #include <iterator>
 
 #include "app/paths/Paths.h"
 #include "app/store/SerialWriter.h"
 #include "core/files/WholeFile.h"
+#include "core/text/FixedNotation.h"
 #include "core/patchers/FileSystem.h"
 
 namespace tolvane::app::emulation {
@@ -30,10 +30,7 @@ std::filesystem::path saveStateFile(std::string_view stateKey) {
 }
 
 std::string snapshotSizeText(std::size_t bytes) {
-    char buffer[64];
-    const double kilobytes = static_cast<double>(bytes) * 0.0009765625;
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, kilobytes, std::chars_format::fixed, 1);
-    return std::string(buffer, result.ptr) + " KB";
+    return text::fixedNotation(static_cast<double>(bytes) * 0.0009765625, 1) + " KB";
 }
 
 std::optional<std::vector<std::uint8_t>> readSnapshotFile(const std::filesystem::path& file) {

@@ -30,15 +30,15 @@ struct ZentSystemEntry {
 };
 
 struct ZentCoreEntry {
-    std::string id;
-    std::string name;
-    std::string version;
-    std::string tier;
-    std::vector<std::string> systems;
-    std::vector<std::string> extensions;
+    std::string id{};
+    std::string name{};
+    std::string version{};
+    std::string tier{};
+    std::vector<std::string> systems{};
+    std::vector<std::string> extensions{};
     bool available_now = false;
-    OptionalText path;
-    std::string source_repo;
+    OptionalText path{};
+    std::string source_repo{};
 
     const std::string& identity() const { return id; }
     friend bool operator==(const ZentCoreEntry&, const ZentCoreEntry&) = default;

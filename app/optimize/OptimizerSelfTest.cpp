@@ -7,7 +7,7 @@
 #include "core/model/Uuid.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "core/patchers/SettingsPatcher.h"
-#include "core/profile/FixedNotation.h"
+#include "core/text/FixedNotation.h"
 #include "core/telemetry/RunMeasurement.h"
 #include "core/text/DecimalNumber.h"
 
@@ -219,10 +219,10 @@ private:
             return;
         }
         check(std::abs(measured->averageFPS - 60.0) < 4.0,
-              "measurement: average near 60 FPS (" + profile::fixedNotation(measured->averageFPS, 1) + ")");
+              "measurement: average near 60 FPS (" + text::fixedNotation(measured->averageFPS, 1) + ")");
         check(measured->frames >= 401, "measurement: frames counted (" + text::formatInteger(measured->frames) + ")");
         check(measured->low1FPS > 30.0 && measured->low1FPS <= 60.0,
-              "measurement: 1% low plausible (" + profile::fixedNotation(measured->low1FPS, 1) + ")");
+              "measurement: 1% low plausible (" + text::fixedNotation(measured->low1FPS, 1) + ")");
     }
 
     void restore(const SettingsTarget& target) {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/profile/FixedNotation.h"
+#include "core/text/FixedNotation.h"
 #include "core/text/DecimalNumber.h"
 
 namespace tolvane::app::performance {
 
 namespace {
 
-using profile::fixedNotation;
+using text::fixedNotation;
 
 // 2^63: the first double beyond the range of a 64-bit integer.
 constexpr double kInt64Limit = 9223372036854775808.0;

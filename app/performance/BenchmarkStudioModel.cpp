@@ -7,7 +7,7 @@
 #include "app/performance/BenchmarkFigures.h"
 #include "app/store/TolvaneStore.h"
 #include "app/text/LocaleTexts.h"
-#include "core/profile/FixedNotation.h"
+#include "core/text/FixedNotation.h"
 #include "core/profile/ProfileEngine.h"
 #include "core/text/DecimalNumber.h"
 #include "core/text/PlatformWording.h"
@@ -18,7 +18,7 @@ namespace {
 
 using performance::Tint;
 using performance::tintText;
-using profile::fixedNotation;
+using text::fixedNotation;
 
 QDateTime momentOf(const model::Timestamp& timestamp) {
     const auto milliseconds =

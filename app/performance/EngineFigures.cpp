@@ -2,7 +2,7 @@
 
 #include "app/text/LocaleTexts.h"
 #include "core/model/HostSnapshot.h"
-#include "core/profile/FixedNotation.h"
+#include "core/text/FixedNotation.h"
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::app::performance {
@@ -88,11 +88,11 @@ FactTile hypervisorTile(bool available) {
 
 FactTile freeDiskTile(std::optional<double> freeGB) {
     constexpr double minimum = model::HostSnapshot::vmMinimumFreeGB;
-    const QString detail = QStringLiteral("Minimum ") + QString::fromStdString(profile::fixedNotation(minimum, 0)) +
+    const QString detail = QStringLiteral("Minimum ") + QString::fromStdString(text::fixedNotation(minimum, 0)) +
                            QStringLiteral(" GB for sparse VM image");
     const QString title = QStringLiteral("Free Disk Space");
     if (!freeGB) return {title, QStringLiteral("Unknown"), detail, Tint::secondary};
-    return {title, QString::fromStdString(profile::fixedNotation(*freeGB, 0) + " GB"), detail,
+    return {title, QString::fromStdString(text::fixedNotation(*freeGB, 0) + " GB"), detail,
             *freeGB >= minimum ? Tint::green : Tint::orange};
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/profile/FixedNotation.h"
+#include "core/text/FixedNotation.h"
 
 namespace tolvane::app::performance {
 
@@ -34,8 +34,8 @@ FrameTier frameTier(std::string_view label) {
     return {Tint::red, "<30 FPS"};
 }
 
-std::string fpsText(double fps) { return profile::fixedNotation(fps, 1); }
-std::string shareText(double percent) { return profile::fixedNotation(percent, 1) + "%"; }
+std::string fpsText(double fps) { return text::fixedNotation(fps, 1); }
+std::string shareText(double percent) { return text::fixedNotation(percent, 1) + "%"; }
 
 double timelineCeiling(const std::vector<double>& samples) {
     double highest = 0;

@@ -10,7 +10,7 @@
 #include "app/optimize/OptimizerModel.h"
 #include "app/store/TolvaneStore.h"
 #include "app/text/LocaleTexts.h"
-#include "core/profile/FixedNotation.h"
+#include "core/text/FixedNotation.h"
 #include "core/text/DecimalNumber.h"
 
 namespace tolvane::app {

@@ -8,7 +8,7 @@
 #include "app/platform/process/UserAccount.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/TolvaneStore.h"
-#include "core/profile/FixedNotation.h"
+#include "core/text/FixedNotation.h"
 #include "core/steam/LocalConfig.h"
 #include "core/text/PlatformWording.h"
 
@@ -182,7 +182,7 @@ QVariantList GamerProfileModel::tiles() const {
                                                 : QStringLiteral("Play to unlock 0–100%");
     return {
         tile(QStringLiteral("Real Points"), number(shown.totalXP) + QStringLiteral(" pts"),
-             QString::fromStdString(profile::fixedNotation(shown.overallCompletionPercent, 1)) +
+             QString::fromStdString(text::fixedNotation(shown.overallCompletionPercent, 1)) +
                  QStringLiteral("% overall"),
              QStringLiteral("trophy.fill"), QStringLiteral("accent")),
         tile(QStringLiteral("Steam Points"), number(shown.steamXP) + QStringLiteral(" pts"),

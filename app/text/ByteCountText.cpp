@@ -1,9 +1,11 @@
 #include "app/text/ByteCountText.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
+
+#include "core/text/FixedNotation.h"
 
 namespace tolvane::app {
 
@@ -19,10 +21,8 @@ constexpr std::array<Unit, 6> kUnits = {
     {{"KB", 1e3, 0}, {"MB", 1e6, 1}, {"GB", 1e9, 2}, {"TB", 1e12, 2}, {"PB", 1e15, 2}, {"EB", 1e18, 2}}};
 
 QString decimalText(double value, int decimals) {
-    std::array<char, 48> buffer{};
-    const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
-    std::string_view text(buffer.data(), error == std::errc() ? static_cast<std::size_t>(end - buffer.data()) : 0);
+    const std::string fixed = text::fixedNotation(value, decimals);
+    std::string_view text(fixed);
     if (text.find('.') != std::string_view::npos) {
         while (text.ends_with('0')) text.remove_suffix(1);
         if (text.ends_with('.')) text.remove_suffix(1);

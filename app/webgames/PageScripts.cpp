@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/profile/FixedNotation.h"
+#include "core/text/FixedNotation.h"
 
 namespace tolvane::app::webgames::pagescripts {
 
@@ -80,7 +80,7 @@ std::string filterText(double brightness, double contrast, double saturation) {
     const auto add = [&text](const char* name, double factor) {
         if (std::fabs(factor - 1.0) <= 0.005) return;
         if (!text.empty()) text += ' ';
-        text += std::string(name) + "(" + profile::fixedNotation(factor, 2) + ")";
+        text += std::string(name) + "(" + text::fixedNotation(factor, 2) + ")";
     };
     add("brightness", brightness);
     add("contrast", contrast);

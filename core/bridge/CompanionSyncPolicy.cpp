@@ -1,9 +1,9 @@
 #include "core/bridge/CompanionSyncPolicy.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "core/json/JsonReader.h"
+#include "core/text/FixedNotation.h"
 #include "core/text/PlatformWording.h"
 #include "core/text/Utf8.h"
 
@@ -14,9 +14,7 @@ namespace {
 std::string wholeNumberText(double value) {
     const double whole = std::trunc(value);
     if (whole == 0) return "0";
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0);
-    return std::string(buffer, result.ptr);
+    return text::fixedNotation(whole, 0);
 }
 
 std::optional<json::JsonValue> jsonBody(std::string_view body) {

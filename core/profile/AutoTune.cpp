@@ -2,9 +2,12 @@
 
 #include <cmath>
 
-#include "core/profile/FixedNotation.h"
+#include "core/text/FixedNotation.h"
 
 namespace tolvane::profile {
+
+using text::fixedNotation;
+using text::NotANumberSpelling;
 
 json::JsonValue Suggestion::toJson() const {
     json::JsonValue object = json::JsonValue::object();

@@ -6,6 +6,8 @@
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::profile {
+
+using text::fixedNotation;
 namespace {
 
 struct TierRow {

@@ -5,11 +5,13 @@
 
 #include "core/model/BenchmarkReport.h"
 #include "core/model/GameProfile.h"
-#include "core/profile/FixedNotation.h"
+#include "core/text/FixedNotation.h"
 
 // Turns a benchmark report into the profile the optimizer writes into games' settings, with notes that explain
 // every choice with the measured numbers.
 namespace tolvane::profile {
+
+using text::NotANumberSpelling;
 
 // The limits for 120 Hz; each comparison includes equality.
 struct HeadroomThresholds {

@@ -1,12 +1,12 @@
 #include "core/steam/LocalConfig.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <limits>
 #include <vector>
 
 #include "core/steam/TextVdf.h"
+#include "core/text/FixedNotation.h"
 
 namespace tolvane::steam {
 namespace {
@@ -41,10 +41,7 @@ std::string formatMinutes(std::int64_t minutes) {
     if (minutes < 1) return "0 min";
     if (minutes < 60) return std::to_string(minutes) + " min";
     if (minutes == 60) return "1.0 hr";
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(minutes) / 60.0,
-                                      std::chars_format::fixed, 1);
-    return std::string(buffer.data(), result.ptr) + " hrs";
+    return text::fixedNotation(static_cast<double>(minutes) / 60.0, 1) + " hrs";
 }
 
 std::string SteamPlaytimeRecord::formattedPlaytime() const { return formatMinutes(playtimeMinutes); }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tolvane::profile {
+namespace tolvane::text {
 
 // How a value that is not a number reads in a note: the application's formatter writes "nan", the core
 // library's "NaN".
@@ -12,4 +12,4 @@ enum class NotANumberSpelling { lowerCase, capitalised };
 // process locale.
 std::string fixedNotation(double value, int decimals, NotANumberSpelling spelling = NotANumberSpelling::lowerCase);
 
-}  // namespace tolvane::profile
+}  // namespace tolvane::text

@@ -1,10 +1,10 @@
-#include "core/profile/FixedNotation.h"
+#include "core/text/FixedNotation.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 
-namespace tolvane::profile {
+namespace tolvane::text {
 
 std::string fixedNotation(double value, int decimals, NotANumberSpelling spelling) {
     if (std::isnan(value) && spelling == NotANumberSpelling::capitalised) return "NaN";
@@ -14,4 +14,4 @@ std::string fixedNotation(double value, int decimals, NotANumberSpelling spellin
     return std::string(buffer.data(), result.ptr);
 }
 
-}  // namespace tolvane::profile
+}  // namespace tolvane::text
