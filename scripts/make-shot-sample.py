@@ -2,9 +2,10 @@
 """Writes the sample home of the studio screenshot run into data/shots/.
 
 The run copies this tree into a private folder and points HOME and the XDG folders at the copy, so the pages show
-these games, never the user's: a CrossOver bottle with Steam's files (three games, one of them downloading, play
-time and achievements), two imported games with their program files, and the settings of the run (library sharing
-off, offline mode forced). Every picture is drawn here; none comes from a store. The token @SHOT_HOME@ in the
+these games, never the user's: a CrossOver installation (its Wine launcher only, which the library looks for before
+it shows a bottle's games), a CrossOver bottle with Steam's files (three games, one of them downloading, play time
+and achievements), two imported games with their program files, and the settings of the run (library sharing off,
+offline mode forced). Every picture is drawn here; none comes from a store. The token @SHOT_HOME@ in the
 text files stands for the copy's folder and is replaced when the run makes its copy.
 
 Steam names its library pictures .jpg; the application reads a picture by its content, so PNG-encoded pictures
@@ -21,6 +22,8 @@ import sys
 import zlib
 
 HOME_TOKEN = "@SHOT_HOME@"
+# The run points the CrossOver root setting at CROSSOVER inside the copy, and its bottles at ".cxoffice".
+CROSSOVER = "cxoffice"
 BOTTLE = ".cxoffice/Steam"
 STEAM = BOTTLE + "/drive_c/Program Files (x86)/Steam"
 ACCOUNT_ID = "84512377"
@@ -121,6 +124,13 @@ def achievements(root, app_id, name, titles, unlocked):
     write(root, STEAM + "/appcache/stats/UserGameStats_%s_%d.bin" % (ACCOUNT_ID, app_id), binary_vdf(stats))
 
 
+def crossover(root):
+    """CrossOver's Wine launcher, present and executable as an installation's is. The run starts no game, so it
+    refuses to run anything."""
+    write(root, CROSSOVER + "/bin/wine",
+          "#!/bin/sh\necho 'The screenshot sample runs no Windows programs.' >&2\nexit 1\n", 0o755)
+
+
 def steam(root):
     write(root, BOTTLE + "/cxbottle.conf",
           '[Bottle]\n"Description" = "Steam"\n"Template" = "win10_64"\n\n[EnvironmentVariables]\n')
@@ -194,6 +204,7 @@ def main():
     if os.path.isdir(root):
         shutil.rmtree(root)
     os.makedirs(root)
+    crossover(root)
     steam(root)
     imported(root)
     settings(root)

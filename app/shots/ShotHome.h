@@ -20,6 +20,9 @@ public:
     ShotHome& operator=(const ShotHome&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
+    // The copy's CrossOver installation and its bottles folder, for the two CrossOver root settings.
+    std::filesystem::path crossOverRoot() const { return root_ / "cxoffice"; }
+    std::filesystem::path bottlesRoot() const { return root_ / ".cxoffice"; }
 
     // Points this process at the copy: HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and XDG_STATE_HOME, the
     // shot folder in TOLVANE_SHOT_DIR, and SDL's silent audio driver. Call it before any thread or Qt object exists.

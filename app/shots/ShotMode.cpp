@@ -62,8 +62,8 @@ int render(int argc, char** argv, const std::string& folder, const ShotHome& hom
     QCoreApplication::setApplicationName(text(kApplicationName));
     QCoreApplication::setApplicationVersion(text(kApplicationVersion));
     refuseOutboundConnections();
-    Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((home.root() / "cxoffice").string()));
-    Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString((home.root() / ".cxoffice").string()));
+    Defaults::write(prefs::kCrossOverRoot, QString::fromStdString(home.crossOverRoot().string()));
+    Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString(home.bottlesRoot().string()));
 
     gamer::TolvaneProfileManager profile(gamer::TolvaneProfileManager::Services{
         [] { return Paths::support() / "Vault"; },

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/crossover/RuntimeHost.h"
+#include "app/platform/process/Executable.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -69,6 +71,19 @@ TEST(ShotHome, EnteringPointsTheProcessIntoTheCopy) {
     EXPECT_TRUE(fs::is_directory(home->root() / ".local/state"));
     EXPECT_STREQ(std::getenv("TOLVANE_SHOT_DIR"), "/out/shots");
     EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "dummy");
+}
+
+// The library shows a bottle's games only where CrossOver is installed: the sample carries both, where the run
+// points the CrossOver settings.
+TEST(ShotHome, TheSampleHoldsACrossOverInstallationBesideItsBottle) {
+    const TempDir temporary;
+    const ScopedEnv tmpdir("TMPDIR", temporary.path().string());
+    std::string error;
+    const std::unique_ptr<ShotHome> home = ShotHome::create(ShotHome::sampleTree(), error);
+    ASSERT_NE(home, nullptr) << error;
+    EXPECT_TRUE(platform::isExecutableFile(CrossOverEngine::crossOverLauncher(home->crossOverRoot())));
+    EXPECT_TRUE(fs::is_regular_file(home->bottlesRoot() / "Steam/cxbottle.conf"));
+    EXPECT_TRUE(fs::is_regular_file(home->bottlesRoot() / "Steam/drive_c/Program Files (x86)/Steam/steam.exe"));
 }
 
 TEST(ShotHome, AMissingSampleLeavesNothingBehind) {
