@@ -115,9 +115,16 @@ QVariantList ConsolesWorkspaceModel::tabs() {
     return list;
 }
 
-void ConsolesWorkspaceModel::setActiveTab(const QString& tab) {
+void ConsolesWorkspaceModel::setActiveTab(const QString& tab) { showTab(tab, true); }
+
+void ConsolesWorkspaceModel::showTab(const QString& tab, bool animated) {
     const bool known = std::any_of(kTabs.begin(), kTabs.end(), [&](const Tab& t) { return tab == t.id; });
     if (!known || tab == activeTab_) return;
+    // Told before the tab changes, so the views know how to show the change when it comes.
+    if (animated != tabChangeAnimated_) {
+        tabChangeAnimated_ = animated;
+        emit tabChangeAnimatedChanged();
+    }
     activeTab_ = tab;
     emit activeTabChanged();
 }
@@ -404,7 +411,7 @@ bool ConsolesWorkspaceModel::handleDrop(const QList<QUrl>& urls) {
     const std::optional<QString> path = firstLocalFile(urls);
     if (!path) return false;
     openInHost(*path);
-    if (showsCoresAfterOpening(*path)) setActiveTab(QStringLiteral("cores"));
+    if (showsCoresAfterOpening(*path)) showTab(QStringLiteral("cores"), false);
     return true;
 }
 
@@ -420,7 +427,7 @@ void ConsolesWorkspaceModel::installChosenCore(const QUrl& file) {
     } else {
         engine_.installLibretroCore(path);
     }
-    setActiveTab(QStringLiteral("cores"));
+    showTab(QStringLiteral("cores"), false);
 }
 
 void ConsolesWorkspaceModel::scanUsualFolders() { engine_.scanForConsoleGames(); }

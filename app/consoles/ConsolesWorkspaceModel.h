@@ -35,7 +35,10 @@ class ConsolesWorkspaceModel : public QObject {
     Q_PROPERTY(tolvane::app::artwork::CustomArtworkStore* customArtwork READ customArtwork CONSTANT)
     // {id, label, symbol} of the four tabs, in order.
     Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
+    // The tab the user picks (here or through Get Engine) eases in; one the page turns to after taking a core in
+    // does not.
     Q_PROPERTY(QString activeTab READ activeTab WRITE setActiveTab NOTIFY activeTabChanged)
+    Q_PROPERTY(bool tabChangeAnimated READ tabChangeAnimated NOTIFY tabChangeAnimatedChanged)
     Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
     Q_PROPERTY(bool onlyReadyConsoles READ onlyReadyConsoles WRITE setOnlyReadyConsoles NOTIFY onlyReadyConsolesChanged)
     // The screenshot renderer's mode (the theme's entrance animations off), bound by the page.
@@ -88,6 +91,7 @@ public:
     static QVariantList tabs();
     QString activeTab() const { return activeTab_; }
     void setActiveTab(const QString& tab);
+    bool tabChangeAnimated() const { return tabChangeAnimated_; }
     QString filterText() const { return filterText_; }
     void setFilterText(const QString& text);
     bool onlyReadyConsoles() const { return onlyReadyConsoles_; }
@@ -145,6 +149,7 @@ public:
 
 signals:
     void activeTabChanged();
+    void tabChangeAnimatedChanged();
     void filterTextChanged();
     void onlyReadyConsolesChanged();
     void screenshotModeChanged();
@@ -157,6 +162,7 @@ signals:
     void gamePanelRequested();
 
 private:
+    void showTab(const QString& tab, bool animated);
     void followRunning();
     void followSession();
     void beginTracking();
@@ -166,6 +172,7 @@ private:
     TolvaneStore& store_;
     emulation::ZentarisEngine& engine_;
     QString activeTab_ = QStringLiteral("consoles");
+    bool tabChangeAnimated_ = false;
     QString filterText_;
     bool onlyReadyConsoles_ = false;
     bool screenshotMode_ = false;

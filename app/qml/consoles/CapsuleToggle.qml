@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Templates as T
 import Tolvane.Design
 
-// A plain capsule button of the header: a filled capsule while `selected`, a symbol and a text.
+// A plain capsule button of the header: a filled capsule while `selected`, a symbol and a text. While `animated`,
+// a change of selection eases its fill and colours over 0.15 s.
 T.AbstractButton {
     id: control
 
@@ -12,6 +13,17 @@ T.AbstractButton {
     property color stroke: TolvaneTheme.clear
     property real horizontalInset: 11
     property real verticalInset: 6.5
+    property bool animated: false
+    property color labelColor: selected ? TolvaneTheme.primary : TolvaneTheme.secondary
+
+    Behavior on fill {
+        enabled: control.animated
+        ToggleEase {}
+    }
+    Behavior on labelColor {
+        enabled: control.animated
+        ToggleEase {}
+    }
 
     implicitWidth: label.implicitWidth + 2 * horizontalInset
     implicitHeight: label.implicitHeight + 2 * verticalInset
@@ -33,7 +45,7 @@ T.AbstractButton {
             textSize: 12
             symbolSize: 11
             weight: control.selected ? Font.DemiBold : Font.Medium
-            color: control.selected ? TolvaneTheme.primary : TolvaneTheme.secondary
+            color: control.labelColor
         }
     }
 }

@@ -6,7 +6,8 @@ import Tolvane.Design
 // The consoles page: the play stage, the header with its four tabs and the tab's section, or only the full-screen
 // canvas while the stage fills the page. Files dropped anywhere go to the emulation host. Showing the page starts
 // the model's handlers (the demo, the keyboard as the pad, play time); leaving it ends them. Every rule and text
-// comes from the page's model (ConsolesWorkspaceModel).
+// comes from the page's model (ConsolesWorkspaceModel). A tab the user picks eases in over 0.15 s, and entering or
+// leaving the full-screen stage over 0.16 s, unless motion is reduced.
 Item {
     id: page
 
@@ -59,6 +60,7 @@ Item {
                 reduceMotion: page.reduceMotion
             }
             Loader {
+                id: section
                 objectName: "activeSection"
                 Layout.fillWidth: true
                 // The section stands still while the stage plays: drawn once into a texture and again only when
@@ -69,12 +71,14 @@ Item {
                 sourceComponent: page.model.activeTab === "cores" ? registry
                                : page.model.activeTab === "inspector" ? inspector
                                : page.model.activeTab === "downloads" ? downloads : matrix
+                onLoaded: if (!page.reduceMotion && page.model.tabChangeAnimated) sectionEase.restart()
             }
             // The bottom margin of 26 beyond the spacing.
             Item { Layout.preferredHeight: 8 }
         }
     }
     Loader {
+        id: fullScreenLoader
         objectName: "fullScreenLoader"
         anchors.fill: parent
         active: page.engine.isStageFullScreen
@@ -83,6 +87,30 @@ Item {
         sourceComponent: FullScreenConsoleCanvas {
             model: page.model // qmllint disable unqualified
             onExitRequested: page.engine.isStageFullScreen = false // qmllint disable unqualified
+        }
+    }
+    FadeIn {
+        id: sectionEase
+        target: section
+        duration: 150
+    }
+    // What takes the page when the stage enters or leaves full screen eases in.
+    FadeIn {
+        id: canvasEase
+        target: fullScreenLoader
+        duration: 160
+    }
+    FadeIn {
+        id: scrollEase
+        target: scroll
+        duration: 160
+    }
+    Connections {
+        target: page.engine
+        function onIsStageFullScreenChanged() {
+            if (page.reduceMotion) return
+            if (page.engine.isStageFullScreen) canvasEase.restart()
+            else scrollEase.restart()
         }
     }
     DropArea {

@@ -6,7 +6,8 @@ import QtQuick.Templates as T
 import Tolvane.Design
 
 // The page header: the four tabs, the ready-only pill on the consoles tab, the engine's banner and the filter
-// field (not on the inspector).
+// field (not on the inspector). A tab the user picks and the ready-only switch ease in over 0.15 s, unless motion
+// is reduced.
 RowLayout {
     id: header
 
@@ -38,6 +39,7 @@ RowLayout {
                     text: modelData.label
                     symbol: modelData.symbol
                     selected: header.model.activeTab === modelData.id
+                    animated: !header.reduceMotion && header.model.tabChangeAnimated
                     fill: selected ? TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.13) : TolvaneTheme.clear
                     Accessible.selected: selected
                     onClicked: header.model.activeTab = modelData.id
@@ -50,6 +52,16 @@ RowLayout {
         objectName: "readyPill"
         visible: header.model.showsReadyPill
         readonly property bool on: header.model.onlyReadyConsoles
+        property color fillColor: on ? TolvaneTheme.withAlpha(TolvaneTheme.green, 0.16)
+                                     : TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.05)
+        property color strokeColor: on ? TolvaneTheme.withAlpha(TolvaneTheme.green, 0.35)
+                                       : TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.09)
+        property color dotColor: on ? TolvaneTheme.green : TolvaneTheme.withAlpha(TolvaneTheme.secondary, 0.5)
+        property color labelColor: on ? TolvaneTheme.primary : TolvaneTheme.secondary
+        Behavior on fillColor { enabled: !header.reduceMotion; ToggleEase {} }
+        Behavior on strokeColor { enabled: !header.reduceMotion; ToggleEase {} }
+        Behavior on dotColor { enabled: !header.reduceMotion; ToggleEase {} }
+        Behavior on labelColor { enabled: !header.reduceMotion; ToggleEase {} }
         text: header.model.readyPillText
         implicitWidth: readyRow.implicitWidth + 20
         implicitHeight: readyRow.implicitHeight + 13
@@ -59,10 +71,8 @@ RowLayout {
         onClicked: header.model.onlyReadyConsoles = !on
         background: GlassShape {
             capsule: true
-            fillStops: [TolvaneTheme.stop(0, readyPill.on ? TolvaneTheme.withAlpha(TolvaneTheme.green, 0.16)
-                                                          : TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.05))]
-            strokeStops: [TolvaneTheme.stop(0, readyPill.on ? TolvaneTheme.withAlpha(TolvaneTheme.green, 0.35)
-                                                            : TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.09))]
+            fillStops: [TolvaneTheme.stop(0, readyPill.fillColor)]
+            strokeStops: [TolvaneTheme.stop(0, readyPill.strokeColor)]
             strokeWidth: 0.75
         }
         contentItem: Item {
@@ -72,7 +82,7 @@ RowLayout {
                 spacing: 5
                 Rectangle {
                     width: 7; height: 7; radius: 3.5
-                    color: readyPill.on ? TolvaneTheme.green : TolvaneTheme.withAlpha(TolvaneTheme.secondary, 0.5)
+                    color: readyPill.dotColor
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
@@ -80,7 +90,7 @@ RowLayout {
                     font.family: TolvaneTheme.fontFamily
                     font.pixelSize: TolvaneTheme.textSize.caption
                     font.weight: Font.DemiBold
-                    color: readyPill.on ? TolvaneTheme.primary : TolvaneTheme.secondary
+                    color: readyPill.labelColor
                 }
             }
         }

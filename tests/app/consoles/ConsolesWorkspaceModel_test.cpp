@@ -177,6 +177,29 @@ TEST_F(ConsolesWorkspaceModelTest, DropsAndChoosersHandTheFileToTheHostAndCoresT
     EXPECT_EQ(model->activeTab(), "cores");
 }
 
+// The views ease a tab in only when the user picked it: a tab pressed or Get Engine, never the registry the page
+// turns to after taking a core in.
+TEST_F(ConsolesWorkspaceModelTest, OnlyATabTheUserPicksIsAnimated) {
+    engine->setCatalog(emulation::decodeCatalogPayload(kCatalogue));
+    QSignalSpy told(model.get(), &ConsolesWorkspaceModel::tabChangeAnimatedChanged);
+    bool animatedWhenChanged = false;
+    QObject::connect(model.get(), &ConsolesWorkspaceModel::activeTabChanged, model.get(),
+                     [&] { animatedWhenChanged = model->tabChangeAnimated(); });
+
+    EXPECT_FALSE(model->tabChangeAnimated());
+    model->setActiveTab(QStringLiteral("inspector"));
+    EXPECT_TRUE(animatedWhenChanged) << "a pressed tab, known as animated before the tab changes";
+    ASSERT_TRUE(model->handleDrop({QUrl::fromLocalFile("/a/core_libretro.so")}));
+    EXPECT_EQ(model->activeTab(), "cores");
+    EXPECT_FALSE(animatedWhenChanged) << "a dropped core";
+    model->activateCard(QStringLiteral("ps3"));
+    EXPECT_EQ(model->activeTab(), "downloads");
+    EXPECT_TRUE(animatedWhenChanged) << "Get Engine";
+    model->installChosenCore(QUrl::fromLocalFile("/a/core_libretro.so"));
+    EXPECT_FALSE(animatedWhenChanged) << "a chosen core";
+    EXPECT_EQ(told.count(), 4) << "told at each flip";
+}
+
 TEST_F(ConsolesWorkspaceModelTest, HeaderShowsThePillOnTheConsolesTabAndTheFilterOutsideTheInspector) {
     const struct {
         const char* tab;

@@ -187,6 +187,51 @@ TestCase {
         verify(model.onlyReadyConsoles)
     }
 
+    // A tab the user picks and the ready-only switch ease in over 0.15 s, the full-screen stage over 0.16 s; with
+    // reduced motion, and for the registry the page turns to after a dropped core, everything changes at once.
+    function test_motion_data() {
+        return [{ tag: "motion", reduceMotion: false }, { tag: "reduced motion", reduceMotion: true }]
+    }
+
+    function test_motion(data) {
+        const model = ConsolesFixtures.makeModel()
+        TolvaneTheme.disableEntranceAnimations = true
+        page = pageComponent.createObject(testCase, { model: model, reduceMotion: data.reduceMotion })
+        const animated = !data.reduceMotion
+        const section = findChild(page, "activeSection")
+        const coresTab = findChild(page, "tab.cores")
+        const selectedFill = TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.13)
+
+        mouseClick(coresTab)
+        compare(model.activeTab, "cores")
+        compare(section.opacity < 1, animated, "the section eases in")
+        compare(!Qt.colorEqual(coresTab.fill, selectedFill), animated, "the tab's capsule eases in")
+        tryCompare(section, "opacity", 1, 1000)
+        tryVerify(() => Qt.colorEqual(coresTab.fill, selectedFill), 1000)
+
+        mouseClick(findChild(page, "tab.consoles"))
+        tryCompare(section, "opacity", 1, 1000)
+        const pill = shown("readyPill")[0]
+        const onFill = TolvaneTheme.withAlpha(TolvaneTheme.green, 0.16)
+        mouseClick(pill)
+        verify(model.onlyReadyConsoles)
+        compare(!Qt.colorEqual(pill.fillColor, onFill), animated, "the ready-only pill eases in")
+        tryVerify(() => Qt.colorEqual(pill.fillColor, onFill), 1000)
+
+        verify(page.dropFiles(["file:///cores/dropped_libretro.so"]))
+        compare(model.activeTab, "cores")
+        compare(section.opacity, 1, "a dropped core's registry shows at once")
+
+        const canvas = findChild(page, "fullScreenLoader")
+        const scroll = findChild(page, "consolesScroll")
+        model.enterStageFullScreen(false)
+        compare(canvas.opacity < 1, animated, "the canvas eases in")
+        tryCompare(canvas, "opacity", 1, 1000)
+        model.engine.isStageFullScreen = false
+        compare(scroll.opacity < 1, animated, "the page eases back in")
+        tryCompare(scroll, "opacity", 1, 1000)
+    }
+
     function test_aThreeFileDropOpensTheFirst() {
         const model = ConsolesFixtures.makeModel()
         TolvaneTheme.disableEntranceAnimations = true
