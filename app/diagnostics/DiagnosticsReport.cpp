@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/text/FixedNotation.h"
 #include "core/text/DecimalNumber.h"
+#include "core/text/FixedNotation.h"
 
 namespace tolvane::app::diagnostics {
 

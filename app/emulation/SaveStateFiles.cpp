@@ -9,8 +9,8 @@
 #include "app/paths/Paths.h"
 #include "app/store/SerialWriter.h"
 #include "core/files/WholeFile.h"
-#include "core/text/FixedNotation.h"
 #include "core/patchers/FileSystem.h"
+#include "core/text/FixedNotation.h"
 
 namespace tolvane::app::emulation {
 

@@ -7,9 +7,9 @@
 #include "core/model/Uuid.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "core/patchers/SettingsPatcher.h"
-#include "core/text/FixedNotation.h"
 #include "core/telemetry/RunMeasurement.h"
 #include "core/text/DecimalNumber.h"
+#include "core/text/FixedNotation.h"
 
 namespace tolvane::app::optimize {
 

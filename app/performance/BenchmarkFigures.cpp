@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/text/FixedNotation.h"
 #include "core/text/DecimalNumber.h"
+#include "core/text/FixedNotation.h"
 
 namespace tolvane::app::performance {
 

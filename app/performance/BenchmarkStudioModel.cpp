@@ -7,9 +7,9 @@
 #include "app/performance/BenchmarkFigures.h"
 #include "app/store/TolvaneStore.h"
 #include "app/text/LocaleTexts.h"
-#include "core/text/FixedNotation.h"
 #include "core/profile/ProfileEngine.h"
 #include "core/text/DecimalNumber.h"
+#include "core/text/FixedNotation.h"
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::app {

@@ -10,8 +10,8 @@
 #include "app/optimize/OptimizerModel.h"
 #include "app/store/TolvaneStore.h"
 #include "app/text/LocaleTexts.h"
-#include "core/text/FixedNotation.h"
 #include "core/text/DecimalNumber.h"
+#include "core/text/FixedNotation.h"
 
 namespace tolvane::app {
 

@@ -8,8 +8,8 @@
 #include "app/platform/process/UserAccount.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/TolvaneStore.h"
-#include "core/text/FixedNotation.h"
 #include "core/steam/LocalConfig.h"
+#include "core/text/FixedNotation.h"
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::app::gamer {
