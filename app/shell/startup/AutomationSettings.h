@@ -13,7 +13,7 @@ struct AutomationSettings {
     // TOLVANE_RENDER_SHOTS names a folder: the screenshot mode owns the run.
     bool renderShots = false;
     // TOLVANE_LIVE_LAUNCH_VERIFY, when it is an unsigned 32-bit decimal number.
-    std::optional<std::uint32_t> liveVerifyAppID;
+    std::optional<std::uint32_t> liveVerifyAppID{};
     // TOLVANE_STREAM_SHEET is "1": start on the remote page without the tour.
     bool streamSheet = false;
     // TOLVANE_AUTOLAUNCH is "1": reload games, benchmark and launch the selected game tuned.

@@ -88,7 +88,8 @@ TEST(GameFacts, CompletionColoursFollowTheShareUnlocked) {
 TEST(GameFacts, AtMostSixUnlockedAchievementsBecomePills) {
     steam::SteamAchievementProgress progress;
     for (int index = 0; index < 12; ++index) {
-        progress.items.push_back({"A" + std::to_string(index), "Title " + std::to_string(index), "", index % 6 != 1});
+        progress.items.push_back(
+            {"A" + std::to_string(index), "Title " + std::to_string(index), "", index % 6 != 1, std::nullopt});
     }
     const std::vector<GamePill> pills = unlockedAchievementPills(progress);
     ASSERT_EQ(pills.size(), 6U);

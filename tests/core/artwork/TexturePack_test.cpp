@@ -85,7 +85,7 @@ TEST(TexturePack, ALaterPackFillsOnlyWhatIsMissingAndAnOverlongChunkEndsTheWalk)
     const Bytes first = texturePack({{"MENU_LOGO", 256, 64, 0x22, 0}}, kRedThenBlue);
     const Bytes second = texturePack({{"SPLASH", 256, 128, 0x22, 8}, {"MENU_LOGO", 256, 64, 0x22, 8}}, kRedThenBlue);
     Bytes broken = chunk(0xB3300000, Bytes(16, 0));
-    broken.resize(broken.size() - 4);
+    broken.erase(broken.end() - 4, broken.end());
     const TexturePackPictures pictures = texturePackPictures(joined({first, second, broken}));
     ASSERT_TRUE(pictures.logo && pictures.splash);
     EXPECT_EQ(firstRed(pictures.logo), 255);  // from the first pack

@@ -180,7 +180,9 @@ TEST_F(X11SessionTest, AnUnchangedDesktopIsListedAgainWithoutAskingTheServer) {
         xcb_ungrab_server(holder);
         xcb_flush(holder);
         const std::vector<std::string> after = described(listed.get());
-        if (answeredWhileHeld) EXPECT_EQ(after, before);
+        if (answeredWhileHeld) {
+            EXPECT_EQ(after, before);
+        }
     }
     EXPECT_TRUE(answeredWhileHeld) << "every listing waited for the held server";
     xcb_disconnect(holder);
