@@ -22,6 +22,11 @@ Item {
 
     // The table's pages, each built once.
     property var tableComponents: ({})
+    // Whether the route is complete. The properties a route is made with (its section, its page models, often
+    // through bindings to the window or frame around it) arrive one by one while it is being made; the page is
+    // built once, when all are in place. A page built before that would be torn down while its own making is
+    // still unfinished, and its views would go on reading the model destroyed with it.
+    property bool complete: false
 
     objectName: "workspaceRoute"
 
@@ -63,9 +68,12 @@ Item {
         animateNextChange = false
     }
 
-    onSelectedSectionChanged: rebuild()
-    onPagesChanged: rebuild()
-    Component.onCompleted: rebuild()
+    onSelectedSectionChanged: if (complete) rebuild()
+    onPagesChanged: if (complete) rebuild()
+    Component.onCompleted: {
+        complete = true
+        rebuild()
+    }
 
     Component {
         id: canvasOnly

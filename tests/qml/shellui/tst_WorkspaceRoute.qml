@@ -125,4 +125,45 @@ TestCase {
         verify(route.page.model !== first)
         compare(pageModels.built.length, 2)
     }
+
+    // A route inside a frame that hands it the section and the page models through bindings, as the main window
+    // and the screenshot frame do.
+    Component {
+        id: framedRouteComponent
+        Item {
+            id: frame
+            required property string section
+            required property var pageModels
+            property alias route: framedRoute
+            WorkspaceRoute {
+                id: framedRoute
+                width: 800
+                height: 600
+                reduceMotion: true
+                pages: ({ library: modelPage })
+                selectedSection: frame.section
+                pageModels: frame.pageModels
+            }
+        }
+    }
+
+    // However the section and the page models arrive while the route is made, it builds the page and its model once,
+    // when it is complete: none is built only to be torn down half made.
+    function test_aRouteMadeOnASectionBuildsOnePageAndOneModel_data() {
+        return [{ tag: "given to the route", framed: false }, { tag: "bound from the frame", framed: true }]
+    }
+
+    function test_aRouteMadeOnASectionBuildsOnePageAndOneModel(data) {
+        const pageModels = createTemporaryObject(pageModelsComponent, testCase)
+        const route = data.framed
+                ? createTemporaryObject(framedRouteComponent, testCase,
+                                        { section: "library", pageModels: pageModels }).route
+                : createTemporaryObject(routeComponent, testCase, { pages: { library: modelPage },
+                                                                    pageModels: pageModels,
+                                                                    selectedSection: "library" })
+        compare(pageModels.built.length, 1)
+        compare(route.page.model, pageModels.built[0])
+        wait(0)
+        compare(pageModels.destroyedModels, 0)
+    }
 }
