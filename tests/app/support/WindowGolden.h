@@ -102,6 +102,11 @@ public:
             return;
         }
         expectWindowMatchesGolden(*window_, file, outlierLimit);
+        expectNoWarnings();
+    }
+
+    // Fails on every QML warning logged so far.
+    void expectNoWarnings() const {
         for (const QQmlError& warning : warnings_) ADD_FAILURE() << warning.toString().toStdString();
     }
 

@@ -1,0 +1,160 @@
+// The consoles page in a window of its own over the real store and the real emulation library, whose core folders
+// include Debian's libretro cores. Screenshots: each tab and the full-screen canvas in the dark and the light
+// scheme, drawn as the screenshot renderer draws the page (the Game Boy demo's still picture after its fixed count
+// of frames), against checked-in ones. Playing: the page opens the Game Boy demo and its frames reach the window,
+// a controller that SDL reports names itself in the legend, and the registry lists Debian's cores as active
+// libretro cores. Qt draws on an X server as the application does, so this runs as its own CTest entry under
+// xvfb-run (DISABLED_ keeps it out of the quick offscreen run). On a mismatch the rendering is written as
+// <name>.actual.png into the working folder.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLocale>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/consoles/ConsolesWorkspaceModel.h"
+#include "app/emulation/ZentarisCanvas.h"
+#include "app/emulation/ZentarisEngine.h"
+#include "app/store/TolvaneStore.h"
+#include "tests/app/input/SdlVirtualPad.h"
+#include "tests/app/library/LibraryFixture.h"
+#include "tests/app/performance/PageModelTesting.h"
+#include "tests/app/support/WindowGolden.h"
+
+namespace tolvane::app {
+namespace {
+
+constexpr int kWidth = 1180;
+constexpr int kHeight = 740;
+
+const char kScene[] = R"(import QtQuick
+import Tolvane.Design
+import Tolvane.Consoles
+Item {
+    id: scene
+    property var model
+    property bool dark: true
+    property bool screenshots: false
+    Binding { target: TolvaneTheme; property: "darkScheme"; value: scene.dark }
+    Binding { target: TolvaneTheme; property: "disableEntranceAnimations"; value: scene.screenshots }
+    StudioCanvasBackground { anchors.fill: parent }
+    ConsolesWorkspaceView { objectName: "page"; anchors.fill: parent; model: scene.model; reduceMotion: true }
+}
+)";
+
+// The first item below `item` named `name` that shows, depth first.
+QQuickItem* shownItem(QQuickItem* item, const QString& name) {
+    if (item == nullptr || !item->isVisible()) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = shownItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
+QString textOf(QQuickItem* item) { return item != nullptr ? item->property("text").toString() : QString(); }
+
+class ConsolesPageOnX11Test : public testing::LibraryFixture {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        emulation::ZentarisCanvas::registerQmlType();
+        store.setSelectedSection(StudioSection::consoles);
+    }
+    void TearDown() override {
+        model.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    emulation::ZentarisEngine& engine() { return *store.zentaris(); }
+
+    // The page over a new model in the chosen scheme; in screenshot mode it draws the host's still picture.
+    void show(bool dark, bool screenshots) {
+        model = std::make_unique<consoles::ConsolesWorkspaceModel>(store);
+        ASSERT_TRUE(golden.show(kScene,
+                                {{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))},
+                                 {"dark", dark},
+                                 {"screenshots", screenshots}},
+                                kWidth, kHeight));
+    }
+
+    // Every screenshot of one scheme: the four tabs and the full-screen canvas.
+    void expectScreenshots(const std::string& scheme) {
+        engine().prepareShowcaseFrame();
+        ASSERT_TRUE(engine().hasRenderedFrame());
+        show(scheme == "dark", true);
+        for (const char* tab : {"consoles", "cores", "inspector", "downloads"}) {
+            model->setActiveTab(QString::fromLatin1(tab));
+            golden.expectMatches(std::string("consoles-") + tab + "-" + scheme + "-1180x740.png");
+        }
+        engine().setStageFullScreen(true);
+        golden.expectMatches("consoles-fullscreen-" + scheme + "-1180x740.png");
+    }
+
+    testing::NoStoredProfile noStoredProfile;
+    TolvaneStore store{sources()};
+    std::unique_ptr<consoles::ConsolesWorkspaceModel> model;
+    tolvane::testing::GoldenScene golden;
+};
+
+TEST_F(ConsolesPageOnX11Test, DISABLED_EachTabAndTheFullScreenCanvasInTheDarkScheme) { expectScreenshots("dark"); }
+
+TEST_F(ConsolesPageOnX11Test, DISABLED_EachTabAndTheFullScreenCanvasInTheLightScheme) { expectScreenshots("light"); }
+
+TEST_F(ConsolesPageOnX11Test, DISABLED_ThePagePlaysTheGameBoyDemoNamesAPadAndListsDebiansCores) {
+    QSignalSpy catalogued(&engine(), &emulation::ZentarisEngine::catalogChanged);
+    engine().refreshCatalog(true);
+    ASSERT_TRUE(catalogued.wait(20000));
+    show(true, false);
+
+    // The first showing opens the Game Boy demo, and its frames keep reaching the window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine().isRunning() && engine().hasRenderedFrame(); }, 20000));
+    EXPECT_EQ(engine().sessionInfo()->system_id, "gb");
+    QQuickItem* canvas = shownItem(golden.scene(), QStringLiteral("stageCanvas"));
+    ASSERT_NE(canvas, nullptr) << "the stage shows the live picture";
+    const QRectF area = canvas->mapRectToScene(QRectF(0, 0, canvas->width(), canvas->height()));
+    const QImage first = golden.window()->grabWindow().copy(area.toRect());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return golden.window()->grabWindow().copy(area.toRect()) != first; }, 10000))
+        << "the demo's picture moves on the stage";
+    EXPECT_EQ(textOf(shownItem(golden.scene(), QStringLiteral("stageTitle"))),
+              QString::fromStdString(engine().sessionInfo()->title));
+
+    // A controller SDL reports as connected names itself in the legend.
+    const tolvane::testing::SdlVirtualPad pad("Tolvane Test Pad");
+    ASSERT_TRUE(pad.attached());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return textOf(shownItem(golden.scene(), QStringLiteral("inputLegend"))) == "Controller: Tolvane Test Pad";
+        },
+        10000))
+        << textOf(shownItem(golden.scene(), QStringLiteral("inputLegend"))).toStdString();
+
+    // Debian's cores are found in their folder and listed as active libretro cores.
+    model->setActiveTab(QStringLiteral("cores"));
+    int debianCores = 0;
+    for (const auto& core : engine().catalog()->cores) {
+        if (!core.path || std::filesystem::path(*core.path).parent_path() != "/usr/lib/x86_64-linux-gnu/libretro") {
+            continue;
+        }
+        ++debianCores;
+        QQuickItem* row = shownItem(golden.scene(), QStringLiteral("core.") + QString::fromStdString(core.id));
+        ASSERT_NE(row, nullptr) << core.id;
+        EXPECT_EQ(textOf(shownItem(row, QStringLiteral("tierBadge"))), "Libretro Dynamic (.so)") << core.id;
+        EXPECT_EQ(textOf(shownItem(row, QStringLiteral("stateWord"))), "Active") << core.id;
+    }
+    // The packages the project installs: mGBA, Nestopia, Gambatte and the PC Engine core.
+    EXPECT_GE(debianCores, 4);
+    golden.expectNoWarnings();
+}
+
+}  // namespace
+}  // namespace tolvane::app
