@@ -8,6 +8,7 @@
 // <name>.actual.png into the working folder.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@
 #include "app/consoles/ConsolesWorkspaceModel.h"
 #include "app/emulation/ZentarisCanvas.h"
 #include "app/emulation/ZentarisEngine.h"
+#include "app/shots/ThemeSwitch.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/input/SdlVirtualPad.h"
 #include "tests/app/library/LibraryFixture.h"
@@ -41,10 +44,6 @@ import Tolvane.Consoles
 Item {
     id: scene
     property var model
-    property bool dark: true
-    property bool screenshots: false
-    Binding { target: TolvaneTheme; property: "darkScheme"; value: scene.dark }
-    Binding { target: TolvaneTheme; property: "disableEntranceAnimations"; value: scene.screenshots }
     StudioCanvasBackground { anchors.fill: parent }
     ConsolesWorkspaceView { objectName: "page"; anchors.fill: parent; model: scene.model; reduceMotion: true }
 }
@@ -60,6 +59,29 @@ QQuickItem* shownItem(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
+// Rests the pointer where the comparison rests it, in the bottom right corner over the page's scroll bar, and waits
+// until every scroll bar below `scene` shows as it does there for good: the bar of content that scrolls lit by the
+// hover, every other one faded out. A tab's new content flashes the bar and the hover reaches it a frame or more
+// later, so without this a screenshot caught the bar at whichever step it had reached.
+bool scrollBarsSettledUnderPointer(QQuickWindow& window, const QQuickItem* scene) {
+    const QPoint rest(window.width() - 1, window.height() - 1);
+    QCursor::setPos(window.mapToGlobal(rest));
+    QTest::mouseMove(&window, rest);
+    return QTest::qWaitFor(
+        [&] {
+            window.update();
+            // Asked again each time: the tab left behind is deleted meanwhile.
+            const QList<QQuickItem*> items = scene->findChildren<QQuickItem*>();
+            return std::all_of(items.begin(), items.end(), [](const QQuickItem* item) {
+                if (!item->inherits("QQuickScrollBar")) return true;
+                const auto* bar = item->property("contentItem").value<QQuickItem*>();
+                const bool scrolls = item->isVisible() && item->property("size").toReal() < 1.0;
+                return bar != nullptr && bar->opacity() == (scrolls ? 0.75 : 0.0);
+            });
+        },
+        5000);
+}
+
 QString textOf(QQuickItem* item) { return item != nullptr ? item->property("text").toString() : QString(); }
 
 class ConsolesPageOnX11Test : public testing::LibraryFixture {
@@ -70,21 +92,23 @@ protected:
         emulation::ZentarisCanvas::registerQmlType();
         store.setSelectedSection(StudioSection::consoles);
     }
-    void TearDown() override {
-        model.reset();
-        QLocale::setDefault(QLocale::c());
-    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     emulation::ZentarisEngine& engine() { return *store.zentaris(); }
 
-    // The page over a new model in the chosen scheme; in screenshot mode it draws the host's still picture.
+    // The page over a new model in the chosen scheme; in screenshot mode it draws the host's still picture. As the
+    // screenshot renderer does, the scheme and screenshot mode hold before the page is made, so its first frame
+    // already draws as every later one.
     void show(bool dark, bool screenshots) {
+        scheme = shots::holdThemeProperty(golden.engine(), QStringLiteral("darkScheme"), dark);
+        screenshotMode =
+            shots::holdThemeProperty(golden.engine(), QStringLiteral("disableEntranceAnimations"), screenshots);
+        ASSERT_NE(scheme, nullptr);
+        ASSERT_NE(screenshotMode, nullptr);
         model = std::make_unique<consoles::ConsolesWorkspaceModel>(store);
-        ASSERT_TRUE(golden.show(kScene,
-                                {{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))},
-                                 {"dark", dark},
-                                 {"screenshots", screenshots}},
-                                kWidth, kHeight));
+        ASSERT_TRUE(
+            golden.show(kScene, {{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}}, kWidth, kHeight));
+        ASSERT_EQ(model->screenshotMode(), screenshots);
     }
 
     // Every screenshot of one scheme: the four tabs and the full-screen canvas.
@@ -94,6 +118,7 @@ protected:
         show(scheme == "dark", true);
         for (const char* tab : {"consoles", "cores", "inspector", "downloads"}) {
             model->setActiveTab(QString::fromLatin1(tab));
+            EXPECT_TRUE(scrollBarsSettledUnderPointer(*golden.window(), golden.scene())) << tab;
             golden.expectMatches(std::string("consoles-") + tab + "-" + scheme + "-1180x740.png");
         }
         engine().setStageFullScreen(true);
@@ -102,8 +127,11 @@ protected:
 
     testing::NoStoredProfile noStoredProfile;
     TolvaneStore store{sources()};
+    // The page goes before its model, and the held theme values before the page's engine.
     std::unique_ptr<consoles::ConsolesWorkspaceModel> model;
     tolvane::testing::GoldenScene golden;
+    std::unique_ptr<QObject> scheme;
+    std::unique_ptr<QObject> screenshotMode;
 };
 
 TEST_F(ConsolesPageOnX11Test, DISABLED_EachTabAndTheFullScreenCanvasInTheDarkScheme) { expectScreenshots("dark"); }
