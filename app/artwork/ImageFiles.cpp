@@ -9,6 +9,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/artwork/PictureMemory.h"
 #include "core/patchers/FileSystem.h"
 
 namespace tolvane::app::artwork {
@@ -123,7 +124,19 @@ std::optional<QSize> readerSize(QImageReader& reader) {
     return size;
 }
 
-QImage readWith(QImageReader& reader, int maxDimension) {
+// A picture of the size and format the reader will produce, its pixels in `memory`, when the reader tells both
+// beforehand and the pixels stay within the allocation limit; a null image otherwise.
+QImage decodingTarget(const QImageReader& reader, PictureMemory* memory) {
+    if (memory == nullptr) return {};
+    const QSize size = reader.scaledSize().isValid() ? reader.scaledSize() : reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (size.isEmpty() || format == QImage::Format_Invalid) return {};
+    const qint64 bytes = qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8;
+    if (bytes > qint64(kAllocationLimitMiB) * 1024 * 1024) return {};
+    return memory->blank(size, format);
+}
+
+QImage readWith(QImageReader& reader, int maxDimension, PictureMemory* memory = nullptr) {
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kAllocationLimitMiB);
     const QSize stored = reader.size();
@@ -131,7 +144,9 @@ QImage readWith(QImageReader& reader, int maxDimension) {
         // The longer side is the same before and after the orientation tag turns the picture.
         reader.setScaledSize(stored.scaled(maxDimension, maxDimension, Qt::KeepAspectRatio));
     }
-    QImage image = reader.read();
+    // A reader given a picture of the right size and format decodes into its pixels.
+    QImage image = decodingTarget(reader, memory);
+    if (!reader.read(&image)) return {};
     return scaledDown(std::move(image), maxDimension);
 }
 
@@ -159,6 +174,14 @@ QImage readImageFile(const QString& file, int maxDimension) {
     if (opened.isHeif) return decodeHeif(file, nullptr, maxDimension);
     QImageReader reader(&opened.device);
     return readWith(reader, maxDimension);
+}
+
+QImage readImageFileKept(const QString& file, PictureMemory& memory) {
+    OpenedImage opened(file);
+    if (!opened.isOpen()) return {};
+    if (opened.isHeif) return decodeHeif(file, nullptr, 0);
+    QImageReader reader(&opened.device);
+    return readWith(reader, 0, &memory);
 }
 
 QImage readImageFileAtLeast(const QString& file, QSize smallest) {

@@ -14,12 +14,17 @@
 // are read through Qt; HEIC and HEIF through libheif.
 namespace tolvane::app::artwork {
 
+class PictureMemory;
+
 // The pixel size a file's header declares (before any orientation tag); absent for a file that is no picture.
 std::optional<QSize> imageFileSize(const QString& file);
 std::optional<QSize> imageDataSize(const QByteArray& data);
 
 // The picture upright, its longer side at most `maxDimension` pixels (0: as stored); a null image on failure.
 QImage readImageFile(const QString& file, int maxDimension = 0);
+// The picture upright and as stored, decoded straight into `memory` where the format tells its size and pixel
+// format beforehand, for a cache that keeps it.
+QImage readImageFileKept(const QString& file, PictureMemory& memory);
 QImage readImageData(const QByteArray& data, int maxDimension = 0);
 // The picture upright and as stored when its header declares at least `smallest` (before any orientation tag);
 // a null image otherwise, the pixels of a smaller picture never decoded. The file is opened once.

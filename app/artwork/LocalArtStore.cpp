@@ -1,5 +1,7 @@
 #include "app/artwork/LocalArtStore.h"
 
+#include "app/artwork/PictureMemory.h"
+
 namespace tolvane::app::artwork {
 
 BoundedLocalArtStore::BoundedLocalArtStore() : cache_(kCountLimit, kByteBudget, kMissLimit) {}
@@ -9,8 +11,11 @@ BoundedLocalArtStore& BoundedLocalArtStore::shared() {
     return store;
 }
 
-void BoundedLocalArtStore::storeHit(const ExtractedArt& art, const QString& key) {
-    cache_.insert(key, art, pictureCost(art.image.width(), art.image.height()));
+ExtractedArt BoundedLocalArtStore::storeHit(const ExtractedArt& art, const QString& key) {
+    ExtractedArt kept = art;
+    kept.image = PictureMemory::shared().kept(art.image);
+    cache_.insert(key, kept, pictureCost(kept.image.width(), kept.image.height()));
+    return kept;
 }
 
 void BoundedLocalArtStore::storeMiss(const QString& key) { cache_.addMiss(key); }

@@ -22,7 +22,8 @@ public:
     // The one store of the process.
     static BoundedLocalArtStore& shared();
 
-    void storeHit(const ExtractedArt& art, const QString& key);
+    // Keeps the art under the key and returns the copy kept, whose pixels live in the picture memory.
+    ExtractedArt storeHit(const ExtractedArt& art, const QString& key);
     void storeMiss(const QString& key);
     // Forgets one key's picture and miss; with no key, everything.
     void clear(const std::optional<QString>& key);

@@ -178,13 +178,10 @@ std::optional<ExtractedArt> resolveArtwork(const QString& targetPath, const QStr
     const fs::path target = targetPath.toStdString();
     const std::optional<fs::path> gameFolder = resolvedGameDirectory(target, workingDirectory);
     const fs::path cacheFile = coverCacheFile(targetPath);
-    const auto stored = [&](ExtractedArt art) {
-        store.storeHit(art, targetPath);
-        return std::optional(std::move(art));
-    };
-    const auto persisted = [&](ExtractedArt art) {
+    const auto stored = [&](const ExtractedArt& art) { return std::optional(store.storeHit(art, targetPath)); };
+    const auto persisted = [&](const ExtractedArt& art) {
         persistCover(art.image, gameFolder, cacheFile);
-        return stored(std::move(art));
+        return stored(art);
     };
 
     if (!forceRefresh) {

@@ -14,6 +14,7 @@
 #include "app/artwork/BoundedArtCache.h"
 #include "app/artwork/CustomArtworkStore.h"
 #include "app/artwork/ImageFiles.h"
+#include "app/artwork/PictureMemory.h"
 #include "app/crossover/Bottles.h"
 #include "app/crossover/SteamStart.h"
 #include "app/paths/Paths.h"
@@ -56,7 +57,10 @@ bool fileExists(const fs::path& file) {
     return fs::exists(file, error);
 }
 
-QImage decoded(const fs::path& file) { return fileExists(file) ? readImageFile(text(file)) : QImage(); }
+// Decoded straight into the picture memory the cache keeps its pictures in.
+QImage decoded(const fs::path& file) {
+    return fileExists(file) ? readImageFileKept(text(file), PictureMemory::shared()) : QImage();
+}
 
 // The entries of a folder that are folders themselves, hidden ones skipped, in listing order.
 std::vector<fs::path> subfolders(const fs::path& folder) {
@@ -200,14 +204,10 @@ QImage SteamArtwork::lookup(Kind kind, std::uint32_t appID) {
     const std::string folderName = std::to_string(appID);
     for (const fs::path& folder : libraryCacheDirectories()) {
         if (QImage picture = probeAppFolder(kind, folder / folderName); !picture.isNull()) {
-            storeHit(picture, appID, kind);
-            return picture;
+            return storeHit(picture, appID, kind);
         }
     }
-    if (QImage picture = loadFromDiskCache(kind, appID); !picture.isNull()) {
-        storeHit(picture, appID, kind);
-        return picture;
-    }
+    if (QImage picture = loadFromDiskCache(kind, appID); !picture.isNull()) return storeHit(picture, appID, kind);
     store().images.addMiss(key);
     return {};
 }
@@ -230,8 +230,10 @@ bool SteamArtwork::hasLocalOrDiskArtwork(std::uint32_t appID) {
     return false;
 }
 
-void SteamArtwork::storeHit(const QImage& picture, std::uint32_t appID, Kind kind) {
-    store().images.insert(cacheKey(appID, kind), picture, pictureCost(picture.width(), picture.height()));
+QImage SteamArtwork::storeHit(const QImage& picture, std::uint32_t appID, Kind kind) {
+    QImage kept = PictureMemory::shared().kept(picture);
+    store().images.insert(cacheKey(appID, kind), kept, pictureCost(kept.width(), kept.height()));
+    return kept;
 }
 
 bool SteamArtwork::isMiss(Kind kind, std::uint32_t appID) { return store().images.isMiss(cacheKey(appID, kind)); }

@@ -53,8 +53,9 @@ public:
     // Forgets the pictures, the misses and the folder list (another bottle was chosen).
     static void resetCaches();
 
-    // Keeps a picture found or downloaded for the app and kind, and forgets that key's miss.
-    static void storeHit(const QImage& picture, std::uint32_t appID, Kind kind);
+    // Keeps a picture found or downloaded for the app and kind, and forgets that key's miss. Returns the copy kept,
+    // whose pixels live in the picture memory.
+    static QImage storeHit(const QImage& picture, std::uint32_t appID, Kind kind);
     static bool isMiss(Kind kind, std::uint32_t appID);
 
     // ArtworkCache/Steam/header-<id>.jpg and hero-<id>.jpg in the support folder.
