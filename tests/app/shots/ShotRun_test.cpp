@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRunLimit = 300000;  // milliseconds; guards against a hang only
+constexpr int kRunLimit = 600000;  // milliseconds; guards against a hang only (a run takes minutes on a busy machine)
 
 struct ExpectedShot {
     const char* name;
@@ -68,6 +69,20 @@ std::vector<std::string> linesOf(const QByteArray& output) {
         if (!line.isEmpty()) lines.push_back(line.toStdString());
     }
     return lines;
+}
+
+// The lines of the program's errors that are QML's warnings: a script error, or a message placed at a line of a QML
+// or script file.
+std::vector<std::string> qmlWarningsIn(const QByteArray& errors) {
+    static const QRegularExpression placed(QStringLiteral(R"((\.qml|\.js|<Unknown File>):\d+(:\d+)?: )"));
+    static const QRegularExpression scriptError(
+        QStringLiteral(R"(\b(TypeError|ReferenceError|SyntaxError|RangeError)\b)"));
+    std::vector<std::string> warnings;
+    for (const QByteArray& line : errors.split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (placed.match(text).hasMatch() || scriptError.match(text).hasMatch()) warnings.push_back(line.toStdString());
+    }
+    return warnings;
 }
 
 // Every file under the folder with its bytes, and every folder, by relative path.
@@ -136,6 +151,8 @@ protected:
             EXPECT_EQ(image.size(), QSize(shot.width, shot.height));
         }
         EXPECT_EQ(result.lines.back(), "SHOT_RENDERER_DONE: " + folder.toStdString());
+        EXPECT_EQ(qmlWarningsIn(result.errors), std::vector<std::string>()) << "the pages are made and torn down "
+                                                                               "without a QML warning";
     }
 
     void expectHomeUntouched() {
