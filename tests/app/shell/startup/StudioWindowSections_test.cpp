@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <memory>
+
 #include "app/shell/StudioShell.h"
 #include "app/store/StudioSection.h"
 #include "app/store/TolvaneStore.h"
@@ -58,8 +60,8 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
 class StudioWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(shell.show());
-        window = qobject_cast<QQuickWindow*>(shell.window());
+        ASSERT_TRUE(shell->show());
+        window = qobject_cast<QQuickWindow*>(shell->window());
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
@@ -70,13 +72,13 @@ protected:
 
     LoggedWarnings warnings;
     TolvaneStore store;
-    StudioShell shell{store};
+    std::unique_ptr<StudioShell> shell = std::make_unique<StudioShell>(store);
     QQuickWindow* window = nullptr;
 };
 
 // The real window over the real store: it is taken through every workspace section, through
-// the store as the menus do, without a single warning from the views.
-TEST_F(StudioWindow, EverySectionShowsWithoutWarnings) {
+// the store as the menus do, then closed and torn down, without a single warning from the views.
+TEST_F(StudioWindow, EverySectionShowsAndTheWindowClosesWithoutWarnings) {
     // The shell opens at 1180 by 740, under the window's menu bar.
     auto* shellItem = findItem(window->contentItem(), QStringLiteral("mainShell"));
     ASSERT_NE(shellItem, nullptr);
@@ -91,6 +93,15 @@ TEST_F(StudioWindow, EverySectionShowsWithoutWarnings) {
         EXPECT_TRUE(window->grabWindow().width() > 0) << rawText(section).toStdString();
     }
     store.setSelectedSection(StudioSection::home);
+    QCoreApplication::processEvents();
+    expectNoWarnings();
+
+    // Closing tears every page down before its model; nothing is read from a model already gone.
+    store.setSelectedSection(StudioSection::consoles);
+    QCoreApplication::processEvents();
+    window->close();
+    shell.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     expectNoWarnings();
 }
