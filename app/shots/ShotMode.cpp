@@ -38,16 +38,16 @@ void refuseOutboundConnections() {
     QNetworkProxy::setApplicationProxy(unsuitable);
 }
 
-// The store's sources for the run: the machine's, over the private home, without the companion bridge, artwork
-// downloads, offline-catalogue questions or anything opened on the desktop.
+// The store's sources for the run: the machine's, over the private home and the run's own profile (its keys in
+// memory, so the user's keyring is never asked), without the companion bridge, artwork downloads,
+// offline-catalogue questions or anything opened on the desktop.
 StoreSources shotSources(gamer::TolvaneProfileManager& profile) {
-    StoreSources sources = StoreSources::system();
+    StoreSources sources = StoreSources::system(profile);
     sources.bridge = nullptr;
     sources.prefetchSteamArtwork = nullptr;
     sources.refreshOfflineVerdicts = nullptr;
     sources.openUrl = [](const QUrl&) { return false; };
     sources.openSteamAction = [](const steam::SteamAction&) { return false; };
-    sources.profileManager = &profile;
     return sources;
 }
 

@@ -57,7 +57,9 @@ catalogue::PictureQualityMode storedPictureMode() {
 
 }  // namespace
 
-StoreSources StoreSources::system() {
+StoreSources StoreSources::system() { return system(gamer::TolvaneProfileManager::shared()); }
+
+StoreSources StoreSources::system(gamer::TolvaneProfileManager& profileManager) {
     StoreSources sources;
     sources.supportFolder = [] { return Paths::support(); };
     sources.hostSnapshot = [] { return host::takeSnapshot(host::HostProbeSources::system()); };
@@ -65,7 +67,7 @@ StoreSources StoreSources::system() {
     sources.engineServices = [] { return EngineServices::system(); };
     sources.optimizerRuntime = [] { return optimize::crossOverRuntime(); };
     sources.hudSettings = &optimize::HUDSettings::shared();
-    sources.profileManager = &gamer::TolvaneProfileManager::shared();
+    sources.profileManager = &profileManager;
     sources.steamExecutable = [] { return CrossOverEngine::steamExecutable(); };
     sources.openSteamAction = [](const steam::SteamAction& action) { return CrossOverEngine::openSteamAction(action); };
     sources.activeBottle = [] { return QString::fromStdString(CrossOverEngine::discoverBottleName()); };

@@ -166,7 +166,11 @@ struct StoreSources {
     // How long after a stop the last run's figures are read (Wine writes the log's last lines on its way out).
     std::chrono::milliseconds telemetryAfterStop{1500};
 
+    // The machine's sources, with the process's one gamer profile.
     static StoreSources system();
+    // The machine's sources with the given gamer profile instead: a run that must leave the user's keyring and
+    // vault alone brings its own.
+    static StoreSources system(gamer::TolvaneProfileManager& profileManager);
 };
 
 // The application's one observable object: the state every page, menu and the settings window read, the

@@ -85,6 +85,17 @@ std::vector<std::string> qmlWarningsIn(const QByteArray& errors) {
     return warnings;
 }
 
+// The lines of the program's errors that tell of the keyring (the Secret Service): a lookup was tried.
+std::vector<std::string> keyringLinesIn(const QByteArray& errors) {
+    static const QRegularExpression keyring(QStringLiteral("Secret Service|keyring"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::string> lines;
+    for (const QByteArray& line : errors.split('\n')) {
+        if (keyring.match(QString::fromUtf8(line)).hasMatch()) lines.push_back(line.toStdString());
+    }
+    return lines;
+}
+
 // Every file under the folder with its bytes, and every folder, by relative path.
 std::map<std::string, std::string> snapshot(const fs::path& root) {
     std::map<std::string, std::string> entries;
@@ -119,6 +130,10 @@ protected:
         environment.insert("HOME", QString::fromStdString(home.path().string()));
         environment.insert("TMPDIR", QString::fromStdString(temporary.path().string()));
         environment.insert("TOLVANE_RENDER_SHOTS", folder);
+        // A session bus that is not there: a keyring lookup, had the run made one, fails and says so.
+        environment.insert(
+            "DBUS_SESSION_BUS_ADDRESS",
+            QStringLiteral("unix:path=") + QString::fromStdString((temporary.path() / "no-bus").string()));
         process.setProcessEnvironment(environment);
         const QString program = QStringLiteral(TOLVANE_BINARY_DIR "/app/tolvane-studio");
         if (prefix.isEmpty()) {
@@ -153,6 +168,8 @@ protected:
         EXPECT_EQ(result.lines.back(), "SHOT_RENDERER_DONE: " + folder.toStdString());
         EXPECT_EQ(qmlWarningsIn(result.errors), std::vector<std::string>()) << "the pages are made and torn down "
                                                                                "without a QML warning";
+        EXPECT_EQ(keyringLinesIn(result.errors), std::vector<std::string>()) << "the run's secrets stay in memory: "
+                                                                                "the keyring is never asked";
     }
 
     void expectHomeUntouched() {
