@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
     // A request for the studio screenshots names a folder: the screenshot run is then the whole process.
     const char* shots = std::getenv("TOLVANE_RENDER_SHOTS");
     const bool renderShots = shots != nullptr && *shots != '\0';
-    const int status = renderShots ? tolvane::app::shots::runShotMode(argc, argv, shots)
-                                   : tolvane::app::runStudio(argc, argv, tolvane::app::webgames::studioExtension());
+    const tolvane::app::StudioExtension webGames = tolvane::app::webgames::studioExtension();
+    const int status = renderShots ? tolvane::app::shots::runShotMode(argc, argv, shots, webGames)
+                                   : tolvane::app::runStudio(argc, argv, webGames);
     // Every window, model and queued write is done by now, but background work may still run: a machine scan
     // probing the graphics driver, a tool that returns when its game ends. Leaving through exit() would run the
     // libraries' finalisers (the driver's among them) under those threads and can crash the quit; the status is

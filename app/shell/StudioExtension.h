@@ -4,15 +4,15 @@
 
 namespace tolvane::app {
 
-class StudioShell;
+class PageModels;
 class TolvaneStore;
 
-// A part of the program built outside the application library that joins the studio when it starts: it prepares
-// the process before the application object exists, then adds its models to the store and its pages to the shell
-// before the window is shown. Either step may be absent.
+// A part of the program built outside the application library that joins the studio when it starts (the window or
+// the screenshot run): it prepares the process before the application object exists, then adds its models to the
+// store and its pages' models to the page models before the first page is made. Either step may be absent.
 struct StudioExtension {
     std::function<void()> beforeApplication;
-    std::function<void(TolvaneStore& store, StudioShell& shell)> attach;
+    std::function<void(TolvaneStore& store, PageModels& pageModels)> attach;
 };
 
 }  // namespace tolvane::app

@@ -67,7 +67,7 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &store, &TolvaneStore::flushWrites);
 
     StudioShell shell(store);
-    if (extension.attach) extension.attach(store, shell);
+    if (extension.attach) extension.attach(store, shell.pageModels());
     if (!shell.show()) return 1;
     QObject::connect(&instance, &SingleInstance::received, &shell, [&shell](const QList<QUrl>& handed) {
         OpenedFiles::shared().open(handed);

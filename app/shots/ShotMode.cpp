@@ -16,6 +16,7 @@
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/PreferenceKeys.h"
+#include "app/shell/PageModels.h"
 #include "app/shell/StudioShell.h"
 #include "app/shots/ShotHome.h"
 #include "app/shots/ShotLines.h"
@@ -51,9 +52,10 @@ StoreSources shotSources(gamer::TolvaneProfileManager& profile) {
     return sources;
 }
 
-int render(int argc, char** argv, const std::string& folder, const ShotHome& home) {
+int render(int argc, char** argv, const std::string& folder, const ShotHome& home, const StudioExtension& extension) {
     // Off-screen drawing needs no display and no graphics driver: without a display the run goes on without one.
     QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
+    if (extension.beforeApplication) extension.beforeApplication();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -74,10 +76,13 @@ int render(int argc, char** argv, const std::string& folder, const ShotHome& hom
     int notSaved = 0;
     {
         TolvaneStore store(shotSources(profile));
+        PageModels pageModels(store);
+        addStudioPageModels(pageModels);
+        if (extension.attach) extension.attach(store, pageModels);
         QQmlEngine engine;
         prepareStudioEngine(engine);
         ShotLines lines(stdout);
-        notSaved = StudioShotRenderer::renderAll(QString::fromStdString(folder), store, engine, lines);
+        notSaved = StudioShotRenderer::renderAll(QString::fromStdString(folder), store, pageModels, engine, lines);
         store.flushWrites();
     }
     settleBackgroundWork(kBackgroundWorkAtEnd);
@@ -86,7 +91,7 @@ int render(int argc, char** argv, const std::string& folder, const ShotHome& hom
 
 }  // namespace
 
-int runShotMode(int argc, char** argv, const std::string& folder) {
+int runShotMode(int argc, char** argv, const std::string& folder, const StudioExtension& extension) {
     std::string error;
     const std::unique_ptr<ShotHome> home = ShotHome::create(ShotHome::sampleTree(), error);
     if (home == nullptr) {
@@ -94,7 +99,7 @@ int runShotMode(int argc, char** argv, const std::string& folder) {
         return 1;
     }
     home->enter(folder);
-    return render(argc, argv, folder, *home);
+    return render(argc, argv, folder, *home, extension);
 }
 
 }  // namespace tolvane::app::shots

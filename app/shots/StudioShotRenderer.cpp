@@ -22,7 +22,6 @@
 #include "app/library/LibraryModel.h"
 #include "app/settings/SettingsWindowModel.h"
 #include "app/shell/PageModels.h"
-#include "app/shell/StudioShell.h"
 #include "app/shots/ShotCapture.h"
 #include "app/shots/ShotLines.h"
 #include "app/shots/ShotTable.h"
@@ -94,34 +93,32 @@ struct ShotPageParts {
     std::vector<std::unique_ptr<QObject>> models;
 };
 
-std::unique_ptr<PageModels> shellPageModels(TolvaneStore& store, const ShellFrameFields& fields) {
-    auto models = std::make_unique<PageModels>(store);
-    addStudioPageModels(*models);
-    models->add(StudioSection::home, [fields](TolvaneStore& given) {
+// The shot's starting state of the pages that take one: the home gallery and shelf, the library filter, the consoles
+// tab. The other pages keep the models the run was given.
+void startShellPagesAt(PageModels& models, const ShellFrameFields& fields) {
+    models.add(StudioSection::home, [fields](TolvaneStore& given) {
         return new home::HomeDashboardModel(given, fields.fullPageHomeGallery, fields.homeFilter);
     });
-    models->add(StudioSection::library, [fields](TolvaneStore& given) {
+    models.add(StudioSection::library, [fields](TolvaneStore& given) {
         return new LibraryModel(given, fields.libraryFilter.value_or(LibraryFilter::all));
     });
-    models->add(StudioSection::consoles, [fields](TolvaneStore& given) {
+    models.add(StudioSection::consoles, [fields](TolvaneStore& given) {
         auto* model = new consoles::ConsolesWorkspaceModel(given);
         model->setActiveTab(QString::fromLatin1(fields.consoleTab));
         return model;
     });
-    return models;
 }
 
-ShotPageParts pageParts(const ShotRow& row, TolvaneStore& store) {
+ShotPageParts pageParts(const ShotRow& row, TolvaneStore& store, PageModels& pageModels) {
     ShotPageParts parts;
     switch (row.page) {
     case ShotPage::shellFrame: {
-        std::unique_ptr<PageModels> models = shellPageModels(store, row.frame);
+        startShellPagesAt(pageModels, row.frame);
         parts.source = QStringLiteral("import Tolvane.Shots\nStudioShotShellFrame {}\n");
         parts.properties = {{QStringLiteral("store"), QVariant::fromValue(object(&store))},
                             {QStringLiteral("section"), rawText(row.frame.section)},
-                            {QStringLiteral("pageModels"), QVariant::fromValue(object(models.get()))},
+                            {QStringLiteral("pageModels"), QVariant::fromValue(object(&pageModels))},
                             {QStringLiteral("showShowcaseCountdown"), row.frame.showShowcaseCountdown}};
-        parts.models.push_back(std::move(models));
         break;
     }
     case ShotPage::gameDetail: {
@@ -186,7 +183,8 @@ void applyStoreSteps(const ShotRow& row, TolvaneStore& store) {
 
 }  // namespace
 
-int StudioShotRenderer::renderAll(const QString& folder, TolvaneStore& store, QQmlEngine& engine, ShotLines& lines) {
+int StudioShotRenderer::renderAll(const QString& folder, TolvaneStore& store, PageModels& pageModels,
+                                  QQmlEngine& engine, ShotLines& lines) {
     if (hasStarted_) return 0;
     hasStarted_ = true;
     const std::unique_ptr<QObject> noEntrance =
@@ -205,7 +203,7 @@ int StudioShotRenderer::renderAll(const QString& folder, TolvaneStore& store, QQ
     int notSaved = 0;
     for (const ShotRow& row : shotTable()) {
         applyStoreSteps(row, store);
-        ShotPageParts parts = pageParts(row, store);
+        ShotPageParts parts = pageParts(row, store, pageModels);
         QQmlComponent component(&engine);
         component.setData(parts.source.toUtf8(), QUrl());
         if (!saveViaWindow(component, parts.properties, row.size, row.scheme,

@@ -2,7 +2,7 @@
 
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
-#include "app/shell/StudioShell.h"
+#include "app/shell/PageModels.h"
 #include "app/store/TolvaneStore.h"
 #include "app/webgames/WebGameBrowserController.h"
 #include "app/webgames/WebGamesWorkspaceModel.h"
@@ -13,13 +13,13 @@ namespace tolvane::app::webgames {
 StudioExtension studioExtension() {
     StudioExtension extension;
     extension.beforeApplication = [] { QtWebEngineQuick::initialize(); };
-    extension.attach = [](TolvaneStore& store, StudioShell& shell) {
+    extension.attach = [](TolvaneStore& store, PageModels& pageModels) {
         auto* browser = new WebGameBrowserController;
         store.adoptWebBrowser(browser);
         // The hub's controller chip follows each controller's connection and disconnection for the whole run.
         browser->followControllers();
         WebViewHost::registerQmlType();
-        shell.pageModels().add(StudioSection::webGames, [browser](TolvaneStore& given) {
+        pageModels.add(StudioSection::webGames, [browser](TolvaneStore& given) {
             return new WebGamesWorkspaceModel(*browser, given.playtime(), given.profileManager(), given.fullScreen());
         });
     };

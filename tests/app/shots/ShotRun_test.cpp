@@ -6,9 +6,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/TempDir.h"
@@ -56,6 +58,29 @@ const std::vector<ExpectedShot> kExpectedShots = {
     {"11-tutorial-copyright.png", 1560, 1280},
     {"12-about-copyright.png", 1360, 1240},
 };
+
+// The shots of the main window's drawing (the window's sizes) in the dark scheme.
+bool isDarkShellFrame(const ExpectedShot& shot) {
+    const bool windowSize = (shot.width == 2560 && shot.height == 1600) || (shot.width == 3200 && shot.height == 2000);
+    return windowSize && std::string_view(shot.name).find("-light") == std::string_view::npos;
+}
+
+// The share of the page area's pixels (right of the rail, below the header) that are bright, as text, pictures and
+// controls are on the dark scheme's background; the bare background has none.
+double brightShare(const QImage& shot) {
+    const int left = shot.width() / 20;
+    const int top = shot.height() / 8;
+    int bright = 0;
+    int counted = 0;
+    for (int y = top; y < shot.height(); y += 4) {
+        for (int x = left; x < shot.width(); x += 4) {
+            const QRgb pixel = shot.pixel(x, y);
+            if (std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 200) ++bright;
+            ++counted;
+        }
+    }
+    return counted == 0 ? 0.0 : static_cast<double>(bright) / counted;
+}
 
 struct RunResult {
     int exitCode = -1;
@@ -164,6 +189,10 @@ protected:
                                              "x" + std::to_string(shot.height) + ")");
             const QImage image(folder + QLatin1Char('/') + QLatin1String(shot.name));
             EXPECT_EQ(image.size(), QSize(shot.width, shot.height));
+            if (isDarkShellFrame(shot)) {
+                EXPECT_GE(brightShare(image), 0.005) << "the page below the header shows its content, not the "
+                                                        "bare window background";
+            }
         }
         EXPECT_EQ(result.lines.back(), "SHOT_RENDERER_DONE: " + folder.toStdString());
         EXPECT_EQ(qmlWarningsIn(result.errors), std::vector<std::string>()) << "the pages are made and torn down "
