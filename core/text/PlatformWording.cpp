@@ -14,6 +14,7 @@ constexpr std::array kTable{
     WordingPair{"macOS app", "Linux program"},
     WordingPair{"Apple Silicon Macs", "ARM64 Linux machines"},
     WordingPair{"Apple Silicon Mac", "ARM64 Linux machine"},
+    WordingPair{"at 60 FPS on Apple Silicon", "at 60 FPS on Linux"},
     WordingPair{"this Intel Mac", "this x86-64 Linux machine"},
     WordingPair{"Intel Macs", "x86-64 Linux machines"},
     WordingPair{"Intel Mac", "x86-64 Linux"},
@@ -31,6 +32,8 @@ constexpr std::array kTable{
     WordingPair{".dylib/.app", ".so/.AppImage"},
     WordingPair{".dylib", ".so"},
     WordingPair{"⌃⌘F", "Ctrl+Meta+F"},
+    WordingPair{"Drag Tolvane.app into Applications", "Install Tolvane Studio into " TOLVANE_INSTALL_PREFIX},
+    WordingPair{"drag Tolvane.app to Applications", "install Tolvane Studio into " TOLVANE_INSTALL_PREFIX},
     WordingPair{"/Applications", TOLVANE_INSTALL_PREFIX},
     WordingPair{"DMG", "package"},
 };

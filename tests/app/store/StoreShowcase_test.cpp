@@ -61,6 +61,12 @@ TEST_F(StoreShowcaseTest, AnEmptyStoreGetsEveryDemonstrationRecordAndWritesNone)
     EXPECT_EQ(showcase.fillScreen, true);
     EXPECT_FALSE(showcase.customLaunchArguments);
 
+    // The sample measurement names the kind of machine this is.
+#if defined(__aarch64__)
+    EXPECT_EQ(s.optimizer()->message(), "Measured on this ARM64 Linux machine.");
+#else
+    EXPECT_EQ(s.optimizer()->message(), "Measured on this x86-64 Linux machine.");
+#endif
     EXPECT_EQ(s.selfTestLines(), QStringList({"PASS writer", "PASS telemetry"}));
     EXPECT_EQ(s.selfTestPassed(), true);
     EXPECT_FALSE(s.steamLibrary()->selectedGameID()) << "no Red Dead Redemption 2 in the library";

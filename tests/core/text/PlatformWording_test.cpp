@@ -34,6 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
         WordingCase{"MacOSApps", "macOS apps", "Linux apps"},
         WordingCase{"AppleSiliconMacs", "Apple Silicon Macs", "ARM64 Linux machines"},
         WordingCase{"AppleSiliconMac", "Measured on this Apple Silicon Mac.", "Measured on this ARM64 Linux machine."},
+        WordingCase{"PlayingOnAppleSilicon", "Windows games at 60 FPS on Apple Silicon —",
+                    "Windows games at 60 FPS on Linux —"},
+        WordingCase{"MacOnlyToolOnAppleSilicon", "(D3DMetal on Apple Silicon)", "(D3DMetal on Apple Silicon)"},
         WordingCase{"ThisIntelMac", "installed on this Intel Mac", "installed on this x86-64 Linux machine"},
         WordingCase{"IntelMacs", "DXVK on Intel Macs.", "DXVK on x86-64 Linux machines."},
         WordingCase{"IntelMacTier", "Intel Mac · 16 GB", "x86-64 Linux · 16 GB"},
@@ -75,6 +78,10 @@ TEST(PlatformWording, InstallFolderAndPackage) {
     EXPECT_EQ(platformWording("/Applications"), folder);
     EXPECT_EQ(platformWording("Open the Tolvane DMG, then"), "Open the Tolvane package, then");
     EXPECT_EQ(platformWording("Drag DMG"), "Drag package");
+    // Dragging the application into the folder is installing it there.
+    EXPECT_EQ(platformWording("Drag Tolvane.app into Applications"), "Install Tolvane Studio into " + folder);
+    EXPECT_EQ(platformWording("Open the Tolvane DMG, drag Tolvane.app to Applications, and open it from there"),
+              "Open the Tolvane package, install Tolvane Studio into " + folder + ", and open it from there");
     // A path inside the folder names a Mac program, and longer words holding the letters stay.
     EXPECT_EQ(platformWording("in /Applications/Whisky.app."), "in /Applications/Whisky.app.");
     EXPECT_EQ(platformWording("DMGs and XDMG"), "DMGs and XDMG");
