@@ -81,15 +81,21 @@ bool saveViaWindow(QQmlComponent& page, const QVariantMap& properties, QSizeF si
     target.setDevicePixelRatio(kPixelsPerPoint);
     window.setRenderTarget(target);
 
+    // The page lies in a scope whose controls take the forced scheme's colours, not the desktop's palette.
+    QQmlComponent scopeComponent(page.engine());
+    scopeComponent.setData(QByteArrayLiteral("import Tolvane.Design\nThemePaletteScope {}\n"), QUrl());
+    const std::unique_ptr<QQuickItem> scope(qobject_cast<QQuickItem*>(scopeComponent.create()));
     QObject* created = page.createWithInitialProperties(properties);
     std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(created));
-    if (item == nullptr) {
-        qCWarning(shotCaptureLog) << name << "has no page:" << page.errorString();
-        delete created;
+    if (item == nullptr || scope == nullptr) {
+        qCWarning(shotCaptureLog) << name << "has no page:" << page.errorString() << scopeComponent.errorString();
+        if (item == nullptr) delete created;
         lines.bitmapFailed(name);
         return false;
     }
-    item->setParentItem(window.contentItem());
+    scope->setParentItem(window.contentItem());
+    scope->setSize(size);
+    item->setParentItem(scope.get());
     item->setSize(size);
 
     control.polishItems();

@@ -103,6 +103,34 @@ TEST_F(ShotCaptureTest, DISABLED_TheSchemeIsForcedForEachShot) {
     EXPECT_EQ(at("light-again.png", 200, 100), QColor("#ececec")) << "a dark shot leaves nothing behind";
 }
 
+// A text field and a combo box take the forced scheme's colours, whatever the desktop's palette is.
+TEST_F(ShotCaptureTest, DISABLED_ControlsTakeTheForcedScheme) {
+    QQmlComponent controls(&engine);
+    controls.setData(
+        "import QtQuick\nimport QtQuick.Controls\n"
+        "Item { TextField { x: 10; y: 10; width: 120; height: 30 }\n"
+        "  ComboBox { x: 10; y: 50; width: 120; height: 30; model: [\"Steam\"] } }\n",
+        QUrl());
+    ASSERT_TRUE(controls.isReady()) << controls.errorString().toStdString();
+    for (const ShotScheme scheme : {ShotScheme::dark, ShotScheme::light}) {
+        const bool dark = scheme == ShotScheme::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const fs::path file = folder.path() / (dark ? "dark.png" : "light.png");
+        ASSERT_TRUE(
+            saveViaWindow(controls, {}, {200, 100}, scheme, QString::fromStdString(file.string()), output.lines()));
+        const QImage image(QString::fromStdString(file.string()));
+        // Inside each control, clear of its text and its arrows, at two pixels per point.
+        for (const QPoint point : {QPoint(2 * 100, 2 * 25), QPoint(2 * 90, 2 * 65)}) {
+            const int lightness = image.pixelColor(point).lightness();
+            if (dark) {
+                EXPECT_LT(lightness, 90) << point.x() << "," << point.y();
+            } else {
+                EXPECT_GT(lightness, 170) << point.x() << "," << point.y();
+            }
+        }
+    }
+}
+
 TEST_F(ShotCaptureTest, DISABLED_AnExistingFileIsReplacedWhole) {
     const fs::path file = folder.write("x.png", std::string(4'000'000, 'z'));
     ASSERT_TRUE(shoot({120, 80}, ShotScheme::dark, file));
