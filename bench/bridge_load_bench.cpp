@@ -159,8 +159,8 @@ std::optional<WrkResult> runWrk(const QString& url, const QString& method, const
 
 // A library as a large Steam account has it: installed games, some downloading, a few needing an update.
 SnapshotContext thousandGames() {
-    SnapshotContext context;
-    context.games.reserve(kGames);
+    std::vector<SteamGame> games;
+    games.reserve(kGames);
     for (int index = 0; index < kGames; ++index) {
         SteamGame game;
         game.appID = static_cast<std::uint32_t>(10 + index * 10);
@@ -170,8 +170,10 @@ SnapshotContext thousandGames() {
         game.installState = index % 20 == 0   ? tolvane::steam::InstallState::Downloading
                             : index % 33 == 0 ? tolvane::steam::InstallState::UpdateRequired
                                               : tolvane::steam::InstallState::Installed;
-        context.games.push_back(std::move(game));
+        games.push_back(std::move(game));
     }
+    SnapshotContext context;
+    context.games = std::make_shared<const std::vector<SteamGame>>(std::move(games));
     context.selectedAppID = 20;
     return context;
 }

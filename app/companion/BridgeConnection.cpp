@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -21,6 +23,9 @@ QHostAddress peerOf(int descriptor) {
 }
 
 bool wouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
+
+// An answer has a few pieces (the head, the document's opening, its games and its close): one send takes them all.
+constexpr std::size_t kPiecesPerSend = 8;
 
 }  // namespace
 
@@ -82,21 +87,38 @@ void BridgeConnection::readRequest() {
     if (grew || received_.size() >= limit_) emit arrived();
 }
 
-void BridgeConnection::sendAndClose(const QByteArray& bytes, std::chrono::milliseconds guard) {
+void BridgeConnection::sendAndClose(QByteArrayList pieces, std::chrono::milliseconds guard) {
     if (phase_ == Phase::closed) return;
     phase_ = Phase::sending;
     readNotifier_->setEnabled(false);
-    outbox_ = bytes;
+    outbox_ = std::move(pieces);
+    piece_ = 0;
     sent_ = 0;
     QTimer::singleShot(guard, this, &BridgeConnection::close);
     writable();
 }
 
 void BridgeConnection::writable() {
-    while (sent_ < outbox_.size()) {
-        const ssize_t count = ::send(descriptor_, outbox_.constData() + sent_,
-                                     static_cast<std::size_t>(outbox_.size() - sent_), MSG_NOSIGNAL);
-        if (count < 0) {
+    for (;;) {
+        while (piece_ < outbox_.size() && sent_ == outbox_[piece_].size()) {
+            ++piece_;
+            sent_ = 0;
+        }
+        if (piece_ == outbox_.size()) break;
+        std::array<iovec, kPiecesPerSend> vectors{};
+        std::size_t count = 0;
+        for (qsizetype index = piece_; index < outbox_.size() && count < vectors.size(); ++index) {
+            const qsizetype skip = index == piece_ ? sent_ : 0;
+            // The kernel only reads these bytes; iovec has no const form.
+            vectors[count].iov_base = const_cast<char*>(outbox_[index].constData() + skip);
+            vectors[count].iov_len = static_cast<std::size_t>(outbox_[index].size() - skip);
+            ++count;
+        }
+        msghdr message{};
+        message.msg_iov = vectors.data();
+        message.msg_iovlen = count;
+        ssize_t taken = ::sendmsg(descriptor_, &message, MSG_NOSIGNAL);
+        if (taken < 0) {
             if (wouldBlock()) {
                 writeNotifier_->setEnabled(true);
                 return;
@@ -104,8 +126,18 @@ void BridgeConnection::writable() {
             close();
             return;
         }
-        sent_ += count;
+        while (taken > 0) {
+            const qsizetype left = outbox_[piece_].size() - sent_;
+            const qsizetype step = std::min<qsizetype>(left, taken);
+            sent_ += step;
+            taken -= step;
+            if (sent_ == outbox_[piece_].size()) {
+                ++piece_;
+                sent_ = 0;
+            }
+        }
     }
+    outbox_.clear();
     writeNotifier_->setEnabled(false);
     ::shutdown(descriptor_, SHUT_WR);
     phase_ = Phase::draining;

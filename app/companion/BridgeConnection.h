@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QHostAddress>
 #include <QObject>
 
@@ -28,9 +29,10 @@ public:
     void startReading(qsizetype limit);
     const QByteArray& received() const { return received_; }
 
-    // Writes the bytes, ends the sending side and deletes itself once the peer has closed, or when the guard runs
-    // out first. Emits nothing more.
-    void sendAndClose(const QByteArray& bytes, std::chrono::milliseconds guard);
+    // Writes the pieces one after the other, ends the sending side and deletes itself once the peer has closed, or
+    // when the guard runs out first. The pieces are sent as they stand (a large one shared with other answers is not
+    // copied). Emits nothing more.
+    void sendAndClose(QByteArrayList pieces, std::chrono::milliseconds guard);
     // Closes at once and deletes itself. Emits nothing more.
     void abort();
 
@@ -58,8 +60,10 @@ private:
     Phase phase_ = Phase::reading;
     qsizetype limit_ = 0;
     QByteArray received_;
-    QByteArray outbox_;
-    // How much of the outbox the socket has taken (a large answer goes out in several sends).
+    QByteArrayList outbox_;
+    // The first piece the socket has not taken whole, and how much of it it has taken (a large answer goes out in
+    // several sends).
+    qsizetype piece_ = 0;
     qsizetype sent_ = 0;
 };
 

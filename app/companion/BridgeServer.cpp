@@ -49,10 +49,13 @@ std::optional<QString> BridgeServer::listen(std::uint16_t port) {
 
 std::uint16_t BridgeServer::port() const { return server_->serverPort(); }
 
-QByteArray BridgeServer::responseBytes(const QByteArray& status, const QByteArray& body) {
-    return "HTTP/1.1 " + status +
-           "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
+QByteArrayList BridgeServer::responsePieces(const QByteArray& status, const QByteArrayList& body) {
+    qsizetype length = 0;
+    for (const QByteArray& piece : body) length += piece.size();
+    QByteArrayList pieces{"HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                          QByteArray::number(length) + "\r\nConnection: close\r\n\r\n"};
+    pieces.append(body);
+    return pieces;
 }
 
 bool BridgeServer::isPrivatePeer(const QHostAddress& address) const {
@@ -103,7 +106,7 @@ void BridgeServer::reject(BridgeConnection* socket, const QByteArray& status, co
     }
     ++pendingRejects_;
     connect(socket, &QObject::destroyed, this, [this] { --pendingRejects_; });
-    socket->sendAndClose(responseBytes(status, body), limits_.rejectGuard);
+    socket->sendAndClose(responsePieces(status, {body}), limits_.rejectGuard);
 }
 
 void BridgeServer::receive(quint64 id) {
@@ -153,12 +156,12 @@ void BridgeServer::timedOut(quint64 id) {
 
 void BridgeServer::answerHere(quint64 id, const QByteArray& status, const QByteArray& body) {
     connections_.at(id).finished = true;
-    respond(id, status, body);
+    respond(id, status, {body});
 }
 
-void BridgeServer::respond(quint64 connection, const QByteArray& status, const QByteArray& body) {
+void BridgeServer::respond(quint64 connection, const QByteArray& status, const QByteArrayList& body) {
     if (BridgeConnection* socket = release(connection)) {
-        socket->sendAndClose(responseBytes(status, body), limits_.sendGuard);
+        socket->sendAndClose(responsePieces(status, body), limits_.sendGuard);
     }
 }
 

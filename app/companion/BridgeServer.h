@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -48,14 +49,14 @@ public:
     std::uint16_t port() const;
     int admittedCount() const { return static_cast<int>(connections_.size()); }
 
-    // Writes one answer ("200 OK" and a JSON body) and closes the connection; its slot is given back at once. A
-    // connection that is gone is left alone.
-    Q_INVOKABLE void respond(quint64 connection, const QByteArray& status, const QByteArray& body);
+    // Writes one answer ("200 OK" and a JSON body, given as pieces sent one after the other) and closes the
+    // connection; its slot is given back at once. A connection that is gone is left alone.
+    Q_INVOKABLE void respond(quint64 connection, const QByteArray& status, const QByteArrayList& body);
     // Closes a connection whose answer is no longer wanted.
     Q_INVOKABLE void drop(quint64 connection);
 
-    // The answer's bytes: the status line, the three headers and the body.
-    static QByteArray responseBytes(const QByteArray& status, const QByteArray& body);
+    // The answer's pieces: the status line with the three headers, then the body's pieces.
+    static QByteArrayList responsePieces(const QByteArray& status, const QByteArrayList& body);
 
 signals:
     void requestReceived(quint64 generation, quint64 connection, const QByteArray& bytes);

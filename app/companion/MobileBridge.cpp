@@ -2,6 +2,7 @@
 
 #include "app/companion/MobilePayload.h"
 #include "app/companion/UnannouncedReason.h"
+#include "app/companion/WrittenGamesCache.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -82,14 +83,19 @@ MobileBridge::Sources MobileBridge::Sources::system() {
             }
             return std::make_pair(StreamingProbe::snapshot(), lastRun);
         });
+        // The games, by far the largest part, are written once for the requests of the next three seconds.
+        static WrittenGamesCache games([](const std::vector<SteamGame>& list) {
+            // Which games have a settings file, asked once for the whole library.
+            const std::unordered_set<std::uint32_t> tunable =
+                optimize::settingsTargetIDs(CrossOverEngine::bottleURL(), CrossOverEngine::discoverWindowsUser());
+            const PayloadFacts facts{
+                .offlineEntry = [](std::uint32_t appID) { return OfflineCatalog::shared().entry(appID); },
+                .autoOptimized = [&tunable](std::uint32_t appID) { return tunable.contains(appID); }};
+            return writeCompanionGames(list, facts);
+        });
         const auto [streaming, lastRun] = cache.snapshot();
-        // Which games have a settings file, asked once for the whole library.
-        const std::unordered_set<std::uint32_t> tunable =
-            optimize::settingsTargetIDs(CrossOverEngine::bottleURL(), CrossOverEngine::discoverWindowsUser());
-        const PayloadFacts facts{
-            .offlineEntry = [](std::uint32_t appID) { return OfflineCatalog::shared().entry(appID); },
-            .autoOptimized = [&tunable](std::uint32_t appID) { return tunable.contains(appID); }};
-        return companionStatusDocument(context, request, lastRun, streaming, facts, std::chrono::system_clock::now());
+        return companionStatusPieces(games.written(context.games), context, request, lastRun, streaming,
+                                     std::chrono::system_clock::now());
     };
     return sources;
 }
@@ -284,10 +290,10 @@ void MobileBridge::answerSnapshot(quint64 connection, const bridge::HttpRequest&
     inBackground(
         this,
         [document, context = std::move(context), facts] {
-            return document ? document(context, facts) : std::string("{}");
+            return document ? document(context, facts) : QByteArrayList{"{}"};
         },
-        [generation, connection](MobileBridge& bridge, std::string body) {
-            bridge.respondIfCurrent(generation, connection, "200 OK", bytes(body));
+        [generation, connection](MobileBridge& bridge, const QByteArrayList& body) {
+            bridge.respondIfCurrent(generation, connection, "200 OK", body);
         });
 }
 
@@ -347,6 +353,10 @@ void MobileBridge::answerBenchmark(quint64 connection) {
 }
 
 void MobileBridge::respond(quint64 connection, const QByteArray& status, const QByteArray& body) {
+    respond(connection, status, QByteArrayList{body});
+}
+
+void MobileBridge::respond(quint64 connection, const QByteArray& status, const QByteArrayList& body) {
     BridgeServer* server = server_;
     if (server == nullptr) return;
     QMetaObject::invokeMethod(
@@ -355,10 +365,15 @@ void MobileBridge::respond(quint64 connection, const QByteArray& status, const Q
 }
 
 void MobileBridge::respondIfCurrent(std::uint64_t generation, quint64 connection, const QByteArray& status,
-                                    const QByteArray& body) {
+                                    const QByteArrayList& body) {
     // A stop in between closed the connection with its server; a start made a new server that never knew it.
     if (generation != generation_) return;
     respond(connection, status, body);
+}
+
+void MobileBridge::respondIfCurrent(std::uint64_t generation, quint64 connection, const QByteArray& status,
+                                    const QByteArray& body) {
+    respondIfCurrent(generation, connection, status, QByteArrayList{body});
 }
 
 void MobileBridge::setPairingToken(const QString& token) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -50,8 +51,8 @@ public:
     using StopAction = std::function<void(std::function<void(ActionResult)>)>;
     // Measures the machine; runs on the background pool. None when nothing could be measured.
     using BenchmarkAction = std::function<std::optional<std::string>()>;
-    // The status document of one snapshot request; runs on the background pool.
-    using DocumentWriter = std::function<std::string(const SnapshotContext&, const SnapshotRequest&)>;
+    // The status document of one snapshot request, as pieces sent one after the other; runs on the background pool.
+    using DocumentWriter = std::function<QByteArrayList(const SnapshotContext&, const SnapshotRequest&)>;
 
     struct Sources {
         BridgeLimits limits;
@@ -116,7 +117,11 @@ private:
     void answerStop(quint64 connection);
     void answerBenchmark(quint64 connection);
     void respond(quint64 connection, const QByteArray& status, const QByteArray& body);
+    // An answer whose body is sent in pieces, one after the other.
+    void respond(quint64 connection, const QByteArray& status, const QByteArrayList& body);
     // Writes an answer that was handed to other work, unless a stop or start came in between.
+    void respondIfCurrent(std::uint64_t generation, quint64 connection, const QByteArray& status,
+                          const QByteArrayList& body);
     void respondIfCurrent(std::uint64_t generation, quint64 connection, const QByteArray& status,
                           const QByteArray& body);
     void setPairingToken(const QString& token);

@@ -10,6 +10,10 @@
 namespace tolvane::app {
 namespace {
 
+constexpr json::WriteOptions kDocumentOptions{.pretty = true};
+// A game written pretty takes some 300 bytes.
+constexpr std::size_t kWrittenGameBytes = 320;
+
 std::string twoDigits(int value) {
     std::string text = text::formatInteger(value);
     return text.size() < 2 ? "0" + text : text;
@@ -43,13 +47,11 @@ std::string shownAddress(bool include, const std::optional<std::string>& address
     return include && address ? *address : std::string();
 }
 
-}  // namespace
-
-std::string companionStatusDocument(const SnapshotContext& context, const SnapshotRequest& request,
-                                    const std::optional<LastRun>& lastRun, const bridge::StreamingStatus& streaming,
-                                    const PayloadFacts& facts, std::chrono::system_clock::time_point now) {
-    json::JsonValue games = json::JsonValue::array();
-    for (const SteamGame& game : context.games) games.push(gameJson(game, facts));
+// Everything of the document but the games, written around the place where they go.
+json::DocumentAround documentAroundGames(const SnapshotContext& context, const SnapshotRequest& request,
+                                         const std::optional<LastRun>& lastRun,
+                                         const bridge::StreamingStatus& streaming,
+                                         std::chrono::system_clock::time_point now) {
     json::JsonValue pairing = json::JsonValue::object();
     pairing.add("authenticated", request.includeNetworkAddresses);
     pairing.add("rejected", request.pairingRejected);
@@ -61,7 +63,6 @@ std::string companionStatusDocument(const SnapshotContext& context, const Snapsh
     document.add("version", request.version);
     document.add("macName", request.macName);
     document.add("generatedAt", isoSeconds(now));
-    document.add("games", std::move(games));
     document.add("pairing", std::move(pairing));
     if (context.runningGame) document.add("runningGame", context.runningGame->toStdString());
     if (context.selectedAppID) document.add("selectedAppID", *context.selectedAppID);
@@ -88,22 +89,50 @@ std::string companionStatusDocument(const SnapshotContext& context, const Snapsh
     stream.add("tailscaleAddress", shownAddress(include, streaming.tailscaleAddress));
     stream.add("preferredAddress", shownAddress(include, preferred));
     document.add("streaming", std::move(stream));
-    return document.to_json_string(json::WriteOptions{.pretty = true});
+    return json::write_object_around(document, "games", kDocumentOptions);
 }
 
-BridgeProbeCache::BridgeProbeCache(Probe probe, std::chrono::milliseconds lifetime, Clock clock)
-    : probe_(std::move(probe)), lifetime_(lifetime), clock_(std::move(clock)) {}
+}  // namespace
 
-std::pair<bridge::StreamingStatus, std::optional<LastRun>> BridgeProbeCache::snapshot() {
+std::string companionStatusDocument(const SnapshotContext& context, const SnapshotRequest& request,
+                                    const std::optional<LastRun>& lastRun, const bridge::StreamingStatus& streaming,
+                                    const PayloadFacts& facts, std::chrono::system_clock::time_point now) {
+    const json::DocumentAround around = documentAroundGames(context, request, lastRun, streaming, now);
+    const std::vector<SteamGame> none;
+    return around.opening + writeCompanionGames(context.games ? *context.games : none, facts) + around.closing;
+}
+
+std::string writeCompanionGames(const std::vector<SteamGame>& games, const PayloadFacts& facts) {
+    json::JsonValue array = json::JsonValue::array();
+    for (const SteamGame& game : games) array.push(gameJson(game, facts));
+    std::string written;
+    // Growing the text from nothing would copy a large library's games again and again.
+    written.reserve(games.size() * kWrittenGameBytes + 2);
+    json::write_nested(array, written, kDocumentOptions, 1);
+    return written;
+}
+
+QByteArrayList companionStatusPieces(const QByteArray& writtenGames, const SnapshotContext& context,
+                                     const SnapshotRequest& request, const std::optional<LastRun>& lastRun,
+                                     const bridge::StreamingStatus& streaming,
+                                     std::chrono::system_clock::time_point now) {
+    const json::DocumentAround around = documentAroundGames(context, request, lastRun, streaming, now);
+    return {QByteArray::fromStdString(around.opening), writtenGames, QByteArray::fromStdString(around.closing)};
+}
+
+BridgeProbeCache::BridgeProbeCache(Probe probe, std::chrono::milliseconds lifetime, AgingValue<Probed>::Clock clock)
+    : probe_(std::move(probe)), probed_(lifetime, std::move(clock)) {}
+
+BridgeProbeCache::Probed BridgeProbeCache::snapshot() {
     {
         std::lock_guard guard(lock_);
-        if (cachedAt_ && clock_() - *cachedAt_ < lifetime_) return {streaming_, lastRun_};
+        if (probed_.isFresh()) return *probed_.kept();
     }
-    auto fresh = probe_();
+    // Probed without the lock: requests that find the values old at the same time each probe, and the later store
+    // wins.
+    Probed fresh = probe_();
     std::lock_guard guard(lock_);
-    streaming_ = fresh.first;
-    lastRun_ = fresh.second;
-    cachedAt_ = clock_();
+    probed_.store(fresh);
     return fresh;
 }
 

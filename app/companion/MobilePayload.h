@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArrayList>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -7,7 +9,9 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/companion/AgingValue.h"
 #include "app/companion/SnapshotContext.h"
 #include "core/bridge/StreamingStatus.h"
 #include "core/offline/OfflineEntry.h"
@@ -35,27 +39,33 @@ std::string companionStatusDocument(const SnapshotContext& context, const Snapsh
                                     const std::optional<LastRun>& lastRun, const bridge::StreamingStatus& streaming,
                                     const PayloadFacts& facts, std::chrono::system_clock::time_point now);
 
-// The streaming status and the last run, probed at most once per lifetime while requests keep coming. It ages on
-// the monotonic clock, so a wall clock set back never freezes it. Shared by concurrent requests; the lock is never
-// held while probing.
+// The document's games array, written pretty where it stands in the document: most of a large library's document,
+// written once for the many documents that carry the same games.
+std::string writeCompanionGames(const std::vector<SteamGame>& games, const PayloadFacts& facts);
+
+// The same document around games written by writeCompanionGames, as the pieces an answer sends one after the other:
+// the games are sent as they stand, not copied into each document (the context's own games are not read).
+QByteArrayList companionStatusPieces(const QByteArray& writtenGames, const SnapshotContext& context,
+                                     const SnapshotRequest& request, const std::optional<LastRun>& lastRun,
+                                     const bridge::StreamingStatus& streaming,
+                                     std::chrono::system_clock::time_point now);
+
+// The streaming status and the last run, probed at most once per lifetime while requests keep coming, aged on the
+// monotonic clock. Shared by concurrent requests; the lock is never held while probing.
 class BridgeProbeCache {
 public:
-    using Probe = std::function<std::pair<bridge::StreamingStatus, std::optional<LastRun>>()>;
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using Probed = std::pair<bridge::StreamingStatus, std::optional<LastRun>>;
+    using Probe = std::function<Probed()>;
 
     explicit BridgeProbeCache(Probe probe, std::chrono::milliseconds lifetime = std::chrono::milliseconds(3000),
-                              Clock clock = std::chrono::steady_clock::now);
+                              AgingValue<Probed>::Clock clock = std::chrono::steady_clock::now);
 
-    std::pair<bridge::StreamingStatus, std::optional<LastRun>> snapshot();
+    Probed snapshot();
 
 private:
     Probe probe_;
-    std::chrono::milliseconds lifetime_;
-    Clock clock_;
     std::mutex lock_;
-    std::optional<std::chrono::steady_clock::time_point> cachedAt_;
-    bridge::StreamingStatus streaming_;
-    std::optional<LastRun> lastRun_;
+    AgingValue<Probed> probed_;
 };
 
 }  // namespace tolvane::app

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +13,13 @@
 
 namespace tolvane::app {
 
+// The library's games as one list that no one changes any more: handed to other threads without copying the games,
+// and kept by whoever still reads it while the library moves on to a new list. Null: no games.
+using GamesSnapshot = std::shared_ptr<const std::vector<SteamGame>>;
+
 // What the store hands the bridge for one status document, read on the GUI thread.
 struct SnapshotContext {
-    std::vector<SteamGame> games;
+    GamesSnapshot games;
     std::optional<model::GameProfile> profile;
     std::optional<QString> runningGame;
     std::optional<std::uint32_t> selectedAppID;

@@ -14,9 +14,15 @@ SteamLibrary::SteamLibrary(QObject* parent) : QObject(parent) {
 
 bool SteamLibrary::setGames(std::vector<SteamGame> games) {
     if (!games_.setGames(std::move(games))) return false;
+    sharedGames_.reset();
     emit gamesChanged();
     emit selectedGameChanged();
     return true;
+}
+
+std::shared_ptr<const std::vector<SteamGame>> SteamLibrary::sharedGames() const {
+    if (!sharedGames_) sharedGames_ = std::make_shared<const std::vector<SteamGame>>(games());
+    return sharedGames_;
 }
 
 const SteamGame* SteamLibrary::firstChoice() const {

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
 
     GamesModel* gamesModel() { return &games_; }
     const std::vector<SteamGame>& games() const { return games_.games(); }
+    // The list as one copy that other threads may keep and read: made at the first call after each change, so
+    // every caller until the next change shares it.
+    std::shared_ptr<const std::vector<SteamGame>> sharedGames() const;
     int gameCount() const { return games_.count(); }
     const SteamGame* find(std::uint32_t appID) const { return games_.find(appID); }
     // Replaces the list; an equal list changes nothing. True when it changed.
@@ -72,6 +76,7 @@ signals:
 
 private:
     GamesModel games_;
+    mutable std::shared_ptr<const std::vector<SteamGame>> sharedGames_;
     std::optional<std::uint32_t> selectedGameID_;
     std::optional<SteamGame> optimizerGame_;
 };

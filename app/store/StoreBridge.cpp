@@ -38,7 +38,7 @@ void TolvaneStore::syncBridgeBinding() {
         SnapshotContext context;
         const std::optional<model::GameProfile> saved = savedProfile();
         if (!store) return SnapshotContext{{}, saved, std::nullopt, std::nullopt};
-        context.games = store->library_.games();
+        context.games = store->library_.sharedGames();
         context.profile = store->optimizer_.profile() ? store->optimizer_.profile() : saved;
         context.runningGame = store->appModel_.running();
         if (const SteamGame* selected = store->library_.selectedGame()) context.selectedAppID = selected->appID;

@@ -38,16 +38,20 @@ void writeArray(const JsonValue::Array& elements, std::string& out, const WriteO
     out.push_back(']');
 }
 
-void writeMember(const JsonMember& member, bool first, std::string& out, const WriteOptions& options, int depth) {
+// A member's separator, indentation and key, up to where its value begins.
+void writeKey(std::string_view key, bool first, std::string& out, const WriteOptions& options, int depth) {
     if (!first) out.push_back(',');
     if (options.pretty) newline(out, depth + 1);
-    write_escaped_string(member.key, out, options.escapeSlashes);
+    write_escaped_string(key, out, options.escapeSlashes);
     out += options.pretty ? ": " : ":";
+}
+
+void writeMember(const JsonMember& member, bool first, std::string& out, const WriteOptions& options, int depth) {
+    writeKey(member.key, first, out, options, depth);
     writeValue(member.value, out, options, depth + 1);
 }
 
-void writeObject(const JsonValue::Object& members, std::string& out, const WriteOptions& options, int depth) {
-    out.push_back('{');
+void writeMembers(const JsonValue::Object& members, std::string& out, const WriteOptions& options, int depth) {
     if (options.sortKeys) {
         std::vector<std::size_t> order(members.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
@@ -57,6 +61,11 @@ void writeObject(const JsonValue::Object& members, std::string& out, const Write
     } else {
         for (std::size_t i = 0; i < members.size(); ++i) writeMember(members[i], i == 0, out, options, depth);
     }
+}
+
+void writeObject(const JsonValue::Object& members, std::string& out, const WriteOptions& options, int depth) {
+    out.push_back('{');
+    writeMembers(members, out, options, depth);
     if (options.pretty && !members.empty()) newline(out, depth);
     out.push_back('}');
 }
@@ -171,6 +180,22 @@ std::string escape_json(std::string_view text) {
     out.reserve(text.size() + 2);
     write_escaped_string(text, out);
     return out;
+}
+
+void write_nested(const JsonValue& value, std::string& out, const WriteOptions& options, int depth) {
+    writeValue(value, out, options, depth);
+}
+
+DocumentAround write_object_around(const JsonValue& object, std::string_view key, const WriteOptions& options) {
+    const JsonValue::Object* members = object.as_object();
+    if (members == nullptr) return {};
+    DocumentAround document;
+    document.opening.push_back('{');
+    writeMembers(*members, document.opening, options, 0);
+    writeKey(key, members->empty(), document.opening, options, 0);
+    if (options.pretty) newline(document.closing, 0);
+    document.closing.push_back('}');
+    return document;
 }
 
 void JsonValue::write_to(std::string& out) const { writeValue(*this, out, WriteOptions{}, 0); }

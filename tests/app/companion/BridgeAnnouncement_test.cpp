@@ -21,7 +21,7 @@ const QString kType = QStringLiteral("_tolvane._tcp");
 MobileBridge::Sources announcing() {
     MobileBridge::Sources sources;
     sources.hostName = [] { return QStringLiteral("studio-box.example.lan"); };
-    sources.document = [](const SnapshotContext&, const SnapshotRequest&) { return std::string("{}"); };
+    sources.document = [](const SnapshotContext&, const SnapshotRequest&) { return QByteArrayList{"{}"}; };
     sources.announce = true;
     return sources;
 }

@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -39,8 +41,8 @@ protected:
             bridge::StreamingStatus streaming;
             streaming.controlPageListening = true;
             streaming.localAddress = "192.168.1.20";
-            return companionStatusDocument(context, facts, std::nullopt, streaming, {},
-                                           std::chrono::system_clock::now());
+            return QByteArrayList{QByteArray::fromStdString(companionStatusDocument(
+                context, facts, std::nullopt, streaming, {}, std::chrono::system_clock::now()))};
         };
         companion = std::make_unique<MobileBridge>(sources);
         port = freePort();
@@ -288,6 +290,26 @@ TEST_F(MobileBridgeTest, ASecondStartKeepsTheListenerAndItsCode) {
     EXPECT_EQ(otherStops, 1);
     EXPECT_EQ(stops, 0);
     EXPECT_EQ(statusOf(send(request("POST", "/launch", code.toLatin1()))), 503);
+}
+
+// A document sent in pieces arrives whole and in order, even one too large for the socket to take in one send.
+TEST(MobileBridgePieces, ADocumentInPiecesArrivesWhole) {
+    const QByteArray large(3 * 1024 * 1024, 'g');
+    MobileBridge::Sources sources;
+    sources.hostName = [] { return QStringLiteral("studio-box"); };
+    sources.document = [large](const SnapshotContext&, const SnapshotRequest&) {
+        return QByteArrayList{"{\"games\":\"", QByteArray(), large, "\",\"app\":", "\"Tolvane\"}"};
+    };
+    MobileBridge companion(sources);
+    const std::uint16_t port = freePort();
+    companion.start(port, {}, {}, {});
+    ASSERT_TRUE(companion.isRunning());
+    const auto response = BridgeClient(port).exchange(request("GET", "/tolvane.json"));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->body, "{\"games\":\"" + large.toStdString() + "\",\"app\":\"Tolvane\"}");
+    EXPECT_TRUE(std::ranges::count(response->headers,
+                                   bridge::HttpHeader{"content-length", std::to_string(response->body.size())}) == 1);
 }
 
 TEST(MobileBridgeStart, AnUnusablePortIsReported) {

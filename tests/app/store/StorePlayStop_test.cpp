@@ -240,12 +240,12 @@ protected:
         bridgeSources.hostName = [] { return QStringLiteral("studio-box"); };
         bridgeSources.document = [](const SnapshotContext& context, const SnapshotRequest&) {
             json::JsonValue document = json::JsonValue::object();
-            document.add("games", context.games.size());
+            document.add("games", context.games ? context.games->size() : 0);
             document.add("profile", context.profile ? json::JsonValue(context.profile->resolution) : nullptr);
             document.add("running",
                          context.runningGame ? json::JsonValue(context.runningGame->toStdString()) : nullptr);
             document.add("selected", context.selectedAppID ? json::JsonValue(*context.selectedAppID) : nullptr);
-            return document.to_json_string();
+            return QByteArrayList{QByteArray::fromStdString(document.to_json_string())};
         };
         return bridgeSources;
     }());

@@ -58,7 +58,7 @@ protected:
     MobileBridge bridge{[] {
         MobileBridge::Sources sources;
         sources.hostName = [] { return QStringLiteral("studio-box"); };
-        sources.document = [](const SnapshotContext&, const SnapshotRequest&) { return std::string("{}"); };
+        sources.document = [](const SnapshotContext&, const SnapshotRequest&) { return QByteArrayList{"{}"}; };
         return sources;
     }()};
     std::atomic<int> scans{0};

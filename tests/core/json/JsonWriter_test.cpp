@@ -4,6 +4,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/json/JsonValue.h"
 #include "core/json/JsonWriter.h"
@@ -111,6 +112,46 @@ TEST(JsonWriter, SortingKeepsDuplicateKeysInTheirOrder) {
     JsonValue object = JsonValue::object();
     object.add("b", 1).add("a", 2).add("b", 3);
     EXPECT_EQ(object.to_json_string(WriteOptions{.sortKeys = true}), R"({"a":2,"b":1,"b":3})");
+}
+
+// A member written apart and placed into the document reads exactly as if the writer had written it there.
+TEST(JsonWriter, ADocumentAroundAWrittenMemberReadsAsTheWholeDocument) {
+    JsonValue games = JsonValue::array();
+    JsonValue game = JsonValue::object();
+    game.add("appid", 570).add("tags", JsonValue(JsonValue::Array{"a/b", JsonValue::object()}));
+    games.push(game).push(JsonValue::array());
+    JsonValue nested = JsonValue::object();
+    nested.add("locked", false);
+    JsonValue own = JsonValue::object();
+    own.add("zone", "Tolvane").add("pairing", nested);
+    struct Case {
+        const char* name;
+        JsonValue own;
+        WriteOptions options;
+    };
+    const std::vector<Case> cases{
+        {"pretty", own, WriteOptions{.pretty = true}},
+        {"compact", own, WriteOptions{}},
+        {"escaped slashes, sorted", own, WriteOptions{.sortKeys = true, .escapeSlashes = true}},
+        {"no members of its own, pretty", JsonValue::object(), WriteOptions{.pretty = true}},
+        {"no members of its own, compact", JsonValue::object(), WriteOptions{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string value;
+        write_nested(games, value, c.options, 1);
+        // The key sorts after the others, so the writer would place it last too when sorting.
+        const DocumentAround around = write_object_around(c.own, "~games/all", c.options);
+        JsonValue whole = c.own;
+        whole.add("~games/all", games);
+        EXPECT_EQ(around.opening + value + around.closing, whole.to_json_string(c.options));
+    }
+}
+
+TEST(JsonWriter, ADocumentAroundAMemberNeedsAnObject) {
+    const DocumentAround around = write_object_around(JsonValue::array(), "games", WriteOptions{});
+    EXPECT_EQ(around.opening, "");
+    EXPECT_EQ(around.closing, "");
 }
 
 }  // namespace
