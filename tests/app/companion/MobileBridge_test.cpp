@@ -1,12 +1,21 @@
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -321,23 +330,84 @@ TEST(MobileBridgeStart, AnUnusablePortIsReported) {
     EXPECT_EQ(companion.hostAndPort(), QStringLiteral("127.0.0.1:8765"));
 }
 
-// A blocking connection from `from` to `to`:`port` that the test holds open and reads itself; -1 when it fails.
-int rawConnection(const char* from, const char* to, std::uint16_t port) {
-    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    ::inet_pton(AF_INET, from, &local.sin_addr);
-    sockaddr_in remote{};
-    remote.sin_family = AF_INET;
-    remote.sin_port = htons(port);
-    ::inet_pton(AF_INET, to, &remote.sin_addr);
-    if (::bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-        ::connect(descriptor, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
-        ::close(descriptor);
-        return -1;
+// Runs `ip` with the arguments, inside the network namespace of process `inside` when one is given.
+bool runIp(const QStringList& arguments, std::optional<qint64> inside = std::nullopt) {
+    QProcess ip;
+    if (inside) {
+        ip.start(QStringLiteral("nsenter"), QStringList{QStringLiteral("-t"), QString::number(*inside),
+                                                        QStringLiteral("-n"), QStringLiteral("ip")} +
+                                                arguments);
+    } else {
+        ip.start(QStringLiteral("ip"), arguments);
     }
-    return descriptor;
+    return ip.waitForFinished(5000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
 }
+
+QByteArray namespaceOf(const QString& process) {
+    return QFileInfo(QStringLiteral("/proc/%1/ns/net").arg(process)).symLinkTarget().toLatin1();
+}
+
+// A peer on a public address in a network namespace of its own, joined to the test's namespace by a veth pair: the
+// peer's end holds 203.0.113.2/24, the test's end 203.0.113.1/24. A process that sleeps holds the peer's namespace.
+class VethPeer {
+public:
+    static constexpr const char* kBridgeSide = "203.0.113.1";
+
+    VethPeer() {
+        holder_.start(QStringLiteral("unshare"),
+                      {QStringLiteral("-n"), QStringLiteral("sleep"), QStringLiteral("600")});
+        if (!holder_.waitForStarted(5000)) return;
+        const qint64 pid = holder_.processId();
+        const QByteArray ours = namespaceOf(QStringLiteral("self"));
+        if (!QTest::qWaitFor([&] { return namespaceOf(QString::number(pid)) != ours; }, 5000)) return;
+        const bool linked = runIp({"link", "add", "tolvane-bridge", "type", "veth", "peer", "name", "tolvane-peer"}) &&
+                            runIp({"link", "set", "tolvane-peer", "netns", QString::number(pid)}) &&
+                            runIp({"addr", "add", "203.0.113.1/24", "dev", "tolvane-bridge"}) &&
+                            runIp({"link", "set", "tolvane-bridge", "up"}) &&
+                            runIp({"addr", "add", "203.0.113.2/24", "dev", "tolvane-peer"}, pid) &&
+                            runIp({"link", "set", "tolvane-peer", "up"}, pid);
+        if (!linked) return;
+        namespace_ = ::open(QStringLiteral("/proc/%1/ns/net").arg(pid).toLatin1().constData(), O_RDONLY | O_CLOEXEC);
+    }
+    ~VethPeer() {
+        if (namespace_ >= 0) ::close(namespace_);
+        // The pair goes with the peer's namespace.
+        holder_.kill();
+        holder_.waitForFinished(5000);
+    }
+    VethPeer(const VethPeer&) = delete;
+    VethPeer& operator=(const VethPeer&) = delete;
+
+    bool ready() const { return namespace_ >= 0; }
+
+    // A blocking connection from the peer to the test's end of the pair, which the test holds and reads itself; -1
+    // when it fails. The socket is made inside the peer's namespace (this thread enters it for that moment only).
+    int connectTo(std::uint16_t port) const {
+        const int home = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+        if (home < 0) return -1;
+        int descriptor = -1;
+        if (::setns(namespace_, CLONE_NEWNET) == 0) {
+            descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const bool back = ::setns(home, CLONE_NEWNET) == 0;
+            if (!back) std::abort();
+        }
+        ::close(home);
+        if (descriptor < 0) return -1;
+        sockaddr_in remote{};
+        remote.sin_family = AF_INET;
+        remote.sin_port = htons(port);
+        ::inet_pton(AF_INET, kBridgeSide, &remote.sin_addr);
+        if (::connect(descriptor, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+            ::close(descriptor);
+            return -1;
+        }
+        return descriptor;
+    }
+
+private:
+    QProcess holder_;
+    int namespace_ = -1;
+};
 
 // Everything the peer sends until it closes (or 5 s pass).
 QByteArray readToEnd(int descriptor) {
@@ -352,24 +422,63 @@ QByteArray readToEnd(int descriptor) {
     return all;
 }
 
-// Runs in a network namespace of its own (CTest starts it under `unshare -n`), where the loopback interface may
-// hold a public address to connect from.
+// The descriptors this process holds open.
+int openDescriptors() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+// This process's resident memory in KiB.
+long residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("VmRSS:")) continue;
+        const QByteArray figure = line.mid(6).trimmed().split(' ').front();
+        long kib = -1;
+        std::from_chars(figure.constData(), figure.constData() + figure.size(), kib);
+        return kib;
+    }
+    return -1;
+}
+
+// Runs in a network namespace of its own (CTest starts it under `unshare -n`), where a veth pair can join a peer
+// on a public address.
 class NetnsBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const QStringList& arguments :
-             {QStringList{"link", "set", "lo", "up"}, QStringList{"addr", "replace", "203.0.113.7/32", "dev", "lo"}}) {
-            QProcess ip;
-            ip.start(QStringLiteral("ip"), arguments);
-            ASSERT_TRUE(ip.waitForFinished(5000));
-            ASSERT_EQ(ip.exitCode(), 0) << ip.readAllStandardError().toStdString();
-        }
+        ASSERT_TRUE(runIp({"link", "set", "lo", "up"}));
+        ASSERT_TRUE(peer.ready()) << "no veth pair could be made";
         companion = std::make_unique<MobileBridge>(MobileBridge::Sources{});
         port = freePort();
         companion->start(port, {}, {}, {});
         ASSERT_TRUE(companion->isRunning());
     }
 
+    // Public peers that each open a connection, read what comes and close, `together` at a time; how many were
+    // answered 403 (the others were closed unanswered because enough refusals were being written).
+    int refuse(int count, int together) {
+        int answered = 0;
+        for (int done = 0; done < count; done += together) {
+            std::vector<int> peers;
+            for (int index = 0; index < together && done + index < count; ++index) {
+                peers.push_back(peer.connectTo(port));
+                EXPECT_GE(peers.back(), 0);
+            }
+            for (const int descriptor : peers) {
+                const QByteArray received = readToEnd(descriptor);
+                if (received.startsWith("HTTP/1.1 403 Forbidden\r\n")) {
+                    ++answered;
+                    EXPECT_TRUE(received.endsWith(R"({"error":"private network only"})"));
+                } else {
+                    EXPECT_TRUE(received.isEmpty()) << received.toStdString();
+                }
+            }
+            for (const int descriptor : peers) ::close(descriptor);
+        }
+        return answered;
+    }
+
+    VethPeer peer;
     std::unique_ptr<MobileBridge> companion;
     std::uint16_t port = 0;
 };
@@ -382,14 +491,8 @@ TEST_F(NetnsBridgeTest, DISABLED_APublicPeerIsRefusedWithoutTakingASlot) {
         ASSERT_TRUE(held.back()->connected());
         held.back()->send("GET /tolvane.json HTTP/1.1\r\n");
     }
-    const QHostAddress publicAddress(QStringLiteral("203.0.113.7"));
-    for (int i = 0; i < 4; ++i) {
-        const auto response =
-            BridgeClient(port, publicAddress, publicAddress).exchange(request("GET", "/tolvane.json"));
-        ASSERT_TRUE(response);
-        EXPECT_EQ(response->status, 403);
-        EXPECT_EQ(response->body, R"({"error":"private network only"})");
-    }
+    QTest::qWait(100);
+    EXPECT_EQ(refuse(4, 1), 4);
     for (auto& client : held) {
         ASSERT_TRUE(client->closedWithin(10000));
         EXPECT_EQ(statusOf(client->response()), 408);
@@ -399,22 +502,25 @@ TEST_F(NetnsBridgeTest, DISABLED_APublicPeerIsRefusedWithoutTakingASlot) {
 
 TEST_F(NetnsBridgeTest, DISABLED_RefusalsBeingWrittenAreBounded) {
     // Public peers that keep their connections open: sixteen refusals wait on them, the rest are closed unanswered.
-    std::vector<int> peers;
-    for (int i = 0; i < 24; ++i) {
-        peers.push_back(rawConnection("203.0.113.7", "203.0.113.7", port));
-        ASSERT_GE(peers.back(), 0);
-    }
-    int answered = 0;
-    int closedUnanswered = 0;
     // Every peer is read to its end before any of them closes, so no refusal ends early and frees its place.
-    for (const int peer : peers) {
-        const QByteArray received = readToEnd(peer);
-        if (received.startsWith("HTTP/1.1 403 Forbidden\r\n")) ++answered;
-        if (received.isEmpty()) ++closedUnanswered;
-    }
-    for (const int peer : peers) ::close(peer);
-    EXPECT_EQ(answered, 16);
-    EXPECT_EQ(closedUnanswered, 8);
+    EXPECT_EQ(refuse(24, 24), 16);
+    EXPECT_EQ(statusOf(BridgeClient(port).exchange(request("GET", "/tolvane.json"))), 200);
+}
+
+TEST_F(NetnsBridgeTest, DISABLED_AThousandRefusedConnectionsLeaveNothingBehind) {
+    // The first connections settle what the process keeps for good (thread pools, allocator arenas).
+    const int descriptors = openDescriptors();
+    refuse(100, 20);
+    ASSERT_TRUE(QTest::qWaitFor([descriptors] { return openDescriptors() <= descriptors; }, 5000));
+    const long resident = residentKiB();
+    // Twenty at a time, more than the refusals written at once, so both the answered and the closed path run.
+    const int answered = refuse(1000, 20);
+    EXPECT_GT(answered, 0);
+    EXPECT_TRUE(QTest::qWaitFor([descriptors] { return openDescriptors() <= descriptors; }, 5000))
+        << openDescriptors() << " descriptors open, " << descriptors << " before";
+    const long grown = residentKiB() - resident;
+    std::printf("resident memory over 1,000 refused connections: %ld KiB more\n", grown);
+    EXPECT_LT(grown, 1024) << "each refused connection left memory behind";
     EXPECT_EQ(statusOf(BridgeClient(port).exchange(request("GET", "/tolvane.json"))), 200);
 }
 
