@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/artwork/ArtKeys.h"
-#include "app/artwork/ImageFiles.h"
+#include "app/artwork/SavedPicture.h"
 #include "app/paths/Paths.h"
 
 namespace tolvane::app::artwork {
@@ -115,10 +115,9 @@ fs::path coverCacheFile(const QString& targetPath) {
 }
 
 void persistCover(const QImage& image, const std::optional<fs::path>& gameFolder, const fs::path& cacheFile) {
-    const QByteArray png = pngData(image);
-    writeFileAtomically(png, cacheFile);
-    if (gameFolder && ::access(gameFolder->c_str(), W_OK) == 0)
-        writeFileAtomically(png, *gameFolder / kGameFolderCoverName);
+    std::vector<fs::path> files = {cacheFile};
+    if (gameFolder && ::access(gameFolder->c_str(), W_OK) == 0) files.push_back(*gameFolder / kGameFolderCoverName);
+    savePicture(image, files);
 }
 
 }  // namespace tolvane::app::artwork
