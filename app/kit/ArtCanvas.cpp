@@ -14,6 +14,7 @@ namespace tolvane::app::kit {
 namespace {
 
 constexpr int kVisibleAlpha = 15;
+constexpr double kSmallestReducedSigma = 3;
 constexpr const char* kInterfaceFont = "Inter";
 
 void blurInPlace(QImage& image, double sigma) {
@@ -78,10 +79,11 @@ void ArtCanvas::drawWithShadow(const QImage& image, const QRectF& rect, const Sh
     draw(image, rect, smooth);
 }
 
-void ArtCanvas::drawAspectFill(const QImage& image, const QRectF& rect) {
+void ArtCanvas::drawAspectFill(const QImage& image, const QRectF& rect, QSize fitted) {
     if (image.isNull()) return;
-    const double scale = std::max(rect.width() / image.width(), rect.height() / image.height());
-    const QSizeF size(image.width() * scale, image.height() * scale);
+    const QSize own = fitted.isEmpty() ? image.size() : fitted;
+    const double scale = std::max(rect.width() / own.width(), rect.height() / own.height());
+    const QSizeF size(own.width() * scale, own.height() * scale);
     draw(image,
          QRectF(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2, size.width(),
                 size.height()),
@@ -132,9 +134,21 @@ QImage trimTransparent(const QImage& image) {
 
 QImage gaussianBlurred(const QImage& image, double radius) {
     if (image.isNull()) return {};
-    QImage blurred = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    blurInPlace(blurred, radius);
-    return blurred;
+    const int factor = std::max(1, static_cast<int>(radius / kSmallestReducedSigma));
+    if (factor == 1) {
+        QImage blurred = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        blurInPlace(blurred, radius);
+        return blurred;
+    }
+    const QSize reducedSize(std::max(1, static_cast<int>(std::lround(static_cast<double>(image.width()) / factor))),
+                            std::max(1, static_cast<int>(std::lround(static_cast<double>(image.height()) / factor))));
+    QImage reduced = image.scaled(reducedSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Scaling down averages boxes of `factor` pixels, a blur of its own (variance factor² / 12): the reduced
+    // blur makes up the rest.
+    const double remaining = std::sqrt(std::max(radius * radius - factor * factor / 12.0, 0.0));
+    blurInPlace(reduced, remaining / factor);
+    return reduced;
 }
 
 }  // namespace tolvane::app::kit

@@ -47,8 +47,9 @@ public:
     void fill(const QRectF& rect, const QColor& colour);
     void draw(const QImage& image, const QRectF& rect, bool smooth);
     void drawWithShadow(const QImage& image, const QRectF& rect, const Shadow& shadow, bool smooth);
-    // Covers the rectangle with the picture, centred and scaled with its aspect kept; nothing is clipped.
-    void drawAspectFill(const QImage& image, const QRectF& rect);
+    // Covers the rectangle with the picture, centred and scaled with its aspect kept; nothing is clipped. With a
+    // `fitted` size the picture is placed as one of that size would be (a reduced copy stands for its original).
+    void drawAspectFill(const QImage& image, const QRectF& rect, QSize fitted = QSize());
     // White text in the interface font, centred and wrapped within the box's width, vertically centred on the
     // box by its height as measured for `measure` (width, height).
     void textBlock(const QString& text, const QRectF& box, int pixelSize, QFont::Weight weight, QSizeF measure);
@@ -65,7 +66,10 @@ private:
 // way, or when the visible pixels do not span at least two columns and two rows.
 QImage trimTransparent(const QImage& image);
 
-// A blurred copy of the same size, edges extended (sigma `radius` pixels); null for a null picture.
+// The picture blurred with edges extended (sigma `radius` pixels), premultiplied; null for a null picture. A wide
+// blur keeps no detail finer than a few pixels, so it is done on a copy scaled down by the largest whole factor
+// that leaves the reduced sigma at 3 pixels or more: drawn over the rectangle the picture would cover (scaled
+// back up smoothly), it shows the same blur for a small part of the work. A narrow blur keeps the full size.
 QImage gaussianBlurred(const QImage& image, double radius);
 
 }  // namespace tolvane::app::kit

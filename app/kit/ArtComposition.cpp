@@ -29,7 +29,7 @@ QString firstCharacter(const QString& word) {
 // The splash blurred and spread over the whole canvas, faint.
 void drawBlurredBackdrop(ArtCanvas& canvas, const QImage& splash, double radius, double alpha, const QRectF& rect) {
     canvas.painter().setOpacity(alpha);
-    canvas.drawAspectFill(gaussianBlurred(splash, radius), rect);
+    canvas.drawAspectFill(gaussianBlurred(splash, radius), rect, splash.size());
     canvas.painter().setOpacity(1);
 }
 

@@ -6,10 +6,21 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+
 #include "app/kit/ArtComposition.h"
+#include "core/kit/GaussianBlur.h"
 
 namespace tolvane::app::kit {
 namespace {
+
+// Levels a channel of the reduced blur may differ by from the full-size one. The test picture's fine checker of 40
+// levels is harsher than game art: within a radius of the edges, where the full-size blur extends the edge
+// pixel (one phase of the checker) and the reduced one the average of a few, the two differ the most.
+constexpr int kBlurToleranceInside = 6;
+constexpr int kBlurToleranceAtEdges = 14;
 
 // A noisy opaque picture: a gradient with a fine checker, so every resampling shows.
 QImage splash(int width, int height) {
@@ -70,6 +81,46 @@ TEST(ArtCanvas, AnOpaqueCanvasHoldsThePixelsOfATransparentOneUnderTheSameLayers)
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// A wide blur is made at a reduced size; drawn over the rectangle its picture covers, it shows what the blur at
+// full size shows there, for each of the kit's two radii.
+TEST(ArtCanvas, AReducedWideBlurDrawsAsTheFullSizeBlur) {
+    const QImage source = splash(640, 360);
+    for (const double radius : {26.0, 22.0}) {
+        QImage full = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        tolvane::kit::gaussianBlurPremultiplied(std::span(full.bits(), static_cast<std::size_t>(full.sizeInBytes())),
+                                                full.width(), full.height(),
+                                                static_cast<std::size_t>(full.bytesPerLine()), radius);
+        const QImage reduced = gaussianBlurred(source, radius);
+        ASSERT_LT(reduced.width(), source.width() / 4) << radius;
+        ArtCanvas canvas(640, 360);
+        canvas.drawAspectFill(reduced, canvas.toPainter(0, 0, 640, 360), source.size());
+        const QImage drawn = canvas.finish();
+        int worstInside = 0;
+        int worstAtEdges = 0;
+        const int margin = static_cast<int>(radius);
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y);
+                const QRgb e = full.pixel(x, y);
+                const int difference = std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)),
+                                                 std::abs(qBlue(a) - qBlue(e)), std::abs(qAlpha(a) - qAlpha(e))});
+                const bool inside =
+                    x >= margin && y >= margin && x < drawn.width() - margin && y < drawn.height() - margin;
+                int& worst = inside ? worstInside : worstAtEdges;
+                worst = std::max(worst, difference);
+            }
+        }
+        EXPECT_LE(worstInside, kBlurToleranceInside) << "radius " << radius;
+        EXPECT_LE(worstAtEdges, kBlurToleranceAtEdges) << "radius " << radius;
+    }
+}
+
+// A narrow blur keeps its picture's size; a wide one comes reduced by the whole factor that leaves sigma at 3 or more.
+TEST(ArtCanvas, OnlyAWideBlurIsReduced) {
+    EXPECT_EQ(gaussianBlurred(splash(160, 90), 5).size(), QSize(160, 90));
+    EXPECT_EQ(gaussianBlurred(splash(1920, 1080), 26).size(), QSize(240, 135));
 }
 
 // The capsule, hero and poster start with an opaque gradient and are written without alpha; the icon's corners
