@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace tolvane::kit {
@@ -65,14 +66,14 @@ void boxRow(std::uint8_t* row, int count, int radius, std::vector<std::uint8_t>&
 
 // One box pass down the columns, a whole row at a time so that memory is read in order; `source` holds a copy
 // of the rows and `sums` one running sum for each byte of a row.
-void boxColumns(std::uint8_t* pixels, int width, int height, std::size_t bytesPerLine, int radius,
-                std::vector<std::uint8_t>& source, std::vector<int>& sums) {
+void boxColumns(std::uint8_t* pixels, int width, int height, std::size_t bytesPerLine, int radius, std::uint8_t* source,
+                std::vector<int>& sums) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * kComponents;
     for (int y = 0; y < height; ++y) {
-        std::copy(pixels + y * bytesPerLine, pixels + y * bytesPerLine + rowBytes, source.begin() + y * rowBytes);
+        std::copy(pixels + y * bytesPerLine, pixels + y * bytesPerLine + rowBytes, source + y * rowBytes);
     }
     const WindowAverage average(2 * radius + 1);
-    const auto at = [&](int y) { return source.data() + std::clamp(y, 0, height - 1) * rowBytes; };
+    const auto at = [&](int y) { return source + std::clamp(y, 0, height - 1) * rowBytes; };
     std::fill(sums.begin(), sums.end(), 0);
     for (int k = -radius; k <= radius; ++k) {
         const std::uint8_t* row = at(k);
@@ -100,12 +101,14 @@ void gaussianBlurPremultiplied(std::span<std::uint8_t> pixels, int width, int he
     }
     const std::size_t rowBytes = static_cast<std::size_t>(width) * kComponents;
     std::vector<std::uint8_t> line(rowBytes);
-    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height));
+    // The copy of the rows is written whole before each pass reads it: no need to clear it first.
+    const std::unique_ptr<std::uint8_t[]> rows =
+        std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * static_cast<std::size_t>(height));
     std::vector<int> sums(rowBytes);
     for (const int radius : boxRadii(sigma)) {
         if (radius <= 0) continue;
         for (int y = 0; y < height; ++y) boxRow(pixels.data() + y * bytesPerLine, width, radius, line);
-        boxColumns(pixels.data(), width, height, bytesPerLine, radius, rows, sums);
+        boxColumns(pixels.data(), width, height, bytesPerLine, radius, rows.get(), sums);
     }
 }
 
