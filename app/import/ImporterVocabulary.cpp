@@ -118,9 +118,15 @@ std::string stripCompoundArchiveExtension(std::string_view fileName) {
     return std::filesystem::path(fileName).stem().string();
 }
 
+// Read straight from the text: the search asks this of every file of a game's tree, and building paths for it
+// cost more than reading the tree's folders.
 std::string lowerExtension(std::string_view fileName) {
-    const std::string extension = std::filesystem::path(fileName).filename().extension().string();
-    return extension.size() > 1 ? text::asciiLowercased(extension.substr(1)) : std::string();
+    const std::size_t slash = fileName.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    // A name's leading dot (".hidden", ".") starts no extension.
+    if (dot == std::string_view::npos || dot == 0) return {};
+    return text::asciiLowercased(name.substr(dot + 1));
 }
 
 }  // namespace tolvane::app::importer

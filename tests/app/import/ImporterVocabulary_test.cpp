@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/import/ImporterVocabulary.h"
+#include "core/text/AsciiCase.h"
 #include "tests/support/Prerequisite.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -72,11 +74,31 @@ TEST(ImporterVocabulary, NameHelpers) {
     };
     for (const auto& c : bases) EXPECT_EQ(stripCompoundArchiveExtension(c.name), c.base) << c.name;
 
-    EXPECT_EQ(lowerExtension("Game.ISO"), "iso");
-    EXPECT_EQ(lowerExtension("noext"), "");
-    EXPECT_EQ(lowerExtension(".hidden"), "");
-    EXPECT_EQ(lowerExtension("trailing."), "");
-    EXPECT_EQ(lowerExtension("Tool.AppImage"), "appimage");
+    const struct {
+        std::string_view name;
+        std::string_view extension;
+    } extensions[] = {
+        {"Game.ISO", "iso"},
+        {"noext", ""},
+        {".hidden", ""},
+        {"trailing.", ""},
+        {"Tool.AppImage", "appimage"},
+        {"a.tar.GZ", "gz"},
+        {"/games/Disc.Cue", "cue"},
+        {"dot.dir/noext", ""},
+        {"games/", ""},
+        {".", ""},
+        {"..", ""},
+        {"..x", "x"},
+        {"/a/.b", ""},
+        {"", ""},
+    };
+    for (const auto& c : extensions) {
+        EXPECT_EQ(lowerExtension(c.name), c.extension) << c.name;
+        // The same as the file system library reads a path's extension.
+        const std::string byPath = std::filesystem::path(c.name).filename().extension().string();
+        EXPECT_EQ(lowerExtension(c.name), byPath.size() > 1 ? text::asciiLowercased(byPath.substr(1)) : "") << c.name;
+    }
 }
 
 std::vector<std::string> desktopEntryTypes() {
