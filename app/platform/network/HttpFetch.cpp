@@ -12,10 +12,13 @@ namespace {
 
 // How much of the body the network may read ahead of the consumer.
 constexpr qint64 kReadAhead = 4 << 20;
-// How much of it the consumer is handed at a time. The network hands the body over in pieces of a few kilobytes,
-// and each read that empties its buffer makes it ask for more across threads: the body is read once this much
-// has gathered (or at its end), which keeps those round trips and the consumer's writes few.
-constexpr std::size_t kPieceBytes = 1 << 20;
+// The network hands the body over in pieces of a few kilobytes, and each read that empties its buffer makes it
+// ask for more across threads: the body is read once this much has gathered (or at its end), which keeps those
+// round trips few.
+constexpr qint64 kGatheredBytes = 1 << 20;
+// How much of it the consumer is handed at a time: small enough to stay in the processor's cache while the
+// consumer digests it and copies it on to a file, large enough to keep its writes few.
+constexpr std::size_t kPieceBytes = 128 << 10;
 constexpr int kCancelPollMs = 100;
 
 bool isSuccess(int status) { return status >= 200 && status < 300; }
@@ -66,7 +69,7 @@ HttpFetchResult fetch(QNetworkAccessManager& network, const HttpFetch& request) 
             reply->skip(reply->bytesAvailable());
             return;
         }
-        if (!atEnd && reply->bytesAvailable() < static_cast<qint64>(kPieceBytes)) return;
+        if (!atEnd && reply->bytesAvailable() < kGatheredBytes) return;
         while (reply->bytesAvailable() > 0) {
             const qint64 got = reply->read(piece.data(), static_cast<qint64>(piece.size()));
             if (got <= 0) return;
