@@ -17,12 +17,15 @@ namespace {
 constexpr const char* kEllipsis = "\xE2\x80\xA6";
 constexpr const char* kFirstRunNote = "__FIRST_RUN__";
 constexpr const char* kStoppedText = "The launch was stopped before the game started.";
+
 // The sample measurement names the kind of machine the program runs on (and was built for).
+std::string measuredOnThisMachine() {
 #if defined(__aarch64__)
-constexpr const char* kMeasuredOnThisMachine = "Measured on this Apple Silicon Mac.";
+    return text::platformWording("Measured on this Apple Silicon Mac.");
 #else
-constexpr const char* kMeasuredOnThisMachine = "Measured on this Intel Mac.";
+    return text::platformWording("Measured on this Intel Mac.");
 #endif
+}
 
 std::string nameOf(const SteamGame& game) { return game.name.toStdString(); }
 
@@ -146,7 +149,7 @@ void OptimizerModel::seedShowcase(const model::BenchmarkReport& report, const mo
     publishValue(this, report_, std::optional(report), &OptimizerModel::reportChanged);
     setProfile(profile);
     setState(OptimizerState{OptimizerState::Ready{}});
-    setMessage(text::platformWording(kMeasuredOnThisMachine));
+    setMessage(measuredOnThisMachine());
 }
 
 // Games.
