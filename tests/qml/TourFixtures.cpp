@@ -33,14 +33,22 @@ std::string readText(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The fixtures registered as the singleton, if any test registered them.
+TourFixtures* installedFixtures = nullptr;
+
 }  // namespace
 
 TourFixtures::TourFixtures() = default;
+
+void TourFixtures::releaseInstalled() {
+    if (installedFixtures != nullptr) installedFixtures->release();
+}
 
 TourFixtures::~TourFixtures() { release(); }
 
 void TourFixtures::install(QQmlEngine& engine) {
     static TourFixtures fixtures;
+    installedFixtures = &fixtures;
     QQmlEngine::setObjectOwnership(&fixtures, QQmlEngine::CppOwnership);
     qmlRegisterSingletonInstance("Tolvane.TourFixtures", 1, 0, "TourFixtures", &fixtures);
     (void)engine;

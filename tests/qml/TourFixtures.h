@@ -41,6 +41,9 @@ public:
 
     // Registers the fixtures as the singleton Tolvane.TourFixtures/TourFixtures.
     static void install(QQmlEngine& engine);
+    // Ends the registered fixtures' store, tour and optimizer while the application still runs: their work on
+    // the thread pools must not outlive it into the program's exit.
+    static void releaseInstalled();
 
     // A fresh tour opening at `step` (the previous one and its optimizer go), with Steam in the bottle, no games,
     // no profile and no stored selection.
