@@ -115,13 +115,20 @@ GameFolder& gameFolder() {
     return folder;
 }
 
+// A first build each time: the pictures the last build wrote are removed before the clock runs, since a
+// rebuild finding its saved pictures unchanged writes none of them again.
 void BM_BuildAssetKit(benchmark::State& state) {
+    std::vector<std::string> written;
     for (auto _ : state) {
+        state.PauseTiming();
+        for (const std::string& file : written) std::filesystem::remove(file);
+        state.ResumeTiming();
         const tolvane::kit::LocalGameMetadata record = tolvane::app::kit::buildPack(gameFolder().game, true);
         if (!record.iconPath || !record.coverPath || !record.heroPath || !record.posterPath || !record.logoPath) {
             state.SkipWithError("the kit lacks a picture");
             return;
         }
+        written = {*record.iconPath, *record.coverPath, *record.heroPath, *record.posterPath, *record.logoPath};
     }
 }
 BENCHMARK(BM_BuildAssetKit)->Unit(benchmark::kMillisecond)->UseRealTime();
