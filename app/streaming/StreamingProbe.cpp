@@ -15,6 +15,7 @@
 #include "app/platform/network/LocalAddress.h"
 #include "app/platform/process/BoundedProcess.h"
 #include "app/platform/process/Executable.h"
+#include "app/platform/process/ProcessTable.h"
 #include "core/bridge/PrivateNetwork.h"
 
 namespace tolvane::app::StreamingProbe {
@@ -53,15 +54,7 @@ std::optional<std::string> hostProgram() {
     return std::nullopt;
 }
 
-bool processRunning(const std::string& name) {
-    const std::optional<std::string> pgrep = onPath("pgrep");
-    if (!pgrep) return false;
-    platform::BoundedRun run;
-    run.executable = *pgrep;
-    run.arguments = {"-xi", name};
-    run.timeoutSeconds = 2.0;
-    return platform::runBoundedProcess(run).exitCode == 0;
-}
+bool processRunning(const std::string& name) { return platform::processNamedRunning(name); }
 
 bool portOpen(std::uint16_t port, const std::string& host, int timeoutMs) {
     sockaddr_in address{};

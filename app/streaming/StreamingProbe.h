@@ -15,7 +15,8 @@ inline constexpr std::uint16_t kControlPagePort = 47990;
 
 // The host's program: the first executable "sunshine" on PATH, else in ~/.local/bin.
 std::optional<std::string> hostProgram();
-// A process of that exact name (any letter case) runs, as pgrep -xi says.
+// A process of that exact name (any letter case, matched literally) runs; read from the process table, no program
+// is started.
 bool processRunning(const std::string& name);
 // A TCP connection to the IPv4 literal and port is accepted within the time; host names are not looked up.
 bool portOpen(std::uint16_t port, const std::string& host, int timeoutMs);

@@ -5,8 +5,10 @@
 #include <csignal>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/files/WholeFile.h"
+#include "core/text/AsciiCase.h"
 #include "core/text/DecimalNumber.h"
 
 namespace tolvane::app::platform {
@@ -24,23 +26,44 @@ std::string commandLineFromArgumentBlock(std::string block) {
     return block;
 }
 
-}  // namespace
-
-std::optional<std::vector<ProcessEntry>> scanProcesses() {
+// Calls `visit` with the id and /proc folder of each process until it answers true; false when /proc cannot be read.
+bool visitProcesses(const std::function<bool(std::int32_t, const std::filesystem::path&)>& visit) {
     std::error_code error;
     std::filesystem::directory_iterator folder("/proc", error);
-    if (error) return std::nullopt;
-    std::vector<ProcessEntry> processes;
+    if (error) return false;
     for (const auto& entry : folder) {
         const auto pid = text::parseDecimal<std::int32_t>(entry.path().filename().native());
         if (!pid || *pid <= 0) continue;
-        struct stat status {};
-        if (::stat(entry.path().c_str(), &status) != 0) continue;  // ended meanwhile
-        std::string commandLine = commandLineFromArgumentBlock(readWhole(entry.path() / "cmdline"));
-        if (commandLine.empty()) continue;
-        processes.push_back({*pid, status.st_uid, std::move(commandLine)});
+        if (visit(*pid, entry.path())) break;
     }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<ProcessEntry>> scanProcesses() {
+    std::vector<ProcessEntry> processes;
+    const bool read = visitProcesses([&processes](std::int32_t pid, const std::filesystem::path& folder) {
+        struct stat status {};
+        if (::stat(folder.c_str(), &status) != 0) return false;  // ended meanwhile
+        std::string commandLine = commandLineFromArgumentBlock(readWhole(folder / "cmdline"));
+        if (!commandLine.empty()) processes.push_back({pid, status.st_uid, std::move(commandLine)});
+        return false;
+    });
+    if (!read) return std::nullopt;
     return processes;
+}
+
+bool processNamedRunning(std::string_view name) {
+    bool found = false;
+    visitProcesses([name, &found](std::int32_t, const std::filesystem::path& folder) {
+        // "comm" holds the name and a line break; a process that ended meanwhile reads as empty.
+        std::string shown = readWhole(folder / "comm");
+        if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+        found = !shown.empty() && text::equalsIgnoringAsciiCase(shown, name);
+        return found;
+    });
+    return found;
 }
 
 std::map<std::string, std::string> processEnvironment(std::int32_t pid, const std::vector<std::string>& names) {

@@ -22,6 +22,12 @@ struct ProcessEntry {
 // since nothing that runs a program can match them. Absent when the table cannot be read at all.
 std::optional<std::vector<ProcessEntry>> scanProcesses();
 
+// Whether a process of this name runs: the kernel's name of its program (the file name it was started from, cut to
+// 15 characters, whatever it says its arguments are) equals `name` ignoring the letter case of A-Z. The name is
+// matched literally, so "sunshine" finds Sunshine but neither sunshine-tray nor a process whose name merely looks
+// like a pattern; a name longer than the kernel keeps finds nothing. False when the table cannot be read.
+bool processNamedRunning(std::string_view name);
+
 // The values of the named variables in the environment a process was started with. Only what the system
 // lets us read: the environment of another user's process is not readable, which gives an empty map.
 std::map<std::string, std::string> processEnvironment(std::int32_t pid, const std::vector<std::string>& names);
