@@ -94,7 +94,13 @@ void BridgeConnection::sendAndClose(QByteArrayList pieces, std::chrono::millisec
     outbox_ = std::move(pieces);
     piece_ = 0;
     sent_ = 0;
-    QTimer::singleShot(guard, this, &BridgeConnection::close);
+    // The guard is a timer of the connection's own, so it goes when the connection does. A detached single-shot
+    // timer would stay registered with the thread until it fires, and thousands of answers a second would leave
+    // thousands of them in the thread's timer list, which every timer start and stop walks.
+    auto* guardTimer = new QTimer(this);
+    guardTimer->setSingleShot(true);
+    connect(guardTimer, &QTimer::timeout, this, &BridgeConnection::close);
+    guardTimer->start(guard);
     writable();
 }
 
