@@ -2,6 +2,7 @@
 
 #include "app/text/MiddleCut.h"
 #include "app/text/UserCharacters.h"
+#include "core/engine/UserFolders.h"
 #include "core/text/InfoPointDelay.h"
 #include "core/text/PlatformWording.h"
 
@@ -15,6 +16,10 @@ int UserText::infoPointDismissSeconds(const QString& text) const {
 
 QString UserText::platformWording(const QString& text) const {
     return QString::fromStdString(tolvane::text::platformWording(text.toStdString()));
+}
+
+QString UserText::homeShortened(const QString& path) const {
+    return QString::fromStdString(engine::homeShortened(path.toStdString()));
 }
 
 QString UserText::middleCut(const QString& text, const QFont& font, qreal width, int lines) const {

@@ -26,6 +26,10 @@ public:
     // `text` as this machine words it: a Mac's "Finder" is the file manager here (the wording table).
     Q_INVOKABLE QString platformWording(const QString& text) const;
 
+    // A folder's path as the user reads it: "~/..." for one inside the home folder. A path the user may copy or
+    // edit keeps its full form.
+    Q_INVOKABLE QString homeShortened(const QString& path) const;
+
     // `text` cut in the middle to at most `lines` lines of `width` in `font`, for a Text broken anywhere
     // (Text.WrapAnywhere): its own eliding cuts the middle of one line only.
     Q_INVOKABLE QString middleCut(const QString& text, const QFont& font, qreal width, int lines) const;

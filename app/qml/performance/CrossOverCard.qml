@@ -44,7 +44,7 @@ PageCard {
             PageText {
                 objectName: "bottlePath"
                 width: parent.width
-                text: card.model.bottlePath
+                text: UserText.homeShortened(card.model.bottlePath)
                 textStyle: "caption"
                 color: TolvaneTheme.secondary
                 elide: Text.ElideMiddle

@@ -365,7 +365,7 @@ Item {
                             Text {
                                 objectName: "vaultPath"
                                 width: parent.width
-                                text: view.model.vaultPath
+                                text: UserText.homeShortened(view.model.vaultPath)
                                 elide: Text.ElideMiddle
                                 font.family: "monospace"
                                 font.pixelSize: TolvaneTheme.textSize.caption

@@ -45,7 +45,7 @@ SettingsForm {
                     objectName: "vaultPath"
                     width: parent.width
                     // A long path keeps its start and its last folders, cut in the middle to two lines.
-                    text: UserText.middleCut(page.manager.vaultRootPath, vaultPath.font, vaultPath.width, 2)
+                    text: UserText.middleCut(UserText.homeShortened(page.manager.vaultRootPath), vaultPath.font, vaultPath.width, 2)
                     textFormat: Text.PlainText
                     textStyle: "caption"
                     font.family: "monospace"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -259,7 +260,9 @@ TEST_F(GamerProfileTest, TheSheetDrawsOverTheRealModelWithoutWarnings) {
     const QStringList texts = allTexts(sheet);
     EXPECT_TRUE(texts.contains(QStringLiteral("Lantern Run")));
     EXPECT_TRUE(texts.contains(QStringLiteral("+30 pts · Needs Steam sync")));
-    EXPECT_TRUE(texts.contains(manager->vaultRootPath()));
+    // The vault lies in the tests' home folder, and the sheet names it from there.
+    const QString shownVault = QStringLiteral("~/") + QDir::home().relativeFilePath(manager->vaultRootPath());
+    EXPECT_TRUE(texts.contains(shownVault)) << shownVault.toStdString();
     manager->setHideProfileLevel(true);
     QCoreApplication::processEvents();
     EXPECT_TRUE(allTexts(sheet).contains(QStringLiteral("Level Hidden")));
