@@ -34,7 +34,9 @@ constexpr std::array kTable{
     WordingPair{"⌃⌘F", "Ctrl+Meta+F"},
     WordingPair{"Drag Tolvane.app into Applications", "Install Tolvane Studio into " TOLVANE_INSTALL_PREFIX},
     WordingPair{"drag Tolvane.app to Applications", "install Tolvane Studio into " TOLVANE_INSTALL_PREFIX},
+    WordingPair{"In Applications", "In " TOLVANE_INSTALL_PREFIX},
     WordingPair{"/Applications", TOLVANE_INSTALL_PREFIX},
+    WordingPair{"Drag DMG", "Run install script"},
     WordingPair{"DMG", "package"},
 };
 #endif

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/InstallFolder.h"
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::app::tutorial {
@@ -30,7 +31,7 @@ TEST(InstallChecks, TheProgramCountsAsInstalledOnlyInsideTheFolder) {
 TEST(InstallChecks, AFreshMachineWithoutEngineOrGames) {
     const auto tiles = flowTiles(facts(false, false, false, 0));
     EXPECT_EQ(tiles[0].title, "1. Install");
-    EXPECT_EQ(tiles[0].detail, text::platformWording("Drag DMG"));
+    EXPECT_EQ(tiles[0].detail, "Run install script");
     EXPECT_EQ(tiles[0].ok, std::nullopt);
     EXPECT_EQ(tiles[1].detail, "Needed");
     EXPECT_EQ(tiles[1].ok, false);
@@ -54,7 +55,7 @@ TEST(InstallChecks, AFreshMachineWithoutEngineOrGames) {
 
 TEST(InstallChecks, AnInstalledProgramWithCrossOverAndOneGame) {
     const auto tiles = flowTiles(facts(true, true, false, 1));
-    EXPECT_EQ(tiles[0].detail, "In Applications");
+    EXPECT_EQ(tiles[0].detail, "In " + std::string(text::installFolder()));
     EXPECT_EQ(tiles[0].ok, true);
     EXPECT_EQ(tiles[1].detail, "CrossOver");
     EXPECT_EQ(tiles[1].ok, true);

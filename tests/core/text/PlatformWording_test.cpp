@@ -77,7 +77,9 @@ TEST(PlatformWording, InstallFolderAndPackage) {
               "Tolvane is running cleanly from " + folder + ".");
     EXPECT_EQ(platformWording("/Applications"), folder);
     EXPECT_EQ(platformWording("Open the Tolvane DMG, then"), "Open the Tolvane package, then");
-    EXPECT_EQ(platformWording("Drag DMG"), "Drag package");
+    // Nothing is dragged here: the install script sets the program up, and then it lies in the install folder.
+    EXPECT_EQ(platformWording("Drag DMG"), "Run install script");
+    EXPECT_EQ(platformWording("In Applications"), "In " + folder);
     // Dragging the application into the folder is installing it there.
     EXPECT_EQ(platformWording("Drag Tolvane.app into Applications"), "Install Tolvane Studio into " + folder);
     EXPECT_EQ(platformWording("Open the Tolvane DMG, drag Tolvane.app to Applications, and open it from there"),
