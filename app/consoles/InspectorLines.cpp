@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/text/ByteCountText.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app::consoles {
 
@@ -40,7 +41,7 @@ std::vector<InspectorLine> planLines(const emulation::ZentBootloaderPlan& plan) 
     lines.push_back({QStringLiteral("Verification"), orDash(plan.encryption_label)});
     lines.push_back({QStringLiteral("Engine Route"),
                      orDash(plan.engine_name) + QStringLiteral(" (") + orDash(plan.launch_route) + QLatin1Char(')')});
-    lines.push_back({QStringLiteral("Apple Silicon Tier"),
+    lines.push_back({QString::fromStdString(tolvane::text::platformWording("Apple Silicon Tier")),
                      orDash(plan.hardware_tier) + QStringLiteral(" · ") + orDash(plan.recommended_scale)});
     if (saysSomething(plan.boot_notes)) {
         lines.push_back({QStringLiteral("Bootloader Note"), QString::fromStdString(*plan.boot_notes)});

@@ -77,7 +77,7 @@ QString BenchmarkStudioModel::heroTitle() const {
     if (host.gpuName) return QString::fromStdString(*host.gpuName);
     return host.architecture == model::CPUArchitecture::x86_64
                ? QString::fromStdString(text::platformWording("Intel / Discrete Mac GPU"))
-               : QStringLiteral("Apple Silicon GPU");
+               : QString::fromStdString(text::platformWording("Apple Silicon GPU"));
 }
 
 QString BenchmarkStudioModel::heroSubtitle() const {
@@ -92,7 +92,8 @@ QVariantList BenchmarkStudioModel::capabilityChips() const {
     const QString memory = QString::fromStdString(text::formatInteger(host.memoryGB)) +
                            (host.gpuHasUnifiedMemory ? QStringLiteral(" GB Unified") : QStringLiteral(" GB RAM"));
     return {
-        chip("cpu", arm ? QStringLiteral("Apple Silicon (arm64)") : QStringLiteral("x86_64"),
+        chip("cpu",
+             arm ? QString::fromStdString(text::platformWording("Apple Silicon (arm64)")) : QStringLiteral("x86_64"),
              arm ? Tint::green : Tint::orange),
         chip("memorychip", memory, Tint::blue),
         host.rosettaInstalled ? chip("checkmark.circle.fill", QStringLiteral("Rosetta 2 Ready"), Tint::green)

@@ -28,7 +28,7 @@ HardwareScalingProfile compute_hardware_scaling(S system, std::uint32_t memory_g
             "Intel x86-64 host; Apple Silicon unified memory gives much higher GPU bandwidth for PS3–PS5.";
         profile.shader_cache_mb = 512;
     } else if (memory_gb <= 31) {
-        profile.hardware_tier = "Apple Silicon · " + gb + " GB Unified";
+        profile.hardware_tier = tolvane::text::platformWording("Apple Silicon · ") + gb + " GB Unified";
         profile.recommended_scale = heavy            ? "1× Native (720p–1080p)"
                                     : is_mid(system) ? "1×–2× (1080p)"
                                                      : "2×–3× (1080p–1440p)";
@@ -37,14 +37,14 @@ HardwareScalingProfile compute_hardware_scaling(S system, std::uint32_t memory_g
                   : "Smooth 60 FPS on this Mac; scales automatically up to 4K on larger Apple Silicon Macs.");
         profile.shader_cache_mb = 1024;
     } else if (memory_gb <= 95) {
-        profile.hardware_tier = "Apple Silicon Max · " + gb + " GB Unified";
+        profile.hardware_tier = tolvane::text::platformWording("Apple Silicon Max · ") + gb + " GB Unified";
         profile.recommended_scale = heavy            ? "1×–2× (1080p–1440p)"
                                     : is_mid(system) ? "2×–3× (1440p)"
                                                      : tolvane::text::platformWording("4× (4K Retina)");
         profile.memory_advisory = "Strong unified memory headroom for PS3/PS4/Switch and high-resolution PS1/PS2/Wii.";
         profile.shader_cache_mb = 4096;
     } else {
-        profile.hardware_tier = "Apple Silicon Ultra · " + gb + " GB Unified";
+        profile.hardware_tier = tolvane::text::platformWording("Apple Silicon Ultra · ") + gb + " GB Unified";
         profile.recommended_scale =
             heavy ? "2×–4× (1440p–4K Metal/Vulkan)" : tolvane::text::platformWording("4×–6× (4K/5K Retina)");
         profile.memory_advisory =

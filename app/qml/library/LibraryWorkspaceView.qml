@@ -285,7 +285,7 @@ Item {
             title: page.model.mainPane === "noEngine" ? "No Windows Engine Installed"
                  : page.model.mainPane === "emptyLibrary" ? "Your Steam Library Is Empty" : page.model.noMatchTitle
             subtitle: page.model.mainPane === "noEngine"
-                      ? "Install CrossOver or Whisky so Tolvane can read your Steam library and launch Windows games on Apple Silicon."
+                      ? UserText.platformWording("Install CrossOver or Whisky so Tolvane can read your Steam library and launch Windows games on Apple Silicon.")
                       : page.model.mainPane === "emptyLibrary"
                         ? "Open Steam in your bottle, install a game, and click Rescan. Tolvane discovers manifests directly without waiting for Steam."
                         : page.model.noMatchSubtitle

@@ -61,7 +61,7 @@ Item {
                         color: TolvaneTheme.primary
                     }
                     InfoPointButton {
-                        title: "Apple Silicon Verified Catalog"
+                        title: UserText.platformWording("Apple Silicon Verified Catalog")
                         message: pane.model.catalogueInfoMessage
                     }
                     Item { Layout.fillWidth: true }

@@ -26,7 +26,7 @@ TEST(PlanLines, AnEmptyPlanShowsDashesAndItsFixedLines) {
                                                       {"Boot Entry", "—"},
                                                       {"Verification", "—"},
                                                       {"Engine Route", "— (—)"},
-                                                      {"Apple Silicon Tier", "— · —"}}));
+                                                      {"Linux Machine Tier", "— · —"}}));
 }
 
 TEST(PlanLines, AFullPlanShowsItsFieldsAndTheOptionalLines) {
@@ -54,7 +54,7 @@ TEST(PlanLines, AFullPlanShowsItsFieldsAndTheOptionalLines) {
                                       {"Metadata File", ""},
                                       {"Verification", "Unencrypted"},
                                       {"Engine Route", "PCSX2 (libretro)"},
-                                      {"Apple Silicon Tier", "Tier A · 3×"},
+                                      {"Linux Machine Tier", "Tier A · 3×"},
                                       {"Scaling Note", "16 GB recommended"}}));
 }
 

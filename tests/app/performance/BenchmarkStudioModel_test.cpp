@@ -190,7 +190,7 @@ TEST_F(BenchmarkStudioModelTest, HeroCardDescribesThisMachine) {
     host.gpuHasUnifiedMemory = true;
     host.hypervisorAvailable = false;
     store.machine()->setHostSnapshot(host);
-    EXPECT_EQ(model.heroTitle(), "Apple Silicon GPU");
+    EXPECT_EQ(model.heroTitle(), "ARM64 Linux GPU");
     EXPECT_EQ(mapTexts(model.capabilityChips(), "label")[1], "16 GB Unified");
     EXPECT_EQ(mapTexts(model.capabilityChips(), "tint")[3], "secondary");
     host.gpuName = "AMD Radeon 780M";

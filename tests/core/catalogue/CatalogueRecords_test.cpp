@@ -105,7 +105,7 @@ TEST(CatalogueRecords, OverrideJson) {
 TEST(CatalogueRecords, ClosedSetsReadOnlyExactTexts) {
     EXPECT_EQ(compatibilityStatusFromText("blocked-anticheat"), CompatibilityStatus::blockedAntiCheat);
     EXPECT_FALSE(compatibilityStatusFromText("blockedAntiCheat"));
-    EXPECT_EQ(badgeLabel(CompatibilityStatus::supported), "Apple Silicon Ready");
+    EXPECT_EQ(badgeLabel(CompatibilityStatus::supported), "Linux Ready");
     EXPECT_EQ(gameGenreFromText("Sandbox & Indie"), GameGenre::sandbox);
     EXPECT_FALSE(gameGenreFromText("sandbox"));
     EXPECT_EQ(gameCollectionFilterFromText("Classic .exe & Local"), GameCollectionFilter::classicLocal);

@@ -26,7 +26,7 @@ TEST(CoreGameFacts, OwnTitlesAndNotes) {
     EXPECT_EQ(definition(271590)->title, "Grand Theft Auto V (Legacy)");
     EXPECT_EQ(coreLibraryDefinition(1174180)->title, "Red Dead Redemption 2");
     EXPECT_EQ(coreLibraryDefinition(1145350)->recommendedNote,
-              "Runs at high frame rates across Apple Silicon and x86-64 Linux machines.");
+              "Runs at high frame rates across ARM64 and x86-64 Linux machines.");
     EXPECT_EQ(coreLibraryFacts(1808500), (model::TargetFacts{true, true}));
     // In the catalogue but not in the library's list.
     EXPECT_FALSE(coreLibraryDefinition(570));

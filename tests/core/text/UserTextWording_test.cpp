@@ -126,6 +126,10 @@ constexpr Exception kAllowed[] = {
      "Proton), CodeWeavers (CrossOver) or Rockstar Games / Take-Two Interactive. All trademarks belong to their "
      "respective owners.",
      "the trademark notice"},
+    // The emulation planner tells an Intel host what a Mac's memory would give it.
+    {"emu/planner/HardwareScaling.cpp",
+     "Intel x86-64 host; Apple Silicon unified memory gives much higher GPU bandwidth for PS3–PS5.",
+     "a comparison with another kind of machine"},
     {"app/qml/tutorial/CopyrightStep.qml",
      "Apple, macOS, Metal, Windows, DirectX, Steam, CrossOver, and Rockstar Games are trademarks of their respective "
      "owners. Tolvane is independent software.",
@@ -139,9 +143,14 @@ constexpr const char* kWordedWhereRead[] = {
     "emu/downloads/StandaloneDownloads.cpp", "app/home/ShelfFilter.cpp",
 };
 
+// A text names the machine as a Mac when it says "Mac" or "macOS", or names the Mac's kind of processor ("Apple
+// Silicon") where it is not speaking of a graphics or translation facility only a Mac has.
 bool namesTheMac(const std::string& text) {
     static const std::regex mac(R"((^|[^A-Za-z0-9_])(Mac|Macs|macOS)($|[^A-Za-z0-9_]))");
-    return std::regex_search(text, mac);
+    static const std::regex appleSilicon(R"((^|[^A-Za-z0-9_])Apple Silicon($|[^A-Za-z0-9_]))");
+    static const std::regex macOnlyFacility(R"(Metal|Rosetta|SteamOS|[Tt]oolkit|GPTK|DXMT|MoltenVK)");
+    return std::regex_search(text, mac) ||
+           (std::regex_search(text, appleSilicon) && !std::regex_search(text, macOnlyFacility));
 }
 
 TEST(UserTextWording, NoTextOfTheProgramNamesTheMacOutsideTheWordingTable) {
@@ -181,6 +190,17 @@ TEST(UserTextWording, NoTextOfTheProgramNamesTheMacOutsideTheWordingTable) {
         return list;
     }();
     EXPECT_GT(worded, 20u) << "the scan no longer sees the worded texts";
+}
+
+TEST(UserTextWording, TheMacIsNamedByItsNameOrItsProcessorOutsideMacOnlyFacilities) {
+    EXPECT_TRUE(namesTheMac("Runs on the Mac"));
+    EXPECT_TRUE(namesTheMac("Native macOS Port"));
+    EXPECT_TRUE(namesTheMac("Apple Silicon Ready"));
+    EXPECT_TRUE(namesTheMac("Apple Silicon Verified Catalog"));
+    EXPECT_FALSE(namesTheMac("iMac, Macintosh and MacBook"));
+    EXPECT_FALSE(namesTheMac("D3DMetal requires Apple Silicon"));
+    EXPECT_FALSE(namesTheMac("SteamOS VM requires Apple Silicon"));
+    EXPECT_FALSE(namesTheMac("Linux Ready"));
 }
 
 TEST(UserTextWording, TheScanSeesLiteralsAndTheirWordingCalls) {

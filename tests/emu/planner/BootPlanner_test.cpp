@@ -100,7 +100,7 @@ TEST(BootPlanner, RetailEncryptedGamesAreRefusedEvenWithAnEngineInstalled) {
     EXPECT_EQ(json.rfind("{\"system_id\":\"ps5\",", 0), 0u) << json;
     EXPECT_NE(json.find("\"encryption_state\":\"retail_encrypted_drm\","), std::string::npos) << json;
     EXPECT_NE(json.find("\"can_boot_now\":false,\"engine_id\":\"standalone:rps5e\","), std::string::npos) << json;
-    EXPECT_NE(json.find("\"engine_path\":null,\"hardware_tier\":\"Apple Silicon Max · 64 GB Unified\","
+    EXPECT_NE(json.find("\"engine_path\":null,\"hardware_tier\":\"ARM64 Linux Max · 64 GB Unified\","
                         "\"recommended_scale\":\"1×–2× (1080p–1440p)\",\"shader_cache_mb\":4096,"),
               std::string::npos)
         << json;

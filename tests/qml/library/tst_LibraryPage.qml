@@ -85,7 +85,7 @@ TestCase {
     function test_emptyStatesSayWhatToDoAndOfferTheWayOut_data() {
         return [
             { tag: "no engine", pane: "noEngine", title: "No Windows Engine Installed", button: "Open Engines",
-              subtitle: "Install CrossOver or Whisky so Tolvane can read your Steam library and launch Windows games on Apple Silicon." },
+              subtitle: "Install CrossOver or Whisky so Tolvane can read your Steam library and launch Windows games on Linux." },
             { tag: "empty library", pane: "emptyLibrary", title: "Your Steam Library Is Empty", button: "Open Steam",
               subtitle: "Open Steam in your bottle, install a game, and click Rescan. Tolvane discovers manifests directly without waiting for Steam." },
             { tag: "no match", pane: "noMatch", title: "No Offline-Ready Titles Match", button: "Show All Games",
@@ -215,7 +215,7 @@ TestCase {
     function test_storeCatalogueOpensStorePages() {
         const catalogue = createTemporaryObject(gamesComponent, testCase)
         catalogue.append({ appID: 1091500, title: "Cyberpunk 2077", subtitle: "REDengine 4 \u00B7 DX12 \u00B7 16 GB+",
-                           recommendedNote: "", statusLabel: "Apple Silicon Ready", statusTint: "blue", isTunable: true,
+                           recommendedNote: "", statusLabel: "Linux Ready", statusTint: "blue", isTunable: true,
                            primaryAction: "play", primaryTitle: "Play Tuned" })
         const page = makePage({ filter: "Store", mainPane: "store", storeCatalog: catalogue })
         let card = null
