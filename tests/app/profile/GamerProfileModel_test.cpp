@@ -163,7 +163,7 @@ TEST_F(GamerProfileTest, NoUnlocksAndAnIntactLedger) {
     EXPECT_EQ(best.value("value").toString(), QStringLiteral("No unlocks yet"));
     EXPECT_EQ(best.value("sub").toString(), QStringLiteral("Play to unlock 0–100%"));
     EXPECT_EQ(model().tiles()[0].toMap().value("sub").toString(), QStringLiteral("0.0% overall"));
-    EXPECT_EQ(model().integrityBadge().value("text").toString(), QStringLiteral("keyring Sealed"));
+    EXPECT_EQ(model().integrityBadge().value("text").toString(), QStringLiteral("Keyring Sealed"));
     EXPECT_FALSE(model().hasRejectedEvents());
     EXPECT_EQ(model().sealedText(), QStringLiteral("· 0 sealed"));
     EXPECT_EQ(model().achievementsText(), QStringLiteral("0 / 0 achievements"));

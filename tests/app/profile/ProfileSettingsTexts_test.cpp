@@ -45,7 +45,7 @@ TEST(ProfileSettingsTexts, LedgerLine) {
     const std::string note = "The keyring is locked.";
 
     const LedgerLine green = profileLedgerLine(sealed, std::nullopt);
-    EXPECT_EQ(green.text, "keyring HMAC-SHA256 sealed (12 verified events)");
+    EXPECT_EQ(green.text, "Keyring HMAC-SHA256 sealed (12 verified events)");
     EXPECT_EQ(green.tint, "green");
 
     const LedgerLine rejected = profileLedgerLine(tampered, std::nullopt);

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FooterActions,
 #if defined(__APPLE__)
                              FooterCase{0, false, false, "Measure This Mac", "speedometer", true, false, false, 1},
 #else
-                             FooterCase{0, false, false, "Measure This Linux machine", "speedometer", true, false,
+                             FooterCase{0, false, false, "Measure This Linux Machine", "speedometer", true, false,
                                         false, 1},
 #endif
                              FooterCase{1, false, false, "See My Profile", "chevron.right", true, false, true, 2},

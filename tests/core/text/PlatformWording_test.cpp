@@ -66,6 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         WordingCase{"MacOSInParentheses", "(PS5 macOS)", "(PS5 Linux)"},
         WordingCase{"Retina", "4× (4K Retina)", "4× (4K HiDPI)"},
         WordingCase{"Keychain", "stored in the Keychain", "stored in the keyring"},
+        // A title or a line that starts with the name keeps its capital.
+        WordingCase{"MeasureButton", "Measure This Mac", "Measure This Linux Machine"},
+        WordingCase{"SealedBadge", "Keychain Sealed", "Keyring Sealed"},
+        WordingCase{"SealedLedgerLine", "Keychain HMAC-SHA256 sealed (12 verified events)",
+                    "Keyring HMAC-SHA256 sealed (12 verified events)"},
         WordingCase{"Finder", "Show in Finder", "Show in Files"},
         WordingCase{"Hypervisor", "kern.hv_support = 1", "/dev/kvm present"},
         WordingCase{"CoreFileKind", "Install Libretro Core (.dylib) or Engine",

@@ -13,7 +13,7 @@ QtObject {
     property bool levelHidden: false
     property var levelStatus: ({ level: 7, totalXP: 640, steamPlayerLevel: null })
     property var levelBadge: ({ text: "Level 7", symbol: "rosette", tint: "accent" })
-    property var integrityBadge: ({ text: "keyring Sealed", symbol: "lock.shield.fill", tint: "green" })
+    property var integrityBadge: ({ text: "Keyring Sealed", symbol: "lock.shield.fill", tint: "green" })
     property string emblemNumber: "7"
     property real levelFraction: 0.4
     property string pointsText: "640 Verified Points"

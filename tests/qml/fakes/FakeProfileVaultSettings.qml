@@ -10,7 +10,7 @@ QtObject {
     property QtObject manager: null
     property bool hasCustomVaultFolder: false
     property string levelLine: "Level 7 · 640 verified pts (19/51 achievements)"
-    property string ledgerLine: "keyring HMAC-SHA256 sealed (12 verified events)"
+    property string ledgerLine: "Keyring HMAC-SHA256 sealed (12 verified events)"
     property string ledgerTint: "green"
 
     function resetVaultFolderToDefault() {

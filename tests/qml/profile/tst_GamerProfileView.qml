@@ -166,7 +166,7 @@ TestCase {
                                 "Hades II", "+0 pts · Needs Steam sync", "2 active · 3 tracked", "1270 pts",
                                 "2 local titles · +15 console/web", "Saves & Integrity Vault", "· 12 sealed",
                                 "/home/player/.local/share/Tolvane/Vault", "640 Verified Points",
-                                "19 / 51 achievements", "42.5 hrs played", "Level 7", "keyring Sealed"]) {
+                                "19 / 51 achievements", "42.5 hrs played", "Level 7", "Keyring Sealed"]) {
             verify(all.indexOf(expected) >= 0, expected + " is not shown")
         }
     }
