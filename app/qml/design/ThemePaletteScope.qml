@@ -1,10 +1,10 @@
 import QtQuick
 import Tolvane.Design
 
-// An item whose descendants' text fields and combo boxes take their colours from the design's scheme instead of
-// the desktop's palette, so a scheme forced on the design (the studio screenshots) reaches them too. Their
-// surfaces are the window colour tinted with the primary colour; the roles the switches draw their knobs and
-// tracks with are left to the desktop.
+// An item whose descendants' text fields, combo boxes and switches take their colours from the design's scheme
+// instead of the desktop's palette, so a scheme forced on the design (the studio screenshots) reaches them too.
+// Their surfaces are the window colour tinted with the primary colour; a switch that is on shows the accent on
+// its track, one that is off a shade of the window, and its knob stays the desktop's.
 Item {
     readonly property color surface: TolvaneTheme.windowBackground
 
@@ -16,6 +16,9 @@ Item {
     palette.button: tinted(0.1)
     palette.buttonText: TolvaneTheme.primary
     palette.brightText: TolvaneTheme.white
+    palette.midlight: tinted(0.16)
+    palette.mid: tinted(0.3)
+    palette.dark: TolvaneTheme.accent
     palette.highlight: TolvaneTheme.accent
     palette.highlightedText: TolvaneTheme.white
     palette.link: TolvaneTheme.accent

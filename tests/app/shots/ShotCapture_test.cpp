@@ -103,13 +103,16 @@ TEST_F(ShotCaptureTest, DISABLED_TheSchemeIsForcedForEachShot) {
     EXPECT_EQ(at("light-again.png", 200, 100), QColor("#ececec")) << "a dark shot leaves nothing behind";
 }
 
-// A text field and a combo box take the forced scheme's colours, whatever the desktop's palette is.
+// A text field, a combo box and the tracks of two switches take the forced scheme's colours, whatever the desktop's
+// palette is.
 TEST_F(ShotCaptureTest, DISABLED_ControlsTakeTheForcedScheme) {
     QQmlComponent controls(&engine);
     controls.setData(
-        "import QtQuick\nimport QtQuick.Controls\n"
+        "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Basic as Basic\n"
         "Item { TextField { x: 10; y: 10; width: 120; height: 30 }\n"
-        "  ComboBox { x: 10; y: 50; width: 120; height: 30; model: [\"Steam\"] } }\n",
+        "  ComboBox { x: 10; y: 50; width: 120; height: 30; model: [\"Steam\"] }\n"
+        "  Basic.Switch { x: 136; y: 8 }\n"
+        "  Basic.Switch { x: 136; y: 52; checked: true } }\n",
         QUrl());
     ASSERT_TRUE(controls.isReady()) << controls.errorString().toStdString();
     for (const ShotScheme scheme : {ShotScheme::dark, ShotScheme::light}) {
@@ -117,10 +120,11 @@ TEST_F(ShotCaptureTest, DISABLED_ControlsTakeTheForcedScheme) {
         SCOPED_TRACE(dark ? "dark" : "light");
         const fs::path file = folder.path() / (dark ? "dark.png" : "light.png");
         ASSERT_TRUE(
-            saveViaWindow(controls, {}, {200, 100}, scheme, QString::fromStdString(file.string()), output.lines()));
+            saveViaWindow(controls, {}, {220, 100}, scheme, QString::fromStdString(file.string()), output.lines()));
         const QImage image(QString::fromStdString(file.string()));
-        // Inside each control, clear of its text and its arrows, at two pixels per point.
-        for (const QPoint point : {QPoint(2 * 100, 2 * 25), QPoint(2 * 90, 2 * 65)}) {
+        // Inside each control, clear of its text and its arrows, and on the off switch's track beside its knob, at
+        // two pixels per point.
+        for (const QPoint point : {QPoint(2 * 100, 2 * 25), QPoint(2 * 90, 2 * 65), QPoint(2 * 186, 2 * 28)}) {
             const int lightness = image.pixelColor(point).lightness();
             if (dark) {
                 EXPECT_LT(lightness, 90) << point.x() << "," << point.y();
@@ -128,6 +132,9 @@ TEST_F(ShotCaptureTest, DISABLED_ControlsTakeTheForcedScheme) {
                 EXPECT_GT(lightness, 170) << point.x() << "," << point.y();
             }
         }
+        // The switch that is on shows the accent on its track, beside its knob.
+        const QColor on = image.pixelColor(2 * 150, 2 * 72);
+        EXPECT_GT(on.blue(), on.red() + 120) << on.name().toStdString();
     }
 }
 
