@@ -18,6 +18,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <charconv>
 #include <chrono>
@@ -157,6 +158,15 @@ std::optional<WrkResult> runWrk(const QString& url, const QString& method, const
     return result;
 }
 
+// Runs this thread's event loop for a moment before a run. The bridge's router lives on this thread, whose loop is
+// idle between runs: the requests wrk left unanswered at the end of the last run are answered only now, and until
+// then they keep their slots, so the next run's first connections would find all 16 taken and be refused with 503.
+void settleBetweenRuns() {
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(250), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // A library as a large Steam account has it: installed games, some downloading, a few needing an update.
 SnapshotContext thousandGames() {
     std::vector<SteamGame> games;
@@ -239,6 +249,7 @@ BENCHMARK(BM_BareServerFixed200)->Iterations(1)->UseManualTime()->Unit(benchmark
 
 void BM_BridgeUnpairedStop(benchmark::State& state) {
     for (auto _ : state) {
+        settleBetweenRuns();
         report(state, "stop",
                runWrk(address(servers().bridgePort, "/stop"), QStringLiteral("POST"), servers().scratch));
     }
@@ -247,6 +258,7 @@ BENCHMARK(BM_BridgeUnpairedStop)->Iterations(1)->UseManualTime()->Unit(benchmark
 
 void BM_BridgeStatusDocument1000Games(benchmark::State& state) {
     for (auto _ : state) {
+        settleBetweenRuns();
         report(state, "document",
                runWrk(address(servers().bridgePort, "/tolvane.json"), QStringLiteral("GET"), servers().scratch));
     }
@@ -255,6 +267,7 @@ BENCHMARK(BM_BridgeStatusDocument1000Games)->Iterations(1)->UseManualTime()->Uni
 
 void BM_BridgeUnpairedStopBeside8HeldHeads(benchmark::State& state) {
     for (auto _ : state) {
+        settleBetweenRuns();
         std::vector<std::unique_ptr<QTcpSocket>> held;
         for (int index = 0; index < kHeldHeads; ++index) {
             auto socket = std::make_unique<QTcpSocket>();
