@@ -321,6 +321,53 @@ TEST(MobileBridgePieces, ADocumentInPiecesArrivesWhole) {
                                    bridge::HttpHeader{"content-length", std::to_string(response->body.size())}) == 1);
 }
 
+// The descriptors this process holds open.
+int openDescriptors() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+// After its answer the bridge reads what the peer still sends until the peer closes; a peer that never closes is
+// closed when the send guard runs out.
+TEST(MobileBridgeSendGuard, APeerThatNeverClosesIsClosedWhenTheGuardRunsOut) {
+    MobileBridge::Sources sources;
+    sources.hostName = [] { return QStringLiteral("studio-box"); };
+    sources.limits.sendGuard = 1500ms;
+    MobileBridge companion(sources);
+    const std::uint16_t port = freePort();
+    companion.start(port, {}, {}, {});
+    ASSERT_TRUE(companion.isRunning());
+
+    const int peer = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(peer, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    ASSERT_EQ(::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QByteArray asked = request("POST", "/stop");
+    ASSERT_EQ(::send(peer, asked.constData(), static_cast<std::size_t>(asked.size()), MSG_NOSIGNAL), asked.size());
+    // The answer, up to the end of the bridge's sending side; the router answers on this thread meanwhile.
+    QByteArray answer;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::array<char, 4096> chunk{};
+            ssize_t count = 0;
+            while ((count = ::recv(peer, chunk.data(), chunk.size(), MSG_DONTWAIT)) > 0) {
+                answer.append(chunk.data(), count);
+            }
+            return count == 0;
+        },
+        5000));
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 401 Unauthorized\r\n")) << answer.toStdString();
+    // Answered, but the bridge still holds its end, reading what comes, while the peer keeps its own open.
+    const int whileDraining = openDescriptors();
+    ASSERT_EQ(::send(peer, "more", 4, MSG_NOSIGNAL), 4);
+    QTest::qWait(300);
+    EXPECT_EQ(openDescriptors(), whileDraining);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openDescriptors() == whileDraining - 1; }, 5000));
+    ::close(peer);
+}
+
 TEST(MobileBridgeStart, AnUnusablePortIsReported) {
     MobileBridge companion(MobileBridge::Sources{});
     companion.start(0, {}, {}, {});
@@ -420,11 +467,6 @@ QByteArray readToEnd(int descriptor) {
         all.append(chunk.data(), count);
     }
     return all;
-}
-
-// The descriptors this process holds open.
-int openDescriptors() {
-    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
 // This process's resident memory in KiB.
