@@ -122,6 +122,10 @@ std::optional<WrkResult> runWrk(const QString& url, const QString& method, const
     const QString script = scratch.filePath(method + QStringLiteral(".lua"));
     if (FILE* file = std::fopen(script.toLocal8Bit().constData(), "w")) {
         std::fprintf(file, "wrk.method = \"%s\"\n", method.toLatin1().constData());
+        // wrk tries each address with a connection of its own, which it closes without a request. Such a connection
+        // holds one of the bridge's 16 slots until it is answered, so when it is accepted in one burst with wrk's 16,
+        // the last of them is refused with 503. The address here is a literal: it needs no trial.
+        std::fprintf(file, "function wrk.resolve(host, service) wrk.addrs = wrk.lookup(host, service) end\n");
         std::fclose(file);
     }
     QProcess wrk;
