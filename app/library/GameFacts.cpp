@@ -4,6 +4,7 @@
 
 #include "app/text/ByteCountText.h"
 #include "core/steam/LocalConfig.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app::gamefacts {
 
@@ -125,7 +126,8 @@ std::vector<FactRow> detailFacts(const ResolvedSteamGameDetails& details, const 
     rows.push_back({"Platforms", details.platformText()});
     if (const catalogue::GameDefinition* definition = details.definition) {
         rows.push_back({"Engine & API", definition->engineName + std::string(kDot) + definition->graphicsAPI});
-        rows.push_back({"Recommended RAM", std::to_string(definition->minRamGiB) + " GB+ Unified Memory"});
+        rows.push_back(
+            {"Recommended RAM", std::to_string(definition->minRamGiB) + text::platformWording(" GB+ Unified Memory")});
     }
     if (context.installedGame != nullptr && context.installedGame->sizeBytes != 0) {
         rows.push_back({"Install Size", byteCount(context.installedGame->sizeBytes)});

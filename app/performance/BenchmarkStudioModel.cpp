@@ -32,9 +32,9 @@ QVariantMap chip(const char* symbol, const QString& label, Tint tint) {
             {QStringLiteral("tint"), tintText(tint)}};
 }
 
-QVariantMap card(const char* title, const char* symbol, Tint tint, const std::string& value, const std::string& unit,
-                 const std::string& detail) {
-    return {{QStringLiteral("title"), QString::fromUtf8(title)},
+QVariantMap card(std::string_view title, const char* symbol, Tint tint, const std::string& value,
+                 const std::string& unit, const std::string& detail) {
+    return {{QStringLiteral("title"), QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()))},
             {QStringLiteral("symbol"), QString::fromLatin1(symbol)},
             {QStringLiteral("tint"), tintText(tint)},
             {QStringLiteral("value"), QString::fromStdString(value)},
@@ -124,9 +124,11 @@ QVariantList BenchmarkStudioModel::metricCards() const {
         card("CPU Integer", "number", Tint::indigo, score.value, score.unit, integerDetail),
         card("CPU Float", "function", Tint::blue, report ? fixedNotation(report->cpuFloatGFLOPs, 2) : "—", "GFLOP/s",
              "120 Hz gate ≥ " + fixedNotation(gates.floatGFLOPs, 2) + " GFLOP/s"),
-        card("Unified Memory", "memorychip", Tint::teal, report ? fixedNotation(report->memoryGBps, 1) : "—", "GB/s",
+        card(text::platformWordingOfFixedText("Unified Memory"), "memorychip", Tint::teal,
+             report ? fixedNotation(report->memoryGBps, 1) : "—", "GB/s",
              "120 Hz gate ≥ " + fixedNotation(gates.memoryGBps, 0) + " GB/s"),
-        card("Metal GPU (Median)", "square.3.layers.3d", Tint::purple, gpu, "GFLOP/s", "≥ 150 High · ≥ 60 Medium"),
+        card(text::platformWordingOfFixedText("Metal GPU (Median)"), "square.3.layers.3d", Tint::purple, gpu, "GFLOP/s",
+             "≥ 150 High · ≥ 60 Medium"),
     };
 }
 

@@ -52,6 +52,10 @@ constexpr std::array kTable{
     WordingPair{"In Applications", "In " TOLVANE_INSTALL_PREFIX},
     WordingPair{"/Applications", TOLVANE_INSTALL_PREFIX},
     WordingPair{"Drag DMG", "Run install script"},
+    WordingPair{"Metal GPU", "OpenGL GPU"},
+    WordingPair{"Metal compute", "OpenGL compute"},
+    WordingPair{"Unified Memory", "System Memory"},
+    WordingPair{"unified memory", "system memory"},
     WordingPair{"DMG", "package"},
 };
 #endif
@@ -62,12 +66,25 @@ bool isWordByte(char c) {
            byte == '_' || byte >= 0x80;
 }
 
-// A phrase counts only as whole words: "Macintosh" or "iMac" are not "Mac". A folder counts only as itself:
-// "/Applications" is the install folder, while a path inside it names a Mac program and stays.
+// The general punctuation of UTF-8 (U+2000 to U+203F: dashes, quotes, the ellipsis) begins with these two bytes.
+constexpr std::string_view kGeneralPunctuation = "\xE2\x80";
+
+// Whether the character that begins at `at` is part of a word.
+bool wordCharacterStarts(std::string_view text, std::size_t at) {
+    return isWordByte(text[at]) && !text.substr(at).starts_with(kGeneralPunctuation);
+}
+
+// Whether the character that ends just before `end` is part of a word.
+bool wordCharacterEnds(std::string_view text, std::size_t end) {
+    return isWordByte(text[end - 1]) && !(end >= 3 && text.substr(end - 3, 2) == kGeneralPunctuation);
+}
+
+// A phrase counts only as whole words: "Macintosh" or "iMac" are not "Mac", while "GPU…" ends a word. A folder
+// counts only as itself: "/Applications" is the install folder, while a path inside it names a Mac program and stays.
 bool standsAlone(std::string_view text, std::size_t at, std::size_t length) {
-    const bool openStart = at == 0 || !isWordByte(text[at - 1]) || !isWordByte(text[at]);
+    const bool openStart = at == 0 || !wordCharacterEnds(text, at) || !isWordByte(text[at]);
     const std::size_t end = at + length;
-    const bool openEnd = end == text.size() || !isWordByte(text[end]) || !isWordByte(text[end - 1]);
+    const bool openEnd = end == text.size() || !wordCharacterStarts(text, end) || !isWordByte(text[end - 1]);
     const bool wholeFolder = !text.substr(at).starts_with('/') || end == text.size() || text[end] != '/';
     return openStart && openEnd && wholeFolder;
 }

@@ -15,13 +15,13 @@ PageCard {
     RowLayout {
         spacing: 6
         PageText {
-            text: "Metal GPU Multi-Pass Stability"
+            text: UserText.platformWording("Metal GPU Multi-Pass Stability")
             textStyle: "headline"
             font.weight: Font.DemiBold
         }
         InfoPointButton {
-            title: "Metal GPU Multi-Pass Stability"
-            message: "Runs 2 untimed warm-up passes followed by timed Metal compute passes and rejects thermal/scheduling outliers above 4× the median."
+            title: UserText.platformWording("Metal GPU Multi-Pass Stability")
+            message: UserText.platformWording("Runs 2 untimed warm-up passes followed by timed Metal compute passes and rejects thermal/scheduling outliers above 4× the median.")
             iconSize: 11.5
         }
         Item { Layout.fillWidth: true }

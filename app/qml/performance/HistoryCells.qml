@@ -11,7 +11,7 @@ RowLayout {
     readonly property var columns: [
         { title: "Date", key: "date", width: 145, trailing: false },
         { title: "Machine", key: "machine", width: -1, trailing: false },
-        { title: "Metal GPU", key: "gpu", width: 96, trailing: true },
+        { title: UserText.platformWording("Metal GPU"), key: "gpu", width: 96, trailing: true },
         { title: "Memory", key: "memory", width: 86, trailing: true },
         { title: "CPU Float", key: "cpuFloat", width: 86, trailing: true },
         { title: "PSI", key: "psi", width: 54, trailing: true }

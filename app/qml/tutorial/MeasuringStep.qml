@@ -16,7 +16,7 @@ ColumnLayout {
         Layout.fillWidth: true
         symbol: "speedometer"
         title: UserText.platformWording("Calibrating Your Apple Silicon Mac")
-        subtitle: "Tolvane runs four real local workloads — CPU integer, CPU floating point, unified memory bandwidth, and a 5-pass Metal GPU compute kernel — entirely offline."
+        subtitle: UserText.platformWording("Tolvane runs four real local workloads — CPU integer, CPU floating point, unified memory bandwidth, and a 5-pass Metal GPU compute kernel — entirely offline.")
     }
     PageCard {
         Layout.fillWidth: true
@@ -35,13 +35,13 @@ ColumnLayout {
         StageRow {
             Layout.fillWidth: true
             symbol: "memorychip"
-            title: "Unified Memory Bandwidth"
+            title: UserText.platformWording("Unified Memory Bandwidth")
             detail: "Measures shared CPU/GPU streaming bandwidth (GB/s)"
         }
         StageRow {
             Layout.fillWidth: true
             symbol: "gpu"
-            title: "Metal GPU Compute (5 Passes)"
+            title: UserText.platformWording("Metal GPU Compute (5 Passes)")
             detail: "Two untimed warm-up passes + five timed passes with outlier trimming"
         }
     }

@@ -41,7 +41,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
             }
             PageText {
-                text: "Measuring CPU, memory & Metal GPU…"
+                text: UserText.platformWording("Measuring CPU, memory & Metal GPU…")
                 textStyle: "caption"
                 color: TolvaneTheme.secondary
                 anchors.verticalCenter: parent.verticalCenter

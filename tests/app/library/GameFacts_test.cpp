@@ -144,7 +144,7 @@ TEST(GameFacts, TheModalsRowsAndSubtitleSkipWhatIsMissing) {
     EXPECT_EQ(labelsOf(detailFacts(catalogueOnly, nothing)),
               (std::vector<std::string>{"Genres", "Platforms", "Engine & API", "Recommended RAM", "Steam App ID"}));
     EXPECT_EQ(detailFacts(catalogueOnly, nothing)[2].value, "REDengine 4 \u00B7 DX12");
-    EXPECT_EQ(detailFacts(catalogueOnly, nothing)[3].value, "16 GB+ Unified Memory");
+    EXPECT_EQ(detailFacts(catalogueOnly, nothing)[3].value, "16 GB+ System Memory");
     EXPECT_EQ(detailSubtitle(catalogueOnly, nothing), "RPG");
 
     steam::AppInfoSummary info;

@@ -107,6 +107,21 @@ TEST(PlatformWording, InstallFolderAndPackage) {
     EXPECT_EQ(platformWording("DMGs and XDMG"), "DMGs and XDMG");
 }
 
+// The benchmark's GPU pass is an OpenGL compute shader here, and its memory pass measures the system's memory.
+TEST(PlatformWording, BenchmarkPassesNameWhatRunsHere) {
+    EXPECT_EQ(platformWording("Measuring CPU, memory & Metal GPU…"), "Measuring CPU, memory & OpenGL GPU…");
+    EXPECT_EQ(platformWording("followed by timed Metal compute passes"), "followed by timed OpenGL compute passes");
+    EXPECT_EQ(platformWording("Unified Memory Bandwidth"), "System Memory Bandwidth");
+    EXPECT_EQ(platformWording("16 GB+ Unified Memory"), "16 GB+ System Memory");
+    EXPECT_EQ(platformWording("CPU floating point, unified memory bandwidth, and a 5-pass Metal GPU compute kernel"),
+              "CPU floating point, system memory bandwidth, and a 5-pass OpenGL GPU compute kernel");
+    // Punctuation after or before a phrase ends its word; an accented letter does not.
+    EXPECT_EQ(platformWording("“Mac”—macOS"), "“Linux”—Linux");
+    EXPECT_EQ(platformWording("Macé and éMac"), "Macé and éMac");
+    // The translation layer's own names are macOS facilities and stay.
+    EXPECT_EQ(platformWording("Native Metal, D3DMetal and the Metal HUD"), "Native Metal, D3DMetal and the Metal HUD");
+}
+
 TEST(PlatformWordingTable, EveryPhraseIsReplacedByItsOwnWords) {
     ASSERT_FALSE(platformWordingTable().empty());
     for (const WordingPair& pair : platformWordingTable()) {
