@@ -1,5 +1,7 @@
 #include "app/qml/design/SoftShadow.h"
 
+#include <QCache>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -24,6 +26,23 @@ void boxBlurRows(std::vector<float>& alpha, int width, int height, int radius) {
         std::copy(row.begin(), row.end(), line);
     }
 }
+
+// A shape's shadow is known by everything that makes its picture.
+struct ShadowKey {
+    qreal width;
+    qreal height;
+    qreal cornerRadius;
+    qreal blurRadius;
+    QRgba64 color;
+    bool operator==(const ShadowKey&) const = default;
+};
+
+size_t qHash(const ShadowKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.width, key.height, key.cornerRadius, key.blurRadius, quint64(key.color));
+}
+
+// Room for the shadows of a few pages: a card's pair takes some 100 KB, the stage's some 2 MB.
+constexpr qsizetype kShadowCacheBytes = qsizetype(48) << 20;
 
 std::vector<float> transposed(const std::vector<float>& alpha, int width, int height) {
     std::vector<float> out(alpha.size());
@@ -62,9 +81,31 @@ void blurAlpha(QImage& image, int radius) {
     }
 }
 
+namespace {
+
+// The white rounded rectangle, blurred, with the blur's reach around it.
+QImage blurredShape(const QSizeF& shape, qreal cornerRadius, qreal blurRadius) {
+    const int margin = static_cast<int>(std::ceil(blurRadius));
+    const QSize size(static_cast<int>(std::ceil(shape.width())) + 2 * margin,
+                     static_cast<int>(std::ceil(shape.height())) + 2 * margin);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        const qreal radius = std::min({cornerRadius, shape.width() / 2, shape.height() / 2});
+        painter.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), radius, radius);
+    }
+    blurAlpha(image, margin);
+    return image;
+}
+
+}  // namespace
+
 SoftShadow::SoftShadow(QQuickItem* parent) : QQuickPaintedItem(parent) {
     connect(this, &SoftShadow::appearanceChanged, this, [this] {
-        cache_ = QImage();
         relayout();
         update();
     });
@@ -100,35 +141,32 @@ void SoftShadow::relayout() {
     setHeight(shapeHeight_ + 2 * margin);
 }
 
-QImage SoftShadow::renderShadow() const {
-    const int margin = static_cast<int>(std::ceil(blurRadius_));
-    const QSize size(static_cast<int>(std::ceil(shapeWidth_)) + 2 * margin,
-                     static_cast<int>(std::ceil(shapeHeight_)) + 2 * margin);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        const qreal radius = std::min({cornerRadius_, shapeWidth_ / 2, shapeHeight_ / 2});
-        painter.drawRoundedRect(QRectF(margin, margin, shapeWidth_, shapeHeight_), radius, radius);
-    }
-    blurAlpha(image, margin);
-    return image;
-}
-
 void SoftShadow::paint(QPainter* painter) {
     if (shapeWidth_ <= 0 || shapeHeight_ <= 0 || color_.alpha() == 0) return;
-    if (cache_.isNull()) cache_ = renderShadow();
-    // Tint the white mask with the colour, keeping its alpha.
-    QImage tinted = cache_;
+    painter->drawImage(QPointF(0, 0),
+                       softShadowImage(QSizeF(shapeWidth_, shapeHeight_), cornerRadius_, blurRadius_, color_));
+}
+
+QImage softShadowImage(const QSizeF& shape, qreal cornerRadius, qreal blurRadius, const QColor& color) {
+    const ShadowKey key{shape.width(), shape.height(), cornerRadius, blurRadius, color.rgba64()};
+    static QMutex guard;
+    static QCache<ShadowKey, QImage> pictures(kShadowCacheBytes);
     {
-        QPainter tint(&tinted);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(tinted.rect(), color_);
+        const QMutexLocker locked(&guard);
+        if (const QImage* kept = pictures.object(key)) return *kept;
     }
-    painter->drawImage(QPointF(0, 0), tinted);
+    // Blurred outside the lock: two threads asking at once for a new shape both blur it, and one picture stays.
+    QImage picture = blurredShape(shape, cornerRadius, blurRadius);
+    {
+        // Tint the white mask with the colour, keeping its alpha.
+        QPainter tint(&picture);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(picture.rect(), color);
+    }
+    const QMutexLocker locked(&guard);
+    const qsizetype bytes = picture.sizeInBytes();
+    pictures.insert(key, new QImage(picture), static_cast<qsizetype>(std::min<qsizetype>(bytes, kShadowCacheBytes)));
+    return picture;
 }
 
 }  // namespace tolvane::design

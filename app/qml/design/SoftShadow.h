@@ -4,12 +4,14 @@
 #include <QColor>
 #include <QImage>
 #include <QQuickPaintedItem>
+#include <QSizeF>
 
 namespace tolvane::design {
 
 // The blurred shadow of a rounded rectangle the size of the target item, drawn behind it. Fills the role of a
-// drop shadow without shader effects: the blurred image is computed once per size and kept until the size,
-// radius, blur or colour change, so the software renderer and OpenGL draw the same picture.
+// drop shadow without shader effects, so the software renderer and OpenGL draw the same picture. The blurred
+// pictures are kept process-wide by shape and colour (softShadowImage), so the many equal cards of a page, and
+// a page built again, blur nothing anew.
 class SoftShadow : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -46,7 +48,6 @@ signals:
 
 private:
     void relayout();
-    QImage renderShadow() const;
 
     QColor color_ = Qt::transparent;
     qreal blurRadius_ = 0;
@@ -55,8 +56,12 @@ private:
     qreal offsetY_ = 0;
     qreal shapeWidth_ = 0;
     qreal shapeHeight_ = 0;
-    QImage cache_;
 };
+
+// The shadow of a `shape`-sized rounded rectangle of `cornerRadius`, blurred by `blurRadius` and tinted with
+// `color`, the blur's reach added on every side. Equal arguments give the same shared picture, computed once
+// while it stays among the recently used; safe from any thread.
+QImage softShadowImage(const QSizeF& shape, qreal cornerRadius, qreal blurRadius, const QColor& color);
 
 // Blurs the alpha of `image` in place with three box passes (close to a Gaussian of the given radius).
 void blurAlpha(QImage& image, int radius);
