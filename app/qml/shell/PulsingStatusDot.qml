@@ -28,9 +28,10 @@ Item {
         scale: 0.75
         opacity: 0.65
 
-        // Eases from rest (0.75, 0.65) to the pulsed state (1.25, 0.15) and back, 1.1 s each way, forever.
+        // Eases from rest (0.75, 0.65) to the pulsed state (1.25, 0.15) and back, 1.1 s each way, for as long as the
+        // dot shows: a pulse nobody sees would still have the window drawn anew every frame.
         SequentialAnimation {
-            running: dot.pulsing && !dot.reduceMotion
+            running: dot.pulsing && !dot.reduceMotion && dot.visible
             loops: Animation.Infinite
             onStopped: { halo.scale = 0.75; halo.opacity = 0.65 }
             ParallelAnimation {

@@ -12,6 +12,14 @@ TestCase {
     visible: true
 
     Component { id: dotComponent; PulsingStatusDot { x: 40; y: 40 } }
+    Component {
+        id: hiddenDotComponent
+        Item {
+            property alias dot: hiddenDot
+            visible: false
+            PulsingStatusDot { id: hiddenDot; x: 40; y: 40 }
+        }
+    }
 
     function test_haloBreathesWithMotion() {
         const dot = createTemporaryObject(dotComponent, testCase, { reduceMotion: false })
@@ -44,5 +52,17 @@ TestCase {
         wait(300)
         compare(halo.scale, 0.75)
         compare(halo.opacity, 0.65)
+    }
+
+    // A dot inside a hidden item (the rail's dot of a button with nothing running) stands still until it shows.
+    function test_aHiddenDotPulsesOnlyOnceShown() {
+        const holder = createTemporaryObject(hiddenDotComponent, testCase)
+        const halo = findChild(holder.dot, "halo")
+        verify(holder.dot.pulsing)
+        wait(600)
+        compare(halo.scale, 0.75)
+        compare(halo.opacity, 0.65)
+        holder.visible = true
+        tryVerify(function() { return halo.scale > 1.0 }, 2000, "showing the dot starts the pulse")
     }
 }
