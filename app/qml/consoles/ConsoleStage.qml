@@ -13,6 +13,10 @@ RowLayout {
 
     required property var model
     property bool reduceMotion: TolvaneTheme.reduceMotion
+    // Where the live part of the picture (the game's frames and the session bar over them) is drawn: an item the
+    // stage's size at the stage's place, outside whatever the page keeps as a still picture, so a new frame
+    // redraws only what changes. None: the live part stays in the picture area.
+    property Item liveHost: null
     readonly property var engine: model.engine
     readonly property bool hasSession: engine.sessionInfo.systemId !== undefined
 
@@ -23,6 +27,7 @@ RowLayout {
 
     // The picture area.
     Item {
+        id: picture
         objectName: "stagePicture"
         Layout.fillWidth: true
         Layout.preferredHeight: 274
@@ -35,13 +40,6 @@ RowLayout {
             strokeStops: [TolvaneTheme.stop(0, TolvaneTheme.withAlpha(TolvaneTheme.white, 0.14))]
             strokeWidth: 1
         }
-        StageCanvas {
-            objectName: "stageCanvas"
-            anchors.fill: parent
-            anchors.margins: stage.model.picture === "still" ? 18 : 14
-            visible: stage.model.picture === "live" || stage.model.picture === "still"
-            sink: visible ? stage.engine.frameSink : null
-        }
         PicturePlaceholder {
             objectName: "stagePlaceholder"
             visible: !(stage.model.picture === "live" || stage.model.picture === "still")
@@ -50,64 +48,81 @@ RowLayout {
             busyText: stage.model.busyText
             hint: "Drop any .zip, .rar, .7z, Console ROM, or Disc ISO"
         }
-        RowLayout {
-            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
-            spacing: 6
-            StageChip {
-                objectName: "sessionChip"
-                visible: stage.hasSession
-                Rectangle {
-                    width: 7; height: 7; radius: 3.5
-                    color: stage.engine.isRunning ? TolvaneTheme.green : TolvaneTheme.orange
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                Text {
-                    text: stage.engine.isRunning ? "LIVE" : "PAUSED"
-                    font.family: TolvaneTheme.fontFamily
-                    font.pixelSize: 10
-                    font.weight: Font.Bold
-                    color: TolvaneTheme.white
-                }
-                Text {
-                    text: "·"
-                    font.family: TolvaneTheme.fontFamily
-                    font.pixelSize: 10
-                    color: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.45)
-                }
-                Text {
-                    text: stage.engine.sessionInfo.coreId ?? ""
-                    font.family: "monospace"
-                    font.pixelSize: 10
-                    font.weight: Font.DemiBold
-                    color: TolvaneTheme.cyan
-                }
+        // The live part of the picture area, over it: drawn in the live host when there is one.
+        Item {
+            objectName: "stageLivePicture"
+            parent: stage.liveHost ?? picture
+            x: stage.liveHost ? picture.x : 0
+            y: stage.liveHost ? picture.y : 0
+            width: picture.width
+            height: picture.height
+
+            StageCanvas {
+                objectName: "stageCanvas"
+                anchors.fill: parent
+                anchors.margins: stage.model.picture === "still" ? 18 : 14
+                visible: stage.model.picture === "live" || stage.model.picture === "still"
+                sink: visible ? stage.engine.frameSink : null
             }
-            Item { Layout.fillWidth: true }
-            StageChip {
-                objectName: "frameChip"
-                visible: stage.hasSession
-                Text {
-                    objectName: "frameFactsText"
-                    text: stage.model.frameFacts
-                    font.family: "monospace"
-                    font.pixelSize: 10
-                    font.weight: Font.DemiBold
-                    color: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.88)
+            RowLayout {
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
+                spacing: 6
+                StageChip {
+                    objectName: "sessionChip"
+                    visible: stage.hasSession
+                    Rectangle {
+                        width: 7; height: 7; radius: 3.5
+                        color: stage.engine.isRunning ? TolvaneTheme.green : TolvaneTheme.orange
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: stage.engine.isRunning ? "LIVE" : "PAUSED"
+                        font.family: TolvaneTheme.fontFamily
+                        font.pixelSize: 10
+                        font.weight: Font.Bold
+                        color: TolvaneTheme.white
+                    }
+                    Text {
+                        text: "·"
+                        font.family: TolvaneTheme.fontFamily
+                        font.pixelSize: 10
+                        color: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.45)
+                    }
+                    Text {
+                        text: stage.engine.sessionInfo.coreId ?? ""
+                        font.family: "monospace"
+                        font.pixelSize: 10
+                        font.weight: Font.DemiBold
+                        color: TolvaneTheme.cyan
+                    }
                 }
-            }
-            CircleBarButton {
-                objectName: "muteButton"
-                symbol: stage.engine.isMuted ? "speaker.slash.fill" : "speaker.wave.2.fill"
-                help: stage.engine.isMuted ? "Unmute Console Audio" : "Mute Console Audio"
-                Accessible.name: stage.engine.isMuted ? "Unmute console audio" : "Mute console audio"
-                onClicked: stage.engine.toggleMute()
-            }
-            CircleBarButton {
-                objectName: "expandButton"
-                symbol: "arrow.up.left.and.arrow.down.right"
-                help: "Expand Console Viewport Full Screen"
-                Accessible.name: "Expand console viewport full screen"
-                onClicked: stage.model.enterStageFullScreen(false)
+                Item { Layout.fillWidth: true }
+                StageChip {
+                    objectName: "frameChip"
+                    visible: stage.hasSession
+                    Text {
+                        objectName: "frameFactsText"
+                        text: stage.model.frameFacts
+                        font.family: "monospace"
+                        font.pixelSize: 10
+                        font.weight: Font.DemiBold
+                        color: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.88)
+                    }
+                }
+                CircleBarButton {
+                    objectName: "muteButton"
+                    symbol: stage.engine.isMuted ? "speaker.slash.fill" : "speaker.wave.2.fill"
+                    help: stage.engine.isMuted ? "Unmute Console Audio" : "Mute Console Audio"
+                    Accessible.name: stage.engine.isMuted ? "Unmute console audio" : "Mute console audio"
+                    onClicked: stage.engine.toggleMute()
+                }
+                CircleBarButton {
+                    objectName: "expandButton"
+                    symbol: "arrow.up.left.and.arrow.down.right"
+                    help: "Expand Console Viewport Full Screen"
+                    Accessible.name: "Expand console viewport full screen"
+                    onClicked: stage.model.enterStageFullScreen(false)
+                }
             }
         }
     }

@@ -32,24 +32,36 @@ Item {
         anchors.fill: parent
         visible: !page.engine.isStageFullScreen
 
+        // Everything of the page but the stage's live picture, drawn once into a texture and again only when it
+        // changes, instead of every card's shadows and glass again with each of the stage's frames. The texture
+        // holds what the view shows, to the page's edges where the cards' shadows fall, so the cards scrolled out
+        // of sight are not drawn. A screenshot's stage stands still and its off-screen drawing has no layers, so it
+        // is drawn straight.
         ColumnLayout {
+            id: column
+            objectName: "stillContent"
             x: 16
             y: 6
             width: scroll.width - 32
             spacing: 18
+            layer.enabled: !page.model.screenshotMode
+            layer.sourceRect: Qt.rect(-x, scroll.contentY - y, scroll.width, scroll.height)
 
             HeroGlassSurface {
+                id: stageCard
                 objectName: "stageCard"
                 radius: 22
                 Layout.fillWidth: true
                 implicitHeight: 274 + 32
                 ConsoleStage {
+                    id: stage
                     x: 16
                     y: 16
                     width: parent.width - 32
                     height: 274
                     model: page.model
                     reduceMotion: page.reduceMotion
+                    liveHost: stageLive
                     onOpenGameRequested: gameChooser.open()
                     onAddCoreRequested: coreChooser.open()
                 }
@@ -63,11 +75,6 @@ Item {
                 id: section
                 objectName: "activeSection"
                 Layout.fillWidth: true
-                // The section stands still while the stage plays: drawn once into a texture and again only when
-                // it changes, instead of every card's shadows and glass again with each of the stage's frames. A
-                // screenshot's stage stands still and its off-screen drawing has no layers, so it is drawn
-                // straight.
-                layer.enabled: !page.model.screenshotMode
                 sourceComponent: page.model.activeTab === "cores" ? registry
                                : page.model.activeTab === "inspector" ? inspector
                                : page.model.activeTab === "downloads" ? downloads : matrix
@@ -75,6 +82,15 @@ Item {
             }
             // The bottom margin of 26 beyond the spacing.
             Item { Layout.preferredHeight: 8 }
+        }
+        // The stage's live picture, at the stage's place over the still rest of the page.
+        Item {
+            id: stageLive
+            objectName: "stageLive"
+            x: column.x + stageCard.x + stage.x
+            y: column.y + stageCard.y + stage.y
+            width: stage.width
+            height: stage.height
         }
     }
     Loader {

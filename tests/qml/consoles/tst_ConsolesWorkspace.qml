@@ -100,19 +100,31 @@ TestCase {
         verify(model.engine.isRunning, "no pause")
     }
 
-    // The tab's section goes through a layer while the stage plays; a screenshot, whose off-screen drawing has no
-    // layers, draws it straight, so the section is in the picture.
-    function test_theSectionIsLayeredExceptInAScreenshot_data() {
+    // While the stage plays, everything of the page but the stage's live picture goes through one layer, and the
+    // live picture lies outside it, exactly over the stage's picture area, so a new frame redraws no card. A
+    // screenshot, whose off-screen drawing has no layers, draws the page straight, so the section is in the picture.
+    function test_thePageButItsLivePictureIsLayeredExceptInAScreenshot_data() {
         return [{ tag: "window", screenshot: false }, { tag: "screenshot", screenshot: true }]
     }
 
-    function test_theSectionIsLayeredExceptInAScreenshot(data) {
+    function test_thePageButItsLivePictureIsLayeredExceptInAScreenshot(data) {
         TolvaneTheme.disableEntranceAnimations = data.screenshot
         show(ConsolesFixtures.makeModel())
+        const still = findChild(page, "stillContent")
+        verify(still !== null)
+        compare(still.layer.enabled, !data.screenshot)
         const section = findChild(page, "activeSection")
-        verify(section !== null)
-        compare(section.layer.enabled, !data.screenshot)
         verify(section.item !== null && section.item.visible, "the tab's section is loaded")
+        for (let item = findChild(page, "stageCanvas"); item !== null; item = item.parent)
+            verify(item !== still, "the canvas is drawn outside the layer")
+        const live = findChild(page, "stageLivePicture")
+        const area = findChild(page, "stagePicture")
+        const liveAt = live.mapToItem(page, 0, 0)
+        const areaAt = area.mapToItem(page, 0, 0)
+        compare(liveAt.x, areaAt.x)
+        compare(liveAt.y, areaAt.y)
+        compare(live.width, area.width)
+        compare(live.height, area.height)
     }
 
     function test_leavingEndsFullScreenPausesAndEndsPlayTime() {
