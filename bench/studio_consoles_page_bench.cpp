@@ -20,6 +20,7 @@
 
 #include "app/emulation/ZentarisCanvas.h"
 #include "app/emulation/ZentarisEngine.h"
+#include "app/model/AppModel.h"
 #include "app/shell/StudioShell.h"
 #include "app/store/StudioSection.h"
 #include "app/store/TolvaneStore.h"
@@ -80,14 +81,20 @@ std::pair<double, int> guiTimePerFrame(QQuickWindow* window) {
     return {frames > 0 ? spent * 1000.0 / frames : 0.0, frames};
 }
 
-// The studio's window over a store of its own, shown and settled.
+// The studio's window over a store of its own, shown and settled: the engine detection that starts the program
+// has ended, as it has in a user's window, so its bar's spinner no longer turns.
 struct StudioWindow {
     std::unique_ptr<TolvaneStore> store = std::make_unique<TolvaneStore>();
     std::unique_ptr<tolvane::app::StudioShell> shell = std::make_unique<tolvane::app::StudioShell>(*store);
     QQuickWindow* window = nullptr;
 
     StudioWindow() {
-        if (shell->show()) window = qobject_cast<QQuickWindow*>(shell->window());
+        bool detected = false;
+        store->appModel()->bootstrap([&detected] { detected = true; });
+        QElapsedTimer waited;
+        waited.start();
+        while (!detected && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (detected && shell->show()) window = qobject_cast<QQuickWindow*>(shell->window());
         waitForNextFrame(window);
     }
     ~StudioWindow() {
