@@ -1,5 +1,6 @@
 #include "app/platform/network/HttpFetch.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -19,7 +20,9 @@ constexpr qint64 kGatheredBytes = 1 << 20;
 // How much of it the consumer is handed at a time: small enough to stay in the processor's cache while the
 // consumer digests it and copies it on to a file, large enough to keep its writes few.
 constexpr std::size_t kPieceBytes = 128 << 10;
-constexpr int kCancelPollMs = 100;
+// How often the transfer looks at how long it has waited for data and whether it was cancelled: a clock read
+// per arrival is cheap, restarting a timer for each of the thousands of pieces a large body comes in is not.
+constexpr int kWatchMs = 100;
 
 bool isSuccess(int status) { return status >= 200 && status < 300; }
 
@@ -34,24 +37,25 @@ HttpFetchResult fetch(QNetworkAccessManager& network, const HttpFetch& request) 
     reply->setReadBufferSize(kReadAhead);
 
     QEventLoop loop;
-    QTimer idle;
-    idle.setSingleShot(true);
-    idle.setInterval(request.idleTimeoutMs);
+    QElapsedTimer sinceData;
     QTimer total;
     total.setSingleShot(true);
-    QTimer cancelPoll;
-    cancelPoll.setInterval(kCancelPollMs);
+    QTimer watch;
+    watch.setInterval(kWatchMs);
     const auto stop = [reply](bool& reason) {
         reason = true;
         reply->abort();
     };
-    QObject::connect(&idle, &QTimer::timeout, reply, [&] { stop(result.timedOut); });
     QObject::connect(&total, &QTimer::timeout, reply, [&] { stop(result.timedOut); });
-    QObject::connect(&cancelPoll, &QTimer::timeout, reply, [&] {
-        if (request.cancelled->load()) stop(result.cancelled);
+    QObject::connect(&watch, &QTimer::timeout, reply, [&] {
+        if (request.cancelled && request.cancelled->load()) {
+            stop(result.cancelled);
+        } else if (sinceData.hasExpired(request.idleTimeoutMs)) {
+            stop(result.timedOut);
+        }
     });
     QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
-        idle.start();
+        sinceData.restart();
         if (request.mayRedirectTo && request.mayRedirectTo(target)) {
             emit reply->redirectAllowed();
         } else {
@@ -64,7 +68,7 @@ HttpFetchResult fetch(QNetworkAccessManager& network, const HttpFetch& request) 
     std::vector<char> piece(kPieceBytes);
     const auto status = [reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
     const auto drain = [&](bool atEnd) {
-        idle.start();
+        sinceData.restart();
         if (!isSuccess(status())) {
             reply->skip(reply->bytesAvailable());
             return;
@@ -80,12 +84,12 @@ HttpFetchResult fetch(QNetworkAccessManager& network, const HttpFetch& request) 
             }
         }
     };
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&] { idle.start(); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&] { sinceData.restart(); });
     QObject::connect(reply, &QIODevice::readyRead, reply, [&] { drain(false); });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    idle.start();
+    sinceData.start();
     total.start(request.totalTimeoutMs);
-    if (request.cancelled) cancelPoll.start();
+    watch.start();
     if (!reply->isFinished()) loop.exec();
     if (reply->isOpen() && !result.bodyRefused && reply->error() == QNetworkReply::NoError) drain(true);
 

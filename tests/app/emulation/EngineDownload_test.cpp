@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,24 @@ TEST_F(EngineDownloadTest, RefusedAndFailedDownloadsKeepTheOldCoreAndLeaveNothin
     }
     EXPECT_FALSE(fs::exists(home.path() / "outside_libretro.so"));
     EXPECT_FALSE(fs::exists(temporary.path() / "outside_libretro.so"));
+}
+
+// A download whose engine goes stops without waiting for the server: here the server stalls for longer than the
+// time-out allowed, so only the cancel can end it before the time-out's network text would.
+TEST_F(EngineDownloadTest, ACancelledDownloadStopsAndKeepsTheOldEngine) {
+    ASSERT_TRUE(server.started());
+    const fs::path engine = home.write("Engines/xemu", "old engine");
+    server.put("stall.AppImage", fakeAppImage());
+    server.routes(R"({"/stall.AppImage":{"stall":true}})");
+    listAsset("xemu-v1-x86_64.AppImage", server.url("/stall.AppImage"));
+    setup.timeouts = {20000, 20000, 60000};
+    setup.cancelled = std::make_shared<std::atomic<bool>>(true);
+    const EngineDownloadResult result = download(gitHubEntry());
+    EXPECT_FALSE(result.installed);
+    EXPECT_NE(result.message, kNetwork);
+    EXPECT_EQ(contentsOf(engine), "old engine");
+    EXPECT_EQ(leftovers(home.path(), ".tmp-"), std::vector<fs::path>{});
+    EXPECT_EQ(leftovers(temporary.path(), "tolvane-dl-"), std::vector<fs::path>{});
 }
 
 TEST_F(EngineDownloadTest, AnUnwritableTargetFailsAndKeepsTheOldCore) {
