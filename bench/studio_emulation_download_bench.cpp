@@ -1,6 +1,12 @@
 // Engine downloads against curl: one 512 MiB AppImage fetched from the loopback release server over https,
 // listing, transfer, digest and install included, beside curl writing the same file. Also the peak growth of
 // the program's resident memory while one download runs.
+//
+// Each iteration of either side is a first install: the file the last one wrote is removed before the clock
+// runs. Left in place, the two would replace it differently: curl truncates its old file before writing and so
+// writes into memory the system freed a moment ago, while the install keeps the old engine until the new one is
+// whole and writes into memory that, on a virtual machine, may have gone back to the host meanwhile and is
+// faulted in again page by page.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -69,6 +75,10 @@ void BM_EngineDownload(benchmark::State& state) {
     setup.addresses.hosts = {QStringLiteral("127.0.0.1")};
     std::int64_t growth = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(engines.path() / "bench");
+        fs::remove(engines.path() / "bench.sha256");
+        state.ResumeTiming();
         std::ofstream("/proc/self/clear_refs") << "5";
         const std::int64_t before = statusKilobytes("VmRSS:");
         const auto result = app::emulation::performEngineDownload(entry, setup);
@@ -82,6 +92,9 @@ void BM_EngineDownload(benchmark::State& state) {
 void BM_Curl(benchmark::State& state) {
     testing::TempDir out;
     for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(out.path() / "big.AppImage");
+        state.ResumeTiming();
         if (!bench::run({"curl", "-sf", "--cacert", testing::ReleaseServer::certificatePath(), "-o",
                          (out.path() / "big.AppImage").string(), server().url("/big-x86_64.AppImage")})) {
             state.SkipWithError("curl failed");
