@@ -26,27 +26,28 @@ using namespace tolvane;
 
 constexpr std::int64_t kPayloadBytes = 512LL << 20;
 
-testing::ReleaseServer& server() {
-    static auto* serving = [] {
-        auto* made = new testing::ReleaseServer;
-        std::ofstream file(made->root() / "big-x86_64.AppImage", std::ios::binary);
-        std::string block(1 << 20, '\0');
-        std::string head = block;
-        head.replace(0, 11,
-                     std::string("\x7F"
-                                 "ELF\x02\x01\x01\x00"
-                                 "AI\x02",
-                                 11));
-        file.write(head.data(), static_cast<std::streamsize>(head.size()));
-        for (std::int64_t written = head.size(); written < kPayloadBytes; written += block.size()) {
-            file.write(block.data(), static_cast<std::streamsize>(block.size()));
-        }
-        made->put("repos/bench/engine/releases", R"([{"assets":[{"name":"big-x86_64.AppImage",)"
-                                                 R"("browser_download_url":")" +
-                                                     made->url("/big-x86_64.AppImage") + R"("}]}])");
-        return made;
-    }();
-    return *serving;
+// The release server of this run, owned by main() so that its folder and the 512 MiB file in it go when the
+// program ends.
+testing::ReleaseServer* serving = nullptr;
+
+testing::ReleaseServer& server() { return *serving; }
+
+void serveBenchRelease(const testing::ReleaseServer& made) {
+    std::ofstream file(made.root() / "big-x86_64.AppImage", std::ios::binary);
+    std::string block(1 << 20, '\0');
+    std::string head = block;
+    head.replace(0, 11,
+                 std::string("\x7F"
+                             "ELF\x02\x01\x01\x00"
+                             "AI\x02",
+                             11));
+    file.write(head.data(), static_cast<std::streamsize>(head.size()));
+    for (std::int64_t written = head.size(); written < kPayloadBytes; written += block.size()) {
+        file.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    made.put("repos/bench/engine/releases", R"([{"assets":[{"name":"big-x86_64.AppImage",)"
+                                            R"("browser_download_url":")" +
+                                                made.url("/big-x86_64.AppImage") + R"("}]}])");
 }
 
 // Resident memory now and at its peak since the last reset, in bytes.
@@ -110,6 +111,9 @@ BENCHMARK(BM_Curl)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    if (!server().started()) return 1;
+    testing::ReleaseServer release;
+    if (!release.started()) return 1;
+    serveBenchRelease(release);
+    serving = &release;
     return tolvane::bench::runAndCompare(argc, argv, "BM_EngineDownload", "engine download", "BM_Curl", "curl", 1.15);
 }
