@@ -4,17 +4,13 @@
 #include <cmath>
 
 #include "app/artwork/ArtKeys.h"
+#include "app/text/QtText.h"
 #include "core/steam/LocalConfig.h"
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::app::home {
 
 namespace {
-
-// A fixed text of the table in the platform wording, as a QString.
-QString worded(std::string_view wordedText) {
-    return QString::fromUtf8(wordedText.data(), static_cast<qsizetype>(wordedText.size()));
-}
 
 QString hintHead(const SpotlightEntry& entry, const std::optional<model::GameProfile>& profile,
                  model::CPUArchitecture architecture) {
@@ -26,7 +22,7 @@ QString hintHead(const SpotlightEntry& entry, const std::optional<model::GamePro
     }
     if (const QString size = entry.sizeText(); !size.isEmpty()) return size;
     return architecture == model::CPUArchitecture::x86_64
-               ? worded(text::platformWordingOfFixedText("Intel Mac \u00B7 DXVK"))
+               ? qtText(text::platformWordingOfFixedText("Intel Mac \u00B7 DXVK"))
                : QStringLiteral("Apple Silicon \u00B7 D3DMetal");
 }
 
@@ -145,7 +141,7 @@ QString importedGameKey(const importer::ImportedGame& game) {
 
 QString kindCaption(const importer::ImportedGame& game) {
     switch (game.kind) {
-    case importer::ImportedGameKind::macApp: return worded(text::platformWordingOfFixedText("macOS"));
+    case importer::ImportedGameKind::macApp: return qtText(text::platformWordingOfFixedText("macOS"));
     case importer::ImportedGameKind::consoleGame:
         return game.consoleSystemName && !game.consoleSystemName->empty()
                    ? QString::fromStdString(*game.consoleSystemName)

@@ -1,16 +1,12 @@
 #include "app/home/SpotlightEntry.h"
 
 #include "app/text/ByteCountText.h"
+#include "app/text/QtText.h"
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::app::home {
 
 namespace {
-
-// A fixed text of the table in the platform wording, as a QString.
-QString worded(std::string_view wordedText) {
-    return QString::fromUtf8(wordedText.data(), static_cast<qsizetype>(wordedText.size()));
-}
 
 QString utf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -25,7 +21,7 @@ bool SpotlightEntry::isBlocked() const { return home::isBlocked(definition); }
 ScorePill SpotlightEntry::score() const {
     if (isBlocked()) return {QStringLiteral("Anti-Cheat"), QStringLiteral("Cloud"), PillTint::orange};
     if (definition != nullptr && definition->nativeMacOSAvailable)
-        return {worded(text::platformWordingOfFixedText("Native Mac")), QStringLiteral("120 FPS"), PillTint::cyan};
+        return {qtText(text::platformWordingOfFixedText("Native Mac")), QStringLiteral("120 FPS"), PillTint::cyan};
     const bool verified = definition != nullptr && definition->status == catalogue::CompatibilityStatus::verifiedLocal;
     return {isInstalled() ? QStringLiteral("Installed") : QStringLiteral("Verified"),
             verified ? QStringLiteral("60+ FPS") : QStringLiteral("Ready"), PillTint::green};
@@ -38,13 +34,13 @@ QString SpotlightEntry::summaryText() const {
                QStringLiteral(
                    "). Click Play to launch with Tolvane's calibrated settings and background FPS tracking.");
     }
-    return worded(text::platformWordingOfFixedText(
+    return qtText(text::platformWordingOfFixedText(
         "Ready to install through Steam and optimize automatically for your Mac's measured hardware profile."));
 }
 
 QString SpotlightEntry::platformLabel() const {
     if (definition == nullptr) return QStringLiteral("Steam");
-    if (definition->nativeMacOSAvailable) return worded(text::platformWordingOfFixedText("Native macOS"));
+    if (definition->nativeMacOSAvailable) return qtText(text::platformWordingOfFixedText("Native macOS"));
     return utf8(definition->graphicsAPI);
 }
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/import/ConsoleInspection.h"
+#include "app/import/ImporterVocabulary.h"
 #include "app/import/LaunchTargetSearch.h"
 #include "app/import/NativeProgram.h"
 #include "core/text/AsciiCase.h"
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDot = "\u00B7";
+const std::string kMiddleDot = "\u00B7";
 
 ImportedGame linkedInPlace(const fs::path& item, ImportedGameKind kind, std::string title, std::string extension,
                            std::string notes) {
@@ -30,13 +31,11 @@ ImportedGame linkedInPlace(const fs::path& item, ImportedGameKind kind, std::str
     return game;
 }
 
-std::string quotedName(const std::string& name) { return "\u201C" + name + "\u201D"; }
-
 ImportResult macApplication(const fs::path& item) {
     const std::string title = cleanDisplayTitle(item.stem().string());
-    return {
-        linkedInPlace(item, ImportedGameKind::macApp, title, "app", "Native macOS app " + kDot + " Linked in place"),
-        false, "Added macOS app " + quotedName(title) + " to Library."};
+    return {linkedInPlace(item, ImportedGameKind::macApp, title, "app",
+                          "Native macOS app " + kMiddleDot + " Linked in place"),
+            false, "Added macOS app " + quotedName(title) + " to Library."};
 }
 
 // A program of this system (an AppImage, an ELF executable) takes the application road, its texts naming
@@ -44,7 +43,7 @@ ImportResult macApplication(const fs::path& item) {
 ImportResult nativeProgram(const fs::path& item, const std::string& extension) {
     const std::string title = cleanDisplayTitle(extension.empty() ? item.filename().string() : item.stem().string());
     return {linkedInPlace(item, ImportedGameKind::macApp, title, extension,
-                          text::platformWording("Native macOS app " + kDot + " Linked in place")),
+                          text::platformWording("Native macOS app " + kMiddleDot + " Linked in place")),
             false, text::platformWording("Added macOS app ") + quotedName(title) + " to Library."};
 }
 
@@ -63,13 +62,13 @@ ImportResult windowsItem(const fs::path& item, const std::string& extension) {
     const std::string title = cleanDisplayTitle(installer && parentNamesTheGame ? parent : base);
     if (installer) {
         return {linkedInPlace(item, ImportedGameKind::windowsInstaller, title, extension,
-                              "Windows installer (." + extension + ") " + kDot + " Runs in CrossOver bottle"),
+                              "Windows installer (." + extension + ") " + kMiddleDot + " Runs in CrossOver bottle"),
                 true,
                 "Added Windows installer " + quotedName(title) +
                     " \u2014 click Run Installer to install into your bottle."};
     }
     return {linkedInPlace(item, ImportedGameKind::windowsGame, title, extension,
-                          "Linked in place " + kDot + " " + item.filename().string()),
+                          "Linked in place " + kMiddleDot + " " + item.filename().string()),
             false, "Added Windows game " + quotedName(title) + " to Library."};
 }
 
@@ -90,14 +89,14 @@ ImportResult importItem(const fs::path& item, const fs::path& extractRoot, const
     if (extension == "pkg") return macInstaller(named);
     if (extension == "appimage" && !folder) return nativeProgram(named, extension);
     if (!folder && consoleExtensions().contains(extension)) {
-        return makeConsoleImportResult(named, extension, "Console ROM " + kDot + " Linked in place");
+        return makeConsoleImportResult(named, extension, "Console ROM " + kMiddleDot + " Linked in place");
     }
     if (discExtensions().contains(extension)) {
         if (extension == "iso" || extension == "img" || extension == "cdr") {
             const auto inspection = inspectConsoleTarget(named);
             if (inspection && inspection->detectedByMagic) {
                 return makeConsoleImportResult(
-                    named, extension, inspection->systemName + " Disc " + kDot + " Ready in Zovavov", inspection);
+                    named, extension, inspection->systemName + " Disc " + kMiddleDot + " Ready in Zovavov", inspection);
             }
         }
         return roads.importDiscImage(named, extension, progress);

@@ -129,4 +129,6 @@ std::string lowerExtension(std::string_view fileName) {
     return text::asciiLowercased(name.substr(dot + 1));
 }
 
+std::string quotedName(const std::string& name) { return "\u201C" + name + "\u201D"; }
+
 }  // namespace tolvane::app::importer

@@ -81,4 +81,7 @@ std::string stripCompoundArchiveExtension(std::string_view fileName);
 // The extension of a path's last component in lower case, without the dot; empty when there is none.
 std::string lowerExtension(std::string_view fileName);
 
+// A name between curly quotation marks, as the import summaries and progress lines show it.
+std::string quotedName(const std::string& name);
+
 }  // namespace tolvane::app::importer

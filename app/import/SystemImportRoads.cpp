@@ -4,6 +4,7 @@
 
 #include "app/import/ArchiveImport.h"
 #include "app/import/DiscMounting.h"
+#include "app/import/ImporterVocabulary.h"
 #include "app/import/LaunchTargetSearch.h"
 #include "core/text/AsciiCase.h"
 #include "core/text/PlatformWording.h"
@@ -14,9 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDot = " \u00B7 ";
-
-std::string quotedName(const std::string& name) { return "\u201C" + name + "\u201D"; }
+const std::string kPartSeparator = " \u00B7 ";
 
 ImportedGame gameFrom(const LaunchableCandidate& candidate) {
     ImportedGame game;
@@ -36,13 +35,14 @@ std::string applicationWord(const std::string& targetName) {
 
 std::string discNotes(const LaunchableCandidate& candidate, const std::string& upperExtension) {
     const std::string target = fs::path(candidate.targetPath).filename().string();
-    const std::string mounted = "Mounted ." + upperExtension + kDot;
+    const std::string mounted = "Mounted ." + upperExtension + kPartSeparator;
     switch (candidate.kind) {
     case ImportedGameKind::windowsGame: return mounted + target;
     case ImportedGameKind::windowsInstaller: return mounted + target + " (installs into bottle)";
     case ImportedGameKind::macApp: return mounted + applicationWord(target) + target;
     case ImportedGameKind::macInstaller: return mounted + "macOS " + target;
-    case ImportedGameKind::consoleGame: return candidate.consoleSystemName.value_or("Console") + kDot + target;
+    case ImportedGameKind::consoleGame:
+        return candidate.consoleSystemName.value_or("Console") + kPartSeparator + target;
     }
     return mounted + target;
 }
@@ -61,7 +61,7 @@ ImportResult SystemImportRoads::importGameFolder(const fs::path& folder, const I
     if (candidate.kind == ImportedGameKind::consoleGame) {
         const std::string system = candidate.consoleSystemName.value_or("Console");
         game.sourceExtension = candidate.consoleSystemID.value_or("console");
-        game.notes = system + kDot + target;
+        game.notes = system + kPartSeparator + target;
         game.consoleSystemID = candidate.consoleSystemID;
         game.consoleSystemName = candidate.consoleSystemName;
         game.consoleGameID = candidate.consoleGameID;
@@ -70,7 +70,7 @@ ImportResult SystemImportRoads::importGameFolder(const fs::path& folder, const I
             "Detected " + system + " game " + quotedName(candidate.title) + " \u2014 ready to launch in Zovavov.";
     } else {
         game.sourceExtension = "folder";
-        game.notes = "Folder linked in place" + kDot + target;
+        game.notes = "Folder linked in place" + kPartSeparator + target;
         result.autoLaunchRecommended = candidate.kind == ImportedGameKind::windowsInstaller;
         result.summaryMessage =
             "Added " + quotedName(candidate.title) + " from folder (linked in place, 0 bytes duplicated).";

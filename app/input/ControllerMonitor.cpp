@@ -5,14 +5,13 @@
 
 #include "app/input/ControllerTexts.h"
 #include "app/model/Background.h"
+#include "app/text/QtText.h"
 
 namespace tolvane::app::input {
 
 namespace {
 
 constexpr int kPumpIntervalMs = 500;
-
-QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -44,7 +43,7 @@ QVariantList ControllerMonitor::controllers() const {
              controller.category == name ? QString() : QString::fromStdString(controller.category)},
             {QStringLiteral("slotNumber"), slotNumber(position, controller.playerIndex)},
             {QStringLiteral("batteryText"), battery ? QString::fromStdString(*battery) : QString()},
-            {QStringLiteral("batterySymbol"), battery ? utf8(batterySymbol(*controller.batteryLevel)) : QString()},
+            {QStringLiteral("batterySymbol"), battery ? qtText(batterySymbol(*controller.batteryLevel)) : QString()},
         });
         ++position;
     }

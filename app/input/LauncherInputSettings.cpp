@@ -7,6 +7,7 @@
 
 #include "app/model/PublishedValue.h"
 #include "app/settings/Defaults.h"
+#include "app/text/QtText.h"
 
 namespace tolvane::app::input {
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kDefaultStickDeadzone = 0;
 constexpr int kDefaultRefreshRate = 120;
-
-QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // A stored whole number that fits, else the default.
 int storedInteger(const prefs::IntegerKey& key, int fallback) {
@@ -63,11 +62,11 @@ void LauncherInputSettings::setVirtualPad(bool on) {
 
 void LauncherInputSettings::setInputMode(InputMode mode) {
     publishValue(this, inputMode_, mode, &LauncherInputSettings::inputModeChanged);
-    Defaults::write(prefs::kInputMode, utf8(rawValue(mode)));
+    Defaults::write(prefs::kInputMode, qtText(rawValue(mode)));
     setVirtualPad(mode != InputMode::keyboard);
 }
 
-QString LauncherInputSettings::inputModeText() const { return utf8(rawValue(inputMode_)); }
+QString LauncherInputSettings::inputModeText() const { return qtText(rawValue(inputMode_)); }
 
 void LauncherInputSettings::setInputModeText(const QString& raw) {
     if (const std::optional<InputMode> mode = inputModeFromRaw(raw.toStdString())) setInputMode(*mode);
@@ -75,16 +74,16 @@ void LauncherInputSettings::setInputModeText(const QString& raw) {
 
 void LauncherInputSettings::setPadType(PadType type) {
     publishValue(this, padType_, type, &LauncherInputSettings::padTypeChanged);
-    Defaults::write(prefs::kPadType, utf8(rawValue(type)));
+    Defaults::write(prefs::kPadType, qtText(rawValue(type)));
 }
 
-QString LauncherInputSettings::padTypeText() const { return utf8(rawValue(padType_)); }
+QString LauncherInputSettings::padTypeText() const { return qtText(rawValue(padType_)); }
 
 void LauncherInputSettings::setPadTypeText(const QString& raw) {
     if (const std::optional<PadType> type = padTypeFromRaw(raw.toStdString())) setPadType(*type);
 }
 
-QString LauncherInputSettings::padTypeDescription() const { return utf8(description(padType_)); }
+QString LauncherInputSettings::padTypeDescription() const { return qtText(description(padType_)); }
 
 void LauncherInputSettings::setDualSensePassthrough(bool on) {
     publishValue(this, dualSensePassthrough_, on, &LauncherInputSettings::dualSensePassthroughChanged);
@@ -134,9 +133,9 @@ void LauncherInputSettings::setRefreshRate(int hertz) {
 QVariantList LauncherInputSettings::padTypeOptions() const {
     QVariantList options;
     for (const PadType type : kAllPadTypes) {
-        options.push_back(QVariantMap{{QStringLiteral("value"), utf8(rawValue(type))},
-                                      {QStringLiteral("label"), utf8(label(type))},
-                                      {QStringLiteral("description"), utf8(description(type))}});
+        options.push_back(QVariantMap{{QStringLiteral("value"), qtText(rawValue(type))},
+                                      {QStringLiteral("label"), qtText(label(type))},
+                                      {QStringLiteral("description"), qtText(description(type))}});
     }
     return options;
 }
@@ -144,9 +143,9 @@ QVariantList LauncherInputSettings::padTypeOptions() const {
 QVariantList LauncherInputSettings::inputModeOptions() const {
     QVariantList options;
     for (const InputMode mode : kAllInputModes) {
-        options.push_back(QVariantMap{{QStringLiteral("value"), utf8(rawValue(mode))},
-                                      {QStringLiteral("label"), utf8(label(mode))},
-                                      {QStringLiteral("symbol"), utf8(symbol(mode))}});
+        options.push_back(QVariantMap{{QStringLiteral("value"), qtText(rawValue(mode))},
+                                      {QStringLiteral("label"), qtText(label(mode))},
+                                      {QStringLiteral("symbol"), qtText(symbol(mode))}});
     }
     return options;
 }

@@ -11,6 +11,7 @@
 #include "app/library/LibraryRules.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/TolvaneStore.h"
+#include "app/text/QtText.h"
 #include "core/text/DecimalNumber.h"
 
 namespace tolvane::app {
@@ -19,12 +20,10 @@ namespace {
 
 using library::qtext;
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
-
 // The path when the file there loads as a picture, else empty.
 QString loadablePicture(const std::optional<std::string>& path) {
     if (!path || path->empty()) return {};
-    const QString file = text(*path);
+    const QString file = qtText(*path);
     return QImageReader(file).canRead() ? file : QString();
 }
 
@@ -63,20 +62,20 @@ QVariantMap localProgressCard(const ledger::LocalGameProgressSummary& summary) {
     completion.unlockedCount = summary.unlockedCount();
     completion.totalCount = static_cast<std::int64_t>(summary.achievements.size());
     QVariantMap map = library::completionMap(completion, false);
-    map.insert(QStringLiteral("percentText"), text(summary.formattedPercent()));
-    map.insert(QStringLiteral("vaultBackupPath"), text(summary.vaultBackupPath.value_or(std::string())));
+    map.insert(QStringLiteral("percentText"), qtText(summary.formattedPercent()));
+    map.insert(QStringLiteral("vaultBackupPath"), qtText(summary.vaultBackupPath.value_or(std::string())));
     map.insert(QStringLiteral("vaultText"),
-               summary.vaultBackupPath ? text(kit::vaultBackupText(summary.saveFileCount, summary.saveTotalBytes))
+               summary.vaultBackupPath ? qtText(kit::vaultBackupText(summary.saveFileCount, summary.saveTotalBytes))
                                        : qtext(kit::kNoVaultBackupText));
     QVariantList tiles;
     for (const ledger::LocalGameAchievement& achievement : summary.achievements) {
         tiles.push_back(QVariantMap{
-            {QStringLiteral("id"), text(achievement.id)},
-            {QStringLiteral("title"), text(achievement.title)},
-            {QStringLiteral("symbol"), achievement.unlocked ? text(achievement.symbol) : QStringLiteral("lock.fill")},
+            {QStringLiteral("id"), qtText(achievement.id)},
+            {QStringLiteral("title"), qtText(achievement.title)},
+            {QStringLiteral("symbol"), achievement.unlocked ? qtText(achievement.symbol) : QStringLiteral("lock.fill")},
             {QStringLiteral("xpText"), QStringLiteral("+") + qtext(text::formatInteger(achievement.xpReward))},
             {QStringLiteral("unlocked"), achievement.unlocked},
-            {QStringLiteral("evidenceNote"), text(achievement.evidenceNote)}});
+            {QStringLiteral("evidenceNote"), qtText(achievement.evidenceNote)}});
     }
     map.insert(QStringLiteral("achievements"), tiles);
     return map;
@@ -84,7 +83,7 @@ QVariantMap localProgressCard(const ledger::LocalGameProgressSummary& summary) {
 
 std::optional<importer::ImportedGame> LocalGameDetail::inspectedGame() const {
     for (const importer::ImportedGame& game : std::as_const(store_).importedGames()) {
-        if (text(game.id.text()).compare(gameID_, Qt::CaseInsensitive) == 0) return game;
+        if (qtText(game.id.text()).compare(gameID_, Qt::CaseInsensitive) == 0) return game;
     }
     return std::nullopt;
 }
@@ -112,20 +111,20 @@ void LocalGameDetail::refresh() {
     QVariant progress;
     if (profile != nullptr) {
         const ledger::LocalGameProgressSummary summary = profile->localGameProgress(*game);
-        progressBackupPath_ = text(summary.vaultBackupPath.value_or(std::string()));
+        progressBackupPath_ = qtText(summary.vaultBackupPath.value_or(std::string()));
         progress = localProgressCard(summary);
     }
     const QString tagLine = metadata ? kit::compactTagLine(*metadata) : QString();
-    assetsFolder_ = metadata ? text(metadata->assetsDirectoryPath) : QString();
+    assetsFolder_ = metadata ? qtText(metadata->assetsDirectoryPath) : QString();
     ++revision_;
     facts_ = {
         {QStringLiteral("revision"), revision_},
-        {QStringLiteral("id"), text(game->id.text())},
-        {QStringLiteral("title"), text(game->title)},
+        {QStringLiteral("id"), qtText(game->id.text())},
+        {QStringLiteral("title"), qtText(game->title)},
         {QStringLiteral("kind"), qtext(importer::rawValue(game->kind))},
-        {QStringLiteral("artKey"), artwork::localArtKey(text(game->targetPath))},
-        {QStringLiteral("targetPath"), text(game->targetPath)},
-        {QStringLiteral("workingDirectory"), text(game->workingDirectory.value_or(std::string()))},
+        {QStringLiteral("artKey"), artwork::localArtKey(qtText(game->targetPath))},
+        {QStringLiteral("targetPath"), qtText(game->targetPath)},
+        {QStringLiteral("workingDirectory"), qtText(game->workingDirectory.value_or(std::string()))},
         {QStringLiteral("fallbackSymbol"), qtext(library::importedKindFacts(game->kind).fallbackSymbol)},
         {QStringLiteral("hasMetadata"), metadata.has_value()},
         {QStringLiteral("heroPath"), metadata ? loadablePicture(metadata->heroPath) : QString()},

@@ -8,6 +8,7 @@
 
 #include "app/cinema/ShortcutText.h"
 #include "app/text/ByteCountText.h"
+#include "app/text/QtText.h"
 #include "core/json/JsonValue.h"
 #include "core/steam/WinePath.h"
 #include "core/text/PlatformWording.h"
@@ -21,8 +22,6 @@ namespace {
 bool isUnsafeScalar(char32_t c) {
     return c == 0x20 || (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x5E) || c == 0x60;
 }
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 std::string base36(std::int64_t value) {
     if (value <= 0) return "0";
@@ -51,31 +50,31 @@ QString steamNotesFileName(const QString& title) {
 
 QStringList steamNotesLines(const importer::ImportedGame& game, const tolvane::kit::LocalGameMetadata& metadata,
                             const fs::path& driveC) {
-    QStringList lines{QStringLiteral("[h1]") + text(game.title) + QStringLiteral("[/h1]")};
+    QStringList lines{QStringLiteral("[h1]") + qtText(game.title) + QStringLiteral("[/h1]")};
     auto optional = [&](const char* label, const std::optional<std::string>& value) {
-        if (value) lines << QString::fromLatin1(label) + text(*value);
+        if (value) lines << QString::fromLatin1(label) + qtText(*value);
     };
     optional("[b]Developer / Publisher:[/b] ", metadata.developer);
     optional("[b]Version:[/b] ", metadata.version);
     if (metadata.releaseYear)
         lines << QStringLiteral("[b]Release / Build Year:[/b] ") + QString::number(*metadata.releaseYear);
     optional("[b]Copyright:[/b] ", metadata.copyright);
-    lines << QStringLiteral("[b]Genre:[/b] ") + text(metadata.genre)
-          << QStringLiteral("[b]Format:[/b] ") + text(metadata.sourceFormatLabel)
-          << QStringLiteral("[b]Architecture:[/b] ") + text(metadata.architecture)
-          << QStringLiteral("[b]Graphics API:[/b] ") + text(metadata.graphicsAPI);
+    lines << QStringLiteral("[b]Genre:[/b] ") + qtText(metadata.genre)
+          << QStringLiteral("[b]Format:[/b] ") + qtText(metadata.sourceFormatLabel)
+          << QStringLiteral("[b]Architecture:[/b] ") + qtText(metadata.architecture)
+          << QStringLiteral("[b]Graphics API:[/b] ") + qtText(metadata.graphicsAPI);
     optional("[b]Detected Engine:[/b] ", metadata.engineHint);
-    lines << QStringLiteral("[b]Controls:[/b] ") + text(metadata.controlsSummary);
+    lines << QStringLiteral("[b]Controls:[/b] ") + qtText(metadata.controlsSummary);
     if (metadata.diskSizeBytes != 0) {
         lines << QStringLiteral("[b]Install / Image Size:[/b] ") + fileByteCountText(metadata.diskSizeBytes);
     }
-    if (metadata.fileDescription) lines << QStringLiteral("\n[b]Description:[/b] ") + text(*metadata.fileDescription);
-    lines << QStringLiteral("\n[h2]") + text(text::platformWording("Tolvane & Mac Launch Info")) +
+    if (metadata.fileDescription) lines << QStringLiteral("\n[b]Description:[/b] ") + qtText(*metadata.fileDescription);
+    lines << QStringLiteral("\n[h2]") + qtText(text::platformWording("Tolvane & Mac Launch Info")) +
                  QStringLiteral("[/h2]");
-    lines << QStringLiteral("[b]Executable:[/b] ") + text(steam::windowsPath(game.targetPath, driveC));
+    lines << QStringLiteral("[b]Executable:[/b] ") + qtText(steam::windowsPath(game.targetPath, driveC));
     if (game.sourceImagePath) {
         lines << QStringLiteral("[b]Source Disc / Image:[/b] ") +
-                     text(fs::path(*game.sourceImagePath).filename().string());
+                     qtText(fs::path(*game.sourceImagePath).filename().string());
     }
     lines << QStringLiteral("[b]Full Screen & Quick Menu:[/b] Press ") +
                  QString::fromLatin1(cinema::kQuickMenuShortcut) +
@@ -104,7 +103,7 @@ bool writeSteamNotes(const importer::ImportedGame& game, const tolvane::kit::Loc
     document.add("notes", json::JsonValue(json::JsonValue::Array{std::move(note)}));
     const std::string bytes = document.to_json_string();
 
-    QSaveFile out(QString::fromStdString((folder / steamNotesFileName(text(game.title)).toStdString()).string()));
+    QSaveFile out(QString::fromStdString((folder / steamNotesFileName(qtText(game.title)).toStdString()).string()));
     if (!out.open(QIODevice::WriteOnly)) return false;
     out.write(bytes.data(), static_cast<qint64>(bytes.size()));
     return out.commit();

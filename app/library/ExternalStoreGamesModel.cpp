@@ -2,26 +2,27 @@
 
 #include "app/artwork/ArtKeys.h"
 #include "app/library/LibraryRules.h"
+#include "app/text/QtText.h"
 
 namespace tolvane::app {
 
 namespace {
 
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+QVariant optionalText(const std::optional<std::string>& value) { return value ? QVariant(qtText(*value)) : QVariant(); }
 
-QVariant optionalText(const std::optional<std::string>& value) { return value ? QVariant(text(*value)) : QVariant(); }
-
-QString artPath(const stores::ExternalStoreGame& game) { return text(game.executablePath.value_or(game.installPath)); }
+QString artPath(const stores::ExternalStoreGame& game) {
+    return qtText(game.executablePath.value_or(game.installPath));
+}
 
 }  // namespace
 
 QVariant ExternalStoreGamesModel::roleData(const stores::ExternalStoreGame& game, int role) const {
     switch (role) {
     case Qt::DisplayRole:
-    case TitleRole: return text(game.title);
-    case IDRole: return text(game.id);
-    case StoreNameRole: return text(stores::displayName(game.store));
-    case InstallPathRole: return text(game.installPath);
+    case TitleRole: return qtText(game.title);
+    case IDRole: return qtText(game.id);
+    case StoreNameRole: return qtText(stores::displayName(game.store));
+    case InstallPathRole: return qtText(game.installPath);
     case ExecutablePathRole: return optionalText(game.executablePath);
     case BottleNameRole: return optionalText(game.bottleName);
     case ArtPathRole: return artPath(game);

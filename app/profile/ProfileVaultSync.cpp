@@ -13,6 +13,7 @@
 #include "app/store/StoreFiles.h"
 #include "core/ledger/LedgerDigest.h"
 #include "core/ledger/SaveDiscovery.h"
+#include "core/ledger/VaultRecord.h"
 #include "core/text/DecimalNumber.h"
 
 namespace tolvane::app::gamer {
@@ -180,7 +181,7 @@ void TolvaneProfileManager::applyVaultSync(const fs::path& root, std::vector<Dis
             for (const auto& [summary, name] : mirrors) writeMirror(summary, root / "Achievements", name);
             std::error_code ignored;
             fs::create_directories(root, ignored);
-            storefiles::writeFile(root / "saves-index.json", ledger::encodeSaveIndex(records));
+            storefiles::writeFile(root / ledger::kSaveIndexFileName, ledger::encodeSaveIndex(records));
             return true;
         },
         [root, recorded, changed](TolvaneProfileManager& manager, bool) {

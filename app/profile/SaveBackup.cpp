@@ -148,7 +148,7 @@ std::optional<std::vector<CollectedFile>> collect(const fs::path& source) {
     return files;
 }
 
-std::string localStamp(std::chrono::system_clock::time_point now) {
+std::string snapshotStamp(std::chrono::system_clock::time_point now) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
@@ -239,7 +239,7 @@ std::optional<SaveBackupResult> backupSaveDirectory(const SaveBackupRequest& req
         if (!sameHash) {
             // The new content becomes a snapshot before it becomes `Latest`.
             const fs::path snapshots = request.gameFolder / "Snapshots";
-            const std::string stamp = localStamp(request.now);
+            const std::string stamp = snapshotStamp(request.now);
             fs::path candidate = snapshots / stamp;
             for (int counter = 1; fs::exists(fs::symlink_status(candidate, error)); ++counter) {
                 std::string numbered = text::formatInteger(counter);

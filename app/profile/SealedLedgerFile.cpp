@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 constexpr unsigned kNewLedgerMode = 0600;
 
-std::string localStamp(std::chrono::system_clock::time_point now) {
+std::string tamperedCopyStamp(std::chrono::system_clock::time_point now) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
@@ -31,7 +31,7 @@ std::string localStamp(std::chrono::system_clock::time_point now) {
 // Copies the damaged ledger to the first free set-aside name; false (with the reason) when no copy was made.
 bool setAside(const fs::path& ledger, std::chrono::system_clock::time_point now, patchers::FileSystem& files,
               std::string& reason) {
-    const std::string base = "profile-ledger.tampered-" + localStamp(now);
+    const std::string base = "profile-ledger.tampered-" + tamperedCopyStamp(now);
     for (int counter = 0; counter < 1000; ++counter) {
         const fs::path aside = ledger.parent_path() /
                                (base + (counter == 0 ? std::string() : "-" + text::formatInteger(counter)) + ".bak");

@@ -16,6 +16,7 @@
 #include "app/settings/Defaults.h"
 #include "app/store/StoreFiles.h"
 #include "core/files/WholeFile.h"
+#include "core/ledger/VaultRecord.h"
 #include "core/patchers/FileSystem.h"
 #include "core/text/PlatformWording.h"
 #include "core/text/Utf8.h"
@@ -27,7 +28,6 @@ Q_LOGGING_CATEGORY(profileLog, "tolvane.profile")
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSaveIndexFile = "saves-index.json";
 constexpr double kShortestSealedSession = 30;
 constexpr std::int64_t kPointsPerHour = 15;
 constexpr std::int64_t kFewestSessionPoints = 2;
@@ -147,7 +147,7 @@ void TolvaneProfileManager::resetVaultFolderToDefault() {
 }
 
 void TolvaneProfileManager::loadVaultSaveIndex() {
-    const fs::path file = vaultRoot() / kSaveIndexFile;
+    const fs::path file = vaultRoot() / ledger::kSaveIndexFileName;
     ledger::SaveIndex records;
     std::error_code error;
     if (fs::exists(file, error)) {

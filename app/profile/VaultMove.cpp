@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSaveIndexFile = "saves-index.json";
-
 fs::path resolved(const fs::path& folder) {
     std::error_code error;
     fs::path canonical = fs::weakly_canonical(folder, error);
@@ -89,8 +87,8 @@ bool copyEntries(const fs::path& oldRoot, const fs::path& newRoot, const char* f
 }
 
 bool copySaveIndex(const fs::path& oldRoot, const fs::path& newRoot) {
-    const fs::path source = oldRoot / kSaveIndexFile;
-    const fs::path target = newRoot / kSaveIndexFile;
+    const fs::path source = oldRoot / ledger::kSaveIndexFileName;
+    const fs::path target = newRoot / ledger::kSaveIndexFileName;
     std::error_code error;
     if (!fs::exists(source, error) || fs::exists(target, error)) return true;
     const std::optional<std::string> text = files::readWholeFile(source);

@@ -17,6 +17,7 @@
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/ClassicGameWindow.h"
+#include "app/text/QtText.h"
 #include "core/exe/PeImage.h"
 #include "core/text/PlatformWording.h"
 
@@ -31,20 +32,18 @@ namespace {
 // The most error output of a Windows launch kept in memory; its last lines are logged.
 constexpr std::size_t kErrorTailBytes = 16384;
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
-
-QString fileName(const fs::path& path) { return text(path.filename().string()); }
+QString fileName(const fs::path& path) { return qtText(path.filename().string()); }
 
 fs::path workingFolderOf(const ImportedGame& game, const fs::path& target) {
     return game.workingDirectory ? fs::path(*game.workingDirectory) : target.parent_path();
 }
 
-QString lowerExtension(const fs::path& path) { return text(path.extension().string()).mid(1).toLower(); }
+QString lowerExtension(const fs::path& path) { return qtText(path.extension().string()).mid(1).toLower(); }
 
 }  // namespace
 
 void TolvaneStore::launchImportedGame(const ImportedGame& game) {
-    const QString title = text(game.title);
+    const QString title = qtText(game.title);
     switch (game.kind) {
     case ImportedGameKind::macApp: launchNativeImportedGame(game); return;
     case ImportedGameKind::macInstaller: setBannerNotice(launch::macOSProgramRefusal(title)); return;
@@ -76,7 +75,7 @@ void TolvaneStore::remountThenLaunch(const ImportedGame& game, const fs::path& t
             if (s.importStatusMessage_ == progress) s.setImportState(s.isImportingGame_, QString());
             if (!outcome.mount) {
                 s.setBannerNotice(QStringLiteral("Could not remount disc image: ") +
-                                  text(importer::GameImportError::mountFailed(outcome.failure).description()));
+                                  qtText(importer::GameImportError::mountFailed(outcome.failure).description()));
                 return;
             }
             ImportedGame moved = game;
@@ -147,7 +146,7 @@ void TolvaneStore::launchWhenFound(const ImportedGame& game, const fs::path& tar
                 });
                 if (disc->attachedNow) {
                     s.appModel_.note(QStringLiteral("Attached companion disc ") + fileName(disc->image) +
-                                     QStringLiteral(" at ") + text(disc->mountPoint.string()) + QLatin1Char('.'));
+                                     QStringLiteral(" at ") + qtText(disc->mountPoint.string()) + QLatin1Char('.'));
                 }
             }
             s.launchWindowsImportedGame(game, target, workingFolder);
@@ -163,7 +162,7 @@ void TolvaneStore::updateImportedGame(const model::Uuid& id, const std::function
 }
 
 void TolvaneStore::launchNativeImportedGame(const ImportedGame& game) {
-    const QString title = text(game.title);
+    const QString title = qtText(game.title);
     const fs::path target = game.targetPath;
     if (!optimize::existsAt(target)) {
         setBannerNotice(QStringLiteral("App not found at ") + fileName(target) +
@@ -174,7 +173,7 @@ void TolvaneStore::launchNativeImportedGame(const ImportedGame& game) {
         setBannerNotice(launch::macOSProgramRefusal(title));
         return;
     }
-    launchCountdown_.beginDirectLaunch(title, text(text::platformWording("macOS")), true);
+    launchCountdown_.beginDirectLaunch(title, qtText(text::platformWording("macOS")), true);
     platform::SpawnRequest request;
     request.program = target.string();
     request.environment = sources_.launchEnvironment ? sources_.launchEnvironment() : launch::Environment();
@@ -194,13 +193,14 @@ void TolvaneStore::launchNativeImportedGame(const ImportedGame& game) {
         }
         failed->store(true);
         postToOwner(store, [title, end](TolvaneStore& s) {
-            s.setBannerNotice(QStringLiteral("Could not open ") + title + QStringLiteral(": ") + text(end.startError));
+            s.setBannerNotice(QStringLiteral("Could not open ") + title + QStringLiteral(": ") +
+                              qtText(end.startError));
         });
     });
     if (failed->load()) return;
-    beginVerifiedSession(title, text(target.string()));
-    appModel_.note(QStringLiteral("Launched native ") + text(text::platformWording("macOS")) + QStringLiteral(" app ") +
-                   title + QLatin1Char('.'));
+    beginVerifiedSession(title, qtText(target.string()));
+    appModel_.note(QStringLiteral("Launched native ") + qtText(text::platformWording("macOS")) +
+                   QStringLiteral(" app ") + title + QLatin1Char('.'));
 }
 
 void TolvaneStore::launchConsoleImportedGame(const ImportedGame& game) {
@@ -211,19 +211,19 @@ void TolvaneStore::launchConsoleImportedGame(const ImportedGame& game) {
         return;
     }
     setSelectedSection(StudioSection::consoles);
-    zentaris_.openFile(text(target.string()), static_cast<int>(machine_.hostSnapshot().memoryGB),
+    zentaris_.openFile(qtText(target.string()), static_cast<int>(machine_.hostSnapshot().memoryGB),
                        machine_.hostSnapshot().isAppleSilicon(), true);
-    appModel_.note(QStringLiteral("Launching ") + text(game.title) + QStringLiteral(" (") +
-                   text(game.consoleSystemName.value_or("Zovavov")) + QStringLiteral(") in Full Screen."));
+    appModel_.note(QStringLiteral("Launching ") + qtText(game.title) + QStringLiteral(" (") +
+                   qtText(game.consoleSystemName.value_or("Zovavov")) + QStringLiteral(") in Full Screen."));
 }
 
 void TolvaneStore::launchWindowsImportedGame(const ImportedGame& game, const fs::path& target,
                                              const fs::path& workingFolder) {
-    const QString title = text(game.title);
+    const QString title = qtText(game.title);
     const QString executableName = fileName(target);
     const bool is32Bit = game.kind == ImportedGameKind::windowsGame && exe::is32BitWindowsExecutable(target);
     const bool crossOver = appModel_.isCrossOver();
-    const QString sessionKey = artwork::localArtKey(text(target.string()));
+    const QString sessionKey = artwork::localArtKey(qtText(target.string()));
     const std::uint64_t token = openDirectLaunch(executableName, title, target);
     launchCountdown_.beginDirectLaunch(title, crossOver ? QStringLiteral("CrossOver") : QStringLiteral("Whisky"),
                                        false);
@@ -241,7 +241,7 @@ void TolvaneStore::launchWindowsImportedGame(const ImportedGame& game, const fs:
         inBackground(
             this,
             [run = sources_.runInWhisky, bottle = appModel_.bottleName().value_or(QString()),
-             path = text(target.string())] {
+             path = qtText(target.string())] {
                 if (run) run(bottle, path);
                 return true;
             },

@@ -22,6 +22,7 @@
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/paths/Paths.h"
 #include "app/platform/discs/DiscImages.h"
+#include "app/text/QtText.h"
 #include "core/paths/DriveCPath.h"
 #include "core/text/DecimalNumber.h"
 
@@ -33,12 +34,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
-
 // The entry of the list with the id (compared without regard to case); absent when there is none.
 std::optional<importer::ImportedGame> gameWithID(const std::vector<importer::ImportedGame>& games, const QString& id) {
     const auto found = std::find_if(games.begin(), games.end(), [&](const importer::ImportedGame& game) {
-        return text(game.id.text()).compare(id, Qt::CaseInsensitive) == 0;
+        return qtText(game.id.text()).compare(id, Qt::CaseInsensitive) == 0;
     });
     if (found == games.end()) return std::nullopt;
     return *found;
@@ -79,7 +78,7 @@ fs::path TolvaneStore::defaultGameExtractRoot() const {
 
 QStringList TolvaneStore::addGameNameFilters() {
     QStringList filters;
-    for (const std::string& filter : importer::chooserNameFilters()) filters.push_back(text(filter));
+    for (const std::string& filter : importer::chooserNameFilters()) filters.push_back(qtText(filter));
     return filters;
 }
 
@@ -97,7 +96,8 @@ void TolvaneStore::importLocalGames(const std::vector<fs::path>& items, std::fun
     if (items.empty() || isImportingGame_) return;
     const model::HostSnapshot& host = machine_.hostSnapshot();
     const importer::SortedRequest sorted = importer::sortImportRequest(items, [&](const fs::path& item) {
-        return zentaris_.resolveBootloader(text(item.string()), static_cast<int>(host.memoryGB), host.isAppleSilicon());
+        return zentaris_.resolveBootloader(qtText(item.string()), static_cast<int>(host.memoryGB),
+                                           host.isAppleSilicon());
     });
     if (!sorted.direct.empty()) {
         const fs::path& first = sorted.direct.front();
@@ -131,7 +131,8 @@ void TolvaneStore::handleIncomingExternalFiles(const QList<QUrl>& urls, bool ent
                 s.openInEmulationHost(first, fullScreen);
                 if (fullScreen) s.fullScreen_.ensureTolvaneFullScreen();
                 s.showTransientBanner(
-                    QStringLiteral("Opened ") + text(first.filename().string()) + QStringLiteral(" in Zovavov."), 3.5);
+                    QStringLiteral("Opened ") + qtText(first.filename().string()) + QStringLiteral(" in Zovavov."),
+                    3.5);
             }
             if (sorted.imports.empty()) return;
             if (sorted.direct.empty()) s.setSelectedSection(StudioSection::library);
@@ -143,7 +144,7 @@ void TolvaneStore::openInEmulationHost(const fs::path& item, bool enterFullScree
     if (!importer::isCoreFile(item)) importForEmulationHost(item);
     setSelectedSection(StudioSection::consoles);
     const model::HostSnapshot& host = machine_.hostSnapshot();
-    zentaris_.openFile(text(item.string()), static_cast<int>(host.memoryGB), host.isAppleSilicon(), enterFullScreen);
+    zentaris_.openFile(qtText(item.string()), static_cast<int>(host.memoryGB), host.isAppleSilicon(), enterFullScreen);
 }
 
 void TolvaneStore::importForEmulationHost(const fs::path& item) {
@@ -152,7 +153,7 @@ void TolvaneStore::importForEmulationHost(const fs::path& item) {
     // Its progress shows while no batch reports its own.
     const auto showProgress = [store](const std::string& line) {
         postToOwner(store, [line](TolvaneStore& s) {
-            if (!s.isImportingGame_) s.setImportState(false, text(line));
+            if (!s.isImportingGame_) s.setImportState(false, qtText(line));
         });
     };
     inBackground(
@@ -162,7 +163,7 @@ void TolvaneStore::importForEmulationHost(const fs::path& item) {
             try {
                 return importer::importItem(item, extractRoot, showProgress, roads);
             } catch (const std::exception& error) {
-                qCInfo(storeLog).noquote() << "not listed:" << text(item.string()) << "-" << error.what();
+                qCInfo(storeLog).noquote() << "not listed:" << qtText(item.string()) << "-" << error.what();
                 return std::nullopt;
             }
         },
@@ -184,22 +185,22 @@ void TolvaneStore::runImportBatch(std::vector<fs::path> items) {
             importer::SystemImportRoads roads = importer::SystemImportRoads::system();
             importer::ImportBatchEvents events;
             events.progress = [store](const std::string& line) {
-                postToOwner(store, [line](TolvaneStore& s) { s.setImportState(true, text(line)); });
+                postToOwner(store, [line](TolvaneStore& s) { s.setImportState(true, qtText(line)); });
             };
             events.imported = [store, tally, &steamExecutable, &steam](importer::ImportResult result) {
-                postToOwner(store, [title = text(result.game.title)](TolvaneStore& s) {
+                postToOwner(store, [title = qtText(result.game.title)](TolvaneStore& s) {
                     s.setImportState(true, QStringLiteral("Extracting icon, images & metadata from ") + title +
                                                QStringLiteral("\u2026"));
                 });
                 kit::adoptImportKit(result, kit::buildImportKit(result.game, steamExecutable, steam));
                 postToOwner(store, [tally, result = std::move(result)](TolvaneStore& s) mutable {
-                    s.appModel_.note(text(tally->count(result)));
+                    s.appModel_.note(qtText(tally->count(result)));
                     s.setImportedGames(importer::withGameFirst(s.importedGames(), std::move(result.game)));
                 });
             };
             events.failed = [store, tally](std::string description) {
                 postToOwner(store, [tally, description = std::move(description)](TolvaneStore& s) {
-                    s.appModel_.note(text(tally->fail(description)));
+                    s.appModel_.note(qtText(tally->fail(description)));
                 });
             };
             importer::runImportBatch(items, extractRoot, roads, events);
@@ -209,11 +210,11 @@ void TolvaneStore::runImportBatch(std::vector<fs::path> items) {
 
 void TolvaneStore::finishImportBatch(const importer::ImportBatchTally& tally) {
     setImportState(false, QString());
-    if (const std::optional<std::string> banner = tally.closingBanner()) setBannerNotice(text(*banner));
+    if (const std::optional<std::string> banner = tally.closingBanner()) setBannerNotice(qtText(*banner));
     if (tally.firstConsoleGame) {
         setSelectedSection(StudioSection::consoles);
         const model::HostSnapshot& host = machine_.hostSnapshot();
-        zentaris_.openFile(text(tally.firstConsoleGame->targetPath), static_cast<int>(host.memoryGB),
+        zentaris_.openFile(qtText(tally.firstConsoleGame->targetPath), static_cast<int>(host.memoryGB),
                            host.isAppleSilicon(), true);
     }
     std::function<void()> onImported = std::exchange(batchOnImported_, {});
@@ -229,7 +230,7 @@ void TolvaneStore::removeImportedGame(const QString& id) {
     std::vector<importer::ImportedGame> games = importedGames();
     std::erase_if(games, [&](const importer::ImportedGame& game) { return game.id == removed->id; });
     setImportedGames(std::move(games));
-    setBannerNotice(QStringLiteral("Removed \u201C") + text(removed->title) +
+    setBannerNotice(QStringLiteral("Removed \u201C") + qtText(removed->title) +
                     QStringLiteral("\u201D from Tolvane Library (original files untouched)."));
 }
 
@@ -248,9 +249,9 @@ void TolvaneStore::ejectDisc(const QString& id) {
         [mountPoint, tools = sources_.discTools ? sources_.discTools() : platform::discs::DiscTools::system()] {
             return platform::discs::detachMountPoint(mountPoint, tools);
         },
-        [mountPoint, gameID = game->id, title = text(game->title)](TolvaneStore& s, bool detached) {
+        [mountPoint, gameID = game->id, title = qtText(game->title)](TolvaneStore& s, bool detached) {
             if (!detached) {
-                s.setBannerNotice(QStringLiteral("Could not eject ") + text(mountPoint.filename().string()) +
+                s.setBannerNotice(QStringLiteral("Could not eject ") + qtText(mountPoint.filename().string()) +
                                   QStringLiteral(" \u2014 close any running installer using it first."));
                 return;
             }
@@ -285,7 +286,7 @@ void TolvaneStore::registerImportedGame(importer::ImportedGame game) {
 void TolvaneStore::syncLocalGameToSteam(const QString& id) {
     const std::optional<importer::ImportedGame> game = gameWithID(importedGames(), id);
     if (!game) return;
-    const QString title = text(game->title);
+    const QString title = qtText(game->title);
     setImportState(isImportingGame_,
                    QStringLiteral("Building artwork & syncing ") + title + QStringLiteral(" to Steam\u2026"));
     struct Synced {
@@ -318,8 +319,8 @@ void TolvaneStore::syncLocalGameToSteam(const QString& id) {
                               QString::number(done->gridFilesWritten) +
                               QStringLiteral(" artwork files, icon & Notes)."));
             s.appModel_.note(QStringLiteral("Synced ") + title + QStringLiteral(" (AppID ") +
-                             text(tolvane::text::formatInteger(done->appID)) + QStringLiteral(") to Steam userdata/") +
-                             text(done->steamUserID) + QLatin1Char('.'));
+                             qtText(tolvane::text::formatInteger(done->appID)) +
+                             QStringLiteral(") to Steam userdata/") + qtText(done->steamUserID) + QLatin1Char('.'));
         });
 }
 
@@ -392,7 +393,7 @@ void TolvaneStore::enrichMissingLocalGameMetadataIfNeeded() {
 void TolvaneStore::rebuildLocalGameBundle(const QString& id) {
     const std::optional<importer::ImportedGame> game = gameWithID(importedGames(), id);
     if (!game) return;
-    const QString title = text(game->title);
+    const QString title = qtText(game->title);
     setImportState(isImportingGame_,
                    QStringLiteral("Extracting icons, images & info from ") + title + QStringLiteral("\u2026"));
     inBackground(
@@ -406,7 +407,7 @@ void TolvaneStore::rebuildLocalGameBundle(const QString& id) {
             s.setBannerNotice(QStringLiteral("Generated icons, Hero, Box Art & info for \u201C") + title +
                               QStringLiteral("\u201D (") + kit::compactTagLine(metadata) + QStringLiteral(")."));
             s.appModel_.note(QStringLiteral("Built local game asset pack for ") + title + QStringLiteral(": ") +
-                             text(metadata.artSourceNote.value_or("ok")) + QLatin1Char('.'));
+                             qtText(metadata.artSourceNote.value_or("ok")) + QLatin1Char('.'));
         });
 }
 

@@ -18,7 +18,7 @@ namespace tolvane::app {
 
 namespace {
 
-std::string steamKey(std::uint32_t appID) { return "steam:" + std::to_string(appID); }
+std::string steamPlayKey(std::uint32_t appID) { return "steam:" + std::to_string(appID); }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ routing::Decision TolvaneStore::routeDecision(const SteamGame& game) const {
 }
 
 bool TolvaneStore::isGameSaved(std::uint32_t appID) const {
-    return savedGameKeys_.contains(QString::fromStdString(steamKey(appID)));
+    return savedGameKeys_.contains(QString::fromStdString(steamPlayKey(appID)));
 }
 
 void TolvaneStore::toggleSavedKey(const QString& key) {
@@ -58,7 +58,7 @@ void TolvaneStore::toggleSavedKey(const QString& key) {
 std::int64_t TolvaneStore::playtimeMinutes(std::uint32_t appID) const {
     const auto steam = steamAccount_.steamPlaytime().find(appID);
     const std::int64_t steamMinutes = steam == steamAccount_.steamPlaytime().end() ? 0 : steam->second.playtimeMinutes;
-    return std::max(steamMinutes, playtime_.localMinutes(steamKey(appID)));
+    return std::max(steamMinutes, playtime_.localMinutes(steamPlayKey(appID)));
 }
 
 bool TolvaneStore::isPlayedRealSteamGame(std::uint32_t appID) const {

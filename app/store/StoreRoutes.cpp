@@ -13,6 +13,7 @@
 #include "app/model/Background.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/ClassicGameWindow.h"
+#include "app/text/QtText.h"
 #include "core/exe/PeImage.h"
 
 namespace tolvane::app {
@@ -20,8 +21,6 @@ namespace tolvane::app {
 namespace fs = std::filesystem;
 
 namespace {
-
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
 QString lowerExtension(const fs::path& file) {
     return QString::fromStdString(file.extension().string()).mid(1).toLower();
@@ -31,7 +30,7 @@ QString lowerExtension(const fs::path& file) {
 
 void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game) {
     const QString title = QString::fromStdString(game.title);
-    const QString label = text(stores::displayName(game.store));
+    const QString label = qtText(stores::displayName(game.store));
     const fs::path executable = game.executablePath.value_or(std::string());
     std::error_code error;
     launch::ExternalRouteFacts facts;
@@ -43,7 +42,7 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
     facts.launchURIParses = game.launchURI && address.isValid() && !address.scheme().isEmpty();
     const std::vector<PCLauncherStatus>& launchers = launchers_.launchers();
     const auto launcher = std::find_if(launchers.begin(), launchers.end(), [&](const PCLauncherStatus& status) {
-        return status.entry.id == text(stores::rawValue(game.store)) && status.isInstalled();
+        return status.entry.id == qtText(stores::rawValue(game.store)) && status.isInstalled();
     });
     facts.launcherInstalled = launcher != launchers.end();
 

@@ -33,6 +33,9 @@ struct SavedGameVaultRecord {
 
 using SaveIndex = std::map<std::string, SavedGameVaultRecord, std::less<>>;
 
+// The save index's file name in the vault folder.
+inline constexpr const char* kSaveIndexFileName = "saves-index.json";
+
 // The save index file: pretty-printed, keys sorted in every object.
 std::string encodeSaveIndex(const SaveIndex& records);
 

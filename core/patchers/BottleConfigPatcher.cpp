@@ -10,8 +10,6 @@
 namespace tolvane::patchers {
 namespace {
 
-constexpr unsigned kDefaultMode = 0644;
-
 std::string_view backendText(model::GraphicsBackendID backend) {
     switch (backend) {
     case model::GraphicsBackendID::dxmt: return "dxmt";

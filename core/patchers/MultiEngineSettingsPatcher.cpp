@@ -15,7 +15,6 @@
 namespace tolvane::patchers {
 namespace {
 
-constexpr unsigned kDefaultMode = 0644;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::int32_t clampedToInt32(std::int64_t value) {

@@ -11,7 +11,6 @@
 namespace tolvane::patchers {
 namespace {
 
-constexpr unsigned kDefaultMode = 0644;
 constexpr unsigned kOwnerWrite = 0200;
 constexpr unsigned kAnyWrite = 0222;
 

@@ -7,6 +7,9 @@
 
 namespace tolvane::patchers {
 
+// The permission bits a settings file is written with when it has none to keep (it is new, or they cannot be read).
+inline constexpr unsigned kDefaultMode = 0644;
+
 // Writes `text` over `file` atomically with permission bits `mode`, reads it back and compares.
 // - The write fails: the file still holds its previous contents (the write is atomic); `restore` runs to put
 //   back what an earlier step changed (its own failure is ignored) and the write's failure is rethrown.

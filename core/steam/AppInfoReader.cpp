@@ -19,7 +19,7 @@ constexpr std::uint32_t kMagic27 = 0x07564427;
 constexpr std::uint32_t kMagic28 = 0x07564428;
 constexpr std::uint32_t kMagic29 = 0x07564429;
 constexpr std::size_t kStringTableReserveCap = 200000;
-constexpr int kMaxDepth = 15;
+constexpr int kMaxAppInfoDepth = 15;
 constexpr std::size_t kMaxLanguages = 14;
 
 enum class Scope { Root, Common, Category, Genres, Associations, Association, SupportedLanguages, Ignored };
@@ -122,7 +122,7 @@ public:
     // Walks the map body at `offset`; the offset after its end byte, or absent when the reading of the record
     // ends (damage, an unknown type, or the depth limit).
     std::optional<std::size_t> scan(std::size_t offset, Scope scope, int depth, CommonBuilder& out) {
-        if (depth > kMaxDepth) return std::nullopt;
+        if (depth > kMaxAppInfoDepth) return std::nullopt;
         Association association;
         const auto finishAssociation = [&] {
             if (scope == Scope::Association) addAssociation(association, out);

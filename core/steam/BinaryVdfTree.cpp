@@ -11,7 +11,7 @@ namespace {
 
 using binkv::Bytes;
 
-constexpr int kMaxDepth = 12;
+constexpr int kMaxTreeDepth = 12;
 
 struct MapRead {
     BinaryVdfMap map;
@@ -20,7 +20,7 @@ struct MapRead {
 
 MapRead readMap(Bytes data, std::size_t offset, int depth) {
     MapRead out{{}, data.size()};
-    if (depth >= kMaxDepth) return out;
+    if (depth >= kMaxTreeDepth) return out;
     const auto stop = [&] {
         out.next = data.size();
         return std::move(out);

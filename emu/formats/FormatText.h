@@ -7,6 +7,9 @@
 
 namespace zentaris::formats {
 
+// What stands between the parts of a layout line: "ISO-9660 · 2048-byte · BOOT: SLUS_000.01".
+inline const std::string kLayoutSeparator = " \u00B7 ";
+
 // `text` escaped for use between the quotation marks of a JSON string. Quotation mark, backslash, tab, line
 // feed and carriage return get their short escapes and every other control character a \u escape, so no
 // character of a file name or header is lost; invalid UTF-8 becomes U+FFFD. The solidus and all other

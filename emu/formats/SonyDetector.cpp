@@ -15,8 +15,6 @@
 namespace zentaris::formats {
 namespace {
 
-const std::string kDot = " \u00B7 ";
-
 constexpr std::array<std::string_view, 2> kPs4Ps5Tokens = {"PPSA", "CUSA"};
 constexpr std::array<std::string_view, 6> kPs3DescriptorTokens = {"BLUS", "BLES", "BCUS", "BCES", "BLJM", "BCJS"};
 constexpr std::array<std::string_view, 5> kPs3DiscTokens = {"BLUS", "BLES", "BCUS", "BCES", "BLJM"};
@@ -59,13 +57,14 @@ RomMetadata orbis_executable(const DetectorInput& d, const OrbisBinaryInfo& info
     } else {
         format = prefix + " Orbis ELF64 Executable (eboot.bin)";
     }
-    std::string layout = info.entry_point ? "x86-64 Orbis" + kDot + "entry 0x" + upper_hex(*info.entry_point)
-                                          : std::string("x86-64 Orbis OS");
-    if (info.load_segment_count != 0) layout += kDot + decimal(info.load_segment_count) + " PT_LOAD";
+    std::string layout = info.entry_point
+                             ? "x86-64 Orbis" + kLayoutSeparator + "entry 0x" + upper_hex(*info.entry_point)
+                             : std::string("x86-64 Orbis OS");
+    if (info.load_segment_count != 0) layout += kLayoutSeparator + decimal(info.load_segment_count) + " PT_LOAD";
     if (!info.libraries.empty()) {
         std::string names;
         for (std::size_t i = 0; i < info.libraries.size() && i < 3; ++i) names += (i ? ", " : "") + info.libraries[i];
-        layout += kDot + names;
+        layout += kLayoutSeparator + names;
     }
     return d.make(info.is_ps5 ? ConsoleSystem::Ps5 : ConsoleSystem::Ps4, {}, info.is_ps5 ? "PPSA" : "CUSA",
                   info.is_ps5 ? "PlayStation 5" : "PlayStation 4", format, layout, !info.retail_encrypted);
@@ -82,8 +81,8 @@ RomMetadata self_container(const DetectorInput& d) {
 RomMetadata param_sfo_file(const DetectorInput& d, const ParamSfoInfo& sfo) {
     std::string layout = "Sony PSF Metadata";
     if (!sfo.version.empty()) {
-        layout = "PSF" + kDot + "v" + sfo.version;
-        if (!sfo.system_version.empty()) layout += kDot + "FW " + sfo.system_version;
+        layout = "PSF" + kLayoutSeparator + "v" + sfo.version;
+        if (!sfo.system_version.empty()) layout += kLayoutSeparator + "FW " + sfo.system_version;
     }
     const std::string_view id = sfo.title_id;
     ConsoleSystem system = ConsoleSystem::Ps3;
@@ -100,8 +99,9 @@ RomMetadata param_sfo_file(const DetectorInput& d, const ParamSfoInfo& sfo) {
 }
 
 RomMetadata ps5_descriptor(const DetectorInput& d, const Ps5ParamInfo& param) {
-    const std::string layout = param.content_version.empty() ? std::string("PS5 sce_sys/param.json")
-                                                             : "PS5 param.json" + kDot + "v" + param.content_version;
+    const std::string layout = param.content_version.empty()
+                                   ? std::string("PS5 sce_sys/param.json")
+                                   : "PS5 param.json" + kLayoutSeparator + "v" + param.content_version;
     return d.make(ConsoleSystem::Ps5, param.title_name, param.title_id, "PlayStation 5",
                   "PS5 Title Descriptor (sce_sys/param.json)", layout, true);
 }
@@ -164,8 +164,8 @@ RomMetadata chd_archive(const DetectorInput& d) {
     std::string layout = "Lossless Disc Archive";
     if (logical != 0 && hunk != 0) {
         const double megabytes = std::round(static_cast<double>(logical) / 1048576.0);
-        layout = "CHD v" + decimal(version) + kDot + decimal(static_cast<std::uint64_t>(megabytes)) + " MB logical" +
-                 kDot + (compressors.empty() ? decimal(hunk) + " B/hunk" : compressors);
+        layout = "CHD v" + decimal(version) + kLayoutSeparator + decimal(static_cast<std::uint64_t>(megabytes)) +
+                 " MB logical" + kLayoutSeparator + (compressors.empty() ? decimal(hunk) + " B/hunk" : compressors);
     }
     const std::uint64_t size_for_system = logical == 0 ? d.file_size : logical;
     return d.make(size_for_system >= 850000001 ? ConsoleSystem::Ps2 : ConsoleSystem::Ps1, {},

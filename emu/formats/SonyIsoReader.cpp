@@ -28,7 +28,6 @@ constexpr std::array<IsoSectorLayout, 3> kLayouts = {{
 constexpr std::uint64_t kUserDataBytes = 2048;
 constexpr std::uint64_t kMaxExtentBytes = 65536;
 constexpr std::uint64_t kSystemCnfBytes = 4096;
-const std::string kDot = " \u00B7 ";
 
 // Up to `count` bytes (at most 64 KiB) of the extent starting at `block`, gathered from the user data of
 // consecutive sectors; stops early at the end of the file.
@@ -175,9 +174,10 @@ std::optional<std::pair<RomMetadata, std::string>> inspect_sony_iso_stream(const
                 }
             }
         }
-        return std::make_pair(make_metadata(game.system, std::move(title), std::move(game_id), game.region, game.format,
-                                            std::string(layout->label) + kDot + std::string(game.folder), file_size),
-                              std::move(note));
+        return std::make_pair(
+            make_metadata(game.system, std::move(title), std::move(game_id), game.region, game.format,
+                          std::string(layout->label) + kLayoutSeparator + std::string(game.folder), file_size),
+            std::move(note));
     }
 
     if (const IsoDirEntry* cnf = find_entry(root, "SYSTEM.CNF"); cnf && !cnf->is_dir) {
@@ -193,7 +193,7 @@ std::optional<std::pair<RomMetadata, std::string>> inspect_sony_iso_stream(const
             return std::make_pair(
                 make_metadata(system, title, boot->boot_path, boot->boot2 ? "PlayStation 2" : "PlayStation 1",
                               boot->boot2 ? "PlayStation 2 DVD/CD ISO" : "PlayStation 1 CD Image",
-                              std::string(layout->label) + kDot + "BOOT: " + boot->boot_path, file_size),
+                              std::string(layout->label) + kLayoutSeparator + "BOOT: " + boot->boot_path, file_size),
                 std::move(note));
         }
     }

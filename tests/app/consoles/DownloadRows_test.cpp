@@ -24,7 +24,7 @@ ZentDownloadEntry entry(std::string id, std::string family, std::string kind, bo
     return e;
 }
 
-std::vector<ZentDownloadEntry> catalogue() {
+std::vector<ZentDownloadEntry> downloadCatalogue() {
     std::vector<ZentDownloadEntry> entries = {
         entry("src", "Nintendo", "source_build"),       entry("gh1", "Nintendo", "github_release"),
         entry("lr1", "Nintendo", "libretro_zip", true), entry("odd", "Nintendo", "torrent"),
@@ -44,7 +44,7 @@ std::vector<std::string> ids(const std::vector<ZentDownloadEntry>& entries) {
 }
 
 TEST(DownloadGroups, FamiliesInFixedOrderKindsStableWithinAFamily) {
-    const std::vector<DownloadGroup> groups = downloadGroups(catalogue());
+    const std::vector<DownloadGroup> groups = downloadGroups(downloadCatalogue());
     ASSERT_EQ(groups.size(), 2U) << "the Other family is never listed";
     EXPECT_EQ(groups[0].family, "PlayStation");
     EXPECT_EQ(groups[1].family, "Nintendo");
@@ -55,7 +55,7 @@ TEST(DownloadGroups, FamiliesInFixedOrderKindsStableWithinAFamily) {
 }
 
 TEST(DownloadGroups, TheFilterSearchesSystemsAndTheBadgeCountsListedMembers) {
-    const std::vector<ZentDownloadEntry> all = catalogue();
+    const std::vector<ZentDownloadEntry> all = downloadCatalogue();
     EXPECT_EQ(ids(filteredDownloads(all, " pS2 ")), (std::vector<std::string>{"ps"}));
     EXPECT_EQ(ids(filteredDownloads(all, "   ")), ids(all)) << "blanks are no filter";
     EXPECT_TRUE(filteredDownloads(all, "nothing like it").empty());
@@ -66,7 +66,7 @@ TEST(DownloadGroups, TheFilterSearchesSystemsAndTheBadgeCountsListedMembers) {
 }
 
 TEST(DownloadAll, CountsTheWholeCatalogueWhateverTheFilterShows) {
-    const std::vector<ZentDownloadEntry> all = catalogue();
+    const std::vector<ZentDownloadEntry> all = downloadCatalogue();
     // gh1, fj, gh2, ps and the unlisted Other entry; not the source build, the unknown kind or installed ones.
     EXPECT_EQ(missingDownloadCount(all), 5);
     EXPECT_TRUE(emulation::isMissingDownload(all[8])) << "an Other entry is downloaded by download-all";

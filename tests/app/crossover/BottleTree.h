@@ -8,6 +8,7 @@
 
 #include "app/crossover/CrossOverLayout.h"
 #include "app/settings/Defaults.h"
+#include "tests/app/support/AppTestingNamespace.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::testing {

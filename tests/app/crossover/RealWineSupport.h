@@ -11,6 +11,7 @@
 #include "app/platform/process/ChildProcesses.h"
 #include "app/platform/process/OutputFile.h"
 #include "app/platform/process/ProcessTable.h"
+#include "tests/app/support/AppTestingNamespace.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempDir.h"
 

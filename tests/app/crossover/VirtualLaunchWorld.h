@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/crossover/LaunchWorker.h"
+#include "tests/app/support/AppTestingNamespace.h"
 
 namespace tolvane::app::testing {
 

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScriptedZentaris;
 
-std::string contentsOf(const fs::path& file) { return files::readWholeFile(file).value_or("<missing>"); }
+std::string installedBytes(const fs::path& file) { return files::readWholeFile(file).value_or("<missing>"); }
 
 bool hasStagingLeft(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -44,7 +44,7 @@ TEST_F(LocalInstallTest, ACoreReplacesTheOldOneAndIsProbedWhereItLies) {
     const LocalInstallResult result = installLocally(lib, source, cores, InstallKind::Core);
     EXPECT_FALSE(result.error);
     EXPECT_EQ(result.probeText, R"({"name":"Fake"})");
-    EXPECT_EQ(contentsOf(cores / "fake_libretro.so"), "new core");
+    EXPECT_EQ(installedBytes(cores / "fake_libretro.so"), "new core");
     EXPECT_EQ(script.probedPaths, std::vector<std::string>{(cores / "fake_libretro.so").string()});
     EXPECT_FALSE(hasStagingLeft(cores));
 }
@@ -58,7 +58,7 @@ TEST_F(LocalInstallTest, TheInstalledCoreItselfThroughALinkIsNotCopiedButStillPr
         installLocally(lib, dir.path() / "links" / "cores" / "fake_libretro.so", cores, InstallKind::Core);
     EXPECT_FALSE(result.error);
     EXPECT_EQ(result.probeText, "{}") << "the library gave no document";
-    EXPECT_EQ(contentsOf(installed), "installed");
+    EXPECT_EQ(installedBytes(installed), "installed");
     EXPECT_EQ(fs::last_write_time(installed), written);
     EXPECT_EQ(script.probedPaths.size(), 1u);
     EXPECT_FALSE(hasStagingLeft(cores));
@@ -79,7 +79,7 @@ TEST_F(LocalInstallTest, AnUnreadableSourceFailsAndLeavesTheOldCore) {
         const LocalInstallResult result = installLocally(lib, source, cores, InstallKind::Core);
         ASSERT_TRUE(result.error);
         EXPECT_FALSE(result.error->empty());
-        EXPECT_EQ(contentsOf(cores / "fake_libretro.so"), "old");
+        EXPECT_EQ(installedBytes(cores / "fake_libretro.so"), "old");
         EXPECT_TRUE(script.probedPaths.empty());
         EXPECT_FALSE(hasStagingLeft(cores));
     }
@@ -97,8 +97,8 @@ TEST_F(LocalInstallTest, AnEngineFileBecomesExecutableAndAnEngineFolderIsReplace
     dir.write("Downloads/fake-engine/fake-engine", "new program");
     dir.write("Downloads/fake-engine/lib/part.so", "part");
     ASSERT_FALSE(installLocally(lib, dir.path() / "Downloads" / "fake-engine", engines, InstallKind::Engine).error);
-    EXPECT_EQ(contentsOf(engines / "fake-engine" / "fake-engine"), "new program");
-    EXPECT_EQ(contentsOf(engines / "fake-engine" / "lib" / "part.so"), "part");
+    EXPECT_EQ(installedBytes(engines / "fake-engine" / "fake-engine"), "new program");
+    EXPECT_EQ(installedBytes(engines / "fake-engine" / "lib" / "part.so"), "part");
     EXPECT_FALSE(fs::exists(engines / "fake-engine" / "old-only")) << "the old folder goes as a whole";
     EXPECT_FALSE(hasStagingLeft(engines));
     EXPECT_TRUE(script.probedPaths.empty()) << "engines are not probed";
@@ -122,7 +122,7 @@ TEST(StagedReplaceTest, EachKindOfItemTakesThePlaceOfTheOldInOneStep) {
         }
         dir.write(std::string(c.name) + (c.newIsFolder ? "/.tmp-item/new" : "/.tmp-item"), "new");
         EXPECT_FALSE(platform::replaceWithStaged(staged, destination));
-        EXPECT_EQ(contentsOf(c.newIsFolder ? destination / "new" : destination), "new");
+        EXPECT_EQ(installedBytes(c.newIsFolder ? destination / "new" : destination), "new");
         EXPECT_FALSE(fs::exists(staged));
     }
 }
@@ -131,7 +131,7 @@ TEST(StagedReplaceTest, AFailedReplaceKeepsTheOldItem) {
     testing::TempDir dir;
     const fs::path destination = dir.write("item", "old");
     EXPECT_TRUE(platform::replaceWithStaged(dir.path() / "missing", destination));
-    EXPECT_EQ(contentsOf(destination), "old");
+    EXPECT_EQ(installedBytes(destination), "old");
 }
 
 class InstallBannerTest : public ::testing::Test {

@@ -23,7 +23,7 @@
 namespace tolvane::testing {
 
 // A clock the emulation thread paces on without sleeping: a wait moves time forward by the wait's length.
-class VirtualClock final : public app::emulation::PacingClock {
+class VirtualPacingClock final : public app::emulation::PacingClock {
 public:
     double now() override {
         std::lock_guard lock(mutex_);
@@ -162,7 +162,7 @@ public:
     std::vector<std::shared_ptr<ScriptedSession>> keep;
     std::string catalogJson, downloadJson, inspectJson, planJson, scanJson, probeJson;
     std::vector<std::string> probedPaths;
-    std::shared_ptr<VirtualClock> clock;
+    std::shared_ptr<VirtualPacingClock> clock;
 };
 
 namespace scripted {

@@ -16,7 +16,7 @@ namespace {
 
 using testing::ScriptedSession;
 using testing::ScriptedZentaris;
-using testing::VirtualClock;
+using testing::VirtualPacingClock;
 
 class WorkerTest : public ::testing::Test {
 protected:
@@ -41,7 +41,7 @@ protected:
     }
 
     ScriptedZentaris& script;
-    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    std::shared_ptr<VirtualPacingClock> clock = std::make_shared<VirtualPacingClock>();
     std::shared_ptr<LockedPadState> pad = std::make_shared<LockedPadState>();
 };
 

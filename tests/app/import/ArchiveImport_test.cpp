@@ -15,11 +15,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string shellQuoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // Runs a shell line of the test's own making in `folder`, to build archives with the real tools.
 int sh(const fs::path& folder, const std::string& script) {
-    return std::system(("cd " + quoted(folder) + " && (" + script + ") >/dev/null 2>&1").c_str());
+    return std::system(("cd " + shellQuoted(folder) + " && (" + script + ") >/dev/null 2>&1").c_str());
 }
 
 std::vector<std::string> namesIn(const fs::path& folder) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/files/WholeFile.h"
+#include "tests/app/support/AppTestingNamespace.h"
 
 namespace tolvane::app::testing {
 

@@ -22,14 +22,14 @@ namespace fs = std::filesystem;
 using tolvane::testing::readFile;
 using tolvane::testing::TempDir;
 
-constexpr const char* kAccount = "12345678";
+constexpr const char* kSyncAccount = "12345678";
 
 // A bottle with Steam for Windows and one account folder, a game inside its drive_c and a kit of five pictures.
 class FakeBottle : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(steamRoot() / "userdata/0");
-        fs::create_directories(steamRoot() / "userdata" / kAccount / "config");
+        fs::create_directories(steamRoot() / "userdata" / kSyncAccount / "config");
         game.title = "Road Racer";
         game.kind = importer::ImportedGameKind::windowsGame;
         game.sourceExtension = "exe";
@@ -52,7 +52,7 @@ protected:
 
     fs::path driveC() const { return dir.path() / "bottle/drive_c"; }
     fs::path steamRoot() const { return driveC() / "Program Files (x86)/Steam"; }
-    fs::path config() const { return steamRoot() / "userdata" / kAccount / "config"; }
+    fs::path config() const { return steamRoot() / "userdata" / kSyncAccount / "config"; }
     fs::path shortcuts() const { return config() / "shortcuts.vdf"; }
     SteamInBottle steam() {
         return {steamRoot(), driveC(), [this] {
@@ -87,7 +87,7 @@ TEST_F(FakeBottle, AFirstSyncCreatesTheFileTheGridAndNoBackup) {
     const auto& synced = std::get<SteamShortcutSynced>(outcome);
     const std::string quotedExe = "\"C:\\Games\\Racer\\racer.exe\"";
     EXPECT_EQ(synced.appID, steam::shortcutAppID(quotedExe, "Road Racer"));
-    EXPECT_EQ(synced.steamUserID, kAccount) << "\"0\" is never an account";
+    EXPECT_EQ(synced.steamUserID, kSyncAccount) << "\"0\" is never an account";
     EXPECT_EQ(synced.gridFilesWritten, 5);
     EXPECT_TRUE(synced.notesWritten);
     EXPECT_TRUE(fs::exists(config().parent_path() / "2371090/remote/notes_shortcut_Road_Racer"));

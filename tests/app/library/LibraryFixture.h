@@ -9,6 +9,7 @@
 #include "app/library/LibraryModel.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
+#include "tests/app/support/AppTestingNamespace.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::testing {

@@ -18,7 +18,7 @@ namespace {
 
 using testing::steamGame;
 
-constexpr std::uint32_t kGameID = 1091500;
+constexpr std::uint32_t kInspectedGameID = 1091500;
 
 std::string fileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -30,10 +30,10 @@ std::string fileBytes(const std::filesystem::path& file) {
 class SteamGameInspectorTest : public testing::LibraryFixture {
 protected:
     void SetUp() override {
-        scan.games = {steamGame(kGameID, "Cyberpunk 2077"), steamGame(570, "Dota 2")};
+        scan.games = {steamGame(kInspectedGameID, "Cyberpunk 2077"), steamGame(570, "Dota 2")};
         store = std::make_unique<TolvaneStore>(sources());
         rescan(*store);
-        store->steamLibrary()->setSelectedGameID(kGameID);
+        store->steamLibrary()->setSelectedGameID(kInspectedGameID);
         inspector = std::make_unique<SteamGameInspector>(*store, [](std::uint32_t) { return std::nullopt; });
     }
 
@@ -97,7 +97,7 @@ TEST_F(SteamGameInspectorTest, TheInspectorFollowsTheSelectionAndWhatItsStateRea
     EXPECT_FALSE(inspector->profileDiff().value(QStringLiteral("shown")).toBool());
 
     // The settings file after a rescan, then a tuned profile.
-    makeTunable(kGameID);
+    makeTunable(kInspectedGameID);
     rescan(*store);
     store->optimizer()->setProfile(tunedProfile());
     EXPECT_TRUE(inspector->actions().value(QStringLiteral("optimizeOnPlay")).toBool());
@@ -125,14 +125,14 @@ TEST_F(SteamGameInspectorTest, TheInspectorFollowsTheSelectionAndWhatItsStateRea
 }
 
 TEST_F(SteamGameInspectorTest, RestoreBackupSelectsTheGameRestoresAndShowsTheOptimizersAnswer) {
-    makeTunable(kGameID);
+    makeTunable(kInspectedGameID);
     rescan(*store);
     store->steamLibrary()->setOptimizerGame(steamGame(570, "Dota 2"));
-    store->steamLibrary()->setSelectedGameID(kGameID);
+    store->steamLibrary()->setSelectedGameID(kInspectedGameID);
     store->setBannerNotice(QString());
     inspector->runMenuAction(QStringLiteral("restoreBackup"));
     ASSERT_TRUE(store->optimizer()->selectedGame().has_value());
-    EXPECT_EQ(store->optimizer()->selectedGame()->appID, kGameID);
+    EXPECT_EQ(store->optimizer()->selectedGame()->appID, kInspectedGameID);
     // No backup exists: the optimizer's reason is the banner.
     EXPECT_FALSE(store->optimizer()->message().empty());
     EXPECT_EQ(store->bannerNotice(), QString::fromStdString(store->optimizer()->message()));
@@ -156,14 +156,14 @@ TEST_F(SteamGameInspectorTest, AGameWithoutAnOverrideShowsBaselineEverywhere) {
 
 TEST_F(SteamGameInspectorTest, AResolutionIsStoredWithTheLetterXAndShownWithTheSign) {
     inspector->chooseOverride(QStringLiteral("resolution"), QStringLiteral("2560x1440"));
-    EXPECT_EQ(store->gameOverride(kGameID).resolution, "2560x1440");
+    EXPECT_EQ(store->gameOverride(kInspectedGameID).resolution, "2560x1440");
     EXPECT_EQ(shownChoice("resolution"), QStringLiteral("2560\u00D71440"));
     EXPECT_TRUE(customized());
     EXPECT_EQ(overridesOnDisk(), "[1091500, {\"resolution\": \"2560x1440\"}]");
 
     // Baseline for the only field removes the game's entry from the map and the file.
     inspector->chooseOverride(QStringLiteral("resolution"), QStringLiteral("Baseline"));
-    EXPECT_FALSE(store->gameOverrides().contains(kGameID));
+    EXPECT_FALSE(store->gameOverrides().contains(kInspectedGameID));
     EXPECT_FALSE(customized());
     EXPECT_EQ(overridesOnDisk(), "[]");
 }
@@ -176,7 +176,7 @@ TEST_F(SteamGameInspectorTest, EachMenuStoresItsValueAndZeroHertzIsBaseline) {
     EXPECT_EQ(overridesOnDisk(),
               "[1091500, {\"qualityTier\": \"High\", \"refreshRateHz\": 120, \"upscaleMode\": \"FSR 2 Balanced\"}]");
     inspector->chooseOverride(QStringLiteral("refreshRate"), QStringLiteral("0"));
-    EXPECT_FALSE(store->gameOverride(kGameID).refreshRateHz.has_value());
+    EXPECT_FALSE(store->gameOverride(kInspectedGameID).refreshRateHz.has_value());
     // A menu the editor does not have changes nothing.
     inspector->chooseOverride(QStringLiteral("engine"), QStringLiteral("vm"));
     EXPECT_EQ(overridesOnDisk(), "[1091500, {\"qualityTier\": \"High\", \"upscaleMode\": \"FSR 2 Balanced\"}]");
@@ -185,7 +185,7 @@ TEST_F(SteamGameInspectorTest, EachMenuStoresItsValueAndZeroHertzIsBaseline) {
 TEST_F(SteamGameInspectorTest, TheSwitchOnThenOffStoresFalse) {
     inspector->setOverrideFillScreen(true);
     inspector->setOverrideFillScreen(false);
-    EXPECT_EQ(store->gameOverride(kGameID).fillScreen, false);
+    EXPECT_EQ(store->gameOverride(kInspectedGameID).fillScreen, false);
     EXPECT_TRUE(customized());
     EXPECT_EQ(overridesOnDisk(), "[1091500, {\"fillScreen\": false}]");
 }
@@ -202,17 +202,17 @@ TEST_F(SteamGameInspectorTest, LaunchArgumentsPersistAtEveryKeystrokeAndSpacesAl
     inspector->setLaunchArguments(QString());
     EXPECT_EQ(overridesOnDisk(), "[]");
     inspector->setLaunchArguments(QStringLiteral("   "));
-    EXPECT_FALSE(store->gameOverrides().contains(kGameID));
+    EXPECT_FALSE(store->gameOverrides().contains(kInspectedGameID));
     EXPECT_EQ(overridesOnDisk(), "[]");
     // Typed with its spaces, kept as typed.
     inspector->setLaunchArguments(QStringLiteral(" -novid "));
-    EXPECT_EQ(store->gameOverride(kGameID).customLaunchArguments, " -novid ");
+    EXPECT_EQ(store->gameOverride(kInspectedGameID).customLaunchArguments, " -novid ");
 }
 
 TEST_F(SteamGameInspectorTest, AnEngineOnlyOverrideIsCustomizedAndResetRemovesIt) {
     catalogue::PerGameOverride engineOnly;
     engineOnly.preferredEngine = model::EngineID::vm;
-    store->setGameOverride(kGameID, engineOnly);
+    store->setGameOverride(kInspectedGameID, engineOnly);
     store->persistOverrides();
     EXPECT_TRUE(customized());
     for (const char* name : {"resolution", "upscaler", "qualityTier", "refreshRate"}) {
@@ -220,9 +220,9 @@ TEST_F(SteamGameInspectorTest, AnEngineOnlyOverrideIsCustomizedAndResetRemovesIt
     }
     // A change through the editor keeps the choice it does not show.
     inspector->chooseOverride(QStringLiteral("qualityTier"), QStringLiteral("Low"));
-    EXPECT_EQ(store->gameOverride(kGameID).preferredEngine, model::EngineID::vm);
+    EXPECT_EQ(store->gameOverride(kInspectedGameID).preferredEngine, model::EngineID::vm);
     inspector->resetOverrides();
-    EXPECT_FALSE(store->gameOverrides().contains(kGameID));
+    EXPECT_FALSE(store->gameOverrides().contains(kInspectedGameID));
     EXPECT_FALSE(customized());
     EXPECT_EQ(overridesOnDisk(), "[]");
 }
@@ -230,12 +230,12 @@ TEST_F(SteamGameInspectorTest, AnEngineOnlyOverrideIsCustomizedAndResetRemovesIt
 TEST_F(SteamGameInspectorTest, AHandWrittenResolutionStaysShownUntilReplaced) {
     catalogue::PerGameOverride handWritten;
     handWritten.resolution = "1680x1050";
-    store->setGameOverride(kGameID, handWritten);
+    store->setGameOverride(kInspectedGameID, handWritten);
     EXPECT_EQ(shownChoice("resolution"), QStringLiteral("1680\u00D71050"));
     EXPECT_EQ(menu("resolution").value(QStringLiteral("entries")).toList().size(), 6);
     // Another menu's change leaves it stored.
     inspector->chooseOverride(QStringLiteral("upscaler"), QStringLiteral("Off"));
-    EXPECT_EQ(store->gameOverride(kGameID).resolution, "1680x1050");
+    EXPECT_EQ(store->gameOverride(kInspectedGameID).resolution, "1680x1050");
     inspector->chooseOverride(QStringLiteral("resolution"), QStringLiteral("1920x1080"));
     EXPECT_EQ(shownChoice("resolution"), QStringLiteral("1920\u00D71080"));
     EXPECT_EQ(menu("resolution").value(QStringLiteral("entries")).toList().size(), 5);
@@ -260,7 +260,7 @@ TEST_F(SteamGameInspectorTest, EditsMadeWhileTheFileCannotBeWrittenReachItWithTh
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &original), 0);
         std::signal(SIGXFSZ, previousHandler);
     }
-    EXPECT_EQ(store->gameOverride(kGameID).resolution, "1920x1080");
+    EXPECT_EQ(store->gameOverride(kInspectedGameID).resolution, "1920x1080");
     EXPECT_EQ(fileBytes(overridesFile()), bytesBefore);
     EXPECT_EQ(overridesOnDisk(), before);
     inspector->setOverrideFillScreen(true);

@@ -6,6 +6,7 @@
 
 #include "app/settings/Defaults.h"
 #include "app/settings/PreferenceKeys.h"
+#include "tests/app/support/AppTestingNamespace.h"
 
 namespace tolvane::app::testing {
 

@@ -36,7 +36,7 @@ ledger::SavedGameVaultRecord record(const std::string& key, const fs::path& late
 }
 
 // Every file under `root`, as relative path and content.
-std::map<std::string, std::string> treeOf(const fs::path& root) {
+std::map<std::string, std::string> filesUnder(const fs::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = readFile(entry.path());
@@ -69,9 +69,9 @@ protected:
 
 TEST_F(VaultMoveTest, CopiesTheVaultAndLeavesTheOldOneAsItWas) {
     fillOldVault();
-    const auto before = treeOf(oldRoot());
+    const auto before = filesUnder(oldRoot());
     ASSERT_TRUE(copyVaultContent(oldRoot(), newRoot()));
-    EXPECT_EQ(treeOf(oldRoot()), before);
+    EXPECT_EQ(filesUnder(oldRoot()), before);
     EXPECT_EQ(readFile(newRoot() / "profile-ledger.tll"), "ledger line\n");
     EXPECT_EQ(readFile(newRoot() / "Saves/Harbor/Snapshots/2026-12-01_101010/slot.sav"), "slot");
     EXPECT_EQ(readFile(newRoot() / "Saves/Quay/Latest/.hidden.sav"), "quay");
@@ -114,10 +114,10 @@ TEST_F(VaultMoveTest, AnEmptyLedgerIsReplacedAndAnUndecodableIndexGoesOverAsItIs
 
 TEST_F(VaultMoveTest, TheSameFolderOrOneInsideItCopiesNothing) {
     fillOldVault();
-    const auto before = treeOf(oldRoot());
+    const auto before = filesUnder(oldRoot());
     ASSERT_TRUE(copyVaultContent(oldRoot(), home.path() / "Vault/./"));
     ASSERT_TRUE(copyVaultContent(oldRoot(), oldRoot() / "Inner"));
-    EXPECT_EQ(treeOf(oldRoot()), before);
+    EXPECT_EQ(filesUnder(oldRoot()), before);
     EXPECT_FALSE(fs::exists(oldRoot() / "Inner"));
 }
 

@@ -8,6 +8,7 @@
 #include "app/store/TolvaneStore.h"
 #include "tests/app/launch/VirtualClock.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
+#include "tests/app/support/AppTestingNamespace.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::testing {

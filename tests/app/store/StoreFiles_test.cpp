@@ -18,8 +18,8 @@ namespace tolvane::app::storefiles {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::TempDir;
+using tolvane::testing::readFile;
+using tolvane::testing::TempDir;
 
 // Names in `folder` that start with `prefix`.
 std::vector<std::string> namesStartingWith(const fs::path& folder, const std::string& prefix) {

@@ -25,7 +25,7 @@ using optimize::testing::ScriptedRuntime;
 using optimize::testing::settle;
 using steam::InstallState;
 
-SteamGame game(std::uint32_t appID, const char* name, InstallState state = InstallState::Installed) {
+SteamGame tourGame(std::uint32_t appID, const char* name, InstallState state = InstallState::Installed) {
     SteamGame game;
     game.appID = appID;
     game.name = QString::fromUtf8(name);
@@ -159,18 +159,19 @@ TEST_F(SetupTourTest, TheDefaultGameIsTheSelectionElseTheFirstPlayableAndIsNever
     EXPECT_EQ(t->footerAction().value(QStringLiteral("label")).toString(),
               QStringLiteral("Continue Without Selecting"));
 
-    optimizer().syncGames({game(10, "Downloading", InstallState::Downloading), game(20, "Second"), game(30, "Third")});
+    optimizer().syncGames(
+        {tourGame(10, "Downloading", InstallState::Downloading), tourGame(20, "Second"), tourGame(30, "Third")});
     ASSERT_TRUE(t->hasChosen()) << "a late game list fills the choice";
     EXPECT_EQ(t->chosenAppID(), optimizer().selectedGame() ? static_cast<int>(optimizer().selectedGame()->appID) : 20);
     const int first = t->chosenAppID();
     EXPECT_EQ(t->footerAction().value(QStringLiteral("label")).toString(), QStringLiteral("Configure Input"));
 
-    optimizer().syncGames({game(40, "Fourth")});
+    optimizer().syncGames({tourGame(40, "Fourth")});
     EXPECT_EQ(t->chosenAppID(), first) << "a later list does not replace the choice";
 }
 
 TEST_F(SetupTourTest, TheFirstPlayableGameIsTakenWithoutASelection) {
-    library.setGames({game(10, "Downloading", InstallState::Downloading), game(20, "Second")});
+    library.setGames({tourGame(10, "Downloading", InstallState::Downloading), tourGame(20, "Second")});
     auto t = tour(3);
     ASSERT_FALSE(optimizer().selectedGame());
     t->shown();
@@ -181,10 +182,10 @@ TEST_F(SetupTourTest, ChoosingAGameSetsTheOptimizersToo) {
     const auto& title = catalogueTitle(false);
     runtime->targets[title.appID] = optimize::SettingsTarget{title.appID, title.title, bottle.path() / "x.xml",
                                                              patchers::ConfigFormat::rdr2XML, true};
-    SteamGame sized = game(title.appID, title.title.c_str());
+    SteamGame sized = tourGame(title.appID, title.title.c_str());
     sized.sizeBytes = 1'500'000'000;
     sized.detectedExecutable = QStringLiteral("Game.exe");
-    optimizer().syncGames({game(10, "Downloading", InstallState::Downloading), game(20, "Plain"), sized});
+    optimizer().syncGames({tourGame(10, "Downloading", InstallState::Downloading), tourGame(20, "Plain"), sized});
     auto t = tour(3);
     t->chooseGame(20);
     t->chooseGame(static_cast<int>(title.appID));
@@ -210,11 +211,11 @@ TEST_F(SetupTourTest, ChoosingAGameSetsTheOptimizersToo) {
 
 TEST_F(SetupTourTest, WithAProfileTheLaunchWritesItAndKeepsTheUpscaler) {
     optimizer().setProfile(optimize::testing::tunedProfile());
-    optimizer().syncGames({game(20, "Other"), game(30, "Chosen")});
-    optimizer().setSelectedGame(game(20, "Other"));
+    optimizer().syncGames({tourGame(20, "Other"), tourGame(30, "Chosen")});
+    optimizer().setSelectedGame(tourGame(20, "Other"));
     auto t = tour(6);
     t->chooseGame(30);
-    optimizer().setSelectedGame(game(20, "Other"));
+    optimizer().setSelectedGame(tourGame(20, "Other"));
     EXPECT_EQ(t->launchHeading(), QStringLiteral("Ready to Launch Chosen"));
     EXPECT_EQ(t->launchButtonTitle(), QStringLiteral("Optimize & Launch Chosen"));
     EXPECT_EQ(t->profileLine(), QStringLiteral("2560x1440 · FSR 2 Quality · High · 60 Hz"));
@@ -239,7 +240,7 @@ TEST_F(SetupTourTest, WithAProfileAndASettingsFileTheUpscalerIsPreserved) {
     const fs::path file = bottle.write("game/system.xml", "<settings/>");
     runtime->targets[30] = optimize::SettingsTarget{30, "Chosen", file, patchers::ConfigFormat::rdr2XML, true};
     optimizer().setProfile(optimize::testing::tunedProfile());
-    optimizer().syncGames({game(30, "Chosen")});
+    optimizer().syncGames({tourGame(30, "Chosen")});
     auto t = tour(6);
     t->shown();
     t->launchChosen();
@@ -250,7 +251,7 @@ TEST_F(SetupTourTest, WithAProfileAndASettingsFileTheUpscalerIsPreserved) {
 TEST_F(SetupTourTest, WithoutAProfileTheGameStartsWithoutASettingsWrite) {
     runtime->targets[30] =
         optimize::SettingsTarget{30, "Chosen", bottle.path() / "s.xml", patchers::ConfigFormat::rdr2XML, true};
-    optimizer().syncGames({game(30, "Chosen")});
+    optimizer().syncGames({tourGame(30, "Chosen")});
     auto t = tour(6);
     t->shown();
     EXPECT_EQ(t->launchButtonTitle(), QStringLiteral("Launch Chosen"));
@@ -266,7 +267,7 @@ TEST_F(SetupTourTest, WithoutAProfileTheGameStartsWithoutASettingsWrite) {
 
 TEST_F(SetupTourTest, LaunchIsHeldBackWithoutSteamOrWhileDownloading) {
     optimizer().setProfile(optimize::testing::tunedProfile());
-    optimizer().syncGames({game(30, "Chosen")});
+    optimizer().syncGames({tourGame(30, "Chosen")});
     auto t = tour(6);
     t->shown();
     steamPresent = false;
@@ -279,7 +280,7 @@ TEST_F(SetupTourTest, LaunchIsHeldBackWithoutSteamOrWhileDownloading) {
     EXPECT_FALSE(t->didStartLaunch());
 
     steamPresent = true;
-    optimizer().syncGames({game(31, "Fetching", InstallState::Downloading)});
+    optimizer().syncGames({tourGame(31, "Fetching", InstallState::Downloading)});
     auto downloading = tour(6);
     downloading->chooseGame(31);
     EXPECT_FALSE(downloading->launchEnabled());
@@ -297,7 +298,7 @@ TEST_F(SetupTourTest, WithoutAGameTheLaunchStepIsOnlyItsHeading) {
 }
 
 TEST_F(SetupTourTest, AFailedStateShowsInRedBeforeAnyLaunch) {
-    optimizer().syncGames({game(30, "Chosen")});
+    optimizer().syncGames({tourGame(30, "Chosen")});
     optimizer().setProfile(optimize::testing::tunedProfile());
     auto t = tour(6);
     t->shown();
@@ -311,7 +312,8 @@ TEST_F(SetupTourTest, AFailedStateShowsInRedBeforeAnyLaunch) {
 TEST_F(SetupTourTest, TheCataloguesAntiCheatMarkBringsTheWarning) {
     const auto& marked = catalogueTitle(true);
     const auto& clean = catalogueTitle(false);
-    optimizer().syncGames({game(marked.appID, "Marked"), game(clean.appID, "Clean"), game(999999999, "Unknown")});
+    optimizer().syncGames(
+        {tourGame(marked.appID, "Marked"), tourGame(clean.appID, "Clean"), tourGame(999999999, "Unknown")});
     auto t = tour(6);
     t->chooseGame(static_cast<int>(marked.appID));
     EXPECT_TRUE(t->showsAntiCheatWarning());
@@ -360,7 +362,7 @@ TEST_F(SetupTourTest, TheFirstStepReadsTheMachineAtEveryRead) {
     EXPECT_EQ(t->readinessRows()[1].toMap().value(QStringLiteral("detail")).toString(),
               QStringLiteral("Active bottle “Steam” detected automatically."));
     EXPECT_FALSE(t->flowTiles()[0].toMap().value(QStringLiteral("ok")).isValid()) << "a build folder has no verdict";
-    optimizer().syncGames({game(30, "One")});
+    optimizer().syncGames({tourGame(30, "One")});
     EXPECT_EQ(t->flowTiles()[3].toMap().value(QStringLiteral("detail")).toString(), QStringLiteral("1 found"));
     t->openSteam();
     EXPECT_EQ(steamOpened, 1);
@@ -371,7 +373,7 @@ TEST_F(SetupTourTest, TheMeasuringStepShowsAFailureBeforeAnOlderProfile) {
     EXPECT_EQ(t->measuringStatus(), QStringLiteral("running"));
     optimizer().setProfile(optimize::testing::tunedProfile());
     EXPECT_EQ(t->measuringStatus(), QStringLiteral("complete"));
-    optimizer().syncGames({game(30, "Chosen")});
+    optimizer().syncGames({tourGame(30, "Chosen")});
     failWritesFor(30);
     optimizer().applyAndLaunch(std::nullopt, {}, true);
     ASSERT_TRUE(eventually([&] { return t->measuringStatus() == QStringLiteral("failed"); }));

@@ -7,13 +7,13 @@
 namespace tolvane::app::webgames {
 namespace {
 
-struct Case {
+struct HexCase {
     const char* text;
     int red, green, blue;
 };
 
 TEST(TlHex, ReadsTheLowTwentyFourBitsOfTheLeadingHexNumber) {
-    const std::vector<Case> cases = {
+    const std::vector<HexCase> cases = {
         {"0F766E", 0x0F, 0x76, 0x6E},
         {"#0F766E", 0x0F, 0x76, 0x6E},
         {"0x0F766E", 0x0F, 0x76, 0x6E},
@@ -32,7 +32,7 @@ TEST(TlHex, ReadsTheLowTwentyFourBitsOfTheLeadingHexNumber) {
         {"123456789ABCDEF0123", 0xFF, 0xFF, 0xFF},
         {"0x", 0, 0, 0},
     };
-    for (const Case& c : cases) {
+    for (const HexCase& c : cases) {
         const QColor color = tlHex(QString::fromUtf8(c.text));
         EXPECT_EQ(color.red(), c.red) << c.text;
         EXPECT_EQ(color.green(), c.green) << c.text;

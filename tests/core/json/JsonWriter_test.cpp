@@ -12,37 +12,37 @@
 namespace tolvane::json {
 namespace {
 
-struct NumberCase {
+struct WrittenNumber {
     const char* name;
     double value;
     const char* written;
 
-    friend void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const WrittenNumber& c, std::ostream* os) { *os << c.name; }
 };
 
-class JsonNumberWriting : public ::testing::TestWithParam<NumberCase> {};
+class JsonNumberWriting : public ::testing::TestWithParam<WrittenNumber> {};
 
 TEST_P(JsonNumberWriting, WritesTheShortestPositionalForm) {
     EXPECT_EQ(JsonValue(GetParam().value).to_json_string(), GetParam().written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, JsonNumberWriting,
-                         ::testing::Values(NumberCase{"Zero", 0.0, "0"}, NumberCase{"NegativeZero", -0.0, "0"},
-                                           NumberCase{"Three", 3.0, "3"}, NumberCase{"MinusSeventeen", -17.0, "-17"},
-                                           NumberCase{"Half", 0.5, "0.5"}, NumberCase{"TwoAndAHalf", 2.5, "2.5"},
-                                           NumberCase{"SixteenPointSeven", 16.7, "16.7"},
-                                           NumberCase{"TenToTheMinusSeven", 1e-7, "0.0000001"},
-                                           NumberCase{"TwoTo53", 9007199254740992.0, "9007199254740992"},
-                                           NumberCase{"MinusTwoTo53", -9007199254740992.0, "-9007199254740992"},
-                                           NumberCase{"TwoTo53PlusTwo", 9007199254740994.0, "9007199254740994"},
-                                           NumberCase{"TenToTheTwenty", 1e20, "100000000000000000000"},
-                                           NumberCase{"NegativeFraction", -0.25, "-0.25"},
-                                           NumberCase{"OneThird", 1.0 / 3.0, "0.3333333333333333"},
-                                           NumberCase{"NaN", std::numeric_limits<double>::quiet_NaN(), "null"},
-                                           NumberCase{"PlusInfinity", std::numeric_limits<double>::infinity(), "null"},
-                                           NumberCase{"MinusInfinity", -std::numeric_limits<double>::infinity(),
-                                                      "null"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, JsonNumberWriting,
+    ::testing::Values(WrittenNumber{"Zero", 0.0, "0"}, WrittenNumber{"NegativeZero", -0.0, "0"},
+                      WrittenNumber{"Three", 3.0, "3"}, WrittenNumber{"MinusSeventeen", -17.0, "-17"},
+                      WrittenNumber{"Half", 0.5, "0.5"}, WrittenNumber{"TwoAndAHalf", 2.5, "2.5"},
+                      WrittenNumber{"SixteenPointSeven", 16.7, "16.7"},
+                      WrittenNumber{"TenToTheMinusSeven", 1e-7, "0.0000001"},
+                      WrittenNumber{"TwoTo53", 9007199254740992.0, "9007199254740992"},
+                      WrittenNumber{"MinusTwoTo53", -9007199254740992.0, "-9007199254740992"},
+                      WrittenNumber{"TwoTo53PlusTwo", 9007199254740994.0, "9007199254740994"},
+                      WrittenNumber{"TenToTheTwenty", 1e20, "100000000000000000000"},
+                      WrittenNumber{"NegativeFraction", -0.25, "-0.25"},
+                      WrittenNumber{"OneThird", 1.0 / 3.0, "0.3333333333333333"},
+                      WrittenNumber{"NaN", std::numeric_limits<double>::quiet_NaN(), "null"},
+                      WrittenNumber{"PlusInfinity", std::numeric_limits<double>::infinity(), "null"},
+                      WrittenNumber{"MinusInfinity", -std::numeric_limits<double>::infinity(), "null"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonWriter, WritesContainersCompactlyInInsertionOrder) {
     JsonValue object = JsonValue::object();

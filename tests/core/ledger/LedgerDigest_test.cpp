@@ -105,8 +105,8 @@ struct SignatureCase {
 
 class SignatureForms : public ::testing::TestWithParam<SignatureCase> {};
 
-const std::vector<std::uint8_t> kKey = repeated(0x42, 32);
-const std::string kGood = hmacSha256Hex("payload", kKey);
+const std::vector<std::uint8_t> kDigestKey = repeated(0x42, 32);
+const std::string kGood = hmacSha256Hex("payload", kDigestKey);
 
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -114,7 +114,7 @@ std::string upper(std::string text) {
 }
 
 TEST_P(SignatureForms, OnlyTheExactLowerCaseCodeVerifies) {
-    EXPECT_EQ(verifyHmacSha256Hex(GetParam().signature, "payload", kKey), GetParam().verifies);
+    EXPECT_EQ(verifyHmacSha256Hex(GetParam().signature, "payload", kDigestKey), GetParam().verifies);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SignatureForms,
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, SignatureForms,
                                            SignatureCase{"upperCase", upper(kGood), false},
                                            SignatureCase{"digits63", kGood.substr(0, 63), false},
                                            SignatureCase{"digits65", kGood + "0", false},
-                                           SignatureCase{"otherCode", hmacSha256Hex("payloaD", kKey), false},
+                                           SignatureCase{"otherCode", hmacSha256Hex("payloaD", kDigestKey), false},
                                            SignatureCase{"empty", "", false}));
 
 TEST(LedgerDigest, AnotherKeyDoesNotVerify) { EXPECT_FALSE(verifyHmacSha256Hex(kGood, "payload", repeated(0x43, 32))); }

@@ -12,7 +12,7 @@
 namespace tolvane::ledger {
 namespace {
 
-const std::vector<std::uint8_t> kKey(32, 0x11);
+const std::vector<std::uint8_t> kLevelKey(32, 0x11);
 constexpr std::int64_t kStart = 1'700'000'000;
 const std::string kGame = "local:/games/harbor/harbor.exe";
 
@@ -64,7 +64,7 @@ public:
 private:
     std::int64_t nextTime() { return kStart + 100'000 * static_cast<std::int64_t>(entries_.size()); }
     LedgerBuilder& add(const SealRequest& request) {
-        entries_.push_back(sealNextEntry(entries_, request, kKey));
+        entries_.push_back(sealNextEntry(entries_, request, kLevelKey));
         return *this;
     }
     std::vector<SealedEntry> entries_;

@@ -11,7 +11,7 @@
 namespace tolvane::ledger {
 namespace {
 
-const std::vector<std::uint8_t> kKey(32, 0x5c);
+const std::vector<std::uint8_t> kLedgerKey(32, 0x5c);
 constexpr std::int64_t kNow = 1'765'843'200;
 
 SealRequest session(std::int64_t at, std::int64_t points, EventKind kind = EventKind::VerifiedSession) {
@@ -20,7 +20,7 @@ SealRequest session(std::int64_t at, std::int64_t points, EventKind kind = Event
 
 std::vector<SealedEntry> chainOf(const std::vector<SealRequest>& requests) {
     std::vector<SealedEntry> entries;
-    for (const SealRequest& request : requests) entries.push_back(sealNextEntry(entries, request, kKey));
+    for (const SealRequest& request : requests) entries.push_back(sealNextEntry(entries, request, kLedgerKey));
     return entries;
 }
 
@@ -38,7 +38,7 @@ std::string joined(const std::vector<std::string>& lines, std::string_view separ
 
 // An entry signed as it stands, caps not applied: what a forger holding the key could write.
 SealedEntry signedAsIs(SealedEntry entry) {
-    entry.signatureHex = hmacSha256Hex(entry.canonicalPayload(), kKey);
+    entry.signatureHex = hmacSha256Hex(entry.canonicalPayload(), kLedgerKey);
     return entry;
 }
 
@@ -48,7 +48,7 @@ TEST(ProfileLedgerSealing, FirstEntryStartsTheChainAndTheSecondLinksToIt) {
     EXPECT_EQ(entries[0].prevHash, kChainStartMarker);
     EXPECT_EQ(entries[1].seq, 1);
     EXPECT_EQ(entries[1].prevHash, sha256Hex(entries[0].canonicalPayload() + "|" + entries[0].signatureHex));
-    EXPECT_EQ(entries[1].signatureHex, hmacSha256Hex(entries[1].canonicalPayload(), kKey));
+    EXPECT_EQ(entries[1].signatureHex, hmacSha256Hex(entries[1].canonicalPayload(), kLedgerKey));
 }
 
 TEST(ProfileLedgerSealing, PayloadFramesEveryTextWithItsLength) {
@@ -77,14 +77,14 @@ class ProfileLedgerCaps : public ::testing::TestWithParam<CapCase> {};
 TEST_P(ProfileLedgerCaps, SealThePointsTheCapsLeave) {
     const CapCase& c = GetParam();
     const std::vector<SealedEntry> before = chainOf(c.before);
-    const SealedEntry sealed = sealNextEntry(before, c.request, kKey);
+    const SealedEntry sealed = sealNextEntry(before, c.request, kLedgerKey);
     EXPECT_EQ(sealed.xpDelta, c.sealedXP);
     EXPECT_EQ(sealed.durationSeconds, c.sealedDuration);
     EXPECT_EQ(sealed.seq, static_cast<std::int64_t>(before.size()));
     // Whatever the caps did, the entry verifies after the ones before it.
     std::vector<SealedEntry> all = before;
     all.push_back(sealed);
-    EXPECT_TRUE(verifyLedgerText(ledgerText(all), kKey).isIntact());
+    EXPECT_TRUE(verifyLedgerText(ledgerText(all), kLedgerKey).isIntact());
 }
 
 SealRequest withDuration(SealRequest request, std::int64_t seconds) {
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProfileLedgerVerification, EmptyAndBlankTextsAreIntactAndEmpty) {
     for (const std::string_view text : {"", "\n\n", "  \r\n\t\n"}) {
-        const VerificationResult result = verifyLedgerText(text, kKey);
+        const VerificationResult result = verifyLedgerText(text, kLedgerKey);
         EXPECT_TRUE(result.verifiedEntries.empty());
         EXPECT_EQ(result.rejectedCount, 0);
         EXPECT_TRUE(result.isIntact());
@@ -147,7 +147,7 @@ TEST(ProfileLedgerVerification, ByteOrderMarkAndLineBreakFormsVerifyTheSame) {
     const std::vector<std::string> lines = linesOf(entries);
     for (const std::string& text : {joined(lines), "\xEF\xBB\xBF" + joined(lines, "\r\n"), joined(lines, "\r"),
                                     joined(lines, "\xE2\x80\xA8"), joined(lines, "\n\n  ")}) {
-        const VerificationResult result = verifyLedgerText(text, kKey);
+        const VerificationResult result = verifyLedgerText(text, kLedgerKey);
         EXPECT_EQ(result.verifiedEntries, entries);
         EXPECT_EQ(result.rejectedCount, 0);
     }
@@ -167,7 +167,7 @@ TEST_P(ProfileLedgerDamage, RejectsTheChangedEntryAndTheRest) {
     std::vector<SealedEntry> entries = chainOf({session(kNow, 15), session(kNow + 1, 15), session(kNow + 2, 15),
                                                 session(kNow + 3, 15, EventKind::VerifiedBinary)});
     GetParam().damage(entries[1]);
-    const VerificationResult result = verifyLedgerText(ledgerText(entries), kKey);
+    const VerificationResult result = verifyLedgerText(ledgerText(entries), kLedgerKey);
     ASSERT_EQ(result.verifiedEntries.size(), 1u);
     EXPECT_EQ(result.verifiedEntries[0], entries[0]);
     EXPECT_EQ(result.rejectedCount, 3);
@@ -203,7 +203,7 @@ TEST(ProfileLedgerVerification, SwappedLinesRejectTheLineOutOfPlaceAndTheRest) {
     const std::vector<SealedEntry> entries =
         chainOf({session(kNow, 15), session(kNow + 1, 15), session(kNow + 2, 15), session(kNow + 3, 15)});
     const std::vector<std::string> lines = linesOf(entries);
-    const VerificationResult result = verifyLedgerText(joined({lines[0], lines[2], lines[1], lines[3]}), kKey);
+    const VerificationResult result = verifyLedgerText(joined({lines[0], lines[2], lines[1], lines[3]}), kLedgerKey);
     EXPECT_EQ(result.verifiedEntries, (std::vector<SealedEntry>{entries[0], entries[1]}));
     EXPECT_EQ(result.rejectedCount, 2);
 }
@@ -212,7 +212,7 @@ TEST(ProfileLedgerVerification, ALineCutMidwayRejectsItAndTheRest) {
     const std::vector<std::string> lines =
         linesOf(chainOf({session(kNow, 15), session(kNow + 1, 15), session(kNow + 2, 15)}));
     const VerificationResult result =
-        verifyLedgerText(joined({lines[0], lines[1].substr(0, lines[1].size() / 2), lines[2]}), kKey);
+        verifyLedgerText(joined({lines[0], lines[1].substr(0, lines[1].size() / 2), lines[2]}), kLedgerKey);
     EXPECT_EQ(result.verifiedEntries.size(), 1u);
     EXPECT_EQ(result.rejectedCount, 2);
 }
@@ -221,7 +221,7 @@ TEST(ProfileLedgerVerification, DroppingTheLastLineLeavesTheRestIntact) {
     const std::vector<SealedEntry> entries = chainOf({session(kNow, 15), session(kNow + 1, 15), session(kNow + 2, 15)});
     std::vector<std::string> lines = linesOf(entries);
     lines.pop_back();
-    const VerificationResult result = verifyLedgerText(joined(lines), kKey);
+    const VerificationResult result = verifyLedgerText(joined(lines), kLedgerKey);
     EXPECT_EQ(result.verifiedEntries.size(), 2u);
     EXPECT_TRUE(result.isIntact());
 }
@@ -230,7 +230,7 @@ TEST(ProfileLedgerVerification, AnUnknownKindRejectsTheLineAndTheRest) {
     std::vector<std::string> lines =
         linesOf(chainOf({session(kNow, 15), session(kNow + 1, 15), session(kNow + 2, 15)}));
     lines[1].replace(lines[1].find("verifiedSession"), 15, "verifiedSessioN");
-    const VerificationResult result = verifyLedgerText(joined(lines), kKey);
+    const VerificationResult result = verifyLedgerText(joined(lines), kLedgerKey);
     EXPECT_EQ(result.verifiedEntries.size(), 1u);
     EXPECT_EQ(result.rejectedCount, 2);
 }
@@ -238,7 +238,8 @@ TEST(ProfileLedgerVerification, AnUnknownKindRejectsTheLineAndTheRest) {
 TEST(ProfileLedgerVerification, AnInvalidUtf8LineIsRejectedAlone) {
     const std::vector<SealedEntry> entries = chainOf({session(kNow, 15), session(kNow + 1, 15)});
     const std::vector<std::string> lines = linesOf(entries);
-    const VerificationResult result = verifyLedgerText(joined({lines[0], "{\"gameKey\":\"\xFF\"}", lines[1]}), kKey);
+    const VerificationResult result =
+        verifyLedgerText(joined({lines[0], "{\"gameKey\":\"\xFF\"}", lines[1]}), kLedgerKey);
     EXPECT_EQ(result.verifiedEntries, entries);
     EXPECT_EQ(result.rejectedCount, 1);
 }
@@ -246,21 +247,21 @@ TEST(ProfileLedgerVerification, AnInvalidUtf8LineIsRejectedAlone) {
 TEST(ProfileLedgerVerification, AcceptsLinksMadeFromThePreviousLineText) {
     std::vector<SealedEntry> entries = chainOf({session(kNow, 15)});
     const std::string first = entries[0].ledgerLine();
-    SealedEntry second = sealNextEntry(entries, session(kNow + 1, 15), kKey);
+    SealedEntry second = sealNextEntry(entries, session(kNow + 1, 15), kLedgerKey);
     second.prevHash = sha256Hex(first);
     second = signedAsIs(second);
-    const VerificationResult result = verifyLedgerText(joined({first, second.ledgerLine()}), kKey);
+    const VerificationResult result = verifyLedgerText(joined({first, second.ledgerLine()}), kLedgerKey);
     EXPECT_EQ(result.verifiedEntries.size(), 2u);
     EXPECT_TRUE(result.isIntact());
 }
 
 TEST(ProfileLedgerVerification, AValidlySignedEntryBeyondTheDailyWindowIsRejected) {
     std::vector<SealedEntry> entries = chainOf({session(kNow, 150), session(kNow + 1, 150)});
-    SealedEntry forged = sealNextEntry(entries, session(kNow + 2, 150), kKey);
+    SealedEntry forged = sealNextEntry(entries, session(kNow + 2, 150), kLedgerKey);
     ASSERT_EQ(forged.xpDelta, 100);
     forged.xpDelta = 150;
     entries.push_back(signedAsIs(forged));
-    const VerificationResult result = verifyLedgerText(ledgerText(entries), kKey);
+    const VerificationResult result = verifyLedgerText(ledgerText(entries), kLedgerKey);
     EXPECT_EQ(result.verifiedEntries.size(), 2u);
     EXPECT_EQ(result.rejectedCount, 1);
 }
@@ -269,9 +270,9 @@ TEST(ProfileLedgerVerification, OutOfRangeNumbersAreRejectedEvenWhenSigned) {
     for (const auto& damage : std::vector<std::function<void(SealedEntry&)>>{
              [](SealedEntry& e) { e.xpDelta = 151; }, [](SealedEntry& e) { e.xpDelta = -1; },
              [](SealedEntry& e) { e.durationSeconds = -1; }, [](SealedEntry& e) { e.timestampEpoch = -1; }}) {
-        SealedEntry entry = sealNextEntry({}, session(kNow, 15, EventKind::VerifiedSaveBackup), kKey);
+        SealedEntry entry = sealNextEntry({}, session(kNow, 15, EventKind::VerifiedSaveBackup), kLedgerKey);
         damage(entry);
-        const VerificationResult result = verifyLedgerText(signedAsIs(entry).ledgerLine(), kKey);
+        const VerificationResult result = verifyLedgerText(signedAsIs(entry).ledgerLine(), kLedgerKey);
         EXPECT_TRUE(result.verifiedEntries.empty());
         EXPECT_EQ(result.rejectedCount, 1);
     }

@@ -13,9 +13,9 @@
 namespace tolvane::ledger {
 namespace {
 
-constexpr std::int64_t kNow = 1'765'843'200;
+constexpr std::int64_t kWindowNow = 1'765'843'200;
 constexpr std::int64_t kLatest = std::numeric_limits<std::int64_t>::max();
-const std::vector<std::uint8_t> kKey(32, 0x2a);
+const std::vector<std::uint8_t> kWindowKey(32, 0x2a);
 
 SealedEntry entryAt(std::int64_t time, std::int64_t points, EventKind kind = EventKind::VerifiedSession) {
     SealedEntry entry;
@@ -67,26 +67,29 @@ TEST_P(SessionPointsWindowTable, AgreesWithTheRule) {
 INSTANTIATE_TEST_SUITE_P(
     Edges, SessionPointsWindowTable,
     ::testing::Values(
-        WindowCase{"nothingCounted", {}, {kNow}, kNow, 0},
+        WindowCase{"nothingCounted", {}, {kWindowNow}, kWindowNow, 0},
         WindowCase{"aDayAwayEitherWayIsOutside",
-                   {entryAt(kNow - 86400, 1), entryAt(kNow - 86399, 10), entryAt(kNow, 100),
-                    entryAt(kNow + 86399, 1000), entryAt(kNow + 86400, 10000)},
+                   {entryAt(kWindowNow - 86400, 1), entryAt(kWindowNow - 86399, 10), entryAt(kWindowNow, 100),
+                    entryAt(kWindowNow + 86399, 1000), entryAt(kWindowNow + 86400, 10000)},
                    {},
-                   kNow,
+                   kWindowNow,
                    1110},
         WindowCase{"askedAtATimeNoEntryHas",
-                   {entryAt(kNow - 86400, 1), entryAt(kNow + 1, 10), entryAt(kNow + 86401, 100)},
+                   {entryAt(kWindowNow - 86400, 1), entryAt(kWindowNow + 1, 10), entryAt(kWindowNow + 86401, 100)},
                    {},
-                   kNow + 2,
+                   kWindowNow + 2,
                    110},
-        WindowCase{"otherKindsDoNotCount",
-                   {entryAt(kNow, 5, EventKind::VerifiedSaveBackup), entryAt(kNow, 7, EventKind::VerifiedBinary),
-                    entryAt(kNow, 11, EventKind::ConsoleOrWebSession), entryAt(kNow, 13)},
-                   {},
-                   kNow,
-                   24},
-        WindowCase{"sameTimeCountedTwice", {entryAt(kNow, 150), entryAt(kNow, 150)}, {}, kNow + 86399, 300},
-        WindowCase{"uncountedTimesAddNothing", {entryAt(kNow, 20)}, {kNow - 1, kNow + 1}, kNow, 20},
+        WindowCase{
+            "otherKindsDoNotCount",
+            {entryAt(kWindowNow, 5, EventKind::VerifiedSaveBackup), entryAt(kWindowNow, 7, EventKind::VerifiedBinary),
+             entryAt(kWindowNow, 11, EventKind::ConsoleOrWebSession), entryAt(kWindowNow, 13)},
+            {},
+            kWindowNow,
+            24},
+        WindowCase{
+            "sameTimeCountedTwice", {entryAt(kWindowNow, 150), entryAt(kWindowNow, 150)}, {}, kWindowNow + 86399, 300},
+        WindowCase{
+            "uncountedTimesAddNothing", {entryAt(kWindowNow, 20)}, {kWindowNow - 1, kWindowNow + 1}, kWindowNow, 20},
         WindowCase{"atTheStartOfTime", {entryAt(0, 3), entryAt(86399, 5), entryAt(86400, 7)}, {}, 0, 8},
         WindowCase{"atTheEndOfTime",
                    {entryAt(kLatest, 3), entryAt(kLatest - 86399, 5), entryAt(kLatest - 86400, 7)},
@@ -109,10 +112,10 @@ TEST(SessionPointsWindow, VerificationKeepsTheRulesVerdictsOverUnorderedTimes) {
     std::string link(kChainStartMarker);
     std::int64_t rejected = 0;
     for (int i = 0; i < 400; ++i) {
-        SealedEntry entry = entryAt(kNow + offset(random), points(random), kinds[kind(random)]);
+        SealedEntry entry = entryAt(kWindowNow + offset(random), points(random), kinds[kind(random)]);
         entry.seq = static_cast<std::int64_t>(accepted.size());
         entry.prevHash = link;
-        entry.signatureHex = hmacSha256Hex(entry.canonicalPayload(), kKey);
+        entry.signatureHex = hmacSha256Hex(entry.canonicalPayload(), kWindowKey);
         text += entry.ledgerLine() + "\n";
         const bool holds = !isSessionKind(entry.kind) || entry.xpDelta == 0 ||
                            pointsByTheRule(accepted, entry.timestampEpoch) + entry.xpDelta <= kMaxDailyLocalSessionXP;
@@ -125,7 +128,7 @@ TEST(SessionPointsWindow, VerificationKeepsTheRulesVerdictsOverUnorderedTimes) {
     }
     ASSERT_GT(rejected, 50);
     ASSERT_GT(accepted.size(), 50u);
-    const VerificationResult result = verifyLedgerText(text, kKey);
+    const VerificationResult result = verifyLedgerText(text, kWindowKey);
     EXPECT_EQ(result.verifiedEntries, accepted);
     EXPECT_EQ(result.rejectedCount, rejected);
 }
@@ -133,14 +136,14 @@ TEST(SessionPointsWindow, VerificationKeepsTheRulesVerdictsOverUnorderedTimes) {
 // Sealing a session among entries whose times run backwards measures its window the same way.
 TEST(SessionPointsWindow, SealingLimitsBySessionsOnBothSidesOfItsTime) {
     std::vector<SealedEntry> entries;
-    for (const std::int64_t at : {kNow + 86399, kNow - 86399, kNow + 86400, kNow - 86400}) {
+    for (const std::int64_t at : {kWindowNow + 86399, kWindowNow - 86399, kWindowNow + 86400, kWindowNow - 86400}) {
         entries.push_back(
-            sealNextEntry(entries, {at, EventKind::VerifiedSession, "k", "t", "unknown", "", 60, 150}, kKey));
+            sealNextEntry(entries, {at, EventKind::VerifiedSession, "k", "t", "unknown", "", 60, 150}, kWindowKey));
     }
     ASSERT_EQ(entries[1].xpDelta, 150);
     const SealedEntry sealed =
-        sealNextEntry(entries, {kNow, EventKind::VerifiedSession, "k", "t", "unknown", "", 60, 150}, kKey);
-    EXPECT_EQ(sealed.xpDelta, kMaxDailyLocalSessionXP - pointsByTheRule(entries, kNow));
+        sealNextEntry(entries, {kWindowNow, EventKind::VerifiedSession, "k", "t", "unknown", "", 60, 150}, kWindowKey);
+    EXPECT_EQ(sealed.xpDelta, kMaxDailyLocalSessionXP - pointsByTheRule(entries, kWindowNow));
     EXPECT_EQ(sealed.xpDelta, 100);
 }
 

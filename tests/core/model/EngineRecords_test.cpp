@@ -2,22 +2,16 @@
 
 #include <string>
 
-#include "core/json/JsonReader.h"
 #include "core/model/EngineCapabilities.h"
 #include "core/model/EngineIdentity.h"
 #include "core/model/EngineTarget.h"
 #include "core/model/HostSnapshot.h"
 #include "core/model/JsonDecoding.h"
 #include "core/model/TargetFacts.h"
+#include "tests/core/model/ParsedJson.h"
 
 namespace tolvane::model {
 namespace {
-
-json::JsonValue parse(std::string_view text) {
-    auto result = json::parse_json(text);
-    EXPECT_TRUE(result.ok()) << text;
-    return result.value.value_or(json::JsonValue());
-}
 
 template <typename Decode>
 DecodeError decodeFailure(std::string_view text, Decode decode) {

@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "core/json/JsonReader.h"
 #include "core/model/EngineProfile.h"
 #include "core/model/JsonDecoding.h"
 #include "core/model/LaunchRequest.h"
 #include "core/model/RunHandle.h"
 #include "core/model/Uuid.h"
+#include "tests/core/model/ParsedJson.h"
 
 namespace tolvane::model {
 namespace {
-
-json::JsonValue parse(std::string_view text) { return json::parse_json(text).value.value_or(json::JsonValue()); }
 
 const Uuid kProfileID = *Uuid::parse("0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D");
 

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/json/JsonReader.h"
 #include "core/model/BenchmarkReport.h"
 #include "core/model/GameProfile.h"
 #include "core/model/JsonDecoding.h"
+#include "tests/core/model/ParsedJson.h"
 
 namespace tolvane::model {
 namespace {
-
-json::JsonValue parse(std::string_view text) { return json::parse_json(text).value.value_or(json::JsonValue()); }
 
 BenchmarkReport sampleReport() {
     return BenchmarkReport{1.2e6,

@@ -2,18 +2,16 @@
 
 #include <cmath>
 
-#include "core/json/JsonReader.h"
 #include "core/model/EngineError.h"
 #include "core/model/EngineEvent.h"
 #include "core/model/JsonDecoding.h"
 #include "core/model/PreparationProgress.h"
 #include "core/model/RunPhase.h"
 #include "core/model/StopMode.h"
+#include "tests/core/model/ParsedJson.h"
 
 namespace tolvane::model {
 namespace {
-
-json::JsonValue parse(std::string_view text) { return json::parse_json(text).value.value_or(json::JsonValue()); }
 
 template <typename Record>
 void expectRoundTrip(const Record& value, std::string_view json) {

@@ -2,6 +2,7 @@
 
 #include "core/steam/AchievementProgress.h"
 #include "core/steam/BinaryVdfTree.h"
+#include "tests/core/steam/BinaryVdfText.h"
 #include "tests/core/steam/SteamFixtures.h"
 
 namespace tolvane::steam {
@@ -10,17 +11,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-std::string str(const std::string& key, const std::string& value) {
-    return std::string("\x01", 1) + key + std::string("\0", 1) + value + std::string("\0", 1);
-}
-std::string u32(const std::string& key, std::uint32_t v) {
-    std::string out = std::string("\x02", 1) + key + std::string("\0", 1);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-    return out;
-}
-std::string open(const std::string& key) { return std::string("\0", 1) + key + std::string("\0", 1); }
-const std::string kEnd = "\x08";
 
 TEST(AchievementProgress, ReadsPythonVdfFixtures) {
     testing::TempDir dir;
@@ -56,7 +46,7 @@ TEST(AchievementProgress, ReadsPythonVdfFixtures) {
 
 TEST(BinaryVdfTree, TruncationUnknownTypesAndSkippedValues) {
     EXPECT_TRUE(parseBinaryVdf({}).empty());
-    EXPECT_TRUE(parseBinaryVdf(bytesOf(kEnd)).empty());
+    EXPECT_TRUE(parseBinaryVdf(bytesOf(kVdfMapEnd)).empty());
     const std::string pointer = std::string("\x04p\0", 3) + "abcd";
     const std::string colour = std::string(
                                    "\x06"
@@ -64,8 +54,8 @@ TEST(BinaryVdfTree, TruncationUnknownTypesAndSkippedValues) {
                                    3) +
                                "\x01\x02\x03\x04";
     const std::string wide = std::string("\x05w\0", 3) + std::string("h\0i\0\0\0", 6);
-    const BinaryVdfMap map = parseBinaryVdf(
-        bytesOf(pointer + colour + wide + str("a", "1") + u32("b", 7) + std::string("\x09x\0", 3) + str("c", "3")));
+    const BinaryVdfMap map = parseBinaryVdf(bytesOf(pointer + colour + wide + vdfString("a", "1") + vdfU32("b", 7) +
+                                                    std::string("\x09x\0", 3) + vdfString("c", "3")));
     ASSERT_EQ(map.size(), 2u);
     ASSERT_NE(lookup(map, "a"), nullptr);
     ASSERT_NE(lookup(map, "b"), nullptr);
@@ -73,9 +63,9 @@ TEST(BinaryVdfTree, TruncationUnknownTypesAndSkippedValues) {
     EXPECT_EQ(lookup(map, "b")->asUInt32(), 7u);
     EXPECT_EQ(lookup(map, "p"), nullptr);
 
-    const BinaryVdfMap truncated = parseBinaryVdf(bytesOf(str("a", "x") + std::string("\x01"
-                                                                                      "b\0unterminated",
-                                                                                      15)));
+    const BinaryVdfMap truncated = parseBinaryVdf(bytesOf(vdfString("a", "x") + std::string("\x01"
+                                                                                            "b\0unterminated",
+                                                                                            15)));
     EXPECT_EQ(truncated.size(), 1u);
 }
 
@@ -90,9 +80,9 @@ TEST(BinaryVdfTree, AsUInt32OfStrings) {
 
 TEST(BinaryVdfTree, NestingBeyondTwelveLevelsIsKeptEmptyAndEndsTheRead) {
     std::string deep;
-    for (int i = 0; i < 13; ++i) deep += open("m");
-    deep += str("x", "1");
-    const BinaryVdfMap map = parseBinaryVdf(bytesOf(deep + kEnd + str("after", "1")));
+    for (int i = 0; i < 13; ++i) deep += vdfMap("m");
+    deep += vdfString("x", "1");
+    const BinaryVdfMap map = parseBinaryVdf(bytesOf(deep + kVdfMapEnd + vdfString("after", "1")));
     const BinaryVdfMap* level = &map;
     for (int i = 0; i < 12; ++i) {
         ASSERT_NE(lookup(*level, "m"), nullptr) << i;
@@ -103,21 +93,22 @@ TEST(BinaryVdfTree, NestingBeyondTwelveLevelsIsKeptEmptyAndEndsTheRead) {
 }
 
 std::string schemaWith(const std::string& bits) {
-    return open("7") + str("gamename", "G") + open("stats") + open("3") + open("bits") + bits + kEnd + kEnd + kEnd +
-           kEnd;
+    return vdfMap("7") + vdfString("gamename", "G") + vdfMap("stats") + vdfMap("3") + vdfMap("bits") + bits +
+           kVdfMapEnd + kVdfMapEnd + kVdfMapEnd + kVdfMapEnd;
 }
 
 TEST(AchievementProgress, BitsTimesAndMadeUpIDs) {
-    const std::string bits = open("0") + str("name", "A") + kEnd + open("1") + str("name", "B") + kEnd + open("2") +
-                             str("name", "C") + kEnd + open("7") + kEnd + open("32") + str("name", "OUT") + kEnd +
-                             open("-1") + str("name", "NEG") + kEnd;
-    const std::string stats = open("cache") + open("3") + u32("data", 5 | (1U << 7) | 0x80000000U) +
-                              open("AchievementTimes") + u32("2", 0) + u32("32", 86400) +
+    const std::string bits = vdfMap("0") + vdfString("name", "A") + kVdfMapEnd + vdfMap("1") + vdfString("name", "B") +
+                             kVdfMapEnd + vdfMap("2") + vdfString("name", "C") + kVdfMapEnd + vdfMap("7") + kVdfMapEnd +
+                             vdfMap("32") + vdfString("name", "OUT") + kVdfMapEnd + vdfMap("-1") +
+                             vdfString("name", "NEG") + kVdfMapEnd;
+    const std::string stats = vdfMap("cache") + vdfMap("3") + vdfU32("data", 5 | (1U << 7) | 0x80000000U) +
+                              vdfMap("AchievementTimes") + vdfU32("2", 0) + vdfU32("32", 86400) +
                               std::string(
                                   "\x07"
                                   "1\0",
                                   3) +
-                              std::string(8, '\x01') + kEnd + kEnd + kEnd;
+                              std::string(8, '\x01') + kVdfMapEnd + kVdfMapEnd + kVdfMapEnd;
     const auto progress = parseAchievementProgress(7, bytesOf(schemaWith(bits)), bytesOf(stats));
     ASSERT_TRUE(progress);
     std::vector<std::tuple<std::string, bool, std::optional<std::uint32_t>>> got;
@@ -132,8 +123,9 @@ TEST(AchievementProgress, BitsTimesAndMadeUpIDs) {
 
 TEST(AchievementProgress, NoAchievementsGiveNothing) {
     EXPECT_FALSE(parseAchievementProgress(7, {}, std::nullopt));
-    EXPECT_FALSE(parseAchievementProgress(7, bytesOf(open("7") + str("gamename", "G") + kEnd), std::nullopt));
-    EXPECT_FALSE(parseAchievementProgress(7, bytesOf(schemaWith(str("0", "not a map"))), std::nullopt));
+    EXPECT_FALSE(
+        parseAchievementProgress(7, bytesOf(vdfMap("7") + vdfString("gamename", "G") + kVdfMapEnd), std::nullopt));
+    EXPECT_FALSE(parseAchievementProgress(7, bytesOf(schemaWith(vdfString("0", "not a map"))), std::nullopt));
 }
 
 TEST(AchievementProgress, PercentTexts) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/steam/AppInfoReader.h"
+#include "tests/core/steam/BinaryVdfText.h"
 #include "tests/core/steam/SteamFixtures.h"
 
 namespace tolvane::steam {
@@ -82,21 +83,16 @@ private:
     Bytes bytes_;
 };
 
-std::string str(const std::string& key, const std::string& value) {
-    return std::string("\x01", 1) + key + std::string("\0", 1) + value + std::string("\0", 1);
-}
-std::string open(const std::string& key) { return std::string("\0", 1) + key + std::string("\0", 1); }
-const std::string kEnd = "\x08";
-
 TEST(AppInfoReader, HeaderAndRecordWalk) {
     EXPECT_TRUE(parseAppInfo(Bytes(15, 0)).empty());
-    EXPECT_TRUE(
-        parseAppInfo(AppInfoBuilder(0x07564430).record(1, open("common") + str("name", "x") + kEnd + kEnd).bytes())
-            .empty());
+    EXPECT_TRUE(parseAppInfo(AppInfoBuilder(0x07564430)
+                                 .record(1, vdfMap("common") + vdfString("name", "x") + kVdfMapEnd + kVdfMapEnd)
+                                 .bytes())
+                    .empty());
     Bytes v29 = AppInfoBuilder(0x07564429).u32(16).u32(0).u32(0).bytes();
     EXPECT_TRUE(parseAppInfo(v29).empty());
 
-    const std::string named = open("common") + str("name", "Named") + kEnd + kEnd;
+    const std::string named = vdfMap("common") + vdfString("name", "Named") + kVdfMapEnd + kVdfMapEnd;
     // A record too short to hold key-value data is skipped; a zero id ends the walk.
     const Bytes walk =
         AppInfoBuilder().record(1, named).record(2, "", 10).record(3, named).record(0, named).record(4, named).bytes();
@@ -106,9 +102,10 @@ TEST(AppInfoReader, HeaderAndRecordWalk) {
 }
 
 TEST(AppInfoReader, FirstNameLastNumberAndDamageKeepsWhatWasRead) {
-    const std::string data = open("appinfo") + open("common") + str("name", "First") + str("name", "Second") +
-                             str("review_percentage", "10") + std::string("\x02review_percentage\0\x4B\0\0\0", 23) +
-                             str("oslist", "Windows, MacOS,,") + std::string("\x01type\0Dem", 9);
+    const std::string data = vdfMap("appinfo") + vdfMap("common") + vdfString("name", "First") +
+                             vdfString("name", "Second") + vdfString("review_percentage", "10") +
+                             std::string("\x02review_percentage\0\x4B\0\0\0", 23) +
+                             vdfString("oslist", "Windows, MacOS,,") + std::string("\x01type\0Dem", 9);
     const AppInfoSummaries apps = parseAppInfo(AppInfoBuilder().record(9, data).bytes());
     ASSERT_TRUE(apps.contains(9));
     const AppInfoSummary& app = apps.at(9);
@@ -131,33 +128,33 @@ TEST(AppInfoReader, WideStringAndColourHaveSteamsSizes) {
                                  "w\0",
                                  3) +
                              std::string("A\0\0\x01\0\0", 6);
-    const std::string data = open("common") + colour + wide + str("name", "After") + kEnd + kEnd;
+    const std::string data = vdfMap("common") + colour + wide + vdfString("name", "After") + kVdfMapEnd + kVdfMapEnd;
     const AppInfoSummaries apps = parseAppInfo(AppInfoBuilder().record(5, data).bytes());
     ASSERT_TRUE(apps.contains(5));
     EXPECT_EQ(apps.at(5).name, "After");
 }
 
 TEST(AppInfoReader, InvalidUtf8BecomesReplacementCharacters) {
-    const std::string data = open("common") + str("name", "Bad \xFF\xC3 name") + kEnd + kEnd;
+    const std::string data = vdfMap("common") + vdfString("name", "Bad \xFF\xC3 name") + kVdfMapEnd + kVdfMapEnd;
     const AppInfoSummaries apps = parseAppInfo(AppInfoBuilder().record(5, data).bytes());
     EXPECT_EQ(apps.at(5).name, "Bad \xEF\xBF\xBD\xEF\xBF\xBD name");
 }
 
 TEST(AppInfoReader, DepthLimitEndsTheRecord) {
-    std::string deep = open("common") + str("name", "Deep");
-    for (int i = 0; i < 20; ++i) deep += open("n");
-    const AppInfoSummaries apps = parseAppInfo(AppInfoBuilder().record(5, deep + str("type", "x")).bytes());
+    std::string deep = vdfMap("common") + vdfString("name", "Deep");
+    for (int i = 0; i < 20; ++i) deep += vdfMap("n");
+    const AppInfoSummaries apps = parseAppInfo(AppInfoBuilder().record(5, deep + vdfString("type", "x")).bytes());
     EXPECT_EQ(apps.at(5).name, "Deep");
     EXPECT_EQ(apps.at(5).type, "Game");
 }
 
 TEST(AppInfoReader, LanguagesAreCappedAtFourteen) {
-    std::string languages = open("common") + str("name", "L") + open("supported_languages");
+    std::string languages = vdfMap("common") + vdfString("name", "L") + vdfMap("supported_languages");
     for (const char* key : {"english", "latam", "spanish", "ukrainian", "a", "b", "c", "d", "e", "f",
                             "g",       "h",     "i",       "j",         "k", "l", "m", "n", "o", "p"}) {
-        languages += open(key) + kEnd;
+        languages += vdfMap(key) + kVdfMapEnd;
     }
-    const AppInfoSummaries apps = parseAppInfo(AppInfoBuilder().record(5, languages + kEnd + kEnd).bytes());
+    const AppInfoSummaries apps = parseAppInfo(AppInfoBuilder().record(5, languages + kVdfMapEnd + kVdfMapEnd).bytes());
     const auto& got = apps.at(5).languages;
     ASSERT_EQ(got.size(), 14u);
     EXPECT_EQ(got[0], "English");

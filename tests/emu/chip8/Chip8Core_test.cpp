@@ -32,7 +32,7 @@ struct Snapshot {
     }
 };
 
-std::unique_ptr<Chip8Core> load(const std::vector<std::uint8_t>& program) {
+std::unique_ptr<Chip8Core> loadProgram(const std::vector<std::uint8_t>& program) {
     auto core = Chip8Core::from_rom(program, "Test");
     EXPECT_TRUE(core.ok()) << core.error();
     return std::move(core.value());
@@ -49,7 +49,7 @@ std::vector<std::uint8_t> withHalt(std::vector<std::uint8_t> program) {
 }
 
 Snapshot runFrame(const std::vector<std::uint8_t>& program, std::uint16_t buttons = 0) {
-    auto core = load(withHalt(program));
+    auto core = loadProgram(withHalt(program));
     core->set_input(0, PadInput{.buttons = buttons});
     core->step_frame();
     return snapshot(*core);
@@ -66,7 +66,7 @@ TEST(Chip8Load, ProgramSizeLimits) {
 }
 
 TEST(Chip8Load, MemoryMapAndIdentity) {
-    auto core = load(std::vector<std::uint8_t>(3584, 0xAB));
+    auto core = loadProgram(std::vector<std::uint8_t>(3584, 0xAB));
     auto state = snapshot(*core);
     EXPECT_EQ(state.memory(0x050), 0xF0);
     EXPECT_EQ(state.memory(0x09F), 0x80);
@@ -252,7 +252,7 @@ TEST(Chip8Instructions, FullStackJumpsWithoutPushing) {
     put(0x320, 0x1320);
     put(0x500, 0x2600);
     put(0x600, 0x00EE);
-    auto core = load(program);
+    auto core = loadProgram(program);
     core->step_frame();
     core->step_frame();
     auto state = snapshot(*core);
@@ -262,7 +262,7 @@ TEST(Chip8Instructions, FullStackJumpsWithoutPushing) {
 }
 
 TEST(Chip8Instructions, JumpToTheLastAddressRestartsTheProgram) {
-    auto core = load({0x1F, 0xFF});
+    auto core = loadProgram({0x1F, 0xFF});
     core->step_frame();
     EXPECT_EQ(snapshot(*core).pc(), 0x200);
 }
@@ -294,7 +294,7 @@ TEST(Chip8Draw, ZeroRowsOnlyClearsTheFlag) {
 }
 
 TEST(Chip8Input, OtherPortsAreIgnoredAndPortZeroReplacesAllKeys) {
-    auto core = load(withHalt({0xF3, 0x0A}));
+    auto core = loadProgram(withHalt({0xF3, 0x0A}));
     core->set_input(0, PadInput{.buttons = 1U << pad::kDown});
     core->set_input(1, PadInput{});
     core->step_frame();
@@ -302,7 +302,7 @@ TEST(Chip8Input, OtherPortsAreIgnoredAndPortZeroReplacesAllKeys) {
 }
 
 TEST(Chip8Input, WaitingForAKeyEndsWhenStartIsPressed) {
-    auto core = load(withHalt({0xF3, 0x0A}));
+    auto core = loadProgram(withHalt({0xF3, 0x0A}));
     core->step_frame();
     core->step_frame();
     EXPECT_EQ(snapshot(*core).pc(), 0x200);
@@ -312,13 +312,13 @@ TEST(Chip8Input, WaitingForAKeyEndsWhenStartIsPressed) {
 }
 
 TEST(Chip8State, RoundTripRestoresThePictureAtOnce) {
-    auto source = load(Chip8Core::built_in_demo_rom());
+    auto source = loadProgram(Chip8Core::built_in_demo_rom());
     for (int frame = 0; frame < 5; ++frame) source->step_frame();
     auto image = source->save_state().value();
     ASSERT_EQ(image.size(), Chip8Core::kStateSize);
     EXPECT_EQ(std::string(image.begin(), image.begin() + 4), "ZTC8");
 
-    auto target = load(Chip8Core::built_in_demo_rom());
+    auto target = loadProgram(Chip8Core::built_in_demo_rom());
     EXPECT_FALSE(target->load_state(image).has_value());
     EXPECT_EQ(target->framebuffer().pixels(), source->framebuffer().pixels());
     EXPECT_EQ(target->save_state().value(), image);
@@ -326,7 +326,7 @@ TEST(Chip8State, RoundTripRestoresThePictureAtOnce) {
 }
 
 TEST(Chip8State, RefusesShortWrongMagicAndOutOfRangeStackPointer) {
-    auto core = load(Chip8Core::built_in_demo_rom());
+    auto core = loadProgram(Chip8Core::built_in_demo_rom());
     core->step_frame();
     const auto good = core->save_state().value();
 
@@ -351,7 +351,7 @@ TEST(Chip8State, RefusesShortWrongMagicAndOutOfRangeStackPointer) {
 }
 
 TEST(Chip8Reset, KeepsKeysAndRandomStateButRestartsTheProgram) {
-    auto core = load(withHalt({0xC0, 0xFF}));
+    auto core = loadProgram(withHalt({0xC0, 0xFF}));
     core->step_frame();
     const auto first = snapshot(*core).v(0);
     core->reset();

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 const InstallFolders kFolders{"/home/player/.local/share/Zentaris/Cores", "/home/player/.local/share/Zentaris/Engines"};
 
 // A registry in which every core file of `core_folders` is a usable core named after its file.
-CoreRegistry registry_with(std::vector<fs::path> core_folders = {}, std::vector<fs::path> engine_roots = {}) {
+CoreRegistry gba_registry_with(std::vector<fs::path> core_folders = {}, std::vector<fs::path> engine_roots = {}) {
     return CoreRegistry::build({std::move(core_folders), {}, std::move(engine_roots)}, [](const fs::path& file) {
         libretro::LibretroProbeInfo info;
         info.name = file.stem().string();
@@ -51,7 +51,7 @@ fs::path make_executable(const TempDir& dir, const std::string& relative) {
 }
 
 TEST(DownloadCatalog, NothingInstalledListsEveryObtainableCoreInRegistryOrder) {
-    const auto registry = registry_with();
+    const auto registry = gba_registry_with();
     const auto entries = build_download_catalog(registry, kFolders);
     ASSERT_EQ(entries.size(), 37u);
 
@@ -85,7 +85,7 @@ TEST(DownloadCatalog, NothingInstalledListsEveryObtainableCoreInRegistryOrder) {
 }
 
 TEST(DownloadCatalog, EntriesWriteEveryMemberInFieldOrder) {
-    const auto entries = build_download_catalog(registry_with(), kFolders);
+    const auto entries = build_download_catalog(gba_registry_with(), kFolders);
     EXPECT_EQ(entries.front().to_json(),
               "{\"id\":\"zentaris-builtin-gameboy\",\"name\":\"Zentaris Game Boy / Color (Built-In)\","
               "\"family\":\"Nintendo\",\"system_ids\":[\"gb\",\"gbc\"],"
@@ -151,7 +151,7 @@ TEST(DownloadCatalog, StandaloneEnginesPointAtTheirLinuxReleases) {
         {"standalone:xenia-canary", "github_release", "XeniOS", "https://github.com/zentaris-engines/XeniOS/releases",
          "zentaris-engines/XeniOS", "xenia_canary_linux.tar.gz", "XeniOS-mac.dmg", "release_asset_digest"},
     };
-    const auto entries = build_download_catalog(registry_with(), kFolders);
+    const auto entries = build_download_catalog(gba_registry_with(), kFolders);
     for (const auto& c : cases) {
         const auto& entry = entry_with_id(entries, c.id);
         EXPECT_EQ(entry.download_kind, c.kind) << c.id;
@@ -175,7 +175,7 @@ TEST(DownloadCatalog, StandaloneEnginesPointAtTheirLinuxReleases) {
 }
 
 TEST(DownloadCatalog, EveryAddressIsHttpsAndEveryPatternCompiles) {
-    for (const auto& entry : build_download_catalog(registry_with(), kFolders)) {
+    for (const auto& entry : build_download_catalog(gba_registry_with(), kFolders)) {
         for (const auto& url :
              {std::optional(entry.release_page_url), entry.download_url_arm64, entry.download_url_x86_64}) {
             if (url) {
@@ -193,7 +193,7 @@ TEST(DownloadCatalog, EveryAddressIsHttpsAndEveryPatternCompiles) {
 }
 
 TEST(DownloadCatalog, TheMameEntryInstallsTheCoreFileTheServerPublishes) {
-    const auto entries = build_download_catalog(registry_with(), kFolders);
+    const auto entries = build_download_catalog(gba_registry_with(), kFolders);
     const auto& mame = entry_with_id(entries, "libretro:mame");
     EXPECT_EQ(mame.dest_filename, "mame2003_plus_libretro.so");
     EXPECT_EQ(*mame.download_url_x86_64,
@@ -203,13 +203,13 @@ TEST(DownloadCatalog, TheMameEntryInstallsTheCoreFileTheServerPublishes) {
 
 // Each libretro core file the catalogue installs is found again by the registry as the same entry.
 TEST(DownloadCatalog, InstalledCoreFilesFillTheirOwnEntries) {
-    const auto empty = build_download_catalog(registry_with(), kFolders);
+    const auto empty = build_download_catalog(gba_registry_with(), kFolders);
     int checked = 0;
     for (const auto& entry : empty) {
         if (entry.download_kind != "libretro_zip") continue;
         TempDir dir;
         const auto file = dir.write("Cores/" + entry.dest_filename, std::string(12345, 'c'));
-        const auto registry = registry_with({dir.path() / "Cores"});
+        const auto registry = gba_registry_with({dir.path() / "Cores"});
         const auto entries = build_download_catalog(registry, kFolders);
         const auto& installed = entry_with_id(entries, entry.id);
         EXPECT_TRUE(installed.installed) << entry.id;
@@ -225,13 +225,13 @@ TEST(DownloadCatalog, InstalledCoreFilesFillTheirOwnEntries) {
 
 // Each engine program the catalogue installs is found again by the registry's engine search.
 TEST(DownloadCatalog, InstalledEnginesFillTheirOwnEntries) {
-    const auto empty = build_download_catalog(registry_with(), kFolders);
+    const auto empty = build_download_catalog(gba_registry_with(), kFolders);
     int checked = 0;
     for (const auto& entry : empty) {
         if (entry.install_target_dir != kFolders.engines) continue;
         TempDir dir;
         const auto program = make_executable(dir, "Engines/" + entry.dest_filename);
-        const auto entries = build_download_catalog(registry_with({}, {dir.path() / "Engines"}), kFolders);
+        const auto entries = build_download_catalog(gba_registry_with({}, {dir.path() / "Engines"}), kFolders);
         const auto& installed = entry_with_id(entries, entry.id);
         EXPECT_TRUE(installed.installed) << entry.id;
         EXPECT_EQ(installed.installed_path, program.string()) << entry.id;
@@ -247,7 +247,7 @@ TEST(DownloadCatalog, ReadySystemsCountCoresWithoutEntriesButOnlyOnce) {
     dir.write("Cores/ymir_libretro.so", "core");
     dir.write("Cores/vbam_libretro.so", "core");
     make_executable(dir, "Engines/PCSX2");
-    const auto registry = registry_with({dir.path() / "Cores"}, {dir.path() / "Engines"});
+    const auto registry = gba_registry_with({dir.path() / "Cores"}, {dir.path() / "Engines"});
     const auto parsed = tolvane::json::parse_json(download_catalog_json(registry, kFolders));
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     // The built-in five, saturn (ymir), ps2 (the PCSX2 engine) and gba (the discovered core's extension).

@@ -10,7 +10,7 @@ namespace {
 
 using testing::Sm83TestBus;
 
-constexpr std::uint16_t kStart = 0x0100;
+constexpr std::uint16_t kTimingStart = 0x0100;
 
 // The published machine-cycle counts of the unprefixed opcodes, conditional branches not taken; the 0xCB
 // prefix is counted by its own table and the undefined opcodes take one machine cycle.
@@ -75,9 +75,9 @@ std::uint8_t flags_for(int opcode, bool holds) {
 
 int cycles_of(std::uint8_t first, std::uint8_t second, std::uint8_t flags) {
     Sm83TestBus bus;
-    bus.load(kStart, {first, second, 0x00});
+    bus.load(kTimingStart, {first, second, 0x00});
     Sm83 cpu(bus);
-    cpu.regs = {.f = flags, .h = 0xC0, .sp = 0xD000, .pc = kStart};
+    cpu.regs = {.f = flags, .h = 0xC0, .sp = 0xD000, .pc = kTimingStart};
     return cpu.step();
 }
 
@@ -105,7 +105,7 @@ TEST(Sm83Cycles, EveryPrefixedOpcodeTakesItsPublishedCount) {
 class Sm83Interrupts : public ::testing::Test {
 protected:
     Sm83Interrupts() : cpu(bus) {
-        cpu.regs = {.sp = 0xD000, .pc = kStart};
+        cpu.regs = {.sp = 0xD000, .pc = kTimingStart};
         bus.memory[0xFFFF] = 0x1F;
     }
 
@@ -130,7 +130,7 @@ TEST_F(Sm83Interrupts, DispatchServesTheLowestRequestInTwentyCycles) {
 TEST_F(Sm83Interrupts, EachBitHasItsVector) {
     const std::uint16_t vectors[] = {0x40, 0x48, 0x50, 0x58, 0x60};
     for (int bit = 0; bit < 5; ++bit) {
-        cpu.regs.pc = kStart;
+        cpu.regs.pc = kTimingStart;
         cpu.ime = true;
         request(static_cast<std::uint8_t>(1 << bit));
         cpu.step();
@@ -143,32 +143,32 @@ TEST_F(Sm83Interrupts, DisabledInterruptIsNotServed) {
     bus.memory[0xFFFF] = 0x01;
     request(0x04);
     EXPECT_EQ(cpu.step(), 4);
-    EXPECT_EQ(cpu.regs.pc, kStart + 1);
+    EXPECT_EQ(cpu.regs.pc, kTimingStart + 1);
 }
 
 TEST_F(Sm83Interrupts, EiTakesEffectAfterTheNextInstruction) {
-    bus.load(kStart, {0xFB, 0x00, 0x00});
+    bus.load(kTimingStart, {0xFB, 0x00, 0x00});
     request(0x01);
     cpu.step();  // EI
     EXPECT_FALSE(cpu.ime);
     cpu.step();  // the instruction after EI runs first
-    EXPECT_EQ(cpu.regs.pc, kStart + 2);
+    EXPECT_EQ(cpu.regs.pc, kTimingStart + 2);
     EXPECT_EQ(cpu.step(), 20);
     EXPECT_EQ(cpu.regs.pc, 0x40);
 }
 
 TEST_F(Sm83Interrupts, DiCancelsAPendingEi) {
-    bus.load(kStart, {0xFB, 0xF3, 0x00, 0x00});
+    bus.load(kTimingStart, {0xFB, 0xF3, 0x00, 0x00});
     request(0x01);
     cpu.step();
     cpu.step();
     cpu.step();
     EXPECT_FALSE(cpu.ime);
-    EXPECT_EQ(cpu.regs.pc, kStart + 3);
+    EXPECT_EQ(cpu.regs.pc, kTimingStart + 3);
 }
 
 TEST_F(Sm83Interrupts, RetiEnablesAtOnce) {
-    bus.load(kStart, {0xD9});
+    bus.load(kTimingStart, {0xD9});
     bus.load(0xCFFE, {0x00, 0x02});
     cpu.regs.sp = 0xCFFE;
     request(0x01);
@@ -180,12 +180,12 @@ TEST_F(Sm83Interrupts, RetiEnablesAtOnce) {
 }
 
 TEST_F(Sm83Interrupts, HaltIdlesUntilARequestThenServesIt) {
-    bus.load(kStart, {0x76, 0x00});
+    bus.load(kTimingStart, {0x76, 0x00});
     cpu.ime = true;
     EXPECT_EQ(cpu.step(), 4);
     EXPECT_TRUE(cpu.halted);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(cpu.step(), 4);
-    EXPECT_EQ(cpu.regs.pc, kStart + 1);
+    EXPECT_EQ(cpu.regs.pc, kTimingStart + 1);
     request(0x04);
     EXPECT_EQ(cpu.step(), 20);
     EXPECT_FALSE(cpu.halted);
@@ -194,21 +194,21 @@ TEST_F(Sm83Interrupts, HaltIdlesUntilARequestThenServesIt) {
 }
 
 TEST_F(Sm83Interrupts, HaltWithInterruptsOffResumesWithoutServing) {
-    bus.load(kStart, {0x76, 0x3C});
+    bus.load(kTimingStart, {0x76, 0x3C});
     cpu.step();
     request(0x01);
     EXPECT_EQ(cpu.step(), 4);  // INC A
     EXPECT_FALSE(cpu.halted);
     EXPECT_EQ(cpu.regs.a, 1);
-    EXPECT_EQ(cpu.regs.pc, kStart + 2);
+    EXPECT_EQ(cpu.regs.pc, kTimingStart + 2);
     EXPECT_EQ(bus.memory[0xFF0F], 0x01);
 }
 
 TEST_F(Sm83Interrupts, StopSkipsItsOperandAndHalts) {
-    bus.load(kStart, {0x10, 0x00, 0x3C});
+    bus.load(kTimingStart, {0x10, 0x00, 0x3C});
     EXPECT_EQ(cpu.step(), 4);
     EXPECT_TRUE(cpu.halted);
-    EXPECT_EQ(cpu.regs.pc, kStart + 2);
+    EXPECT_EQ(cpu.regs.pc, kTimingStart + 2);
     request(0x10);
     cpu.step();
     EXPECT_EQ(cpu.regs.a, 1);

@@ -17,7 +17,7 @@ namespace {
 using testing::TestXSession;
 using namespace std::string_literals;
 
-bool titled(const WindowRecord& window, std::string_view title) { return window.title == title; }
+bool hasTitle(const WindowRecord& window, std::string_view title) { return window.title == title; }
 
 TEST(ProcessOwnerTest, NamesAProcessAfterItsFirstArgument) {
     struct Case {
@@ -77,18 +77,18 @@ TEST_F(X11SessionTest, ListsWindowsWithOwnerClassAndBoundsFrontToBack) {
     tolvane::testing::TempDir bin;
     std::filesystem::create_symlink("/usr/bin/xterm", bin.path() / "steam");
     const pid_t back = session.spawn({(bin.path() / "steam").string(), "-T", "Steam - Unable to Sync"});
-    ASSERT_TRUE(TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "Steam - Unable to Sync"); }));
+    ASSERT_TRUE(TestXSession::awaitWindow(service, [](auto& w) { return hasTitle(w, "Steam - Unable to Sync"); }));
     const pid_t front =
         session.spawn({"xterm", "-T", "Zweites Fenster \xC3\xBC", "-name", "probe", "-class", "ProbeClass"});
     const auto second =
-        TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "Zweites Fenster \xC3\xBC"); });
+        TestXSession::awaitWindow(service, [](auto& w) { return hasTitle(w, "Zweites Fenster \xC3\xBC"); });
     ASSERT_TRUE(second);
     // A window that maps just after another may open below it (the window manager's guard against focus
     // stealing, which depends on timing), so wmctrl raises the newer one before the order is read.
     session.output({"wmctrl", "-i", "-a", text::formatInteger(second->id)});
     ASSERT_TRUE(TestXSession::waitFor([&] {
         const std::vector<WindowRecord> listed = service.windowsFrontToBack();
-        return !listed.empty() && titled(listed.front(), "Zweites Fenster \xC3\xBC");
+        return !listed.empty() && hasTitle(listed.front(), "Zweites Fenster \xC3\xBC");
     }));
 
     const std::vector<WindowRecord> windows = service.windowsFrontToBack();
@@ -115,9 +115,9 @@ TEST_F(X11SessionTest, ListsWindowsWithOwnerClassAndBoundsFrontToBack) {
 TEST_F(X11SessionTest, ActivationChangesTheActiveWindowAndTheOrder) {
     X11WindowService service(session.display());
     session.spawn({"xterm", "-T", "first"});
-    const auto first = TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "first"); });
+    const auto first = TestXSession::awaitWindow(service, [](auto& w) { return hasTitle(w, "first"); });
     session.spawn({"xterm", "-T", "second"});
-    const auto second = TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "second"); });
+    const auto second = TestXSession::awaitWindow(service, [](auto& w) { return hasTitle(w, "second"); });
     ASSERT_TRUE(first && second);
     ASSERT_TRUE(TestXSession::waitFor([&] { return session.activeWindow() == second->id; }));
 
@@ -132,9 +132,9 @@ TEST_F(X11SessionTest, ActivationChangesTheActiveWindowAndTheOrder) {
 TEST_F(X11SessionTest, DoesNotActivateWindowsOfEndedProcesses) {
     X11WindowService service(session.display());
     const pid_t victim = session.spawn({"xterm", "-T", "short-lived"});
-    const auto gone = TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "short-lived"); });
+    const auto gone = TestXSession::awaitWindow(service, [](auto& w) { return hasTitle(w, "short-lived"); });
     session.spawn({"xterm", "-T", "stays"});
-    const auto stays = TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "stays"); });
+    const auto stays = TestXSession::awaitWindow(service, [](auto& w) { return hasTitle(w, "stays"); });
     ASSERT_TRUE(gone && stays);
     ASSERT_TRUE(TestXSession::waitFor([&] { return session.activeWindow() == stays->id; }));
 
@@ -162,7 +162,7 @@ std::vector<std::string> described(const std::vector<WindowRecord>& windows) {
 TEST_F(X11SessionTest, AnUnchangedDesktopIsListedAgainWithoutAskingTheServer) {
     X11WindowService service(session.display());
     session.spawn({"xterm", "-T", "steady"});
-    ASSERT_TRUE(TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "steady"); }));
+    ASSERT_TRUE(TestXSession::awaitWindow(service, [](auto& w) { return hasTitle(w, "steady"); }));
 
     // While another client holds the server, every request waits: a listing that asks anything cannot finish. The
     // window manager may still be settling the new window, which rightly makes the next listing ask again, so a
@@ -191,13 +191,13 @@ TEST_F(X11SessionTest, AnUnchangedDesktopIsListedAgainWithoutAskingTheServer) {
 TEST_F(X11SessionTest, EveryChangeAfterAListingShowsInTheNext) {
     X11WindowService service(session.display());
     session.spawn({"xterm", "-T", "kept", "-geometry", "40x10+30+40"});
-    const auto window = TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "kept"); });
+    const auto window = TestXSession::awaitWindow(service, [](auto& w) { return hasTitle(w, "kept"); });
     ASSERT_TRUE(window);
     const auto listed = [&](const std::function<bool(const std::vector<WindowRecord>&)>& holds) {
         return TestXSession::waitFor([&] { return holds(service.windowsFrontToBack()); }, 30);
     };
     const auto has = [](const std::vector<WindowRecord>& windows, std::string_view title) {
-        return std::ranges::any_of(windows, [&](const WindowRecord& w) { return titled(w, title); });
+        return std::ranges::any_of(windows, [&](const WindowRecord& w) { return hasTitle(w, title); });
     };
 
     // Each change is made after a listing, and only a later listing can show it.
@@ -240,7 +240,7 @@ TEST(X11BareServerTest, ListsTopLevelWindowsWithoutAWindowManager) {
     ASSERT_TRUE(session.start(false));
     X11WindowService service(session.display());
     const pid_t terminal = session.spawn({"xterm", "-T", "unmanaged"});
-    const auto window = TestXSession::awaitWindow(service, [](auto& w) { return titled(w, "unmanaged"); });
+    const auto window = TestXSession::awaitWindow(service, [](auto& w) { return hasTitle(w, "unmanaged"); });
     ASSERT_TRUE(window);
     EXPECT_EQ(window->pid, terminal);
     EXPECT_TRUE(service.activate(*window));

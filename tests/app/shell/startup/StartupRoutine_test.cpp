@@ -107,7 +107,7 @@ struct StartupRun {
     }
 };
 
-SteamGame gameOf(std::uint32_t appID, const char* name) {
+SteamGame steamGame(std::uint32_t appID, const char* name) {
     SteamGame game;
     game.appID = appID;
     game.name = QString::fromUtf8(name);
@@ -179,7 +179,7 @@ TEST(StartupRoutine, LiveVerificationWithAnEmptyLibraryEndsWithStatusOne) {
 
 TEST(StartupRoutine, LiveVerificationReadsTheBottleAfterApplyingTheGraphicsSettings) {
     FakeWorld world;
-    world.games = {gameOf(620, "Portal 2"), gameOf(70, "Half-Life")};
+    world.games = {steamGame(620, "Portal 2"), steamGame(70, "Half-Life")};
     world.account = "ada";
     world.bottleConfig = "[EnvironmentVariables]\n\"D3DM_ENABLE_METALFX\" = \"1\"\n\"MTL_HUD_ENABLED\" = \"1\"\n";
     StartupRun{world, {.liveVerifyAppID = 730u}}.go();
@@ -218,7 +218,7 @@ TEST(StartupRoutine, LiveVerificationWatchesUntilTheGameRunsThenStopsIt) {
     };
     for (const auto& c : cases) {
         FakeWorld world;
-        world.games = {gameOf(70, "Half-Life"), gameOf(730, "Counter-Strike 2")};
+        world.games = {steamGame(70, "Half-Life"), steamGame(730, "Counter-Strike 2")};
         world.runningFromTick = c.runningFromTick;
         world.stopAnswer = c.stopAnswer;
         StartupRun{world, {.liveVerifyAppID = 730u}}.go();
@@ -244,7 +244,7 @@ TEST(StartupRoutine, LiveVerificationWatchesUntilTheGameRunsThenStopsIt) {
 // Operations this build may not have yet are left empty; the routine never pretends they ran.
 TEST(StartupRoutine, MissingLaunchOperationsAreNotPretended) {
     FakeWorld world;
-    world.games = {gameOf(730, "Counter-Strike 2")};
+    world.games = {steamGame(730, "Counter-Strike 2")};
     StartupServices services = world.services();
     services.play = nullptr;
     StartupRoutine routine(std::move(services), fastTiming());
