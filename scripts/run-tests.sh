@@ -77,29 +77,52 @@ run_ctest() {
     return "$status"
 }
 
+# Runs one fuzz target from its seed corpus for the stage's time; its output goes to <work>/<name>.log and
+# its exit status to <work>/<name>.status.
+run_fuzzer() {
+    local target=$1 work=$2
+    local name
+    name=$(basename "$target")
+    mkdir -p "$work/$name"
+    # The seed corpus of <name>_fuzz lives in fuzz/corpus/<name>.
+    local seeds="fuzz/corpus/${name%_fuzz}"
+    [ -d "$seeds" ] || seeds="fuzz/corpus/$name"
+    if [ -d "$seeds" ]; then
+        cp -r "$seeds/." "$work/$name/"
+    fi
+    # An input that runs for more than 20 s is a hang: libFuzzer reports it and the stage fails at once.
+    "$target" -max_total_time="$fuzz_seconds" -timeout=20 -print_final_stats=1 -artifact_prefix="$work/$name." \
+        "$work/$name" > "$work/$name.log" 2>&1
+    echo $? > "$work/$name.status"
+}
+
+# Runs every fuzz target, as many at once as there are processors, then reports each in name order.
 run_fuzzers() {
     local status=0
-    local work ran=0
+    local work ran=0 target
     work=$(mktemp -d)
+    local targets=()
     for target in build-fuzz/fuzz/*_fuzz; do
-        [ -x "$target" ] || continue
+        [ -x "$target" ] && targets+=("$target")
+    done
+    for target in "${targets[@]}"; do
+        while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+            wait -n
+        done
+        echo "-- $(basename "$target") for ${fuzz_seconds}s"
+        run_fuzzer "$target" "$work" &
+    done
+    wait
+    for target in "${targets[@]}"; do
         ran=$((ran + 1))
         local name
         name=$(basename "$target")
-        mkdir -p "$work/$name"
-        # The seed corpus of <name>_fuzz lives in fuzz/corpus/<name>.
-        local seeds="fuzz/corpus/${name%_fuzz}"
-        [ -d "$seeds" ] || seeds="fuzz/corpus/$name"
-        if [ -d "$seeds" ]; then
-            cp -r "$seeds/." "$work/$name/"
-        fi
-        echo "-- $name for ${fuzz_seconds}s"
-        # An input that runs for more than 20 s is a hang: libFuzzer reports it and the stage fails at once.
-        if "$target" -max_total_time="$fuzz_seconds" -timeout=20 -print_final_stats=1 -artifact_prefix="$work/" \
-            "$work/$name" > "$work/$name.log" 2>&1; then
+        if [ "$(cat "$work/$name.status" 2> /dev/null)" = 0 ]; then
+            echo "-- $name"
             tail -n 3 "$work/$name.log"
             passed=$((passed + 1))
         else
+            echo "-- $name failed"
             tail -n 60 "$work/$name.log"
             failed=$((failed + 1))
             status=1
@@ -131,8 +154,10 @@ if [ "$ci" = true ] || command -v wine > /dev/null; then
 else
     skipped_stages+=("wine tests (wine is not installed)")
 fi
+# Line tables are all a sanitizer report's stack needs.
 stage "sanitizer build" bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=ON \
-    -DTOLVANE_BUILD_APP=OFF -DTOLVANE_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1
+    -DTOLVANE_BUILD_APP=OFF -DTOLVANE_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1
 stage "sanitizer tests" run_ctest build-asan
 stage "fuzz build" env CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTOLVANE_FUZZ=ON -DTOLVANE_BUILD_APP=OFF -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCH=OFF
