@@ -6,6 +6,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 namespace tolvane::app::platform {
@@ -19,7 +20,7 @@ constexpr qint64 kReadAhead = 4 << 20;
 constexpr qint64 kGatheredBytes = 1 << 20;
 // How much of it the consumer is handed at a time: small enough to stay in the processor's cache while the
 // consumer digests it and copies it on to a file, large enough to keep its writes few.
-constexpr std::size_t kPieceBytes = 128 << 10;
+constexpr qint64 kPieceBytes = 128 << 10;
 // How often the transfer looks at how long it has waited for data and whether it was cancelled: a clock read
 // per arrival is cheap, restarting a timer for each of the thousands of pieces a large body comes in is not.
 constexpr int kWatchMs = 100;
@@ -63,9 +64,11 @@ HttpFetchResult fetch(QNetworkAccessManager& network, const HttpFetch& request) 
         }
     });
     qint64 bodyBytes = 0;
-    // One buffer for every piece of the body: reading into a new array each time costs an allocation of the whole
-    // read-ahead per arrival.
-    std::vector<char> piece(kPieceBytes);
+    // What has gathered is taken out of the reply in one read, which hands the whole read-ahead back to the
+    // network at once: read piece by piece, the network learns of the room only after the last piece, and waits
+    // while the consumer digests all the others. One buffer serves every read: a new array each time would cost
+    // an allocation of the read-ahead per arrival.
+    std::vector<char> gathered;
     const auto status = [reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
     const auto drain = [&](bool atEnd) {
         sinceData.restart();
@@ -75,12 +78,17 @@ HttpFetchResult fetch(QNetworkAccessManager& network, const HttpFetch& request) 
         }
         if (!atEnd && reply->bytesAvailable() < kGatheredBytes) return;
         while (reply->bytesAvailable() > 0) {
-            const qint64 got = reply->read(piece.data(), static_cast<qint64>(piece.size()));
+            const qint64 wanted = std::min(reply->bytesAvailable(), kReadAhead);
+            if (static_cast<qint64>(gathered.size()) < wanted) gathered.resize(static_cast<std::size_t>(wanted));
+            const qint64 got = reply->read(gathered.data(), wanted);
             if (got <= 0) return;
-            bodyBytes += got;
-            if (!request.takeBody(QByteArrayView(piece.data(), got))) {
-                stop(result.bodyRefused);
-                return;
+            for (qint64 at = 0; at < got; at += kPieceBytes) {
+                const qint64 size = std::min(kPieceBytes, got - at);
+                bodyBytes += size;
+                if (!request.takeBody(QByteArrayView(gathered.data() + at, size))) {
+                    stop(result.bodyRefused);
+                    return;
+                }
             }
         }
     };
