@@ -4,11 +4,14 @@
 #include "app/entry/AppVersion.h"
 #include "app/entry/BenchOnlyMode.h"
 #include "app/optimize/SelfTestMode.h"
+#include "app/platform/threads/WorkerEventLoops.h"
 #include "app/shell/StudioMain.h"
 #include "app/shots/ShotMode.h"
 #include "app/webgames/WebGamesStudio.h"
 
 int main(int argc, char** argv) {
+    // Before any thread exists, since each thread picks its event loop when it starts.
+    tolvane::app::platform::useQtEventLoopsOnWorkerThreads();
     // Headless modes are decided before any application object exists: they need no display. The self-test is
     // decided first, so with both switches on only the self-test runs.
     if (tolvane::app::isSwitchOn(std::getenv("TOLVANE_AUTOTEST")))
