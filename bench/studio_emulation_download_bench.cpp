@@ -2,6 +2,9 @@
 // listing, transfer, digest and install included, beside curl writing the same file. Also the peak growth of
 // the program's resident memory while one download runs.
 //
+// The download runs as the engine runs it: on a pool thread, in a program whose worker threads loop as the
+// application's do.
+//
 // Each iteration of either side is a first install: the file the last one wrote is removed before the clock
 // runs. Left in place, the two would replace it differently: curl truncates its old file before writing and so
 // writes into memory the system freed a moment ago, while the install keeps the old engine until the new one is
@@ -10,11 +13,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QThreadPool>
 
 #include <fstream>
 #include <string>
 
 #include "app/emulation/EngineDownload.h"
+#include "app/platform/threads/WorkerEventLoops.h"
 #include "bench/WallTimeComparison.h"
 #include "tests/app/emulation/ReleaseServer.h"
 #include "tests/support/TempDir.h"
@@ -82,7 +87,10 @@ void BM_EngineDownload(benchmark::State& state) {
         state.ResumeTiming();
         std::ofstream("/proc/self/clear_refs") << "5";
         const std::int64_t before = statusKilobytes("VmRSS:");
-        const auto result = app::emulation::performEngineDownload(entry, setup);
+        app::emulation::EngineDownloadResult result;
+        QThreadPool pool;
+        pool.start([&] { result = app::emulation::performEngineDownload(entry, setup); });
+        pool.waitForDone();
         growth = std::max(growth, statusKilobytes("VmHWM:") - before);
         if (!result.installed) state.SkipWithError(result.message.toStdString().c_str());
     }
@@ -110,6 +118,7 @@ BENCHMARK(BM_Curl)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
+    tolvane::app::platform::useQtEventLoopsOnWorkerThreads();
     QCoreApplication application(argc, argv);
     testing::ReleaseServer release;
     if (!release.started()) return 1;
