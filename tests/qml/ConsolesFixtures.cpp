@@ -1,5 +1,7 @@
 #include "tests/qml/ConsolesFixtures.h"
 
+#include <string>
+
 #include <QBuffer>
 #include <QImage>
 #include <QQmlEngine>
@@ -118,6 +120,25 @@ bool ConsolesFixtures::loadCatalogue() {
     auto* engine = store_->zentaris();
     engine->refreshCatalog(false);
     return tolvane::testing::waitFor([engine] { return engine->catalog() && engine->catalog()->systems.size() == 2; });
+}
+
+bool ConsolesFixtures::loadConsoles(int count) {
+    std::string systems;
+    for (int index = 0; index < count; ++index) {
+        const std::string id = "console" + std::to_string(index);
+        if (index > 0) systems += ',';
+        systems += R"({"id":")" + id + R"(","name":")" + id + R"(","family":")" +
+                   (index < count / 2 ? "Nintendo" : "PlayStation") + R"(","recommended_core":"libretro:)" + id +
+                   R"("})";
+    }
+    ScriptedZentaris::instance().catalogJson = R"({"engine":"Zentaris Core","version":"1","total_systems":)" +
+                                               std::to_string(count) + R"(,"total_registered_cores":0,"systems":[)" +
+                                               systems + R"(],"cores":[]})";
+    auto* engine = store_->zentaris();
+    engine->refreshCatalog(false);
+    return tolvane::testing::waitFor([engine, count] {
+        return engine->catalog() && engine->catalog()->systems.size() == static_cast<std::size_t>(count);
+    });
 }
 
 QByteArray ConsolesFixtures::pictureBytes(int width, int height, const QColor& color) const {

@@ -49,6 +49,9 @@ public:
     // Gives the host a core catalogue of the Game Boy and the NES, both served by a built-in core. Returns when
     // the host published it.
     Q_INVOKABLE bool loadCatalogue();
+    // Gives the host a core catalogue of `count` consoles without a core, "console0" onwards, the first half of the
+    // Nintendo family and the rest of the PlayStation family. Returns when the host published it.
+    Q_INVOKABLE bool loadConsoles(int count);
     // Scans "/games" with the scripted scanner finding three games: an unpacked PS3 folder with its title id, a
     // retail-encrypted PS2 disc of 4,700,000,000 bytes and an empty NES file without an id. Returns when the scan
     // ended.

@@ -150,6 +150,8 @@ Item {
         id: matrix
         ConsolesMatrixSection {
             model: page.model // qmllint disable unqualified
+            viewTop: scroll.contentY - column.y - section.y // qmllint disable unqualified
+            viewHeight: scroll.height // qmllint disable unqualified
         }
     }
     Component {

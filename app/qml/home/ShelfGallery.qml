@@ -21,13 +21,17 @@ Item {
     readonly property real rowGap: isGrid ? 20 : 10
     readonly property int cellCount: model.shelfCells.count
     readonly property int rows: Math.ceil(cellCount / columns)
-    readonly property real windowTop: Math.max(0, Math.min(viewTop, implicitHeight - windowHeight))
-    readonly property real windowHeight: Math.min(implicitHeight, Math.max(viewHeight, 1))
     readonly property var activeView: isGrid ? grid : list
 
     objectName: "shelfGallery"
     implicitHeight: rows > 0 ? rows * (rowHeight + rowGap) - rowGap : 0
 
+    ViewportWindow {
+        id: span
+        viewTop: gallery.viewTop
+        viewHeight: gallery.viewHeight
+        contentHeight: gallery.implicitHeight
+    }
     DelegateChooser {
         id: cards
         role: "kind"
@@ -72,10 +76,10 @@ Item {
         interactive: false
         // Only the cells in sight: none are made ahead, off screen.
         cacheBuffer: 0
-        y: gallery.windowTop
-        contentY: gallery.windowTop
+        y: span.top
+        contentY: span.top
         width: gallery.width + 14
-        height: gallery.windowHeight
+        height: span.height
         cellWidth: gallery.cellWidth + 14
         cellHeight: gallery.rowHeight + gallery.rowGap
         model: gallery.isGrid ? gallery.model.shelfCells : null
@@ -88,10 +92,10 @@ Item {
         interactive: false
         // Only the cells in sight: none are made ahead, off screen.
         cacheBuffer: 0
-        y: gallery.windowTop
-        contentY: gallery.windowTop
+        y: span.top
+        contentY: span.top
         width: gallery.width
-        height: gallery.windowHeight
+        height: span.height
         spacing: gallery.rowGap
         model: gallery.isGrid ? null : gallery.model.shelfCells
         delegate: rowsChooser

@@ -328,6 +328,38 @@ TestCase {
         compare(badge.text, "1/2 Ready")
     }
 
+    // The consoles tab builds only the cards in or near sight, at the top of the page and scrolled to its end, while
+    // the scroll keeps the full height of every section's rows.
+    function test_theGridBuildsOnlyTheCardsNearTheView() {
+        show(ConsolesFixtures.makeModel())
+        verify(ConsolesFixtures.loadConsoles(60))
+        const scroll = findChild(page, "consolesScroll")
+        const flick = scroll.contentItem.parent.parent
+        const cards = page.model.gridSections.reduce((all, section) => all.concat(section.cards), [])
+        const built = () => findAll(page, child => child.objectName.startsWith("card."))
+        const checkNearTheView = where => {
+            const found = built()
+            verify(found.length > 0, where + ": cards in sight are built")
+            verify(found.length < cards.length, where + ": " + found.length + " of " + cards.length + " built")
+            for (const card of found) {
+                const y = card.mapToItem(scroll, 0, 0).y
+                verify(y < scroll.height + 32 && y + card.height > -32, where + ": " + card.objectName + " at " + y)
+            }
+        }
+        const first = "card." + cards[0].id
+        const last = "card." + cards[cards.length - 1].id
+        checkNearTheView("top")
+        verify(findChild(page, first) !== null)
+        verify(findChild(page, last) === null)
+        const fullHeight = flick.contentHeight
+
+        flick.contentY = flick.contentHeight - flick.height
+        tryVerify(() => findChild(page, last) !== null, 1000, "the last card is built at the end")
+        checkNearTheView("end")
+        verify(findChild(page, first) === null)
+        compare(flick.contentHeight, fullHeight)
+    }
+
     // A console card's cover: a dragged picture becomes it, the card's menu clears it at once and its chooser
     // installs a picture file; only the card of that console shows it.
     function test_aConsoleCardsCoverIsDroppedClearedAndChosen() {
