@@ -11,9 +11,13 @@ ColumnLayout {
     id: matrix
 
     required property var model
-    // The tab's top as the page's scroll sees it, and the height of the page's viewport.
+    // The tab's top as the page's scroll sees it, and the height of the page's viewport: 0 until the page has placed
+    // the tab.
     property real viewTop: 0
     property real viewHeight: 0
+    // The width the page lays the tab out to, known before the layout first sizes the tab: the rows are counted
+    // from it, so no card is built for a passing narrower width.
+    property real laidOutWidth: width
     // A card's height, the same for every console: read from one card kept hidden.
     readonly property real cardHeight: probe.count > 0 ? probe.itemAt(0).implicitHeight : 0
 
@@ -35,6 +39,10 @@ ColumnLayout {
         Column {
             id: section
             required property var modelData
+            required property int index
+            // Sections are placed one below the other: until the layout has placed this one, where it lies is not
+            // known and no card is built.
+            readonly property bool placed: matrix.viewHeight > 0 && (index === 0 || y > 0)
             objectName: "section." + modelData.family
             Layout.fillWidth: true
             spacing: 10
@@ -54,13 +62,15 @@ ColumnLayout {
                 readonly property int count: section.modelData.cards.length
                 // As many columns of at least 256 as fit, but no more than there are cards: the cards share the
                 // width.
-                readonly property int columns: Math.max(1, Math.min(count, Math.floor((width + 12) / (256 + 12))))
-                readonly property real cardWidth: (width - 12 * (columns - 1)) / columns
+                readonly property int columns: Math.max(1, Math.min(count, Math.floor((matrix.laidOutWidth + 12)
+                                                                                      / (256 + 12))))
+                readonly property real cardWidth: (matrix.laidOutWidth - 12 * (columns - 1)) / columns
                 readonly property real rowPitch: matrix.cardHeight + 12
                 readonly property int rows: Math.ceil(count / columns)
                 // The rows with a card in the span: from the first reaching into it to the last starting in it.
                 readonly property int firstRow: Math.floor(span.top / rowPitch)
-                readonly property int endRow: span.height > 0 ? Math.ceil((span.top + span.height) / rowPitch) : 0
+                readonly property int endRow: section.placed && span.height > 0
+                                              ? Math.ceil((span.top + span.height) / rowPitch) : 0
 
                 width: section.width
                 height: rows > 0 ? rows * rowPitch - 12 : 0

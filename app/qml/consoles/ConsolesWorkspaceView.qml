@@ -151,7 +151,9 @@ Item {
         ConsolesMatrixSection {
             model: page.model // qmllint disable unqualified
             viewTop: scroll.contentY - column.y - section.y // qmllint disable unqualified
-            viewHeight: scroll.height // qmllint disable unqualified
+            // The tab lies below the stage and the header once placed.
+            viewHeight: section.y > 0 ? scroll.height : 0 // qmllint disable unqualified
+            laidOutWidth: column.width // qmllint disable unqualified
         }
     }
     Component {
