@@ -1,6 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
-// Gives the item it fills the cover menu of an art key: a right click opens it.
+// Gives the item it fills the cover menu of an art key: a right click opens it. The menu is built at its first
+// opening, so a page of covers whose menus are never opened builds none of them.
 Item {
     id: area
 
@@ -9,21 +12,30 @@ Item {
     property string gameTitle
     property string localTargetPath
     property string localWorkingDir
-    // The menu; a test may look at it.
-    readonly property alias menu: coverMenu
+    // The menu once it has been opened, null before; a test may look at it.
+    property CustomArtworkMenu menu: null
+
+    // Opens the menu where the pointer is, building it the first time.
+    function openMenu() {
+        if (area.menu === null)
+            area.menu = coverMenu.createObject(area)
+        area.menu.popup()
+    }
 
     TapHandler {
         objectName: "coverMenuTap"
         enabled: !!area.artworkStore && area.artKey !== ""
         acceptedButtons: Qt.RightButton
-        onTapped: coverMenu.popup()
+        onTapped: area.openMenu()
     }
-    CustomArtworkMenu {
+    Component {
         id: coverMenu
-        artworkStore: area.artworkStore
-        artKey: area.artKey
-        gameTitle: area.gameTitle
-        localTargetPath: area.localTargetPath
-        localWorkingDir: area.localWorkingDir
+        CustomArtworkMenu {
+            artworkStore: area.artworkStore
+            artKey: area.artKey
+            gameTitle: area.gameTitle
+            localTargetPath: area.localTargetPath
+            localWorkingDir: area.localWorkingDir
+        }
     }
 }

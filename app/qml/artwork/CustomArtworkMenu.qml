@@ -1,10 +1,12 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Tolvane.Design
 
 // The context menu any cover can carry: upload (or change) the user's own cover for the art key, and, while one
 // is set, reset to the automatic picture. It follows the store's revision, so its labels change on every page as
-// soon as an install or a removal finishes.
+// soon as an install or a removal finishes. Its file chooser is built the first time the upload entry is taken.
 Menu {
     id: menu
 
@@ -16,8 +18,15 @@ Menu {
     readonly property bool hasCustomCover: menu.artworkStore !== null
                                            && menu.artworkStore.hasCustomImageFor(menu.artKey, menu.artworkStore.revision)
 
-    // The file chooser it opens; a test may look at it.
-    readonly property alias dialog: coverDialog
+    // The file chooser once the upload entry has opened it, null before; a test may look at it.
+    property CoverImageDialog dialog: null
+
+    // Opens the file chooser, building it the first time.
+    function chooseImage() {
+        if (menu.dialog === null)
+            menu.dialog = coverDialog.createObject(menu)
+        menu.dialog.open()
+    }
 
     MenuItem {
         objectName: "uploadCoverItem"
@@ -38,7 +47,7 @@ Menu {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        onTriggered: coverDialog.open()
+        onTriggered: menu.chooseImage()
     }
     MenuItem {
         objectName: "resetCoverItem"
@@ -64,12 +73,14 @@ Menu {
         onTriggered: menu.artworkStore.removeCustomImage(menu.artKey, menu.localTargetPath)
     }
 
-    CoverImageDialog {
+    Component {
         id: coverDialog
-        artworkStore: menu.artworkStore
-        artKey: menu.artKey
-        gameTitle: menu.gameTitle
-        localTargetPath: menu.localTargetPath
-        localWorkingDir: menu.localWorkingDir
+        CoverImageDialog {
+            artworkStore: menu.artworkStore
+            artKey: menu.artKey
+            gameTitle: menu.gameTitle
+            localTargetPath: menu.localTargetPath
+            localWorkingDir: menu.localWorkingDir
+        }
     }
 }

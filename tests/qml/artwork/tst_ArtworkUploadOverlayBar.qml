@@ -99,18 +99,26 @@ TestCase {
         compare(area.pictureTypeOf(["text/uri-list"]), "")
     }
 
-    // The area's menu is the key's, and its right-click handler waits for a store and a key.
+    // The area's menu is built at its first opening and kept, for the key; the right-click handler waits for a store
+    // and a key.
     function test_menuAreaCarriesTheKey() {
         const store = createTemporaryObject(storeComponent, testCase)
         const area = createTemporaryObject(menuAreaComponent, testCase,
                                            { artworkStore: store, artKey: store.keyForSteamGame(570), gameTitle: "Dota" })
         const tap = findChild(area, "coverMenuTap")
         verify(tap.enabled)
+        compare(area.menu, null, "no menu before the first opening")
+        area.openMenu()
+        tryVerify(() => area.menu !== null && area.menu.opened)
         compare(area.menu.artKey, "steam:570")
         compare(area.menu.gameTitle, "Dota")
-        area.menu.popup()
-        tryCompare(area.menu, "opened", true)
-        area.menu.close()
+        const menu = area.menu
+        menu.close()
+        tryVerify(() => !menu.visible)
+        area.openMenu()
+        tryVerify(() => menu.opened)
+        compare(area.menu, menu, "a later opening shows the same menu")
+        menu.close()
         area.artKey = ""
         verify(!tap.enabled)
         area.artKey = "steam:440"

@@ -51,12 +51,23 @@ TestCase {
         menu.close()
     }
 
-    // The chooser names the game and takes one picture.
+    // The upload entry opens the chooser, built at that first opening, which names the game and takes one picture.
     function test_chooserWording() {
         const store = createTemporaryObject(storeComponent, testCase)
         const menu = makeMenu(store, "web:krunker")
+        compare(menu.dialog, null, "no chooser before the upload entry is taken")
+        menu.open()
+        findChild(menu.contentItem, "uploadCoverItem").triggered()
+        verify(menu.dialog !== null)
+        verify(menu.dialog.visible)
         compare(menu.dialog.title, "Choose Cover Image for Lantern")
         compare(menu.dialog.acceptLabel, "Use Image")
         verify(menu.dialog.nameFilters[0].indexOf("*.heic") >= 0)
+        const chooser = menu.dialog
+        chooser.close()
+        findChild(menu.contentItem, "uploadCoverItem").triggered()
+        compare(menu.dialog, chooser, "a later upload opens the same chooser")
+        chooser.close()
+        menu.close()
     }
 }

@@ -381,16 +381,24 @@ TestCase {
         tryVerify(() => cover(card()).visible && findChild(card(), "coverPicture").ready)
         verify(!cover(findChild(page, "card.nes")).visible, "another console keeps its look")
 
-        const menu = findChild(card(), "coverMenuArea").menu
+        const area = findChild(card(), "coverMenuArea")
+        mouseClick(card(), 20, 20, Qt.RightButton)
+        tryVerify(() => area.menu !== null && area.menu.opened)
+        const menu = area.menu
         compare(menu.gameTitle, "Game Boy (DMG)")
-        menu.open()
         compare(findChild(menu.contentItem, "uploadCoverItem").text, "Change Cover Image\u2026")
         findChild(menu.contentItem, "resetCoverItem").triggered()
         menu.close()
         verify(!cover(card()).visible, "clearing the cover shows at once")
 
+        mouseClick(card(), 20, 20, Qt.RightButton)
+        tryVerify(() => menu.opened)
+        findChild(menu.contentItem, "uploadCoverItem").triggered()
+        menu.close()
+        verify(menu.dialog.visible)
         menu.dialog.selectedFile = "file://" + ArtworkFixtures.writePicture("chosen.png", 64, 32, "green")
         menu.dialog.accepted()
+        menu.dialog.close()
         ArtworkFixtures.settle()
         tryVerify(() => cover(card()).visible && findChild(card(), "coverPicture").ready)
         ArtworkFixtures.reset(["console:gb"])
