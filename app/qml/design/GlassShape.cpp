@@ -1,9 +1,12 @@
 #include "app/qml/design/GlassShape.h"
 
+#include <QCache>
 #include <QLinearGradient>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 namespace tolvane::design {
 namespace {
@@ -26,6 +29,34 @@ QPainterPath roundedRect(const QRectF& box, qreal radius) {
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
     return path;
+}
+
+// The pictures painted so far are kept process-wide up to this many bytes: the equal cards and badges of a page,
+// and a page shown again, copy their picture instead of filling its curves and gradients once more.
+constexpr qsizetype kGlassCacheBytes = qsizetype(32) << 20;
+
+// Everything a shape's picture depends on, as the bytes of its cache key.
+QByteArray pictureKey(const QSizeF& size, const QTransform& scale, qreal radius, const QGradientStops& fill,
+                      int fillDirection, const QGradientStops& stroke, int strokeDirection, qreal strokeWidth) {
+    QByteArray key;
+    const auto add = [&key](const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), static_cast<qsizetype>(sizeof value));
+    };
+    add(size.width());
+    add(size.height());
+    add(scale.m11());
+    add(scale.m22());
+    add(radius);
+    add(strokeWidth);
+    for (const auto& [stops, direction] : {std::pair{&fill, fillDirection}, std::pair{&stroke, strokeDirection}}) {
+        add(direction);
+        add(stops->size());
+        for (const QGradientStop& stop : *stops) {
+            add(stop.first);
+            add(stop.second.rgba64());
+        }
+    }
+    return key;
 }
 
 }  // namespace
@@ -69,22 +100,59 @@ qreal GlassShape::effectiveRadius() const {
 void GlassShape::paint(QPainter* painter) {
     const QRectF box(0, 0, width(), height());
     if (box.isEmpty()) return;
+    const QGradientStops fill = gradientStopsFrom(fillStops_);
+    const QGradientStops stroke = gradientStopsFrom(strokeStops_);
+    const QTransform scale = painter->transform();
+    if (scale.type() > QTransform::TxScale || scale.dx() != 0 || scale.dy() != 0)
+        return paintShape(painter, fill, stroke);
+
+    // Painted once into a picture of the device's pixels, then copied: onto the cleared texture of the item the
+    // copy gives the same pixels as painting straight.
+    const QByteArray key =
+        pictureKey(box.size(), scale, effectiveRadius(), fill, fillDirection_, stroke, strokeDirection_, strokeWidth_);
+    static QMutex guard;
+    static QCache<QByteArray, QImage> pictures(kGlassCacheBytes);
+    QImage picture;
+    {
+        const QMutexLocker locked(&guard);
+        if (const QImage* kept = pictures.object(key)) picture = *kept;
+    }
+    if (picture.isNull()) {
+        const QSize pixels(static_cast<int>(std::ceil(box.width() * scale.m11())),
+                           static_cast<int>(std::ceil(box.height() * scale.m22())));
+        picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter onto(&picture);
+        onto.setTransform(scale);
+        paintShape(&onto, fill, stroke);
+        onto.end();
+        const QMutexLocker locked(&guard);
+        pictures.insert(key, new QImage(picture), std::min<qsizetype>(picture.sizeInBytes(), kGlassCacheBytes));
+    }
+    painter->save();
+    painter->resetTransform();
+    painter->drawImage(QPointF(0, 0), picture);
+    painter->restore();
+}
+
+void GlassShape::paintShape(QPainter* painter, const QGradientStops& fill, const QGradientStops& stroke) const {
+    const QRectF box(0, 0, width(), height());
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     const qreal radius = effectiveRadius();
     const QPainterPath outline = roundedRect(box, radius);
 
-    const QGradientStops fill = gradientStopsFrom(fillStops_);
     if (!fill.isEmpty()) {
         painter->setBrush(gradientAcross(box, fillDirection_, fill));
         painter->drawPath(outline);
     }
-    const QGradientStops stroke = gradientStopsFrom(strokeStops_);
     if (!stroke.isEmpty() && strokeWidth_ > 0) {
-        // The stroke lies inside the edge: the ring between the outline and the outline inset by its width.
+        // The stroke lies inside the edge: the ring between the outline and the outline inset by its width, filled
+        // by the odd-even rule rather than cut out of the outline, which would flatten both curves into polygons.
         const QRectF inner = box.adjusted(strokeWidth_, strokeWidth_, -strokeWidth_, -strokeWidth_);
         QPainterPath ring = outline;
-        if (!inner.isEmpty()) ring = outline.subtracted(roundedRect(inner, std::max(qreal(0), radius - strokeWidth_)));
+        ring.setFillRule(Qt::OddEvenFill);
+        if (!inner.isEmpty()) ring.addPath(roundedRect(inner, std::max(qreal(0), radius - strokeWidth_)));
         painter->setBrush(gradientAcross(box, strokeDirection_, stroke));
         painter->drawPath(ring);
     }

@@ -61,6 +61,8 @@ signals:
 private:
     template <typename T>
     void assign(T& field, const T& value);
+    // Fills the outline and strokes its inner edge with `painter` as it stands.
+    void paintShape(QPainter* painter, const QGradientStops& fill, const QGradientStops& stroke) const;
 
     qreal radius_ = 0;
     bool capsule_ = false;
