@@ -27,6 +27,8 @@ T.AbstractButton {
 
     implicitWidth: label.implicitWidth + 2 * horizontalInset
     implicitHeight: label.implicitHeight + 2 * verticalInset
+    // No hover look.
+    hoverEnabled: false
     Accessible.role: Accessible.Button
     Accessible.name: text
 

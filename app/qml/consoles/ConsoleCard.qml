@@ -19,6 +19,8 @@ T.AbstractButton {
                                      && tile.artworkStore.hasCustomImageFor(tile.card.artKey, tile.revision)
 
     implicitHeight: row.implicitHeight + 24
+    // No hover look: the window's hover pass, run with every frame of the stage, passes the cards by.
+    hoverEnabled: false
     Accessible.role: Accessible.Button
     Accessible.name: tile.card.title
 

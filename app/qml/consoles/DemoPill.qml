@@ -10,6 +10,8 @@ T.AbstractButton {
 
     implicitWidth: label.implicitWidth + 20
     implicitHeight: label.implicitHeight + 11
+    // No hover look.
+    hoverEnabled: false
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.checked: active

@@ -65,6 +65,8 @@ RowLayout {
         text: header.model.readyPillText
         implicitWidth: readyRow.implicitWidth + 20
         implicitHeight: readyRow.implicitHeight + 13
+        // No hover look.
+        hoverEnabled: false
         Accessible.role: Accessible.CheckBox
         Accessible.name: text
         Accessible.checked: on
@@ -154,6 +156,8 @@ RowLayout {
                 visible: header.model.filterText.length > 0
                 implicitWidth: 12
                 implicitHeight: 12
+                // No hover look.
+                hoverEnabled: false
                 Accessible.role: Accessible.Button
                 Accessible.name: "Clear console filter"
                 anchors.verticalCenter: parent.verticalCenter

@@ -199,6 +199,28 @@ TestCase {
         verify(model.onlyReadyConsoles)
     }
 
+    // Only the controls with a hover look or a tooltip take the pointer's hover: the window passes its hover along
+    // the page with each frame of the stage, and the cards, tabs, pills and session controls need none.
+    function test_onlyControlsWithAHoverLookTakeHover_data() {
+        return [{ tag: "card", name: "card.gb", hover: false }, { tag: "tab", name: "tab.cores", hover: false },
+                { tag: "demo pill", name: "demo.nes", hover: false }, { tag: "session control", name: "pauseButton", hover: false },
+                { tag: "ready pill", name: "readyPill", hover: false }, { tag: "clear filter", name: "clearFilter", hover: false },
+                { tag: "tooltip", name: "muteButton", hover: true }, { tag: "glass button", name: "openExtractButton", hover: true }]
+    }
+    function test_onlyControlsWithAHoverLookTakeHover(data) {
+        // As on a desktop with a mouse, where controls take hover unless they say otherwise.
+        const desktopHover = Qt.styleHints.useHoverEffects
+        Qt.styleHints.useHoverEffects = true
+        try {
+            show(ConsolesFixtures.makeModel())
+            verify(ConsolesFixtures.loadCatalogue())
+            tryVerify(() => findChild(page, data.name) !== null)
+            compare(findChild(page, data.name).hoverEnabled, data.hover)
+        } finally {
+            Qt.styleHints.useHoverEffects = desktopHover
+        }
+    }
+
     // A tab the user picks and the ready-only switch ease in over 0.15 s, the full-screen stage over 0.16 s; with
     // reduced motion, and for the registry the page turns to after a dropped core, everything changes at once.
     function test_motion_data() {
