@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the main build's tests, the core and
-# emulation tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a
-# short run from its seed corpus. Exits non-zero when anything fails.
+# emulation tests under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a short run
+# from its seed corpus. Exits non-zero when anything fails.
 #
 # Passed, failed and skipped tests are counted apart, and every skip is listed with its reason. With CI=true
 # (the install step has put every tool, library and locale in place) a test skipped because something is
@@ -50,7 +50,8 @@ run_ctest() {
     junit=$(mktemp)
     counts=$(mktemp)
     # Skip reasons are read from the output of tests that did not fail, which ctest otherwise cuts at 1 KiB.
-    ctest --test-dir "$dir" --output-on-failure --no-tests=error --parallel "$jobs" --timeout 600 \
+    # Many tests wait on a server, a child or a time-out: twice as many tests as processors keep them busy.
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error --parallel "$((jobs * 2))" --timeout 600 \
         --test-output-size-passed 65536 --output-junit "$junit" "$@"
     local status=$?
     local strict=()
@@ -143,7 +144,9 @@ if [ ${#failed_stages[@]} -ne 0 ]; then
     exit 1
 fi
 
-stage "build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The core and emulation libraries' test programs are built and run in the sanitizer tree only (below): under the
+# sanitizers they check all they would check here, and more.
+stage "build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_BUILD_LIBRARY_TESTS=OFF
 # The format check lints the QML modules the build just made.
 stage "format" bash scripts/check-format.sh --build build
 stage "tests" run_ctest build -LE wine
