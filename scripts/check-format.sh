@@ -45,10 +45,26 @@ sources() {
     fi
 }
 
-# Each file is checked on its own, in parallel; a file clang-format would change is named on one line.
+# The files are checked in batches of 64, the batches in parallel: starting clang-format takes longer than
+# checking a file. A file clang-format would change is named on one line, read off its report; a batch that
+# fails without naming a file (a file it could not read) is checked again file by file.
+check_batch() {
+    local report names
+    report=$("$clang_format" --style=file --dry-run --Werror "$@" 2>&1 > /dev/null) && return 0
+    names=$(printf '%s\n' "$report" | sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+    if [ -n "$names" ]; then
+        printf '%s\n' "$names"
+        return 0
+    fi
+    local file
+    for file in "$@"; do
+        "$clang_format" --style=file --dry-run --Werror "$file" > /dev/null 2>&1 || echo "$file"
+    done
+}
+export -f check_batch
+export clang_format
 mapfile -t unformatted < <(sources '*.c' '*.cpp' '*.h' | while IFS= read -r file; do [ -f "$file" ] && printf '%s\0' "$file"; done |
-    xargs -0 -r -n 1 -P "$(nproc)" sh -c '"$0" --style=file --dry-run --Werror "$1" > /dev/null 2>&1 || echo "$1"' \
-        "$clang_format" | sort)
+    xargs -0 -r -n 64 -P "$(nproc)" bash -c 'check_batch "$@"' check_batch | sort -u)
 if [ ${#unformatted[@]} -ne 0 ]; then
     echo "Not formatted as .clang-format says (fix with: clang-format -i <file>):"
     printf '  %s\n' "${unformatted[@]}"

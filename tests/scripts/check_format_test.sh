@@ -52,5 +52,18 @@ output=$("$check" --root "$work" --no-qml 2>&1)
 printf 'int main(){return 0;}\n' > "$work/tests/core/planted_test.c"
 "$check" --root "$work" --no-qml > /dev/null 2>&1 && fail "a misformatted C file in the tests passes"
 
+# Files are checked in batches: each misformatted file of a batch is named, a name with a space too, and only they.
+rm "$work/tests/core/planted_test.c"
+for number in $(seq 1 70); do
+    printf 'int value%s() { return %s; }\n' "$number" "$number" > "$work/core/text/Tidy$number.cpp"
+done
+printf 'int  one( ){return 1;}\n' > "$work/core/text/Tidy33.cpp"
+printf 'int  two( ){return 2;}\n' > "$work/app/store/Two Words.cpp"
+output=$("$check" --root "$work" --no-qml 2>&1)
+[ $? -ne 0 ] || fail "misformatted files among many pass"
+[ "$(grep -c '^  ' <<< "$output")" -eq 2 ] || fail "not exactly the two misformatted files are named: $output"
+grep -q "core/text/Tidy33.cpp" <<< "$output" || fail "the misformatted file of a batch is not named: $output"
+grep -q "app/store/Two Words.cpp" <<< "$output" || fail "the file with a space is not named: $output"
+
 [ $failures -eq 0 ] && echo "check-format: all cases pass"
 exit $((failures > 0))
