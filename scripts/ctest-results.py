@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Reads the JUnit file of one ctest run and tells passed, failed, skipped and disabled tests apart.
 
-Usage: ctest-results.py JUNIT_FILE COUNTS_FILE [--strict]
+Usage: ctest-results.py JUNIT_FILE COUNTS_FILE [--strict] [--reports DIR]
+
+A ctest test that runs a suite of a GoogleTest program leaves GoogleTest's own XML report in DIR (any folder
+below it, named after the test): its tests are counted one by one from the report. A suite that ended before
+writing its report (a crash or a time-out) counts as one failed test.
 
 Prints every skip with its reason. A skip whose reason starts with "missing:" (a tool, library, locale or
 display the machine lacks) is unexpected under --strict: CI installs everything the tests need, so such a
@@ -9,6 +13,7 @@ skip fails the run there. Quick Test functions skipped inside a test that passed
 "passed failed skipped disabled unexpected" to COUNTS_FILE, then the name of each failed test on a line of its
 own; exits 1 when there is an unexpected skip.
 """
+import os
 import re
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -30,9 +35,39 @@ def skip_reason(output):
     return lines[-1] if lines else "no reason given"
 
 
+def suite_reports(folder):
+    """The GoogleTest reports below `folder`, by the name of the ctest test that wrote each."""
+    reports = {}
+    if folder and os.path.isdir(folder):
+        for parent, _, files in os.walk(folder):
+            for file in files:
+                if file.endswith(".xml"):
+                    reports[file[: -len(".xml")]] = os.path.join(parent, file)
+    return reports
+
+
+def suite_results(report):
+    """(name, status, reason) of each test in a GoogleTest XML report; status is one of the JUnit statuses."""
+    for case in ElementTree.parse(report).getroot().iter("testcase"):
+        name = f"{case.get('classname')}.{case.get('name')}"
+        if case.get("result") == "suppressed":
+            yield name, "disabled", ""
+        elif case.find("failure") is not None or case.find("error") is not None:
+            yield name, "fail", ""
+        elif case.get("result") == "skipped":
+            # The message is the skip's "<file>:<line>" and then its reason.
+            message = case.find("skipped").get("message", "") if case.find("skipped") is not None else ""
+            reason = message.split("\n", 1)[1].strip() if "\n" in message else message.strip()
+            yield name, "notrun", reason or "no reason given"
+        else:
+            yield name, "run", ""
+
+
 def main():
     junit, counts_file = sys.argv[1], sys.argv[2]
-    strict = "--strict" in sys.argv[3:]
+    options = sys.argv[3:]
+    strict = "--strict" in options
+    reports = suite_reports(options[options.index("--reports") + 1] if "--reports" in options else None)
     passed = failed = skipped = disabled = 0
     unexpected = []
     skips = []
@@ -41,6 +76,26 @@ def main():
         name = case.get("name")
         status = case.get("status")
         output = case.findtext("system-out") or ""
+        report = reports.get(name.replace("/", "-"))
+        if report is not None:
+            suite_failed = False
+            for test, test_status, reason in suite_results(report):
+                if test_status == "run":
+                    passed += 1
+                elif test_status == "notrun":
+                    skipped += 1
+                    skips.append((test, reason))
+                elif test_status == "disabled":
+                    disabled += 1
+                else:
+                    failed += 1
+                    failures.append(test)
+                    suite_failed = True
+            # A suite whose tests all passed can still fail as a whole: a leak found as the program ends.
+            if status == "fail" and not suite_failed:
+                failed += 1
+                failures.append(name)
+            continue
         if status == "run":
             passed += 1
             for inner in QUICK_TEST_SKIP.findall(output):

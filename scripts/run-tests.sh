@@ -49,6 +49,8 @@ run_ctest() {
     local junit counts
     junit=$(mktemp)
     counts=$(mktemp)
+    # The GoogleTest suites' own reports (tests/cmake/AddTestSuites.cmake), fresh for this run.
+    rm -rf "$dir/test-reports"
     # Skip reasons are read from the output of tests that did not fail, which ctest otherwise cuts at 1 KiB.
     # Many tests wait on a server, a child or a time-out: twice as many tests as processors keep them busy.
     ctest --test-dir "$dir" --output-on-failure --no-tests=error --parallel "$((jobs * 2))" --timeout 600 \
@@ -57,7 +59,7 @@ run_ctest() {
     local strict=()
     [ "$ci" = true ] && strict=(--strict)
     if [ -s "$junit" ]; then
-        python3 scripts/ctest-results.py "$junit" "$counts" "${strict[@]}" || status=1
+        python3 scripts/ctest-results.py "$junit" "$counts" "${strict[@]}" --reports "$dir/test-reports" || status=1
         local p f s d u
         read -r p f s d u < "$counts"
         # The failed tests' names follow the counts; they are repeated at the end, where the run's tail shows them.
