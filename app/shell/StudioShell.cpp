@@ -74,11 +74,12 @@ bool StudioShell::show() {
     engine_.loadData(QByteArrayLiteral("import Tolvane.Shell\nMainWindow { visible: true }\n"));
     auto* window = qobject_cast<QQuickWindow*>(this->window());
     if (window == nullptr) return false;
-    connect(
+    firstFrame_ = connect(
         window, &QQuickWindow::frameSwapped, this,
         [this] {
             if (shown_) return;
             shown_ = true;
+            disconnect(firstFrame_);
             qCInfo(shellLog) << "first frame shown";
             drainOpenedFiles();
             emit firstFrameShown();

@@ -53,6 +53,8 @@ private:
     tutorial::TourFactory tourFactory_;
     QQmlApplicationEngine engine_;
     bool shown_ = false;
+    // Until the first frame: later frames must not call into the shell.
+    QMetaObject::Connection firstFrame_;
 };
 
 }  // namespace tolvane::app
