@@ -43,6 +43,8 @@ T.AbstractButton {
     Accessible.name: "Info: " + title
 
     onClicked: isPresented ? dismiss() : present()
+    // A button hidden with its page takes its explanation away with it.
+    onVisibleChanged: if (!visible) dismiss()
 
     ToolTip.visible: hovered && !isPresented
     ToolTip.text: tooltipText

@@ -68,6 +68,17 @@ TestCase {
         compare(info.remainingSeconds, 0)
     }
 
+    // A button hidden with its page (a page kept while another section shows) takes its explanation away.
+    function test_hidingTheButtonClosesThePopover() {
+        const info = createTemporaryObject(infoComponent, this, { message: "Short." })
+        info.present()
+        info.visible = false
+        verify(!info.isPresented)
+        const remaining = info.remainingSeconds
+        wait(1200)
+        compare(info.remainingSeconds, remaining, "the countdown is stopped")
+    }
+
     // The header keeps the remaining time and the close button at its trailing edge, whatever the title's
     // length; a long title wraps to at most two lines and keeps a gap of at least 8 before the time.
     function test_headerLayout_data() {
