@@ -354,6 +354,16 @@ void ConsolesWorkspaceModel::disappear() {
     endTracking();
 }
 
+void ConsolesWorkspaceModel::returnToStart() {
+    if (tabChangeAnimated_) {
+        tabChangeAnimated_ = false;
+        emit tabChangeAnimatedChanged();
+    }
+    showTab(QString::fromLatin1(kTabs.front().id), false);
+    setFilterText(QString());
+    setOnlyReadyConsoles(false);
+}
+
 void ConsolesWorkspaceModel::followRunning() {
     if (!shown_ || screenshotMode_) return;
     if (engine_.isRunning() && engine_.sessionInfo()) {

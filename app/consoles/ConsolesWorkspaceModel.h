@@ -129,6 +129,8 @@ public:
     Q_INVOKABLE void appear(QObject* window);
     Q_INVOKABLE void disappear();
     bool isShown() const { return shown_; }
+    // Back to the view state a new page starts from: the first tab, shown without easing, no filter, every console.
+    Q_INVOKABLE void returnToStart();
 
     // A click on a console card (see CardAction); a ready system without a demo or engine asks for a game file
     // through gamePanelRequested.

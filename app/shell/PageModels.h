@@ -14,7 +14,8 @@ class TolvaneStore;
 
 // Builds a section's page model over the store when the route loads the section's page: the page takes it as
 // its required `model` property, and the route destroys it with the page, so returning to a section starts from
-// a fresh model. A page's rules (filters, derived rows, texts) live in its model, in the page's own folder.
+// a fresh model (a page the route keeps while hidden keeps its model, and returns both to their starting state). A
+// page's rules (filters, derived rows, texts) live in its model, in the page's own folder.
 class PageModels : public QObject {
     Q_OBJECT
 

@@ -16,6 +16,13 @@ Item {
     // How far the content is scrolled down: lazily built lists inside the content read it to build only what shows.
     readonly property alias contentY: flick.contentY
 
+    // Back to the top-leading corner a new view starts at, ending a flick under way.
+    function scrollToStart() {
+        flick.cancelFlick()
+        flick.contentX = 0
+        flick.contentY = 0
+    }
+
     clip: true
 
     Flickable {

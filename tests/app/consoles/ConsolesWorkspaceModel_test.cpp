@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <vector>
 
 #include "app/emulation/ZentarisEngine.h"
 #include "app/store/TolvaneStore.h"
@@ -215,6 +216,24 @@ TEST_F(ConsolesWorkspaceModelTest, HeaderShowsThePillOnTheConsolesTabAndTheFilte
     }
     model->setActiveTab(QStringLiteral("33 Consoles"));
     EXPECT_EQ(model->activeTab(), "downloads") << "only a tab's id selects it";
+}
+
+// A page kept while its section is away returns to what a new page starts from, whatever the user changed.
+TEST_F(ConsolesWorkspaceModelTest, ReturningToStartRestoresTheStartingViewState) {
+    const ConsolesWorkspaceModel fresh(*store);
+    // The last tab picked: another than the first, or the first again, which the user's pick left eased.
+    const std::vector<std::vector<const char*>> pickings = {{"downloads"}, {"downloads", "consoles"}};
+    for (const auto& picked : pickings) {
+        for (const char* tab : picked) model->setActiveTab(QString::fromLatin1(tab));
+        const char* tab = picked.back();
+        model->setFilterText(QStringLiteral("boy"));
+        model->setOnlyReadyConsoles(true);
+        model->returnToStart();
+        EXPECT_EQ(model->activeTab(), fresh.activeTab()) << tab;
+        EXPECT_EQ(model->tabChangeAnimated(), fresh.tabChangeAnimated()) << tab;
+        EXPECT_EQ(model->filterText(), fresh.filterText()) << tab;
+        EXPECT_EQ(model->onlyReadyConsoles(), fresh.onlyReadyConsoles()) << tab;
+    }
 }
 
 }  // namespace

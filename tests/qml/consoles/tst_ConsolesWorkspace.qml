@@ -142,6 +142,35 @@ TestCase {
         compare(ConsolesFixtures.playTimeKey(), "")
     }
 
+    // The route keeps the page while another section shows: hidden, it ends what leaving ends and goes back to
+    // the state a new page starts from; shown again, the demo resumes.
+    function test_hidingReturnsThePageToItsStart() {
+        const model = ConsolesFixtures.makeModel()
+        show(model)
+        verify(page.keptWhileHidden)
+        verify(ConsolesFixtures.loadConsoles(60))
+        verify(ConsolesFixtures.waitForRunningSession())
+        const flick = findChild(page, "consolesScroll").contentItem.parent.parent
+        flick.contentY = 300
+        model.filterText = "boy"
+        model.onlyReadyConsoles = true
+        model.activeTab = "downloads"
+        model.engine.isStageFullScreen = true
+        page.visible = false
+        verify(!model.engine.isStageFullScreen)
+        verify(!model.engine.isRunning)
+        compare(ConsolesFixtures.playTimeKey(), "")
+        compare(model.activeTab, "consoles")
+        verify(!model.tabChangeAnimated)
+        compare(model.filterText, "")
+        verify(!model.onlyReadyConsoles)
+        compare(flick.contentY, 0)
+        page.visible = true
+        verify(model.engine.isRunning)
+        compare(ConsolesFixtures.openCount(), 1, "showing the page again resumes the demo")
+        compare(ConsolesFixtures.playTimeKey(), "console:gb:Tolvane Demo")
+    }
+
     function test_stageWithoutSession() {
         const model = ConsolesFixtures.makeModel()
         TolvaneTheme.disableEntranceAnimations = true

@@ -126,6 +126,43 @@ TestCase {
         compare(pageModels.built.length, 2)
     }
 
+    // A page costly to build, which goes back to its starting state by itself when hidden.
+    Component {
+        id: keptPage
+        Item {
+            required property QtObject model
+            readonly property bool keptWhileHidden: true
+        }
+    }
+
+    // A page kept while hidden is hidden while another section shows and shown again with its model; pages given
+    // anew drop it.
+    function test_aPageKeptWhileHiddenIsShownAgainWithItsModel() {
+        const pageModels = createTemporaryObject(pageModelsComponent, testCase)
+        const route = createTemporaryObject(routeComponent, testCase,
+                                            { pages: { library: keptPage }, pageModels: pageModels })
+        route.selectedSection = "library"
+        const first = route.page
+        route.selectedSection = "home"
+        compare(route.page.objectName, "page.home")
+        compare(route.pageModel, null)
+        verify(!first.visible, "hidden while away")
+        route.selectedSection = "library"
+        verify(route.page === first)
+        verify(first.visible)
+        compare(route.pageModel, first.model)
+        compare(pageModels.built.length, 1)
+        wait(0)
+        compare(pageModels.destroyedModels, 0)
+
+        route.selectedSection = "home"
+        route.pages = { library: modelPage }
+        tryCompare(pageModels, "destroyedModels", 1, 1000, "other pages drop the kept one with its model")
+        route.selectedSection = "library"
+        compare(pageModels.built.length, 2)
+        verify(route.page.keptWhileHidden === undefined)
+    }
+
     // A route inside a frame that hands it the section and the page models through bindings, as the main window
     // and the screenshot frame do.
     Component {
