@@ -22,6 +22,12 @@ Item {
         area.menu.popup()
     }
 
+    // A menu left open when the area is hidden, with the page it is on, closes rather than stay over the next page.
+    onVisibleChanged: {
+        if (!area.visible && area.menu !== null)
+            area.menu.close()
+    }
+
     TapHandler {
         objectName: "coverMenuTap"
         enabled: !!area.artworkStore && area.artKey !== ""

@@ -126,6 +126,30 @@ TestCase {
         verify(!tap.enabled)
     }
 
+    Component {
+        id: pageComponent
+        Item {
+            width: 300
+            height: 200
+            property alias area: pageArea
+            CoverMenuArea { id: pageArea; width: 200; height: 120 }
+        }
+    }
+
+    // A page hidden while a cover's menu is open (another section chosen by its shortcut) closes the menu.
+    function test_anOpenMenuClosesWithItsPage() {
+        const store = createTemporaryObject(storeComponent, testCase)
+        const page = createTemporaryObject(pageComponent, testCase.stage)
+        page.area.artworkStore = store
+        page.area.artKey = store.keyForSteamGame(570)
+        page.area.openMenu()
+        tryVerify(() => page.area.menu !== null && page.area.menu.opened)
+        page.visible = false
+        tryVerify(() => !page.area.menu.visible)
+        page.visible = true
+        verify(!page.area.menu.visible, "showing the page again opens nothing")
+    }
+
     // Over the real store: installing a picture file switches the bar once the install has finished.
     function test_aRealInstallSwitchesTheBar() {
         const store = ArtworkFixtures.customArtwork
