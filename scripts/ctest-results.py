@@ -63,6 +63,34 @@ def suite_results(report):
             yield name, "run", ""
 
 
+def entry_results(case, reports):
+    """(name, status, reason) of each test one ctest test stands for: the tests of a suite's report, or the ctest
+    test itself. A Quick Test function skipped inside a test that passed comes as "inner skip"."""
+    name = case.get("name")
+    status = case.get("status")
+    output = case.findtext("system-out") or ""
+    report = reports.get(name.replace("/", "-"))
+    if report is not None:
+        suite_failed = False
+        for test, test_status, reason in suite_results(report):
+            suite_failed = suite_failed or test_status == "fail"
+            yield test, test_status, reason
+        # A suite whose tests all passed can still fail as a whole: a leak found as the program ends.
+        if status == "fail" and not suite_failed:
+            yield name, "fail", ""
+        return
+    if status == "run":
+        yield name, "run", ""
+        for inner in QUICK_TEST_SKIP.findall(output):
+            yield f"{name}: {inner}", "inner skip", inner
+    elif status == "notrun":
+        yield name, "notrun", skip_reason(output)
+    elif status == "disabled":
+        yield name, "disabled", ""
+    else:
+        yield name, "fail", ""
+
+
 def main():
     junit, counts_file = sys.argv[1], sys.argv[2]
     options = sys.argv[3:]
@@ -73,42 +101,19 @@ def main():
     skips = []
     failures = []
     for case in ElementTree.parse(junit).getroot().iter("testcase"):
-        name = case.get("name")
-        status = case.get("status")
-        output = case.findtext("system-out") or ""
-        report = reports.get(name.replace("/", "-"))
-        if report is not None:
-            suite_failed = False
-            for test, test_status, reason in suite_results(report):
-                if test_status == "run":
-                    passed += 1
-                elif test_status == "notrun":
-                    skipped += 1
-                    skips.append((test, reason))
-                elif test_status == "disabled":
-                    disabled += 1
-                else:
-                    failed += 1
-                    failures.append(test)
-                    suite_failed = True
-            # A suite whose tests all passed can still fail as a whole: a leak found as the program ends.
-            if status == "fail" and not suite_failed:
+        for name, status, reason in entry_results(case, reports):
+            if status == "run":
+                passed += 1
+            elif status == "inner skip":
+                skips.append((name, reason))
+            elif status == "notrun":
+                skipped += 1
+                skips.append((name, reason))
+            elif status == "disabled":
+                disabled += 1
+            else:
                 failed += 1
                 failures.append(name)
-            continue
-        if status == "run":
-            passed += 1
-            for inner in QUICK_TEST_SKIP.findall(output):
-                skips.append((f"{name}: {inner}", inner))
-        elif status == "notrun":
-            skipped += 1
-            reason = skip_reason(output)
-            skips.append((name, reason))
-        elif status == "disabled":
-            disabled += 1
-        else:
-            failed += 1
-            failures.append(name)
     for name, reason in skips:
         if strict and re.search(r"\bmissing: ", reason):
             unexpected.append(name)

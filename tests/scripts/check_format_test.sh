@@ -1,17 +1,8 @@
 #!/usr/bin/env bash
 # The format check over a small tree with the repository's .clang-format: a formatted tree passes, and a
 # planted misformatted file (in any source folder) fails it and is named.
-set -u
-repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/script_test_support.sh"
 check="$repo/scripts/check-format.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $1"
-    failures=$((failures + 1))
-}
 
 cp "$repo/.clang-format" "$work/.clang-format"
 mkdir -p "$work/core/text" "$work/app/store" "$work/tests/core"
@@ -65,5 +56,4 @@ output=$("$check" --root "$work" --no-qml 2>&1)
 grep -q "core/text/Tidy33.cpp" <<< "$output" || fail "the misformatted file of a batch is not named: $output"
 grep -q "app/store/Two Words.cpp" <<< "$output" || fail "the file with a space is not named: $output"
 
-[ $failures -eq 0 ] && echo "check-format: all cases pass"
-exit $((failures > 0))
+finish "check-format"

@@ -2,16 +2,7 @@
 # The suites of a GoogleTest program run as ctest tests, and scripts/ctest-results.py counts their tests one by
 # one from the suites' reports: passed, failed, skipped (a "missing:" skip fails a strict run) and disabled; a
 # suite that dies before its report counts as one failed test named after it.
-set -u
-repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $1"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/script_test_support.sh"
 
 mkdir -p "$work/source"
 cat > "$work/source/CMakeLists.txt" << CMAKE
@@ -62,5 +53,4 @@ grep -q "UNEXPECTED SKIP under CI: Mixed.SkipsForAMissingTool (missing: planted-
 [ "$(tail -n +2 "$work/counts" | sort | tr '\n' ' ')" = "Dying EndingBadly Failing.Fails " ] ||
     fail "the failed tests are $(tail -n +2 "$work/counts" | tr '\n' ' ')"
 
-[ $failures -eq 0 ] && echo "test suites: all cases pass"
-exit $((failures > 0))
+finish "test suites"
