@@ -7,9 +7,9 @@ import Tolvane.Design
 // canvas while the stage fills the page. Files dropped anywhere go to the emulation host. Showing the page starts
 // the model's handlers (the demo, the keyboard as the pad, play time); hiding or leaving it ends them. Building the
 // page takes long, so the route keeps it while another section shows: hidden, it goes back to the state a new page
-// starts from (the first tab, no filter, scrolled to the top), so that showing it again shows what a new one would. Every rule and text
-// comes from the page's model (ConsolesWorkspaceModel). A tab the user picks eases in over 0.15 s, and entering or
-// leaving the full-screen stage over 0.16 s, unless motion is reduced.
+// starts from (the first tab, no filter, scrolled to the top), so that showing it again shows what a new one would.
+// Every rule and text comes from the page's model (ConsolesWorkspaceModel). A tab the user picks eases in over
+// 0.15 s, and entering or leaving the full-screen stage over 0.16 s, unless motion is reduced.
 Item {
     id: page
 
