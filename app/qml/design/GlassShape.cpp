@@ -1,8 +1,8 @@
 #include "app/qml/design/GlassShape.h"
 
-#include <QCache>
+#include "app/qml/design/KeptPictures.h"
+
 #include <QLinearGradient>
-#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -110,25 +110,18 @@ void GlassShape::paint(QPainter* painter) {
     // copy gives the same pixels as painting straight.
     const QByteArray key =
         pictureKey(box.size(), scale, effectiveRadius(), fill, fillDirection_, stroke, strokeDirection_, strokeWidth_);
-    static QMutex guard;
-    static QCache<QByteArray, QImage> pictures(kGlassCacheBytes);
-    QImage picture;
-    {
-        const QMutexLocker locked(&guard);
-        if (const QImage* kept = pictures.object(key)) picture = *kept;
-    }
-    if (picture.isNull()) {
+    static KeptPictures<QByteArray> pictures(kGlassCacheBytes);
+    const QImage picture = pictures.picture(key, [&] {
         const QSize pixels(static_cast<int>(std::ceil(box.width() * scale.m11())),
                            static_cast<int>(std::ceil(box.height() * scale.m22())));
-        picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter onto(&picture);
+        QImage made(pixels, QImage::Format_ARGB32_Premultiplied);
+        made.fill(Qt::transparent);
+        QPainter onto(&made);
         onto.setTransform(scale);
         paintShape(&onto, fill, stroke);
         onto.end();
-        const QMutexLocker locked(&guard);
-        pictures.insert(key, new QImage(picture), std::min<qsizetype>(picture.sizeInBytes(), kGlassCacheBytes));
-    }
+        return made;
+    });
     painter->save();
     painter->resetTransform();
     painter->drawImage(QPointF(0, 0), picture);

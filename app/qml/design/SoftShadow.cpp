@@ -1,7 +1,7 @@
 #include "app/qml/design/SoftShadow.h"
 
-#include <QCache>
-#include <QMutex>
+#include "app/qml/design/KeptPictures.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -149,24 +149,16 @@ void SoftShadow::paint(QPainter* painter) {
 
 QImage softShadowImage(const QSizeF& shape, qreal cornerRadius, qreal blurRadius, const QColor& color) {
     const ShadowKey key{shape.width(), shape.height(), cornerRadius, blurRadius, color.rgba64()};
-    static QMutex guard;
-    static QCache<ShadowKey, QImage> pictures(kShadowCacheBytes);
-    {
-        const QMutexLocker locked(&guard);
-        if (const QImage* kept = pictures.object(key)) return *kept;
-    }
-    // Blurred outside the lock: two threads asking at once for a new shape both blur it, and one picture stays.
-    QImage picture = blurredShape(shape, cornerRadius, blurRadius);
-    {
+    static KeptPictures<ShadowKey> pictures(kShadowCacheBytes);
+    return pictures.picture(key, [&] {
+        QImage picture = blurredShape(shape, cornerRadius, blurRadius);
         // Tint the white mask with the colour, keeping its alpha.
         QPainter tint(&picture);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
         tint.fillRect(picture.rect(), color);
-    }
-    const QMutexLocker locked(&guard);
-    const qsizetype bytes = picture.sizeInBytes();
-    pictures.insert(key, new QImage(picture), static_cast<qsizetype>(std::min<qsizetype>(bytes, kShadowCacheBytes)));
-    return picture;
+        tint.end();
+        return picture;
+    });
 }
 
 }  // namespace tolvane::design
