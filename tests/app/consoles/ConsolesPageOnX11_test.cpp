@@ -62,13 +62,17 @@ QQuickItem* shownItem(QQuickItem* item, const QString& name) {
 // Rests the pointer where the comparison rests it, in the bottom right corner over the page's scroll bar, and waits
 // until every scroll bar below `scene` shows as it does there for good: the bar of content that scrolls lit by the
 // hover, every other one faded out. A tab's new content flashes the bar and the hover reaches it a frame or more
-// later, so without this a screenshot caught the bar at whichever step it had reached.
+// later, so without this a screenshot caught the bar at whichever step it had reached. The window sends its own
+// hover with a frame only while an item changes, so each look moves the pointer off its place and back, over the
+// same bar: a bar made after the last frame that changed an item is reached too.
 bool scrollBarsSettledUnderPointer(QQuickWindow& window, const QQuickItem* scene) {
     const QPoint rest(window.width() - 1, window.height() - 1);
     QCursor::setPos(window.mapToGlobal(rest));
     QTest::mouseMove(&window, rest);
     return QTest::qWaitFor(
         [&] {
+            QTest::mouseMove(&window, rest - QPoint(1, 1));
+            QTest::mouseMove(&window, rest);
             window.update();
             // Asked again each time: the tab left behind is deleted meanwhile.
             const QList<QQuickItem*> items = scene->findChildren<QQuickItem*>();
