@@ -1,8 +1,8 @@
 #pragma once
 
 // What the benchmarks that set our code against a shell tool share: running the tool with its output on
-// /dev/null, the processor time of such children, and a reporter that keeps each benchmark's wall time per
-// iteration so the two sides can be compared at the end.
+// /dev/null, the processor time of such children, a reporter that keeps each benchmark's wall time per
+// iteration so the two sides can be compared at the end, and the median of alternating rounds.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <string>
@@ -42,6 +43,12 @@ inline double childCpuSeconds() {
     getrusage(RUSAGE_CHILDREN, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The middle value of `values` (the upper of the two middle ones for an even count); -1 for none.
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1.0 : values[values.size() / 2];
 }
 
 class WallTimeReporter : public benchmark::ConsoleReporter {

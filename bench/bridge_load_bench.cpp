@@ -23,6 +23,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "app/companion/MobileBridge.h"
 #include "app/model/BackgroundSettle.h"
 #include "bench/StudioBenchmarkMain.h"
+#include "core/text/FixedNotation.h"
 
 namespace {
 
@@ -297,18 +299,21 @@ void printComparison() {
     const WrkResult& bare = measured.at("bare");
     const WrkResult& stop = measured.at("stop");
     const WrkResult& document = measured.at("document");
-    std::printf("\nbare fixed 200: %.0f req/s, p99 %.2f ms\n", bare.requestsPerSecond, bare.p99Milliseconds);
-    std::printf(
-        "bridge POST /stop (unpaired): %.0f req/s (%.2f of bare, target at least 0.5), p99 %.2f ms (%.2fx "
-        "bare, target at most 2x)\n",
-        stop.requestsPerSecond, stop.requestsPerSecond / bare.requestsPerSecond, stop.p99Milliseconds,
-        stop.p99Milliseconds / bare.p99Milliseconds);
-    std::printf("bridge GET /tolvane.json (%d games): %.0f req/s, p99 %.2f ms (target under 30 ms)\n", kGames,
-                document.requestsPerSecond, document.p99Milliseconds);
+    using tolvane::text::fixedNotation;
+    std::cout << "\nbare fixed 200: " << fixedNotation(bare.requestsPerSecond, 0) << " req/s, p99 "
+              << fixedNotation(bare.p99Milliseconds, 2) << " ms\n";
+    std::cout << "bridge POST /stop (unpaired): " << fixedNotation(stop.requestsPerSecond, 0) << " req/s ("
+              << fixedNotation(stop.requestsPerSecond / bare.requestsPerSecond, 2)
+              << " of bare, target at least 0.5), p99 " << fixedNotation(stop.p99Milliseconds, 2) << " ms ("
+              << fixedNotation(stop.p99Milliseconds / bare.p99Milliseconds, 2) << "x bare, target at most 2x)\n";
+    std::cout << "bridge GET /tolvane.json (" << kGames << " games): " << fixedNotation(document.requestsPerSecond, 0)
+              << " req/s, p99 " << fixedNotation(document.p99Milliseconds, 2) << " ms (target under 30 ms)\n";
     if (measured.contains("held")) {
-        std::printf("bridge POST /stop beside %d held heads: %.0f req/s, p99 %.2f ms (target within 50 ms)\n",
-                    kHeldHeads, measured.at("held").requestsPerSecond, measured.at("held").p99Milliseconds);
+        std::cout << "bridge POST /stop beside " << kHeldHeads
+                  << " held heads: " << fixedNotation(measured.at("held").requestsPerSecond, 0) << " req/s, p99 "
+                  << fixedNotation(measured.at("held").p99Milliseconds, 2) << " ms (target within 50 ms)\n";
     }
+    std::cout << std::flush;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -173,11 +174,6 @@ double loadMilliseconds(WebGameBrowserController& browser, const QUrl& url) {
     return timedOut ? -1.0 : static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1.0 : values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -233,9 +229,12 @@ int main(int argc, char** argv) {
     };
     const double matcher = perURL("MatcherPerURL");
     const double regex = perURL("RegexPerURL");
-    std::printf(
-        "page load blocking off %.1f ms, on %.1f ms (medians of %d); matcher %.3f us per URL, std::regex %.3f "
-        "us per URL (%.0fx); targets under 2 us, 20x or better, on no slower than off\n",
-        median(off), median(on), kRounds, matcher, regex, matcher > 0 ? regex / matcher : 0.0);
+    using tolvane::bench::median;
+    using tolvane::text::fixedNotation;
+    std::cout << "page load blocking off " << fixedNotation(median(off), 1) << " ms, on "
+              << fixedNotation(median(on), 1) << " ms (medians of " << kRounds << "); matcher "
+              << fixedNotation(matcher, 3) << " us per URL, std::regex " << fixedNotation(regex, 3) << " us per URL ("
+              << fixedNotation(matcher > 0 ? regex / matcher : 0.0, 0)
+              << "x); targets under 2 us, 20x or better, on no slower than off" << std::endl;
     return 0;
 }
