@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
 
 #include <memory>
@@ -42,20 +43,33 @@ bool SingleInstance::handOver(const QList<QUrl>& urls, int timeoutMilliseconds) 
     socket.write(message);
     if (!socket.waitForBytesWritten(timeoutMilliseconds)) return false;
     while (socket.bytesAvailable() < kAnswer.size()) {
-        if (!socket.waitForReadyRead(timeoutMilliseconds)) return false;
+        if (socket.waitForReadyRead(timeoutMilliseconds)) continue;
+        // An instance that still holds the connection is busy, not gone: the URLs wait in the connection and it
+        // takes them once it is back in its event loop. Taking over now would open them twice, in two windows.
+        return socket.state() == QLocalSocket::ConnectedState;
     }
     return socket.read(kAnswer.size()) == kAnswer;
 }
 
-bool SingleInstance::listen() {
-    if (server_.listen(socketName_)) return true;
-    if (server_.serverError() != QAbstractSocket::AddressInUseError) return false;
-    // Someone holds the name: when it answers it is a live instance, otherwise the socket is stale.
+bool SingleInstance::listen(int timeoutMilliseconds) {
+    // Listening with an access option moves the new socket over whatever has the name, a live instance's socket
+    // too. So the name is claimed under a lock, and only when nobody answers on it (no socket, or a stale one).
+    const QString lockPath =
+        QDir::isAbsolutePath(socketName_) ? socketName_ : QDir(QDir::tempPath()).filePath(socketName_);
+    QLockFile claim(lockPath + QStringLiteral(".lock"));
+    if (!claim.tryLock(timeoutMilliseconds)) return false;
     QLocalSocket probe;
     probe.connectToServer(socketName_);
-    if (probe.waitForConnected(500)) return false;
+    if (probe.waitForConnected(timeoutMilliseconds)) return false;
     QLocalServer::removeServer(socketName_);
     return server_.listen(socketName_);
+}
+
+void SingleInstance::stopListening() {
+    server_.close();
+    for (QLocalSocket* socket : server_.findChildren<QLocalSocket*>()) {
+        if (!socket->property("done").toBool()) socket->abort();
+    }
 }
 
 void SingleInstance::accept() {

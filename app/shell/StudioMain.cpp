@@ -83,6 +83,8 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
         startupRoutine.run(startup::AutomationSettings::fromProcessEnvironment(), startup::tutorialCompleted());
     });
     const int status = QGuiApplication::exec();
+    // A start from now on becomes the running instance instead of handing its files to one that is quitting.
+    instance.stopListening();
     // Work still running (an asset kit drawing its pictures) ends before the application object goes.
     settleBackgroundWork(kBackgroundWorkAtQuit);
     return status;
