@@ -1,8 +1,11 @@
 // The consoles page in the studio's window. Switching to the consoles section until the frame that shows it is
 // set beside switching to a section without a page, in the same run. Then, with the Game Boy demo running, the
 // GUI thread's time for each frame the window presents with the whole page shown is set beside a window holding
-// only the emulation canvas, over the same emulation host.
-// Run it under a display, pinned to a core: `taskset -c 2 xvfb-run -a build/bench/studio_consoles_page_bench`.
+// only the emulation canvas, in alternating rounds.
+// Run it under a display: `taskset -c 2-7 xvfb-run -a build/bench/studio_consoles_page_bench`. Without a graphics
+// processor the windows are drawn by Mesa's software rasteriser on the same processors, so the more a window
+// draws, the more it takes of the GUI thread's processor time and caches: the page's full window costs its GUI
+// thread more a frame than a lone canvas does even where that thread does the same work.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -16,7 +19,11 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/emulation/ZentarisCanvas.h"
 #include "app/emulation/ZentarisEngine.h"
@@ -25,6 +32,7 @@
 #include "app/store/StudioSection.h"
 #include "app/store/TolvaneStore.h"
 #include "bench/StudioBenchmarkMain.h"
+#include "bench/WallTimeComparison.h"
 
 namespace {
 
@@ -32,6 +40,7 @@ using tolvane::app::StudioSection;
 using tolvane::app::TolvaneStore;
 
 constexpr int kMeasuredMilliseconds = 4000;
+constexpr int kRounds = 5;
 
 // Runs the event loop until `window` has swapped its next frame; false after 20 s.
 bool waitForNextFrame(QQuickWindow* window) {
@@ -129,22 +138,26 @@ void BM_SwitchToConsolesUntilShown(benchmark::State& state) { timeSwitches(state
 
 void BM_SwitchToEmptySectionUntilShown(benchmark::State& state) { timeSwitches(state, StudioSection::webGames); }
 
+// A measure of one window: the GUI thread's time a frame, in milliseconds, and the frames presented; or why none
+// could be taken.
+struct FrameMeasure {
+    double milliseconds = 0;
+    int frames = 0;
+    std::string failure;
+};
+
 // The demo plays on the consoles page of the studio's window.
-void BM_GuiTimePerFrameConsolesPage(benchmark::State& state) {
+FrameMeasure measureConsolesPage() {
     StudioWindow studio;
-    if (studio.window == nullptr) return state.SkipWithError("the window showed no frame");
+    if (studio.window == nullptr) return {0, 0, "the window showed no frame"};
     studio.switchTo(StudioSection::consoles);
-    auto* engine = studio.store->zentaris();
-    if (!waitForRunningDemo(*engine)) return state.SkipWithError("the demo did not run");
-    for (auto _ : state) {
-        const auto [milliseconds, frames] = guiTimePerFrame(studio.window);
-        state.SetIterationTime(milliseconds / 1000.0);
-        state.counters["frames"] = frames;
-    }
+    if (!waitForRunningDemo(*studio.store->zentaris())) return {0, 0, "the demo did not run on the page"};
+    const auto [milliseconds, frames] = guiTimePerFrame(studio.window);
+    return {milliseconds, frames, {}};
 }
 
-// The same demo on the same host, in a window that holds only the canvas.
-void BM_GuiTimePerFrameCanvasOnly(benchmark::State& state) {
+// The same demo on a host of its own, in a window that holds only the canvas.
+FrameMeasure measureCanvasOnly() {
     auto store = std::make_unique<TolvaneStore>();
     auto* engine = store->zentaris();
     QQmlEngine qml;
@@ -159,23 +172,74 @@ void BM_GuiTimePerFrameCanvasOnly(benchmark::State& state) {
     std::unique_ptr<QObject> root(component.createWithInitialProperties(
         {{QStringLiteral("sink"), QVariant::fromValue(static_cast<QObject*>(engine->frameSink()))}}));
     auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (window == nullptr) return state.SkipWithError(component.errorString().toStdString().c_str());
+    if (window == nullptr) return {0, 0, component.errorString().toStdString()};
     engine->openDemo(QStringLiteral("gb"), true);
-    if (!waitForRunningDemo(*engine)) return state.SkipWithError("the demo did not run");
-    for (auto _ : state) {
-        const auto [milliseconds, frames] = guiTimePerFrame(window);
-        state.SetIterationTime(milliseconds / 1000.0);
-        state.counters["frames"] = frames;
-    }
+    if (!waitForRunningDemo(*engine)) return {0, 0, "the demo did not run in the canvas's window"};
+    const auto [milliseconds, frames] = guiTimePerFrame(window);
     root.reset();
     store.reset();
+    return {milliseconds, frames, {}};
+}
+
+// What the rounds measured, for the closing line.
+struct Rounds {
+    std::vector<double> pageMs;
+    std::vector<double> canvasMs;
+    std::vector<double> ratios;
+};
+Rounds measured;
+
+// Each round measures the page and then the canvas alone, or the other way round, each in a window made for
+// it: on a machine whose speed drifts over seconds (a virtual machine sharing its host), a block of page
+// measures and then a block of canvas measures would compare two different machines. The iteration time is the
+// page's.
+void BM_GuiTimePerFrameConsolesPageAgainstCanvasOnly(benchmark::State& state) {
+    measured = {};
+    for (auto _ : state) {
+        const bool pageFirst = measured.ratios.size() % 2 == 0;
+        const FrameMeasure first = pageFirst ? measureConsolesPage() : measureCanvasOnly();
+        const FrameMeasure second = pageFirst ? measureCanvasOnly() : measureConsolesPage();
+        const FrameMeasure& page = pageFirst ? first : second;
+        const FrameMeasure& canvas = pageFirst ? second : first;
+        for (const FrameMeasure* side : {&page, &canvas}) {
+            if (!side->failure.empty()) return state.SkipWithError(side->failure.c_str());
+            if (side->frames == 0) return state.SkipWithError("a window presented no frame");
+        }
+        state.SetIterationTime(page.milliseconds / 1000.0);
+        state.counters["page_frames"] = page.frames;
+        state.counters["canvas_frames"] = canvas.frames;
+        measured.pageMs.push_back(page.milliseconds);
+        measured.canvasMs.push_back(canvas.milliseconds);
+        measured.ratios.push_back(page.milliseconds / canvas.milliseconds);
+    }
+    state.counters["canvas_only_ms"] = tolvane::bench::median(measured.canvasMs);
+}
+
+void printFrameComparison() {
+    if (measured.ratios.empty()) return;
+    using tolvane::bench::median;
+    using tolvane::text::fixedNotation;
+    std::cout << "GUI time a frame: consoles page " << fixedNotation(median(measured.pageMs), 3) << " ms, canvas alone "
+              << fixedNotation(median(measured.canvasMs), 3) << " ms (medians of " << measured.ratios.size()
+              << " alternating rounds); per round the page takes " << fixedNotation(median(measured.ratios), 2)
+              << "x the canvas's time (median, rounds from "
+              << fixedNotation(*std::min_element(measured.ratios.begin(), measured.ratios.end()), 2) << "x to "
+              << fixedNotation(*std::max_element(measured.ratios.begin(), measured.ratios.end()), 2)
+              << "x; target under 1.10x)" << std::endl;
 }
 
 BENCHMARK(BM_SwitchToConsolesUntilShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SwitchToEmptySectionUntilShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_GuiTimePerFrameConsolesPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_GuiTimePerFrameCanvasOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GuiTimePerFrameConsolesPageAgainstCanvasOnly)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRounds);
 
 }  // namespace
 
-int main(int argc, char** argv) { return tolvane::bench::runStudioBenchmarks<QGuiApplication>(argc, argv); }
+int main(int argc, char** argv) {
+    return tolvane::bench::runStudioBenchmarks<QGuiApplication>(argc, argv, [] {
+        benchmark::RunSpecifiedBenchmarks();
+        printFrameComparison();
+    });
+}

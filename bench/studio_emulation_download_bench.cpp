@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 using namespace tolvane;
 
 constexpr std::int64_t kPayloadBytes = 512LL << 20;
-constexpr int kRounds = 7;
+constexpr int kRounds = 9;
 
 // The release server of this run, owned by main() so that its folder and the 512 MiB file in it go when the
 // program ends.
@@ -163,8 +164,10 @@ int main(int argc, char** argv) {
     std::cout << "engine download " << fixedNotation(tolvane::bench::median(measured.engineMs), 1) << " ms, curl "
               << fixedNotation(tolvane::bench::median(measured.curlMs), 1) << " ms (medians of "
               << measured.ratios.size() << " alternating rounds); per round the engine download takes "
-              << fixedNotation(tolvane::bench::median(measured.ratios), 2)
-              << "x curl's time (median; target at most 1.15x); peak RSS growth "
+              << fixedNotation(tolvane::bench::median(measured.ratios), 2) << "x curl's time (median, rounds from "
+              << fixedNotation(*std::min_element(measured.ratios.begin(), measured.ratios.end()), 2) << "x to "
+              << fixedNotation(*std::max_element(measured.ratios.begin(), measured.ratios.end()), 2)
+              << "x; target at most 1.15x); peak RSS growth "
               << fixedNotation(static_cast<double>(measured.peakGrowth) / (1 << 20), 2) << " MiB (target under 32 MiB)"
               << std::endl;
     return 0;
