@@ -3,9 +3,7 @@
 // GUI thread's time for each frame the window presents with the whole page shown is set beside a window holding
 // only the emulation canvas, in alternating rounds.
 // Run it under a display: `taskset -c 2-7 xvfb-run -a build/bench/studio_consoles_page_bench`. Without a graphics
-// processor the windows are drawn by Mesa's software rasteriser on the same processors, so the more a window
-// draws, the more it takes of the GUI thread's processor time and caches: the page's full window costs its GUI
-// thread more a frame than a lone canvas does even where that thread does the same work.
+// processor both windows are drawn by Mesa's software rasteriser on the same processors as the GUI thread.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
