@@ -51,6 +51,38 @@ inline double median(std::vector<double> values) {
     return values.empty() ? -1.0 : values[values.size() / 2];
 }
 
+// Rounds that set our side against another, one run of each a round. The sides take turns at going first, since
+// the second runs while the system still settles the first one's work (a file being written out, caches).
+class AlternatingRounds {
+public:
+    bool oursFirst() const { return ratios_.size() % 2 == 0; }
+    void add(double ours, double theirs) {
+        ours_.push_back(ours);
+        theirs_.push_back(theirs);
+        ratios_.push_back(ours / theirs);
+    }
+    bool empty() const { return ratios_.empty(); }
+    double oursMedian() const { return median(ours_); }
+    double theirsMedian() const { return median(theirs_); }
+    // "<ours> x ms, <theirs> y ms (medians of N alternating rounds); per round <ours> over <theirs> Rx (median,
+    // rounds from Ax to Bx; target <target>)", the times with `decimals` digits.
+    std::string summary(const std::string& oursLabel, const std::string& theirsLabel, const std::string& target,
+                        int decimals) const {
+        using text::fixedNotation;
+        const auto [lowest, highest] = std::minmax_element(ratios_.begin(), ratios_.end());
+        return oursLabel + ' ' + fixedNotation(oursMedian(), decimals) + " ms, " + theirsLabel + ' ' +
+               fixedNotation(theirsMedian(), decimals) + " ms (medians of " + std::to_string(ratios_.size()) +
+               " alternating rounds); per round " + oursLabel + " over " + theirsLabel + ' ' +
+               fixedNotation(median(ratios_), 2) + "x (median, rounds from " + fixedNotation(*lowest, 2) + "x to " +
+               fixedNotation(*highest, 2) + "x; target " + target + ")";
+    }
+
+private:
+    std::vector<double> ours_;
+    std::vector<double> theirs_;
+    std::vector<double> ratios_;
+};
+
 class WallTimeReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {

@@ -17,11 +17,9 @@
 
 #include <time.h>
 
-#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/emulation/ZentarisCanvas.h"
 #include "app/emulation/ZentarisEngine.h"
@@ -180,12 +178,7 @@ FrameMeasure measureCanvasOnly() {
 }
 
 // What the rounds measured, for the closing line.
-struct Rounds {
-    std::vector<double> pageMs;
-    std::vector<double> canvasMs;
-    std::vector<double> ratios;
-};
-Rounds measured;
+tolvane::bench::AlternatingRounds measured;
 
 // Each round measures the page and then the canvas alone, or the other way round, each in a window made for
 // it: on a machine whose speed drifts over seconds (a virtual machine sharing its host), a block of page
@@ -194,7 +187,7 @@ Rounds measured;
 void BM_GuiTimePerFrameConsolesPageAgainstCanvasOnly(benchmark::State& state) {
     measured = {};
     for (auto _ : state) {
-        const bool pageFirst = measured.ratios.size() % 2 == 0;
+        const bool pageFirst = measured.oursFirst();
         const FrameMeasure first = pageFirst ? measureConsolesPage() : measureCanvasOnly();
         const FrameMeasure second = pageFirst ? measureCanvasOnly() : measureConsolesPage();
         const FrameMeasure& page = pageFirst ? first : second;
@@ -206,24 +199,15 @@ void BM_GuiTimePerFrameConsolesPageAgainstCanvasOnly(benchmark::State& state) {
         state.SetIterationTime(page.milliseconds / 1000.0);
         state.counters["page_frames"] = page.frames;
         state.counters["canvas_frames"] = canvas.frames;
-        measured.pageMs.push_back(page.milliseconds);
-        measured.canvasMs.push_back(canvas.milliseconds);
-        measured.ratios.push_back(page.milliseconds / canvas.milliseconds);
+        measured.add(page.milliseconds, canvas.milliseconds);
     }
-    state.counters["canvas_only_ms"] = tolvane::bench::median(measured.canvasMs);
+    state.counters["canvas_only_ms"] = measured.theirsMedian();
 }
 
 void printFrameComparison() {
-    if (measured.ratios.empty()) return;
-    using tolvane::bench::median;
-    using tolvane::text::fixedNotation;
-    std::cout << "GUI time a frame: consoles page " << fixedNotation(median(measured.pageMs), 3) << " ms, canvas alone "
-              << fixedNotation(median(measured.canvasMs), 3) << " ms (medians of " << measured.ratios.size()
-              << " alternating rounds); per round the page takes " << fixedNotation(median(measured.ratios), 2)
-              << "x the canvas's time (median, rounds from "
-              << fixedNotation(*std::min_element(measured.ratios.begin(), measured.ratios.end()), 2) << "x to "
-              << fixedNotation(*std::max_element(measured.ratios.begin(), measured.ratios.end()), 2)
-              << "x; target under 1.10x)" << std::endl;
+    if (measured.empty()) return;
+    std::cout << "GUI time a frame: " << measured.summary("consoles page", "canvas alone", "under 1.10x", 3)
+              << std::endl;
 }
 
 BENCHMARK(BM_SwitchToConsolesUntilShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

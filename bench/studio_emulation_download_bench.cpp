@@ -71,13 +71,8 @@ std::int64_t statusKilobytes(const char* field) {
 }
 
 // What the rounds measured, for the closing line.
-struct Rounds {
-    std::vector<double> engineMs;
-    std::vector<double> curlMs;
-    std::vector<double> ratios;
-    std::int64_t peakGrowth = 0;
-};
-Rounds measured;
+bench::AlternatingRounds measured;
+std::int64_t peakGrowth = 0;
 
 double millisecondsOf(const std::function<bool()>& side) {
     const auto start = std::chrono::steady_clock::now();
@@ -104,6 +99,7 @@ void BM_EngineDownloadAgainstCurl(benchmark::State& state) {
     setup.forgejoBase = server().base();
     setup.addresses.hosts = {QStringLiteral("127.0.0.1")};
     measured = {};
+    peakGrowth = 0;
     for (auto _ : state) {
         fs::remove(engines.path() / "bench");
         fs::remove(engines.path() / "bench.sha256");
@@ -125,23 +121,21 @@ void BM_EngineDownloadAgainstCurl(benchmark::State& state) {
         };
         // Whichever side runs second does so while the system still writes the first one's file out to disk:
         // the sides take turns at going first.
-        const bool downloadFirst = measured.ratios.size() % 2 == 0;
+        const bool downloadFirst = measured.oursFirst();
         const double firstMs = millisecondsOf(downloadFirst ? std::function<bool()>(download) : curl);
         const double secondMs = millisecondsOf(downloadFirst ? std::function<bool()>(curl) : download);
         const double engineMs = downloadFirst ? firstMs : secondMs;
         const double curlMs = downloadFirst ? secondMs : firstMs;
-        measured.peakGrowth = std::max(measured.peakGrowth, statusKilobytes("VmHWM:") - before);
+        peakGrowth = std::max(peakGrowth, statusKilobytes("VmHWM:") - before);
         if (engineMs < 0 || curlMs < 0) {
             state.SkipWithError(engineMs < 0 ? failure.toStdString().c_str() : "curl failed");
             break;
         }
         state.SetIterationTime(engineMs / 1000.0);
-        measured.engineMs.push_back(engineMs);
-        measured.curlMs.push_back(curlMs);
-        measured.ratios.push_back(engineMs / curlMs);
+        measured.add(engineMs, curlMs);
     }
-    state.counters["curl_ms"] = bench::median(measured.curlMs);
-    state.counters["peak_rss_growth_MiB"] = static_cast<double>(measured.peakGrowth) / (1 << 20);
+    state.counters["curl_ms"] = measured.theirsMedian();
+    state.counters["peak_rss_growth_MiB"] = static_cast<double>(peakGrowth) / (1 << 20);
     state.SetBytesProcessed(state.iterations() * kPayloadBytes);
 }
 
@@ -159,16 +153,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (measured.ratios.empty()) return 1;
-    using tolvane::text::fixedNotation;
-    std::cout << "engine download " << fixedNotation(tolvane::bench::median(measured.engineMs), 1) << " ms, curl "
-              << fixedNotation(tolvane::bench::median(measured.curlMs), 1) << " ms (medians of "
-              << measured.ratios.size() << " alternating rounds); per round the engine download takes "
-              << fixedNotation(tolvane::bench::median(measured.ratios), 2) << "x curl's time (median, rounds from "
-              << fixedNotation(*std::min_element(measured.ratios.begin(), measured.ratios.end()), 2) << "x to "
-              << fixedNotation(*std::max_element(measured.ratios.begin(), measured.ratios.end()), 2)
-              << "x; target at most 1.15x); peak RSS growth "
-              << fixedNotation(static_cast<double>(measured.peakGrowth) / (1 << 20), 2) << " MiB (target under 32 MiB)"
-              << std::endl;
+    if (measured.empty()) return 1;
+    std::cout << measured.summary("engine download", "curl", "at most 1.15x", 1) << "; peak RSS growth "
+              << tolvane::text::fixedNotation(static_cast<double>(peakGrowth) / (1 << 20), 2)
+              << " MiB (target under 32 MiB)" << std::endl;
     return 0;
 }
