@@ -124,9 +124,14 @@ QVariantMap ZentarisEngine::sessionInfoValue() const {
 // --- Catalogue ---
 
 void ZentarisEngine::setCatalog(std::optional<ZentCatalogPayload> catalog) {
+    if (catalog == catalog_) return;
     catalog_ = std::move(catalog);
     caches_ = CatalogCaches::of(catalog_);
     emit catalogChanged();
+}
+
+void ZentarisEngine::setDownloadCatalog(std::optional<ZentDownloadCatalogPayload> downloads) {
+    publishValue(this, downloadCatalog_, std::move(downloads), &ZentarisEngine::downloadCatalogChanged);
 }
 
 std::optional<ZentCoreEntry> ZentarisEngine::activeCore(const std::string& systemID) const {
@@ -141,10 +146,7 @@ void ZentarisEngine::refreshCatalog(bool forceRescan) {
         libraryCalls_, this, [lib, forceRescan] { return readCatalogs(*lib, forceRescan); },
         [](ZentarisEngine& engine, CatalogAnswers answers) {
             if (answers.catalog) engine.setCatalog(std::move(answers.catalog));
-            if (answers.downloads) {
-                engine.downloadCatalog_ = std::move(answers.downloads);
-                emit engine.downloadCatalogChanged();
-            }
+            if (answers.downloads) engine.setDownloadCatalog(std::move(answers.downloads));
         });
 }
 

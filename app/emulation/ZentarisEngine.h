@@ -88,10 +88,13 @@ public:
     const std::optional<ZentBootloaderPlan>& lastBootloaderPlan() const { return lastBootloaderPlan_; }
     ZentarisFrameSink* frameSink() { return &frameSink_; }
 
-    // The catalogues and what is derived from the core catalogue.
+    // The catalogues and what is derived from the core catalogue. Each is announced only when it changed: a
+    // rescan that finds the same cores would otherwise have every view of them (the console grid's cards
+    // among them) built again.
     const std::optional<ZentCatalogPayload>& catalog() const { return catalog_; }
     void setCatalog(std::optional<ZentCatalogPayload> catalog);
     const std::optional<ZentDownloadCatalogPayload>& downloadCatalog() const { return downloadCatalog_; }
+    void setDownloadCatalog(std::optional<ZentDownloadCatalogPayload> downloads);
     const CatalogCaches& catalogCaches() const { return caches_; }
     int readyCoresCount() const { return caches_.readyCoresCount; }
     int readySystemsCount() const { return caches_.readySystemsCount; }

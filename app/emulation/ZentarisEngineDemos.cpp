@@ -46,10 +46,7 @@ void ZentarisEngine::readCatalogsNow() {
         if (auto catalog = decodeCatalogPayload(*text)) setCatalog(std::move(catalog));
     }
     if (const auto text = lib_.takeText(lib_.download_catalog_json())) {
-        if (auto downloads = decodeDownloadCatalogPayload(*text)) {
-            downloadCatalog_ = std::move(downloads);
-            emit downloadCatalogChanged();
-        }
+        if (auto downloads = decodeDownloadCatalogPayload(*text)) setDownloadCatalog(std::move(downloads));
     }
 }
 

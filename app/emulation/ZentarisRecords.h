@@ -51,6 +51,8 @@ struct ZentCatalogPayload {
     std::int64_t total_registered_cores = 0;
     std::vector<ZentSystemEntry> systems;
     std::vector<ZentCoreEntry> cores;
+
+    friend bool operator==(const ZentCatalogPayload&, const ZentCatalogPayload&) = default;
 };
 
 // The identification of one file; the library's failure answer sets only `error`.
@@ -142,6 +144,8 @@ struct ZentDownloadCatalogPayload {
     std::int64_t total_entries = 0;
     std::int64_t installed_entries = 0;
     std::vector<ZentDownloadEntry> entries;
+
+    friend bool operator==(const ZentDownloadCatalogPayload&, const ZentDownloadCatalogPayload&) = default;
 };
 
 struct ZentScannedConsoleItem {

@@ -376,6 +376,44 @@ TEST_F(EngineTest, TheShowcaseShowsTheGameBoyDemoWithTheCatalogueCounts) {
     EXPECT_FALSE(std::filesystem::exists(Paths::zentarisSaveStates()));
 }
 
+TEST_F(EngineTest, EachCatalogueIsAnnouncedOnlyWhenItChanged) {
+    ZentCatalogPayload cores;
+    cores.systems = {{"gb", "Game Boy", "Nintendo", "a"}, {"nes", "NES", "Nintendo", "b"}};
+    cores.cores = {{"a", "A", "1", "Built-in", {"gb"}, {}, true, std::nullopt, ""},
+                   {"b", "B", "1", "Built-in", {"nes"}, {}, true, std::nullopt, ""}};
+    ZentDownloadCatalogPayload downloads;
+    downloads.entries = {ZentDownloadEntry{.id = "snes", .name = "Snes9x", .download_kind = "libretro_core"}};
+    QSignalSpy coresAnnounced(&engine, &ZentarisEngine::catalogChanged);
+    QSignalSpy downloadsAnnounced(&engine, &ZentarisEngine::downloadCatalogChanged);
+
+    engine.setCatalog(cores);
+    engine.setDownloadCatalog(downloads);
+    EXPECT_EQ(coresAnnounced.count(), 1);
+    EXPECT_EQ(downloadsAnnounced.count(), 1);
+    EXPECT_EQ(engine.readyCoresCount(), 2);
+
+    // A rescan that finds the same cores and entries.
+    engine.setCatalog(ZentCatalogPayload(cores));
+    engine.setDownloadCatalog(ZentDownloadCatalogPayload(downloads));
+    EXPECT_EQ(coresAnnounced.count(), 1);
+    EXPECT_EQ(downloadsAnnounced.count(), 1);
+
+    // One core gone from the disk, one entry installed.
+    cores.cores[1].available_now = false;
+    downloads.entries[0].installed = true;
+    engine.setCatalog(cores);
+    engine.setDownloadCatalog(downloads);
+    EXPECT_EQ(coresAnnounced.count(), 2);
+    EXPECT_EQ(downloadsAnnounced.count(), 2);
+    EXPECT_EQ(engine.readyCoresCount(), 1) << "what is derived from the catalogue follows it";
+    ASSERT_TRUE(engine.downloadCatalog());
+    EXPECT_TRUE(engine.downloadCatalog()->entries[0].installed);
+
+    engine.setCatalog(std::nullopt);
+    EXPECT_EQ(coresAnnounced.count(), 3);
+    EXPECT_EQ(engine.readyCoresCount(), 0);
+}
+
 TEST_F(EngineTest, AnOvertakenDemoPublishesNothing) {
     auto demo = script.demo("nes");
     demo->infoJson = testing::sessionInfo("nes", 60, "Demo");
