@@ -36,7 +36,9 @@ using tolvane::app::StudioSection;
 using tolvane::app::TolvaneStore;
 
 constexpr int kMeasuredMilliseconds = 4000;
-constexpr int kRounds = 5;
+// A frame takes a fraction of a millisecond of the GUI thread, and on a virtual machine one round's ratio lands
+// anywhere from half to twice the other side's; the median settles to a few per cent only over many rounds.
+constexpr int kRounds = 25;
 
 // Runs the event loop until `window` has swapped its next frame; false after 20 s.
 bool waitForNextFrame(QQuickWindow* window) {
