@@ -52,7 +52,9 @@ bool isSoftwareRendererName(const char* renderer) {
 }
 
 // A current OpenGL context on the surfaceless EGL display, released at destruction. libEGL stays loaded
-// afterwards: the drivers it loads register exit handlers and must not be unmapped.
+// afterwards and the display initialised: the drivers behind them register exit handlers and must not be
+// unmapped, and the display is the process's one surfaceless display, which a hardware-rendering console core
+// may be drawing on.
 class EglSession {
 public:
     explicit EglSession(bool compute) {
@@ -68,9 +70,8 @@ public:
         const auto createContext = load<PFNEGLCREATECONTEXTPROC>("eglCreateContext");
         makeCurrent_ = load<PFNEGLMAKECURRENTPROC>("eglMakeCurrent");
         destroyContext_ = load<PFNEGLDESTROYCONTEXTPROC>("eglDestroyContext");
-        terminate_ = load<PFNEGLTERMINATEPROC>("eglTerminate");
         if (!queryString || !platformDisplay || !initialize || !bindApi || !chooseConfig || !createContext ||
-            !makeCurrent_ || !destroyContext_ || !terminate_) {
+            !makeCurrent_ || !destroyContext_) {
             return;
         }
         if (!contains(queryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) return;
@@ -101,7 +102,6 @@ public:
     ~EglSession() {
         if (current_) makeCurrent_(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (context_ != EGL_NO_CONTEXT) destroyContext_(display_, context_);
-        if (display_ != EGL_NO_DISPLAY) terminate_(display_);
     }
 
     EglSession(const EglSession&) = delete;
@@ -143,7 +143,6 @@ private:
     PFNEGLGETPROCADDRESSPROC proc_ = nullptr;
     PFNEGLMAKECURRENTPROC makeCurrent_ = nullptr;
     PFNEGLDESTROYCONTEXTPROC destroyContext_ = nullptr;
-    PFNEGLTERMINATEPROC terminate_ = nullptr;
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLContext context_ = EGL_NO_CONTEXT;
     bool current_ = false;

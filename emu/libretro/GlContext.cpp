@@ -26,7 +26,6 @@ struct GlApi {
     PFNEGLGETPLATFORMDISPLAYPROC eglGetPlatformDisplay = nullptr;
     PFNEGLGETDISPLAYPROC eglGetDisplay = nullptr;
     PFNEGLINITIALIZEPROC eglInitialize = nullptr;
-    PFNEGLTERMINATEPROC eglTerminate = nullptr;
     PFNEGLBINDAPIPROC eglBindAPI = nullptr;
     PFNEGLCHOOSECONFIGPROC eglChooseConfig = nullptr;
     PFNEGLCREATECONTEXTPROC eglCreateContext = nullptr;
@@ -92,7 +91,6 @@ Outcome<GlApi> load_gl_api() {
     ZENTARIS_RESOLVE(egl, eglGetPlatformDisplay)
     ZENTARIS_RESOLVE(egl, eglGetDisplay)
     ZENTARIS_RESOLVE(egl, eglInitialize)
-    ZENTARIS_RESOLVE(egl, eglTerminate)
     ZENTARIS_RESOLVE(egl, eglBindAPI)
     ZENTARIS_RESOLVE(egl, eglChooseConfig)
     ZENTARIS_RESOLVE(egl, eglCreateContext)
@@ -152,7 +150,9 @@ bool has_extension(const char* list, const char* name) {
     return false;
 }
 
-// The display without any window system, or the default one when the surfaceless platform is missing.
+// The display without any window system, or the default one when the surfaceless platform is missing. It is
+// one display for the whole process, shared by every context on it, so it is never terminated: terminating it
+// would end it under the contexts still drawing, and unload the driver behind it.
 EGLDisplay open_display(const GlApi& api) {
     const char* client = api.eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -248,7 +248,6 @@ GlContext::~GlContext() {
         api_->eglDestroyContext(display_, context_);
     }
     if (surface_ != nullptr) api_->eglDestroySurface(display_, surface_);
-    if (display_ != nullptr) api_->eglTerminate(display_);
 }
 
 void GlContext::make_current() const {

@@ -1,3 +1,6 @@
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -49,6 +52,26 @@ TEST(EglCompute, SoftwareRendererYieldsNothingUnlessAllowed) {
     if (!hardwareRendererName()) {
         EXPECT_FALSE(timeComputeDispatches(RendererPolicy::hardwareOnly, monotonicSeconds));
     }
+}
+
+// The surfaceless display is one for the whole process: a console core may be drawing on it while the machine
+// is measured, so the pass must leave it initialised.
+TEST(EglCompute, LeavesTheSharedDisplayInitialised) {
+    void* library = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const auto proc = reinterpret_cast<PFNEGLGETPROCADDRESSPROC>(dlsym(library, "eglGetProcAddress"));
+    ASSERT_NE(proc, nullptr);
+    const auto platformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(proc("eglGetPlatformDisplayEXT"));
+    const auto initialize = reinterpret_cast<PFNEGLINITIALIZEPROC>(proc("eglInitialize"));
+    const auto queryString = reinterpret_cast<PFNEGLQUERYSTRINGPROC>(proc("eglQueryString"));
+    ASSERT_TRUE(platformDisplay && initialize && queryString);
+    const EGLDisplay display = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    ASSERT_NE(display, EGL_NO_DISPLAY);
+    ASSERT_TRUE(initialize(display, nullptr, nullptr));
+
+    ASSERT_TRUE(timeComputeDispatches(RendererPolicy::allowSoftware, monotonicSeconds));
+    // A terminated display answers no query.
+    EXPECT_NE(queryString(display, EGL_VENDOR), nullptr);
 }
 
 }  // namespace

@@ -71,6 +71,37 @@ TEST_F(HardwareRender, ALoadWhileAContextLivesDestroysItOnce) {
     EXPECT_EQ(context_destroy_calls(), 1u);
 }
 
+// Every context of the process shares the one surfaceless display: a context that ends must leave it working
+// for the contexts still drawing on it.
+TEST_F(HardwareRender, AContextKeepsDrawingAfterAnotherOneEnds) {
+    auto first = GlContext::create(true, false, nullptr, nullptr);
+    ASSERT_TRUE(first.ok()) << first.error();
+    {
+        auto second = GlContext::create(true, false, nullptr, nullptr);
+        ASSERT_TRUE(second.ok()) << second.error();
+    }
+    GlContext& gl = *first.value();
+    gl.make_current();
+    using ClearColor = void (*)(float, float, float, float);
+    using Clear = void (*)(unsigned);
+    const auto clear_color = reinterpret_cast<ClearColor>(GlContext::proc_address("glClearColor"));
+    const auto clear = reinterpret_cast<Clear>(GlContext::proc_address("glClear"));
+    ASSERT_NE(clear_color, nullptr);
+    ASSERT_NE(clear, nullptr);
+    clear_color(0.0F, 1.0F, 0.0F, 1.0F);
+    clear(0x4000);  // GL_COLOR_BUFFER_BIT
+    std::vector<std::uint8_t> scratch;
+    Framebuffer frame;
+    gl.read_back(64, 64, scratch, frame);
+    ASSERT_EQ(frame.pixels().size(), 64u * 64u * 4u);
+    for (std::size_t offset : {std::size_t{0}, frame.pixels().size() - 4}) {
+        EXPECT_EQ(frame.pixels()[offset], 0);
+        EXPECT_EQ(frame.pixels()[offset + 1], 255);
+        EXPECT_EQ(frame.pixels()[offset + 2], 0);
+        EXPECT_EQ(frame.pixels()[offset + 3], 255);
+    }
+}
+
 TEST_F(HardwareRender, FramebufferObjectIsClampedPerDimension) {
     auto created = GlContext::create(true, false, nullptr, nullptr);
     ASSERT_TRUE(created.ok()) << created.error();
