@@ -418,7 +418,9 @@ public:
     }
     ~VethPeer() {
         if (namespace_ >= 0) ::close(namespace_);
-        // The pair goes with the peer's namespace.
+        // The pair is deleted here, at once: it would go with the peer's namespace too, but the kernel frees a
+        // namespace some time after its last process ends, and the next test's pair takes the same names.
+        runIp({"link", "del", "tolvane-bridge"});
         holder_.kill();
         holder_.waitForFinished(5000);
     }
