@@ -237,6 +237,8 @@ private:
     bool hasAttemptedRuleCompile_ = false;
     bool isCompilingRuleList_ = false;
     std::optional<QUrl> pendingInitialURL_;
+    // The compiled rules' hiding rule, put into every page and frame while blocking is on.
+    QString hidingSelector_;
     bool isBatchUpdatingGraphics_ = false;
     CrashReloadLimit crashReloads_;
     QQuickWebEngineProfile* profile_ = nullptr;

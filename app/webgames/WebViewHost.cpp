@@ -77,9 +77,12 @@ bool WebViewHost::allowsNavigation(const QUrl& url) {
     return true;
 }
 
-void WebViewHost::openNewWindow(const QUrl& url) {
-    if (browser_ && browser_->blockPopups() && WebGameAdBlocker::isLikelyAdPopup(url)) {
-        browser_->countBlockedPopup();
+void WebViewHost::openNewWindow(const QUrl& url, bool userInitiated) {
+    // A page's script may not open windows by itself: a timer's window.open would replace the game.
+    const bool refused =
+        !userInitiated || (browser_ && browser_->blockPopups() && WebGameAdBlocker::isLikelyAdPopup(url));
+    if (refused) {
+        if (browser_) browser_->countBlockedPopup();
         return;
     }
     if (isWebAddress(url)) load(url);

@@ -39,7 +39,7 @@ WebEngineView {
         if (!view.host.allowsNavigation(request.url))
             request.reject()
     }
-    onNewWindowRequested: request => view.host.openNewWindow(request.requestedUrl)
+    onNewWindowRequested: request => view.host.openNewWindow(request.requestedUrl, request.userInitiated)
     onLoadingChanged: info => view.host.loadingChanged(info.status === WebEngineView.LoadSucceededStatus,
                                                        info.status === WebEngineView.LoadFailedStatus)
     onLoadProgressChanged: view.host.syncState()
