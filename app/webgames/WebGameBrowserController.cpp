@@ -164,6 +164,12 @@ QStringList WebGameBrowserController::savedIDList() const {
     return ids;
 }
 
+void WebGameBrowserController::setAddressText(const QString& text) {
+    if (addressText_ == text) return;
+    addressText_ = text;
+    emit addressTextChanged();
+}
+
 void WebGameBrowserController::setAddress(const QUrl& url) {
     addressText_ = url.toString();
     currentHost_ = url.host();

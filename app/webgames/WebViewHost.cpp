@@ -2,7 +2,6 @@
 
 #include <QQmlEngine>
 #include <QSet>
-#include <QWebEnginePage>
 
 #include "app/webgames/PageScripts.h"
 #include "app/webgames/RawValueTable.h"
@@ -87,8 +86,6 @@ void WebViewHost::openNewWindow(const QUrl& url, bool userInitiated) {
     }
     if (isWebAddress(url)) load(url);
 }
-
-bool WebViewHost::grantsFeature(int feature) const { return feature == QWebEnginePage::MouseLock; }
 
 QString WebViewHost::dialogTitle(const QUrl& origin) const {
     return origin.host().isEmpty() ? QStringLiteral("Web Game") : origin.host();

@@ -52,8 +52,6 @@ public:
     // while pop-ups are blocked, is counted and dropped; a web address loads in this same view; anything else is
     // dropped. No second window is ever opened.
     Q_INVOKABLE void openNewWindow(const QUrl& url, bool userInitiated);
-    // Whether the page may have a feature: pointer lock (shooters need it); nothing else.
-    Q_INVOKABLE bool grantsFeature(int feature) const;
     // The title of a script dialog: the asking frame's host, "Web Game" when it has none.
     Q_INVOKABLE QString dialogTitle(const QUrl& origin) const;
     // What the view reports: its loading state with the load's outcome, its other state, its renderer's death.

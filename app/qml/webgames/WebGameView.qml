@@ -49,6 +49,8 @@ WebEngineView {
     onCanGoForwardChanged: view.host.syncState()
     onRenderProcessTerminated: view.host.rendererTerminated()
     onFullScreenRequested: request => request.accept()
+    // Camera, microphone, location, screen capture and notifications are refused. Pointer lock never gets here:
+    // this engine's QML view refuses it itself, so a page cannot lock the pointer.
     onFeaturePermissionRequested: (origin, feature) => view.grantFeaturePermission(origin, feature, false)
     onFileDialogRequested: request => {
         request.accepted = true

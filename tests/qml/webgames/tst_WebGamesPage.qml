@@ -154,6 +154,24 @@ TestCase {
         compare(popover.genre, "Action")
     }
 
+    // Typing writes the browser's address at once and loads nothing until Return.
+    function test_addressFieldWritesTheAddressAsItIsTyped() {
+        const page = makePage()
+        page.model.openWebGame("lichess", false)
+        const browser = page.model.browser
+        const field = named(page.stage, "stageAddress")
+        const opened = browser.addressText
+        field.forceActiveFocus()
+        field.selectAll()
+        type("retro")
+        compare(browser.addressText, "retro")
+        keyClick(Qt.Key_Backspace)
+        compare(browser.addressText, "retr")
+        compare(field.text, "retr")
+        compare(browser.currentHost, "lichess.org", "nothing loads while typing")
+        verify(opened !== browser.addressText)
+    }
+
     function test_escapeLeavesOnlyImmersiveMode() {
         const page = makePage()
         page.model.openWebGame("portal-lumoria-guide", false)
