@@ -44,7 +44,8 @@ void ApplicationStudioWindow::bringForward() {
     if (window->windowStates().testFlag(Qt::WindowMinimized)) {
         window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
     }
-    window->show();
+    // show() is showNormal() for a normal window: called on a shown one it would take it out of full screen.
+    if (!window->isVisible()) window->show();
     window->raise();
     window->requestActivate();
 }

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <unordered_set>
 
 #include "app/crossover/Bottles.h"
@@ -20,7 +22,6 @@
 #include "core/bridge/CompanionToken.h"
 #include "core/bridge/PrivateNetwork.h"
 #include "core/json/JsonValue.h"
-#include "core/text/AsciiCase.h"
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::app {
@@ -229,16 +230,21 @@ void MobileBridge::answer(quint64 generation, quint64 connection, const QByteArr
 bool MobileBridge::refuseCrossSite(quint64 connection, const bridge::HttpRequest& request) {
     // A web page can make the user's browser send requests here, and a name that the page's site resolves to this
     // machine (DNS rebinding) lets it read the answers. Browsers always send the name they resolved as Host, and
-    // an Origin on such requests; a companion sends neither a foreign name nor an Origin.
+    // an Origin on such requests; a companion sends neither a foreign name nor an Origin. Names are compared whole:
+    // a site can name any host under its own domain after this machine ("studio.attacker.example").
     bool crossSite = request.header("origin").has_value();
     if (const auto host = request.header("host"); host && !crossSite) {
         const std::string_view name = hostPart(*host);
-        const QString machine = firstLabel(sources_.hostName ? sources_.hostName() : QString());
-        const QString requested = firstLabel(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        const QString requested = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        const QString machine = sources_.hostName ? sources_.hostName() : QString();
+        const QString shortName = firstLabel(machine);
         const bool literal = bridge::parseIpv4(name) || bridge::parseIpv6(name);
-        const bool local = text::equalsIgnoringAsciiCase(name, "localhost");
-        const bool ours = !machine.isEmpty() && requested.compare(machine, Qt::CaseInsensitive) == 0;
-        crossSite = !(literal || local || ours);
+        const bool ours = std::ranges::any_of(
+            std::initializer_list<QString>{QStringLiteral("localhost"), machine, shortName,
+                                           shortName.isEmpty() ? QString() : shortName + QStringLiteral(".local"),
+                                           announcer_.name()},
+            [&](const QString& own) { return !own.isEmpty() && requested.compare(own, Qt::CaseInsensitive) == 0; });
+        crossSite = !(literal || ours);
     }
     if (crossSite) respond(connection, "403 Forbidden", R"({"error":"cross-site requests are refused"})");
     return crossSite;

@@ -129,6 +129,18 @@ std::string graphicsAndCleanerScript(const PageLook& look) {
            "})();";
 }
 
+std::string hidingRuleScript(std::string_view selector) {
+    return "(function(){\n"
+           "var css=" +
+           jsString(std::string(selector) + "{display:none !important;}") +
+           ";\n"
+           "function add(){var root=document.head||document.documentElement;if(!root){return false;}\n"
+           "if(!document.getElementById('tolvane-hiding-rule')){var style=document.createElement('style');"
+           "style.id='tolvane-hiding-rule';style.textContent=css;root.appendChild(style);}return true;}\n"
+           "if(!add()){document.addEventListener('DOMContentLoaded',add);}\n"
+           "})();";
+}
+
 const std::string_view kAudioHookScript = R"js((function(){
 if(window.__tolvaneAudioHooked===true){return;}
 window.__tolvaneAudioHooked=true;

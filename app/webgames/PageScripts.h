@@ -5,8 +5,8 @@
 
 // The scripts the browser runs inside a page. They share these names with each other: the window properties
 // `__tolvaneAudioHooked`, `__tolvaneAudioContexts` (the page's audio contexts, oldest first, at most 17) and
-// `__tolvaneMuted`; the style element "tolvane-browser-enhancer-style"; the overlay "tolvane-crt-overlay"; the
-// class "tolvane-focus-stage".
+// `__tolvaneMuted`; the style elements "tolvane-browser-enhancer-style" and "tolvane-hiding-rule"; the overlay
+// "tolvane-crt-overlay"; the class "tolvane-focus-stage".
 namespace tolvane::app::webgames::pagescripts {
 
 // What the graphics and cleaner script puts into the page.
@@ -30,6 +30,10 @@ std::string filterText(double brightness, double contrast, double saturation);
 // media elements and audio contexts, and inline hiding of advertising nodes. Its value is the number of nodes it
 // hid (0 with blocking off).
 std::string graphicsAndCleanerScript(const PageLook& look);
+
+// Installed at document creation in every frame while blocking is on: the content rules' hiding rule, the
+// elements that `selector` matches not displayed, in a style element of its own.
+std::string hidingRuleScript(std::string_view selector);
 
 // Installed at document creation in every frame: keeps the page's audio contexts so that muting reaches them.
 extern const std::string_view kAudioHookScript;

@@ -4,6 +4,7 @@
 #include <QUuid>
 #include <QVariantMap>
 #include <QWebEngineCookieStore>
+#include <QWebEngineScript>
 
 #include <cmath>
 
@@ -83,7 +84,9 @@ QQuickWebEngineProfile* WebGameBrowserController::profile() {
     if (profile_) return profile_;
     const QString folder = QString::fromStdString((Paths::support() / "WebData").string());
     profile_ = new QQuickWebEngineProfile(this);
+    // A profile is made off the record, which would keep the games' saves and the cookies in memory for one run.
     profile_->setStorageName(QStringLiteral("WebData"));
+    profile_->setOffTheRecord(false);
     profile_->setPersistentStoragePath(folder);
     profile_->setCachePath(folder + QStringLiteral("/Cache"));
     profile_->setHttpCacheType(QQuickWebEngineProfile::DiskHttpCache);
@@ -159,6 +162,12 @@ QStringList WebGameBrowserController::savedIDList() const {
     QStringList ids;
     for (const std::string& id : savedLists_.savedIDs()) ids.push_back(QString::fromStdString(id));
     return ids;
+}
+
+void WebGameBrowserController::setAddressText(const QString& text) {
+    if (addressText_ == text) return;
+    addressText_ = text;
+    emit addressTextChanged();
 }
 
 void WebGameBrowserController::setAddress(const QUrl& url) {
@@ -276,7 +285,29 @@ void WebGameBrowserController::attach(WebPageSurface* surface) {
     if (waitsForPage) load(*entryURL);
 }
 
-void WebGameBrowserController::applyAdBlockerState() { interceptor_.setBlocking(adBlockerEnabled_); }
+void WebGameBrowserController::applyAdBlockerState() {
+    interceptor_.setBlocking(adBlockerEnabled_);
+    if (!profile_) return;
+    // The engine's profile keeps its page scripts in a collection that is not public API; its methods are known
+    // to the meta-object system.
+    QObject* scripts = profile_->property("userScripts").value<QObject*>();
+    if (scripts == nullptr) return;
+    const QString name = QStringLiteral("tolvane-hiding-rule");
+    QList<QWebEngineScript> installed;
+    QMetaObject::invokeMethod(scripts, "find", Q_RETURN_ARG(QList<QWebEngineScript>, installed), Q_ARG(QString, name));
+    for (const QWebEngineScript& script : installed) {
+        bool removed = false;
+        QMetaObject::invokeMethod(scripts, "remove", Q_RETURN_ARG(bool, removed), Q_ARG(QWebEngineScript, script));
+    }
+    if (!adBlockerEnabled_ || hidingSelector_.isEmpty()) return;
+    QWebEngineScript rule;
+    rule.setName(name);
+    rule.setSourceCode(QString::fromStdString(pagescripts::hidingRuleScript(hidingSelector_.toStdString())));
+    rule.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    rule.setWorldId(QWebEngineScript::ApplicationWorld);
+    rule.setRunsOnSubFrames(true);
+    QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, rule));
+}
 
 void WebGameBrowserController::compileAndApplyAdBlocker() {
     if (isCompilingRuleList_) return;
@@ -284,6 +315,7 @@ void WebGameBrowserController::compileAndApplyAdBlocker() {
     WebGameAdBlocker::compileMatcher(this, [this](WebGameAdBlocker::Matcher matcher) {
         isCompilingRuleList_ = false;
         hasAttemptedRuleCompile_ = true;
+        hidingSelector_ = matcher ? QString::fromStdString(matcher->hidingSelector()) : QString();
         interceptor_.setMatcher(std::move(matcher));
         applyAdBlockerState();
         if (!pendingInitialURL_) return;

@@ -36,7 +36,7 @@ class WebGameBrowserController : public QObject {
     Q_MOC_INCLUDE(<QQuickWebEngineProfile>)
     Q_PROPERTY(QString activeEntryID READ activeEntryID NOTIFY activeEntryChanged)
     Q_PROPERTY(bool hasActiveEntry READ hasActiveEntry NOTIFY activeEntryChanged)
-    Q_PROPERTY(QString addressText READ addressText NOTIFY addressTextChanged)
+    Q_PROPERTY(QString addressText READ addressText WRITE setAddressText NOTIFY addressTextChanged)
     Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY currentTitleChanged)
     Q_PROPERTY(QString currentHost READ currentHost NOTIFY currentHostChanged)
     Q_PROPERTY(bool isSecureConnection READ isSecureConnection NOTIFY isSecureConnectionChanged)
@@ -76,6 +76,8 @@ public:
     QString activeEntryID() const;
     bool hasActiveEntry() const { return activeEntry_.has_value(); }
     const QString& addressText() const { return addressText_; }
+    // What the stage's address field holds as the user types; nothing loads until it is submitted.
+    void setAddressText(const QString& text);
     const QString& currentTitle() const { return currentTitle_; }
     const QString& currentHost() const { return currentHost_; }
     bool isSecureConnection() const { return isSecureConnection_; }
@@ -237,6 +239,8 @@ private:
     bool hasAttemptedRuleCompile_ = false;
     bool isCompilingRuleList_ = false;
     std::optional<QUrl> pendingInitialURL_;
+    // The compiled rules' hiding rule, put into every page and frame while blocking is on.
+    QString hidingSelector_;
     bool isBatchUpdatingGraphics_ = false;
     CrashReloadLimit crashReloads_;
     QQuickWebEngineProfile* profile_ = nullptr;

@@ -153,7 +153,10 @@ void WebGamesWorkspaceModel::runPageScript(std::string_view script) {
 
 void WebGamesWorkspaceModel::exitImmersiveFullScreen() {
     browser_.setImmersiveFullScreen(false);
-    if (fullScreen_ && fullScreen_->isTolvaneFullScreen()) fullScreen_->toggleTolvaneFullScreen();
+    if (!fullScreen_) return;
+    // The window's own state decides, as the Workspace menu's item does: the flag follows it only through focus.
+    fullScreen_->ensureMainWindowSupportsFullScreen();
+    if (fullScreen_->isTolvaneFullScreen()) fullScreen_->toggleTolvaneFullScreen();
 }
 
 void WebGamesWorkspaceModel::backToHub() {

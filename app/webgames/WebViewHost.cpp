@@ -2,7 +2,6 @@
 
 #include <QQmlEngine>
 #include <QSet>
-#include <QWebEnginePage>
 
 #include "app/webgames/PageScripts.h"
 #include "app/webgames/RawValueTable.h"
@@ -77,15 +76,16 @@ bool WebViewHost::allowsNavigation(const QUrl& url) {
     return true;
 }
 
-void WebViewHost::openNewWindow(const QUrl& url) {
-    if (browser_ && browser_->blockPopups() && WebGameAdBlocker::isLikelyAdPopup(url)) {
-        browser_->countBlockedPopup();
+void WebViewHost::openNewWindow(const QUrl& url, bool userInitiated) {
+    // A page's script may not open windows by itself: a timer's window.open would replace the game.
+    const bool refused =
+        !userInitiated || (browser_ && browser_->blockPopups() && WebGameAdBlocker::isLikelyAdPopup(url));
+    if (refused) {
+        if (browser_) browser_->countBlockedPopup();
         return;
     }
     if (isWebAddress(url)) load(url);
 }
-
-bool WebViewHost::grantsFeature(int feature) const { return feature == QWebEnginePage::MouseLock; }
 
 QString WebViewHost::dialogTitle(const QUrl& origin) const {
     return origin.host().isEmpty() ? QStringLiteral("Web Game") : origin.host();

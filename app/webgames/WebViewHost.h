@@ -48,11 +48,10 @@ public:
     // The page's wish to go somewhere: allowed for the web's own schemes (and none), unless it is an advertising
     // pop-up while both shields are up, which is counted. Every other scheme is refused and handed to no one.
     Q_INVOKABLE bool allowsNavigation(const QUrl& url);
-    // The page's wish for a new window: an advertising pop-up is counted and dropped while pop-ups are blocked;
-    // a web address loads in this same view; anything else is dropped. No second window is ever opened.
-    Q_INVOKABLE void openNewWindow(const QUrl& url);
-    // Whether the page may have a feature: pointer lock (shooters need it); nothing else.
-    Q_INVOKABLE bool grantsFeature(int feature) const;
+    // The page's wish for a new window: one its script makes without the user's click, and an advertising pop-up
+    // while pop-ups are blocked, is counted and dropped; a web address loads in this same view; anything else is
+    // dropped. No second window is ever opened.
+    Q_INVOKABLE void openNewWindow(const QUrl& url, bool userInitiated);
     // The title of a script dialog: the asking frame's host, "Web Game" when it has none.
     Q_INVOKABLE QString dialogTitle(const QUrl& origin) const;
     // What the view reports: its loading state with the load's outcome, its other state, its renderer's death.

@@ -214,21 +214,28 @@ PageCard {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
             SymbolIcon { symbol: "exclamationmark.shield.fill"; size: TolvaneTheme.textSize.title3; color: TolvaneTheme.orange }
+            // The texts take what the button leaves and wrap there, so the button stays inside a narrow card.
             ColumnLayout {
+                Layout.fillWidth: true
                 spacing: 2
                 PageText {
+                    objectName: "lockTitle"
+                    Layout.fillWidth: true
                     text: "Pairing Locked After 5 Wrong Attempts"
                     textStyle: "callout"
                     font.weight: Font.DemiBold
                     color: TolvaneTheme.orange
+                    wrapMode: Text.WordWrap
                 }
                 PageText {
+                    objectName: "lockHint"
+                    Layout.fillWidth: true
                     text: "Regenerate a fresh code to unlock remote requests immediately."
                     textStyle: "caption"
                     color: TolvaneTheme.secondary
+                    wrapMode: Text.WordWrap
                 }
             }
-            Item { Layout.fillWidth: true }
             ProminentGlassButton {
                 objectName: "unlockAndRegenerate"
                 text: "Unlock & Regenerate"

@@ -35,7 +35,8 @@ Item {
     // The web games' browser (absent in a store without one): its open entry and immersive mode hide the chrome.
     readonly property var webBrowser: store.webBrowser ? store.webBrowser : null
     readonly property bool webImmersive: webBrowser !== null && webBrowser.isImmersiveFullScreen
-    readonly property bool railShown: ShellRules.railShown(store.selectedSection, webImmersive)
+    readonly property bool immersiveWebStage: ShellRules.immersiveWebStage(store.selectedSection, webImmersive)
+    readonly property bool railShown: !immersiveWebStage
     readonly property alias rail: iconRail
     readonly property alias canvas: detailCanvas
 

@@ -54,6 +54,8 @@ ApplicationWindow {
     }
 
     menuBar: MenuBar {
+        // An immersive web game has the whole screen.
+        visible: !content.immersiveWebStage
         ApplicationMenu {
             store: window.store
             legalAvailable: content.legalView !== null

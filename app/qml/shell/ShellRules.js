@@ -12,9 +12,9 @@ function headerShown(state) {
     return state.showSearchOverlay || state.runningGame.length > 0 || state.countdownActive || !state.isOnline
 }
 
-// The icon rail: left out while the web games page shows its stage in immersive mode.
-function railShown(selectedSection, webImmersive) {
-    return !(selectedSection === "webGames" && webImmersive)
+// The web games page shows its stage in immersive mode: the icon rail and the menu bar are left out.
+function immersiveWebStage(selectedSection, webImmersive) {
+    return selectedSection === "webGames" && webImmersive
 }
 
 // "switcher" for a destination covering two or more sections, "title" for any other section but home, or "".

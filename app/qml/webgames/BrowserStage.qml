@@ -124,6 +124,7 @@ Item {
                             color: TolvaneTheme.primary
                             background: null
                             padding: 0
+                            onTextEdited: stage.browser.addressText = addressField.text
                             onAccepted: stage.browser.loadTypedAddress(addressField.text)
                             // The browser's address replaces what was typed whenever it changes.
                             Connections {

@@ -27,9 +27,10 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
 
+    // Opaque: without a blur behind it, a translucent material lets the page's buttons show through the fields.
     background: Rectangle {
         radius: 12
-        color: TolvaneTheme.regularMaterial
+        color: TolvaneTheme.windowBackground
         border.width: 1
         border.color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.12)
     }

@@ -39,7 +39,7 @@ WebEngineView {
         if (!view.host.allowsNavigation(request.url))
             request.reject()
     }
-    onNewWindowRequested: request => view.host.openNewWindow(request.requestedUrl)
+    onNewWindowRequested: request => view.host.openNewWindow(request.requestedUrl, request.userInitiated)
     onLoadingChanged: info => view.host.loadingChanged(info.status === WebEngineView.LoadSucceededStatus,
                                                        info.status === WebEngineView.LoadFailedStatus)
     onLoadProgressChanged: view.host.syncState()
@@ -49,6 +49,8 @@ WebEngineView {
     onCanGoForwardChanged: view.host.syncState()
     onRenderProcessTerminated: view.host.rendererTerminated()
     onFullScreenRequested: request => request.accept()
+    // Camera, microphone, location, screen capture and notifications are refused. Pointer lock never gets here:
+    // this engine's QML view refuses it itself, so a page cannot lock the pointer.
     onFeaturePermissionRequested: (origin, feature) => view.grantFeaturePermission(origin, feature, false)
     onFileDialogRequested: request => {
         request.accepted = true

@@ -83,6 +83,11 @@ TEST(AvahiDaemonBridge, DISABLED_ANameTakenFirstYieldsAnother) {
     const auto answer = BridgeClient(MobileBridge::kDefaultPort).exchange(request("GET", "/tolvane.json"));
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);
+    // A client that names the bridge by the service name it found is served too.
+    const auto named = BridgeClient(MobileBridge::kDefaultPort)
+                           .exchange("GET /tolvane.json HTTP/1.1\r\nHost: studio-box #2:8765\r\n\r\n");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->status, 200);
 
     holder.terminate();
     holder.waitForFinished();

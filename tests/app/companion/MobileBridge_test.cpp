@@ -186,25 +186,33 @@ TEST_F(MobileBridgeTest, TheStatusDocumentNamesAddressesOnlyForTheRightCode) {
 }
 
 TEST_F(MobileBridgeTest, RequestsAnotherSiteCouldMakeAreRefusedBeforeAnyCode) {
-    const std::vector<QByteArray> refused{
-        "POST /stop HTTP/1.1\r\nHost: attacker.example:8765\r\nX-Tolvane-Token: " + wrongCode() + "\r\n\r\n",
-        "GET /tolvane.json HTTP/1.1\r\nHost: 127.0.0.1:8765\r\nOrigin: http://attacker.example\r\n\r\n",
-        "GET /tolvane.json HTTP/1.1\r\nHost: studio-boxes.local\r\n\r\n",
+    // The machine is studio-box.example.lan; a rebinding site names a host of its own domain after it.
+    struct Case {
+        QByteArray head;
+        int status;
     };
-    for (const QByteArray& bytes : refused) {
-        const auto response = send(bytes);
-        ASSERT_TRUE(response);
-        EXPECT_EQ(response->status, 403);
-        EXPECT_EQ(response->body, R"({"error":"cross-site requests are refused"})");
+    const std::vector<Case> cases{
+        {"POST /stop HTTP/1.1\r\nHost: attacker.example:8765\r\nX-Tolvane-Token: " + wrongCode() + "\r\n", 403},
+        {"GET /tolvane.json HTTP/1.1\r\nHost: 127.0.0.1:8765\r\nOrigin: http://attacker.example\r\n", 403},
+        {"GET /tolvane.json HTTP/1.1\r\nHost: studio-boxes.local\r\n", 403},
+        {"GET /tolvane.json HTTP/1.1\r\nHost: studio-box.attacker.example:8765\r\n", 403},
+        {"GET /tolvane.json HTTP/1.1\r\nHost: studio-box.local.attacker.example\r\n", 403},
+        {"GET /tolvane.json HTTP/1.1\r\nHost: studio-box.example.lan.attacker.example\r\n", 403},
+        {"GET /tolvane.json HTTP/1.1\r\nHost: localhost.attacker.example\r\n", 403},
+        {"GET /tolvane.json HTTP/1.1\r\nHost: [::1]:8765\r\n", 200},
+        {"GET /tolvane.json HTTP/1.1\r\nHost: 192.168.1.20:8765\r\n", 200},
+        {"GET /tolvane.json HTTP/1.1\r\nHost: LOCALHOST\r\n", 200},
+        {"GET /tolvane.json HTTP/1.1\r\nHost: Studio-Box.local:8765\r\n", 200},
+        {"GET /tolvane.json HTTP/1.1\r\nHost: studio-box.example.lan:8765\r\n", 200},
+        {"GET /tolvane.json HTTP/1.1\r\nHost: studio-box\r\n", 200},
+        {"GET /tolvane.json HTTP/1.1\r\n", 200},
+    };
+    for (const Case& c : cases) {
+        const auto response = send(c.head + "\r\n");
+        EXPECT_EQ(statusOf(response), c.status) << c.head.toStdString();
+        if (c.status == 403 && response) EXPECT_EQ(response->body, R"({"error":"cross-site requests are refused"})");
     }
     EXPECT_EQ(companion->failedAttempts(), 0);
-    const std::vector<QByteArray> served{
-        "GET /tolvane.json HTTP/1.1\r\nHost: [::1]:8765\r\n\r\n",
-        "GET /tolvane.json HTTP/1.1\r\nHost: LOCALHOST\r\n\r\n",
-        "GET /tolvane.json HTTP/1.1\r\nHost: Studio-Box.local:8765\r\n\r\n",
-        "GET /tolvane.json HTTP/1.1\r\n\r\n",
-    };
-    for (const QByteArray& bytes : served) EXPECT_EQ(statusOf(send(bytes)), 200) << bytes.toStdString();
 }
 
 TEST_F(MobileBridgeTest, BodiesThatCannotBeWholeAreRefusedAndLaunchNothing) {

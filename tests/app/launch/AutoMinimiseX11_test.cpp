@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/launch/LaunchCountdownController.h"
@@ -82,18 +81,10 @@ TEST(AutoMinimiseOnX11, OurOrdinaryWindowBecomesIconicUnderOpenbox) {
     tolvane::testing::TestXSession session;
     ASSERT_TRUE(session.start(true)) << "Xvfb with openbox did not come up";
     const tolvane::testing::TempDir folder;
-    const std::filesystem::path report = folder.path() / "states.txt";
-    const pid_t child =
-        session.spawn({std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
-                       "--gtest_filter=AutoMinimiseOnX11.DISABLED_WindowsOnTheDisplay"},
-                      {{"QT_QPA_PLATFORM", "xcb"}, {kReportVariable, report.string()}});
-    ASSERT_GT(child, 0);
-    const int status = session.waitClient(child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the windows' program failed: " << status;
-    std::ifstream file(report);
-    std::stringstream states;
-    states << file.rdbuf();
-    EXPECT_EQ(states.str(), "main Iconic\ntool Normal\nfullScreen Normal\n");
+    const auto states =
+        session.runOwnTest("AutoMinimiseOnX11.DISABLED_WindowsOnTheDisplay", kReportVariable, folder.path());
+    ASSERT_TRUE(states) << "the windows' program failed";
+    EXPECT_EQ(*states, "main Iconic\ntool Normal\nfullScreen Normal\n");
 }
 
 }  // namespace

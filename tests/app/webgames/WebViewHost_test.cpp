@@ -4,12 +4,17 @@
 
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/app/webgames/LoopbackSite.h"
@@ -134,25 +139,53 @@ TEST_F(WebViewHostTest, CountsTheAdBoxesItHidesAndNoneWithBlockingOff) {
     EXPECT_EQ(stage.evaluate(display.arg(QStringLiteral("i"))).toString(), QStringLiteral("none"));
 }
 
-TEST_F(WebViewHostTest, NewWindowsLoadInTheSameViewAndAdvertisingPopupsAreCounted) {
+TEST_F(WebViewHostTest, TheHidingRuleReachesEveryFrameWhileBlockingIsOn) {
+    site.put(QStringLiteral("/adframe.html"),
+             "<!doctype html><body><div id=box data-ad-slot=1>ad</div><p id=text>text</p></body>", "text/html");
+    openPage(QStringLiteral("/framed.html"), "<!doctype html><body><iframe src='/adframe.html'></iframe></body>");
+    const QString display = QStringLiteral("getComputedStyle(frames[0].document.getElementById('%1')).display");
+    EXPECT_EQ(stage.evaluate(display.arg(QStringLiteral("box"))).toString(), QStringLiteral("none"));
+    EXPECT_EQ(stage.evaluate(display.arg(QStringLiteral("text"))).toString(), QStringLiteral("block"));
+
+    browser.setAdBlockerEnabled(false);
+    browser.reloadOrStop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsFor(QStringLiteral("/framed.html")) == 2; }, 30000));
+    ASSERT_TRUE(stage.waitForPage(site.url(QStringLiteral("/framed.html"))));
+    EXPECT_EQ(stage.evaluate(display.arg(QStringLiteral("box"))).toString(), QStringLiteral("block"));
+}
+
+TEST_F(WebViewHostTest, ClickedWindowsLoadInTheSameViewAndScriptOnesAndAdvertisingPopupsAreCounted) {
     site.put(QStringLiteral("/second.html"), "<!doctype html><title>second</title>", "text/html");
-    openPage(QStringLiteral("/opener.html"), "<!doctype html><title>opener</title>");
-    stage.host()->runPageScript(QStringLiteral("window.open('http://popads.example/'); window.open('%1');")
-                                    .arg(site.url(QStringLiteral("/second.html")).toString()));
+    const QByteArray second = site.url(QStringLiteral("/second.html")).toEncoded();
+    const QByteArray link =
+        "<a target=_blank style='display:block;position:absolute;left:0;width:300px;height:40px;top:";
+    // The page's own timer tries first: no click, no window.
+    openPage(QStringLiteral("/opener.html"), "<!doctype html><title>opener</title><body style='margin:0'>" + link +
+                                                 "0' href='http://popads.example/'>ad</a>" + link + "60px' href='" +
+                                                 second + "'>second</a><script>setTimeout(function(){window.open('" +
+                                                 second + "');},300);</script>");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.blockedPopupsCount() == 1; }, 30000));
+    EXPECT_EQ(requestsFor(QStringLiteral("/second.html")), 0);
+    EXPECT_EQ(stage.view()->property("url").toUrl(), site.url(QStringLiteral("/opener.html")));
+
+    // The user's clicks: the advertising pop-up is counted, the ordinary window opens in this view.
+    QTest::mouseClick(stage.window(), Qt::LeftButton, {}, QPoint(150, 20));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.blockedPopupsCount() == 2; }, 30000));
+    QTest::mouseClick(stage.window(), Qt::LeftButton, {}, QPoint(150, 80));
     EXPECT_TRUE(stage.waitForPage(site.url(QStringLiteral("/second.html"))));
-    EXPECT_EQ(browser.blockedPopupsCount(), 1);
+    EXPECT_EQ(browser.blockedPopupsCount(), 2);
     EXPECT_EQ(browser.currentTitle(), QStringLiteral("second"));
 
     // A page going to an advertising host itself is stopped while both shields are up.
     const QUrl popupPage(QStringLiteral("http://popads.localhost:%1/second.html").arg(site.port()));
     stage.host()->runPageScript(QStringLiteral("location.href='%1';").arg(popupPage.toString()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.blockedPopupsCount() == 2; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.blockedPopupsCount() == 3; }, 30000));
     EXPECT_EQ(stage.view()->property("url").toUrl(), site.url(QStringLiteral("/second.html")));
 
     browser.setAdBlockerEnabled(false);
     stage.host()->runPageScript(QStringLiteral("location.href='%1';").arg(popupPage.toString()));
     EXPECT_TRUE(stage.waitForPage(popupPage));
-    EXPECT_EQ(browser.blockedPopupsCount(), 2);
+    EXPECT_EQ(browser.blockedPopupsCount(), 3);
 }
 
 TEST_F(WebViewHostTest, OtherSchemesAreNeverHandedToTheDesktop) {
@@ -265,30 +298,125 @@ TEST_F(WebViewHostTest, TheServerSeesTheChosenAgent) {
     EXPECT_TRUE(agentOfLastRequest().contains(QStringLiteral("QtWebEngine"))) << agentOfLastRequest().toStdString();
 }
 
-TEST_F(WebViewHostTest, ClearingTheCachesKeepsTheSitesStorage) {
-    const QString path = QStringLiteral("/storage.html");
-    // The first visit leaves a cookie and a save in the site's storage.
-    openPage(path,
-             "<!doctype html><script>if(!localStorage.getItem('save')){localStorage.setItem('save','kept');"
-             "document.cookie='visit=1; max-age=3600';}</script>");
-    const auto lastRequestHasCookie = [&] { return site.requests().back().head.contains("\r\nCookie: visit=1"); };
-    browser.reloadOrStop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsFor(path) == 2; }, 30000));
-    EXPECT_TRUE(lastRequestHasCookie());
-    ASSERT_TRUE(stage.waitForPage(site.url(path)));
+// The restart test hands its runs of the browser a home folder, a page to open and what to do there.
+constexpr char kRunHomeVariable[] = "TOLVANE_TEST_WEB_HOME";
+constexpr char kRunPageVariable[] = "TOLVANE_TEST_WEB_PAGE";
+constexpr char kRunStepVariable[] = "TOLVANE_TEST_WEB_STEP";
 
-    browser.clearBrowserCaches();
-    // The cookies go asynchronously: reload until a request goes without one.
-    const bool cleared = QTest::qWaitFor(
+// A save in each of the site's stores: local storage, an IndexedDB record and a cookie.
+constexpr char kSavingPage[] =
+    "<!doctype html><script>localStorage.setItem('save','kept');"
+    "document.cookie='visit=1; max-age=3600; path=/';"
+    "var open=indexedDB.open('saves',1);open.onupgradeneeded=function(){open.result.createObjectStore('slots');};"
+    "open.onsuccess=function(){var tx=open.result.transaction('slots','readwrite');"
+    "tx.objectStore('slots').put('level 3',1);tx.oncomplete=function(){document.title='saved';};};</script>";
+constexpr char kLoadingPage[] = "<!doctype html><title>loading</title>";
+
+// The page's IndexedDB record, "none" when there is no such store.
+QString savedSlot(testing::StageView& stage) {
+    stage.evaluate(
+        QStringLiteral("window.__slot=undefined;var r=indexedDB.open('saves');r.onsuccess=function(){var db=r.result;"
+                       "if(!db.objectStoreNames.contains('slots')){window.__slot='none';return;}"
+                       "var "
+                       "g=db.transaction('slots').objectStore('slots').get(1);g.onsuccess=function(){window.__slot="
+                       "String(g.result);};};"
+                       "0"));
+    QString slot;
+    const bool answered = QTest::qWaitFor(
         [&] {
-            const int before = requestsFor(path);
-            browser.reloadOrStop();
-            if (!QTest::qWaitFor([&] { return requestsFor(path) == before + 1; }, 30000)) return false;
-            return stage.waitForPage(site.url(path)) && !lastRequestHasCookie();
+            slot = stage.evaluate(QStringLiteral("window.__slot===undefined?'':window.__slot")).toString();
+            return !slot.isEmpty();
         },
         30000);
-    EXPECT_TRUE(cleared);
-    EXPECT_EQ(stage.evaluate(QStringLiteral("localStorage.getItem('save')")).toString(), QStringLiteral("kept"));
+    return answered ? slot : QStringLiteral("no answer");
+}
+
+// One run of the studio's browser, in a program of its own over the home folder the restart test gives it:
+// "save" leaves a save in each store of the site; "load" finds them, clears the caches and finds the saves
+// without the cookie.
+TEST(WebProfileAcrossRuns, DISABLED_OneRun) {
+    ASSERT_TRUE(webEngineReady);
+    const char* home = std::getenv(kRunHomeVariable);
+    const char* page = std::getenv(kRunPageVariable);
+    const char* step = std::getenv(kRunStepVariable);
+    ASSERT_TRUE(home != nullptr && page != nullptr && step != nullptr);
+    const std::string root = home;
+    ::setenv("HOME", root.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root + "/.local/share").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root + "/.config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (root + "/.cache").c_str(), 1);
+    const QUrl url(QString::fromUtf8(page));
+    WebGameBrowserController browser;
+    testing::StageView stage{browser};
+    ASSERT_TRUE(stage.ready());
+    browser.open(entryFor(url), false);
+    ASSERT_TRUE(stage.waitForPage(url));
+    const QString storage = QStringLiteral("localStorage.getItem('save')");
+    const QString cookie = QStringLiteral("document.cookie");
+    if (std::string_view(step) == "save") {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return browser.currentTitle() == QStringLiteral("saved"); }, 30000));
+        return;
+    }
+    EXPECT_EQ(stage.evaluate(storage).toString(), QStringLiteral("kept"));
+    EXPECT_EQ(savedSlot(stage), QStringLiteral("level 3"));
+    EXPECT_EQ(stage.evaluate(cookie).toString(), QStringLiteral("visit=1"));
+
+    browser.clearBrowserCaches();
+    // The cookies go asynchronously: reload until the page has none.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            browser.reloadOrStop();
+            return stage.waitForPage(url) && stage.evaluate(cookie).toString().isEmpty();
+        },
+        30000));
+    EXPECT_EQ(stage.evaluate(storage).toString(), QStringLiteral("kept"));
+    EXPECT_EQ(savedSlot(stage), QStringLiteral("level 3"));
+}
+
+// A game's saves in the browser outlive the studio: two runs over one home folder, each on an X server of its
+// own, the second finding what the first saved; clearing the caches then takes the cookie and keeps the saves.
+TEST(WebProfileAcrossRuns, SavesOutliveARestartAndClearingTheCachesKeepsThem) {
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run is missing";
+    testing::LoopbackSite site;
+    site.put(QStringLiteral("/save.html"), kSavingPage, "text/html");
+    site.put(QStringLiteral("/load.html"), kLoadingPage, "text/html");
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const auto run = [&](const char* step, const QString& path) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kRunHomeVariable), home.path());
+        environment.insert(QString::fromLatin1(kRunPageVariable), site.url(path).toString());
+        environment.insert(QString::fromLatin1(kRunStepVariable), QString::fromLatin1(step));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"),
+                                QStringLiteral("-screen 0 1280x1024x24 -nolisten tcp"),
+                                QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                                QStringLiteral("--gtest_also_run_disabled_tests"),
+                                QStringLiteral("--gtest_filter=WebProfileAcrossRuns.DISABLED_OneRun")});
+        // The site answers from this program's event loop while the run goes on.
+        const bool ended = QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 240000);
+        if (!ended) program.kill();
+        program.waitForFinished(10000);
+        const QString output = QString::fromLocal8Bit(program.readAll());
+        return std::pair{ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, output};
+    };
+    const auto [saved, savingOutput] = run("save", QStringLiteral("/save.html"));
+    ASSERT_TRUE(saved) << savingOutput.toStdString();
+    EXPECT_TRUE(QFileInfo(home.filePath(QStringLiteral(".local/share/Tolvane/WebData"))).isDir());
+    const auto [loaded, loadingOutput] = run("load", QStringLiteral("/load.html"));
+    EXPECT_TRUE(loaded) << loadingOutput.toStdString();
+
+    QList<QByteArray> loads;
+    for (const testing::LoopbackSite::Request& request : site.requests()) {
+        if (request.path == QStringLiteral("/load.html")) loads.push_back(request.head);
+    }
+    ASSERT_GE(loads.size(), 2);
+    EXPECT_TRUE(loads.front().contains("\r\nCookie: visit=1")) << "the second run sent no cookie";
+    EXPECT_FALSE(loads.back().contains("\r\nCookie:")) << "the cookie outlived clearing the caches";
 }
 
 }  // namespace

@@ -123,6 +123,35 @@ TestCase {
         compare(String(failures.color), String(TolvaneTheme.secondary))
     }
 
+    // The lock row's texts and its button stay inside the card at every page width, the 1180-point window's page
+    // (the rail takes 64 points) among them: the texts wrap instead of pushing the button out.
+    function test_lockRowKeepsItsButtonInsideTheCard_data() {
+        return [{ tag: "1180-point window", width: 1116 }, { tag: "page of 1180", width: 1180 },
+                { tag: "stacked", width: 860 }]
+    }
+
+    function test_lockRowKeepsItsButtonInsideTheCard(data) {
+        const page = makePage({ isRunning: true, pairingToken: "482913", isLocked: true, failedAttempts: 5 })
+        page.width = data.width
+        const row = findChild(page, "lockRow")
+        const button = findChild(page, "unlockAndRegenerate")
+        tryVerify(() => row.visible && row.width > 0)
+        waitForRendering(page)
+        const card = placeOf(page, "pairingCard")
+        const rowAt = row.mapToItem(page, 0, 0)
+        const buttonAt = button.mapToItem(page, 0, 0)
+        verify(rowAt.x + row.width <= card.x + card.width, "the row ends inside the card")
+        verify(buttonAt.x + button.width <= rowAt.x + row.width - 10,
+               "button ends at " + (buttonAt.x + button.width) + ", row at " + (rowAt.x + row.width))
+        verify(buttonAt.y >= rowAt.y && buttonAt.y + button.height <= rowAt.y + row.height)
+        for (const name of ["lockTitle", "lockHint"]) {
+            const text = findChild(page, name)
+            const at = text.mapToItem(page, 0, 0)
+            verify(at.x + text.width <= buttonAt.x, name + " runs into the button")
+            verify(at.y + text.height <= rowAt.y + row.height, name + " leaves the row")
+        }
+    }
+
     // Two 420-point columns fit in a wide page: the cards stand side by side, each half the width; a narrower
     // page stacks them at its full width, and widening it again puts them back side by side.
     function test_cardsStandSideBySideWhileTwoColumnsFit() {

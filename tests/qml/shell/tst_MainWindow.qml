@@ -191,6 +191,36 @@ TestCase {
         compare(action.text, "Full Screen Tolvane Window")
     }
 
+    Component {
+        id: webBrowserComponent
+        QtObject {
+            property bool isImmersiveFullScreen: false
+            property bool hasActiveEntry: true
+        }
+    }
+
+    // An immersive web game takes the menu bar's row too; the shell starts right at the window's top.
+    function test_immersiveWebStageHidesTheMenuBar() {
+        const window = makeWindow()
+        const browser = createTemporaryObject(webBrowserComponent, testCase)
+        window.store.webBrowser = browser
+        window.store.selectedSection = "webGames"
+        verify(window.menuBar.visible)
+        const shell = findChild(window.contentItem, "mainShell")
+        const below = shell.mapToItem(null, 0, 0).y
+        verify(below > 0)
+        browser.isImmersiveFullScreen = true
+        verify(!window.menuBar.visible)
+        tryCompare(shell, "y", 0)
+        compare(shell.mapToItem(null, 0, 0).y, 0)
+        window.store.selectedSection = "library"
+        verify(window.menuBar.visible, "another section keeps its menus")
+        browser.isImmersiveFullScreen = false
+        window.store.selectedSection = "webGames"
+        verify(window.menuBar.visible)
+        compare(shell.mapToItem(null, 0, 0).y, below)
+    }
+
     function test_sheetItems_data() {
         return [
             { tag: "Gamer Profile, Level & Saves Vault", menu: "Game", name: "gamerProfile", shortcut: "Shift+Ctrl+P",

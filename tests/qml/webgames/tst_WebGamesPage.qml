@@ -154,6 +154,39 @@ TestCase {
         compare(popover.genre, "Action")
     }
 
+    // Typing writes the browser's address at once and loads nothing until Return.
+    function test_addressFieldWritesTheAddressAsItIsTyped() {
+        const page = makePage()
+        page.model.openWebGame("lichess", false)
+        const browser = page.model.browser
+        const field = named(page.stage, "stageAddress")
+        const opened = browser.addressText
+        field.forceActiveFocus()
+        field.selectAll()
+        type("retro")
+        compare(browser.addressText, "retro")
+        keyClick(Qt.Key_Backspace)
+        compare(browser.addressText, "retr")
+        compare(field.text, "retr")
+        compare(browser.currentHost, "lichess.org", "nothing loads while typing")
+        verify(opened !== browser.addressText)
+    }
+
+    // The add-site panel hides what lies behind it: its empty margin shows the window's own colour.
+    function test_addSitePanelIsOpaque() {
+        const page = makePage()
+        const popover = page.hub.hero.addSitePopover
+        mouseClick(named(page.hub, "addSite"))
+        tryVerify(() => popover.opened)
+        waitForRendering(page)
+        const panel = popover.background
+        const point = panel.mapToItem(page, panel.width / 2, panel.height - 6)
+        const image = grabImage(page)
+        verify(Qt.colorEqual(image.pixel(Math.round(point.x), Math.round(point.y)), TolvaneTheme.windowBackground),
+               String(image.pixel(Math.round(point.x), Math.round(point.y))))
+        popover.close()
+    }
+
     function test_escapeLeavesOnlyImmersiveMode() {
         const page = makePage()
         page.model.openWebGame("portal-lumoria-guide", false)

@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -192,6 +194,23 @@ public:
             client = 0;
         }
         return status;
+    }
+
+    // Runs one disabled test of this very program as a client of this display, telling it through the environment
+    // variable `reportVariable` where to write its report; the report, or none when the run failed.
+    std::optional<std::string> runOwnTest(const std::string& test, const std::string& reportVariable,
+                                          const std::filesystem::path& folder) {
+        const std::filesystem::path report = folder / "report.txt";
+        const pid_t child = spawn({std::filesystem::read_symlink("/proc/self/exe").string(),
+                                   "--gtest_also_run_disabled_tests", "--gtest_filter=" + test},
+                                  {{"QT_QPA_PLATFORM", "xcb"}, {reportVariable, report.string()}});
+        if (child <= 0) return std::nullopt;
+        const int status = waitClient(child);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+        std::ifstream file(report);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
     }
 
     void stopClient(pid_t pid) {
