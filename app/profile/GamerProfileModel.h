@@ -40,7 +40,8 @@ class GamerProfileModel : public QObject {
     Q_PROPERTY(QString playedText READ playedText NOTIFY changed)
     // The four summary tiles: {label, value, sub, symbol, tint}.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
-    Q_PROPERTY(bool hasRejectedEvents READ hasRejectedEvents NOTIFY changed)
+    // Rejected ledger lines, or a ledger that could not be verified for want of its key.
+    Q_PROPERTY(bool integrityWarning READ integrityWarning NOTIFY changed)
     Q_PROPERTY(QString sealedText READ sealedText NOTIFY changed)
     Q_PROPERTY(QString vaultPath READ vaultPath NOTIFY changed)
     // Where the folder chooser opens.
@@ -83,7 +84,7 @@ public:
     QString achievementsText() const;
     QString playedText() const;
     QVariantList tiles() const;
-    bool hasRejectedEvents() const { return status().rejectedTamperedEvents != 0; }
+    bool integrityWarning() const;
     QString sealedText() const;
     QString vaultPath() const;
     QUrl vaultUrl() const { return QUrl::fromLocalFile(vaultPath()); }

@@ -325,9 +325,9 @@ Item {
                             id: shield
                             objectName: "vaultShield"
                             anchors.verticalCenter: parent.verticalCenter
-                            symbol: view.model.hasRejectedEvents ? "exclamationmark.shield.fill" : "lock.shield.fill"
+                            symbol: view.model.integrityWarning ? "exclamationmark.shield.fill" : "lock.shield.fill"
                             size: 22
-                            color: view.model.hasRejectedEvents ? TolvaneTheme.orange : TolvaneTheme.green
+                            color: view.model.integrityWarning ? TolvaneTheme.orange : TolvaneTheme.green
                         }
                         Column {
                             id: vaultText

@@ -20,7 +20,7 @@ QtObject {
     property string achievementsText: "19 / 51 achievements"
     property string playedText: "42.5 hrs played"
     property var tiles: []
-    property bool hasRejectedEvents: false
+    property bool integrityWarning: false
     property string sealedText: "· 12 sealed"
     property string vaultPath: "/home/player/.local/share/Tolvane/Vault"
     property url vaultUrl: "file:///home/player/.local/share/Tolvane/Vault"

@@ -172,17 +172,17 @@ TestCase {
     }
 
     function test_rejectedEventsTurnTheShieldOrange() {
-        const view = makeView({ hasRejectedEvents: true })
+        const view = makeView({ integrityWarning: true })
         const shield = findChild(view, "vaultShield")
         compare(shield.symbol, "exclamationmark.shield.fill")
         compare(shield.color, TolvaneTheme.orange)
-        view.model.hasRejectedEvents = false
+        view.model.integrityWarning = false
         compare(shield.symbol, "lock.shield.fill")
         compare(shield.color, TolvaneTheme.green)
     }
 
     function test_everySymbolIsMapped() {
-        for (const properties of [filled(), { levelHidden: true, emblemNumber: "", hasRejectedEvents: true,
+        for (const properties of [filled(), { levelHidden: true, emblemNumber: "", integrityWarning: true,
                                               levelBadge: { text: "Level Hidden", symbol: "eye.slash", tint: "secondary" },
                                               integrityBadge: { text: "3 Rejected", symbol: "exclamationmark.triangle.fill",
                                                                 tint: "orange" } }]) {
