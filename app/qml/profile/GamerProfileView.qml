@@ -191,7 +191,7 @@ Item {
         Rectangle {
             width: parent.width
             height: 1
-            color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.22 * 0.25)
+            color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.22)
         }
         StudioScrollView {
             objectName: "profileScroll"
