@@ -1,6 +1,7 @@
 #include "app/profile/GamerProfileModel.h"
 
 #include <QDesktopServices>
+#include <QDir>
 
 #include <algorithm>
 #include <vector>
@@ -323,6 +324,18 @@ void GamerProfileModel::openVault() {
 
 void GamerProfileModel::chooseVaultFolder(const QUrl& folder) {
     if (folder.isLocalFile()) manager_.chooseVaultFolder(folder.toLocalFile());
+}
+
+QUrl GamerProfileModel::makeFolder(const QUrl& parent, const QString& name) {
+    const QString folderName = name.trimmed();
+    if (!parent.isLocalFile() || folderName.isEmpty() || folderName == QStringLiteral(".") ||
+        folderName == QStringLiteral("..") || folderName.contains(QLatin1Char('/')) ||
+        folderName.contains(QChar(u'\0'))) {
+        return {};
+    }
+    QDir inside(parent.toLocalFile());
+    if (!inside.exists() || inside.exists(folderName) || !inside.mkdir(folderName)) return {};
+    return QUrl::fromLocalFile(inside.filePath(folderName));
 }
 
 }  // namespace tolvane::app::gamer

@@ -109,6 +109,9 @@ public:
     Q_INVOKABLE void openVault();
     // "Change Folder…": moves the vault to the folder the player chose.
     Q_INVOKABLE void chooseVaultFolder(const QUrl& folder);
+    // The folder chooser's new folder: makes the folder `name` inside `parent` and gives its address; an empty one
+    // when the name is not a single folder name, the folder exists already or it could not be made.
+    Q_INVOKABLE QUrl makeFolder(const QUrl& parent, const QString& name);
 
 signals:
     void changed();

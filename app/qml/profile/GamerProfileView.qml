@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import Tolvane.Design
 
 // The gamer profile sheet: the player's name, level emblem and badges, points and level progress; the actions
@@ -38,13 +37,10 @@ Item {
         model.verifyAndBackup()
     }
 
-    FolderDialog {
+    VaultFolderChooser {
         id: folderDialog
         objectName: "vaultFolderDialog"
-        title: "Choose Tolvane Saves & Achievements Vault Folder"
-        acceptLabel: "Use This Vault Folder"
-        currentFolder: view.model.vaultUrl
-        onAccepted: view.model.chooseVaultFolder(selectedFolder)
+        model: view.model
     }
 
     Connections {
@@ -381,7 +377,7 @@ Item {
                             font.pixelSize: TolvaneTheme.textSize.callout
                             horizontalPadding: 11
                             verticalPadding: 5
-                            onClicked: folderDialog.open()
+                            onClicked: folderDialog.openAtVault()
                         }
                     }
                 }

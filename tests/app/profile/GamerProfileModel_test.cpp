@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/Defaults.h"
+#include "app/settings/PreferenceKeys.h"
 #include "core/catalogue/GameCatalog.h"
 #include "tests/app/profile/GamerProfileFixture.h"
 
@@ -246,6 +248,7 @@ protected:
     void TearDown() override {
         for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
         created.reset();
+        Defaults::remove(prefs::kVaultDirectoryPath);
         GamerProfileTest::TearDown();
     }
     QQuickItem* loadSheet() {
@@ -292,6 +295,50 @@ TEST_F(ProfileSheetTest, TheSheetDrawsOverTheRealModelWithoutWarnings) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(allTexts(sheet).contains(QStringLiteral("Level Hidden")));
     manager->setHideProfileLevel(false);
+}
+
+// The vault's folder chooser over the real model: a folder made in it, still empty and chosen from inside it,
+// becomes the vault, with the old vault's ledger carried over.
+TEST_F(ProfileSheetTest, AnEmptyFolderMadeInTheChooserBecomesTheVault) {
+    makeStore();
+    playConsole(3600);
+    QQuickItem* sheet = loadSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* chooser = sheet->findChild<QObject*>(QStringLiteral("vaultFolderDialog"));
+    ASSERT_NE(chooser, nullptr);
+    const fs::path elsewhere = folder.path() / "Elsewhere";
+    fs::create_directories(elsewhere);
+    QMetaObject::invokeMethod(chooser, "show", Q_ARG(QVariant, QUrl::fromLocalFile(QString::fromStdString(elsewhere))));
+    QVariant made;
+    QMetaObject::invokeMethod(chooser, "createFolder", Q_RETURN_ARG(QVariant, made),
+                              Q_ARG(QVariant, QStringLiteral("Fresh Vault")));
+    EXPECT_TRUE(made.toBool());
+    const fs::path fresh = elsewhere / "Fresh Vault";
+    ASSERT_TRUE(fs::is_directory(fresh));
+    EXPECT_TRUE(fs::is_empty(fresh));
+    EXPECT_EQ(chooser->property("chosenFolder").toUrl(), QUrl::fromLocalFile(QString::fromStdString(fresh)));
+    QMetaObject::invokeMethod(chooser, "accept");
+    EXPECT_EQ(manager->vaultRootPath(), QString::fromStdString(fresh));
+    EXPECT_TRUE(fs::is_directory(fresh / "Saves"));
+    EXPECT_TRUE(fs::exists(fresh / "profile-ledger.tll"));
+    EXPECT_EQ(manager->verifiedEntryCount(), 1);
+}
+
+// The chooser's new folder takes one plain name, inside a folder that exists, and never an existing folder.
+TEST_F(GamerProfileTest, MakeFolderTakesOnePlainNewName) {
+    makeStore();
+    const QUrl parent = QUrl::fromLocalFile(QString::fromStdString(folder.path()));
+    fs::create_directories(folder.path() / "taken");
+    for (const QString& refused : {QString(), QStringLiteral("  "), QStringLiteral("."), QStringLiteral(".."),
+                                   QStringLiteral("a/b"), QStringLiteral("taken")}) {
+        EXPECT_TRUE(model().makeFolder(parent, refused).isEmpty()) << refused.toStdString();
+    }
+    EXPECT_TRUE(
+        model().makeFolder(QUrl::fromLocalFile(QString::fromStdString(folder.path() / "missing")), "new").isEmpty());
+    EXPECT_FALSE(fs::exists(folder.path() / "a"));
+    EXPECT_EQ(model().makeFolder(parent, QStringLiteral(" Vault 2 ")),
+              QUrl::fromLocalFile(QString::fromStdString(folder.path() / "Vault 2")));
+    EXPECT_TRUE(fs::is_directory(folder.path() / "Vault 2"));
 }
 
 // A ledger that cannot be verified, for a locked keyring or a key item gone while the ledger exists, is not shown
