@@ -16,9 +16,9 @@ namespace {
 // systems), rather than that the exchange itself failed.
 bool exchangeRefused(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
-// Where exchanging is refused: the old item goes aside under a free name, the new one takes its place, and the
-// old one goes; if the new one cannot be put in place, the old one comes back.
-std::error_code replaceInTwoSteps(const fs::path& staged, const fs::path& destination) {
+}  // namespace
+
+std::error_code replaceByMovingAside(const fs::path& staged, const fs::path& destination) {
     std::error_code error;
     fs::path aside;
     for (int counter = 0;; ++counter) {
@@ -39,8 +39,6 @@ std::error_code replaceInTwoSteps(const fs::path& staged, const fs::path& destin
     return {};
 }
 
-}  // namespace
-
 std::error_code replaceWithStaged(const fs::path& staged, const fs::path& destination) {
     std::error_code error;
     const fs::file_status old = fs::symlink_status(destination, error);
@@ -53,7 +51,7 @@ std::error_code replaceWithStaged(const fs::path& staged, const fs::path& destin
     if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, destination.c_str(), RENAME_EXCHANGE) != 0) {
         const int failure = errno;
         if (exchangeRefused(failure) && fs::exists(fs::symlink_status(staged, error))) {
-            return replaceInTwoSteps(staged, destination);
+            return replaceByMovingAside(staged, destination);
         }
         return {failure, std::generic_category()};
     }

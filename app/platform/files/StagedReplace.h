@@ -12,4 +12,8 @@ namespace tolvane::app::platform {
 // moment the new one takes its place. On failure the old item stays where it was and `staged` is left to the caller.
 std::error_code replaceWithStaged(const std::filesystem::path& staged, const std::filesystem::path& destination);
 
+// The way of file systems that cannot exchange: the old item goes aside under a free name, the new one takes its
+// place, and the old one goes; if the new one cannot be put in place, the old one comes back.
+std::error_code replaceByMovingAside(const std::filesystem::path& staged, const std::filesystem::path& destination);
+
 }  // namespace tolvane::app::platform
