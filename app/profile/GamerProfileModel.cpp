@@ -1,6 +1,7 @@
 #include "app/profile/GamerProfileModel.h"
 
 #include <QDesktopServices>
+#include <QDir>
 
 #include <algorithm>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/platform/process/UserAccount.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/TolvaneStore.h"
+#include "app/text/QtText.h"
 #include "core/steam/LocalConfig.h"
 #include "core/text/FixedNotation.h"
 #include "core/text/PlatformWording.h"
@@ -15,8 +17,6 @@
 namespace tolvane::app::gamer {
 
 namespace {
-
-QString worded(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString number(std::int64_t value) { return QString::number(value); }
 
@@ -64,7 +64,8 @@ GamerProfileModel::GamerProfileModel(TolvaneStore& store, TolvaneProfileManager&
     for (const auto signal :
          {&TolvaneProfileManager::hideProfileLevelChanged, &TolvaneProfileManager::customProfileNameChanged,
           &TolvaneProfileManager::vaultRootChanged, &TolvaneProfileManager::isSyncingVaultChanged,
-          &TolvaneProfileManager::ledgerChanged, &TolvaneProfileManager::vaultSaveRecordsChanged}) {
+          &TolvaneProfileManager::ledgerChanged, &TolvaneProfileManager::ledgerKeyChanged,
+          &TolvaneProfileManager::vaultSaveRecordsChanged}) {
         connect(&manager_, signal, this, refresh);
     }
     SteamAccountData* steam = store_.steamAccount();
@@ -126,12 +127,16 @@ QVariantMap GamerProfileModel::levelBadge() const {
 }
 
 QVariantMap GamerProfileModel::integrityBadge() const {
+    // A ledger that could not be verified is not sealed, whatever its last reading counted.
+    if (manager_.ledgerKeyProblem() != TolvaneProfileManager::LedgerKeyProblem::None) {
+        return pill(manager_.ledgerKeyProblemBadge(), QStringLiteral("exclamationmark.triangle.fill"), "orange");
+    }
     const std::int64_t rejected = status().rejectedTamperedEvents;
     if (rejected != 0) {
         return pill(number(rejected) + QStringLiteral(" Rejected"), QStringLiteral("exclamationmark.triangle.fill"),
                     "orange");
     }
-    return pill(worded(tolvane::text::platformWordingOfFixedText("Keychain Sealed")),
+    return pill(qtText(tolvane::text::platformWordingOfFixedText("Keychain Sealed")),
                 QStringLiteral("lock.shield.fill"), "green");
 }
 
@@ -194,6 +199,11 @@ QVariantList GamerProfileModel::tiles() const {
              shown.bestGameTitle ? QString::fromStdString(*shown.bestGameTitle) : QStringLiteral("No unlocks yet"),
              bestSub, QStringLiteral("medal.fill"), QStringLiteral("yellow")),
     };
+}
+
+bool GamerProfileModel::integrityWarning() const {
+    return status().rejectedTamperedEvents != 0 ||
+           manager_.ledgerKeyProblem() != TolvaneProfileManager::LedgerKeyProblem::None;
 }
 
 QString GamerProfileModel::sealedText() const {
@@ -268,7 +278,7 @@ QString GamerProfileModel::steamSummary() const {
 QString GamerProfileModel::pointsInfoTitle() { return QStringLiteral("How Real Points & Level Work"); }
 
 QString GamerProfileModel::pointsInfoMessage() {
-    return worded(tolvane::text::platformWordingOfFixedText(
+    return qtText(tolvane::text::platformWordingOfFixedText(
         "Steam Level is read directly from your local Steam profile (localconfig.vdf). Real Points equal the exact "
         "sum of verified achievements: 10 pts per Steam achievement (+100 pts at 100% completion) plus verified "
         "disc/ISO milestones earned strictly through monotonic gameplay and real save-file progression — never fake "
@@ -278,7 +288,7 @@ QString GamerProfileModel::pointsInfoMessage() {
 QString GamerProfileModel::vaultInfoTitle() { return QStringLiteral("Enclosed Anti-Tamper Ledger"); }
 
 QString GamerProfileModel::vaultInfoMessage() {
-    return worded(tolvane::text::platformWordingOfFixedText(
+    return qtText(tolvane::text::platformWordingOfFixedText(
         "Non-Steam, CD, and .iso achievements cannot be manually ticked or edited. Every milestone unlocks strictly "
         "from real gameplay duration (monotonic Mac uptime, immune to clock edits) and verified save-file SHA-256 "
         "changes, chained and signed with a 256-bit key inside macOS Keychain."));
@@ -314,6 +324,18 @@ void GamerProfileModel::openVault() {
 
 void GamerProfileModel::chooseVaultFolder(const QUrl& folder) {
     if (folder.isLocalFile()) manager_.chooseVaultFolder(folder.toLocalFile());
+}
+
+QUrl GamerProfileModel::makeFolder(const QUrl& parent, const QString& name) {
+    const QString folderName = name.trimmed();
+    if (!parent.isLocalFile() || folderName.isEmpty() || folderName == QStringLiteral(".") ||
+        folderName == QStringLiteral("..") || folderName.contains(QLatin1Char('/')) ||
+        folderName.contains(QChar(u'\0'))) {
+        return {};
+    }
+    QDir inside(parent.toLocalFile());
+    if (!inside.exists() || inside.exists(folderName) || !inside.mkdir(folderName)) return {};
+    return QUrl::fromLocalFile(inside.filePath(folderName));
 }
 
 }  // namespace tolvane::app::gamer

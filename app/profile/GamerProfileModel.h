@@ -40,7 +40,8 @@ class GamerProfileModel : public QObject {
     Q_PROPERTY(QString playedText READ playedText NOTIFY changed)
     // The four summary tiles: {label, value, sub, symbol, tint}.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
-    Q_PROPERTY(bool hasRejectedEvents READ hasRejectedEvents NOTIFY changed)
+    // Rejected ledger lines, or a ledger that could not be verified for want of its key.
+    Q_PROPERTY(bool integrityWarning READ integrityWarning NOTIFY changed)
     Q_PROPERTY(QString sealedText READ sealedText NOTIFY changed)
     Q_PROPERTY(QString vaultPath READ vaultPath NOTIFY changed)
     // Where the folder chooser opens.
@@ -83,7 +84,7 @@ public:
     QString achievementsText() const;
     QString playedText() const;
     QVariantList tiles() const;
-    bool hasRejectedEvents() const { return status().rejectedTamperedEvents != 0; }
+    bool integrityWarning() const;
     QString sealedText() const;
     QString vaultPath() const;
     QUrl vaultUrl() const { return QUrl::fromLocalFile(vaultPath()); }
@@ -108,6 +109,9 @@ public:
     Q_INVOKABLE void openVault();
     // "Change Folder…": moves the vault to the folder the player chose.
     Q_INVOKABLE void chooseVaultFolder(const QUrl& folder);
+    // The folder chooser's new folder: makes the folder `name` inside `parent` and gives its address; an empty one
+    // when the name is not a single folder name, the folder exists already or it could not be made.
+    Q_INVOKABLE QUrl makeFolder(const QUrl& parent, const QString& name);
 
 signals:
     void changed();

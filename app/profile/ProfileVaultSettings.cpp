@@ -15,7 +15,8 @@ ProfileVaultSettings::ProfileVaultSettings(TolvaneStore& store, TolvaneProfileMa
     }
     for (const auto signal :
          {&TolvaneProfileManager::hideProfileLevelChanged, &TolvaneProfileManager::ledgerChanged,
-          &TolvaneProfileManager::vaultRootChanged, &TolvaneProfileManager::lastVaultSyncNoteChanged}) {
+          &TolvaneProfileManager::vaultRootChanged, &TolvaneProfileManager::lastVaultSyncNoteChanged,
+          &TolvaneProfileManager::ledgerKeyChanged}) {
         connect(&manager_, signal, this, &ProfileVaultSettings::update);
     }
     update();
@@ -28,7 +29,9 @@ void ProfileVaultSettings::resetVaultFolderToDefault() { manager_.resetVaultFold
 void ProfileVaultSettings::update() {
     const ledger::GamerLevelStatus status = store_.gamerLevelStatus();
     std::optional<std::string> keyNote;
-    if (manager_.keychainUnavailableStatus()) keyNote = TolvaneProfileManager::ledgerKeyUnavailableNote().toStdString();
+    if (manager_.ledgerKeyProblem() != TolvaneProfileManager::LedgerKeyProblem::None) {
+        keyNote = manager_.ledgerKeyUnavailableNote().toStdString();
+    }
     levelLine_ = QString::fromStdString(profileLevelLine(status, manager_.hideProfileLevel()));
     ledgerLine_ = profileLedgerLine(status, keyNote);
     emit changed();

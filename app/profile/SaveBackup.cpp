@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/platform/files/CreationTime.h"
+#include "app/platform/files/StagedReplace.h"
 #include "core/files/FileDescriptor.h"
 #include "core/text/DecimalNumber.h"
 #include "core/text/UnicodeText.h"
@@ -196,15 +198,15 @@ bool linkTree(const fs::path& source, const fs::path& folder, const std::vector<
     return true;
 }
 
-// The newest snapshots stay; the oldest go first (by modification time, then by name).
+// The newest snapshots stay; the oldest go first (by creation time, then by name; one without a time counts as
+// the oldest). Creation, not modification: a snapshot that someone opened and changed keeps its age.
 void prune(const fs::path& snapshots) {
     std::error_code error;
-    std::vector<std::pair<fs::file_time_type, fs::path>> entries;
+    using Created = std::chrono::system_clock::time_point;
+    std::vector<std::pair<Created, fs::path>> entries;
     for (const fs::directory_entry& entry : fs::directory_iterator(snapshots, error)) {
         if (isHidden(entry.path())) continue;
-        std::error_code timeError;
-        const fs::file_time_type written = entry.last_write_time(timeError);
-        entries.emplace_back(timeError ? fs::file_time_type::min() : written, entry.path());
+        entries.emplace_back(platform::creationTime(entry.path()).value_or(Created::min()), entry.path());
     }
     if (error || entries.size() <= kSnapshotsKept) return;
     std::sort(entries.begin(), entries.end());
@@ -253,18 +255,8 @@ std::optional<SaveBackupResult> backupSaveDirectory(const SaveBackupRequest& req
             if (error) return std::nullopt;
             prune(snapshots);
         }
-        const fs::path old = request.gameFolder / ("Latest.old-" + uniqueSuffix());
-        const RemovedAtEnd oldGoes(old);
-        if (latestExists) {
-            fs::rename(latest, old, error);
-            if (error) return std::nullopt;
-        }
-        fs::rename(temp, latest, error);
-        if (error) {
-            std::error_code ignored;
-            if (latestExists) fs::rename(old, latest, ignored);
-            return std::nullopt;
-        }
+        // One exchange: whoever looks at `Latest` finds the old copy or the new one, never none.
+        if (platform::replaceWithStaged(temp, latest)) return std::nullopt;
     }
 
     ledger::SavedGameVaultRecord record;

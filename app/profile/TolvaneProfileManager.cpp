@@ -15,6 +15,7 @@
 #include "app/profile/VaultMove.h"
 #include "app/settings/Defaults.h"
 #include "app/store/StoreFiles.h"
+#include "app/text/QtText.h"
 #include "core/files/WholeFile.h"
 #include "core/ledger/VaultRecord.h"
 #include "core/patchers/FileSystem.h"
@@ -35,8 +36,6 @@ constexpr std::int64_t kMostSessionPoints = 120;
 // Codes of a key that the keyring cannot give, beside the keyring's own.
 constexpr int kKeyMalformed = 4;
 constexpr int kKeyMissingForExistingLedger = 5;
-
-QString worded(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
@@ -174,7 +173,7 @@ std::optional<std::vector<std::uint8_t>> TolvaneProfileManager::resolveSigningKe
     const secrets::SecretLookup found = services_.secrets->lookup(service, account);
     if (const auto* unavailable = std::get_if<secrets::SecretUnavailable>(&found)) {
         qCInfo(profileLog).noquote() << "The ledger key cannot be read:" << unavailable->reason;
-        setKeychainUnavailable(unavailable->code);
+        setKeychainUnavailable(unavailable->code, LedgerKeyProblem::KeyringUnavailable);
         return std::nullopt;
     }
     QByteArray key;
@@ -182,14 +181,14 @@ std::optional<std::vector<std::uint8_t>> TolvaneProfileManager::resolveSigningKe
         if (bytes->size() != kKeyBytes) {
             // Replacing it would void every entry signed with it: the item stays as it is.
             qCWarning(profileLog) << "The keyring's ledger key is not" << kKeyBytes << "bytes long; left untouched";
-            setKeychainUnavailable(kKeyMalformed);
+            setKeychainUnavailable(kKeyMalformed, LedgerKeyProblem::KeyMalformed);
             return std::nullopt;
         }
         key = *bytes;
     } else {
         if (vaultHoldsLedger(vaultRoot())) {
             qCWarning(profileLog) << "The keyring has no ledger key but the vault holds a ledger; no new key is made";
-            setKeychainUnavailable(kKeyMissingForExistingLedger);
+            setKeychainUnavailable(kKeyMissingForExistingLedger, LedgerKeyProblem::KeyMissing);
             return std::nullopt;
         }
         key.resize(kKeyBytes);
@@ -198,16 +197,32 @@ std::optional<std::vector<std::uint8_t>> TolvaneProfileManager::resolveSigningKe
         if (const std::optional<secrets::SecretUnavailable> refused =
                 services_.secrets->store(service, account, QStringLiteral("Tolvane Studio ledger key"), key)) {
             qCWarning(profileLog).noquote() << "The new ledger key could not be stored:" << refused->reason;
-            setKeychainUnavailable(refused->code);
+            setKeychainUnavailable(refused->code, LedgerKeyProblem::KeyringUnavailable);
             return std::nullopt;
         }
     }
     cachedSigningKey_ = std::vector<std::uint8_t>(key.begin(), key.end());
-    setKeychainUnavailable(std::nullopt);
+    setKeychainUnavailable(std::nullopt, LedgerKeyProblem::None);
     return cachedSigningKey_;
 }
 
-void TolvaneProfileManager::setKeychainUnavailable(std::optional<int> status) { keychainUnavailableStatus_ = status; }
+void TolvaneProfileManager::setKeychainUnavailable(std::optional<int> status, LedgerKeyProblem problem) {
+    keychainUnavailableStatus_ = status;
+    if (problem == ledgerKeyProblem_) return;
+    ledgerKeyProblem_ = problem;
+    emit ledgerKeyChanged();
+}
+
+QString TolvaneProfileManager::ledgerKeyProblemBadge() const {
+    switch (ledgerKeyProblem_) {
+    case LedgerKeyProblem::None: return {};
+    case LedgerKeyProblem::KeyringUnavailable:
+        return qtText(tolvane::text::platformWordingOfFixedText("Keychain Locked"));
+    case LedgerKeyProblem::KeyMissing: return QStringLiteral("Ledger Key Missing");
+    case LedgerKeyProblem::KeyMalformed: return QStringLiteral("Ledger Key Damaged");
+    }
+    return {};
+}
 
 // The ledger ------------------------------------------------------------------------------------------------
 
@@ -224,9 +239,21 @@ void TolvaneProfileManager::publishLedger(std::vector<ledger::SealedEntry> entri
     emit ledgerChanged();
 }
 
-QString TolvaneProfileManager::ledgerKeyUnavailableNote() {
-    return worded(tolvane::text::platformWordingOfFixedText(
-        "macOS Keychain is locked — sealed ledger preserved without modification."));
+QString TolvaneProfileManager::ledgerKeyUnavailableNote() const {
+    switch (ledgerKeyProblem_) {
+    case LedgerKeyProblem::None: return {};
+    case LedgerKeyProblem::KeyringUnavailable:
+        return qtText(tolvane::text::platformWordingOfFixedText(
+            "macOS Keychain is locked — sealed ledger preserved without modification."));
+    case LedgerKeyProblem::KeyMissing:
+        return qtText(tolvane::text::platformWordingOfFixedText(
+            "The Keychain holds no ledger key while a sealed ledger exists — ledger preserved without modification, "
+            "no new key made."));
+    case LedgerKeyProblem::KeyMalformed:
+        return qtText(tolvane::text::platformWordingOfFixedText(
+            "The Keychain's ledger key is damaged — sealed ledger preserved without modification."));
+    }
+    return {};
 }
 
 void TolvaneProfileManager::reloadLedgerAndVerify() {
@@ -255,9 +282,21 @@ void TolvaneProfileManager::appendSealedEvent(ledger::EventKind kind, const QStr
                                               std::int64_t durationSeconds, std::int64_t requestedXP) {
     const std::optional<std::vector<std::uint8_t>> key = resolveSigningKey();
     if (!key) {
-        setNote(worded(tolvane::text::platformWordingOfFixedText(
-            "macOS Keychain unavailable — event skipped to protect sealed ledger.")));
-        return;
+        switch (ledgerKeyProblem_) {
+        case LedgerKeyProblem::KeyMissing:
+            setNote(qtText(tolvane::text::platformWordingOfFixedText(
+                "The Keychain holds no ledger key — event skipped to protect sealed ledger.")));
+            return;
+        case LedgerKeyProblem::KeyMalformed:
+            setNote(qtText(tolvane::text::platformWordingOfFixedText(
+                "The Keychain's ledger key is damaged — event skipped to protect sealed ledger.")));
+            return;
+        case LedgerKeyProblem::None:
+        case LedgerKeyProblem::KeyringUnavailable:
+            setNote(qtText(tolvane::text::platformWordingOfFixedText(
+                "macOS Keychain unavailable — event skipped to protect sealed ledger.")));
+            return;
+        }
     }
     ensureVaultDirectories();
     const auto now = services_.now();

@@ -88,8 +88,15 @@ public:
     int verifiedEntryCount() const { return static_cast<int>(verifiedEntries_.size()); }
     int rejectedTamperedCount() const { return static_cast<int>(rejectedTamperedCount_); }
     std::optional<int> keychainUnavailableStatus() const { return keychainUnavailableStatus_; }
-    // What the profile says while the ledger's key cannot be read: the ledger is kept and not verified.
-    static QString ledgerKeyUnavailableNote();
+    // Why the ledger's key could not be had at the last try: the keyring could not be asked (locked or out of
+    // reach), it has no key although a ledger exists (a new key would void that ledger), or its key is not 32
+    // bytes long. None once the key was read or made.
+    enum class LedgerKeyProblem { None, KeyringUnavailable, KeyMissing, KeyMalformed };
+    LedgerKeyProblem ledgerKeyProblem() const { return ledgerKeyProblem_; }
+    // The problem in a few words for a badge, and the note that says the ledger is kept and not verified; both
+    // empty without a problem.
+    QString ledgerKeyProblemBadge() const;
+    QString ledgerKeyUnavailableNote() const;
     const ledger::SaveIndex& vaultSaveRecords() const { return vaultSaveRecords_; }
 
     // Reads and verifies the ledger file and publishes what holds. Without the key, or with a file that cannot
@@ -127,6 +134,7 @@ signals:
     void lastVaultSyncNoteChanged();
     void isSyncingVaultChanged();
     void ledgerChanged();
+    void ledgerKeyChanged();
     void vaultSaveRecordsChanged();
     // Emitted after a local session's fingerprint arrived and the session opened (tests wait on it).
     void verifiedSessionOpened();
@@ -148,7 +156,7 @@ private:
                            std::int64_t requestedXP);
     void loadVaultSaveIndex();
     void setNote(const QString& note);
-    void setKeychainUnavailable(std::optional<int> status);
+    void setKeychainUnavailable(std::optional<int> status, LedgerKeyProblem problem);
     void publishLedger(std::vector<ledger::SealedEntry> entries, std::int64_t rejected);
     void setSyncingVault(bool syncing);
     struct DiscoveredSave;
@@ -170,6 +178,7 @@ private:
     std::uint64_t sessionNonce_ = 0;
     std::optional<std::vector<std::uint8_t>> cachedSigningKey_;
     std::optional<int> keychainUnavailableStatus_;
+    LedgerKeyProblem ledgerKeyProblem_ = LedgerKeyProblem::None;
 };
 
 }  // namespace tolvane::app::gamer

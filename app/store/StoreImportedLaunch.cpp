@@ -17,6 +17,7 @@
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/ClassicGameWindow.h"
+#include "app/store/TargetExtension.h"
 #include "app/text/QtText.h"
 #include "core/exe/PeImage.h"
 #include "core/text/PlatformWording.h"
@@ -37,8 +38,6 @@ QString fileName(const fs::path& path) { return qtText(path.filename().string())
 fs::path workingFolderOf(const ImportedGame& game, const fs::path& target) {
     return game.workingDirectory ? fs::path(*game.workingDirectory) : target.parent_path();
 }
-
-QString lowerExtension(const fs::path& path) { return qtText(path.extension().string()).mid(1).toLower(); }
 
 }  // namespace
 

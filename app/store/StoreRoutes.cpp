@@ -13,20 +13,13 @@
 #include "app/model/Background.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/ClassicGameWindow.h"
+#include "app/store/TargetExtension.h"
 #include "app/text/QtText.h"
 #include "core/exe/PeImage.h"
 
 namespace tolvane::app {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-QString lowerExtension(const fs::path& file) {
-    return QString::fromStdString(file.extension().string()).mid(1).toLower();
-}
-
-}  // namespace
 
 void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game) {
     const QString title = QString::fromStdString(game.title);

@@ -40,6 +40,7 @@ constexpr std::array kTable{
     WordingPair{"macOS", "Linux"},
     WordingPair{"Retina", "HiDPI"},
     WordingPair{"Keychain Sealed", "Keyring Sealed"},
+    WordingPair{"Keychain Locked", "Keyring Locked"},
     WordingPair{"Keychain HMAC-SHA256 sealed", "Keyring HMAC-SHA256 sealed"},
     WordingPair{"Keychain", "keyring"},
     WordingPair{"Finder", "Files"},

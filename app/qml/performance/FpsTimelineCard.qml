@@ -10,6 +10,9 @@ PageCard {
     id: card
 
     required property var model
+    // Moves on whenever the chart's mapping from values to points may have changed: a new scale or plot area.
+    // The rules' labels read it, since the mapping itself announces nothing.
+    property int mappingRevision: 0
 
     function redraw() {
         const pixels = chart.plotArea.width * (Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1)
@@ -56,6 +59,7 @@ PageCard {
             labelFormat: "%.0f"
             labelsColor: TolvaneTheme.secondary
             gridLineColor: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.08)
+            onRangeChanged: card.mappingRevision += 1
         }
         ValuesAxis {
             id: yAxis
@@ -66,14 +70,21 @@ PageCard {
             labelFormat: "%.0f"
             labelsColor: TolvaneTheme.secondary
             gridLineColor: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.08)
+            onRangeChanged: card.mappingRevision += 1
         }
         AreaSeries {
             id: area
+            objectName: "timelineArea"
+            // The accent colour fading from the curve's height down to the axis.
+            readonly property color fillTop: TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.28)
+            readonly property color fillBottom: TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.02)
             axisX: xAxis
             axisY: yAxis
-            color: TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.15)
             borderWidth: 0
             upperSeries: LineSeries { id: areaUpper }
+            onFillTopChanged: ChartPens.verticalFill(area, fillTop, fillBottom)
+            onFillBottomChanged: ChartPens.verticalFill(area, fillTop, fillBottom)
+            Component.onCompleted: ChartPens.verticalFill(area, fillTop, fillBottom)
         }
         LineSeries {
             id: curve
@@ -102,8 +113,9 @@ PageCard {
             Component.onCompleted: ChartPens.dash(floorRule, TolvaneTheme.withAlpha(TolvaneTheme.orange, 0.75), 1.2, 5, 4)
         }
         PageText {
-            readonly property point at: chart.plotArea.width > 0 ? chart.mapToPosition(Qt.point(xAxis.max, 60), targetRule)
-                                                                 : Qt.point(0, 0)
+            objectName: "targetRuleLabel"
+            readonly property point at: card.mappingRevision >= 0 && chart.plotArea.width > 0
+                                        ? chart.mapToPosition(Qt.point(xAxis.max, 60), targetRule) : Qt.point(0, 0)
             text: "60 FPS"
             textStyle: "caption2"
             font.weight: Font.DemiBold
@@ -112,8 +124,9 @@ PageCard {
             y: at.y - height - 2
         }
         PageText {
-            readonly property point at: chart.plotArea.width > 0 ? chart.mapToPosition(Qt.point(xAxis.max, 30), floorRule)
-                                                                 : Qt.point(0, 0)
+            objectName: "floorRuleLabel"
+            readonly property point at: card.mappingRevision >= 0 && chart.plotArea.width > 0
+                                        ? chart.mapToPosition(Qt.point(xAxis.max, 30), floorRule) : Qt.point(0, 0)
             text: "30 FPS"
             textStyle: "caption2"
             font.weight: Font.DemiBold
@@ -121,7 +134,10 @@ PageCard {
             x: at.x - width
             y: at.y - height - 2
         }
-        onPlotAreaChanged: card.redraw()
+        onPlotAreaChanged: {
+            card.redraw()
+            card.mappingRevision += 1
+        }
     }
     Connections {
         target: card.model

@@ -11,6 +11,10 @@ PageCard {
 
     required property var model
     readonly property int passCount: model.gpuBars.length
+    // Of each pass's slot on the axis.
+    readonly property real barWidth: 0.6
+    // Moves on whenever the chart's mapping from values to points may have changed: a new scale or plot area.
+    property int mappingRevision: 0
 
     RowLayout {
         spacing: 6
@@ -62,12 +66,14 @@ PageCard {
         backgroundColor: "transparent"
         legend.visible: false
         margins { left: 0; right: 0; top: 6; bottom: 0 }
+        onPlotAreaChanged: card.mappingRevision += 1
 
         BarCategoryAxis {
             id: passAxis
             categories: card.model.gpuBars.map(bar => bar.label)
             labelsColor: TolvaneTheme.secondary
             gridVisible: false
+            onCategoriesChanged: card.mappingRevision += 1
         }
         ValuesAxis {
             id: gflopsAxis
@@ -77,16 +83,19 @@ PageCard {
             labelFormat: "%.0f"
             labelsColor: TolvaneTheme.secondary
             gridLineColor: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.08)
+            onRangeChanged: card.mappingRevision += 1
         }
+        // The series lays the passes out on the axes; the charts draw its bars square, so the rounded bars are
+        // drawn over its own, which stay clear.
         BarSeries {
             id: bars
             axisX: passAxis
             axisY: gflopsAxis
-            barWidth: 0.6
+            barWidth: card.barWidth
             BarSet {
                 label: "GFLOP/s"
                 values: card.model.gpuBars.map(bar => bar.value)
-                color: TolvaneTheme.accent
+                color: "transparent"
                 borderColor: "transparent"
             }
         }
@@ -100,8 +109,32 @@ PageCard {
             Component.onCompleted: ChartPens.dash(medianRule, TolvaneTheme.green, 1.5, 5, 4)
         }
         Repeater {
+            // Each pass as a bar with rounded corners, from the accent colour at its foot to purple at its top,
+            // where the series places it; beneath the chart's drawing, so the median rule runs over the bars.
+            model: chart.plotArea.width > 0 && card.mappingRevision >= 0
+                   ? card.model.gpuBars.map((bar, index) => ({
+                       top: chart.mapToPosition(Qt.point(index - card.barWidth / 2, bar.value), bars),
+                       foot: chart.mapToPosition(Qt.point(index + card.barWidth / 2, 0), bars) }))
+                   : []
+            Rectangle {
+                id: passBar
+                required property var modelData
+                objectName: "passBar"
+                z: -1
+                x: passBar.modelData.top.x
+                y: passBar.modelData.top.y
+                width: passBar.modelData.foot.x - passBar.modelData.top.x
+                height: passBar.modelData.foot.y - passBar.modelData.top.y
+                radius: Math.min(7, width / 2, height / 2)
+                gradient: Gradient {
+                    GradientStop { position: 0; color: TolvaneTheme.withAlpha(TolvaneTheme.purple, 0.85) }
+                    GradientStop { position: 1; color: TolvaneTheme.accent }
+                }
+            }
+        }
+        Repeater {
             // Each pass's figure above its bar, placed where the chart draws the bar's top.
-            model: chart.plotArea.width > 0
+            model: chart.plotArea.width > 0 && card.mappingRevision >= 0
                    ? card.model.gpuBars.map((bar, index) => ({
                        text: bar.annotation, top: chart.mapToPosition(Qt.point(index, bar.value), bars) }))
                    : []
@@ -131,7 +164,8 @@ PageCard {
             color: TolvaneTheme.secondary
         }
         PageText {
-            text: "Run a benchmark to inspect per-pass Metal compute throughput and thermal consistency."
+            objectName: "gpuEmptyText"
+            text: UserText.platformWording("Run a benchmark to inspect per-pass Metal compute throughput and thermal consistency.")
             textStyle: "callout"
             color: TolvaneTheme.secondary
         }

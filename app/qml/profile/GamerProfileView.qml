@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import Tolvane.Design
 
 // The gamer profile sheet: the player's name, level emblem and badges, points and level progress; the actions
@@ -38,13 +37,10 @@ Item {
         model.verifyAndBackup()
     }
 
-    FolderDialog {
+    VaultFolderChooser {
         id: folderDialog
         objectName: "vaultFolderDialog"
-        title: "Choose Tolvane Saves & Achievements Vault Folder"
-        acceptLabel: "Use This Vault Folder"
-        currentFolder: view.model.vaultUrl
-        onAccepted: view.model.chooseVaultFolder(selectedFolder)
+        model: view.model
     }
 
     Connections {
@@ -191,7 +187,7 @@ Item {
         Rectangle {
             width: parent.width
             height: 1
-            color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.22 * 0.25)
+            color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.22)
         }
         StudioScrollView {
             objectName: "profileScroll"
@@ -325,9 +321,9 @@ Item {
                             id: shield
                             objectName: "vaultShield"
                             anchors.verticalCenter: parent.verticalCenter
-                            symbol: view.model.hasRejectedEvents ? "exclamationmark.shield.fill" : "lock.shield.fill"
+                            symbol: view.model.integrityWarning ? "exclamationmark.shield.fill" : "lock.shield.fill"
                             size: 22
-                            color: view.model.hasRejectedEvents ? TolvaneTheme.orange : TolvaneTheme.green
+                            color: view.model.integrityWarning ? TolvaneTheme.orange : TolvaneTheme.green
                         }
                         Column {
                             id: vaultText
@@ -381,7 +377,7 @@ Item {
                             font.pixelSize: TolvaneTheme.textSize.callout
                             horizontalPadding: 11
                             verticalPadding: 5
-                            onClicked: folderDialog.open()
+                            onClicked: folderDialog.openAtVault()
                         }
                     }
                 }

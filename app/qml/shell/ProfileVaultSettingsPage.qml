@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Tolvane.Design
 import Tolvane.Performance
+import Tolvane.Profile
 
 // The profile and vault tab: the saves vault's folder and backup, the gamer profile's name, level badge and
 // ledger status, and the cinema full-screen and quick-menu options. Every control edits its owner at once.
@@ -21,13 +21,10 @@ SettingsForm {
     // "Open Gamer Profile…" shows the profile sheet in the main window, which should come to the front.
     signal mainWindowWanted()
 
-    FolderDialog {
+    VaultFolderChooser {
         id: folderDialog
         objectName: "vaultFolderDialog"
-        title: "Choose Tolvane Saves & Achievements Vault Folder"
-        acceptLabel: "Use This Vault Folder"
-        currentFolder: page.store.gamerProfile.vaultUrl
-        onAccepted: page.store.gamerProfile.chooseVaultFolder(selectedFolder)
+        model: page.store.gamerProfile
     }
 
     SettingsSection {
@@ -61,7 +58,7 @@ SettingsForm {
             SecondaryGlassButton {
                 objectName: "chooseVaultFolder"
                 text: "Choose Folder…"
-                onClicked: folderDialog.open()
+                onClicked: folderDialog.openAtVault()
             }
             SecondaryGlassButton {
                 objectName: "openVaultFolder"

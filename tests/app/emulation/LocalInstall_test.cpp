@@ -127,6 +127,25 @@ TEST(StagedReplaceTest, EachKindOfItemTakesThePlaceOfTheOldInOneStep) {
     }
 }
 
+// Where the file system cannot exchange, the old folder steps aside for the new one and goes; a free name is found
+// beside a leftover of an earlier try, and when the new one cannot take its place the old one comes back.
+TEST(StagedReplaceTest, MovingAsideReplacesAFolderOrPutsTheOldOneBack) {
+    testing::TempDir dir;
+    dir.write("item/old", "old");
+    dir.write(".tmp-item/new", "new");
+    dir.write("item.replaced-0/left", "left over");
+    EXPECT_FALSE(platform::replaceByMovingAside(dir.path() / ".tmp-item", dir.path() / "item"));
+    EXPECT_EQ(installedBytes(dir.path() / "item" / "new"), "new");
+    EXPECT_FALSE(fs::exists(dir.path() / "item" / "old"));
+    EXPECT_FALSE(fs::exists(dir.path() / ".tmp-item"));
+    EXPECT_FALSE(fs::exists(dir.path() / "item.replaced-1"));
+    EXPECT_EQ(installedBytes(dir.path() / "item.replaced-0" / "left"), "left over");
+
+    EXPECT_TRUE(platform::replaceByMovingAside(dir.path() / "missing", dir.path() / "item"));
+    EXPECT_EQ(installedBytes(dir.path() / "item" / "new"), "new");
+    EXPECT_FALSE(fs::exists(dir.path() / "item.replaced-1"));
+}
+
 TEST(StagedReplaceTest, AFailedReplaceKeepsTheOldItem) {
     testing::TempDir dir;
     const fs::path destination = dir.write("item", "old");

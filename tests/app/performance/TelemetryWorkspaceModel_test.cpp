@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
 
 #include "core/telemetry/TelemetrySummary.h"
 #include "tests/app/library/LibraryFixture.h"
 #include "tests/app/performance/PageModelTesting.h"
+#include "tests/app/support/WindowGolden.h"
 
 namespace tolvane::app {
 namespace {
@@ -150,6 +153,62 @@ TEST_F(TelemetryWorkspaceModelTest, RefreshRunsOneAtATime) {
     EXPECT_EQ(refreshing.count(), 1);
     ASSERT_TRUE(refreshing.wait(10000));
     EXPECT_FALSE(model.isRefreshing());
+}
+
+// The point at which the timeline chart draws `value` on its rule `series`, at the rule's trailing end. The chart's
+// methods take and give its series by their own type, named here so the test needs no chart headers.
+QPointF pointOnRule(QQuickItem* chart, const char* series, double value) {
+    QObject* rule = nullptr;
+    QMetaObject::invokeMethod(chart, "series", QGenericReturnArgument("QAbstractSeries*", &rule),
+                              Q_ARG(QString, QString::fromLatin1(series)));
+    QObject* axisX = nullptr;
+    QMetaObject::invokeMethod(chart, "axisX", QGenericReturnArgument("QAbstractAxis*", &axisX),
+                              QGenericArgument("QAbstractSeries*", &rule));
+    QPointF point;
+    if (rule == nullptr || axisX == nullptr) return point;
+    QMetaObject::invokeMethod(chart, "mapToPosition", Q_RETURN_ARG(QPointF, point),
+                              Q_ARG(QPointF, QPointF(axisX->property("max").toDouble(), value)),
+                              QGenericArgument("QAbstractSeries*", &rule));
+    return point;
+}
+
+// A run that the store publishes with a higher scale, as a refresh does, moves the rules' labels with their rules:
+// each stands just above its rule at the plot's trailing end. From 0–115 to 0–153 the axis's labels keep their
+// width, so the plot area stays as it was and only the scale moves.
+TEST_F(TelemetryWorkspaceModelTest, TheRulesLabelsFollowARaisedScale) {
+    TelemetryWorkspaceModel model(store);
+    telemetry::TelemetrySummary run = summary(50);
+    run.fpsTimeline = {58, 61, 100};
+    store.histories()->setLatestTelemetry(run);
+    tolvane::testing::GoldenScene scene;
+    ASSERT_TRUE(scene.show("import QtQuick\nimport Tolvane.Performance\nTelemetryWorkspaceView { reduceMotion: true }",
+                           {{"model", QVariant::fromValue(&model)}}, 1180, 900));
+    QQuickItem* chart = scene.find(QStringLiteral("timelineChart"));
+    ASSERT_NE(chart, nullptr);
+    struct Rule {
+        const char* label;
+        const char* series;
+        double value;
+    };
+    const Rule rules[] = {{"targetRuleLabel", "60 FPS Target", 60}, {"floorRuleLabel", "30 FPS Floor", 30}};
+    const auto onItsRule = [&](const Rule& rule) {
+        QQuickItem* label = scene.find(QString::fromLatin1(rule.label));
+        if (label == nullptr) return false;
+        const QPointF at = pointOnRule(chart, rule.series, rule.value);
+        return std::abs(label->y() - (at.y() - label->height() - 2)) < 0.5 &&
+               std::abs(label->x() + label->width() - at.x()) < 0.5;
+    };
+    for (const Rule& rule : rules) EXPECT_TRUE(QTest::qWaitFor([&] { return onItsRule(rule); })) << rule.label;
+    const double before = pointOnRule(chart, "60 FPS Target", 60).y();
+
+    run.fpsTimeline = {58, 61, 133};
+    store.histories()->setLatestTelemetry(run);
+    ASSERT_EQ(model.timelineCeiling(), 153);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pointOnRule(chart, "60 FPS Target", 60).y() > before + 10; }));
+    for (const Rule& rule : rules) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return onItsRule(rule); }, 2000)) << rule.label;
+    }
+    scene.expectNoWarnings();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/Defaults.h"
+#include "app/settings/PreferenceKeys.h"
 #include "core/catalogue/GameCatalog.h"
 #include "tests/app/profile/GamerProfileFixture.h"
 
@@ -164,7 +167,7 @@ TEST_F(GamerProfileTest, NoUnlocksAndAnIntactLedger) {
     EXPECT_EQ(best.value("sub").toString(), QStringLiteral("Play to unlock 0–100%"));
     EXPECT_EQ(model().tiles()[0].toMap().value("sub").toString(), QStringLiteral("0.0% overall"));
     EXPECT_EQ(model().integrityBadge().value("text").toString(), QStringLiteral("Keyring Sealed"));
-    EXPECT_FALSE(model().hasRejectedEvents());
+    EXPECT_FALSE(model().integrityWarning());
     EXPECT_EQ(model().sealedText(), QStringLiteral("· 0 sealed"));
     EXPECT_EQ(model().achievementsText(), QStringLiteral("0 / 0 achievements"));
     EXPECT_EQ(model().playedText(), QStringLiteral("0 min played"));
@@ -182,7 +185,7 @@ TEST_F(GamerProfileTest, RejectedLinesTurnTheBadgeOrange) {
     text.replace(text.find("\"xpDelta\":15"), 12, "\"xpDelta\":99");
     folder.write("Vault/profile-ledger.tll", text);
     manager->reloadLedgerAndVerify();
-    EXPECT_TRUE(model().hasRejectedEvents());
+    EXPECT_TRUE(model().integrityWarning());
     EXPECT_EQ(model().integrityBadge().value("text").toString(), QStringLiteral("2 Rejected"));
     EXPECT_EQ(model().integrityBadge().value("tint").toString(), QStringLiteral("orange"));
 }
@@ -239,24 +242,49 @@ QStringList allTexts(QQuickItem* item) {
     return texts;
 }
 
+// The sheet drawn over the store's real model, with every QML warning gathered.
+class ProfileSheetTest : public GamerProfileTest {
+protected:
+    void TearDown() override {
+        for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
+        created.reset();
+        Defaults::remove(prefs::kVaultDirectoryPath);
+        GamerProfileTest::TearDown();
+    }
+    QQuickItem* loadSheet() {
+        engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& found) { warnings += found; });
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Tolvane.Profile\nGamerProfileView { width: 760; height: 640 }",
+                          QUrl());
+        created.reset(component.createWithInitialProperties({{"model", QVariant::fromValue(store->gamerProfile())}}));
+        EXPECT_NE(created, nullptr) << component.errorString().toStdString();
+        QCoreApplication::processEvents();
+        return qobject_cast<QQuickItem*>(created.get());
+    }
+    QColor themeColor(const char* name) {
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import QtQuick\nimport Tolvane.Design\nQtObject { property color shown: "
+                                     "TolvaneTheme.") +
+                              name + "}",
+                          QUrl());
+        const std::unique_ptr<QObject> probe(component.create());
+        return probe ? probe->property("shown").value<QColor>() : QColor();
+    }
+
+    QQmlEngine engine;
+    QList<QQmlError> warnings;
+    std::unique_ptr<QObject> created;
+};
+
 // The sheet over the real store and model binds without a single QML warning and shows what the model derives.
-TEST_F(GamerProfileTest, TheSheetDrawsOverTheRealModelWithoutWarnings) {
+TEST_F(ProfileSheetTest, TheSheetDrawsOverTheRealModelWithoutWarnings) {
     addAchievements({progress(570, 3, 4, false)});
     makeStore();
     rescan(*store);
     store->setImportedGames({importedGame(folder.path() / "game.exe", "Lantern Run")});
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
-    QList<QQmlError> warnings;
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& found) { warnings += found; });
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Tolvane.Profile\nGamerProfileView { width: 760; height: 640 }", QUrl());
-    std::unique_ptr<QObject> created(
-        component.createWithInitialProperties({{"model", QVariant::fromValue(store->gamerProfile())}}));
-    ASSERT_NE(created, nullptr) << component.errorString().toStdString();
-    auto* sheet = qobject_cast<QQuickItem*>(created.get());
+    QQuickItem* sheet = loadSheet();
     ASSERT_NE(sheet, nullptr);
-    QCoreApplication::processEvents();
     const QStringList texts = allTexts(sheet);
     EXPECT_TRUE(texts.contains(QStringLiteral("Lantern Run")));
     EXPECT_TRUE(texts.contains(QStringLiteral("+30 pts · Needs Steam sync")));
@@ -267,8 +295,100 @@ TEST_F(GamerProfileTest, TheSheetDrawsOverTheRealModelWithoutWarnings) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(allTexts(sheet).contains(QStringLiteral("Level Hidden")));
     manager->setHideProfileLevel(false);
-    for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
-    created.reset();
+}
+
+// The vault's folder chooser over the real model: a folder made in it, still empty and chosen from inside it,
+// becomes the vault, with the old vault's ledger carried over.
+TEST_F(ProfileSheetTest, AnEmptyFolderMadeInTheChooserBecomesTheVault) {
+    makeStore();
+    playConsole(3600);
+    QQuickItem* sheet = loadSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* chooser = sheet->findChild<QObject*>(QStringLiteral("vaultFolderDialog"));
+    ASSERT_NE(chooser, nullptr);
+    const fs::path elsewhere = folder.path() / "Elsewhere";
+    fs::create_directories(elsewhere);
+    QMetaObject::invokeMethod(chooser, "show", Q_ARG(QVariant, QUrl::fromLocalFile(QString::fromStdString(elsewhere))));
+    QVariant made;
+    QMetaObject::invokeMethod(chooser, "createFolder", Q_RETURN_ARG(QVariant, made),
+                              Q_ARG(QVariant, QStringLiteral("Fresh Vault")));
+    EXPECT_TRUE(made.toBool());
+    const fs::path fresh = elsewhere / "Fresh Vault";
+    ASSERT_TRUE(fs::is_directory(fresh));
+    EXPECT_TRUE(fs::is_empty(fresh));
+    EXPECT_EQ(chooser->property("chosenFolder").toUrl(), QUrl::fromLocalFile(QString::fromStdString(fresh)));
+    QMetaObject::invokeMethod(chooser, "accept");
+    EXPECT_EQ(manager->vaultRootPath(), QString::fromStdString(fresh));
+    EXPECT_TRUE(fs::is_directory(fresh / "Saves"));
+    EXPECT_TRUE(fs::exists(fresh / "profile-ledger.tll"));
+    EXPECT_EQ(manager->verifiedEntryCount(), 1);
+}
+
+// The chooser's new folder takes one plain name, inside a folder that exists, and never an existing folder.
+TEST_F(GamerProfileTest, MakeFolderTakesOnePlainNewName) {
+    makeStore();
+    const QUrl parent = QUrl::fromLocalFile(QString::fromStdString(folder.path()));
+    fs::create_directories(folder.path() / "taken");
+    for (const QString& refused : {QString(), QStringLiteral("  "), QStringLiteral("."), QStringLiteral(".."),
+                                   QStringLiteral("a/b"), QStringLiteral("taken")}) {
+        EXPECT_TRUE(model().makeFolder(parent, refused).isEmpty()) << refused.toStdString();
+    }
+    EXPECT_TRUE(
+        model().makeFolder(QUrl::fromLocalFile(QString::fromStdString(folder.path() / "missing")), "new").isEmpty());
+    EXPECT_FALSE(fs::exists(folder.path() / "a"));
+    EXPECT_EQ(model().makeFolder(parent, QStringLiteral(" Vault 2 ")),
+              QUrl::fromLocalFile(QString::fromStdString(folder.path() / "Vault 2")));
+    EXPECT_TRUE(fs::is_directory(folder.path() / "Vault 2"));
+}
+
+// A ledger that cannot be verified, for a locked keyring or a key item gone while the ledger exists, is not shown
+// as sealed: the badge and the vault's shield turn orange with the manager's reason, and turn back once the key is
+// there again.
+TEST_F(ProfileSheetTest, AnUnverifiedLedgerIsNeverShownSealed) {
+    struct KeyCase {
+        const char* name;
+        bool locked;
+        QString badge;
+    };
+    for (const KeyCase& c :
+         {KeyCase{"locked", true, "Keyring Locked"}, KeyCase{"item gone", false, "Ledger Key Missing"}}) {
+        SCOPED_TRACE(c.name);
+        created.reset();
+        store.reset();
+        manager.reset();
+        secrets->items.clear();
+        secrets->locked = false;
+        fs::remove_all(folder.path() / "Vault");
+        makeStore();
+        playConsole(3600);
+        ASSERT_EQ(secrets->items.size(), 1u);
+        const QByteArray key = secrets->items.begin()->second;
+        store.reset();
+        manager.reset();
+        secrets->locked = c.locked;
+        if (!c.locked) secrets->items.clear();
+        makeStore();
+        QQuickItem* sheet = loadSheet();
+        ASSERT_NE(sheet, nullptr);
+        auto* badge = sheet->findChild<QQuickItem*>(QStringLiteral("integrityBadge"));
+        auto* shield = sheet->findChild<QQuickItem*>(QStringLiteral("vaultShield"));
+        ASSERT_NE(badge, nullptr);
+        ASSERT_NE(shield, nullptr);
+        EXPECT_EQ(badge->property("text").toString(), c.badge);
+        EXPECT_EQ(badge->property("text").toString(), manager->ledgerKeyProblemBadge());
+        EXPECT_EQ(badge->property("tint").value<QColor>(), themeColor("orange"));
+        EXPECT_EQ(shield->property("color").value<QColor>(), themeColor("orange"));
+        EXPECT_FALSE(allTexts(sheet).contains(QStringLiteral("Keyring Sealed")));
+
+        secrets->locked = false;
+        secrets->items[{QString::fromLatin1(TolvaneProfileManager::kKeyService),
+                        QString::fromLatin1(TolvaneProfileManager::kKeyAccount)}] = key;
+        manager->reloadLedgerAndVerify();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(badge->property("text").toString(), QStringLiteral("Keyring Sealed"));
+        EXPECT_EQ(badge->property("tint").value<QColor>(), themeColor("green"));
+        EXPECT_EQ(shield->property("color").value<QColor>(), themeColor("green"));
+    }
 }
 
 }  // namespace

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QProcess>
 
 #include <filesystem>
 #include <string>
+#include <variant>
 
 #include "app/platform/secrets/SecretStore.h"
+#include "app/profile/GamerProfileModel.h"
 #include "app/profile/SealedLedgerFile.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "core/ledger/LedgerDigest.h"
+#include "tests/app/library/LibraryFixture.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -44,6 +52,31 @@ void lockLoginCollection() {
                                   QStringLiteral("['/org/freedesktop/secrets/collection/login']")});
 }
 
+// Unlocks the running daemon's login collection with its password, as the daemon's own unlock tools do: no
+// prompt, which has no display here to show on. The plain session lives on this connection, so both calls share it.
+void unlockLoginCollection() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString secretsName = QStringLiteral("org.freedesktop.secrets");
+    const QString root = QStringLiteral("/org/freedesktop/secrets");
+    QDBusMessage open = QDBusMessage::createMethodCall(
+        secretsName, root, QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("OpenSession"));
+    open << QStringLiteral("plain") << QVariant::fromValue(QDBusVariant(QString()));
+    const QDBusMessage opened = bus.call(open);
+    ASSERT_EQ(opened.type(), QDBusMessage::ReplyMessage) << opened.errorMessage().toStdString();
+    const auto session = qvariant_cast<QDBusObjectPath>(opened.arguments().value(1));
+    QDBusArgument secret;
+    secret.beginStructure();
+    secret << session << QByteArray() << QByteArray("keyring-test-password") << QStringLiteral("text/plain");
+    secret.endStructure();
+    QDBusMessage unlock = QDBusMessage::createMethodCall(
+        secretsName, root, QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+        QStringLiteral("UnlockWithMasterPassword"));
+    unlock << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/freedesktop/secrets/collection/login")))
+           << QVariant::fromValue(secret);
+    const QDBusMessage unlocked = bus.call(unlock);
+    ASSERT_EQ(unlocked.type(), QDBusMessage::ReplyMessage) << unlocked.errorMessage().toStdString();
+}
+
 bool anyFileHolds(const fs::path& folder, const std::string& bytes) {
     std::error_code error;
     for (auto entry = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
@@ -54,8 +87,19 @@ bool anyFileHolds(const fs::path& folder, const std::string& bytes) {
     return false;
 }
 
+// The profile sheet's model over a store with the given manager: what its ledger badge reads.
+class KeyringOnSessionBus : public app::testing::LibraryFixture {
+protected:
+    QVariantMap integrityBadgeOf(TolvaneProfileManager& manager) {
+        StoreSources given = sources();
+        given.profileManager = &manager;
+        TolvaneStore store(given);
+        return store.gamerProfile()->integrityBadge();
+    }
+};
+
 // Run by app.KeyringOnSessionBus inside a private session bus with an unlocked keyring daemon.
-TEST(KeyringOnSessionBus, DISABLED_TheLedgerKeyLivesInTheKeyringAndALockedKeyringChangesNothing) {
+TEST_F(KeyringOnSessionBus, DISABLED_TheLedgerKeyLivesInTheKeyringAndALockedKeyringChangesNothing) {
     const TempDir vault;
     QByteArray key;
     std::string ledger;
@@ -64,6 +108,7 @@ TEST(KeyringOnSessionBus, DISABLED_TheLedgerKeyLivesInTheKeyringAndALockedKeyrin
         manager->beginVerifiedConsoleOrWebSession(QStringLiteral("web:chess"), QStringLiteral("Chess"));
         manager->endVerifiedSessionIfNeeded();
         ASSERT_EQ(manager->verifiedEntryCount(), 1) << manager->lastVaultSyncNote().toStdString();
+        EXPECT_EQ(integrityBadgeOf(*manager).value("text").toString(), QStringLiteral("Keyring Sealed"));
         key = run(QStringLiteral("secret-tool"),
                   {QStringLiteral("lookup"), QStringLiteral("service"), kService, QStringLiteral("account"), kAccount});
         ASSERT_EQ(key.size(), 32);
@@ -77,26 +122,32 @@ TEST(KeyringOnSessionBus, DISABLED_TheLedgerKeyLivesInTheKeyringAndALockedKeyrin
     {
         const auto manager = managerIn(vault.path());
         EXPECT_TRUE(manager->keychainUnavailableStatus());
+        EXPECT_EQ(manager->ledgerKeyProblem(), TolvaneProfileManager::LedgerKeyProblem::KeyringUnavailable);
         EXPECT_TRUE(manager->lastVaultSyncNote().contains(QStringLiteral("keyring is locked")));
+        EXPECT_EQ(integrityBadgeOf(*manager).value("text").toString(), QStringLiteral("Keyring Locked"));
+        EXPECT_EQ(integrityBadgeOf(*manager).value("tint").toString(), QStringLiteral("orange"));
         manager->beginVerifiedConsoleOrWebSession(QStringLiteral("web:chess"), QStringLiteral("Chess"));
         manager->endVerifiedSessionIfNeeded();
         EXPECT_EQ(readFile(vault.path() / kLedgerFileName), ledger);
     }
 
-    // Unlocked again, with the item gone while a ledger exists: no new key is made.
-    QProcess unlock;
-    unlock.start(QStringLiteral("gnome-keyring-daemon"),
-                 {QStringLiteral("--replace"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-    unlock.write("keyring-test-password");
-    unlock.closeWriteChannel();
-    unlock.waitForFinished(20000);
+    // The same daemon unlocked again, and the item removed from it while the ledger exists: the lookup finds no
+    // item, and no new key is made, since a new key would void the ledger.
+    unlockLoginCollection();
     run(QStringLiteral("secret-tool"),
         {QStringLiteral("clear"), QStringLiteral("service"), kService, QStringLiteral("account"), kAccount});
+    EXPECT_TRUE(std::holds_alternative<secrets::SecretNotFound>(
+        secrets::makeSecretServiceStore(3000)->lookup(kService, kAccount)));
     {
         const auto manager = managerIn(vault.path());
+        EXPECT_EQ(manager->ledgerKeyProblem(), TolvaneProfileManager::LedgerKeyProblem::KeyMissing);
+        EXPECT_EQ(manager->lastVaultSyncNote(), manager->ledgerKeyUnavailableNote());
+        EXPECT_TRUE(manager->lastVaultSyncNote().contains(QStringLiteral("no ledger key")));
+        EXPECT_EQ(integrityBadgeOf(*manager).value("text").toString(), QStringLiteral("Ledger Key Missing"));
+        EXPECT_EQ(integrityBadgeOf(*manager).value("tint").toString(), QStringLiteral("orange"));
         manager->beginVerifiedConsoleOrWebSession(QStringLiteral("web:chess"), QStringLiteral("Chess"));
         manager->endVerifiedSessionIfNeeded();
-        EXPECT_TRUE(manager->keychainUnavailableStatus());
+        EXPECT_EQ(manager->ledgerKeyProblem(), TolvaneProfileManager::LedgerKeyProblem::KeyMissing);
         EXPECT_EQ(readFile(vault.path() / kLedgerFileName), ledger);
     }
     EXPECT_TRUE(run(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("service"), kService,

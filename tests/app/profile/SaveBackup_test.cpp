@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/profile/SaveBackup.h"
 #include "tests/support/TempDir.h"
@@ -98,6 +102,51 @@ TEST_F(SaveBackupTest, ThirtyChangesKeepTheNewestTwentyFive) {
     EXPECT_EQ(countIn(gameFolder() / "Snapshots"), 25u);
     EXPECT_EQ(previous->evolutionCount, 30);
     EXPECT_EQ(treeOf(latest()), (std::map<std::string, std::string>{{"slot1.sav", "content 29"}}));
+}
+
+// Pruning goes by the age of each snapshot, not by when it was last changed: a young snapshot whose modification
+// time was put far back stays, and the oldest one goes.
+TEST_F(SaveBackupTest, PruningTakesTheFirstMadeSnapshotsWhateverTheirModificationTimes) {
+    for (int i = 0; i < 25; ++i) {
+        home.write("saves/slot1.sav", "content " + std::to_string(i));
+        ASSERT_TRUE(backup());
+    }
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::directory_iterator(gameFolder() / "Snapshots")) made.push_back(entry.path());
+    std::sort(made.begin(), made.end());
+    ASSERT_EQ(made.size(), 25u);
+    fs::last_write_time(made.back(), fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20));
+    home.write("saves/slot1.sav", "content 25");
+    ASSERT_TRUE(backup());
+    EXPECT_EQ(countIn(gameFolder() / "Snapshots"), 25u);
+    EXPECT_FALSE(fs::exists(made.front()));
+    EXPECT_TRUE(fs::exists(made.back()));
+}
+
+// `Latest` is replaced in one step: a reader that looks at it all through 100 backups of changing content finds
+// it every time.
+TEST_F(SaveBackupTest, LatestIsThereAtEveryInstantOfABackup) {
+    home.write("saves/slot1.sav", "content");
+    ASSERT_TRUE(backup());
+    std::atomic<bool> done = false;
+    std::atomic<int> looks = 0;
+    std::atomic<int> missing = 0;
+    std::thread reader([&] {
+        while (!done) {
+            std::error_code error;
+            if (!fs::is_directory(fs::symlink_status(latest(), error))) ++missing;
+            ++looks;
+        }
+    });
+    for (int i = 0; i < 100; ++i) {
+        home.write("saves/slot1.sav", "content " + std::to_string(i));
+        EXPECT_TRUE(backup());
+    }
+    done = true;
+    reader.join();
+    EXPECT_GT(looks, 100);
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(treeOf(latest()), (std::map<std::string, std::string>{{"slot1.sav", "content 99"}}));
 }
 
 TEST_F(SaveBackupTest, TheDigestFramesPathsAndContents) {

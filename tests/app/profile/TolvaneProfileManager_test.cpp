@@ -182,6 +182,8 @@ TEST_F(ProfileManagerTest, ALockedKeyringLeavesTheLedgerAndDropsEvents) {
     EXPECT_EQ(manager->lastVaultSyncNote(),
               QStringLiteral("Linux keyring is locked — sealed ledger preserved without modification."));
     EXPECT_EQ(manager->keychainUnavailableStatus(), 2);
+    EXPECT_EQ(manager->ledgerKeyProblem(), TolvaneProfileManager::LedgerKeyProblem::KeyringUnavailable);
+    EXPECT_EQ(manager->ledgerKeyProblemBadge(), QStringLiteral("Keyring Locked"));
     EXPECT_TRUE(manager->verifiedEntries().empty());
     playConsole(*manager, 3600);
     EXPECT_EQ(manager->lastVaultSyncNote(),
@@ -192,6 +194,8 @@ TEST_F(ProfileManagerTest, ALockedKeyringLeavesTheLedgerAndDropsEvents) {
     manager->reloadLedgerAndVerify();
     EXPECT_EQ(manager->verifiedEntries().size(), 1u);
     EXPECT_FALSE(manager->keychainUnavailableStatus());
+    EXPECT_EQ(manager->ledgerKeyProblem(), TolvaneProfileManager::LedgerKeyProblem::None);
+    EXPECT_EQ(manager->ledgerKeyUnavailableNote(), QString());
 }
 
 TEST_F(ProfileManagerTest, AMissingOrMalformedKeyIsNeverReplacedWhileALedgerExists) {
@@ -200,17 +204,37 @@ TEST_F(ProfileManagerTest, AMissingOrMalformedKeyIsNeverReplacedWhileALedgerExis
         playConsole(*manager, 3600);
     }
     const std::string before = ledgerBytes();
-    for (const std::optional<QByteArray>& item : {std::optional<QByteArray>(), std::optional(QByteArray(16, 'k'))}) {
+    using Problem = TolvaneProfileManager::LedgerKeyProblem;
+    struct KeyCase {
+        std::optional<QByteArray> item;
+        Problem problem;
+        QString badge;
+        QString note;
+        QString appendNote;
+    };
+    for (const KeyCase& c :
+         {KeyCase{std::nullopt, Problem::KeyMissing, "Ledger Key Missing",
+                  "The keyring holds no ledger key while a sealed ledger exists — ledger preserved without "
+                  "modification, no new key made.",
+                  "The keyring holds no ledger key — event skipped to protect sealed ledger."},
+          KeyCase{QByteArray(16, 'k'), Problem::KeyMalformed, "Ledger Key Damaged",
+                  "The keyring's ledger key is damaged — sealed ledger preserved without modification.",
+                  "The keyring's ledger key is damaged — event skipped to protect sealed ledger."}}) {
         secrets->items.clear();
-        if (item) secrets->items[{kService, kAccount}] = *item;
+        if (c.item) secrets->items[{kService, kAccount}] = *c.item;
         secrets->stores = 0;
         const auto manager = makeManager();
+        EXPECT_EQ(manager->ledgerKeyProblem(), c.problem);
+        EXPECT_EQ(manager->ledgerKeyProblemBadge(), c.badge);
+        EXPECT_EQ(manager->ledgerKeyUnavailableNote(), c.note);
+        EXPECT_EQ(manager->lastVaultSyncNote(), c.note);
         playConsole(*manager, 3600);
+        EXPECT_EQ(manager->lastVaultSyncNote(), c.appendNote);
         EXPECT_EQ(secrets->stores, 0);
         EXPECT_TRUE(manager->keychainUnavailableStatus());
         EXPECT_EQ(ledgerBytes(), before);
-        if (item) {
-            EXPECT_EQ(secrets->items.at({kService, kAccount}), *item);
+        if (c.item) {
+            EXPECT_EQ(secrets->items.at({kService, kAccount}), *c.item);
         }
     }
 }

@@ -149,7 +149,8 @@ TEST_F(SettingsWindowTest, LedgerWithoutItsKeyShowsTheUnavailableNote) {
     open();
     QQuickItem* line = page("ledgerLine");
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->property("text").toString(), gamer::TolvaneProfileManager::ledgerKeyUnavailableNote());
+    EXPECT_EQ(line->property("text").toString(),
+              QStringLiteral("Linux keyring is locked — sealed ledger preserved without modification."));
     EXPECT_EQ(model->profile()->ledgerTint(), "orange");
     EXPECT_FALSE(line->property("text").toString().contains("sealed ("));
 }

@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A title or a line that starts with the name keeps its capital.
         WordingCase{"MeasureButton", "Measure This Mac", "Measure This Linux Machine"},
         WordingCase{"SealedBadge", "Keychain Sealed", "Keyring Sealed"},
+        WordingCase{"LockedBadge", "Keychain Locked", "Keyring Locked"},
         WordingCase{"SealedLedgerLine", "Keychain HMAC-SHA256 sealed (12 verified events)",
                     "Keyring HMAC-SHA256 sealed (12 verified events)"},
         WordingCase{"Finder", "Show in Finder", "Show in Files"},

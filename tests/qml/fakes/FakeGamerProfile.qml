@@ -4,10 +4,11 @@ import QtQml
 // properties and functions are the real model's (a C++ test holds them to it); only the names in testRecords are
 // the test's own.
 QtObject {
-    readonly property var testRecords: ["verifies", "vaultOpens", "chosenFolders"]
+    readonly property var testRecords: ["verifies", "vaultOpens", "chosenFolders", "madeFolders"]
     property int verifies: 0
     property int vaultOpens: 0
     property var chosenFolders: []
+    property var madeFolders: []
 
     property string displayName: "Tolvane Player"
     property bool levelHidden: false
@@ -20,7 +21,7 @@ QtObject {
     property string achievementsText: "19 / 51 achievements"
     property string playedText: "42.5 hrs played"
     property var tiles: []
-    property bool hasRejectedEvents: false
+    property bool integrityWarning: false
     property string sealedText: "· 12 sealed"
     property string vaultPath: "/home/player/.local/share/Tolvane/Vault"
     property url vaultUrl: "file:///home/player/.local/share/Tolvane/Vault"
@@ -43,4 +44,9 @@ QtObject {
     function verifyAndBackup() { verifies += 1 }
     function openVault() { vaultOpens += 1 }
     function chooseVaultFolder(folder) { chosenFolders = chosenFolders.concat([String(folder)]) }
+    function makeFolder(parent, name) {
+        const made = String(parent) + "/" + name
+        madeFolders = madeFolders.concat([made])
+        return made
+    }
 }

@@ -95,6 +95,9 @@ TestCase {
         verify(!findChild(page, "gpuChart").visible)
         verify(findChild(page, "gpuEmptyState").visible)
         verify(!findChild(page, "gpuSummary").visible)
+        // The empty chart names the pass this build runs.
+        compare(shownTexts(findChild(page, "gpuEmptyState"), "gpuEmptyText"),
+                ["Run a benchmark to inspect per-pass OpenGL compute throughput and thermal consistency."])
         verify(findChild(page, "profileEmptyState").visible)
         verify(findChild(page, "historyEmpty").visible)
         verify(!findChild(page, "historyTable").visible)
@@ -120,6 +123,29 @@ TestCase {
         compare(findChild(page, "historyCount").text, "2 saved")
         compare(findAll(page, child => child.objectName === "historyRow").length, 2)
         verify(findChild(page, "copyScorecardButton").enabled)
+    }
+
+    // Each pass is a bar with rounded corners and the accent-to-purple gradient, standing where the chart maps
+    // the pass's value, its foot on the axis.
+    function test_passBarsAreRoundedGradientsOnTheirValues() {
+        const page = makePage(measured())
+        const chart = findChild(page, "gpuChart")
+        const series = chart.series("GFLOP/s") || chart.series(0)
+        tryVerify(() => findAll(page, child => child.objectName === "passBar").length === 3)
+        const bars = findAll(page, child => child.objectName === "passBar")
+        const values = [100, 110, 120]
+        for (let i = 0; i < bars.length; ++i) {
+            compare(bars[i].radius, 7)
+            const stops = bars[i].gradient.stops
+            compare(stops.length, 2)
+            compare(String(stops[0].color), String(TolvaneTheme.withAlpha(TolvaneTheme.purple, 0.85)))
+            compare(String(stops[1].color), String(TolvaneTheme.accent))
+            const top = chart.mapToPosition(Qt.point(i, values[i]), chart.series(0))
+            const foot = chart.mapToPosition(Qt.point(i, 0), chart.series(0))
+            fuzzyCompare(bars[i].y, top.y, 0.5)
+            fuzzyCompare(bars[i].y + bars[i].height, foot.y, 0.5)
+            fuzzyCompare(bars[i].x + bars[i].width / 2, top.x, 0.5)
+        }
     }
 
     // A run at the index's floor still shows an 8-point sliver.

@@ -136,19 +136,52 @@ TestCase {
         compare(spy.count, 1)
     }
 
-    // The folder chooser speaks in the vault's words, opens at the vault and hands the chosen folder on.
+    // The folder chooser speaks in the vault's words and opens at the vault; it takes the folder picked in its
+    // list, or the folder on show when none is, so an empty folder can be chosen from inside; and it makes new
+    // folders and shows them, ready to be chosen.
     function test_changeFolderChoosesThroughTheModel() {
         const view = makeView({})
         verify(shown(view, "changeFolderButton"))
         const dialog = findChild(view, "vaultFolderDialog")
         compare(dialog.title, "Choose Tolvane Saves & Achievements Vault Folder")
         compare(dialog.acceptLabel, "Use This Vault Folder")
-        compare(String(dialog.currentFolder), "file:///home/player/.local/share/Tolvane/Vault")
         mouseClick(findChild(view, "changeFolderButton"))
-        tryVerify(() => dialog.visible)
+        tryVerify(() => dialog.opened)
+        compare(String(dialog.folder), "file:///home/player/.local/share/Tolvane/Vault")
+        compare(findChild(dialog.contentItem, "chooserTitle").text, "Choose Tolvane Saves & Achievements Vault Folder")
+        const message = findChild(dialog.contentItem, "chooserMessage")
+        verify(message.visible)
+        compare(message.text, "Tolvane will back up your non-Steam / CD / ISO saves and sealed achievement ledger here.")
+
         dialog.selectedFolder = "file:///media/backup/Vault"
-        dialog.accept()
+        mouseClick(findChild(dialog.contentItem, "chooserAccept"))
         compare(view.model.chosenFolders, ["file:///media/backup/Vault"])
+        verify(!dialog.visible)
+
+        // Nothing picked: the folder on show, even an empty one.
+        dialog.openAtVault()
+        tryVerify(() => dialog.opened)
+        dialog.show("file:///media/empty")
+        const accept = findChild(dialog.contentItem, "chooserAccept")
+        verify(accept.enabled)
+        mouseClick(accept)
+        compare(view.model.chosenFolders, ["file:///media/backup/Vault", "file:///media/empty"])
+
+        // A new folder is made where the chooser stands and shown, then chosen.
+        dialog.openAtVault()
+        tryVerify(() => dialog.opened)
+        verify(!findChild(dialog.contentItem, "newFolderRow").visible)
+        mouseClick(findChild(dialog.contentItem, "newFolderButton"))
+        verify(findChild(dialog.contentItem, "newFolderRow").visible)
+        const name = findChild(dialog.contentItem, "newFolderName")
+        tryVerify(() => name.activeFocus)
+        keyClick(Qt.Key_V)
+        keyClick(Qt.Key_2)
+        mouseClick(findChild(dialog.contentItem, "createFolderButton"))
+        compare(view.model.madeFolders, ["file:///home/player/.local/share/Tolvane/Vault/v2"])
+        compare(String(dialog.folder), "file:///home/player/.local/share/Tolvane/Vault/v2")
+        mouseClick(findChild(dialog.contentItem, "chooserAccept"))
+        compare(view.model.chosenFolders[2], "file:///home/player/.local/share/Tolvane/Vault/v2")
     }
 
     // The game cards show only with rows; the rows carry the model's texts.
@@ -172,17 +205,17 @@ TestCase {
     }
 
     function test_rejectedEventsTurnTheShieldOrange() {
-        const view = makeView({ hasRejectedEvents: true })
+        const view = makeView({ integrityWarning: true })
         const shield = findChild(view, "vaultShield")
         compare(shield.symbol, "exclamationmark.shield.fill")
         compare(shield.color, TolvaneTheme.orange)
-        view.model.hasRejectedEvents = false
+        view.model.integrityWarning = false
         compare(shield.symbol, "lock.shield.fill")
         compare(shield.color, TolvaneTheme.green)
     }
 
     function test_everySymbolIsMapped() {
-        for (const properties of [filled(), { levelHidden: true, emblemNumber: "", hasRejectedEvents: true,
+        for (const properties of [filled(), { levelHidden: true, emblemNumber: "", integrityWarning: true,
                                               levelBadge: { text: "Level Hidden", symbol: "eye.slash", tint: "secondary" },
                                               integrityBadge: { text: "3 Rejected", symbol: "exclamationmark.triangle.fill",
                                                                 tint: "orange" } }]) {

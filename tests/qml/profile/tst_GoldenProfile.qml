@@ -72,7 +72,7 @@ TestCase {
                          levelBadge: { text: "Steam Level 42", symbol: "checkmark.seal.fill", tint: "accent" },
                          pointsText: "1270 Verified Points", sealedText: "· 12 sealed" }
         const hidden = Object.assign({}, filled, {
-            levelHidden: true, emblemNumber: "", hasRejectedEvents: true,
+            levelHidden: true, emblemNumber: "", integrityWarning: true,
             levelBadge: { text: "Level Hidden", symbol: "eye.slash", tint: "secondary" },
             integrityBadge: { text: "3 Rejected", symbol: "exclamationmark.triangle.fill", tint: "orange" } })
         return [

@@ -244,6 +244,18 @@ TestCase {
         mouseClick(child(window, "openVaultFolder"))
         compare(window.store.gamerProfile.vaultOpens, 1)
 
+        // "Choose Folder…" opens the vault's chooser at the vault, with its message; what it takes goes to the model.
+        const chooser = findChild(window, "vaultFolderDialog")
+        verify(chooser !== null)
+        mouseClick(child(window, "chooseVaultFolder"))
+        tryVerify(() => chooser.opened)
+        compare(String(chooser.folder), String(window.store.gamerProfile.vaultUrl))
+        compare(findChild(chooser.contentItem, "chooserMessage").text,
+                "Tolvane will back up your non-Steam / CD / ISO saves and sealed achievement ledger here.")
+        verify(findChild(chooser.contentItem, "newFolderButton").visible)
+        mouseClick(findChild(chooser.contentItem, "chooserAccept"))
+        compare(window.store.gamerProfile.chosenFolders, [String(window.store.gamerProfile.vaultUrl)])
+
         verify(!child(window, "vaultSyncNote").visible)
         manager.lastVaultSyncNote = "Backed up 2 saves."
         verify(child(window, "vaultSyncNote").visible)
