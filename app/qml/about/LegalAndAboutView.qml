@@ -27,10 +27,9 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
+        ConcealingMaterial {
             Layout.fillWidth: true
             implicitHeight: header.implicitHeight + 40
-            color: TolvaneTheme.ultraThinMaterial
             RowLayout {
                 id: header
                 x: 20
@@ -152,10 +151,9 @@ Item {
             }
         }
         CardDivider { opacity: 0.25 / 0.35 }
-        Rectangle {
+        ConcealingMaterial {
             Layout.fillWidth: true
             implicitHeight: footer.implicitHeight + 26
-            color: TolvaneTheme.ultraThinMaterial
             RowLayout {
                 id: footer
                 x: 20

@@ -28,7 +28,7 @@ ColumnLayout {
         spacing: 0
         Repeater {
             model: step.inputSettings.inputModeOptions
-            Button {
+            TextButton {
                 id: segment
                 required property var modelData
                 objectName: "inputMode_" + modelData.value
