@@ -184,10 +184,12 @@ Item {
                         textSize: TolvaneTheme.textSize.callout
                         color: TolvaneTheme.white
                     }
-                    // The tour's flag is raised before this sheet goes, which may take the page with it.
+                    // The sheet is dismissed first, then the tour asked for; the sheet going may take this page with
+                    // it, so the request is taken before.
                     onClicked: {
-                        about.tourRequested()
+                        const openTour = about.tourRequested
                         about.closeRequested()
+                        openTour()
                     }
                 }
             }

@@ -17,10 +17,9 @@
 #include <vector>
 
 #include "app/input/LauncherInputSettings.h"
-#include "app/shell/StudioShell.h"
 #include "app/store/StudioSection.h"
 #include "app/store/TolvaneStore.h"
-#include "tests/app/library/LibraryFixture.h"
+#include "tests/app/shell/StudioWindowFixture.h"
 
 namespace tolvane::app {
 namespace {
@@ -186,15 +185,12 @@ std::string joined(const std::vector<std::string>& lines) {
     return result;
 }
 
-class ControlRulesTest : public testing::LibraryFixture {
+class ControlRulesTest : public testing::StudioWindowFixture {
 protected:
     void SetUp() override {
         // The tour's measurement stays running, so its step shows the running row.
         runtime->close();
-        ASSERT_TRUE(shell->show());
-        window = qobject_cast<QQuickWindow*>(shell->window());
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        StudioWindowFixture::SetUp();
     }
     void TearDown() override {
         runtime->open();
@@ -207,9 +203,6 @@ protected:
     }
 
     bool virtualPadBefore = input::LauncherInputSettings::shared().virtualPad();
-    TolvaneStore store{sources()};
-    std::unique_ptr<StudioShell> shell = std::make_unique<StudioShell>(store);
-    QQuickWindow* window = nullptr;
 };
 
 TEST_F(ControlRulesTest, DesignSystemTurnsQtsMnemonicsOff) {
