@@ -39,6 +39,7 @@ constexpr std::array kTable{
     WordingPair{"Intel Mac", "x86-64 Linux"},
     WordingPair{"Measure This Mac", "Measure This Linux Machine"},
     WordingPair{"your Mac screen", "your Linux screen"},
+    WordingPair{"your Mac display", "your Linux display"},
     WordingPair{"your Mac", "your Linux machine"},
     WordingPair{"your macOS", "your Linux system"},
     WordingPair{"This Mac", "This Linux machine"},

@@ -102,6 +102,9 @@ TEST(PlatformWording, TheUsersMachine) {
     // The screen is the machine's own, as before.
     EXPECT_EQ(platformWording("a brief banner on your Mac screen reminding you"),
               "a brief banner on your Linux screen reminding you");
+    EXPECT_EQ(platformWording("restored your Mac display."), "restored your Linux display.");
+    EXPECT_EQ(platformWording("optimize automatically for your Mac's measured hardware profile."),
+              "optimize automatically for your Linux machine's measured hardware profile.");
     for (const WordingPair& row : platformWordingTable()) {
         const std::string worded = platformWording("on your " + std::string(row.mac) + ".");
         EXPECT_NE(worded, "on your Linux.") << row.mac;
