@@ -28,6 +28,7 @@ Item {
         spacing: 0
 
         ConcealingMaterial {
+            objectName: "aboutHeader"
             Layout.fillWidth: true
             implicitHeight: header.implicitHeight + 40
             RowLayout {
@@ -152,6 +153,7 @@ Item {
         }
         CardDivider { opacity: 0.25 / 0.35 }
         ConcealingMaterial {
+            objectName: "aboutFooter"
             Layout.fillWidth: true
             implicitHeight: footer.implicitHeight + 26
             RowLayout {

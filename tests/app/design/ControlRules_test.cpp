@@ -1,9 +1,11 @@
 // The design system's rules for the controls, checked over every item the real window shows over the real store:
 // each section's page, the window's menus, the settings window's tabs, the about sheet and every step of the
 // setup tour. A text is drawn as it is written (an "&" is never turned into a mnemonic underline), a spinner's
-// drawing is large enough to be seen, and a disabled control never looks like an enabled one.
+// drawing is large enough to be seen, a disabled control never looks like an enabled one, and a sheet's bars hide the
+// page behind them.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeySequence>
@@ -29,6 +31,8 @@ constexpr int kPlainText = 0;
 constexpr int kAutoText = 2;
 // A spinner smaller than this on either side draws nothing a reader can make out.
 constexpr qreal kSmallestSpinner = 8;
+// Over a page's text, a material less dense than this lets the text read through.
+constexpr qreal kConcealingAlpha = 0.95;
 
 bool inherits(const QObject* object, const char* className) { return object->inherits(className); }
 
@@ -241,11 +245,20 @@ TEST_F(ControlRulesTest, TheSettingsWindowsTabsKeepTheRules) {
     EXPECT_TRUE(walk.findings().empty()) << joined(walk.findings());
 }
 
+// A sheet's header and footer lie over the window's page: what they are drawn with must hide the page's text.
+void expectConcealing(const QQuickWindow& window, const char* name) {
+    const auto* bar = window.findChild<QQuickItem*>(QString::fromLatin1(name));
+    ASSERT_NE(bar, nullptr) << name;
+    EXPECT_GE(bar->property("color").value<QColor>().alphaF() * drawnOpacity(bar), kConcealingAlpha) << name;
+}
+
 TEST_F(ControlRulesTest, TheAboutSheetAndEveryTourStepKeepTheRules) {
     ControlRuleWalk walk(*window);
     store.setShowLegal(true);
     settle();
     walk.check("about");
+    expectConcealing(*window, "aboutHeader");
+    expectConcealing(*window, "aboutFooter");
     store.setShowLegal(false);
     store.setShowTutorial(true);
     settle();
@@ -253,6 +266,8 @@ TEST_F(ControlRulesTest, TheAboutSheetAndEveryTourStepKeepTheRules) {
     ASSERT_NE(tutorial, nullptr);
     auto* tour = qvariant_cast<QObject*>(tutorial->property("tour"));
     ASSERT_NE(tour, nullptr);
+    expectConcealing(*window, "tourHeader");
+    expectConcealing(*window, "tourFooter");
     const int steps = tour->property("stepCount").toInt();
     ASSERT_EQ(steps, 8);
     for (int step = 0; step < steps; ++step) {
