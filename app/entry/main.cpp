@@ -3,6 +3,7 @@
 
 #include "app/entry/AppVersion.h"
 #include "app/entry/BenchOnlyMode.h"
+#include "app/entry/EarlyShotConfig.h"
 #include "app/optimize/SelfTestMode.h"
 #include "app/platform/threads/WorkerEventLoops.h"
 #include "app/shell/StudioMain.h"
@@ -10,6 +11,8 @@
 #include "app/webgames/WebGamesStudio.h"
 
 int main(int argc, char** argv) {
+    // Every library has started by now: the folder that kept their start out of the user's files has served.
+    tolvane::app::removeEarlyShotConfigFolder();
     // Before any thread exists, since each thread picks its event loop when it starts.
     tolvane::app::platform::useQtEventLoopsOnWorkerThreads();
     // Headless modes are decided before any application object exists: they need no display. The self-test is

@@ -67,6 +67,8 @@ void ControllerMonitor::setFollowing(bool follow) {
 }
 
 void ControllerMonitor::refresh() {
+    // SDL finds the machine's devices that came or went only when it is pumped, and nothing else may be pumping it.
+    sdl_->pump();
     controllers_ = sdl_->connected();
     emit controllersChanged();
 }

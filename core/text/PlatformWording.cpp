@@ -10,10 +10,17 @@ namespace {
 #if defined(__APPLE__)
 constexpr std::array<WordingPair, 0> kTable{};
 #else
+// A text that names the user's own machine by its processor names the kind this program was built for.
+#if defined(__aarch64__)
+#define TOLVANE_MACHINE_KIND "ARM64"
+#else
+#define TOLVANE_MACHINE_KIND "x86-64"
+#endif
 constexpr std::array kTable{
     WordingPair{"macOS app", "Linux program"},
     WordingPair{"Apple Silicon and Intel Macs", "ARM64 and x86-64 Linux machines"},
     WordingPair{"Apple Silicon Macs", "ARM64 Linux machines"},
+    WordingPair{"Your Apple Silicon Mac", "Your " TOLVANE_MACHINE_KIND " Linux Machine"},
     WordingPair{"Apple Silicon Mac", "ARM64 Linux machine"},
     WordingPair{"at 60 FPS on Apple Silicon", "at 60 FPS on Linux"},
     WordingPair{"Windows games on Apple Silicon", "Windows games on Linux"},
@@ -31,6 +38,10 @@ constexpr std::array kTable{
     WordingPair{"Intel Macs", "x86-64 Linux machines"},
     WordingPair{"Intel Mac", "x86-64 Linux"},
     WordingPair{"Measure This Mac", "Measure This Linux Machine"},
+    WordingPair{"your Mac screen", "your Linux screen"},
+    WordingPair{"your Mac display", "your Linux display"},
+    WordingPair{"your Mac", "your Linux machine"},
+    WordingPair{"your macOS", "your Linux system"},
     WordingPair{"This Mac", "This Linux machine"},
     WordingPair{"this Mac", "this Linux machine"},
     WordingPair{"the Mac", "the Linux machine"},

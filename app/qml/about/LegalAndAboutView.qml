@@ -27,10 +27,10 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
+        ConcealingMaterial {
+            objectName: "aboutHeader"
             Layout.fillWidth: true
             implicitHeight: header.implicitHeight + 40
-            color: TolvaneTheme.ultraThinMaterial
             RowLayout {
                 id: header
                 x: 20
@@ -152,10 +152,10 @@ Item {
             }
         }
         CardDivider { opacity: 0.25 / 0.35 }
-        Rectangle {
+        ConcealingMaterial {
+            objectName: "aboutFooter"
             Layout.fillWidth: true
             implicitHeight: footer.implicitHeight + 26
-            color: TolvaneTheme.ultraThinMaterial
             RowLayout {
                 id: footer
                 x: 20
@@ -186,10 +186,12 @@ Item {
                         textSize: TolvaneTheme.textSize.callout
                         color: TolvaneTheme.white
                     }
-                    // The tour's flag is raised before this sheet goes, which may take the page with it.
+                    // The sheet is dismissed first, then the tour asked for; the sheet going may take this page with
+                    // it, so the request is taken before.
                     onClicked: {
-                        about.tourRequested()
+                        const openTour = about.tourRequested
                         about.closeRequested()
+                        openTour()
                     }
                 }
             }

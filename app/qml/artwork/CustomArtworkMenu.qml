@@ -28,7 +28,7 @@ Menu {
         menu.dialog.open()
     }
 
-    MenuItem {
+    TextMenuItem {
         objectName: "uploadCoverItem"
         text: menu.hasCustomCover ? "Change Cover Image\u2026" : "Upload Cover Image\u2026"
         contentItem: Row {
@@ -49,7 +49,7 @@ Menu {
         }
         onTriggered: menu.chooseImage()
     }
-    MenuItem {
+    TextMenuItem {
         objectName: "resetCoverItem"
         visible: menu.hasCustomCover
         height: visible ? implicitHeight : 0

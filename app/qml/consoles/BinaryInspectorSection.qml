@@ -86,7 +86,7 @@ ColumnLayout {
                     font.weight: Font.Bold
                     color: TolvaneTheme.primary
                 }
-                BusyIndicator {
+                Spinner {
                     visible: inspector.engine.isScanningDiscs
                     running: visible
                     implicitWidth: 16

@@ -104,7 +104,7 @@ CardSurface {
             objectName: "installing"
             visible: row.entry.trailing === "installing"
             spacing: 6
-            BusyIndicator { running: parent.visible; implicitWidth: 14; implicitHeight: 14 }
+            Spinner { running: parent.visible; implicitWidth: 14; implicitHeight: 14 }
             Text {
                 text: "Installing"
                 font.family: TolvaneTheme.fontFamily

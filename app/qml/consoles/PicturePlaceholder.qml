@@ -15,10 +15,12 @@ Column {
 
     spacing: 10
 
-    BusyIndicator {
+    Spinner {
         objectName: "busySpinner"
         visible: placeholder.busy
         running: placeholder.busy
+        implicitWidth: 48
+        implicitHeight: 48
         anchors.horizontalCenter: parent.horizontalCenter
     }
     SymbolIcon {

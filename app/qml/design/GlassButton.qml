@@ -55,13 +55,11 @@ T.Button {
     font.pixelSize: TolvaneTheme.textSize.body
     font.weight: labelWeight
 
-    contentItem: Text {
+    contentItem: ControlText {
         text: control.text
         font: control.font
         color: control.labelColor
         horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
     }
 
     background: Item {

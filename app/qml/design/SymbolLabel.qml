@@ -23,10 +23,10 @@ Row {
         color: label.symbolColor
         anchors.verticalCenter: parent.verticalCenter
     }
-    Text {
+    ControlText {
         visible: label.text.length > 0
         text: label.text
-        font.family: TolvaneTheme.fontFamily
+        elide: Text.ElideNone
         font.pixelSize: label.textSize
         font.weight: label.weight
         color: label.color

@@ -47,12 +47,21 @@ QtObject {
     // software renderer does not have.
     readonly property color ultraThinMaterial: withAlpha(windowBackground, darkScheme ? 0.42 : 0.5)
     readonly property color regularMaterial: withAlpha(windowBackground, darkScheme ? 0.7 : 0.75)
+    // A bar over scrolling content (a sheet's header and footer): the text under it must not read through.
+    readonly property color concealingMaterial: withAlpha(windowBackground, 0.97)
+
+    // The one look of a disabled control, or of a row disabled with its control: dimmed as a whole.
+    readonly property real disabledOpacity: 0.45
 
     // Text sizes by style.
     readonly property var textSize: ({ "title": 22, "title2": 17, "title3": 15, "headline": 13, "body": 13,
                                        "callout": 12, "subheadline": 11, "footnote": 10, "caption": 10,
                                        "caption2": 10 })
     readonly property string fontFamily: "Inter"
+
+    function enabledOpacity(enabled) {
+        return enabled ? 1 : disabledOpacity
+    }
 
     function withAlpha(colour, alpha) {
         return Qt.rgba(colour.r, colour.g, colour.b, alpha)

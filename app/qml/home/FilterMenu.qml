@@ -45,7 +45,7 @@ Item {
         id: menu
         Repeater {
             model: filterMenu.options
-            MenuItem {
+            TextMenuItem {
                 required property var modelData
                 objectName: "filterItem." + modelData.id
                 text: modelData.text

@@ -191,7 +191,7 @@ ColumnLayout {
                 // A stored rate that is not offered matches none.
                 currentIndex: card.settings.refreshRates.indexOf(card.settings.refreshRate)
                 displayText: currentIndex >= 0 ? currentText + " Hz" : ""
-                delegate: ItemDelegate {
+                delegate: TextItemDelegate {
                     required property var modelData
                     width: ListView.view.width
                     text: modelData + " Hz"

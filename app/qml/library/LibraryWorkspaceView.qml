@@ -82,11 +82,10 @@ Item {
                 anchors.topMargin: 8
                 anchors.bottomMargin: 8
                 spacing: 10
-                BusyIndicator {
+                Spinner {
                     running: parent.visible
                     implicitWidth: 16
                     implicitHeight: 16
-                    padding: 0
                 }
                 Text {
                     objectName: "importStatus"

@@ -39,7 +39,7 @@ PageCard {
             text: card.model.isMeasuring ? "Measuring…" : "Run Benchmark"
             contentItem: Row {
                 spacing: 7
-                BusyIndicator {
+                Spinner {
                     visible: card.model.isMeasuring
                     running: visible
                     implicitWidth: 14
@@ -88,7 +88,7 @@ PageCard {
         objectName: "statusRow"
         visible: card.model.statusMessage.length > 0
         spacing: 6
-        BusyIndicator {
+        Spinner {
             visible: card.model.isMeasuring
             running: visible
             implicitWidth: 12

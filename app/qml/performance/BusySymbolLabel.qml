@@ -13,7 +13,7 @@ Row {
 
     spacing: 4
 
-    BusyIndicator {
+    Spinner {
         visible: label.busy
         running: visible
         implicitWidth: 14

@@ -18,6 +18,7 @@ RowLayout {
     signal toggledTo(bool value)
 
     spacing: 6
+    opacity: TolvaneTheme.enabledOpacity(enabled)
 
     PageText {
         text: row.label

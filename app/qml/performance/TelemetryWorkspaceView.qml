@@ -104,7 +104,7 @@ Item {
                             text: "Refresh"
                             contentItem: Row {
                                 spacing: 4
-                                BusyIndicator {
+                                Spinner {
                                     visible: page.model.isRefreshing
                                     running: visible
                                     implicitWidth: 14

@@ -123,12 +123,12 @@ PageCard {
             Menu {
                 id: importMenu
                 objectName: "importMenu"
-                MenuItem {
+                TextMenuItem {
                     objectName: "importDiskImage"
                     text: "Disk Image (.dmg)…"
                     onTriggered: card.model.chooseToolkit(false)
                 }
-                MenuItem {
+                TextMenuItem {
                     objectName: "importFolder"
                     text: "Folder…"
                     onTriggered: card.model.chooseToolkit(true)

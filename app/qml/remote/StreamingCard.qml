@@ -63,7 +63,7 @@ PageCard {
             enabled: !card.streaming.starting
             contentItem: Row {
                 spacing: 4
-                BusyIndicator {
+                Spinner {
                     objectName: "startSpinner"
                     visible: card.streaming.starting
                     running: visible

@@ -52,13 +52,12 @@ Item {
         height: bar.height
         spacing: 10
 
-        BusyIndicator {
+        Spinner {
             objectName: "phaseSpinner"
             visible: bar.busy
             running: bar.busy
             implicitWidth: 16
             implicitHeight: 16
-            padding: 0
             anchors.verticalCenter: parent.verticalCenter
         }
         SymbolIcon {

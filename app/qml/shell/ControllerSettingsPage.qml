@@ -32,6 +32,7 @@ SettingsForm {
             objectName: "padTypeRow"
             Layout.fillWidth: true
             enabled: page.settings.virtualPad
+            opacity: TolvaneTheme.enabledOpacity(enabled)
             SettingLabel {
                 objectName: "padTypeLabel"
                 title: "Appears in SteamOS as"

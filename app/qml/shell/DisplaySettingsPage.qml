@@ -32,7 +32,7 @@ SettingsForm {
                 // A stored rate that is not offered selects no row and stays until a row is chosen.
                 currentIndex: page.settings.refreshRates.indexOf(page.settings.refreshRate)
                 displayText: currentIndex >= 0 ? currentText + " Hz" : ""
-                delegate: ItemDelegate {
+                delegate: TextItemDelegate {
                     required property var modelData
                     width: ListView.view.width
                     text: modelData + " Hz"

@@ -44,6 +44,10 @@ ApplicationWindow {
         settingsWindow.requestActivate()
     }
 
+    function openTutorial() {
+        store.showTutorial = true
+    }
+
     function toggleNativeFullScreen() {
         if (store.fullScreen) store.fullScreen.ensureMainWindowSupportsFullScreen()
         if (visibility === Window.Minimized) showNormal()
@@ -97,7 +101,9 @@ ApplicationWindow {
             facts: window.aboutFacts // qmllint disable unqualified
             tourAvailable: window.tourFactory !== null // qmllint disable unqualified
             onCloseRequested: window.store.showLegal = false // qmllint disable unqualified
-            onTourRequested: window.store.showTutorial = true // qmllint disable unqualified
+            // The tour is asked for after the sheet was dismissed, when the sheet's page has gone with its own
+            // handlers: the window's function takes the request.
+            Component.onCompleted: tourRequested.connect(window.openTutorial) // qmllint disable unqualified
         }
     }
     Component {

@@ -17,9 +17,8 @@ MenuItem {
             color: TolvaneTheme.primary
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        ControlText {
             text: item.text
-            font.family: TolvaneTheme.fontFamily
             font.pixelSize: TolvaneTheme.textSize.body
             color: TolvaneTheme.primary
             anchors.verticalCenter: parent.verticalCenter

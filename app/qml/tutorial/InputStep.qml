@@ -28,11 +28,11 @@ ColumnLayout {
         spacing: 0
         Repeater {
             model: step.inputSettings.inputModeOptions
-            Button {
+            // Lit when it is the stored mode, whatever was clicked before: clicking the lit one keeps it.
+            TextButton {
                 id: segment
                 required property var modelData
                 objectName: "inputMode_" + modelData.value
-                checkable: true
                 checked: step.inputSettings.inputMode === segment.modelData.value // qmllint disable unqualified
                 text: modelData.label
                 font.family: TolvaneTheme.fontFamily

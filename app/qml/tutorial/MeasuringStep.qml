@@ -96,7 +96,7 @@ ColumnLayout {
         RowLayout {
             Layout.fillWidth: true
             spacing: 10
-            BusyIndicator {
+            Spinner {
                 running: step.tour.measuringStatus === "running"
                 implicitWidth: 16
                 implicitHeight: 16

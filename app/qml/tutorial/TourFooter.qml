@@ -6,13 +6,12 @@ import Tolvane.Performance
 
 // The tour's footer: "Back" from the second step on, and the current step's one primary control (the measuring
 // row while the first measurement has no profile yet).
-Rectangle {
+ConcealingMaterial {
     id: footer
 
     required property var tour
     readonly property var action: tour.footerAction
 
-    color: TolvaneTheme.ultraThinMaterial
     implicitHeight: row.implicitHeight + 26
 
     RowLayout {
@@ -34,7 +33,7 @@ Rectangle {
             objectName: "measuringRow"
             visible: footer.action.measuring
             spacing: 8
-            BusyIndicator {
+            Spinner {
                 running: parent.visible
                 implicitWidth: 16
                 implicitHeight: 16

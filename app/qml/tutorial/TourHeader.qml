@@ -6,14 +6,13 @@ import Tolvane.Performance
 
 // The tour's header: the mark, the title and the line naming the current step, "Skip to Studio", and the rail of
 // the eight steps, each of which goes straight to its step.
-Rectangle {
+ConcealingMaterial {
     id: header
 
     required property var tour
     // Step changes move the rail at once instead of easing it into place.
     property bool reduceMotion: TolvaneTheme.reduceMotion
 
-    color: TolvaneTheme.ultraThinMaterial
     implicitHeight: column.implicitHeight + 28
 
     ColumnLayout {

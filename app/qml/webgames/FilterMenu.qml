@@ -49,7 +49,7 @@ T.AbstractButton {
     }
     Instantiator {
         model: button.choices
-        delegate: MenuItem {
+        delegate: TextMenuItem {
             required property string modelData
             text: modelData
             checkable: true

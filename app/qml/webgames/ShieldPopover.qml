@@ -63,7 +63,7 @@ PopoverPanel {
             spacing: 0
             Repeater {
                 model: popover.model.agentProfiles
-                delegate: Button {
+                delegate: TextButton {
                     required property string modelData
                     Layout.fillWidth: true
                     text: modelData

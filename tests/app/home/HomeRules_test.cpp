@@ -75,8 +75,8 @@ TEST(HomeRules, SummaryText) {
                              "settings and background FPS tracking."));
     // Installed with a size of 0 falls through to the third text.
     EXPECT_EQ(entry(nullptr, steamGame("Indie")).summaryText(),
-              QStringLiteral("Ready to install through Steam and optimize automatically for your Linux's measured "
-                             "hardware profile."));
+              QStringLiteral("Ready to install through Steam and optimize automatically for your Linux machine's "
+                             "measured hardware profile."));
     EXPECT_EQ(entry(nullptr, steamGame("Indie")).sizeText(), QString());
 }
 

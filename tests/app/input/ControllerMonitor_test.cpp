@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QVariantMap>
 
+#include <string_view>
+
 #include "tests/app/input/SdlVirtualPad.h"
 #include "tests/support/TempDir.h"
 
@@ -52,6 +54,26 @@ TEST(ControllerMonitor, WithoutFollowingOnlyARefreshReadsTheList) {
     monitor.refresh();
     EXPECT_EQ(names(monitor), (QStringList{"Pad One", "Pad Two"}));
     EXPECT_EQ(monitor.connectedText(), "2 Connected");
+}
+
+// Refresh is the user's "read the controllers now": SDL is pumped first, so what SDL has to take in from the devices
+// is taken in before the list is read, also when nothing else in the process pumps SDL. A virtual pad's pressed button
+// reaches its joystick only through such a pump.
+TEST(ControllerMonitor, RefreshPumpsSdlBeforeReadingTheList) {
+    ControllerMonitor monitor;
+    SdlVirtualPad pad("Pumped Pad", 0x045E, 0x028E);
+    ASSERT_TRUE(pad.attached()) << SDL_GetError();
+    SDL_Joystick* joystick = nullptr;
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        if (std::string_view(SDL_JoystickNameForIndex(index)) == "Pumped Pad") joystick = SDL_JoystickOpen(index);
+    }
+    ASSERT_NE(joystick, nullptr);
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(SDL_JoystickGetButton(joystick, SDL_CONTROLLER_BUTTON_A), 0);
+    monitor.refresh();
+    EXPECT_EQ(SDL_JoystickGetButton(joystick, SDL_CONTROLLER_BUTTON_A), 1);
+    EXPECT_EQ(names(monitor), QStringList{"Pumped Pad"});
+    SDL_JoystickClose(joystick);
 }
 
 TEST(ControllerBattery, ReadsTheCapacityOfThePowerSupplyUnderTheDevice) {

@@ -11,14 +11,10 @@
 #include <QLocale>
 #include <QTest>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "app/crossover/Bottles.h"
@@ -33,6 +29,7 @@
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/optimize/TunedProfile.h"
 #include "tests/app/performance/PageModelTesting.h"
+#include "tests/app/support/FixedFolder.h"
 #include "tests/app/support/WindowGolden.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -63,37 +60,6 @@ Item {
     Component { id: engines; EnginesWorkspaceView { model: scene.model; reduceMotion: true } }
 }
 )";
-
-// The folder the fixture lives in. The engines page shows the bottle's whole path, so the folder's name is fixed,
-// and a lock keeps two runs of this test on one machine (two checkouts) out of each other's way.
-class FixedFolder {
-public:
-    explicit FixedFolder(fs::path path) : path_(std::move(path)) {
-        lock_ = ::open((path_.string() + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-        if (lock_ >= 0) ::flock(lock_, LOCK_EX);
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~FixedFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-        if (lock_ >= 0) ::close(lock_);
-    }
-    FixedFolder(const FixedFolder&) = delete;
-    FixedFolder& operator=(const FixedFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-    // Writes `contents` to `relative` inside the folder, making the folders on the way.
-    void write(const fs::path& relative, std::string_view contents) const {
-        fs::create_directories((path_ / relative).parent_path());
-        std::ofstream(path_ / relative, std::ios::binary) << contents;
-    }
-
-private:
-    fs::path path_;
-    int lock_ = -1;
-};
 
 model::Timestamp at(std::int64_t unixSeconds) { return model::Timestamp(std::chrono::seconds(unixSeconds)); }
 
@@ -231,7 +197,7 @@ protected:
     // Compares the window with tests/golden/<file>, the pointer resting in the bottom right corner.
     void expectMatches(const std::string& file) { golden->expectMatches(file); }
 
-    FixedFolder folder{"/tmp/tolvane-performance-goldens"};
+    tolvane::testing::FixedFolder folder{"/tmp/tolvane-performance-goldens"};
     const tolvane::testing::ScopedEnv home{"HOME", (folder.path() / "home").string()};
     const tolvane::testing::ScopedEnv chosenBottle{"TOLVANE_CX_BOTTLE", std::nullopt};
     testing::NoStoredProfile noStoredProfile;

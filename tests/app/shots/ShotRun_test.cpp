@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -232,6 +233,26 @@ TEST_F(ShotRunTest, DISABLED_WithoutANetworkEveryShotIsSavedToo) {
     const QString folder = QString::fromStdString((output.path() / "shots").string());
     const RunResult result = run(folder, {unshare, QStringLiteral("-n")});
     expectEveryShotSaved(result, folder);
+    expectHomeUntouched();
+}
+
+// Not even looked at: every file the run names, from its first instruction to its last, lies outside the given home
+// (Qt's libraries look for their logging configuration before the program's own code runs).
+TEST_F(ShotRunTest, DISABLED_UnderStraceNoFileUnderTheGivenHomeIsNamed) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    ASSERT_FALSE(strace.isEmpty()) << "strace is installed with the application's packages";
+    const QString folder = QString::fromStdString((output.path() / "shots").string());
+    const fs::path trace = temporary.path() / "files.trace";
+    const RunResult result =
+        run(folder, {strace, QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=%file"),
+                     QStringLiteral("-o"), QString::fromStdString(trace.string())});
+    expectEveryShotSaved(result, folder);
+    const std::string lines = readFile(trace);
+    ASSERT_NE(lines.find("qtlogging.ini"), std::string::npos) << "the trace holds the libraries' start";
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);)
+        EXPECT_EQ(line.find(home.path().string()), std::string::npos) << line;
+    fs::remove(trace);
     expectHomeUntouched();
 }
 

@@ -88,6 +88,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "Whisky, the Metal HUD, Rosetta and the Apple toolkit"},
         WordingCase{"Empty", "", ""}));
 
+// The user's own machine is named by the processor this program was built for, in a title's case; a sentence about
+// it never ends on "your Linux".
+TEST(PlatformWording, TheUsersMachine) {
+#if defined(__aarch64__)
+    EXPECT_EQ(platformWording("Calibrating Your Apple Silicon Mac"), "Calibrating Your ARM64 Linux Machine");
+#else
+    EXPECT_EQ(platformWording("Calibrating Your Apple Silicon Mac"), "Calibrating Your x86-64 Linux Machine");
+#endif
+    EXPECT_EQ(platformWording("It drives the tools you own on your Mac."),
+              "It drives the tools you own on your Linux machine.");
+    EXPECT_EQ(platformWording("engines that you install and license independently on your Mac."),
+              "engines that you install and license independently on your Linux machine.");
+    // The screen is the machine's own, as before.
+    EXPECT_EQ(platformWording("a brief banner on your Mac screen reminding you"),
+              "a brief banner on your Linux screen reminding you");
+    EXPECT_EQ(platformWording("restored your Mac display."), "restored your Linux display.");
+    EXPECT_EQ(platformWording("optimize automatically for your Mac's measured hardware profile."),
+              "optimize automatically for your Linux machine's measured hardware profile.");
+    for (const WordingPair& row : platformWordingTable()) {
+        const std::string worded = platformWording("on your " + std::string(row.mac) + ".");
+        EXPECT_NE(worded, "on your Linux.") << row.mac;
+    }
+}
+
 // The Mac's applications folder is the install folder; the disk image is the package the program comes in.
 TEST(PlatformWording, InstallFolderAndPackage) {
     const std::string folder(installFolder());

@@ -101,6 +101,16 @@ TestCase {
         compare(closed.count, 1)
     }
 
+    // The sheet is dismissed before the tour is asked for.
+    function test_tourButtonDismissesTheSheetThenAsksForTheTour() {
+        const page = createTemporaryObject(pageComponent, testCase, { facts: UnversionedBuild, tourAvailable: true })
+        const calls = []
+        page.closeRequested.connect(() => calls.push("dismiss"))
+        page.tourRequested.connect(() => calls.push("tour"))
+        mouseClick(findChild(page, "runTour"))
+        compare(calls, ["dismiss", "tour"])
+    }
+
     Component {
         id: spyComponent
         SignalSpy { signalName: "closeRequested" }

@@ -148,18 +148,18 @@ TestCase {
 
     function test_menuRowsShowAmpersandsAndShortcuts_data() {
         return [
-            { tag: "Engines & Bottles", menu: "Workspace", text: "Engines && Bottles", shortcut: "Ctrl+4" },
-            { tag: "iPhone & Streaming", menu: "Workspace", text: "iPhone && Streaming", shortcut: "Ctrl+6" },
+            { tag: "Engines & Bottles", menu: "Workspace", text: "Engines & Bottles", shortcut: "Ctrl+4" },
+            { tag: "iPhone & Streaming", menu: "Workspace", text: "iPhone & Streaming", shortcut: "Ctrl+6" },
             { tag: "Command Center", menu: "Workspace", text: "Command Center", shortcut: "Ctrl+1" },
             { tag: "Full Screen Tolvane Window", menu: "Workspace", text: "Full Screen Tolvane Window",
               shortcut: "Meta+Ctrl+F" },
-            { tag: "Rescan Library & Hardware", menu: "Game", text: "Rescan Library && Hardware", shortcut: "Ctrl+R" },
+            { tag: "Rescan Library & Hardware", menu: "Game", text: "Rescan Library & Hardware", shortcut: "Ctrl+R" },
             { tag: "Run Hardware Benchmark", menu: "Game", text: "Run Hardware Benchmark", shortcut: "Ctrl+Shift+B" },
             { tag: "Settings…", menu: "Tolvane Studio", text: "Settings…", shortcut: "Ctrl+," }
         ]
     }
 
-    // A doubled "&" is how a menu row shows one "&" (and takes no Alt mnemonic from it).
+    // A row shows its action's text as written, "&" and all, and the shortcut beside it.
     function test_menuRowsShowAmpersandsAndShortcuts(data) {
         const window = makeWindow()
         const menu = menuTitled(window, data.menu)

@@ -245,6 +245,22 @@ TestCase {
         verify(!shown(named(view, "noGamepads")))
     }
 
+    // One segment is lit, the stored mode's: clicking the lit one again keeps it lit and stored.
+    function test_theInputPickerAlwaysShowsTheStoredMode() {
+        const view = makeView(4)
+        const settings = view.tour.inputSettings
+        const before = settings.inputMode
+        const lit = () => ["keyboard", "controller", "both"].filter(mode => named(view, "inputMode_" + mode).checked)
+        for (const mode of ["keyboard", "both"]) {
+            click(named(view, "inputMode_" + mode))
+            click(named(view, "inputMode_" + mode))
+            compare(settings.inputMode, mode)
+            compare(lit(), [mode])
+        }
+        settings.inputMode = before
+        compare(lit(), [before])
+    }
+
     function test_theHudSwitchWritesThePreferenceAndTheBottle() {
         const view = makeView(5)
         tryVerify(() => TourFixtures.bottleHudEnabled() === "0")
