@@ -2,39 +2,80 @@
 
 #include <chrono>
 #include <string>
+#include <system_error>
 
 #include "app/paths/Paths.h"
+#include "core/files/FileTimes.h"
+#include "core/files/WholeFile.h"
 #include "core/patchers/FileSystem.h"
+#include "core/telemetry/MangoHudLogReader.h"
 
 namespace tolvane::app::CrossOverEngine {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 double secondsSinceEpoch(std::chrono::system_clock::time_point time) {
     return std::chrono::duration<double>(time.time_since_epoch()).count();
 }
 
-double modificationTime(const std::filesystem::path& file) {
+std::optional<std::chrono::system_clock::time_point> modified(const fs::path& file) {
     std::error_code error;
-    const auto written = std::filesystem::last_write_time(file, error);
-    if (error) return secondsSinceEpoch(std::chrono::system_clock::now());
-    return secondsSinceEpoch(std::chrono::file_clock::to_sys(written));
+    const auto written = fs::last_write_time(file, error);
+    if (error) return std::nullopt;
+    return std::chrono::file_clock::to_sys(written);
+}
+
+double modificationTime(const fs::path& file) {
+    return secondsSinceEpoch(modified(file).value_or(std::chrono::system_clock::now()));
+}
+
+bool isFrameLog(const fs::path& file) {
+    const std::string name = file.filename().string();
+    return file.extension() == ".csv" && !name.ends_with("_summary.csv");
+}
+
+// The newest frame log in `folder` written since the launch log was made (the run's start), or any newest one
+// where the file system does not record when the launch log was made.
+std::optional<fs::path> frameLogOfTheRun(const fs::path& folder, const fs::path& launchLog) {
+    const auto runStart = files::creationTime(launchLog);
+    std::optional<fs::path> newest;
+    std::chrono::system_clock::time_point newestTime;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        if (!isFrameLog(entry->path()) || !entry->is_regular_file(error)) continue;
+        const auto written = modified(entry->path());
+        if (!written || (runStart && *written < *runStart)) continue;
+        if (!newest || *written > newestTime) {
+            newest = entry->path();
+            newestTime = *written;
+        }
+    }
+    return newest;
 }
 
 }  // namespace
 
-std::optional<telemetry::TelemetrySummary> lastRunTelemetry(const std::optional<std::filesystem::path>& log) {
-    const std::filesystem::path file = log.value_or(Paths::lastLaunchLog());
+std::optional<telemetry::TelemetrySummary> lastRunTelemetry(const std::optional<fs::path>& log,
+                                                            const std::optional<fs::path>& frameLogFolder) {
+    const fs::path file = log.value_or(Paths::lastLaunchLog());
     std::string text;
     try {
         text = patchers::localFileSystem().readText(file);
     } catch (const std::exception&) {
         return std::nullopt;  // no launch yet, unreadable, or not UTF-8
     }
-    return telemetry::parseTelemetryLog(text, modificationTime(file));
+    if (auto summary = telemetry::parseTelemetryLog(text, modificationTime(file))) return summary;
+    // No HUD lines in Wine's output: the frame log MangoHud wrote of the same run, if any.
+    const auto frameLog = frameLogOfTheRun(frameLogFolder.value_or(Paths::frameLogs()), file);
+    if (!frameLog) return std::nullopt;
+    const auto csv = files::readWholeFile(*frameLog, telemetry::kLargestMangoHudLog);
+    if (!csv) return std::nullopt;
+    return telemetry::parseMangoHudLog(*csv, modificationTime(*frameLog));
 }
 
-std::optional<telemetry::RunMeasurement> lastRunMeasurement(const std::optional<std::filesystem::path>& log) {
+std::optional<telemetry::RunMeasurement> lastRunMeasurement(const std::optional<fs::path>& log) {
     const auto summary = lastRunTelemetry(log);
     if (!summary) return std::nullopt;
     return telemetry::RunMeasurement{summary->averageFPS, summary->low1FPS,

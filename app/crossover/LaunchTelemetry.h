@@ -10,9 +10,13 @@
 namespace tolvane::app::CrossOverEngine {
 
 // The HUD statistics of a log (the launch log when none is given), dated with the file's modification time
-// (now when that cannot be read). Absent when the file cannot be read, is not UTF-8 or holds no usable HUD
-// lines.
-std::optional<telemetry::TelemetrySummary> lastRunTelemetry(const std::optional<std::filesystem::path>& log = {});
+// (now when that cannot be read). When the log holds no usable HUD lines, the statistics of MangoHud's newest
+// frame log in `frameLogFolder` (the support folder's frame logs when none is given) written since the log was
+// made, dated with that file's modification time. Absent when the launch log cannot be read or is not UTF-8,
+// or neither source has enough frames.
+std::optional<telemetry::TelemetrySummary> lastRunTelemetry(
+    const std::optional<std::filesystem::path>& log = {},
+    const std::optional<std::filesystem::path>& frameLogFolder = {});
 
 // The headline figures of the same summary.
 std::optional<telemetry::RunMeasurement> lastRunMeasurement(const std::optional<std::filesystem::path>& log = {});

@@ -23,7 +23,7 @@ QString hintHead(const SpotlightEntry& entry, const std::optional<model::GamePro
     if (const QString size = entry.sizeText(); !size.isEmpty()) return size;
     return architecture == model::CPUArchitecture::x86_64
                ? qtText(text::platformWordingOfFixedText("Intel Mac \u00B7 DXVK"))
-               : QStringLiteral("Apple Silicon \u00B7 D3DMetal");
+               : qtText(text::platformWordingOfFixedText("Apple Silicon \u00B7 D3DMetal"));
 }
 
 }  // namespace

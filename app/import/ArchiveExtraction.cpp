@@ -120,6 +120,12 @@ std::vector<Step> chainOf(DetectedArchiveFormat format) {
     }
 }
 
+// The name an extractor goes by: 7-Zip's two programs are one tool to the user.
+std::string toolName(const fs::path& tool) {
+    const std::string name = tool.filename().string();
+    return name == "7zz" || name == "7za" ? "7z" : name;
+}
+
 bool prefersRar(DetectedArchiveFormat format) {
     return format != DetectedArchiveFormat::zip && format != DetectedArchiveFormat::sevenZip;
 }
@@ -191,8 +197,9 @@ private:
     // One tool over a fresh hidden folder of its own: a failed tool's leftovers (a planted link, say) never
     // meet the next tool, and only the winner's files, made safe, move into the destination.
     bool runIn(const fs::path& tool, const std::function<std::vector<std::string>(const std::string&)>& arguments) {
-        const fs::path attempt = destination_ / (".unpacking-" + model::Uuid::random().text());
         std::error_code error;
+        if (fs::exists(tool, error)) triedTools_.push_back(toolName(tool));
+        const fs::path attempt = destination_ / (".unpacking-" + model::Uuid::random().text());
         if (!fs::create_directory(attempt, error)) {
             lastError_ = error.message();
             return false;
@@ -225,7 +232,7 @@ private:
                 return GameImportError::extractionFailed("Archive is password-protected or encrypted (" + lastError_ +
                                                          ").");
             }
-            return GameImportError::rarExtractorMissing();
+            return GameImportError::rarExtractorMissing(triedTools_);
         }
         if (!lastError_.empty()) return GameImportError::extractionFailed(lastError_);
         return GameImportError::extractionFailed("Could not unpack " + std::string(rawValue(format_)) + " archive.");
@@ -237,6 +244,7 @@ private:
     const ExtractionSettings& settings_;
     ExtractionGuard guard_;
     std::string lastError_;
+    std::vector<std::string> triedTools_;  // the extractors that ran, by their names, in order
     std::optional<GameImportError> failure_;
 };
 

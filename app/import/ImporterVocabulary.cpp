@@ -5,10 +5,59 @@
 
 #include "app/platform/files/MimeGlobs.h"
 #include "core/text/AsciiCase.h"
-#include "core/text/PlatformWording.h"
 #include "core/text/WhiteSpace.h"
 
 namespace tolvane::app::importer {
+
+namespace {
+
+constexpr char kToolSeparator = '\n';
+
+#ifndef __APPLE__
+std::vector<std::string> toolsIn(const std::string& payload) {
+    std::vector<std::string> tools;
+    for (std::size_t start = 0; start < payload.size();) {
+        const std::size_t end = std::min(payload.find(kToolSeparator, start), payload.size());
+        tools.push_back(payload.substr(start, end - start));
+        start = end + 1;
+    }
+    return tools;
+}
+
+// "a", "a and b", "a, b and c".
+std::string spokenList(const std::vector<std::string>& names) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+#endif
+
+// The refusal of a RAR archive that none of the extractors could unpack, naming what was tried and what is left
+// to try.
+std::string rarRefusal(const std::string& triedTools) {
+#ifdef __APPLE__
+    (void)triedTools;
+    return "This .rar archive uses encryption or a RAR feature not supported by macOS built-in libarchive. Extract it "
+           "with Unarchiver/Keka or install `unar` and drop the folder into Tolvane.";
+#else
+    std::vector<std::string> tools = toolsIn(triedTools);
+    if (tools.empty()) tools.push_back("bsdtar");
+    const bool unrarTried = std::find(tools.begin(), tools.end(), "unrar") != tools.end();
+    for (std::string& tool : tools) {
+        if (tool == "bsdtar") tool = "libarchive (bsdtar)";
+    }
+    return "This .rar archive uses encryption or a RAR feature that " + spokenList(tools) +
+           (tools.size() > 1 ? " could not unpack. " : " cannot unpack. ") +
+           (unrarTried ? "Extract it with another tool and drop the folder into Tolvane."
+                       : "Install `unrar` (Debian's non-free package) and import it again, or extract it with another "
+                         "tool and drop the folder into Tolvane.");
+#endif
+}
+
+}  // namespace
 
 const ExtensionSet& windowsExtensions() {
     static const ExtensionSet set{"exe", "msi", "bat", "cmd", "lnk"};
@@ -85,15 +134,21 @@ std::string descriptionOf(GameImportError::Kind kind, const std::string& payload
     case Kind::noLaunchableFound:
         return "No playable game (.exe, .app, console ROM/disc, or installer) was found inside \u201C" + payload +
                "\u201D.";
-    case Kind::rarExtractorMissing:
-        return text::platformWording(
-            "This .rar archive uses encryption or a RAR feature not supported by macOS built-in libarchive. "
-            "Extract it with Unarchiver/Keka or install `unar` and drop the folder into Tolvane.");
+    case Kind::rarExtractorMissing: return rarRefusal(payload);
     }
     return {};
 }
 
 }  // namespace
+
+GameImportError GameImportError::rarExtractorMissing(const std::vector<std::string>& triedTools) {
+    std::string payload;
+    for (const std::string& tool : triedTools) {
+        if (!payload.empty()) payload += kToolSeparator;
+        payload += tool;
+    }
+    return {Kind::rarExtractorMissing, std::move(payload)};
+}
 
 GameImportError::GameImportError(Kind kind, std::string payload)
     : kind_(kind), payload_(std::move(payload)), description_(descriptionOf(kind_, payload_)) {}

@@ -50,7 +50,8 @@ public:
     static GameImportError mountFailed(std::string reason) { return {Kind::mountFailed, std::move(reason)}; }
     static GameImportError extractionFailed(std::string reason) { return {Kind::extractionFailed, std::move(reason)}; }
     static GameImportError noLaunchableFound(std::string name) { return {Kind::noLaunchableFound, std::move(name)}; }
-    static GameImportError rarExtractorMissing() { return {Kind::rarExtractorMissing, {}}; }
+    // `triedTools` names the extractors that ran and failed, in order ("bsdtar", "unar", "unrar", "7z").
+    static GameImportError rarExtractorMissing(const std::vector<std::string>& triedTools = {});
 
     Kind kind() const { return kind_; }
     const std::string& payload() const { return payload_; }

@@ -10,6 +10,7 @@
 #include "app/model/PublishedValue.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app {
 
@@ -108,7 +109,7 @@ void AppModel::runDetection() {
         if (callOr(services.crossOverInstalled, false) && fileExists(callOr(services.steamExecutable, fs::path()))) {
             post([](AppModel& m) { m.setIsCrossOver(true); });
             note(QStringLiteral("Using CrossOver bottle “") + callOr(services.discoverBottleName, QString()) +
-                 QStringLiteral("” with D3DMetal."));
+                 QString::fromStdString(text::platformWording("” with D3DMetal.")));
             const QString bottle = callOr(services.discoverBottleName, QString());
             const bool steam = fileExists(callOr(services.steamExecutable, fs::path()));
             post([bottle, steam](AppModel& m) {

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app/crossover/Bottles.h"
+#include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 #include "core/patchers/BottleConfigPatcher.h"
 
@@ -17,7 +18,8 @@ constexpr std::string_view kAnyGame = "the game";
 void writeHUDVariables(const std::filesystem::path& config, bool visible, bool compact) {
     try {
         patchers::BottleConfigPatcher::applyEnvironmentVariables(
-            patchers::BottleConfigPatcher::hudVariables(visible, compact, true), config, false, kAnyGame);
+            patchers::BottleConfigPatcher::hudVariables(visible, compact, true, Paths::frameLogs()), config, false,
+            kAnyGame);
     } catch (const std::exception&) {
         // No bottle configuration, or the read-back failed and the patcher put the former text back.
     }

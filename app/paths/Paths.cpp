@@ -38,6 +38,7 @@ fs::path bottle() { return support() / "Bottles" / "Default"; }
 fs::path driveC() { return bottle() / "drive_c"; }
 fs::path logs() { return support() / "Logs"; }
 fs::path lastLaunchLog() { return logs() / "last-launch.log"; }
+fs::path frameLogs() { return logs() / "MangoHud"; }
 fs::path downloads() { return support() / "Downloads"; }
 fs::path zentaris() { return userDataFolder() / "Zentaris"; }
 fs::path zentarisSaveStates() { return zentaris() / "SaveStates"; }

@@ -19,6 +19,7 @@ std::filesystem::path bottle();         // Bottles/Default: the built-in bottle
 std::filesystem::path driveC();         // Bottles/Default/drive_c
 std::filesystem::path logs();           // Logs
 std::filesystem::path lastLaunchLog();  // Logs/last-launch.log: Wine's output of the last launch
+std::filesystem::path frameLogs();      // Logs/MangoHud: the frame logs MangoHud writes of the games it draws over
 std::filesystem::path downloads();      // Downloads
 
 // The emulation library's folder beside the support folder: $XDG_DATA_HOME/Zentaris by the same rule

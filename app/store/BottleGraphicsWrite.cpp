@@ -5,6 +5,7 @@
 
 #include "app/crossover/SteamStart.h"
 #include "app/optimize/steam/SteamFolders.h"
+#include "app/paths/Paths.h"
 #include "core/patchers/BottleConfigPatcher.h"
 
 namespace tolvane::app {
@@ -33,8 +34,8 @@ BottleStates writeBottleGraphics(const BottleGraphicsChoice& choice, const std::
     try {
         BottleConfigPatcher::applyGraphicsAndHUD(choice.backend, choice.refreshRateHz, choice.enableMetalFX,
                                                  choice.enableMetal4, choice.enableSpatialUpscale, false,
-                                                 CrossOverEngine::hudVisible(), CrossOverEngine::hudCompact(), config,
-                                                 false, kAnyGame);
+                                                 CrossOverEngine::hudVisible(), CrossOverEngine::hudCompact(),
+                                                 Paths::frameLogs(), config, false, kAnyGame);
     } catch (const std::exception&) {
         // Missing file, refused or failed write: the read-back below tells what the bottle holds.
     }

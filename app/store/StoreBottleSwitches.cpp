@@ -7,6 +7,7 @@
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/store/BottleGraphicsWrite.h"
 #include "core/catalogue/GameCatalog.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app {
 
@@ -43,7 +44,7 @@ void TolvaneStore::setHUDCompact(bool compact) {
     assign(hudCompact_, compact, &TolvaneStore::hudCompactChanged);
     hudSettings_->setCompact(compact);
     finishHUDSwitch(compact != before,
-                    QStringLiteral("Metal HUD layout set to ") +
+                    QString::fromStdString(text::platformWording("Metal HUD layout set to ")) +
                         (compact ? QStringLiteral("compact corner") : QStringLiteral("full overlay")) +
                         QLatin1Char('.'));
 }

@@ -89,7 +89,7 @@ telemetry::TelemetrySummary summaryB(double recordedAt) {
 
 telemetry::RunSessionRecord runRecord(std::uint32_t appID, const char* game, const char* profile,
                                       telemetry::TelemetrySummary summary) {
-    return {model::Uuid::random(), appID, game, "CrossOver \u00b7 D3DMetal", profile, std::move(summary)};
+    return {model::Uuid::random(), appID, game, "CrossOver", profile, std::move(summary)};
 }
 
 }  // namespace

@@ -33,13 +33,14 @@ std::array<FlowTile, 4> flowTiles(const InstallFacts& facts) {
 
 std::array<ReadinessRow, 4> readinessRows(const InstallFacts& facts) {
     const bool anyGame = facts.gameCount > 0;
-    std::string engineTitle = facts.crossOverReady ? "CrossOver D3DMetal is ready"
+    std::string engineTitle = facts.crossOverReady ? text::platformWording("CrossOver D3DMetal is ready")
                               : facts.whiskyReady  ? "Whisky engine detected"
                                                    : missingEngineText();
     std::string engineDetail =
         facts.crossOverReady
             ? "Active bottle “" + facts.bottleName + "” detected automatically."
-            : "Tolvane drives your own CrossOver 26.3 (recommended for D3DMetal) or Whisky bottle out-of-process.";
+            : text::platformWording(
+                  "Tolvane drives your own CrossOver 26.3 (recommended for D3DMetal) or Whisky bottle out-of-process.");
     std::string libraryTitle =
         anyGame ? std::to_string(facts.gameCount) + " Steam title" + (facts.gameCount == 1 ? "" : "s") + " discovered"
                 : "Ready to scan your Steam games";

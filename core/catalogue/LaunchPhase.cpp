@@ -1,4 +1,5 @@
 #include "core/catalogue/LaunchPhase.h"
+#include "core/text/PlatformWording.h"
 
 #include <array>
 
@@ -25,7 +26,9 @@ std::string LaunchPhase::label() const {
             [](const Idle&) { return std::string("Ready"); },
             [](const Preflight& p) { return "Checking " + p.gameName + " & bottle\u2026"; },
             [](const PatchingSettings& p) { return "Applying calibrated visuals to " + p.gameName + "\u2026"; },
-            [](const PatchingBottle&) { return std::string("Syncing MetalFX & HUD into bottle\u2026"); },
+            [](const PatchingBottle&) {
+                return std::string(text::platformWordingOfFixedText("Syncing MetalFX & HUD into bottle\u2026"));
+            },
             [](const BootingSteam&) { return std::string("Starting Steam quietly\u2026"); },
             [](const WaitingSteamReady&) { return std::string("Waiting for Steam IPC\u2026"); },
             [](const LaunchingGame& p) { return "Handing " + p.gameName + " to CrossOver\u2026"; },

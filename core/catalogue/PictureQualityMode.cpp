@@ -81,7 +81,7 @@ model::GameProfile transform(PictureQualityMode mode, const model::GameProfile& 
         profile.virtualCPUs = std::min<std::int64_t>(baseline.virtualCPUs, 4);
         break;
     }
-    profile.notes.emplace_back(texts(mode).note);
+    profile.notes.emplace_back(text::platformWordingOfFixedText(texts(mode).note));
     return profile;
 }
 

@@ -69,8 +69,12 @@ SettingPairs BottleConfigPatcher::graphicsVariables(model::GraphicsBackendID bac
     return pairs;
 }
 
-SettingPairs BottleConfigPatcher::hudVariables(bool visible, bool compact, bool keepLoggingEnabled) {
-    return hud_variables(visible, compact, keepLoggingEnabled, HUDLayout::Application);
+SettingPairs BottleConfigPatcher::hudVariables(bool visible, bool compact, bool keepLoggingEnabled,
+                                               const Path& frameLogFolder) {
+    SettingPairs pairs = hud_variables(visible, compact, keepLoggingEnabled, HUDLayout::Application);
+    const SettingPairs mangohud = mangohud_variables(visible, compact, keepLoggingEnabled, frameLogFolder);
+    pairs.insert(pairs.end(), mangohud.begin(), mangohud.end());
+    return pairs;
 }
 
 std::string BottleConfigPatcher::patchEnvironmentVariables(std::string_view text, const SettingPairs& updates) {
@@ -108,11 +112,11 @@ void BottleConfigPatcher::applyHUD(bool visible, bool compact, const Path& confi
 void BottleConfigPatcher::applyGraphicsAndHUD(model::GraphicsBackendID backend, std::int64_t refreshRateHz,
                                               bool enableMetalFX, bool enableMetal4, bool enableSpatialUpscale,
                                               bool advertiseAVX, bool hudVisible, bool hudCompact,
-                                              const Path& configFile, bool isRunning, std::string_view gameName,
-                                              FileSystem& files) {
+                                              const Path& frameLogFolder, const Path& configFile, bool isRunning,
+                                              std::string_view gameName, FileSystem& files) {
     SettingPairs updates =
         graphicsVariables(backend, refreshRateHz, enableMetalFX, enableMetal4, enableSpatialUpscale, advertiseAVX);
-    const SettingPairs hud = hudVariables(hudVisible, hudCompact, true);
+    const SettingPairs hud = hudVariables(hudVisible, hudCompact, true, frameLogFolder);
     updates.insert(updates.end(), hud.begin(), hud.end());
     applyEnvironmentVariables(updates, configFile, isRunning, gameName, files);
 }

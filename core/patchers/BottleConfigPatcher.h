@@ -25,7 +25,9 @@ struct BottleConfigPatcher {
     static SettingPairs graphicsVariables(model::GraphicsBackendID backend, std::int64_t refreshRateHz,
                                           bool enableMetalFX, bool enableMetal4, bool enableSpatialUpscale,
                                           bool advertiseAVX);
-    static SettingPairs hudVariables(bool visible, bool compact, bool keepLoggingEnabled);
+    // The Metal HUD's variables, then MangoHud's, its frame log written into `frameLogFolder`.
+    static SettingPairs hudVariables(bool visible, bool compact, bool keepLoggingEnabled,
+                                     const Path& frameLogFolder = {});
     static std::string patchEnvironmentVariables(std::string_view text, const SettingPairs& updates);
     static std::optional<std::string> value(std::string_view key, std::string_view text);
     static HUDState readHUDState(std::string_view text);
@@ -43,8 +45,8 @@ struct BottleConfigPatcher {
                          FileSystem& files = localFileSystem());
     static void applyGraphicsAndHUD(model::GraphicsBackendID backend, std::int64_t refreshRateHz, bool enableMetalFX,
                                     bool enableMetal4, bool enableSpatialUpscale, bool advertiseAVX, bool hudVisible,
-                                    bool hudCompact, const Path& configFile, bool isRunning, std::string_view gameName,
-                                    FileSystem& files = localFileSystem());
+                                    bool hudCompact, const Path& frameLogFolder, const Path& configFile, bool isRunning,
+                                    std::string_view gameName, FileSystem& files = localFileSystem());
 };
 
 // The core library's HUD write of a configuration file, with its own layout values and messages, through the

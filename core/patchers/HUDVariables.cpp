@@ -31,6 +31,20 @@ SettingPairs hud_variables(bool overlayVisible, bool compact, bool keepLogging, 
     return pairs;
 }
 
+SettingPairs mangohud_variables(bool overlayVisible, bool compact, bool keepLogging,
+                                const std::filesystem::path& frameLogFolder) {
+    const std::string folder = frameLogFolder.string();
+    const bool logging = keepLogging && !folder.empty() && folder.find_first_of(",=") == std::string::npos;
+    std::string config = "position=top-right";
+    if (compact) config += ",hud_compact";
+    if (!overlayVisible) config += ",no_display";
+    if (logging) {
+        config += ",output_folder=" + folder + ",autostart_log=1,log_duration=" + std::to_string(kMangoHudLogSeconds) +
+                  ",log_interval=0";
+    }
+    return {{"MANGOHUD", overlayVisible || logging ? "1" : "0"}, {"MANGOHUD_CONFIG", config}};
+}
+
 std::string patch_hud(std::string_view configText, bool overlayVisible, bool compact, bool keepLogging) {
     return patch_environment_variables(
         configText, hud_variables(overlayVisible, compact, keepLogging, HUDLayout::Library), kLibrarySectionRules);

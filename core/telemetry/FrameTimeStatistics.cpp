@@ -100,11 +100,16 @@ private:
 };
 
 std::optional<UsableFrameTimes> UsableFrameTimes::read(std::string_view log, const HUDLogRules& rules) {
+    return collect([&](const std::function<void(double)>& onFrameTime) { forEachFrameTime(log, rules, onFrameTime); },
+                   log.size() / 16);
+}
+
+std::optional<UsableFrameTimes> UsableFrameTimes::collect(const FrameTimeSource& source, std::size_t expectedFrames) {
     UsableFrameTimes frames;
     // Reserved address space costs nothing until written, so a generous guess saves the regrowing copies.
-    frames.order_.reserve(log.size() / 16);
+    frames.order_.reserve(expectedFrames);
     Builder builder(frames);
-    forEachFrameTime(log, rules, [&builder](double ms) { builder.add(ms); });
+    source([&builder](double ms) { builder.add(ms); });
     if (builder.samples() < kMinimumSamples || frames.size() < kMinimumUsableFrames) return std::nullopt;
     builder.finish();
     return frames;

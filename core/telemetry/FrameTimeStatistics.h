@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ public:
     // Absent with fewer than 60 samples in the log; otherwise the first 20 (warm-up) are dropped and frames over
     // 500 ms (loading stalls) removed, and fewer than 40 left is absent too.
     static std::optional<UsableFrameTimes> read(std::string_view log, const HUDLogRules& rules);
+
+    // Hands every sample of a run to its callback, in the order the run produced them.
+    using FrameTimeSource = std::function<void(const std::function<void(double)>& onFrameTime)>;
+    // The same rules over the samples of any reader; `expectedFrames` only sizes the first allocation.
+    static std::optional<UsableFrameTimes> collect(const FrameTimeSource& source, std::size_t expectedFrames);
 
     std::size_t size() const { return size_; }
     double mean() const;

@@ -3,21 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <functional>
-#include <system_error>
-#include <thread>
-#include <vector>
 
-#include "core/memory/HugePageAllocator.h"
+#include "core/telemetry/LogPieces.h"
 #include "core/text/DecimalNumber.h"
 #include "core/text/WhiteSpace.h"
 
 namespace tolvane::telemetry {
 namespace {
-
-constexpr double kShortestFrameMs = 0.5;
-constexpr double kLongestFrameMs = 5000.0;
 
 // Offset of the first line break at or after `from`, or the text's size.
 std::size_t lineEnd(std::string_view text, std::size_t from, LineBreaks breaks) {
@@ -50,7 +43,7 @@ bool needsTrim(std::string_view field) {
 void takeField(std::string_view field, const std::function<void(double)>& onFrameTime) {
     if (needsTrim(field)) field = text::trimUnicodeWhiteSpace(field);
     const auto value = text::parseDecimalDouble(field);
-    if (value && std::isfinite(*value) && *value > kShortestFrameMs && *value < kLongestFrameMs) onFrameTime(*value);
+    if (value && isFrameTimeSample(*value)) onFrameTime(*value);
 }
 
 void readPayload(std::string_view payload, const std::function<void(double)>& onFrameTime) {
@@ -69,6 +62,12 @@ void readPayload(std::string_view payload, const std::function<void(double)>& on
 }
 
 }  // namespace
+
+bool isFrameTimeSample(double ms) {
+    constexpr double kShortestFrameMs = 0.5;
+    constexpr double kLongestFrameMs = 5000.0;
+    return std::isfinite(ms) && ms > kShortestFrameMs && ms < kLongestFrameMs;
+}
 
 namespace {
 
@@ -94,72 +93,17 @@ void readLog(std::string_view log, const HUDLogRules& rules, const std::function
     }
 }
 
-using FrameTimes = std::vector<double, memory::HugePageAllocator<double>>;
-
-// Where the `index`-th of `pieces` pieces of the log begins: just after a line feed, which ends a line under
-// both line-break rules (a CR LF pair ends at its LF), so every line lies whole inside one piece.
-std::size_t pieceStart(std::string_view log, std::size_t index, std::size_t pieces) {
-    if (index == 0) return 0;
-    const std::size_t guess = log.size() / pieces * index;
-    const std::size_t feed = log.find('\n', guess);
-    return feed == std::string_view::npos ? log.size() : feed + 1;
-}
-
 }  // namespace
 
 void forEachFrameTimeInPieces(std::string_view log, const HUDLogRules& rules,
                               const std::function<void(double)>& onFrameTime, std::size_t pieces) {
-    if (pieces <= 1) {
-        readLog(log, rules, onFrameTime);
-        return;
-    }
-    std::vector<std::string_view> parts;
-    for (std::size_t i = 0, begin = 0; i < pieces; ++i) {
-        const std::size_t end = i + 1 == pieces ? log.size() : std::max(begin, pieceStart(log, i + 1, pieces));
-        parts.push_back(log.substr(begin, end - begin));
-        begin = end;
-    }
-    // Pieces after the first are read on worker threads into lists; the caller's callback runs only on this
-    // thread, in log order: the first piece directly, then each list once its worker is done. The threads
-    // join when `workers` goes out of scope, also when the callback throws.
-    std::vector<FrameTimes> lists(parts.size());
-    std::vector<std::exception_ptr> failures(parts.size());
-    std::vector<std::jthread> workers;
-    workers.reserve(parts.size());
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        const auto readPiece = [&, i] {
-            try {
-                lists[i].reserve(parts[i].size() / 16);
-                readLog(parts[i], rules, [&list = lists[i]](double ms) { list.push_back(ms); });
-            } catch (...) {
-                failures[i] = std::current_exception();  // handed to the caller's thread, as the serial read would
-            }
-        };
-        try {
-            workers.emplace_back(readPiece);
-        } catch (const std::system_error&) {
-            workers.emplace_back();  // no thread to be had: this piece is read here when its turn comes
-        }
-    }
-    readLog(parts[0], rules, onFrameTime);
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        std::jthread& worker = workers[i - 1];
-        if (worker.joinable()) {
-            worker.join();
-            if (failures[i]) std::rethrow_exception(failures[i]);
-            for (double ms : lists[i]) onFrameTime(ms);
-            lists[i] = {};
-        } else {
-            readLog(parts[i], rules, onFrameTime);
-        }
-    }
+    forEachValueInPieces(
+        log, [&rules](std::string_view piece, std::size_t, const auto& onValue) { readLog(piece, rules, onValue); },
+        onFrameTime, pieces);
 }
 
 void forEachFrameTime(std::string_view log, const HUDLogRules& rules, const std::function<void(double)>& onFrameTime) {
-    // A piece of at least 16 MB per thread: shorter logs are read faster than threads start.
-    constexpr std::size_t kShortestPiece = 16u << 20;
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    forEachFrameTimeInPieces(log, rules, onFrameTime, std::min(processors, log.size() / kShortestPiece));
+    forEachFrameTimeInPieces(log, rules, onFrameTime, piecesForLog(log));
 }
 
 }  // namespace tolvane::telemetry

@@ -30,6 +30,9 @@ inline constexpr HUDLogRules kTelemetrySummaryRules{MarkerChoice::LastInLine, Li
 
 inline constexpr std::string_view kHUDMarker = "metal-HUD:";
 
+// A frame time (ms) counts as a sample when it is finite, above 0.5 and below 5000: whatever reader found it.
+bool isFrameTimeSample(double ms);
+
 // Hands every frame time (ms) of the log's HUD lines to `onFrameTime`, in log order. The payload is cut at commas
 // into fields 0, 1, ...; fields 3, 5, 7, ... are frame times, each taken only when the field after it exists. A
 // taken field is a sample when, trimmed of white space, it reads as a finite number above 0.5 and below 5000.

@@ -5,6 +5,7 @@
 
 #include "core/telemetry/FrameTimeStatistics.h"
 #include "core/telemetry/HUDLogReader.h"
+#include "core/telemetry/MangoHudLogReader.h"
 
 namespace tolvane::telemetry {
 namespace {
@@ -27,10 +28,7 @@ double timelinePoint(double chunkSum, std::size_t chunkLength) {
     return 1000.0 / std::max(chunkSum / static_cast<double>(chunkLength), kShortestTimelineFrameMs);
 }
 
-}  // namespace
-
-std::optional<TelemetrySummary> parseTelemetryLog(std::string_view log, double recordedAtUnix) {
-    const auto frames = UsableFrameTimes::read(log, kTelemetrySummaryRules);
+std::optional<TelemetrySummary> summarize(const std::optional<UsableFrameTimes>& frames, double recordedAtUnix) {
     if (!frames) return std::nullopt;
     const std::size_t n = frames->size();
     const double mean = frames->mean();
@@ -69,6 +67,20 @@ std::optional<TelemetrySummary> parseTelemetryLog(std::string_view log, double r
     }
     summary.recordedAtUnix = recordedAtUnix;
     return summary;
+}
+
+}  // namespace
+
+std::optional<TelemetrySummary> parseTelemetryLog(std::string_view log, double recordedAtUnix) {
+    return summarize(UsableFrameTimes::read(log, kTelemetrySummaryRules), recordedAtUnix);
+}
+
+std::optional<TelemetrySummary> parseMangoHudLog(std::string_view csv, double recordedAtUnix) {
+    return summarize(
+        UsableFrameTimes::collect(
+            [csv](const std::function<void(double)>& onFrameTime) { forEachMangoHudFrameTime(csv, onFrameTime); },
+            csv.size() / 48),
+        recordedAtUnix);
 }
 
 json::JsonValue toJson(const FrameTimeBucket& bucket) {

@@ -47,6 +47,9 @@ inline constexpr std::string_view kBucketLabels[4] = {
 // when the log holds too few usable frame times.
 std::optional<TelemetrySummary> parseTelemetryLog(std::string_view log, double recordedAtUnix);
 
+// The same summary, by the same rules, of the frames of a MangoHud CSV frame log.
+std::optional<TelemetrySummary> parseMangoHudLog(std::string_view csv, double recordedAtUnix);
+
 // The library's document: the ten members in the order of the record, "recordedAtUnix" last.
 json::JsonValue toJson(const TelemetrySummary& summary);
 // The same members with the recording time written as `dateKey` with `date` (files keep their own date form).

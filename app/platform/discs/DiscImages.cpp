@@ -251,6 +251,11 @@ bool copyWith(const fs::path& tool, std::vector<std::string> arguments, const Di
     return runBoundedProcess(run).exitCode == 0;
 }
 
+bool canCopy(const DiscTools& tools) {
+    return isExecutable(tools.bsdtar) || std::any_of(tools.sevenZip.begin(), tools.sevenZip.end(),
+                                                     [](const fs::path& tool) { return isExecutable(tool); });
+}
+
 std::optional<DiscMount> copyImage(const fs::path& image, const std::optional<std::string>& label,
                                    const DiscTools& tools) {
     const auto stamp = stampOf(image);
@@ -390,11 +395,16 @@ MountOutcome mountDiscImage(const fs::path& image, const DiscTools& tools) {
         firstFailure = failure.text;
     }
     const std::optional<std::string> label = iso9660Label(image);
-    if (label && fuseAvailable(tools)) {
+    const bool fuseTried = label && fuseAvailable(tools);
+    if (fuseTried) {
         if (auto mounted = mountWithFuseIso(image, *label, tools)) return {*mounted, {}};
     }
     if (auto copied = copyImage(image, label, tools)) return {*copied, {}};
-    return {std::nullopt, firstFailure.empty() ? "No mountable filesystem found inside " + name + "." : firstFailure};
+    // The disk daemon's own words say most when it was the only way tried; after the other ways failed too, the
+    // image holds nothing any of them could read.
+    const bool othersTried = fuseTried || canCopy(tools);
+    return {std::nullopt,
+            firstFailure.empty() || othersTried ? "No mountable filesystem found inside " + name + "." : firstFailure};
 }
 
 bool detachMountPoint(const fs::path& mountPoint, const DiscTools& tools) {

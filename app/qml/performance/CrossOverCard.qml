@@ -21,7 +21,7 @@ PageCard {
             PageText { text: "Tolvane Runtime Engine"; textStyle: "headline" }
             PageText {
                 width: parent.width
-                text: "D3DMetal · MSync · DirectX 12 & Steam bottle bridge (via CrossOver)"
+                text: UserText.platformWording("D3DMetal · MSync · DirectX 12 & Steam bottle bridge (via CrossOver)")
                 textStyle: "caption"
                 color: TolvaneTheme.secondary
                 elide: Text.ElideRight
@@ -98,7 +98,7 @@ PageCard {
             RowLayout {
                 SymbolLabel {
                     symbol: "gauge.with.dots.needle.67percent"
-                    text: "cxbottle.conf Metal HUD Inspector"
+                    text: UserText.platformWording("cxbottle.conf Metal HUD Inspector")
                     textSize: TolvaneTheme.textSize.subheadline
                 }
                 Item { Layout.fillWidth: true }
@@ -113,7 +113,7 @@ PageCard {
                 Layout.fillWidth: true
                 label: "Frame Counter Overlay"
                 infoTitle: "Frame Counter Overlay"
-                infoMessage: "Writes MTL_HUD_ENABLED into cxbottle.conf so Apple's Metal FPS HUD appears on your next game launch."
+                infoMessage: UserText.platformWording("Writes MTL_HUD_ENABLED into cxbottle.conf so Apple's Metal FPS HUD appears on your next game launch.")
                 infoIconSize: 11.5
                 accessibleLabel: false
                 enabled: card.model.hudSwitchesEnabled
@@ -184,8 +184,8 @@ PageCard {
             SwitchRow {
                 objectName: "metalFXSwitch"
                 Layout.fillWidth: true
-                label: "Apple MetalFX Temporal Upscaling"
-                infoTitle: "Apple MetalFX Temporal (D3DM_ENABLE_METALFX)"
+                label: UserText.platformWording("Apple MetalFX Temporal Upscaling")
+                infoTitle: UserText.platformWording("Apple MetalFX Temporal (D3DM_ENABLE_METALFX)")
                 infoMessage: UserText.platformWording("Routes in-game DLSS into native Apple MetalFX Temporal Scaler for sharper Retina output on Apple Silicon.")
                 enabled: card.model.graphicsSwitchesEnabled
                 checked: card.model.enableMetalFX
@@ -195,9 +195,9 @@ PageCard {
             SwitchRow {
                 objectName: "metal4Switch"
                 Layout.fillWidth: true
-                label: "Metal 4 D3DMetal Pipeline"
-                infoTitle: "Metal 4 Pipeline (D3DM_MTL4)"
-                infoMessage: "Uses Apple Silicon's newest Metal 4 translation path inside CrossOver 26."
+                label: UserText.platformWording("Metal 4 D3DMetal Pipeline")
+                infoTitle: UserText.platformWording("Metal 4 Pipeline (D3DM_MTL4)")
+                infoMessage: UserText.platformWording("Uses Apple Silicon's newest Metal 4 translation path inside CrossOver 26.")
                 enabled: card.model.graphicsSwitchesEnabled
                 checked: card.model.enableMetal4
                 onToggledTo: value => card.model.setEnableMetal4(value)
@@ -206,7 +206,7 @@ PageCard {
             SwitchRow {
                 objectName: "spatialUpscaleSwitch"
                 Layout.fillWidth: true
-                label: "DXMT MetalFX Spatial Upscaling"
+                label: UserText.platformWording("DXMT MetalFX Spatial Upscaling")
                 infoTitle: "DXMT Spatial Upscaling (DX11)"
                 infoMessage: UserText.platformWording("Adds 1.33× MetalFX spatial upscaling for DirectX 10/11 titles on high-DPI Retina panels.")
                 enabled: card.model.graphicsSwitchesEnabled

@@ -34,8 +34,8 @@ CardSurface {
                 anchors.verticalCenter: parent.verticalCenter
             }
             InfoPointButton {
-                title: "Automatic Metal HUD Logging"
-                message: "Apple Metal HUD logging (MTL_HUD_LOG_ENABLED = 1) runs silently on every CrossOver launch, even when the on-screen counter is hidden. Close a game session to populate your FPS timeline, 1% / 0.1% lows, and frame-time chart."
+                title: UserText.platformWording("Automatic Metal HUD Logging")
+                message: UserText.platformWording("Apple Metal HUD logging (MTL_HUD_LOG_ENABLED = 1) runs silently on every CrossOver launch, even when the on-screen counter is hidden. Close a game session to populate your FPS timeline, 1% / 0.1% lows, and frame-time chart.")
                 anchors.verticalCenter: parent.verticalCenter
             }
         }

@@ -14,7 +14,7 @@ PageCard {
             spacing: 2
             PageText { text: "Recorded Session History"; textStyle: "headline" }
             PageText {
-                text: "Archived Metal HUD runs saved automatically for comparison"
+                text: UserText.platformWording("Archived Metal HUD runs saved automatically for comparison")
                 textStyle: "caption"
                 color: TolvaneTheme.secondary
             }

@@ -36,8 +36,8 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         InfoPointButton {
-                            title: "Metal Frame Telemetry"
-                            message: "Real Metal HUD frame pacing captured silently from your CrossOver sessions. Warm-up frames and pauses over 500 ms are excluded automatically so 1% and 0.1% lows reflect real gameplay."
+                            title: UserText.platformWording("Metal Frame Telemetry")
+                            message: UserText.platformWording("Real Metal HUD frame pacing captured silently from your CrossOver sessions. Warm-up frames and pauses over 500 ms are excluded automatically so 1% and 0.1% lows reflect real gameplay.")
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }

@@ -18,7 +18,7 @@ PageCard {
         symbol: "wineglass"
         tint: TolvaneTheme.purple
         title: "Whisky & Apple Game Porting Toolkit"
-        subtitle: "Open-source Wine bottle fallback & standalone Apple D3DMetal runtime"
+        subtitle: UserText.platformWording("Open-source Wine bottle fallback & standalone Apple D3DMetal runtime")
         EngineStatusPill {
             objectName: "whiskyPill"
             label: card.model.whiskyPill.label

@@ -61,9 +61,9 @@ SettingsForm {
         SwitchRow {
             objectName: "performanceOverlay"
             Layout.fillWidth: true
-            label: "Show Apple's performance overlay"
+            label: UserText.platformWording("Show Apple's performance overlay")
             infoTitle: label
-            infoMessage: "Shows a compact Metal frame counter in the top-right corner at the next game launch. Frame logging stays on either way."
+            infoMessage: UserText.platformWording("Shows a compact Metal frame counter in the top-right corner at the next game launch. Frame logging stays on either way.")
             infoIconSize: 11.5
             checked: page.hudSettings.isVisible
             onToggledTo: value => page.hudSettings.isVisible = value

@@ -104,7 +104,7 @@ StudioMenu {
     StudioMenuItem {
         action: Action {
             objectName: "hud"
-            text: menu.store.hudVisible ? "Hide Metal Performance HUD" : "Show Metal Performance HUD"
+            text: UserText.platformWording(menu.store.hudVisible ? "Hide Metal Performance HUD" : "Show Metal Performance HUD")
             shortcut: "Shift+Ctrl+H"
             onTriggered: menu.store.setHUDVisible(!menu.store.hudVisible)
         }

@@ -192,7 +192,7 @@ Item {
             symbol: "gauge.with.dots.needle.67percent"
             active: rail.hudVisible
             tint: TolvaneTheme.green
-            helpText: rail.hudVisible ? "Metal FPS HUD: On (Ctrl+Shift+H)" : "Metal FPS HUD: Off (Ctrl+Shift+H)"
+            helpText: UserText.platformWording(rail.hudVisible ? "Metal FPS HUD: On (Ctrl+Shift+H)" : "Metal FPS HUD: Off (Ctrl+Shift+H)")
             highlighted: rail.hoveredUtility === "hud"
             onHoverEntered: rail.enterHover("hoveredUtility", "hud")
             onHoverExited: rail.leaveHover("hoveredUtility", "hud")

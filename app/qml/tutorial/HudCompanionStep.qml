@@ -25,8 +25,8 @@ ColumnLayout {
         TourSwitchRow {
             objectName: "hudSwitch"
             Layout.fillWidth: true
-            title: "Show compact Metal HUD overlay on screen"
-            detail: "Off by default so gameplay stays unobstructed. Background FPS logging (MTL_HUD_LOG_ENABLED=1) always stays on so your Performance charts work automatically."
+            title: UserText.platformWording("Show compact Metal HUD overlay on screen")
+            detail: UserText.platformWording("Off by default so gameplay stays unobstructed. Background FPS logging (MTL_HUD_LOG_ENABLED=1) always stays on so your Performance charts work automatically.")
             checked: step.tour.hudVisible
             onToggled: on => step.tour.hudVisible = on
         }

@@ -104,7 +104,7 @@ TEST(HomeRules, FooterHints) {
         {"installed size", entry(nullptr, steamGame("Indie", steam::InstallState::Installed, 12'500'000'000)), 0,
          std::nullopt, arm, "12.5 GB", "checkmark.circle.fill", PillTint::green},
         {"installed with a size of 0", entry(nullptr, steamGame("Indie")), 59, std::nullopt, arm,
-         "Apple Silicon \u00B7 D3DMetal \u00B7 59 min", "checkmark.circle.fill", PillTint::green},
+         "ARM64 Linux \u00B7 CrossOver \u00B7 59 min", "checkmark.circle.fill", PillTint::green},
         {"Intel", entry(supported()), 0, std::nullopt, intel, "x86-64 Linux \u00B7 DXVK", "sparkles",
          PillTint::secondary},
     };

@@ -181,7 +181,16 @@ TEST(ArchiveExtraction, ChainsAndTheirTexts) {
         {"rar asking for a passphrase", DetectedArchiveFormat::rar5, "echo 'Passphrase required' >&2; exit 1", "", "",
          "", "", "Could not extract archive: Archive is password-protected or encrypted (Passphrase required)."},
         {"rar no tool can read", DetectedArchiveFormat::rar, "echo 'unsupported' >&2; exit 1", "", fail, fail, fail,
-         GameImportError::rarExtractorMissing().description()},
+         "This .rar archive uses encryption or a RAR feature that libarchive (bsdtar), unar, unrar and 7z could not "
+         "unpack. Extract it with another tool and drop the folder into Tolvane."},
+        {"rar without unrar", DetectedArchiveFormat::rar5, "echo 'unsupported' >&2; exit 1", "", fail, "", fail,
+         "This .rar archive uses encryption or a RAR feature that libarchive (bsdtar), unar and 7z could not unpack. "
+         "Install `unrar` (Debian's non-free package) and import it again, or extract it with another tool and drop "
+         "the folder into Tolvane."},
+        {"rar with bsdtar alone", DetectedArchiveFormat::rar, "echo 'unsupported' >&2; exit 1", "", "", "", "",
+         "This .rar archive uses encryption or a RAR feature that libarchive (bsdtar) cannot unpack. Install `unrar` "
+         "(Debian's non-free package) and import it again, or extract it with another tool and drop the folder into "
+         "Tolvane."},
         {"7-Zip via the optional extractor", DetectedArchiveFormat::sevenZip, fail, "", "", "", "exit 0", ""},
     };
     for (const Case& c : cases) {

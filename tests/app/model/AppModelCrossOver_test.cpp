@@ -118,7 +118,7 @@ TEST_F(AppModelOverCrossOver, DetectsTheBottleWithSteamAndReadsItsGames) {
     ASSERT_EQ(model.games().size(), 1u);
     EXPECT_EQ(model.games().front().name, QStringLiteral("Dota 2"));
     EXPECT_EQ(model.log(), QString::fromUtf8("Using CrossOver bottle “") + QString::fromStdString(name_) +
-                               QString::fromUtf8("” with D3DMetal.\nFound 1 game.\n"));
+                               QString::fromUtf8("”.\nFound 1 game.\n"));
 }
 
 TEST_F(AppModelOverCrossOver, WithoutSteamOrCrossOverThereIsNoEngine) {

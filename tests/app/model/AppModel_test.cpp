@@ -155,7 +155,7 @@ TEST(AppModelDetection, CrossOverWithSteam) {
         const QString found = count == 0   ? "No games found in the shared Steam library.\n"
                               : count == 1 ? "Found 1 game.\n"
                                            : "Found 2 games.\n";
-        EXPECT_EQ(outcome.log, QString::fromUtf8("Using CrossOver bottle “Steam” with D3DMetal.\n") + found);
+        EXPECT_EQ(outcome.log, QString::fromUtf8("Using CrossOver bottle “Steam”.\n") + found);
         EXPECT_TRUE(model.isCrossOver());
         EXPECT_EQ(model.bottleName(), QStringLiteral("Steam"));
         EXPECT_TRUE(model.steamReady());

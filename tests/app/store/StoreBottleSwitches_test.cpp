@@ -306,8 +306,8 @@ TEST_F(SwitchesTest, HUDSwitchRewritesTheBottleOnceAndLogs) {
         {"show", false, true, false, "Frame counter enabled in cxbottle.conf (background FPS logging remains on)."},
         {"hide while hidden", false, false, true,
          "Frame counter hidden in cxbottle.conf (background FPS logging remains on)."},
-        {"full overlay", true, false, false, "Metal HUD layout set to full overlay."},
-        {"compact while compact", true, true, true, "Metal HUD layout set to compact corner."},
+        {"full overlay", true, false, false, "MangoHud layout set to full overlay."},
+        {"compact while compact", true, true, true, "MangoHud layout set to compact corner."},
     };
     for (const HUDRow& row : rows) {
         SCOPED_TRACE(row.name);

@@ -50,7 +50,7 @@ TEST_F(StoreShowcaseTest, AnEmptyStoreGetsEveryDemonstrationRecordAndWritesNone)
     EXPECT_EQ(runs[0].gameName, "Red Dead Redemption 2");
     EXPECT_EQ(runs[0].profileSummary, "2560\u00d71440 \u00b7 FSR 2 Quality \u00b7 High");
     EXPECT_EQ(runs[1].appID, 1782210U);
-    EXPECT_EQ(runs[1].engineName, "CrossOver \u00b7 D3DMetal");
+    EXPECT_EQ(runs[1].engineName, "CrossOver");
     EXPECT_EQ(runs[1].summary.fpsTimeline, std::vector<double>(24, 119.0));
     EXPECT_NE(runs[0].id, runs[1].id);
 

@@ -45,8 +45,7 @@ TEST(InstallChecks, AFreshMachineWithoutEngineOrGames) {
     EXPECT_EQ(rows[0].detail, text::platformWording("Open the Tolvane DMG, drag Tolvane.app to Applications, and "
                                                     "open it from there so updates and settings persist cleanly."));
     EXPECT_EQ(rows[1].title, "Install CrossOver or Whisky");
-    EXPECT_EQ(rows[1].detail,
-              "Tolvane drives your own CrossOver 26.3 (recommended for D3DMetal) or Whisky bottle out-of-process.");
+    EXPECT_EQ(rows[1].detail, "Tolvane drives your own CrossOver or Whisky bottle out-of-process.");
     EXPECT_EQ(rows[1].ok, false);
     EXPECT_EQ(rows[3].title, "Ready to scan your Steam games");
     EXPECT_EQ(rows[3].detail, "Install any Windows game inside Steam and click Rescan.");
@@ -65,7 +64,7 @@ TEST(InstallChecks, AnInstalledProgramWithCrossOverAndOneGame) {
     const auto rows = readinessRows(facts(true, true, false, 1));
     EXPECT_EQ(rows[0].detail, text::platformWording("Tolvane is running cleanly from /Applications."));
     EXPECT_EQ(rows[0].ok, true);
-    EXPECT_EQ(rows[1].title, "CrossOver D3DMetal is ready");
+    EXPECT_EQ(rows[1].title, "CrossOver is ready");
     EXPECT_EQ(rows[1].detail, "Active bottle “Steam” detected automatically.");
     EXPECT_EQ(rows[3].title, "1 Steam title discovered") << "no plural s for one";
     EXPECT_EQ(rows[3].detail,
@@ -75,7 +74,7 @@ TEST(InstallChecks, AnInstalledProgramWithCrossOverAndOneGame) {
 TEST(InstallChecks, PluralsAndWhiskyAloneKeepTheGeneralDetail) {
     EXPECT_EQ(readinessRows(facts(false, false, true, 0))[1].title, "Whisky engine detected");
     EXPECT_EQ(readinessRows(facts(false, false, true, 0))[1].detail,
-              "Tolvane drives your own CrossOver 26.3 (recommended for D3DMetal) or Whisky bottle out-of-process.");
+              "Tolvane drives your own CrossOver or Whisky bottle out-of-process.");
     EXPECT_EQ(readinessRows(facts(false, false, true, 0))[1].ok, true);
     EXPECT_EQ(readinessRows(facts(false, true, false, 2))[3].title, "2 Steam titles discovered");
     EXPECT_EQ(readinessRows(facts(false, true, false, 11))[3].title, "11 Steam titles discovered");

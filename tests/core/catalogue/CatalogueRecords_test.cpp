@@ -126,7 +126,7 @@ TEST(CatalogueRecords, LaunchPhaseTexts) {
     const std::vector<PhaseCase> cases{
         {{P::Idle{}}, "Ready", 0, false},
         {{P::Preflight{"Hades"}}, "Checking Hades & bottle\u2026", 0.12, true},
-        {{P::PatchingBottle{"Hades"}}, "Syncing MetalFX & HUD into bottle\u2026", 0.42, true},
+        {{P::PatchingBottle{"Hades"}}, "Syncing graphics & HUD into bottle\u2026", 0.42, true},
         {{P::Running{"Hades"}}, "Hades is running", 1.0, false},
         {{P::Stalled{"Hades", "Rockstar Launcher", "Sign in"}}, "Attention needed: Rockstar Launcher", 0.85, true},
         {{P::Failed{"Steam did not start."}}, "Steam did not start.", 0, false},

@@ -47,7 +47,7 @@ TEST(LaunchPlan, PictureModeTransforms) {
         EXPECT_EQ(profile.notes.front(), kBaseline.notes.front());
     }
     EXPECT_EQ(transform(M::maximumVisuals, kBaseline, 16, std::nullopt).notes.back(),
-              "Picture Mode: Maximum Picture (MetalFX/FSR Quality, Apple Silicon safe texture ceiling).");
+              "Picture Mode: Maximum Picture (FSR Quality, safe texture ceiling).");
     GameProfile twoCPUs = kBaseline;
     twoCPUs.virtualCPUs = 2;
     EXPECT_EQ(transform(M::batteryQuiet, twoCPUs, 16, std::nullopt).virtualCPUs, 2);

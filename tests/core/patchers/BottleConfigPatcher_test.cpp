@@ -7,6 +7,7 @@
 
 #include "core/patchers/BottleConfigPatcher.h"
 #include "core/patchers/EnvironmentSection.h"
+#include "core/patchers/HUDVariables.h"
 #include "tests/core/patchers/FaultyFileSystem.h"
 #include "tests/support/TempDir.h"
 
@@ -47,7 +48,7 @@ TEST_F(BottleConfigPatcherTest, FirstApplyKeepsTheOneTimeBackupAndTheMode) {
     EXPECT_TRUE(afterFirst.starts_with(kConfig));  // the new lines follow the section's last line
 
     BottleConfigPatcher::applyGraphicsAndHUD(GraphicsBackendID::dxmt, 144, true, false, true, false, false, false,
-                                             config, false, "the game");
+                                             dir.path() / "Logs", config, false, "the game");
     EXPECT_EQ(testing::readFile(dir.path() / "cxbottle.conf.tolvane-backup"), kConfig);
     const GraphicsState graphics = BottleConfigPatcher::readGraphicsState(testing::readFile(config));
     EXPECT_EQ(graphics,
@@ -55,7 +56,51 @@ TEST_F(BottleConfigPatcherTest, FirstApplyKeepsTheOneTimeBackupAndTheMode) {
                              "d3d11.preferredMaxFrameRate=120;d3d11.metalSpatialUpscaleFactor=1.33;", true, false}));
     EXPECT_EQ(testing::sortedNames(dir.path()),
               (std::vector<std::string>{"cxbottle.conf", "cxbottle.conf.tolvane-backup"}));
+    // MangoHud's variables stand beside the Metal HUD's, its frame log sent to the folder given.
+    const std::string afterSecond = testing::readFile(config);
+    EXPECT_EQ(BottleConfigPatcher::value("MANGOHUD", afterSecond), "1");
+    EXPECT_EQ(BottleConfigPatcher::value("MANGOHUD_CONFIG", afterSecond),
+              "position=top-right,no_display,output_folder=" + (dir.path() / "Logs").string() +
+                  ",autostart_log=1,log_duration=30,log_interval=0");
+    EXPECT_EQ(BottleConfigPatcher::value("MTL_HUD_LOG_ENABLED", afterSecond), "1");
 }
+
+struct MangoHudCase {
+    const char* name;
+    bool visible;
+    bool compact;
+    bool logging;
+    std::string folder;
+    std::string mangohud;
+    std::string config;
+};
+
+class MangoHudVariablesTest : public ::testing::TestWithParam<MangoHudCase> {};
+
+TEST_P(MangoHudVariablesTest, FollowTheHUDSwitches) {
+    const MangoHudCase& c = GetParam();
+    EXPECT_EQ(mangohud_variables(c.visible, c.compact, c.logging, c.folder),
+              (SettingPairs{{"MANGOHUD", c.mangohud}, {"MANGOHUD_CONFIG", c.config}}));
+}
+
+constexpr const char* kLogging =
+    ",output_folder=/home/ann/Logs/MangoHud,autostart_log=1,log_duration=30,log_interval=0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, MangoHudVariablesTest,
+    ::testing::Values(
+        MangoHudCase{"CompactOverlayAndLog", true, true, true, "/home/ann/Logs/MangoHud", "1",
+                     std::string("position=top-right,hud_compact") + kLogging},
+        MangoHudCase{"FullOverlayAndLog", true, false, true, "/home/ann/Logs/MangoHud", "1",
+                     std::string("position=top-right") + kLogging},
+        MangoHudCase{"LogOnly", false, true, true, "/home/ann/Logs/MangoHud", "1",
+                     std::string("position=top-right,hud_compact,no_display") + kLogging},
+        MangoHudCase{"Neither", false, false, false, "/home/ann/Logs/MangoHud", "0", "position=top-right,no_display"},
+        MangoHudCase{"OverlayWithoutAFolder", true, false, true, "", "1", "position=top-right"},
+        MangoHudCase{"LogOnlyWithoutAFolder", false, false, true, "", "0", "position=top-right,no_display"},
+        MangoHudCase{"AFolderTheListCannotHold", false, false, true, "/home/a,b/Logs", "0",
+                     "position=top-right,no_display"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BottleConfigPatcherTest, RefusalsTouchNothing) {
     const auto running = applyHUDFailing(true);
@@ -134,8 +179,9 @@ TEST_F(BottleConfigPatcherTest, OverlappingAppliesLoseNothing) {
     const bool firstWasLast = state == HUDState{true, true, false, "0.35", "top_right"};
     const bool secondWasLast = state.overlayEnabled == false && state.compact && state.scale == "0.28";
     EXPECT_TRUE(firstWasLast || secondWasLast) << text;
-    // The five lines of the file, one marker line per write and the ten HUD variables of both layouts.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5 + 2 * kWrites + 10);
+    // The five lines of the file, one marker line per write, the ten Metal HUD variables of both layouts and
+    // MangoHud's two.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5 + 2 * kWrites + 10 + 2);
     EXPECT_EQ(testing::readFile(dir.path() / "cxbottle.conf.tolvane-backup"), kConfig);
     EXPECT_EQ(testing::sortedNames(dir.path()).size(), 2u);
 }

@@ -84,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only whole words are the machine's name.
         WordingCase{"LongerWordsStay", "iMac, Macintosh, MacBook, macOSVersion, Retinas",
                     "iMac, Macintosh, MacBook, macOSVersion, Retinas"},
-        WordingCase{"ToolTextsStay", "Whisky, the Metal HUD, Rosetta and the Apple toolkit",
-                    "Whisky, the Metal HUD, Rosetta and the Apple toolkit"},
+        WordingCase{"ToolTextsStay", "Whisky, Rosetta and the Apple toolkit", "Whisky, Rosetta and the Apple toolkit"},
         WordingCase{"Empty", "", ""}));
 
 // The user's own machine is named by the processor this program was built for, in a title's case; a sentence about
@@ -143,8 +142,14 @@ TEST(PlatformWording, BenchmarkPassesNameWhatRunsHere) {
     // Punctuation after or before a phrase ends its word; an accented letter does not.
     EXPECT_EQ(platformWording("“Mac”—macOS"), "“Linux”—Linux");
     EXPECT_EQ(platformWording("Macé and éMac"), "Macé and éMac");
-    // The translation layer's own names are macOS facilities and stay.
-    EXPECT_EQ(platformWording("Native Metal, D3DMetal and the Metal HUD"), "Native Metal, D3DMetal and the Metal HUD");
+    // The translation layer's own names are macOS facilities and stay; the Metal HUD's place is MangoHud's.
+    EXPECT_EQ(platformWording("Native Metal, D3DMetal and the Metal HUD"), "Native Metal, D3DMetal and the MangoHud");
+    // The Mac's graphics switches say they apply to CrossOver for macOS only, and stay so when worded again.
+    EXPECT_EQ(platformWording("Apple MetalFX Temporal Upscaling"),
+              "MetalFX Temporal Upscaling (CrossOver for macOS only)");
+    EXPECT_EQ(platformWording("Metal FPS HUD: On (Ctrl+Shift+H)"), "MangoHud overlay: On (Ctrl+Shift+H)");
+    EXPECT_EQ(platformWording("Using CrossOver bottle \u201cSteam\u201d with D3DMetal."),
+              "Using CrossOver bottle \u201cSteam\u201d.");
 }
 
 TEST(PlatformWordingTable, EveryPhraseIsReplacedByItsOwnWords) {

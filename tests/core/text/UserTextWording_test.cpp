@@ -130,6 +130,10 @@ constexpr Exception kAllowed[] = {
     {"emu/planner/HardwareScaling.cpp",
      "Intel x86-64 host; Apple Silicon unified memory gives much higher GPU bandwidth for PS3–PS5.",
      "a comparison with another kind of machine"},
+    // The macOS build's own text of a refusal the Linux build words for its own extractors.
+    {"app/import/ImporterVocabulary.cpp",
+     "This .rar archive uses encryption or a RAR feature not supported by macOS built-in libarchive. Extract it ",
+     "the text of the macOS build"},
     {"app/qml/tutorial/CopyrightStep.qml",
      "Apple, macOS, Metal, Windows, DirectX, Steam, CrossOver, and Rockstar Games are trademarks of their respective "
      "owners. Tolvane is independent software.",
@@ -141,11 +145,15 @@ constexpr const char* kWordedWhereRead[] = {
     "core/routing/RouteReason.cpp",          "core/catalogue/GameCatalog.cpp",
     "core/catalogue/CoreGameFacts.cpp",      "core/catalogue/CompatibilityStatus.cpp",
     "emu/downloads/StandaloneDownloads.cpp", "app/home/ShelfFilter.cpp",
+    "core/catalogue/PictureQualityMode.cpp",
 };
 
 // A text names the machine as a Mac when it says "Mac" or "macOS", or names the Mac's kind of processor ("Apple
 // Silicon") where it is not speaking of a graphics or translation facility only a Mac has.
-bool namesTheMac(const std::string& text) {
+bool namesTheMac(const std::string& given) {
+    // Saying that a switch applies to CrossOver for macOS only names the Mac as the other machine, not this one.
+    static const std::regex macOnly(R"(for macOS only|\(macOS only\))");
+    const std::string text = std::regex_replace(given, macOnly, "");
     static const std::regex mac(R"((^|[^A-Za-z0-9_])(Mac|Macs|macOS)($|[^A-Za-z0-9_]))");
     static const std::regex appleSilicon(R"((^|[^A-Za-z0-9_])Apple Silicon($|[^A-Za-z0-9_]))");
     static const std::regex macOnlyFacility(R"(Metal|Rosetta|SteamOS|[Tt]oolkit|GPTK|DXMT|MoltenVK)");
@@ -153,43 +161,143 @@ bool namesTheMac(const std::string& text) {
            (std::regex_search(text, appleSilicon) && !std::regex_search(text, macOnlyFacility));
 }
 
-TEST(UserTextWording, NoTextOfTheProgramNamesTheMacOutsideTheWordingTable) {
-    const fs::path root = TOLVANE_SOURCE_DIR;
-    std::vector<std::string> faults;
-    std::size_t worded = 0;
-    for (const char* folder : {"core", "emu", "app"}) {
-        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-            const std::string extension = entry.path().extension().string();
-            if (extension != ".cpp" && extension != ".h" && extension != ".qml" && extension != ".js") continue;
-            const std::string relative = fs::relative(entry.path(), root).generic_string();
-            if (relative == "core/text/PlatformWording.cpp") continue;  // the table itself
-            std::ifstream stream(entry.path(), std::ios::binary);
-            std::stringstream buffer;
-            buffer << stream.rdbuf();
-            const bool cpp = extension == ".cpp" || extension == ".h";
-            const bool wordedWhereRead = std::find(std::begin(kWordedWhereRead), std::end(kWordedWhereRead),
-                                                   relative) != std::end(kWordedWhereRead);
-            for (const Literal& literal : literalsOf(buffer.str(), cpp)) {
-                if (!namesTheMac(literal.text)) continue;
-                const std::string where = relative + ":" + std::to_string(literal.line) + " \"" + literal.text + "\"";
-                if (literal.inWordingCall || wordedWhereRead) {
-                    ++worded;
-                    if (namesTheMac(platformWording(literal.text))) faults.push_back(where + " (the table misses it)");
-                    continue;
+struct ScannedLiteral {
+    std::string file;  // relative to the source tree
+    Literal literal;
+    bool worded = false;  // inside a wording call, or in a table worded where it is read
+
+    std::string where() const { return file + ":" + std::to_string(literal.line) + " \"" + literal.text + "\""; }
+};
+
+// Every text literal of the program's sources, the wording table itself left out.
+const std::vector<ScannedLiteral>& programLiterals() {
+    static const std::vector<ScannedLiteral> all = [] {
+        const fs::path root = TOLVANE_SOURCE_DIR;
+        std::vector<ScannedLiteral> found;
+        for (const char* folder : {"core", "emu", "app"}) {
+            for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+                const std::string extension = entry.path().extension().string();
+                if (extension != ".cpp" && extension != ".h" && extension != ".qml" && extension != ".js") continue;
+                const std::string relative = fs::relative(entry.path(), root).generic_string();
+                if (relative == "core/text/PlatformWording.cpp") continue;
+                std::ifstream stream(entry.path(), std::ios::binary);
+                std::stringstream buffer;
+                buffer << stream.rdbuf();
+                const bool cpp = extension == ".cpp" || extension == ".h";
+                const bool wordedWhereRead = std::find(std::begin(kWordedWhereRead), std::end(kWordedWhereRead),
+                                                       relative) != std::end(kWordedWhereRead);
+                for (Literal& literal : literalsOf(buffer.str(), cpp)) {
+                    const bool worded = literal.inWordingCall || wordedWhereRead;
+                    found.push_back({relative, std::move(literal), worded});
                 }
-                const bool allowed = std::any_of(std::begin(kAllowed), std::end(kAllowed), [&](const Exception& e) {
-                    return relative == e.file && literal.text == e.text;
-                });
-                if (!allowed) faults.push_back(where);
             }
         }
-    }
-    EXPECT_TRUE(faults.empty()) << [&] {
-        std::string list;
-        for (const std::string& fault : faults) list += fault + "\n";
-        return list;
+        return found;
     }();
+    return all;
+}
+
+std::string listed(const std::vector<std::string>& faults) {
+    std::string list;
+    for (const std::string& fault : faults) list += fault + "\n";
+    return list;
+}
+
+TEST(UserTextWording, NoTextOfTheProgramNamesTheMacOutsideTheWordingTable) {
+    std::vector<std::string> faults;
+    std::size_t worded = 0;
+    for (const ScannedLiteral& scanned : programLiterals()) {
+        if (!namesTheMac(scanned.literal.text)) continue;
+        if (scanned.worded) {
+            ++worded;
+            if (namesTheMac(platformWording(scanned.literal.text)))
+                faults.push_back(scanned.where() + " (the table misses it)");
+            continue;
+        }
+        const bool allowed = std::any_of(std::begin(kAllowed), std::end(kAllowed), [&](const Exception& e) {
+            return scanned.file == e.file && scanned.literal.text == e.text;
+        });
+        if (!allowed) faults.push_back(scanned.where());
+    }
+    EXPECT_TRUE(faults.empty()) << listed(faults);
     EXPECT_GT(worded, 20u) << "the scan no longer sees the worded texts";
+}
+
+// A text names a facility only a Mac has (the Metal graphics layer and its HUD, D3DMetal, MetalFX, the
+// GameController framework) or sends the user to a macOS application (Unarchiver, Keka). On Linux such a text
+// may only say that it applies to CrossOver for macOS, speak of the macOS-only toolkit, or name trademarks.
+bool namesAMacOnlyFacility(const std::string& text) {
+    static const std::regex facility(
+        R"((^|[^A-Za-z0-9_])(Metal|D3DMetal|MetalFX|GameController|Unarchiver|Keka)($|[^A-Za-z0-9_]))");
+    return std::regex_search(text, facility);
+}
+
+bool saysItIsMacOnly(const std::string& text) {
+    static const std::regex macOnly(
+        R"(for macOS only|\(macOS only\)|[Tt]oolkit|GPTK|trademark|does not (bundle|ship))");
+    return std::regex_search(text, macOnly);
+}
+
+// Texts that name a Mac-only facility for what it is, not as something in use here. An empty text stands for every
+// text of the file.
+constexpr Exception kFacilityNamed[] = {
+    {"app/qml/about/LegalAndAboutView.qml", "", "the trademark notice"},
+    {"core/catalogue/GameCatalog.cpp", "", "the catalogue's notes report what was measured on Macs"},
+    {"core/catalogue/CoreGameFacts.cpp", "", "the catalogue's notes report what was measured on Macs"},
+    {"core/routing/RouteReason.cpp", "", "the reasons engine routing gives for a Mac host"},
+    {"core/model/EngineIdentity.cpp", "D3DMetal", "the name of a graphics backend a route or override names"},
+    {"emu/downloads/StandaloneDownloads.cpp", "", "the standalone engines are macOS applications, named as they are"},
+    {"emu/registry/FixedCores.cpp", "", "the standalone engines are macOS applications, named as they are"},
+    {"emu/planner/HardwareScaling.cpp", "2×–4× (1440p–4K Metal/Vulkan)", "a standalone engine's own renderer"},
+    {"app/performance/EngineFigures.cpp", "D3DMetal Imported", "the macOS toolkit's import state"},
+    {"app/performance/EngineFigures.cpp", "D3DMetal Not Imported", "the macOS toolkit's import state"},
+    {"app/performance/EngineFigures.cpp", "MetalFX", "the bottle's flag, named as its file holds it"},
+    {"app/performance/EngineFigures.cpp", "Metal 4", "the bottle's flag, named as its file holds it"},
+    {"app/performance/EnginesWorkspaceModel.cpp",
+     "Standalone D3DMetal libraries are installed in Tolvane's runtime folder.", "the macOS toolkit's import state"},
+    {"app/store/StoreBottleSwitches.cpp", " D3DMetal files from ", "the macOS toolkit's import"},
+    {"app/import/ImporterVocabulary.cpp", "", "the text of the macOS build"},
+    {"core/patchers/PatchError.cpp", " before changing the bottle's Metal HUD configuration.",
+     "the core library's own HUD edit, which writes the Metal HUD's variables"},
+};
+
+// A C++ literal as the program holds it: its \uXXXX escapes read as the characters they stand for.
+std::string unescaped(const std::string& literal) {
+    std::string text;
+    for (std::size_t at = 0; at < literal.size(); ++at) {
+        if (literal.compare(at, 2, "\\u") == 0 && at + 6 <= literal.size()) {
+            const unsigned code = static_cast<unsigned>(std::stoul(literal.substr(at + 2, 4), nullptr, 16));
+            if (code < 0x80) {
+                text += static_cast<char>(code);
+            } else if (code < 0x800) {
+                text += static_cast<char>(0xC0 | (code >> 6));
+                text += static_cast<char>(0x80 | (code & 0x3F));
+            } else {
+                text += static_cast<char>(0xE0 | (code >> 12));
+                text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                text += static_cast<char>(0x80 | (code & 0x3F));
+            }
+            at += 5;
+        } else {
+            text += literal[at];
+        }
+    }
+    return text;
+}
+
+TEST(UserTextWording, NoTextClaimsAMacOnlyFacilityIsInUseHere) {
+    std::vector<std::string> faults;
+    for (const ScannedLiteral& scanned : programLiterals()) {
+        const std::string& text = scanned.literal.text;
+        if (!namesAMacOnlyFacility(text)) continue;
+        const std::string shown = scanned.worded ? platformWording(unescaped(text)) : text;
+        if (!namesAMacOnlyFacility(shown) || saysItIsMacOnly(shown)) continue;
+        const bool allowed = std::any_of(std::begin(kFacilityNamed), std::end(kFacilityNamed), [&](const Exception& e) {
+            return scanned.file == e.file && (std::string_view(e.text).empty() || text == e.text);
+        });
+        if (!allowed) faults.push_back(scanned.where());
+    }
+    EXPECT_TRUE(faults.empty()) << listed(faults);
 }
 
 TEST(UserTextWording, TheMacIsNamedByItsNameOrItsProcessorOutsideMacOnlyFacilities) {
@@ -201,6 +309,18 @@ TEST(UserTextWording, TheMacIsNamedByItsNameOrItsProcessorOutsideMacOnlyFaciliti
     EXPECT_FALSE(namesTheMac("D3DMetal requires Apple Silicon"));
     EXPECT_FALSE(namesTheMac("SteamOS VM requires Apple Silicon"));
     EXPECT_FALSE(namesTheMac("Linux Ready"));
+}
+
+TEST(UserTextWording, MacOnlyFacilitiesAreNamedByTheirWholeNames) {
+    EXPECT_TRUE(namesAMacOnlyFacility("Show compact Metal HUD overlay on screen"));
+    EXPECT_TRUE(namesAMacOnlyFacility("CrossOver D3DMetal is ready"));
+    EXPECT_TRUE(namesAMacOnlyFacility("Extract it with Unarchiver/Keka"));
+    EXPECT_TRUE(namesAMacOnlyFacility("Auto-updates via macOS GameController notifications"));
+    EXPECT_FALSE(namesAMacOnlyFacility("tolvane.enableMetalFX"));
+    EXPECT_FALSE(namesAMacOnlyFacility("D3DM_ENABLE_METALFX"));
+    EXPECT_FALSE(namesAMacOnlyFacility("SDL_GameControllerOpen"));
+    EXPECT_TRUE(saysItIsMacOnly("MetalFX Temporal Upscaling (CrossOver for macOS only)"));
+    EXPECT_FALSE(saysItIsMacOnly("MetalFX Temporal Upscaling"));
 }
 
 TEST(UserTextWording, TheScanSeesLiteralsAndTheirWordingCalls) {

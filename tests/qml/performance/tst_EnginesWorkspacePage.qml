@@ -156,7 +156,7 @@ TestCase {
                                    "setEnableSpatialUpscale:true", "setForceOfflineMode:true"])
         compare(toggle(page, "flightModeSwitch").Accessible.name, "Flight Mode (Force Offline)")
         // The graphics toggles carry their labels for assistive tools; the HUD toggles none.
-        compare(toggle(page, "metal4Switch").Accessible.name, "Metal 4 D3DMetal Pipeline")
+        compare(toggle(page, "metal4Switch").Accessible.name, "D3DMetal's Metal 4 Pipeline (CrossOver for macOS only)")
         compare(toggle(page, "frameCounterSwitch").Accessible.name, "")
     }
 

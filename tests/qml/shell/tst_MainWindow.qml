@@ -294,15 +294,15 @@ TestCase {
     function test_hudItemFollowsTheSwitch() {
         const window = makeWindow()
         const menu = menuTitled(window, "Game")
-        const action = actionNamed(menu, "Show Metal Performance HUD")
+        const action = actionNamed(menu, "Show MangoHud Overlay")
         compare(action.shortcut, "Shift+Ctrl+H")
         verify(action.enabled)
         action.trigger()
         compare(window.store.hudRequests, [true])
-        compare(action.text, "Hide Metal Performance HUD")
+        compare(action.text, "Hide MangoHud Overlay")
         action.trigger()
         compare(window.store.hudRequests, [true, false])
-        compare(action.text, "Show Metal Performance HUD")
+        compare(action.text, "Show MangoHud Overlay")
     }
 
     function test_bringGameWindowForward() {
@@ -349,7 +349,7 @@ TestCase {
         const menu = menuTitled(window, "Game")
         compare(actionsOf(menu).map(action => action.text), [
             "Optimize & Play Selected", "Stop Running Game",
-            "Bring Game Window Forward", "Rescan Library & Hardware", "Show Metal Performance HUD",
+            "Bring Game Window Forward", "Rescan Library & Hardware", "Show MangoHud Overlay",
             "Run Hardware Benchmark", "Open Steam Store", "Open Steam in Bottle"])
         const shell = findChild(window.contentItem, "mainShell")
         shell.gamerProfileView = sheetView
@@ -357,7 +357,7 @@ TestCase {
         compare(actionsOf(menu).map(action => action.text), [
             "Optimize & Play Selected", "Stop Running Game",
             "Gamer Profile, Level & Saves Vault", "Bring Game Window Forward", "Rescan Library & Hardware",
-            "Show Metal Performance HUD",
+            "Show MangoHud Overlay",
             "Run Hardware Benchmark", "Open Steam Store", "Open Steam in Bottle", "First-Install Setup Tour…"])
     }
 

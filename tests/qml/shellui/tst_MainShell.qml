@@ -118,7 +118,7 @@ TestCase {
         verify(hud.enabled)
         mouseClick(hud)
         verify(shell.store.hudVisible)
-        compare(hud.helpText, "Metal FPS HUD: On (Ctrl+Shift+H)")
+        compare(hud.helpText, "MangoHud overlay: On (Ctrl+Shift+H)")
         mouseClick(hud)
         verify(!shell.store.hudVisible)
     }

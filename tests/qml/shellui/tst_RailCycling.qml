@@ -206,15 +206,15 @@ TestCase {
 
     function test_utilityStates_data() {
         return [
-            { tag: "rest", props: {}, search: false, hud: false, hudHelp: "Metal FPS HUD: Off (Ctrl+Shift+H)", fullscreen: false },
+            { tag: "rest", props: {}, search: false, hud: false, hudHelp: "MangoHud overlay: Off (Ctrl+Shift+H)", fullscreen: false },
             { tag: "search overlay", props: { showSearchOverlay: true }, search: true, hud: false,
-              hudHelp: "Metal FPS HUD: Off (Ctrl+Shift+H)", fullscreen: false },
+              hudHelp: "MangoHud overlay: Off (Ctrl+Shift+H)", fullscreen: false },
             { tag: "query typed", props: { searchQuery: " " }, search: true, hud: false,
-              hudHelp: "Metal FPS HUD: Off (Ctrl+Shift+H)", fullscreen: false },
+              hudHelp: "MangoHud overlay: Off (Ctrl+Shift+H)", fullscreen: false },
             { tag: "hud on", props: { hudVisible: true }, search: false, hud: true,
-              hudHelp: "Metal FPS HUD: On (Ctrl+Shift+H)", fullscreen: false },
+              hudHelp: "MangoHud overlay: On (Ctrl+Shift+H)", fullscreen: false },
             { tag: "full screen", props: { isTolvaneFullScreen: true }, search: false, hud: false,
-              hudHelp: "Metal FPS HUD: Off (Ctrl+Shift+H)", fullscreen: true }
+              hudHelp: "MangoHud overlay: Off (Ctrl+Shift+H)", fullscreen: true }
         ]
     }
 
@@ -240,7 +240,7 @@ TestCase {
         verify(!hud.active, "nothing changes until the owner publishes")
         rail.hudVisible = true
         verify(hud.active)
-        compare(hud.helpText, "Metal FPS HUD: On (Ctrl+Shift+H)")
+        compare(hud.helpText, "MangoHud overlay: On (Ctrl+Shift+H)")
         verify(findChild(hud, "activeDot").visible)
     }
 

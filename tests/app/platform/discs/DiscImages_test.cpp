@@ -215,11 +215,17 @@ TEST_F(ScriptedUdisks, NoReadableVolumeReleasesTheLoopDevice) {
     EXPECT_TRUE(calls().ends_with("loop-delete --no-user-interaction -b /dev/loop7\n")) << calls();
 }
 
-TEST_F(ScriptedUdisks, AnUnreachableDaemonFallsThroughAndItsTextStays) {
+TEST_F(ScriptedUdisks, AnUnreachableDaemonFallsThroughAndItsTextStaysOnlyWhenNothingElseWasTried) {
     script("echo 'Error connecting to the udisks daemon' >&2; exit 1");
+    // The copy tools tried the image too and found nothing: the image's own failure, not the daemon's.
     const MountOutcome noise = mountDiscImage(randomBytes(dir, "noise.img"), tools);
     EXPECT_FALSE(noise.mount);
-    EXPECT_EQ(noise.failure, "Error connecting to the udisks daemon");
+    EXPECT_EQ(noise.failure, "No mountable filesystem found inside noise.img.");
+    DiscTools daemonOnly = tools;
+    daemonOnly.bsdtar = dir.path() / "no-bsdtar";
+    daemonOnly.sevenZip = {dir.path() / "no-7z"};
+    EXPECT_EQ(mountDiscImage(randomBytes(dir, "noise.img"), daemonOnly).failure,
+              "Error connecting to the udisks daemon");
     // A readable image still gets its folder (a copy here: the made-up system tree has no FUSE device).
     const MountOutcome iso = mountDiscImage(makeIso(dir, "game.iso", "FALLBACK"), tools);
     ASSERT_TRUE(iso.mount) << iso.failure;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+namespace tolvane::files {
+
+// When the file was made, where the file system records it (its birth time); absent where it does not, or when
+// the file cannot be looked at.
+std::optional<std::chrono::system_clock::time_point> creationTime(const std::filesystem::path& file);
+
+}  // namespace tolvane::files
