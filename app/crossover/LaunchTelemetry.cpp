@@ -20,15 +20,9 @@ double secondsSinceEpoch(std::chrono::system_clock::time_point time) {
     return std::chrono::duration<double>(time.time_since_epoch()).count();
 }
 
-std::optional<std::chrono::system_clock::time_point> modified(const fs::path& file) {
-    std::error_code error;
-    const auto written = fs::last_write_time(file, error);
-    if (error) return std::nullopt;
-    return std::chrono::file_clock::to_sys(written);
-}
-
-double modificationTime(const fs::path& file) {
-    return secondsSinceEpoch(modified(file).value_or(std::chrono::system_clock::now()));
+// A file's date for the summary: its last write, or now when that cannot be read.
+double dateOf(const fs::path& file) {
+    return secondsSinceEpoch(files::modificationTime(file).value_or(std::chrono::system_clock::now()));
 }
 
 bool isFrameLog(const fs::path& file) {
@@ -45,7 +39,7 @@ std::optional<fs::path> frameLogOfTheRun(const fs::path& folder, const fs::path&
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         if (!isFrameLog(entry->path()) || !entry->is_regular_file(error)) continue;
-        const auto written = modified(entry->path());
+        const auto written = files::modificationTime(entry->path());
         if (!written || (runStart && *written < *runStart)) continue;
         if (!newest || *written > newestTime) {
             newest = entry->path();
@@ -66,13 +60,13 @@ std::optional<telemetry::TelemetrySummary> lastRunTelemetry(const std::optional<
     } catch (const std::exception&) {
         return std::nullopt;  // no launch yet, unreadable, or not UTF-8
     }
-    if (auto summary = telemetry::parseTelemetryLog(text, modificationTime(file))) return summary;
+    if (auto summary = telemetry::parseTelemetryLog(text, dateOf(file))) return summary;
     // No HUD lines in Wine's output: the frame log MangoHud wrote of the same run, if any.
     const auto frameLog = frameLogOfTheRun(frameLogFolder.value_or(Paths::frameLogs()), file);
     if (!frameLog) return std::nullopt;
     const auto csv = files::readWholeFile(*frameLog, telemetry::kLargestMangoHudLog);
     if (!csv) return std::nullopt;
-    return telemetry::parseMangoHudLog(*csv, modificationTime(*frameLog));
+    return telemetry::parseMangoHudLog(*csv, dateOf(*frameLog));
 }
 
 std::optional<telemetry::RunMeasurement> lastRunMeasurement(const std::optional<fs::path>& log) {

@@ -13,9 +13,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/platform/files/CreationTime.h"
 #include "app/platform/files/StagedReplace.h"
 #include "core/files/FileDescriptor.h"
+#include "core/files/FileTimes.h"
 #include "core/text/DecimalNumber.h"
 #include "core/text/UnicodeText.h"
 
@@ -198,15 +198,18 @@ bool linkTree(const fs::path& source, const fs::path& folder, const std::vector<
     return true;
 }
 
-// The newest snapshots stay; the oldest go first (by creation time, then by name; one without a time counts as
-// the oldest). Creation, not modification: a snapshot that someone opened and changed keeps its age.
+// The newest snapshots stay; the oldest go first (by creation time, or the last change where the file system
+// records no creation, then by name; one without a time counts as the oldest). Creation, not modification: a snapshot
+// that someone opened and changed keeps its age.
 void prune(const fs::path& snapshots) {
     std::error_code error;
     using Created = std::chrono::system_clock::time_point;
     std::vector<std::pair<Created, fs::path>> entries;
     for (const fs::directory_entry& entry : fs::directory_iterator(snapshots, error)) {
         if (isHidden(entry.path())) continue;
-        entries.emplace_back(platform::creationTime(entry.path()).value_or(Created::min()), entry.path());
+        const auto created = files::creationTime(entry.path());
+        entries.emplace_back(created ? *created : files::modificationTime(entry.path()).value_or(Created::min()),
+                             entry.path());
     }
     if (error || entries.size() <= kSnapshotsKept) return;
     std::sort(entries.begin(), entries.end());

@@ -21,4 +21,11 @@ std::optional<std::chrono::system_clock::time_point> creationTime(const std::fil
 #endif
 }
 
+std::optional<std::chrono::system_clock::time_point> modificationTime(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(file, error);
+    if (error) return std::nullopt;
+    return std::chrono::file_clock::to_sys(written);
+}
+
 }  // namespace tolvane::files

@@ -10,4 +10,7 @@ namespace tolvane::files {
 // the file cannot be looked at.
 std::optional<std::chrono::system_clock::time_point> creationTime(const std::filesystem::path& file);
 
+// When the file was last written; absent when it cannot be looked at.
+std::optional<std::chrono::system_clock::time_point> modificationTime(const std::filesystem::path& file);
+
 }  // namespace tolvane::files

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/files/FileTimes.h"
 #include "core/files/WholeFile.h"
 #include "core/model/JsonDecoding.h"
 #include "core/telemetry/FrameTimeStatistics.h"
@@ -15,13 +16,6 @@ namespace {
 
 double unixSeconds(std::chrono::system_clock::time_point when) {
     return std::chrono::duration<double>(when.time_since_epoch()).count();
-}
-
-double modificationTimeOr(const std::filesystem::path& path, std::chrono::system_clock::time_point fallback) {
-    std::error_code error;
-    const auto written = std::filesystem::last_write_time(path, error);
-    if (error) return unixSeconds(fallback);
-    return unixSeconds(std::chrono::file_clock::to_sys(written));
 }
 
 }  // namespace
@@ -56,7 +50,7 @@ std::optional<RunMeasurement> measureHUDLog(std::string_view log, double recorde
 std::optional<RunMeasurement> measureHUDLogFile(const std::filesystem::path& path) {
     const auto log = files::readWholeFile(path);
     if (!log || !text::isValidUtf8(*log)) return std::nullopt;
-    return measureHUDLog(*log, modificationTimeOr(path, std::chrono::system_clock::now()));
+    return measureHUDLog(*log, unixSeconds(files::modificationTime(path).value_or(std::chrono::system_clock::now())));
 }
 
 }  // namespace tolvane::telemetry
