@@ -7,6 +7,7 @@
 #include <functional>
 #include <system_error>
 
+#include "app/store/StateFileWrites.h"
 #include "core/json/JsonReader.h"
 #include "core/json/JsonWriter.h"
 #include "core/model/JsonDecoding.h"
@@ -53,17 +54,22 @@ void moveAside(const fs::path& file, const char* reason) {
     }
 }
 
-void copyAside(const fs::path& file, std::size_t dropped) {
+std::optional<fs::path> copyAside(const fs::path& file, const std::string& reason) {
     const fs::path aside = freeAsideName(file);
     try {
         patchers::localFileSystem().copyExclusively(file, aside);
         qCWarning(storeFilesLog).noquote()
-            << pathText(file) << "has" << dropped << "unreadable entries - kept the others, copied the file to"
-            << pathText(aside);
+            << pathText(file) << QString::fromStdString(reason) << "- copied it to" << pathText(aside);
+        return aside;
     } catch (const fs::filesystem_error& error) {
         qCWarning(storeFilesLog).noquote()
-            << pathText(file) << "has" << dropped << "unreadable entries; the copy aside failed:" << error.what();
+            << pathText(file) << QString::fromStdString(reason) << "- the copy aside failed:" << error.what();
+        return std::nullopt;
     }
+}
+
+void copyAside(const fs::path& file, std::size_t dropped) {
+    copyAside(file, "has " + std::to_string(dropped) + " unreadable entries - kept the others");
 }
 
 namespace {
@@ -180,16 +186,18 @@ std::string encodeImportedGames(const std::vector<importer::ImportedGame>& games
     return list.to_json_string(options);
 }
 
-void writeFile(const fs::path& file, const std::string& bytes) {
+std::optional<std::string> replaceFile(const fs::path& file, std::string_view bytes) {
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
     patchers::FileSystem& files = patchers::localFileSystem();
     try {
-        const unsigned mode = files.permissions(file).value_or(kNewFileMode);
-        files.writeAtomically(file, bytes, mode);
+        files.writeAtomically(file, bytes, files.permissions(file).value_or(kNewFileMode));
+        return std::nullopt;
     } catch (const fs::filesystem_error& error) {
-        qCWarning(storeFilesLog).noquote() << "cannot write" << pathText(file) << ":" << error.what();
+        return error.code().message();
     }
 }
+
+bool writeFile(const fs::path& file, const std::string& bytes) { return StateFileWrites::shared().write(file, bytes); }
 
 }  // namespace tolvane::app::storefiles

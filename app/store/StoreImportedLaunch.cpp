@@ -38,8 +38,6 @@ fs::path workingFolderOf(const ImportedGame& game, const fs::path& target) {
     return game.workingDirectory ? fs::path(*game.workingDirectory) : target.parent_path();
 }
 
-QString lowerExtension(const fs::path& path) { return qtText(path.extension().string()).mid(1).toLower(); }
-
 }  // namespace
 
 void TolvaneStore::launchImportedGame(const ImportedGame& game) {
@@ -169,7 +167,7 @@ void TolvaneStore::launchNativeImportedGame(const ImportedGame& game) {
                         QStringLiteral(". Re-connect its drive or remove and re-add it."));
         return;
     }
-    if (lowerExtension(target) == QStringLiteral("app")) {
+    if (importer::lowerExtension(target.string()) == "app") {
         setBannerNotice(launch::macOSProgramRefusal(title));
         return;
     }

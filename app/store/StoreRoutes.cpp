@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/artwork/ArtKeys.h"
+#include "app/import/ImporterVocabulary.h"
 #include "app/launch/DirectLaunch.h"
 #include "app/library/LibraryRules.h"
 #include "app/model/Background.h"
@@ -19,14 +20,6 @@
 namespace tolvane::app {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-QString lowerExtension(const fs::path& file) {
-    return QString::fromStdString(file.extension().string()).mid(1).toLower();
-}
-
-}  // namespace
 
 void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game) {
     const QString title = QString::fromStdString(game.title);
@@ -90,7 +83,7 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
         game.bottleName ? QString::fromStdString(*game.bottleName) : bottles_.activeCrossOverBottle();
     const QString executableName = QString::fromStdString(executable.filename().string());
     const bool is32Bit =
-        lowerExtension(executable) == QStringLiteral("exe") && exe::is32BitWindowsExecutable(executable);
+        importer::lowerExtension(executable.string()) == "exe" && exe::is32BitWindowsExecutable(executable);
     const std::uint64_t token = openDirectLaunch(executableName, title, executable);
     launchCountdown_.beginDirectLaunch(title, label + QStringLiteral(" · ") + bottle, false);
     appModel_.note(QStringLiteral("Launching ") + title + QStringLiteral(" via ") + label + QStringLiteral(" (") +

@@ -1,6 +1,7 @@
 #include "app/store/TolvaneStore.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QStandardPaths>
@@ -28,6 +29,7 @@
 #include "app/settings/Defaults.h"
 #include "app/store/BottleGraphicsWrite.h"
 #include "app/store/MachineScan.h"
+#include "app/store/StateFileWrites.h"
 #include "app/whisky/Whisky.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/host/HostProbe.h"
@@ -45,6 +47,8 @@ const std::vector<std::string> kPanelGameProcesses = {"RDR2"};
 constexpr std::chrono::milliseconds kMinimumUserRescan{720};
 // The Steam artwork downloads a rescan runs at once.
 constexpr int kArtworkDownloadsAtOnce = 6;
+// How often a state file that could not be written is tried again, until it is.
+constexpr std::chrono::seconds kRetryWritesInterval{30};
 
 QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -200,6 +204,17 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     connect(&appModel_, &AppModel::windowsEngineMissingChanged, this, &TolvaneStore::activeEngineLabelChanged);
     connect(&bottles_, &EngineBottles::activeCrossOverBottleChanged, this, &TolvaneStore::activeEngineLabelChanged);
 
+    connect(&storefiles::StateFileWrites::shared(), &storefiles::StateFileWrites::writeFailed, this,
+            &TolvaneStore::reportFailedWrite, Qt::QueuedConnection);
+    retryWritesTimer_.setInterval(kRetryWritesInterval);
+    connect(&retryWritesTimer_, &QTimer::timeout, this, [this] {
+        if (!storefiles::StateFileWrites::shared().hasPending()) {
+            retryWritesTimer_.stop();
+            return;
+        }
+        writer_->submit([] { storefiles::StateFileWrites::shared().retryPending(); });
+    });
+
     bannerTimer_.setSingleShot(true);
     connect(&bannerTimer_, &QTimer::timeout, this, [this] {
         if (bannerNotice_ == bannerTimerMessage_) setBannerNotice(QString());
@@ -352,6 +367,17 @@ void TolvaneStore::flushWrites() {
     writer_->drain();
     importedGamesWriter_->drain();
     artwork::CustomArtworkStore::shared().drain();
+    for (const std::filesystem::path& file : storefiles::StateFileWrites::shared().retryPending()) {
+        qCWarning(storeLog).noquote() << "still cannot write" << QString::fromStdString(file.string())
+                                      << "- what was recorded since its last write is lost";
+    }
+}
+
+void TolvaneStore::reportFailedWrite(const QString& file, const QString& cause) {
+    setBannerNotice(
+        QStringLiteral("Could not save ") + QFileInfo(file).fileName() + QStringLiteral(" (") + cause +
+        QStringLiteral("). Its last saved copy is kept whole, and Tolvane will save it again once it can."));
+    if (!retryWritesTimer_.isActive()) retryWritesTimer_.start();
 }
 
 // Rescan --------------------------------------------------------------------------------------------------

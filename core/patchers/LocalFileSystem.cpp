@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -38,6 +39,13 @@ std::string readAll(int fd, const Path& path) {
         if (count == 0) return bytes;
         bytes.append(buffer, static_cast<std::size_t>(count));
     }
+}
+
+// The file system's own account of the flushed file: a short file here would replace a whole one.
+void requireSize(int fd, std::size_t expected, const Path& path) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) fail("cannot read the size of", path);
+    if (static_cast<std::uint64_t>(info.st_size) != expected) fail("the written file came out short:", path, EIO);
 }
 
 // Flushes a folder so that a rename inside it survives a power loss.
@@ -103,6 +111,7 @@ public:
             writeAll(fd.get(), text, temporary);
             if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) fail("cannot set the permissions of", temporary);
             if (::fsync(fd.get()) != 0) fail("cannot flush", temporary);
+            requireSize(fd.get(), text.size(), temporary);
             if (fd.close() != 0) fail("cannot close", temporary);
             if (::rename(temporary.c_str(), target.c_str()) != 0) fail("cannot replace", target);
         } catch (...) {
@@ -124,9 +133,11 @@ public:
             fail("cannot create", target);
         }
         try {
-            writeAll(to.get(), readAll(from.get(), source), target);
+            const std::string bytes = readAll(from.get(), source);
+            writeAll(to.get(), bytes, target);
             if (::fchmod(to.get(), mode) != 0) fail("cannot set the permissions of", target);
             if (::fsync(to.get()) != 0) fail("cannot flush", target);
+            requireSize(to.get(), bytes.size(), target);
             if (to.close() != 0) fail("cannot close", target);
         } catch (...) {
             ::unlink(target.c_str());

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -24,6 +25,7 @@
 #include "tests/app/platform/windows/FakeWindowService.h"
 #include "tests/app/support/RawPreferences.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/SmallTmpfs.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app {
@@ -681,6 +683,37 @@ TEST_F(StoreTest, OverridesRoundTripThroughTheFile) {
     const TolvaneStore reloaded(sources());
     ASSERT_EQ(reloaded.gameOverrides().size(), 1U);
     EXPECT_EQ(reloaded.gameOverrides().at(730).customLaunchArguments, "-dx11 -windowed");
+}
+
+TEST_F(StoreTest, AFullDiskIsToldKeepsTheOldFileAndTheEditIsWrittenOnceThereIsRoom) {
+    tolvane::testing::SmallTmpfs disk;
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(disk.error());
+    fs::create_directory_symlink(disk.path(), support.path() / "Tolvane");
+    TolvaneStore store(sources());
+    catalogue::PerGameOverride entry;
+    entry.resolution = "2560x1600";
+    store.setGameOverride(730, entry);
+    store.persistOverrides();
+    store.flushWrites();
+    const std::string before = readFile(supportFile("game-overrides.json"));
+
+    disk.fill();
+    entry.resolution = "1280x800";
+    store.setGameOverride(730, entry);
+    store.persistOverrides();
+    QTRY_COMPARE_WITH_TIMEOUT(store.bannerNotice(),
+                              QStringLiteral("Could not save game-overrides.json (No space left on device). Its last "
+                                             "saved copy is kept whole, and Tolvane will save it again once it can."),
+                              5000);
+    EXPECT_EQ(readFile(supportFile("game-overrides.json")), before);
+    std::vector<std::string> names;
+    for (const auto& file : fs::directory_iterator(disk.path())) names.push_back(file.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".filler", "game-overrides.json"})) << "no temporary file is left";
+
+    disk.makeRoom();
+    store.flushWrites();  // as at quit: what waits is written now
+    EXPECT_EQ(readFile(supportFile("game-overrides.json")), R"([730,{"resolution":"1280x800"}])");
 }
 
 TEST_F(StoreTest, UnreadableHistoryIsMovedAsideAndANewOneWritten) {
