@@ -149,17 +149,6 @@ struct LoadedShortcuts {
     std::string bytes;  // the file as read; empty for no file
 };
 
-// A copy of these bytes set aside by an earlier sync, so that syncing game after game copies a file once.
-std::optional<fs::path> copySetAsideBefore(const fs::path& file, const std::string& bytes) {
-    const std::string prefix = file.filename().string() + ".unreadable-";
-    for (const std::string& name : patchers::localFileSystem().list(file.parent_path())) {
-        if (!name.starts_with(prefix)) continue;
-        const fs::path aside = file.parent_path() / name;
-        if (files::readWholeFile(aside) == bytes) return aside;
-    }
-    return std::nullopt;
-}
-
 // The document of the account's shortcuts file, or the refusal when it cannot be read or was not understood
 // whole: every byte must read into the tree (so that it writes back the same bytes) and the shortcut list must
 // be a map, else a rewrite could drop what the codec did not see. Such a file is copied aside and left alone.
@@ -178,8 +167,7 @@ std::variant<LoadedShortcuts, SteamShortcutRefused> loadShortcuts(const fs::path
     const ShortcutVdfEntry* list = parsed ? steam::findEntry(*parsed, "shortcuts") : nullptr;
     if (!parsed || (!parsed->empty() && (list == nullptr || !list->isMap()))) {
         const char* reason = parsed ? "holds no list of shortcuts" : "is damaged or not in Steam's shortcut format";
-        std::optional<fs::path> aside = copySetAsideBefore(file, *bytes);
-        if (!aside) aside = storefiles::copyAside(file, reason);
+        const std::optional<fs::path> aside = storefiles::copyAside(file, reason);
         return SteamShortcutRefused{SteamShortcutRefusal::unreadableFile, file, aside.value_or(fs::path()), reason};
     }
     loaded.document = std::move(*parsed);

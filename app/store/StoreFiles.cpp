@@ -5,9 +5,12 @@
 #include <array>
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "app/store/StateFileWrites.h"
+#include "core/files/WholeFile.h"
 #include "core/json/JsonReader.h"
 #include "core/json/JsonWriter.h"
 #include "core/model/JsonDecoding.h"
@@ -42,25 +45,70 @@ fs::path freeAsideName(const fs::path& file) {
     return candidate;
 }
 
-}  // namespace
+std::mutex setAsideMutex;
+std::vector<SetAsideFile> setAsideFiles;
 
-void moveAside(const fs::path& file, const char* reason) {
-    const fs::path aside = freeAsideName(file);
-    try {
-        patchers::localFileSystem().replace(file, aside);
-        qCWarning(storeFilesLog).noquote() << pathText(file) << reason << "- moved aside to" << pathText(aside);
-    } catch (const fs::filesystem_error& error) {
-        qCWarning(storeFilesLog).noquote() << pathText(file) << reason << "- could not move it aside:" << error.what();
-    }
+void rememberSetAside(const fs::path& file, const std::string& reason) {
+    const std::lock_guard<std::mutex> guard(setAsideMutex);
+    setAsideFiles.push_back({file, reason});
 }
 
-std::optional<fs::path> copyAside(const fs::path& file, const std::string& reason) {
+// Why a file could not be read, in the words of the system's error.
+std::string unreadableReason(const fs::filesystem_error& error) {
+    if (error.code() == std::errc::illegal_byte_sequence) return "is not UTF-8 text";
+    if (error.code() == std::errc::is_a_directory) return "is a folder, not a file";
+    return "cannot be read (" + error.code().message() + ")";
+}
+
+}  // namespace
+
+void moveAside(const fs::path& file, const std::string& reason) {
+    const fs::path aside = freeAsideName(file);
+    const QString why = QString::fromStdString(reason);
+    try {
+        patchers::localFileSystem().replace(file, aside);
+        qCWarning(storeFilesLog).noquote() << pathText(file) << why << "- moved aside to" << pathText(aside);
+    } catch (const fs::filesystem_error& error) {
+        qCWarning(storeFilesLog).noquote() << pathText(file) << why << "- could not move it aside:" << error.what();
+    }
+    rememberSetAside(file, reason);
+}
+
+std::vector<SetAsideFile> takeSetAside(const fs::path& folder) {
+    const std::lock_guard<std::mutex> guard(setAsideMutex);
+    std::vector<SetAsideFile> taken;
+    std::erase_if(setAsideFiles, [&](const SetAsideFile& entry) {
+        if (entry.file.parent_path() != folder) return false;
+        taken.push_back(entry);
+        return true;
+    });
+    return taken;
+}
+
+namespace {
+
+// An aside copy made before that holds the file's bytes as they are now, so that a file read again and again
+// (at each start, by sync after sync) is copied once.
+std::optional<fs::path> earlierCopy(const fs::path& file) {
+    const std::optional<std::string> bytes = files::readWholeFile(file);
+    if (!bytes) return std::nullopt;
+    const std::string prefix = file.filename().string() + ".unreadable-";
+    for (const std::string& name : patchers::localFileSystem().list(file.parent_path())) {
+        const fs::path aside = file.parent_path() / name;
+        if (name.starts_with(prefix) && files::readWholeFile(aside) == bytes) return aside;
+    }
+    return std::nullopt;
+}
+
+// The copy, and whether it was made now.
+std::optional<std::pair<fs::path, bool>> copyAsideOnce(const fs::path& file, const std::string& reason) {
+    if (std::optional<fs::path> earlier = earlierCopy(file)) return std::pair{std::move(*earlier), false};
     const fs::path aside = freeAsideName(file);
     try {
         patchers::localFileSystem().copyExclusively(file, aside);
         qCWarning(storeFilesLog).noquote()
             << pathText(file) << QString::fromStdString(reason) << "- copied it to" << pathText(aside);
-        return aside;
+        return std::pair{aside, true};
     } catch (const fs::filesystem_error& error) {
         qCWarning(storeFilesLog).noquote()
             << pathText(file) << QString::fromStdString(reason) << "- the copy aside failed:" << error.what();
@@ -68,8 +116,18 @@ std::optional<fs::path> copyAside(const fs::path& file, const std::string& reaso
     }
 }
 
+}  // namespace
+
+std::optional<fs::path> copyAside(const fs::path& file, const std::string& reason) {
+    const auto copy = copyAsideOnce(file, reason);
+    if (!copy) return std::nullopt;
+    return copy->first;
+}
+
 void copyAside(const fs::path& file, std::size_t dropped) {
-    copyAside(file, "has " + std::to_string(dropped) + " unreadable entries - kept the others");
+    const std::string reason = "has " + std::to_string(dropped) + " unreadable entries";
+    const auto copy = copyAsideOnce(file, reason + " - kept the others");
+    if (copy && copy->second) rememberSetAside(file, reason);
 }
 
 namespace {
@@ -121,13 +179,13 @@ std::optional<json::JsonValue> readDocument(const fs::path& file) {
     std::string text;
     try {
         text = files.readText(file);
-    } catch (const fs::filesystem_error&) {
-        moveAside(file, "cannot be read as UTF-8 text");
+    } catch (const fs::filesystem_error& error) {
+        moveAside(file, unreadableReason(error));
         return std::nullopt;
     }
     json::ParseResult parsed = json::parse_json(text);
     if (!parsed.ok()) {
-        moveAside(file, ("is not JSON (" + parsed.error + ")").c_str());
+        moveAside(file, "is not JSON (" + parsed.error + ")");
         return std::nullopt;
     }
     return std::move(parsed.value);

@@ -32,12 +32,22 @@ using GameOverrides = std::map<std::uint32_t, catalogue::PerGameOverride>;
 std::filesystem::path asideName(const std::filesystem::path& file, std::chrono::system_clock::time_point now);
 
 // Moves the file to its aside name and logs why; a file that will be replaced by what decoded of it.
-void moveAside(const std::filesystem::path& file, const char* reason);
-// Copies the file to its aside name and logs why; the copy, or absent (logged) when it could not be made.
+void moveAside(const std::filesystem::path& file, const std::string& reason);
+// Copies the file to its aside name and logs why, unless an earlier copy holds the same bytes; the copy, or
+// absent (logged) when it could not be made.
 std::optional<std::filesystem::path> copyAside(const std::filesystem::path& file, const std::string& reason);
 // Copies the file aside, logging how many entries could not be read: the good entries stay in use, and the bad
 // ones are not lost when the next write replaces the file.
 void copyAside(const std::filesystem::path& file, std::size_t dropped);
+
+// A state file moved or copied aside since the last takeSetAside(), and why, in words for the user.
+struct SetAsideFile {
+    std::filesystem::path file;
+    std::string reason;
+    friend bool operator==(const SetAsideFile&, const SetAsideFile&) = default;
+};
+// Takes the files set aside that lie in `folder`, in the order they were set aside; the others stay.
+std::vector<SetAsideFile> takeSetAside(const std::filesystem::path& folder);
 
 // The file's document; absent when there is no file. A file that cannot be read or does not parse as JSON
 // is moved aside and logged before anything new can replace it, and yields absent too.

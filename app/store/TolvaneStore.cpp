@@ -328,6 +328,16 @@ void TolvaneStore::loadPersistedState() {
     histories_.setRunHistory(storefiles::loadRunHistory(folder / storefiles::kRunHistoryFile));
     gameOverrides_ = storefiles::loadGameOverrides(folder / storefiles::kGameOverridesFile);
     importedGames_.setGames(storefiles::loadImportedGames(folder / storefiles::kImportedGamesFile));
+    // The play time was read by its tracker, before this; both are told in one banner.
+    const std::vector<storefiles::SetAsideFile> setAside = storefiles::takeSetAside(folder);
+    if (setAside.empty()) return;
+    QStringList lines;
+    for (const storefiles::SetAsideFile& each : setAside) {
+        lines.push_back(QString::fromStdString(each.file.filename().string() + " " + each.reason));
+    }
+    setBannerNotice(QStringLiteral("Some of Tolvane's files could not be read: ") + lines.join(QStringLiteral("; ")) +
+                    QStringLiteral(". Each was kept beside the new one, under its name followed by "
+                                   "\u201C.unreadable-\u201D and the time."));
 }
 
 void TolvaneStore::setImportedGames(std::vector<importer::ImportedGame> games) {

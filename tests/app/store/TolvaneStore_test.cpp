@@ -716,6 +716,35 @@ TEST_F(StoreTest, AFullDiskIsToldKeepsTheOldFileAndTheEditIsWrittenOnceThereIsRo
     EXPECT_EQ(readFile(supportFile("game-overrides.json")), R"([730,{"resolution":"1280x800"}])");
 }
 
+// Damaged files, a folder where a file belongs and a list with a bad entry: the store starts, one banner names
+// each file set aside and why, and every aside copy holds what was there.
+TEST_F(StoreTest, FilesSetAsideAtStartAreNamedInOneBanner) {
+    support.write("Tolvane/telemetry-history.json", "[{\"id\":");
+    fs::create_directories(supportFile("playtime.json") / "inside");
+    support.write("Tolvane/benchmark-history.json", "[1]");
+    support.write("Tolvane/game-overrides.json", "\xFF\xFE");
+    TolvaneStore store(sources());
+    const QString banner = store.bannerNotice();
+    EXPECT_TRUE(banner.startsWith(QStringLiteral("Some of Tolvane's files could not be read: ")))
+        << banner.toStdString();
+    for (const char* named :
+         {"telemetry-history.json is not JSON (", "playtime.json is a folder, not a file",
+          "benchmark-history.json has 1 unreadable entries", "game-overrides.json is not UTF-8 text"}) {
+        EXPECT_TRUE(banner.contains(QString::fromUtf8(named))) << named << " in " << banner.toStdString();
+    }
+    EXPECT_TRUE(banner.endsWith(QStringLiteral(
+        "Each was kept beside the new one, under its name followed by \u201C.unreadable-\u201D and the time.")));
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(support.path() / "Tolvane")) {
+        aside += entry.path().filename().string().find(".unreadable-") != std::string::npos;
+    }
+    EXPECT_EQ(aside, 4);
+    EXPECT_TRUE(store.histories()->benchmarkHistory().empty());
+
+    TolvaneStore again(sources());
+    EXPECT_EQ(again.bannerNotice(), QString()) << "the list left with its bad entry was copied and told once";
+}
+
 TEST_F(StoreTest, UnreadableHistoryIsMovedAsideAndANewOneWritten) {
     const TempDir& folder = support;
     folder.write("Tolvane/telemetry-history.json", "[{\"id\":\"not-a-uuid\"");
