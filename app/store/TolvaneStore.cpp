@@ -33,6 +33,7 @@
 #include "app/whisky/Whisky.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/host/HostProbe.h"
+#include "core/patchers/FileSystem.h"
 
 Q_LOGGING_CATEGORY(storeLog, "tolvane.store")
 
@@ -47,6 +48,8 @@ const std::vector<std::string> kPanelGameProcesses = {"RDR2"};
 constexpr std::chrono::milliseconds kMinimumUserRescan{720};
 // The Steam artwork downloads a rescan runs at once.
 constexpr int kArtworkDownloadsAtOnce = 6;
+// A temporary file of a state write older than this was left by a process that ended before renaming it.
+constexpr std::chrono::minutes kStaleTemporaryAge{10};
 // How often a state file that could not be written is tried again, until it is.
 constexpr std::chrono::seconds kRetryWritesInterval{30};
 
@@ -324,6 +327,9 @@ void TolvaneStore::readBottleHUDState() { bottles_.setBottleHUDState(bottleHUDSt
 
 void TolvaneStore::loadPersistedState() {
     const std::filesystem::path folder = sources_.supportFolder();
+    if (const int removed = patchers::removeStaleTemporaries(folder, kStaleTemporaryAge)) {
+        qCInfo(storeLog) << "removed" << removed << "temporary files an earlier run left unfinished";
+    }
     histories_.setBenchmarkHistory(storefiles::loadBenchmarkHistory(folder / storefiles::kBenchmarkHistoryFile));
     histories_.setRunHistory(storefiles::loadRunHistory(folder / storefiles::kRunHistoryFile));
     gameOverrides_ = storefiles::loadGameOverrides(folder / storefiles::kGameOverridesFile);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 
 #include "core/files/FileDescriptor.h"
@@ -22,6 +23,15 @@ namespace {
 }
 
 using Descriptor = files::FileDescriptor;
+
+// Between the target's name and mkstemp's six characters in the name of a temporary file.
+constexpr std::string_view kTemporaryMarker = ".tolvane-tmp-";
+
+bool isTemporaryName(std::string_view name) {
+    const std::size_t marker = name.rfind(kTemporaryMarker);
+    return name.starts_with('.') && marker != std::string_view::npos && marker > 0 &&
+           name.size() == marker + kTemporaryMarker.size() + 6;
+}
 
 void writeAll(int fd, std::string_view bytes, const Path& path) {
     if (!files::writeAllBytes(fd, bytes)) fail("cannot write", path);
@@ -103,7 +113,8 @@ public:
     }
 
     void writeAtomically(const Path& target, std::string_view text, unsigned mode) override {
-        std::string pattern = (folderOf(target) / ("." + target.filename().string() + ".tolvane-tmp-XXXXXX")).string();
+        std::string pattern =
+            (folderOf(target) / ("." + target.filename().string() + std::string(kTemporaryMarker) + "XXXXXX")).string();
         Descriptor fd(::mkstemp(pattern.data()));
         if (fd.get() < 0) fail("cannot create a temporary file beside", target);
         const Path temporary = pattern;
@@ -186,6 +197,20 @@ private:
 FileSystem& localFileSystem() {
     static LocalFileSystem instance;
     return instance;
+}
+
+int removeStaleTemporaries(const Path& folder, std::chrono::seconds olderThan) {
+    const auto now = std::filesystem::file_time_type::clock::now();
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code entryError;
+        if (!isTemporaryName(it->path().filename().string()) || !it->is_regular_file(entryError)) continue;
+        const auto changed = it->last_write_time(entryError);
+        if (entryError || now - changed < olderThan) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace tolvane::patchers

@@ -745,6 +745,20 @@ TEST_F(StoreTest, FilesSetAsideAtStartAreNamedInOneBanner) {
     EXPECT_EQ(again.bannerNotice(), QString()) << "the list left with its bad entry was copied and told once";
 }
 
+// A process killed between making a temporary file and renaming it leaves the file behind; the next start
+// removes it, but not one young enough to belong to a write under way, nor anything else.
+TEST_F(StoreTest, TemporaryFilesAnEarlierRunLeftAreRemovedAtStart) {
+    const fs::path stale = support.write("Tolvane/.playtime.json.tolvane-tmp-Ab3De9", "{\"steam:1\":");
+    const fs::path young = support.write("Tolvane/.game-overrides.json.tolvane-tmp-Xy7Zq1", "[");
+    const fs::path other = support.write("Tolvane/.notes.tolvane-tmp-not-ours", "keep");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(other, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const TolvaneStore store(sources());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(other));
+}
+
 TEST_F(StoreTest, UnreadableHistoryIsMovedAsideAndANewOneWritten) {
     const TempDir& folder = support;
     folder.write("Tolvane/telemetry-history.json", "[{\"id\":\"not-a-uuid\"");
