@@ -53,13 +53,6 @@ void rememberSetAside(const fs::path& file, const std::string& reason) {
     setAsideFiles.push_back({file, reason});
 }
 
-// Why a file could not be read, in the words of the system's error.
-std::string unreadableReason(const fs::filesystem_error& error) {
-    if (error.code() == std::errc::illegal_byte_sequence) return "is not UTF-8 text";
-    if (error.code() == std::errc::is_a_directory) return "is a folder, not a file";
-    return "cannot be read (" + error.code().message() + ")";
-}
-
 }  // namespace
 
 void moveAside(const fs::path& file, const std::string& reason) {
@@ -72,6 +65,12 @@ void moveAside(const fs::path& file, const std::string& reason) {
         qCWarning(storeFilesLog).noquote() << pathText(file) << why << "- could not move it aside:" << error.what();
     }
     rememberSetAside(file, reason);
+}
+
+std::string unreadableReason(const fs::filesystem_error& error) {
+    if (error.code() == std::errc::illegal_byte_sequence) return "is not UTF-8 text";
+    if (error.code() == std::errc::is_a_directory) return "is a folder, not a file";
+    return "cannot be read (" + error.code().message() + ")";
 }
 
 std::vector<SetAsideFile> takeSetAside(const fs::path& folder) {

@@ -49,6 +49,9 @@ struct SetAsideFile {
 // Takes the files set aside that lie in `folder`, in the order they were set aside; the others stay.
 std::vector<SetAsideFile> takeSetAside(const std::filesystem::path& folder);
 
+// Why a file could not be read, in words for the user: not UTF-8, a folder in the way, the system's error.
+std::string unreadableReason(const std::filesystem::filesystem_error& error);
+
 // The file's document; absent when there is no file. A file that cannot be read or does not parse as JSON
 // is moved aside and logged before anything new can replace it, and yields absent too.
 std::optional<json::JsonValue> readDocument(const std::filesystem::path& file);

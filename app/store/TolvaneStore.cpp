@@ -27,6 +27,7 @@
 #include "app/platform/windows/SystemWindowService.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/settings/Defaults.h"
+#include "app/settings/SettingsFile.h"
 #include "app/store/BottleGraphicsWrite.h"
 #include "app/store/MachineScan.h"
 #include "app/store/StateFileWrites.h"
@@ -334,8 +335,10 @@ void TolvaneStore::loadPersistedState() {
     histories_.setRunHistory(storefiles::loadRunHistory(folder / storefiles::kRunHistoryFile));
     gameOverrides_ = storefiles::loadGameOverrides(folder / storefiles::kGameOverridesFile);
     importedGames_.setGames(storefiles::loadImportedGames(folder / storefiles::kImportedGamesFile));
-    // The play time was read by its tracker, before this; both are told in one banner.
-    const std::vector<storefiles::SetAsideFile> setAside = storefiles::takeSetAside(folder);
+    // The settings file was checked before anything read it, and the play time was read by its tracker: all are
+    // told in one banner.
+    std::vector<storefiles::SetAsideFile> setAside = storefiles::takeSetAside(Defaults::settingsFile().parent_path());
+    for (storefiles::SetAsideFile& each : storefiles::takeSetAside(folder)) setAside.push_back(std::move(each));
     if (setAside.empty()) return;
     QStringList lines;
     for (const storefiles::SetAsideFile& each : setAside) {
