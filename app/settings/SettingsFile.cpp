@@ -1,11 +1,16 @@
 #include "app/settings/SettingsFile.h"
 
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
+#include <optional>
 #include <string>
 
 #include "app/store/StoreFiles.h"
+#include "core/files/WholeFile.h"
 #include "core/patchers/FileSystem.h"
+
+Q_LOGGING_CATEGORY(settingsFileLog, "tolvane.settings.file")
 
 namespace tolvane::app::Defaults {
 
@@ -31,9 +36,28 @@ bool readsAsSettings(std::string_view text) {
     return true;
 }
 
+namespace {
+
+// A settings file that is a link to a file outside its folder becomes a file of its own with the same content,
+// as every other file the application rewrites does at its next write: QSettings would write through the link.
+void replaceOutsideLink(const fs::path& file) {
+    std::error_code error;
+    const fs::path target = fs::canonical(file, error);
+    if (error || target.parent_path() == fs::canonical(file.parent_path(), error)) return;
+    const std::optional<std::string> text = files::readWholeFile(target);
+    if (!text) return;
+    if (storefiles::replaceFile(file, *text)) return;
+    qCInfo(settingsFileLog).noquote() << QString::fromStdString(file.string()) << "linked to"
+                                      << QString::fromStdString(target.string())
+                                      << "- now a file of its own, and the linked file is left as it was";
+}
+
+}  // namespace
+
 void setAsideDamagedSettingsFile() {
     const fs::path file = settingsFile();
     std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(file, error))) replaceOutsideLink(file);
     const fs::file_status status = fs::symlink_status(file, error);
     if (error || !fs::exists(status)) return;
     if (fs::is_directory(status)) return storefiles::moveAside(file, "is a folder, not a file");

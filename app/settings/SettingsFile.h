@@ -18,8 +18,9 @@ std::filesystem::path settingsFile();
 bool readsAsSettings(std::string_view text);
 
 // Sets the file aside (moved to its "unreadable-" name and logged, the start's banner names it) when it is a
-// folder, larger than kLargestSettingsFile, unreadable or not settings text. To run before anything reads the
-// preferences, since QSettings keeps what it read.
+// folder, larger than kLargestSettingsFile, unreadable or not settings text. A link to a file outside the
+// folder is first replaced by a file of the same content, so that the linked file is never written. To run
+// before anything reads the preferences, since QSettings keeps what it read.
 void setAsideDamagedSettingsFile();
 
 }  // namespace tolvane::app::Defaults

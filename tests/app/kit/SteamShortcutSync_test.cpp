@@ -238,6 +238,20 @@ TEST_F(FakeBottle, AFileReadAsASmallerTreeIsLeftAloneWithACopyAsideAndTheBackupK
     EXPECT_EQ(copies, 1) << "a second sync of the same file sets no second copy aside";
 }
 
+TEST_F(FakeBottle, AShortcutsFileLinkedToOutsideTheBottleIsNotWrittenThrough) {
+    const TempDir outside;
+    const auto script = tolvane::testing::testDataPath("core/steam/steam_fixtures.py").string();
+    const fs::path linked = outside.path() / "shortcuts.vdf";
+    ASSERT_EQ(tolvane::testing::runTool({"/usr/bin/python3", script, "shortcuts", linked.string()}, dir.path()), 0);
+    const std::string original = readFile(linked);
+    fs::create_symlink(linked, shortcuts());
+    ASSERT_TRUE(std::holds_alternative<SteamShortcutSynced>(syncToSteam(game, metadata, steam())));
+    EXPECT_EQ(readFile(linked), original);
+    EXPECT_FALSE(fs::is_symlink(shortcuts()));
+    EXPECT_EQ(steam::findEntry(readShortcuts(), "shortcuts")->children.size(), 3u);
+    EXPECT_EQ(readFile(config() / "shortcuts.vdf.tolvane-bak"), original);
+}
+
 TEST_F(FakeBottle, ASteamStartedDuringTheSyncStopsItBeforeTheFirstWrite) {
     const auto script = tolvane::testing::testDataPath("core/steam/steam_fixtures.py").string();
     ASSERT_EQ(tolvane::testing::runTool({"/usr/bin/python3", script, "shortcuts", shortcuts().string()}, dir.path()),

@@ -96,5 +96,23 @@ TEST_F(SettingsFileTest, ADamagedHugeOrFolderSettingsFileIsSetAsideWhole) {
     EXPECT_TRUE(Defaults::read(prefs::kShareLibrary));
 }
 
+// A settings file linked to a file elsewhere becomes a file of its own with the same preferences, and what
+// the application writes from then on never reaches the linked file.
+TEST_F(SettingsFileTest, ALinkToAFileElsewhereIsNotWrittenThrough) {
+    const tolvane::testing::TempDir elsewhere;
+    const std::string held = "[General]\ntolvane.shareLibrary=true\n";
+    const fs::path linked = elsewhere.write("dotfiles/tolvane.conf", held);
+    fs::remove(Defaults::settingsFile());
+    fs::create_symlink(linked, Defaults::settingsFile());
+    Defaults::setAsideDamagedSettingsFile();
+    EXPECT_FALSE(fs::is_symlink(Defaults::settingsFile()));
+    EXPECT_EQ(tolvane::testing::readFile(Defaults::settingsFile()), held);
+    EXPECT_TRUE(Defaults::read(prefs::kShareLibrary));
+    Defaults::write(prefs::kShareLibrary, false);
+    QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio")).sync();
+    EXPECT_FALSE(Defaults::read(prefs::kShareLibrary));
+    EXPECT_EQ(tolvane::testing::readFile(linked), held);
+}
+
 }  // namespace
 }  // namespace tolvane::app
