@@ -1,9 +1,11 @@
-// Feeds arbitrary bytes to the shortcuts file reader; whatever it reads must write back to the same tree.
+// Feeds arbitrary bytes to the shortcuts file reader; whatever it accepts must write back the very bytes it read,
+// since the shortcut sync rewrites a file only from such a tree.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/steam/ShortcutsVdf.h"
 
@@ -11,8 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto tree = tolvane::steam::parseShortcutsVdf(std::span(data, size));
     if (!tree) return 0;
     const std::string written = tolvane::steam::encodeShortcutsVdf(*tree);
-    const auto again = tolvane::steam::parseShortcutsVdf(
-        std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()));
-    if (!again || *again != *tree) std::abort();
+    if (std::string_view(written) != std::string_view(reinterpret_cast<const char*>(data), size)) std::abort();
     return 0;
 }

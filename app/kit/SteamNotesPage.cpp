@@ -1,12 +1,12 @@
 #include "app/kit/SteamNotesPage.h"
 
-#include <QSaveFile>
 #include <QTextBoundaryFinder>
 
 #include <cstdint>
 #include <string>
 
 #include "app/cinema/ShortcutText.h"
+#include "app/store/StoreFiles.h"
 #include "app/text/ByteCountText.h"
 #include "app/text/QtText.h"
 #include "core/json/JsonValue.h"
@@ -103,10 +103,7 @@ bool writeSteamNotes(const importer::ImportedGame& game, const tolvane::kit::Loc
     document.add("notes", json::JsonValue(json::JsonValue::Array{std::move(note)}));
     const std::string bytes = document.to_json_string();
 
-    QSaveFile out(QString::fromStdString((folder / steamNotesFileName(qtText(game.title)).toStdString()).string()));
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    out.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return out.commit();
+    return !storefiles::replaceFile(folder / steamNotesFileName(qtText(game.title)).toStdString(), bytes);
 }
 
 }  // namespace tolvane::app::kit

@@ -1,8 +1,7 @@
 #include "app/kit/SteamShortcutSync.h"
 
-#include <QSaveFile>
-
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <system_error>
@@ -10,7 +9,9 @@
 
 #include "app/kit/SteamNotesPage.h"
 #include "app/optimize/steam/SteamFolders.h"
+#include "app/store/StoreFiles.h"
 #include "core/files/WholeFile.h"
+#include "core/patchers/FileSystem.h"
 #include "core/steam/ShortcutAppID.h"
 #include "core/steam/ShortcutsVdf.h"
 #include "core/steam/SteamAccount.h"
@@ -41,16 +42,6 @@ std::optional<std::uint64_t> accountNumber(const std::string& name) {
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
     if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
     return number;
-}
-
-bool writeAtomically(const fs::path& file, std::string_view bytes) {
-    QSaveFile out(QString::fromStdString(file.string()));
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
 }
 
 std::string trimmedQuotes(std::string_view text) {
@@ -119,9 +110,9 @@ int copyGridPictures(const tolvane::kit::LocalGameMetadata& metadata, const fs::
     for (const auto& [source, name] : pictures) {
         std::error_code error;
         if (!*source || !fs::is_regular_file(**source, error)) continue;
-        fs::remove(grid / name, error);
-        if (fs::copy_file(**source, grid / name, error)) ++written;
-        if (source == &metadata.logoPath) writeAtomically(grid / (id + "_logo.json"), kLogoPlacement);
+        const std::optional<std::string> picture = files::readWholeFile(**source);
+        if (picture && !storefiles::replaceFile(grid / name, *picture)) ++written;
+        if (source == &metadata.logoPath) storefiles::replaceFile(grid / (id + "_logo.json"), kLogoPlacement);
     }
     return written;
 }
@@ -151,16 +142,49 @@ std::optional<fs::path> shortcutAccountFolder(const fs::path& steamRoot) {
     return lowest->second;
 }
 
+namespace {
+
+struct LoadedShortcuts {
+    ShortcutVdfMap document;
+    std::string bytes;  // the file as read; empty for no file
+};
+
+// The document of the account's shortcuts file, or the refusal when it cannot be read or was not understood
+// whole: every byte must read into the tree (so that it writes back the same bytes) and the shortcut list must
+// be a map, else a rewrite could drop what the codec did not see. Such a file is copied aside and left alone.
+std::variant<LoadedShortcuts, SteamShortcutRefused> loadShortcuts(const fs::path& file) {
+    LoadedShortcuts loaded{{ShortcutVdfEntry::map("shortcuts")}, {}};
+    if (!patchers::localFileSystem().exists(file)) return loaded;
+    errno = 0;
+    std::optional<std::string> bytes = files::readWholeFile(file);
+    if (!bytes) {
+        const std::error_code error(errno != 0 ? errno : EIO, std::generic_category());
+        return SteamShortcutRefused{SteamShortcutRefusal::unreadableFile, file, {}, error.message()};
+    }
+    if (bytes->empty()) return loaded;
+    std::optional<ShortcutVdfMap> parsed =
+        steam::parseShortcutsVdf({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    const ShortcutVdfEntry* list = parsed ? steam::findEntry(*parsed, "shortcuts") : nullptr;
+    if (!parsed || (!parsed->empty() && (list == nullptr || !list->isMap()))) {
+        const char* reason = parsed ? "holds no list of shortcuts" : "is damaged or not in Steam's shortcut format";
+        const std::optional<fs::path> aside = storefiles::copyAside(file, reason);
+        return SteamShortcutRefused{SteamShortcutRefusal::unreadableFile, file, aside.value_or(fs::path()), reason};
+    }
+    loaded.document = std::move(*parsed);
+    loaded.bytes = std::move(*bytes);
+    return loaded;
+}
+
+}  // namespace
+
 SteamShortcutOutcome syncToSteam(const importer::ImportedGame& game, const tolvane::kit::LocalGameMetadata& metadata,
                                  const SteamInBottle& steam) {
-    if (game.targetPath.find('"') != std::string::npos) return SteamShortcutRefusal::quoteInPath;
-    if (steam.steamRunning()) return SteamShortcutRefusal::steamRunning;
+    if (game.targetPath.find('"') != std::string::npos) return SteamShortcutRefused{SteamShortcutRefusal::quoteInPath};
+    if (steam.steamRunning()) return SteamShortcutRefused{SteamShortcutRefusal::steamRunning};
     const std::optional<fs::path> account = shortcutAccountFolder(steam.steamRoot);
-    if (!account) return SteamShortcutRefusal::noAccount;
+    if (!account) return SteamShortcutRefused{SteamShortcutRefusal::noAccount};
     const fs::path config = *account / "config";
     const fs::path grid = config / "grid";
-    std::error_code error;
-    fs::create_directories(grid, error);
 
     const fs::path target(game.targetPath);
     const std::string windowsExe = steam::windowsPath(target, steam.driveC);
@@ -170,20 +194,12 @@ SteamShortcutOutcome syncToSteam(const importer::ImportedGame& game, const tolva
     if (!startDir.ends_with('\\')) startDir += '\\';
 
     const fs::path shortcutsFile = config / kShortcutsFile;
-    ShortcutVdfMap document{ShortcutVdfEntry::map("shortcuts")};
-    const bool fileExists = fs::exists(shortcutsFile, error);
-    if (fileExists) {
-        const std::optional<std::string> bytes = files::readWholeFile(shortcutsFile);
-        if (!bytes) return SteamShortcutRefusal::unreadableFile;
-        if (!bytes->empty()) {
-            auto parsed =
-                steam::parseShortcutsVdf({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-            if (!parsed) return SteamShortcutRefusal::unreadableFile;
-            document = std::move(*parsed);
-        }
-    }
+    auto loaded = loadShortcuts(shortcutsFile);
+    if (auto* refused = std::get_if<SteamShortcutRefused>(&loaded)) return std::move(*refused);
+    ShortcutVdfMap& document = std::get<LoadedShortcuts>(loaded).document;
+    const std::string& original = std::get<LoadedShortcuts>(loaded).bytes;
     ShortcutVdfEntry* list = steam::findEntry(document, "shortcuts");
-    if (list == nullptr || !list->isMap()) {
+    if (list == nullptr) {
         steam::setEntry(document, ShortcutVdfEntry::map("shortcuts"));
         list = steam::findEntry(document, "shortcuts");
     }
@@ -214,28 +230,46 @@ SteamShortcutOutcome syncToSteam(const importer::ImportedGame& game, const tolva
     steam::setEntry(entry->children, ShortcutVdfEntry::string("sortas", game.title));
     steam::setEntry(entry->children, ShortcutVdfEntry::map("tags", std::move(tags)));
 
+    // Asked again before anything is written: a Steam started since the first look would keep its own copy.
+    if (steam.steamRunning()) return SteamShortcutRefused{SteamShortcutRefusal::steamRunning};
+    std::error_code ignored;
+    fs::create_directories(grid, ignored);
     const int gridFiles = copyGridPictures(metadata, grid, appID);
-    if (fileExists) {
-        fs::remove(config / kBackupFile, error);
-        fs::copy_file(shortcutsFile, config / kBackupFile, error);
+    // An empty file holds nothing to keep, so it never replaces the backup of the last file that held shortcuts.
+    if (!original.empty()) {
+        if (auto failure = storefiles::replaceFile(config / kBackupFile, original)) {
+            return SteamShortcutRefused{SteamShortcutRefusal::writeFailed, config / kBackupFile, {}, *failure};
+        }
     }
-    if (steam.steamRunning()) return SteamShortcutRefusal::steamRunning;
-    if (!writeAtomically(shortcutsFile, steam::encodeShortcutsVdf(document))) return SteamShortcutRefusal::writeFailed;
+    if (auto failure = storefiles::replaceFile(shortcutsFile, steam::encodeShortcutsVdf(document))) {
+        return SteamShortcutRefused{SteamShortcutRefusal::writeFailed, shortcutsFile, {}, *failure};
+    }
     const bool notes = writeSteamNotes(game, metadata, *account, steam.driveC, std::chrono::system_clock::now());
     return SteamShortcutSynced{appID, steamUserID, gridFiles, notes};
 }
 
-QString refusalBanner(SteamShortcutRefusal refusal, const QString& title) {
+QString refusalBanner(const SteamShortcutRefused& refusal, const QString& title) {
     const QString quoted = QStringLiteral("\u201C") + title + QStringLiteral("\u201D");
-    switch (refusal) {
+    const QString file = QString::fromStdString(refusal.file.filename().string());
+    const QString cause = QString::fromStdString(refusal.cause);
+    switch (refusal.reason) {
     case SteamShortcutRefusal::steamRunning:
         return QStringLiteral("Steam is running in the bottle. Quit Steam, then sync ") + quoted +
                QStringLiteral(" again.");
     case SteamShortcutRefusal::quoteInPath:
         return quoted + QStringLiteral(" cannot be added to Steam: its path contains a double quote.");
-    case SteamShortcutRefusal::noAccount:
     case SteamShortcutRefusal::unreadableFile:
-    case SteamShortcutRefusal::writeFailed: break;
+        return QStringLiteral("Could not sync ") + quoted + QStringLiteral(": Steam's ") + file +
+               QStringLiteral(" could not be read (") + cause + QStringLiteral("). It was left as it is") +
+               (refusal.setAside.empty() ? QString()
+                                         : QStringLiteral(", and a copy was set aside as ") +
+                                               QString::fromStdString(refusal.setAside.filename().string())) +
+               QLatin1Char('.');
+    case SteamShortcutRefusal::writeFailed:
+        return QStringLiteral("Could not sync ") + quoted + QStringLiteral(": Steam's ") + file +
+               QStringLiteral(" could not be written (") + cause +
+               QStringLiteral("). Steam's shortcuts and their backup were kept as they were.");
+    case SteamShortcutRefusal::noAccount: break;
     }
     return QStringLiteral("Could not locate a CrossOver Steam profile to sync ") + quoted + QLatin1Char('.');
 }

@@ -14,7 +14,8 @@
 
 // Adds an imported Windows game to Steam for Windows inside the bottle as a non-Steam shortcut, or refreshes the
 // one added before: the account's shortcuts.vdf is rewritten keeping every other entry byte for byte (a backup
-// beside it), and the kit's pictures are copied into Steam's grid folder. Synchronous; any thread.
+// beside it), and the kit's pictures are copied into Steam's grid folder. A shortcuts.vdf is rewritten only when
+// every byte of it was understood; any other is left as it is, with a copy set aside. Synchronous; any thread.
 namespace tolvane::app::kit {
 
 struct SteamInBottle {
@@ -40,11 +41,18 @@ enum class SteamShortcutRefusal {
     noAccount,       // no account folder in Steam's userdata
     steamRunning,    // nothing written
     quoteInPath,     // a double quote in the target would change what Steam runs
-    unreadableFile,  // shortcuts.vdf could not be read or is malformed; it is left as it is
-    writeFailed,     // the old shortcuts.vdf stays
+    unreadableFile,  // shortcuts.vdf could not be read, or not every byte of it was understood; it is left as it is
+    writeFailed,     // the backup or the new shortcuts.vdf could not be written; the old files stay whole
 };
 
-using SteamShortcutOutcome = std::variant<SteamShortcutSynced, SteamShortcutRefusal>;
+struct SteamShortcutRefused {
+    SteamShortcutRefusal reason = SteamShortcutRefusal::noAccount;
+    std::filesystem::path file{};      // the file that could not be read or written
+    std::filesystem::path setAside{};  // the copy of a file that was not understood; empty when none was made
+    std::string cause{};               // the system's account of a failed read or write
+};
+
+using SteamShortcutOutcome = std::variant<SteamShortcutSynced, SteamShortcutRefused>;
 
 SteamShortcutOutcome syncToSteam(const importer::ImportedGame& game, const tolvane::kit::LocalGameMetadata& metadata,
                                  const SteamInBottle& steam);
@@ -53,7 +61,7 @@ SteamShortcutOutcome syncToSteam(const importer::ImportedGame& game, const tolva
 // else the lowest numbered folder (never "0"); absent without one.
 std::optional<std::filesystem::path> shortcutAccountFolder(const std::filesystem::path& steamRoot);
 
-// The banner for a sync that was refused.
-QString refusalBanner(SteamShortcutRefusal refusal, const QString& title);
+// The banner for a sync that was refused, saying why.
+QString refusalBanner(const SteamShortcutRefused& refusal, const QString& title);
 
 }  // namespace tolvane::app::kit

@@ -20,6 +20,8 @@ PlaytimeTracker::PlaytimeTracker(std::filesystem::path file, Clock clock, QObjec
       clock_(std::move(clock)),
       records_(loadPlaytime(file_)),
       writer_(std::make_unique<SerialWriter>()) {
+    checkpointTimer_.setInterval(kCheckpointInterval);
+    connect(&checkpointTimer_, &QTimer::timeout, this, &PlaytimeTracker::checkpoint);
     if (QCoreApplication* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this, [this] { endActiveSession(true); });
     }
@@ -43,17 +45,15 @@ void PlaytimeTracker::beginSession(const std::string& key) {
     activeStart_ = now;
     stamp(key, now);
     persist(false);
+    checkpointTimer_.start();
 }
 
 void PlaytimeTracker::endActiveSession(bool synchronousPersist) {
     if (!activeKey_ || !activeStart_) return;
     const auto now = clock_();
-    // Halves round away from zero; a clock set back counts as no time at all.
-    const std::int64_t elapsed =
-        std::max<std::int64_t>(0, std::llround(std::chrono::duration_cast<Seconds>(now - *activeStart_).count()));
+    const std::int64_t elapsed = openSeconds(now);
     const std::string key = *activeKey_;
-    activeKey_.reset();
-    activeStart_.reset();
+    closeSession();
     if (elapsed < kMinimumCreditedSeconds) return;
     PlaytimeRecord& record = records_[key];
     record.totalSeconds += elapsed;
@@ -63,8 +63,27 @@ void PlaytimeTracker::endActiveSession(bool synchronousPersist) {
 }
 
 void PlaytimeTracker::dropActiveSession() {
+    const bool written = openSessionWritten_;
+    closeSession();
+    // The file holds the session as credited so far: the records without it replace that.
+    if (written) persist(false);
+}
+
+void PlaytimeTracker::closeSession() {
     activeKey_.reset();
     activeStart_.reset();
+    openSessionWritten_ = false;
+    checkpointTimer_.stop();
+}
+
+std::int64_t PlaytimeTracker::openSeconds(std::chrono::system_clock::time_point now) const {
+    if (!activeStart_) return 0;
+    // Halves round away from zero; a clock set back counts as no time at all.
+    return std::max<std::int64_t>(0, std::llround(std::chrono::duration_cast<Seconds>(now - *activeStart_).count()));
+}
+
+void PlaytimeTracker::checkpoint() {
+    if (activeKey_) persist(false);
 }
 
 std::int64_t PlaytimeTracker::localMinutes(const std::string& key) const {
@@ -81,9 +100,19 @@ int PlaytimeTracker::localMinutesFor(const QString& key) const {
     return static_cast<int>(localMinutes(key.toStdString()));
 }
 
-// The map is copied here, on the GUI thread; each write holds the records as they stood when it was asked for.
+// The map is copied here, on the GUI thread; each write holds the records as they stood when it was asked for,
+// the open session credited so far once it is long enough to count.
 void PlaytimeTracker::persist(bool synchronous) {
-    writer_->submit([file = file_, copy = records_] { storefiles::writeFile(file, encodePlaytime(copy)); });
+    PlaytimeRecords copy = records_;
+    if (activeKey_) {
+        const auto now = clock_();
+        if (const std::int64_t elapsed = openSeconds(now); elapsed >= kMinimumCreditedSeconds) {
+            copy[*activeKey_].totalSeconds += elapsed;
+            copy[*activeKey_].lastPlayed = now;
+            openSessionWritten_ = true;
+        }
+    }
+    writer_->submit([file = file_, copy = std::move(copy)] { storefiles::writeFile(file, encodePlaytime(copy)); });
     if (synchronous) writer_->drain();
 }
 

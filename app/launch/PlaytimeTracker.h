@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -18,8 +19,9 @@ namespace tolvane::app::launch {
 // Local play time per game key ("steam:<id>", "local:<path>", ...), measured on this machine whatever a
 // store says. At most one session is open; a session shorter than 15 s (after rounding) is not credited.
 // Records live in `playtime.json`, read once at creation and rewritten whole, each write on the tracker's own
-// serial writer in request order. At quit an open session is credited and written before the process ends.
-// GUI thread.
+// serial writer in request order. At quit an open session is credited and written before the process ends;
+// while it is open, every write (and a checkpoint each minute) holds it as credited so far, so a process killed
+// mid-session loses at most a minute of it. GUI thread.
 class PlaytimeTracker : public QObject {
     Q_OBJECT
 
@@ -27,6 +29,7 @@ public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     static constexpr std::int64_t kMinimumCreditedSeconds = 15;
+    static constexpr std::chrono::seconds kCheckpointInterval{60};
 
     explicit PlaytimeTracker(std::filesystem::path file, Clock clock = std::chrono::system_clock::now,
                              QObject* parent = nullptr);
@@ -47,6 +50,9 @@ public:
     std::int64_t localMinutes(const std::string& key) const;
     Q_INVOKABLE int localMinutesFor(const QString& key) const;
 
+    // Writes the records with the open session credited as it stands; the checkpoint timer calls it.
+    void checkpoint();
+
     // Returns when every write asked for so far is on disk.
     void flushWrites();
 
@@ -56,12 +62,17 @@ signals:
 private:
     void stamp(const std::string& key, std::chrono::system_clock::time_point now);
     void persist(bool synchronous);
+    void closeSession();
+    // The whole seconds of the open session, rounded as credited; 0 without one.
+    std::int64_t openSeconds(std::chrono::system_clock::time_point now) const;
 
     std::filesystem::path file_;
     Clock clock_;
     PlaytimeRecords records_;
     std::optional<std::string> activeKey_;
     std::optional<std::chrono::system_clock::time_point> activeStart_;
+    bool openSessionWritten_ = false;  // a write held the open session credited so far
+    QTimer checkpointTimer_;
     std::unique_ptr<SerialWriter> writer_;
 };
 

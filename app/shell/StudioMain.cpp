@@ -14,6 +14,7 @@
 #include "app/icons/ImageAssets.h"
 #include "app/model/BackgroundSettle.h"
 #include "app/platform/signals/QuitSignals.h"
+#include "app/settings/SettingsFile.h"
 #include "app/shell/OpenedFiles.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/StudioShell.h"
@@ -58,6 +59,7 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
         qCWarning(studioLog) << "cannot listen on" << instance.socketName() << "- later starts open a second window";
     }
     OpenedFiles::shared().open(urls);
+    Defaults::setAsideDamagedSettingsFile();
 
     applyApplicationIconFromAssets();
     // The mirror of CrossOver's runtime tree is built or repaired in the background; nothing waits for it.

@@ -5,8 +5,12 @@
 #include <array>
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
+#include "app/store/StateFileWrites.h"
+#include "core/files/WholeFile.h"
 #include "core/json/JsonReader.h"
 #include "core/json/JsonWriter.h"
 #include "core/model/JsonDecoding.h"
@@ -41,29 +45,88 @@ fs::path freeAsideName(const fs::path& file) {
     return candidate;
 }
 
-}  // namespace
+std::mutex setAsideMutex;
+std::vector<SetAsideFile> setAsideFiles;
 
-void moveAside(const fs::path& file, const char* reason) {
-    const fs::path aside = freeAsideName(file);
-    try {
-        patchers::localFileSystem().replace(file, aside);
-        qCWarning(storeFilesLog).noquote() << pathText(file) << reason << "- moved aside to" << pathText(aside);
-    } catch (const fs::filesystem_error& error) {
-        qCWarning(storeFilesLog).noquote() << pathText(file) << reason << "- could not move it aside:" << error.what();
-    }
+void rememberSetAside(const fs::path& file, const std::string& reason) {
+    const std::lock_guard<std::mutex> guard(setAsideMutex);
+    setAsideFiles.push_back({file, reason});
 }
 
-void copyAside(const fs::path& file, std::size_t dropped) {
+}  // namespace
+
+void moveAside(const fs::path& file, const std::string& reason) {
+    const fs::path aside = freeAsideName(file);
+    const QString why = QString::fromStdString(reason);
+    try {
+        patchers::localFileSystem().replace(file, aside);
+        qCWarning(storeFilesLog).noquote() << pathText(file) << why << "- moved aside to" << pathText(aside);
+    } catch (const fs::filesystem_error& error) {
+        qCWarning(storeFilesLog).noquote() << pathText(file) << why << "- could not move it aside:" << error.what();
+    }
+    rememberSetAside(file, reason);
+}
+
+std::string unreadableReason(const fs::filesystem_error& error) {
+    if (error.code() == std::errc::illegal_byte_sequence) return "is not UTF-8 text";
+    if (error.code() == std::errc::is_a_directory) return "is a folder, not a file";
+    return "cannot be read (" + error.code().message() + ")";
+}
+
+std::vector<SetAsideFile> takeSetAside(const fs::path& folder) {
+    const std::lock_guard<std::mutex> guard(setAsideMutex);
+    std::vector<SetAsideFile> taken;
+    std::erase_if(setAsideFiles, [&](const SetAsideFile& entry) {
+        if (entry.file.parent_path() != folder) return false;
+        taken.push_back(entry);
+        return true;
+    });
+    return taken;
+}
+
+namespace {
+
+// An aside copy made before that holds the file's bytes as they are now, so that a file read again and again
+// (at each start, by sync after sync) is copied once.
+std::optional<fs::path> earlierCopy(const fs::path& file) {
+    const std::optional<std::string> bytes = files::readWholeFile(file);
+    if (!bytes) return std::nullopt;
+    const std::string prefix = file.filename().string() + ".unreadable-";
+    for (const std::string& name : patchers::localFileSystem().list(file.parent_path())) {
+        const fs::path aside = file.parent_path() / name;
+        if (name.starts_with(prefix) && files::readWholeFile(aside) == bytes) return aside;
+    }
+    return std::nullopt;
+}
+
+// The copy, and whether it was made now.
+std::optional<std::pair<fs::path, bool>> copyAsideOnce(const fs::path& file, const std::string& reason) {
+    if (std::optional<fs::path> earlier = earlierCopy(file)) return std::pair{std::move(*earlier), false};
     const fs::path aside = freeAsideName(file);
     try {
         patchers::localFileSystem().copyExclusively(file, aside);
         qCWarning(storeFilesLog).noquote()
-            << pathText(file) << "has" << dropped << "unreadable entries - kept the others, copied the file to"
-            << pathText(aside);
+            << pathText(file) << QString::fromStdString(reason) << "- copied it to" << pathText(aside);
+        return std::pair{aside, true};
     } catch (const fs::filesystem_error& error) {
         qCWarning(storeFilesLog).noquote()
-            << pathText(file) << "has" << dropped << "unreadable entries; the copy aside failed:" << error.what();
+            << pathText(file) << QString::fromStdString(reason) << "- the copy aside failed:" << error.what();
+        return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<fs::path> copyAside(const fs::path& file, const std::string& reason) {
+    const auto copy = copyAsideOnce(file, reason);
+    if (!copy) return std::nullopt;
+    return copy->first;
+}
+
+void copyAside(const fs::path& file, std::size_t dropped) {
+    const std::string reason = "has " + std::to_string(dropped) + " unreadable entries";
+    const auto copy = copyAsideOnce(file, reason + " - kept the others");
+    if (copy && copy->second) rememberSetAside(file, reason);
 }
 
 namespace {
@@ -115,13 +178,13 @@ std::optional<json::JsonValue> readDocument(const fs::path& file) {
     std::string text;
     try {
         text = files.readText(file);
-    } catch (const fs::filesystem_error&) {
-        moveAside(file, "cannot be read as UTF-8 text");
+    } catch (const fs::filesystem_error& error) {
+        moveAside(file, unreadableReason(error));
         return std::nullopt;
     }
     json::ParseResult parsed = json::parse_json(text);
     if (!parsed.ok()) {
-        moveAside(file, ("is not JSON (" + parsed.error + ")").c_str());
+        moveAside(file, "is not JSON (" + parsed.error + ")");
         return std::nullopt;
     }
     return std::move(parsed.value);
@@ -180,16 +243,18 @@ std::string encodeImportedGames(const std::vector<importer::ImportedGame>& games
     return list.to_json_string(options);
 }
 
-void writeFile(const fs::path& file, const std::string& bytes) {
+std::optional<std::string> replaceFile(const fs::path& file, std::string_view bytes) {
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
     patchers::FileSystem& files = patchers::localFileSystem();
     try {
-        const unsigned mode = files.permissions(file).value_or(kNewFileMode);
-        files.writeAtomically(file, bytes, mode);
+        files.writeAtomically(file, bytes, files.permissions(file).value_or(kNewFileMode));
+        return std::nullopt;
     } catch (const fs::filesystem_error& error) {
-        qCWarning(storeFilesLog).noquote() << "cannot write" << pathText(file) << ":" << error.what();
+        return error.code().message();
     }
 }
+
+bool writeFile(const fs::path& file, const std::string& bytes) { return StateFileWrites::shared().write(file, bytes); }
 
 }  // namespace tolvane::app::storefiles

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/import/ImportedGame.h"
@@ -31,10 +32,25 @@ using GameOverrides = std::map<std::uint32_t, catalogue::PerGameOverride>;
 std::filesystem::path asideName(const std::filesystem::path& file, std::chrono::system_clock::time_point now);
 
 // Moves the file to its aside name and logs why; a file that will be replaced by what decoded of it.
-void moveAside(const std::filesystem::path& file, const char* reason);
-// Copies the file to its aside name and logs how many entries could not be read: the good entries stay in
-// use, and the bad ones are not lost when the next write replaces the file.
+void moveAside(const std::filesystem::path& file, const std::string& reason);
+// Copies the file to its aside name and logs why, unless an earlier copy holds the same bytes; the copy, or
+// absent (logged) when it could not be made.
+std::optional<std::filesystem::path> copyAside(const std::filesystem::path& file, const std::string& reason);
+// Copies the file aside, logging how many entries could not be read: the good entries stay in use, and the bad
+// ones are not lost when the next write replaces the file.
 void copyAside(const std::filesystem::path& file, std::size_t dropped);
+
+// A state file moved or copied aside since the last takeSetAside(), and why, in words for the user.
+struct SetAsideFile {
+    std::filesystem::path file;
+    std::string reason;
+    friend bool operator==(const SetAsideFile&, const SetAsideFile&) = default;
+};
+// Takes the files set aside that lie in `folder`, in the order they were set aside; the others stay.
+std::vector<SetAsideFile> takeSetAside(const std::filesystem::path& folder);
+
+// Why a file could not be read, in words for the user: not UTF-8, a folder in the way, the system's error.
+std::string unreadableReason(const std::filesystem::filesystem_error& error);
 
 // The file's document; absent when there is no file. A file that cannot be read or does not parse as JSON
 // is moved aside and logged before anything new can replace it, and yields absent too.
@@ -54,8 +70,12 @@ std::string encodeGameOverrides(const GameOverrides& overrides);
 // The imported games are written indented, with the members of every object sorted by name.
 std::string encodeImportedGames(const std::vector<importer::ImportedGame>& games);
 
-// Creates the folder when missing and replaces the file atomically, keeping its permission bits. Failures
-// are logged; the old file stays as it was.
-void writeFile(const std::filesystem::path& file, const std::string& bytes);
+// Creates the folder when missing and replaces the file atomically through the one writer (flushed, its size
+// read back, the folder flushed), keeping its permission bits; the system's account of a failure, after which
+// the old file stays whole, or absent when the file holds the bytes.
+std::optional<std::string> replaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+// A state file of the app: replaceFile, with a failure logged, told and kept for a retry (StateFileWrites).
+bool writeFile(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace tolvane::app::storefiles

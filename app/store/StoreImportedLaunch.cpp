@@ -168,7 +168,7 @@ void TolvaneStore::launchNativeImportedGame(const ImportedGame& game) {
                         QStringLiteral(". Re-connect its drive or remove and re-add it."));
         return;
     }
-    if (lowerExtension(target) == QStringLiteral("app")) {
+    if (importer::lowerExtension(target.string()) == "app") {
         setBannerNotice(launch::macOSProgramRefusal(title));
         return;
     }

@@ -312,7 +312,7 @@ void TolvaneStore::syncLocalGameToSteam(const QString& id) {
             });
             s.setImportState(s.isImportingGame_, QString());
             if (done == nullptr) {
-                s.setBannerNotice(kit::refusalBanner(std::get<kit::SteamShortcutRefusal>(synced.outcome), title));
+                s.setBannerNotice(kit::refusalBanner(std::get<kit::SteamShortcutRefused>(synced.outcome), title));
                 return;
             }
             s.setBannerNotice(QStringLiteral("Synced \u201C") + title + QStringLiteral("\u201D to Steam (") +
@@ -340,6 +340,7 @@ void TolvaneStore::syncAllLocalGamesToSteam() {
         std::vector<KitRecord> records;
         int synced = 0;
         bool steamRunning = false;
+        QString firstFileProblem;  // the banner of the first game whose sync a shortcuts file stopped
     };
     inBackground(
         this,
@@ -351,8 +352,14 @@ void TolvaneStore::syncAllLocalGamesToSteam() {
                 if (const auto* done = std::get_if<kit::SteamShortcutSynced>(&outcome)) {
                     metadata.steamShortcutAppID = done->appID;
                     ++all.synced;
-                } else if (std::get<kit::SteamShortcutRefusal>(outcome) == kit::SteamShortcutRefusal::steamRunning) {
-                    all.steamRunning = true;
+                } else {
+                    const auto& refused = std::get<kit::SteamShortcutRefused>(outcome);
+                    all.steamRunning |= refused.reason == kit::SteamShortcutRefusal::steamRunning;
+                    const bool fileProblem = refused.reason == kit::SteamShortcutRefusal::unreadableFile ||
+                                             refused.reason == kit::SteamShortcutRefusal::writeFailed;
+                    if (fileProblem && all.firstFileProblem.isEmpty()) {
+                        all.firstFileProblem = kit::refusalBanner(refused, qtText(game.title));
+                    }
                 }
                 all.records.push_back({game.id, std::move(metadata)});
             }
@@ -367,7 +374,8 @@ void TolvaneStore::syncAllLocalGamesToSteam() {
                 QStringLiteral("Generated icons, images & info and synced ") + QString::number(all.synced) +
                 QLatin1Char('/') + total + QStringLiteral(" games to Steam.") +
                 (all.steamRunning ? QStringLiteral(" Steam is running in the bottle. Quit Steam, then sync again.")
-                                  : QString()));
+                                  : QString()) +
+                (all.firstFileProblem.isEmpty() ? QString() : QLatin1Char(' ') + all.firstFileProblem));
         });
 }
 

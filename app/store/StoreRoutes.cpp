@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/artwork/ArtKeys.h"
+#include "app/import/ImporterVocabulary.h"
 #include "app/launch/DirectLaunch.h"
 #include "app/library/LibraryRules.h"
 #include "app/model/Background.h"
@@ -83,7 +84,7 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
         game.bottleName ? QString::fromStdString(*game.bottleName) : bottles_.activeCrossOverBottle();
     const QString executableName = QString::fromStdString(executable.filename().string());
     const bool is32Bit =
-        lowerExtension(executable) == QStringLiteral("exe") && exe::is32BitWindowsExecutable(executable);
+        importer::lowerExtension(executable.string()) == "exe" && exe::is32BitWindowsExecutable(executable);
     const std::uint64_t token = openDirectLaunch(executableName, title, executable);
     launchCountdown_.beginDirectLaunch(title, label + QStringLiteral(" · ") + bottle, false);
     appModel_.note(QStringLiteral("Launching ") + title + QStringLiteral(" via ") + label + QStringLiteral(" (") +

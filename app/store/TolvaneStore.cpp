@@ -1,6 +1,7 @@
 #include "app/store/TolvaneStore.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QStandardPaths>
@@ -26,11 +27,14 @@
 #include "app/platform/windows/SystemWindowService.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/settings/Defaults.h"
+#include "app/settings/SettingsFile.h"
 #include "app/store/BottleGraphicsWrite.h"
 #include "app/store/MachineScan.h"
+#include "app/store/StateFileWrites.h"
 #include "app/whisky/Whisky.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/host/HostProbe.h"
+#include "core/patchers/FileSystem.h"
 
 Q_LOGGING_CATEGORY(storeLog, "tolvane.store")
 
@@ -45,6 +49,10 @@ const std::vector<std::string> kPanelGameProcesses = {"RDR2"};
 constexpr std::chrono::milliseconds kMinimumUserRescan{720};
 // The Steam artwork downloads a rescan runs at once.
 constexpr int kArtworkDownloadsAtOnce = 6;
+// A temporary file of a state write older than this was left by a process that ended before renaming it.
+constexpr std::chrono::minutes kStaleTemporaryAge{10};
+// How often a state file that could not be written is tried again, until it is.
+constexpr std::chrono::seconds kRetryWritesInterval{30};
 
 QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -200,6 +208,17 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     connect(&appModel_, &AppModel::windowsEngineMissingChanged, this, &TolvaneStore::activeEngineLabelChanged);
     connect(&bottles_, &EngineBottles::activeCrossOverBottleChanged, this, &TolvaneStore::activeEngineLabelChanged);
 
+    connect(&storefiles::StateFileWrites::shared(), &storefiles::StateFileWrites::writeFailed, this,
+            &TolvaneStore::reportFailedWrite, Qt::QueuedConnection);
+    retryWritesTimer_.setInterval(kRetryWritesInterval);
+    connect(&retryWritesTimer_, &QTimer::timeout, this, [this] {
+        if (!storefiles::StateFileWrites::shared().hasPending()) {
+            retryWritesTimer_.stop();
+            return;
+        }
+        writer_->submit([] { storefiles::StateFileWrites::shared().retryPending(); });
+    });
+
     bannerTimer_.setSingleShot(true);
     connect(&bannerTimer_, &QTimer::timeout, this, [this] {
         if (bannerNotice_ == bannerTimerMessage_) setBannerNotice(QString());
@@ -309,10 +328,25 @@ void TolvaneStore::readBottleHUDState() { bottles_.setBottleHUDState(bottleHUDSt
 
 void TolvaneStore::loadPersistedState() {
     const std::filesystem::path folder = sources_.supportFolder();
+    if (const int removed = patchers::removeStaleTemporaries(folder, kStaleTemporaryAge)) {
+        qCInfo(storeLog) << "removed" << removed << "temporary files an earlier run left unfinished";
+    }
     histories_.setBenchmarkHistory(storefiles::loadBenchmarkHistory(folder / storefiles::kBenchmarkHistoryFile));
     histories_.setRunHistory(storefiles::loadRunHistory(folder / storefiles::kRunHistoryFile));
     gameOverrides_ = storefiles::loadGameOverrides(folder / storefiles::kGameOverridesFile);
     importedGames_.setGames(storefiles::loadImportedGames(folder / storefiles::kImportedGamesFile));
+    // The settings file was checked before anything read it, and the play time was read by its tracker: all are
+    // told in one banner.
+    std::vector<storefiles::SetAsideFile> setAside = storefiles::takeSetAside(Defaults::settingsFile().parent_path());
+    for (storefiles::SetAsideFile& each : storefiles::takeSetAside(folder)) setAside.push_back(std::move(each));
+    if (setAside.empty()) return;
+    QStringList lines;
+    for (const storefiles::SetAsideFile& each : setAside) {
+        lines.push_back(QString::fromStdString(each.file.filename().string() + " " + each.reason));
+    }
+    setBannerNotice(QStringLiteral("Some of Tolvane's files could not be read: ") + lines.join(QStringLiteral("; ")) +
+                    QStringLiteral(". Each was kept beside the new one, under its name followed by "
+                                   "\u201C.unreadable-\u201D and the time."));
 }
 
 void TolvaneStore::setImportedGames(std::vector<importer::ImportedGame> games) {
@@ -352,6 +386,17 @@ void TolvaneStore::flushWrites() {
     writer_->drain();
     importedGamesWriter_->drain();
     artwork::CustomArtworkStore::shared().drain();
+    for (const std::filesystem::path& file : storefiles::StateFileWrites::shared().retryPending()) {
+        qCWarning(storeLog).noquote() << "still cannot write" << QString::fromStdString(file.string())
+                                      << "- what was recorded since its last write is lost";
+    }
+}
+
+void TolvaneStore::reportFailedWrite(const QString& file, const QString& cause) {
+    setBannerNotice(
+        QStringLiteral("Could not save ") + QFileInfo(file).fileName() + QStringLiteral(" (") + cause +
+        QStringLiteral("). Its last saved copy is kept whole, and Tolvane will save it again once it can."));
+    if (!retryWritesTimer_.isActive()) retryWritesTimer_.start();
 }
 
 // Rescan --------------------------------------------------------------------------------------------------

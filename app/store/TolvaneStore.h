@@ -610,6 +610,8 @@ private:
     // artwork fetched in the background.
     void prefetchSteamArtwork(bool userInitiated);
     void persist(const char* fileName, std::function<std::string()> encode);
+    // A state file that could not be written: a banner naming it, and retries until it is written.
+    void reportFailedWrite(const QString& file, const QString& cause);
     void mirrorHUD(bool& flag, bool value, void (TolvaneStore::*changed)());
     // The end of both HUD setters: the bottle write when the shared settings made none, the re-read, the log line.
     void finishHUDSwitch(bool settingsWrote, const QString& logLine);
@@ -727,6 +729,7 @@ private:
     std::stop_source artworkPrefetchStop_;
     QTimer bannerTimer_;
     QString bannerTimerMessage_;
+    QTimer retryWritesTimer_;
     std::unique_ptr<SerialWriter> writer_;
     // The imported games have a queue of their own, so a long list never waits behind the histories.
     std::unique_ptr<SerialWriter> importedGamesWriter_;

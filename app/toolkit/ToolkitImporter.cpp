@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 #include <QUuid>
 #include <QXmlStreamWriter>
 
@@ -10,6 +9,7 @@
 
 #include "app/model/ProcessRunner.h"
 #include "app/paths/Paths.h"
+#include "app/store/StoreFiles.h"
 
 namespace tolvane::app::ToolkitImporter {
 namespace {
@@ -97,9 +97,9 @@ QByteArray markerPropertyList(const QString& source, int files) {
 void writeMarker(const QString& source, int files) {
     const fs::path marker = Paths::gptkMarker();
     fs::create_directories(marker.parent_path());
-    QSaveFile file(QString::fromStdString(marker.string()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(markerPropertyList(source, files)) < 0 || !file.commit()) {
-        throw fs::filesystem_error("the toolkit marker could not be written", marker,
+    const QByteArray bytes = markerPropertyList(source, files);
+    if (const auto failure = storefiles::replaceFile(marker, std::string_view(bytes.constData(), bytes.size()))) {
+        throw fs::filesystem_error("the toolkit marker could not be written (" + *failure + ")", marker,
                                    std::make_error_code(std::errc::io_error));
     }
 }

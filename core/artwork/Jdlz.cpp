@@ -14,6 +14,8 @@ std::optional<std::vector<std::uint8_t>> decompressJdlz(std::span<const std::uin
     if (file.size() < kHeaderSize) return std::nullopt;
     const std::uint32_t length = file[8] | (file[9] << 8) | (file[10] << 16) | (std::uint32_t{file[11]} << 24);
     if (length == 0 || length > kJdlzLargestOutput) return std::nullopt;
+    // Checked before the output is made in one allocation: 20 bytes could otherwise ask for 64 MiB.
+    if (length > std::uint64_t{file.size()} * kJdlzLargestRatio) return std::nullopt;
 
     std::vector<std::uint8_t> output(length, 0);
     const std::size_t end = file.size();

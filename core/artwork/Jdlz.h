@@ -16,8 +16,13 @@ inline constexpr std::uint32_t kJdlzLargestOutput = 64u * 1024 * 1024;
 // Whether the bytes begin with the "JDLZ" magic.
 bool hasJdlzMagic(std::span<const std::uint8_t> file);
 
+// The most output a byte of the file can stand for: a two-byte match copies at most 4098 bytes. A declared
+// length beyond this many bytes for each byte of the file cannot be the file's own.
+inline constexpr std::uint32_t kJdlzLargestRatio = 2049;
+
 // Unpacks a whole file, header included (the magic is not tested here). Absent when the header is cut short,
-// the declared length is 0 or above kJdlzLargestOutput, or a match reaches back before the start of the output.
+// the declared length is 0, above kJdlzLargestOutput or above kJdlzLargestRatio times the file's size, or a
+// match reaches back before the start of the output.
 // A body that ends early leaves the rest of the output zero; a match longer than the room left ends at the
 // declared length. The result is always exactly the declared length.
 std::optional<std::vector<std::uint8_t>> decompressJdlz(std::span<const std::uint8_t> file);

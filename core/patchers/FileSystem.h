@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -49,5 +50,10 @@ public:
 
 // The computer's own file system.
 FileSystem& localFileSystem();
+
+// Removes what writeAtomically left in `folder` when the process was killed between making its temporary file
+// and renaming it: the temporary files of the local file system last changed more than `olderThan` ago (a
+// younger one may belong to a write under way). The count removed.
+int removeStaleTemporaries(const Path& folder, std::chrono::seconds olderThan);
 
 }  // namespace tolvane::patchers

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 
 #include "core/files/FileDescriptor.h"
@@ -21,6 +23,15 @@ namespace {
 }
 
 using Descriptor = files::FileDescriptor;
+
+// Between the target's name and mkstemp's six characters in the name of a temporary file.
+constexpr std::string_view kTemporaryMarker = ".tolvane-tmp-";
+
+bool isTemporaryName(std::string_view name) {
+    const std::size_t marker = name.rfind(kTemporaryMarker);
+    return name.starts_with('.') && marker != std::string_view::npos && marker > 0 &&
+           name.size() == marker + kTemporaryMarker.size() + 6;
+}
 
 void writeAll(int fd, std::string_view bytes, const Path& path) {
     if (!files::writeAllBytes(fd, bytes)) fail("cannot write", path);
@@ -38,6 +49,13 @@ std::string readAll(int fd, const Path& path) {
         if (count == 0) return bytes;
         bytes.append(buffer, static_cast<std::size_t>(count));
     }
+}
+
+// The file system's own account of the flushed file: a short file here would replace a whole one.
+void requireSize(int fd, std::size_t expected, const Path& path) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) fail("cannot read the size of", path);
+    if (static_cast<std::uint64_t>(info.st_size) != expected) fail("the written file came out short:", path, EIO);
 }
 
 // Flushes a folder so that a rename inside it survives a power loss.
@@ -95,7 +113,8 @@ public:
     }
 
     void writeAtomically(const Path& target, std::string_view text, unsigned mode) override {
-        std::string pattern = (folderOf(target) / ("." + target.filename().string() + ".tolvane-tmp-XXXXXX")).string();
+        std::string pattern =
+            (folderOf(target) / ("." + target.filename().string() + std::string(kTemporaryMarker) + "XXXXXX")).string();
         Descriptor fd(::mkstemp(pattern.data()));
         if (fd.get() < 0) fail("cannot create a temporary file beside", target);
         const Path temporary = pattern;
@@ -103,6 +122,7 @@ public:
             writeAll(fd.get(), text, temporary);
             if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) fail("cannot set the permissions of", temporary);
             if (::fsync(fd.get()) != 0) fail("cannot flush", temporary);
+            requireSize(fd.get(), text.size(), temporary);
             if (fd.close() != 0) fail("cannot close", temporary);
             if (::rename(temporary.c_str(), target.c_str()) != 0) fail("cannot replace", target);
         } catch (...) {
@@ -124,9 +144,11 @@ public:
             fail("cannot create", target);
         }
         try {
-            writeAll(to.get(), readAll(from.get(), source), target);
+            const std::string bytes = readAll(from.get(), source);
+            writeAll(to.get(), bytes, target);
             if (::fchmod(to.get(), mode) != 0) fail("cannot set the permissions of", target);
             if (::fsync(to.get()) != 0) fail("cannot flush", target);
+            requireSize(to.get(), bytes.size(), target);
             if (to.close() != 0) fail("cannot close", target);
         } catch (...) {
             ::unlink(target.c_str());
@@ -175,6 +197,20 @@ private:
 FileSystem& localFileSystem() {
     static LocalFileSystem instance;
     return instance;
+}
+
+int removeStaleTemporaries(const Path& folder, std::chrono::seconds olderThan) {
+    const auto now = std::filesystem::file_time_type::clock::now();
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code entryError;
+        if (!isTemporaryName(it->path().filename().string()) || !it->is_regular_file(entryError)) continue;
+        const auto changed = it->last_write_time(entryError);
+        if (entryError || now - changed < olderThan) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace tolvane::patchers

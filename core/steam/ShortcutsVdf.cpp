@@ -15,7 +15,7 @@ class Reader {
 public:
     explicit Reader(Bytes data) : data_(data) {}
 
-    // The entries of one map up to its end byte (or the end of the data); false when malformed.
+    // The entries of one map up to and including its end byte; false when malformed or cut short.
     bool readMap(ShortcutVdfMap& entries, int depth) {
         while (at_ < data_.size()) {
             const std::uint8_t type = data_[at_++];
@@ -38,8 +38,10 @@ public:
             }
             entries.push_back(std::move(entry));
         }
-        return true;
+        return false;
     }
+
+    bool atEnd() const { return at_ == data_.size(); }
 
 private:
     Bytes data_;
@@ -99,7 +101,7 @@ ShortcutVdfEntry ShortcutVdfEntry::uint32(std::string key, std::uint32_t number)
 std::optional<ShortcutVdfMap> parseShortcutsVdf(std::span<const std::uint8_t> bytes) {
     ShortcutVdfMap entries;
     Reader reader(bytes);
-    if (!reader.readMap(entries, 0)) return std::nullopt;
+    if (!reader.readMap(entries, 0) || !reader.atEnd()) return std::nullopt;
     return entries;
 }
 

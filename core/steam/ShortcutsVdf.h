@@ -38,9 +38,10 @@ struct ShortcutVdfEntry {
 // Maps nested deeper than this are malformed.
 inline constexpr int kShortcutVdfMaxDepth = 64;
 
-// The top-level entries, or absent when the bytes are malformed: an unknown type byte (0x09 or above 0x0A), a
-// key or value that runs past the end, or maps nested more than 64 deep. Data that ends before the top-level
-// end byte keeps what was read; bytes after it are ignored.
+// The top-level entries, or absent unless every byte was understood: an unknown type byte (0x09 or above 0x0A),
+// a key or value that runs past the end, a map without its end byte, bytes after the top-level end byte, or maps
+// nested more than 64 deep. A tree this accepts encodes back to exactly the bytes it was read from, so a file
+// rewritten from it loses nothing; a damaged file that still reads as a smaller tree is refused instead.
 std::optional<ShortcutVdfMap> parseShortcutsVdf(std::span<const std::uint8_t> bytes);
 
 // The complete file: the entries in their order, then the top-level end byte.

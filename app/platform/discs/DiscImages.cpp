@@ -14,6 +14,8 @@
 #include "core/files/WholeFile.h"
 #include "core/json/JsonReader.h"
 #include "core/json/JsonValue.h"
+#include "core/patchers/FileSystem.h"
+#include "core/patchers/VerifiedWrite.h"
 #include "core/text/Utf8.h"
 #include "core/text/WhiteSpace.h"
 
@@ -204,7 +206,11 @@ void writeMarker(const fs::path& folder, const std::string& image, const ImageSt
     marker.add("image", image);
     marker.add("size", stamp.size);
     marker.add("modified", stamp.modified);
-    std::ofstream(folder / kCopyMarkerName, std::ios::binary | std::ios::trunc) << marker.to_json_string();
+    // A marker that cannot be written leaves the copy unrecognised, so the next import copies the image again.
+    try {
+        patchers::localFileSystem().writeAtomically(folder / kCopyMarkerName, marker.to_json_string(),
+                                                    patchers::kDefaultMode);
+    } catch (const fs::filesystem_error&) {}
 }
 
 void removeWritePermissions(const fs::path& folder) {

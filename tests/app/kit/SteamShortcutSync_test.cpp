@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "tests/app/crossover/BottleTree.h"
 #include "tests/app/kit/StandInSteam.h"
 #include "tests/support/RunTool.h"
+#include "tests/support/SmallTmpfs.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::kit {
@@ -188,34 +190,132 @@ TEST_F(FakeBottle, NewKeysFollowTheLargestNumber) {
     EXPECT_EQ(steam::findEntry(readShortcuts(), "shortcuts")->children.back().key, "6");
 }
 
-TEST_F(FakeBottle, AnEmptyFileIsLikeNoneButBackedUp) {
+TEST_F(FakeBottle, AnEmptyFileIsLikeNoneAndNeverReplacesTheBackup) {
     dir.write(shortcuts().lexically_relative(dir.path()).string(), "");
     ASSERT_TRUE(std::holds_alternative<SteamShortcutSynced>(syncToSteam(game, metadata, steam())));
-    EXPECT_TRUE(fs::exists(config() / "shortcuts.vdf.tolvane-bak"));
-    EXPECT_EQ(fs::file_size(config() / "shortcuts.vdf.tolvane-bak"), 0u);
+    EXPECT_FALSE(fs::exists(config() / "shortcuts.vdf.tolvane-bak")) << "nothing to keep";
     EXPECT_EQ(steam::findEntry(readShortcuts(), "shortcuts")->children.front().key, "0");
+
+    // A file emptied since (by a full disk) leaves the backup of the last one that held shortcuts.
+    const std::string held = readFile(shortcuts());
+    ASSERT_TRUE(std::holds_alternative<SteamShortcutSynced>(syncToSteam(game, metadata, steam())));
+    EXPECT_EQ(readFile(config() / "shortcuts.vdf.tolvane-bak"), held);
+    dir.write(shortcuts().lexically_relative(dir.path()).string(), "");
+    ASSERT_TRUE(std::holds_alternative<SteamShortcutSynced>(syncToSteam(game, metadata, steam())));
+    EXPECT_EQ(readFile(config() / "shortcuts.vdf.tolvane-bak"), held);
+}
+
+TEST_F(FakeBottle, AFileReadAsASmallerTreeIsLeftAloneWithACopyAsideAndTheBackupKept) {
+    const auto script = tolvane::testing::testDataPath("core/steam/steam_fixtures.py").string();
+    ASSERT_EQ(tolvane::testing::runTool({"/usr/bin/python3", script, "shortcuts", shortcuts().string()}, dir.path()),
+              0);
+    ASSERT_TRUE(std::holds_alternative<SteamShortcutSynced>(syncToSteam(game, metadata, steam())));
+    const std::string backup = readFile(config() / "shortcuts.vdf.tolvane-bak");
+    std::string damaged = readFile(shortcuts());
+    damaged[0] = '\x08';  // once read as an empty document followed by ignored bytes
+    dir.write(shortcuts().lexically_relative(dir.path()).string(), damaged);
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const SteamShortcutOutcome outcome = syncToSteam(game, metadata, steam());
+        ASSERT_TRUE(std::holds_alternative<SteamShortcutRefused>(outcome));
+        const auto& refused = std::get<SteamShortcutRefused>(outcome);
+        EXPECT_EQ(refused.reason, SteamShortcutRefusal::unreadableFile);
+        EXPECT_EQ(readFile(shortcuts()), damaged);
+        EXPECT_EQ(readFile(config() / "shortcuts.vdf.tolvane-bak"), backup);
+        ASSERT_EQ(refused.setAside.parent_path(), config());
+        EXPECT_TRUE(refused.setAside.filename().string().starts_with("shortcuts.vdf.unreadable-"));
+        EXPECT_EQ(readFile(refused.setAside), damaged);
+        EXPECT_EQ(refusalBanner(refused, "Road Racer"),
+                  QStringLiteral("Could not sync \u201CRoad Racer\u201D: Steam's shortcuts.vdf could not be read (is "
+                                 "damaged or not in Steam's shortcut format). It was left as it is, and a copy was set "
+                                 "aside as ") +
+                      QString::fromStdString(refused.setAside.filename().string()) + QLatin1Char('.'));
+    }
+    int copies = 0;
+    for (const auto& entry : fs::directory_iterator(config())) {
+        copies += entry.path().filename().string().starts_with("shortcuts.vdf.unreadable-");
+    }
+    EXPECT_EQ(copies, 1) << "a second sync of the same file sets no second copy aside";
+}
+
+TEST_F(FakeBottle, AShortcutsFileLinkedToOutsideTheBottleIsNotWrittenThrough) {
+    const TempDir outside;
+    const auto script = tolvane::testing::testDataPath("core/steam/steam_fixtures.py").string();
+    const fs::path linked = outside.path() / "shortcuts.vdf";
+    ASSERT_EQ(tolvane::testing::runTool({"/usr/bin/python3", script, "shortcuts", linked.string()}, dir.path()), 0);
+    const std::string original = readFile(linked);
+    fs::create_symlink(linked, shortcuts());
+    ASSERT_TRUE(std::holds_alternative<SteamShortcutSynced>(syncToSteam(game, metadata, steam())));
+    EXPECT_EQ(readFile(linked), original);
+    EXPECT_FALSE(fs::is_symlink(shortcuts()));
+    EXPECT_EQ(steam::findEntry(readShortcuts(), "shortcuts")->children.size(), 3u);
+    EXPECT_EQ(readFile(config() / "shortcuts.vdf.tolvane-bak"), original);
+}
+
+TEST_F(FakeBottle, ASteamStartedDuringTheSyncStopsItBeforeTheFirstWrite) {
+    const auto script = tolvane::testing::testDataPath("core/steam/steam_fixtures.py").string();
+    ASSERT_EQ(tolvane::testing::runTool({"/usr/bin/python3", script, "shortcuts", shortcuts().string()}, dir.path()),
+              0);
+    const std::string original = readFile(shortcuts());
+    const SteamInBottle startsMidway{steamRoot(), driveC(), [this] { return ++runningAsked > 1; }};
+    const SteamShortcutOutcome outcome = syncToSteam(game, metadata, startsMidway);
+    ASSERT_TRUE(std::holds_alternative<SteamShortcutRefused>(outcome));
+    EXPECT_EQ(std::get<SteamShortcutRefused>(outcome).reason, SteamShortcutRefusal::steamRunning);
+    EXPECT_FALSE(fs::exists(config() / "grid")) << "no grid file for a shortcut Steam will not see";
+    EXPECT_FALSE(fs::exists(config() / "shortcuts.vdf.tolvane-bak"));
+    EXPECT_EQ(readFile(shortcuts()), original);
+}
+
+TEST_F(FakeBottle, AFullDiskLeavesTheShortcutsAndTheirBackupAsTheyWere) {
+    tolvane::testing::SmallTmpfs disk;
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(disk.error());
+    fs::remove_all(config());
+    fs::create_directory_symlink(disk.path(), config());
+    const std::string original =
+        readFile(fs::path(TOLVANE_SOURCE_DIR) / "fuzz/corpus/steam_shortcuts_fuzz/five-shortcuts.vdf");
+    dir.write(shortcuts().lexically_relative(dir.path()).string(), original);
+    dir.write((config() / "shortcuts.vdf.tolvane-bak").lexically_relative(dir.path()).string(), "the earlier backup");
+    disk.fill();
+
+    const SteamShortcutOutcome outcome = syncToSteam(game, metadata, steam());
+    ASSERT_TRUE(std::holds_alternative<SteamShortcutRefused>(outcome));
+    const auto& refused = std::get<SteamShortcutRefused>(outcome);
+    EXPECT_EQ(refused.reason, SteamShortcutRefusal::writeFailed);
+    EXPECT_EQ(readFile(shortcuts()), original);
+    EXPECT_EQ(readFile(config() / "shortcuts.vdf.tolvane-bak"), "the earlier backup");
+    EXPECT_EQ(refusalBanner(refused, "Road Racer"),
+              QStringLiteral("Could not sync \u201CRoad Racer\u201D: Steam's shortcuts.vdf.tolvane-bak could not be "
+                             "written (No space left on device). Steam's shortcuts and their backup were kept as they "
+                             "were."));
+
+    disk.makeRoom();
+    ASSERT_TRUE(std::holds_alternative<SteamShortcutSynced>(syncToSteam(game, metadata, steam())));
+    EXPECT_EQ(readFile(config() / "shortcuts.vdf.tolvane-bak"), original);
+    EXPECT_EQ(steam::findEntry(readShortcuts(), "shortcuts")->children.size(), 6u);
 }
 
 TEST_F(FakeBottle, RefusalsWriteNothing) {
     steamRunning = true;
-    EXPECT_EQ(std::get<SteamShortcutRefusal>(syncToSteam(game, metadata, steam())), SteamShortcutRefusal::steamRunning);
+    EXPECT_EQ(std::get<SteamShortcutRefused>(syncToSteam(game, metadata, steam())).reason,
+              SteamShortcutRefusal::steamRunning);
     EXPECT_FALSE(fs::exists(shortcuts()));
     EXPECT_FALSE(fs::exists(config() / "grid"));
-    EXPECT_EQ(refusalBanner(SteamShortcutRefusal::steamRunning, "Road Racer"),
+    EXPECT_EQ(refusalBanner({SteamShortcutRefusal::steamRunning}, "Road Racer"),
               QStringLiteral("Steam is running in the bottle. Quit Steam, then sync \u201CRoad Racer\u201D again."));
     steamRunning = false;
 
     const importer::ImportedGame plain = game;
     game.targetPath = dir.write("bottle/drive_c/Games/A\"B/a.exe", "MZ").string();
-    EXPECT_EQ(std::get<SteamShortcutRefusal>(syncToSteam(game, metadata, steam())), SteamShortcutRefusal::quoteInPath);
+    EXPECT_EQ(std::get<SteamShortcutRefused>(syncToSteam(game, metadata, steam())).reason,
+              SteamShortcutRefusal::quoteInPath);
     EXPECT_FALSE(fs::exists(shortcuts()));
-    EXPECT_EQ(refusalBanner(SteamShortcutRefusal::quoteInPath, "Road Racer"),
+    EXPECT_EQ(refusalBanner({SteamShortcutRefusal::quoteInPath}, "Road Racer"),
               QStringLiteral("\u201CRoad Racer\u201D cannot be added to Steam: its path contains a double quote."));
     game = plain;
 
     const std::string malformed("\x09k\x00\x08", 4);
     dir.write(shortcuts().lexically_relative(dir.path()).string(), malformed);
-    EXPECT_EQ(std::get<SteamShortcutRefusal>(syncToSteam(game, metadata, steam())),
+    EXPECT_EQ(std::get<SteamShortcutRefused>(syncToSteam(game, metadata, steam())).reason,
               SteamShortcutRefusal::unreadableFile);
     EXPECT_EQ(readFile(shortcuts()), malformed);
 }
@@ -231,7 +331,8 @@ TEST_F(FakeBottle, TheSignedInAccountElseTheLowestFolder) {
     fs::remove_all(steamRoot() / "userdata");
     fs::create_directories(steamRoot() / "userdata/0");
     EXPECT_FALSE(shortcutAccountFolder(steamRoot()));
-    EXPECT_EQ(std::get<SteamShortcutRefusal>(syncToSteam(game, metadata, steam())), SteamShortcutRefusal::noAccount);
+    EXPECT_EQ(std::get<SteamShortcutRefused>(syncToSteam(game, metadata, steam())).reason,
+              SteamShortcutRefusal::noAccount);
 }
 
 using app::testing::StandInSteam;
@@ -248,7 +349,7 @@ TEST(SteamInBottle, OnlyTheBottlesOwnSteamBlocksTheSync) {
     const tolvane::kit::LocalGameMetadata metadata;
     {
         StandInSteam ours(QStringLiteral("Stand-in Steam"));
-        EXPECT_EQ(std::get<SteamShortcutRefusal>(syncToSteam(game, metadata, SteamInBottle::chosen())),
+        EXPECT_EQ(std::get<SteamShortcutRefused>(syncToSteam(game, metadata, SteamInBottle::chosen())).reason,
                   SteamShortcutRefusal::steamRunning);
         EXPECT_FALSE(fs::exists(config / "shortcuts.vdf"));
         EXPECT_FALSE(fs::exists(config / "grid"));

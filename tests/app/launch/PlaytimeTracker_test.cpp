@@ -204,5 +204,43 @@ TEST_F(PlaytimeTrackerTest, SessionOpenAtQuitIsOnDiskWhenTheEventLoopEnds) {
     EXPECT_EQ(storedSeconds("steam:7"), 30);
 }
 
+// A process killed during a session (kill -9, a crash, a power loss) never ends it: the file keeps what the
+// last checkpoint credited, at most one checkpoint interval short of the time played.
+TEST_F(PlaytimeTrackerTest, AProcessKilledMidSessionKeepsItUpToTheLastCheckpoint) {
+    EXPECT_EQ(PlaytimeTracker::kCheckpointInterval, 60s);
+    {
+        auto playtime = tracker();
+        playtime->beginSession("steam:10");
+        clock_.advance(60s);
+        playtime->checkpoint();
+        clock_.advance(45s);  // killed here, 105 s in
+        playtime->flushWrites();
+    }
+    EXPECT_EQ(storedSeconds("steam:10"), 60);
+    auto restarted = tracker();
+    EXPECT_FALSE(restarted->activeSessionKey());
+    EXPECT_EQ(restarted->localMinutes("steam:10"), 1);
+
+    // Ended normally, the whole session is credited once, the checkpoint included.
+    restarted->beginSession("steam:10");
+    clock_.advance(90s);
+    restarted->checkpoint();
+    clock_.advance(30s);
+    restarted->endActiveSession(true);
+    EXPECT_EQ(storedSeconds("steam:10"), 60 + 120);
+}
+
+TEST_F(PlaytimeTrackerTest, ADroppedSessionTakesBackWhatItsCheckpointWrote) {
+    auto playtime = tracker();
+    playtime->beginSession("steam:10");
+    clock_.advance(70s);
+    playtime->checkpoint();
+    playtime->flushWrites();
+    EXPECT_EQ(storedSeconds("steam:10"), 70);
+    playtime->dropActiveSession();
+    playtime->flushWrites();
+    EXPECT_EQ(storedSeconds("steam:10"), 0);
+}
+
 }  // namespace
 }  // namespace tolvane::app::launch

@@ -241,7 +241,7 @@ TEST_F(SteamGameInspectorTest, AHandWrittenResolutionStaysShownUntilReplaced) {
     EXPECT_EQ(menu("resolution").value(QStringLiteral("entries")).toList().size(), 5);
 }
 
-TEST_F(SteamGameInspectorTest, EditsMadeWhileTheFileCannotBeWrittenReachItWithTheNextWrite) {
+TEST_F(SteamGameInspectorTest, EditsMadeWhileTheFileCannotBeWrittenReachItOnceItCanBe) {
     inspector->chooseOverride(QStringLiteral("qualityTier"), QStringLiteral("Ultra"));
     const std::string before = overridesOnDisk();
     const std::string bytesBefore = fileBytes(overridesFile());
@@ -262,7 +262,11 @@ TEST_F(SteamGameInspectorTest, EditsMadeWhileTheFileCannotBeWrittenReachItWithTh
     }
     EXPECT_EQ(store->gameOverride(kInspectedGameID).resolution, "1920x1080");
     EXPECT_EQ(fileBytes(overridesFile()), bytesBefore);
-    EXPECT_EQ(overridesOnDisk(), before);
+    // The write that failed waits, and the next flush (at the latest, at quit) writes it.
+    EXPECT_EQ(overridesOnDisk(),
+              "[1091500, {\"customLaunchArguments\": \"-novid\", \"qualityTier\": \"Ultra\", "
+              "\"resolution\": \"1920x1080\"}]");
+    EXPECT_NE(before, overridesOnDisk());
     inspector->setOverrideFillScreen(true);
     EXPECT_EQ(overridesOnDisk(),
               "[1091500, {\"customLaunchArguments\": \"-novid\", \"fillScreen\": true, "

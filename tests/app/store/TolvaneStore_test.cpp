@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -24,6 +25,7 @@
 #include "tests/app/platform/windows/FakeWindowService.h"
 #include "tests/app/support/RawPreferences.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/SmallTmpfs.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app {
@@ -681,6 +683,80 @@ TEST_F(StoreTest, OverridesRoundTripThroughTheFile) {
     const TolvaneStore reloaded(sources());
     ASSERT_EQ(reloaded.gameOverrides().size(), 1U);
     EXPECT_EQ(reloaded.gameOverrides().at(730).customLaunchArguments, "-dx11 -windowed");
+}
+
+TEST_F(StoreTest, AFullDiskIsToldKeepsTheOldFileAndTheEditIsWrittenOnceThereIsRoom) {
+    tolvane::testing::SmallTmpfs disk;
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(disk.error());
+    fs::create_directory_symlink(disk.path(), support.path() / "Tolvane");
+    TolvaneStore store(sources());
+    catalogue::PerGameOverride entry;
+    entry.resolution = "2560x1600";
+    store.setGameOverride(730, entry);
+    store.persistOverrides();
+    store.flushWrites();
+    const std::string before = readFile(supportFile("game-overrides.json"));
+
+    disk.fill();
+    entry.resolution = "1280x800";
+    store.setGameOverride(730, entry);
+    store.persistOverrides();
+    QTRY_COMPARE_WITH_TIMEOUT(store.bannerNotice(),
+                              QStringLiteral("Could not save game-overrides.json (No space left on device). Its last "
+                                             "saved copy is kept whole, and Tolvane will save it again once it can."),
+                              5000);
+    EXPECT_EQ(readFile(supportFile("game-overrides.json")), before);
+    std::vector<std::string> names;
+    for (const auto& file : fs::directory_iterator(disk.path())) names.push_back(file.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".filler", "game-overrides.json"})) << "no temporary file is left";
+
+    disk.makeRoom();
+    store.flushWrites();  // as at quit: what waits is written now
+    EXPECT_EQ(readFile(supportFile("game-overrides.json")), R"([730,{"resolution":"1280x800"}])");
+}
+
+// Damaged files, a folder where a file belongs and a list with a bad entry: the store starts, one banner names
+// each file set aside and why, and every aside copy holds what was there.
+TEST_F(StoreTest, FilesSetAsideAtStartAreNamedInOneBanner) {
+    support.write("Tolvane/telemetry-history.json", "[{\"id\":");
+    fs::create_directories(supportFile("playtime.json") / "inside");
+    support.write("Tolvane/benchmark-history.json", "[1]");
+    support.write("Tolvane/game-overrides.json", "\xFF\xFE");
+    TolvaneStore store(sources());
+    const QString banner = store.bannerNotice();
+    EXPECT_TRUE(banner.startsWith(QStringLiteral("Some of Tolvane's files could not be read: ")))
+        << banner.toStdString();
+    for (const char* named :
+         {"telemetry-history.json is not JSON (", "playtime.json is a folder, not a file",
+          "benchmark-history.json has 1 unreadable entries", "game-overrides.json is not UTF-8 text"}) {
+        EXPECT_TRUE(banner.contains(QString::fromUtf8(named))) << named << " in " << banner.toStdString();
+    }
+    EXPECT_TRUE(banner.endsWith(QStringLiteral(
+        "Each was kept beside the new one, under its name followed by \u201C.unreadable-\u201D and the time.")));
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(support.path() / "Tolvane")) {
+        aside += entry.path().filename().string().find(".unreadable-") != std::string::npos;
+    }
+    EXPECT_EQ(aside, 4);
+    EXPECT_TRUE(store.histories()->benchmarkHistory().empty());
+
+    TolvaneStore again(sources());
+    EXPECT_EQ(again.bannerNotice(), QString()) << "the list left with its bad entry was copied and told once";
+}
+
+// A process killed between making a temporary file and renaming it leaves the file behind; the next start
+// removes it, but not one young enough to belong to a write under way, nor anything else.
+TEST_F(StoreTest, TemporaryFilesAnEarlierRunLeftAreRemovedAtStart) {
+    const fs::path stale = support.write("Tolvane/.playtime.json.tolvane-tmp-Ab3De9", "{\"steam:1\":");
+    const fs::path young = support.write("Tolvane/.game-overrides.json.tolvane-tmp-Xy7Zq1", "[");
+    const fs::path other = support.write("Tolvane/.notes.tolvane-tmp-not-ours", "keep");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(other, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const TolvaneStore store(sources());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(other));
 }
 
 TEST_F(StoreTest, UnreadableHistoryIsMovedAsideAndANewOneWritten) {

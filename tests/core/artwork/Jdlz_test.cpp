@@ -26,10 +26,30 @@ TEST(Jdlz, HeaderAloneGivesTheDeclaredLengthOfZeros) {
 
 TEST(Jdlz, RefusesBadHeaders) {
     EXPECT_FALSE(decompressJdlz(packed(0, {0, 0, 'a'})));
-    EXPECT_FALSE(decompressJdlz(packed(kJdlzLargestOutput + 1, {0, 0, 'a'})));
-    EXPECT_TRUE(decompressJdlz(packed(kJdlzLargestOutput, {})));
+    EXPECT_FALSE(decompressJdlz(packed(kJdlzLargestOutput + 1, std::vector<std::uint8_t>(1 << 20, 0))));
+    EXPECT_TRUE(decompressJdlz(packed(kJdlzLargestOutput, std::vector<std::uint8_t>(1 << 20, 0))));
     const auto shortHeader = packed(10, {});
     EXPECT_FALSE(decompressJdlz(std::span(shortHeader).first(15)));
+}
+
+// The output is bounded by the input: a few bytes declaring 64 MiB once made a buffer that large.
+TEST(Jdlz, ADeclaredLengthBeyondWhatTheFileCouldHoldIsRefused) {
+    const auto twenty = packed(kJdlzLargestOutput, {0x01, 0x01, 0x00, 0x00});
+    ASSERT_EQ(twenty.size(), 20U);
+    EXPECT_FALSE(decompressJdlz(twenty));
+    EXPECT_TRUE(decompressJdlz(packed(20 * kJdlzLargestRatio, {0x00, 0x00, 'a', 'b'})));
+    EXPECT_FALSE(decompressJdlz(packed(20 * kJdlzLargestRatio + 1, {0x00, 0x00, 'a', 'b'})));
+
+    // A literal and eight near matches of distance 1 and 4098 bytes each, the longest a match can be: 20 bytes of
+    // body unpack to 32,785.
+    std::vector<std::uint8_t> body = {0xFE, 0xFF, 'z'};  // flags: a literal, seven matches; all matches near
+    for (int i = 0; i < 7; ++i) body.insert(body.end(), {0xF0, 0xFF});
+    body.insert(body.end(), {0x01, 0xF0, 0xFF});  // flags: one more match
+    const auto largest = packed(1 + 8 * 4098, body);
+    const auto output = decompressJdlz(largest);
+    ASSERT_TRUE(output);
+    EXPECT_EQ(*output, std::vector<std::uint8_t>(1 + 8 * 4098, 'z'));
+    EXPECT_LE(output->size(), largest.size() * kJdlzLargestRatio);
 }
 
 TEST(Jdlz, LiteralsAndANearMatchThatOverlapsItsSource) {

@@ -151,12 +151,17 @@ TEST(ShortcutsVdf, EdgeCases) {
         std::string data;
         std::optional<std::string> reencoded;  // absent: malformed
     } cases[] = {
-        {"empty data", "", std::string("\x08", 1)},
+        {"empty data", "", std::nullopt},
         {"only the end byte", std::string("\x08", 1), std::string("\x08", 1)},
-        {"bytes after the end are ignored", std::string("\x01k\x00v\x00\x08junk", 10),
-         std::string("\x01k\x00v\x00\x08", 6)},
-        {"data ending before the end byte keeps what was read", std::string("\x02n\x00\x01\x00\x00\x00", 7),
-         std::string("\x02n\x00\x01\x00\x00\x00\x08", 8)},
+        // A file whose first byte was damaged into an end byte once read as an empty tree, and was rewritten so.
+        {"bytes after the end", std::string("\x01k\x00v\x00\x08junk", 10), std::nullopt},
+        {"an end byte before the entries", std::string("\x08\x00shortcuts\x00\x08\x08", 14), std::nullopt},
+        {"data ending before the end byte", std::string("\x02n\x00\x01\x00\x00\x00", 7), std::nullopt},
+        {"a nested map cut short",
+         std::string("\x00shortcuts\x00\x00"
+                     "0\x00\x08",
+                     15),
+         std::nullopt},
         {"a last type byte", std::string("\x01", 1), std::nullopt},
         {"a key without its zero", std::string("\x01key", 4), std::nullopt},
         {"a string without its zero", std::string("\x01k\x00value", 8), std::nullopt},
@@ -172,7 +177,7 @@ TEST(ShortcutsVdf, EdgeCases) {
                      "c\x00\x08\x08\x08",
                      11),
          std::nullopt},
-        {"an empty shortcuts map", std::string("\x00shortcuts\x00\x08", 12),
+        {"an empty shortcuts map", std::string("\x00shortcuts\x00\x08\x08", 13),
          std::string("\x00shortcuts\x00\x08\x08", 13)},
     };
     for (const auto& c : cases) {
@@ -218,9 +223,8 @@ TEST(ShortcutsVdf, MutatedFilesNeverBreakTheReader) {
         }
         const auto tree = parse(data);
         if (!tree) continue;
-        // Whatever reads must write bytes that read back to the same tree.
-        const std::string written = encodeShortcutsVdf(*tree);
-        EXPECT_EQ(parse(written), tree) << "round " << round;
+        // Whatever reads must write back the very bytes it was read from.
+        EXPECT_EQ(encodeShortcutsVdf(*tree), data) << "round " << round;
     }
 }
 

@@ -7,6 +7,7 @@
   steam_fixtures.py read FILE      FILE read by python3-vdf, printed as JSON
   steam_fixtures.py accounts FILE  the accounts of a loginusers.vdf read by python3-vdf, printed as JSON
   steam_fixtures.py shortcuts FILE  a shortcuts.vdf shaped as Steam writes it
+  steam_fixtures.py five-shortcuts FILE  the same with five shortcuts (the fuzz corpus's seed)
   steam_fixtures.py read-binary FILE  FILE read by python3-vdf as binary key-values, numbers as unsigned 32-bit, as JSON
   steam_fixtures.py bench-write FILE MEGABYTES VERSION   a synthetic appinfo.vdf of about that size
   steam_fixtures.py bench-read FILE  reads every record of a v27/v28 appinfo.vdf with python3-vdf; prints MB/s
@@ -373,6 +374,23 @@ def shortcuts_fixture(path):
         f.write(vdf.binary_dumps(document))
 
 
+def five_shortcuts_fixture(path):
+    """The seed of the shortcuts fuzz target: five shortcuts, the way Steam writes them."""
+    document = {"shortcuts": {
+        "0": steam_shortcut(0x8F3A2B1C, "Café Racer", '"C:\\Games\\Café\\racer.exe"', '"C:\\Games\\Café\\"',
+                            ["favorite", "Racing"]),
+        "1": steam_shortcut(0x80000001, "Emulator", '"C:\\Emu\\emu.exe"', '"C:\\Emu\\"', []),
+        "2": steam_shortcut(0xA1B2C3D4, "Battle.net", '"C:\\Program Files (x86)\\Battle.net\\Battle.net.exe"',
+                            '"C:\\Program Files (x86)\\Battle.net\\"', ["Launchers"]),
+        "3": steam_shortcut(0x9ABCDEF0, "Старая игра", '"Z:\\home\\user\\Games\\old\\game.exe"',
+                            '"Z:\\home\\user\\Games\\old\\"', ["Retro", "RPG", "favorite"]),
+        "4": steam_shortcut(0xC0FFEE00, "Ubisoft Connect", '"C:\\Ubisoft\\UbisoftConnect.exe"',
+                            '"C:\\Ubisoft\\"', []),
+    }}
+    with open(path, "wb") as f:
+        f.write(vdf.binary_dumps(document))
+
+
 def unsigned_numbers(value):
     if isinstance(value, dict):
         return {key: unsigned_numbers(item) for key, item in value.items()}
@@ -397,6 +415,8 @@ def main():
             print(json.dumps(accounts_of(vdf.load(f))))
     elif command == "shortcuts":
         shortcuts_fixture(target)
+    elif command == "five-shortcuts":
+        five_shortcuts_fixture(target)
     elif command == "read-binary":
         with open(target, "rb") as f:
             print(json.dumps(unsigned_numbers(vdf.binary_loads(f.read()))))
