@@ -17,7 +17,6 @@
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/ClassicGameWindow.h"
-#include "app/store/TargetExtension.h"
 #include "app/text/QtText.h"
 #include "core/exe/PeImage.h"
 #include "core/text/PlatformWording.h"

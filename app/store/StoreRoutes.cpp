@@ -14,7 +14,6 @@
 #include "app/model/Background.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/ClassicGameWindow.h"
-#include "app/store/TargetExtension.h"
 #include "app/text/QtText.h"
 #include "core/exe/PeImage.h"
 
