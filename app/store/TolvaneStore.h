@@ -429,7 +429,8 @@ public:
     // Brings the running game's window (or, failing that, another Wine window the tokens name) forward
     // through the window service; true when one was activated.
     Q_INVOKABLE bool bringGameWindowForward();
-    // Opens a game's store page in the bottle's Steam, or the store's home without an id.
+    // Opens a game's store page in the bottle's Steam, or the store's home without an id. Without CrossOver the
+    // banner and the log say that nothing could be opened.
     void openInSteamStore(std::optional<std::uint32_t> appID);
     // For pages: a whole number in the 32-bit unsigned range opens its page; null or undefined the home;
     // anything else is ignored.
@@ -504,7 +505,8 @@ public:
     std::int64_t totalTrackedPlaytimeMinutes() const;
     int downloadingGamesCount() const;
     int playableGamesCount() const;
-    // Asks the bottle's Steam for its install dialog of the game.
+    // Asks the bottle's Steam for its install dialog of the game. Without CrossOver the banner and the log say that
+    // nothing was sent.
     void installFromSteamStore(std::uint32_t appID, const QString& title);
     // For pages: the same for a whole number in the 32-bit unsigned range; anything else is ignored.
     Q_INVOKABLE void installFromSteamStoreValue(const QVariant& appID, const QString& title);

@@ -154,6 +154,7 @@ protected:
         s.wallClock = clock.clock();
         s.lastRunTelemetry = [this] {
             const std::lock_guard lock(mutex);
+        s.openSteamAction = [](const steam::SteamAction&) { return true; };
             return lastRun;
         };
         s.telemetryAfterStop = 0ms;
