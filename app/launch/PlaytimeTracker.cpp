@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <utility>
 
 #include "app/store/StoreFiles.h"
 
@@ -32,8 +33,9 @@ void PlaytimeTracker::stamp(const std::string& key, std::chrono::system_clock::t
     emit localRecordsChanged();
 }
 
-void PlaytimeTracker::beginSession(const std::string& key) {
+void PlaytimeTracker::beginSession(const std::string& key, GameRuns runs) {
     if (activeKey_ == key && activeStart_) {
+        if (runs == GameRuns::known) activeGameSeen_ = true;
         stamp(key, clock_());
         return;
     }
@@ -41,8 +43,15 @@ void PlaytimeTracker::beginSession(const std::string& key) {
     const auto now = clock_();
     activeKey_ = key;
     activeStart_ = now;
+    activeGameSeen_ = runs == GameRuns::known;
     stamp(key, now);
     persist(false);
+}
+
+void PlaytimeTracker::noteGameSeen(const std::string& key) {
+    if (activeKey_ != key || !activeStart_ || activeGameSeen_) return;
+    activeGameSeen_ = true;
+    emit localRecordsChanged();
 }
 
 void PlaytimeTracker::endActiveSession(bool synchronousPersist) {
@@ -52,9 +61,10 @@ void PlaytimeTracker::endActiveSession(bool synchronousPersist) {
     const std::int64_t elapsed =
         std::max<std::int64_t>(0, std::llround(std::chrono::duration_cast<Seconds>(now - *activeStart_).count()));
     const std::string key = *activeKey_;
+    const bool seen = std::exchange(activeGameSeen_, false);
     activeKey_.reset();
     activeStart_.reset();
-    if (elapsed < kMinimumCreditedSeconds) return;
+    if (!seen || elapsed < kMinimumCreditedSeconds) return;
     PlaytimeRecord& record = records_[key];
     record.totalSeconds += elapsed;
     record.lastPlayed = now;
@@ -62,15 +72,10 @@ void PlaytimeTracker::endActiveSession(bool synchronousPersist) {
     persist(synchronousPersist);
 }
 
-void PlaytimeTracker::dropActiveSession() {
-    activeKey_.reset();
-    activeStart_.reset();
-}
-
 std::int64_t PlaytimeTracker::localMinutes(const std::string& key) const {
     std::int64_t seconds = 0;
     if (const auto found = records_.find(key); found != records_.end()) seconds = found->second.totalSeconds;
-    if (activeKey_ == key && activeStart_) {
+    if (activeKey_ == key && activeStart_ && activeGameSeen_) {
         seconds += std::max<std::int64_t>(
             0, static_cast<std::int64_t>(std::chrono::duration_cast<Seconds>(clock_() - *activeStart_).count()));
     }

@@ -206,6 +206,7 @@ void AppModel::play(const SteamGame& game, const QStringList& extraArgs,
         return;
     }
     const QString bottle = *bottleName_;
+    emit runningGameSeen(game.appID);
     inBackground(
         this,
         [launch = services_.whiskyLaunch, appID = game.appID, bottle] {
@@ -239,7 +240,10 @@ void AppModel::scheduleWatchCheck(std::uint64_t watch, int check, std::vector<st
             this, [isAnyRunning = services_.isAnyRunning, names] { return callOr(isAnyRunning, false, names); },
             [watch, check, names, seen](AppModel& m, bool runningNow) mutable {
                 if (watch != m.watchGeneration_) return;
-                if (runningNow) return m.scheduleWatchCheck(watch, check + 1, std::move(names), true);
+                if (runningNow) {
+                    if (!seen && m.runningGame_) emit m.runningGameSeen(m.runningGame_->appID);
+                    return m.scheduleWatchCheck(watch, check + 1, std::move(names), true);
+                }
                 if (seen || check >= m.timing_.giveUpCheck) return m.endRunning(seen);
                 m.scheduleWatchCheck(watch, check + 1, std::move(names), false);
             });

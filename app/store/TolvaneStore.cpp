@@ -196,6 +196,7 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
             [this] { launchCountdown_.update(optimizer_.launchPhase()); });
     connect(&appModel_, &AppModel::runningEnded, this, &TolvaneStore::endPlaytimeOfRunningGame);
     connect(&appModel_, &AppModel::isCrossOverChanged, this, &TolvaneStore::activeEngineLabelChanged);
+    connect(&appModel_, &AppModel::runningGameSeen, this, &TolvaneStore::notePlayOfRunningGame);
     connect(&appModel_, &AppModel::bottleNameChanged, this, &TolvaneStore::activeEngineLabelChanged);
     connect(&appModel_, &AppModel::windowsEngineMissingChanged, this, &TolvaneStore::activeEngineLabelChanged);
     connect(&bottles_, &EngineBottles::activeCrossOverBottleChanged, this, &TolvaneStore::activeEngineLabelChanged);

@@ -624,8 +624,9 @@ private:
     void runImportBatch(std::vector<std::filesystem::path> items);
     void finishImportBatch(const importer::ImportBatchTally& tally);
     void archiveLatestTelemetryIfNew();
-    // The application model let go of a Steam game it ran: its play-time session ends with it, credited only
-    // when one of our processes of the game was seen.
+    // The application model saw a Steam game it launched running, or let go of it: the play-time session is
+    // credited only once one of our processes of the game was seen, and ends with the game.
+    void notePlayOfRunningGame(std::uint32_t appID);
     void endPlaytimeOfRunningGame(std::uint32_t appID, bool gameSeen);
     void setActiveDirectExecutable(std::optional<QString> name);
     // The play path after the answer whether Steam already runs: the trackers, then one of the two roads.
