@@ -197,6 +197,7 @@ void TolvaneStore::launchNativeImportedGame(const ImportedGame& game) {
                               qtText(end.startError));
         });
     });
+    fullScreen_.ensureTolvaneFullScreen();
     if (failed->load()) return;
     beginVerifiedSession(title, qtText(target.string()));
     appModel_.note(QStringLiteral("Launched native ") + qtText(text::platformWording("macOS")) +

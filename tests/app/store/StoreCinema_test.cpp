@@ -69,6 +69,9 @@ protected:
         };
         services.ownPid = 1;
         services.windowSystem = true;
+        auto window = std::make_unique<tolvane::testing::FakeStudioWindow>();
+        studioWindow = window.get();
+        services.studioWindow = std::move(window);
         return services;
     }
 
@@ -90,6 +93,7 @@ protected:
     std::shared_ptr<FakeWindowService> desktop = std::make_shared<FakeWindowService>();
     std::shared_ptr<VirtualTicker> ticker = std::make_shared<VirtualTicker>();
     RecordingOverlays* overlays = nullptr;
+    tolvane::testing::FakeStudioWindow* studioWindow = nullptr;
     std::vector<std::int32_t> terminated;
 };
 
@@ -267,6 +271,20 @@ TEST_F(StoreCinemaTest, TheControllersCallbacksRunTheStopPathAndCancelTheCountdo
     ASSERT_TRUE(s.launchCountdown()->isActive());
     s.fullScreen()->bringTolvaneForward();
     EXPECT_FALSE(s.launchCountdown()->isActive());
+}
+
+TEST_F(StoreCinemaTest, PlayOnAnImportedConsoleGameTakesTheMainWindowFullScreen) {
+    folder.write("roms/cart.nes", std::string("NES\x1a", 4) + std::string(16 + 16384 + 8192, '\0'));
+    TolvaneStore& s = make();
+    importer::ImportedGame game;
+    game.kind = importer::ImportedGameKind::consoleGame;
+    game.title = "Cart";
+    game.targetPath = (folder.path() / "roms/cart.nes").string();
+    s.launchImportedGame(game);
+    EXPECT_EQ(s.selectedSection(), StudioSection::consoles);
+    EXPECT_TRUE(studioWindow->fullScreen);
+    EXPECT_TRUE(s.fullScreen()->isTolvaneFullScreen());
+    EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("Launching Cart (Zovavov) in Full Screen.")));
 }
 
 // The countdown's minimising leaves the cinema mode's windows alone, the frameless backdrop included.
