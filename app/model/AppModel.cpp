@@ -208,7 +208,7 @@ void AppModel::play(const SteamGame& game, const QStringList& extraArgs,
     const QString bottle = *bottleName_;
     emit runningGameSeen(game.appID);
     inBackground(
-        this,
+        gameWaitPool(), this,
         [launch = services_.whiskyLaunch, appID = game.appID, bottle] {
             return callOr(launch, std::optional<QString>(), appID, bottle);
         },

@@ -168,7 +168,7 @@ void TolvaneStore::runDirectLaunch(platform::SpawnRequest request, const DirectL
 void TolvaneStore::runDirectLaunchInWhisky(const QString& bottle, const QString& program, const DirectLaunch& launch) {
     playtime_.noteGameSeen(launch.sessionKey.toStdString());
     inBackground(
-        this,
+        gameWaitPool(), this,
         [run = sources_.runInWhisky, bottle, program] {
             if (run) run(bottle, program);
             return true;
