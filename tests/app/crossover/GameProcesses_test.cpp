@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <set>
+#include <thread>
+
+#include "app/platform/process/ChildProcesses.h"
+#include "app/platform/process/ProcessTable.h"
+#include "tests/support/TempDir.h"
 
 namespace tolvane::app {
 namespace {
 
+namespace fs = std::filesystem;
 using CrossOverEngine::BottleIdentity;
 using CrossOverEngine::GameProcessIdentity;
 using CrossOverEngine::LaunchGeneration;
@@ -216,6 +225,50 @@ TEST(GameRunning, AStrangersSameNamedProcessNeverKeepsTheGameRunning) {
     EXPECT_FALSE(CrossOverEngine::isGameRunning({"Game.exe"}, processes, kBottle));
     processes.table.push_back({52, 1000, "C:\\Games\\Game.exe", {}, true});
     EXPECT_TRUE(CrossOverEngine::isGameRunning({"Game.exe"}, processes, kBottle));
+}
+
+// A real process of this user that we did not start, named like the game and carrying the bottle's name in
+// CX_BOTTLE, but with another home's HOME and prefix: the bottle of the same name in another home. It never
+// counts as running and survives the stop; the same process with our HOME and no prefix is ours.
+TEST(GameRunning, ASameNamedBottleOfAnotherHomeIsNotOursOnTheRealProcessTable) {
+    const tolvane::testing::TempDir folder;
+    const auto startDetached = [&](const std::map<std::string, std::string>& environment) -> std::int32_t {
+        // The shell starts the game in the background and ends: the game is no child of ours.
+        const fs::path pidFile = folder.path() / "pid";
+        const platform::SpawnResult shell = platform::ChildProcesses::shared().spawn(
+            {"/bin/bash",
+             {"-c", "(exec -a 'C:\\Games\\Game.exe' sleep 60) & echo $! > '" + pidFile.string() + "'"},
+             environment,
+             -1});
+        if (!shell.started() || !platform::ChildProcesses::shared().waitForExit(shell.pid, std::chrono::seconds(10)))
+            return 0;
+        return std::stoi(tolvane::testing::readFile(pidFile));
+    };
+    const BottleIdentity ours{"Games", folder.path() / "home/.cxoffice/Games", folder.path() / "home"};
+    LaunchGeneration generation;
+
+    const std::int32_t stranger = startDetached({{"CX_BOTTLE", "Games"},
+                                                 {"HOME", (folder.path() / "guest").string()},
+                                                 {"WINEPREFIX", (folder.path() / "guest/.cxoffice/Games").string()}});
+    ASSERT_GT(stranger, 0);
+    for (int i = 0; i < 100 && platform::processEnvironment(stranger, {"CX_BOTTLE"}).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(CrossOverEngine::isGameRunning({"Game.exe"}, CrossOverEngine::systemProcesses(), ours));
+    EXPECT_FALSE(CrossOverEngine::isOurProcess(stranger, ours));
+    EXPECT_FALSE(
+        CrossOverEngine::stopGame(std::nullopt, {"Game.exe"}, CrossOverEngine::systemProcesses(), ours, generation));
+    EXPECT_EQ(::kill(stranger, 0), 0) << "the stranger's game still runs";
+
+    const std::int32_t mine = startDetached({{"CX_BOTTLE", "Games"}, {"HOME", (folder.path() / "home").string()}});
+    ASSERT_GT(mine, 0);
+    for (int i = 0; i < 100 && platform::processEnvironment(mine, {"CX_BOTTLE"}).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(CrossOverEngine::isGameRunning({"Game.exe"}, CrossOverEngine::systemProcesses(), ours));
+    EXPECT_TRUE(CrossOverEngine::isOurProcess(mine, ours));
+    EXPECT_TRUE(
+        CrossOverEngine::stopGame(std::nullopt, {"Game.exe"}, CrossOverEngine::systemProcesses(), ours, generation));
+    EXPECT_EQ(::kill(stranger, 0), 0) << "only ours was signalled";
+    ::kill(stranger, SIGKILL);
 }
 
 }  // namespace
