@@ -1,6 +1,6 @@
 // The play time a Steam launch earns, over the real process table and the wall clock: a scripted launcher stands in
 // for Steam and either starts the game in the bottle (a process of ours only by its environment) or never does.
-// What counts is what `playtime.json` holds after the Stop button or the quit.
+// What counts is what `playtime.json` holds after the Stop button, the quit or a termination signal.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -16,6 +16,7 @@
 #include "app/launch/PlaytimeFile.h"
 #include "app/platform/process/ChildProcesses.h"
 #include "app/platform/process/ProcessTable.h"
+#include "app/platform/signals/QuitSignals.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/crossover/BottleTree.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -30,10 +31,12 @@ using namespace std::chrono_literals;
 
 constexpr auto kPlayed = 20s;
 
+enum class Ending { stopButton, quit, terminationSignal };
+
 struct PlayCase {
     std::string name;
     bool gameStarts;
-    bool byQuit;  // the application quits instead of the Stop button being pressed
+    Ending ending;
 };
 
 void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
@@ -128,12 +131,24 @@ TEST_P(PlaytimeOverProcesses, DISABLED_OnlyAGameThatRanIsCredited) {
     QTest::qWait(static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(kPlayed - (std::chrono::steady_clock::now() - start))
             .count()));
-    if (GetParam().byQuit) {
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
-    } else {
+    switch (GetParam().ending) {
+    case Ending::stopButton:
         ASSERT_TRUE(
             tolvane::testing::awaitAnswer<launch::StopResult>([&](auto done) { store->stopRunningGame(done); }));
+        break;
+    case Ending::quit:
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        break;
+    case Ending::terminationSignal: {
+        // As the application takes the signal: the event loop ends the normal way.
+        platform::QuitSignals quitSignals;
+        ASSERT_TRUE(quitSignals.isActive());
+        QObject::connect(&quitSignals, &platform::QuitSignals::quitRequested, [](int) { QCoreApplication::exit(0); });
+        QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
+        QCoreApplication::exec();
+        break;
+    }
     }
     const std::int64_t credited = creditedOnDisk();
     if (GetParam().gameStarts) {
@@ -144,9 +159,11 @@ TEST_P(PlaytimeOverProcesses, DISABLED_OnlyAGameThatRanIsCredited) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaytimeOverProcesses,
-                         ::testing::Values(PlayCase{"NeverStartedStopped", false, false},
-                                           PlayCase{"NeverStartedAtQuit", false, true},
-                                           PlayCase{"RanStopped", true, false}, PlayCase{"RanAtQuit", true, true}),
+                         ::testing::Values(PlayCase{"NeverStartedStopped", false, Ending::stopButton},
+                                           PlayCase{"NeverStartedAtQuit", false, Ending::quit},
+                                           PlayCase{"RanStopped", true, Ending::stopButton},
+                                           PlayCase{"RanAtQuit", true, Ending::quit},
+                                           PlayCase{"RanUntilTerminated", true, Ending::terminationSignal}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
