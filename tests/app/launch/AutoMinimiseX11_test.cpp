@@ -1,6 +1,7 @@
 // The countdown's auto-minimise on a real X server with a real window manager: our ordinary window becomes
-// iconic (WM_STATE as xprop reads it), while a tool window and a full-screen window stay as they are. The windows
-// must belong to a program on that server, so the test runs a second copy of this program there.
+// iconic (WM_STATE as xprop reads it), while a tool window and a full-screen window stay as they are; when the
+// game has ended, bringing the application forward maps it again. The windows must belong to a program on that
+// server, so the test runs a second copy of this program there.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/cinema/StudioWindow.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "tests/app/platform/windows/TestXSession.h"
 #include "tests/support/TempDir.h"
@@ -74,8 +76,14 @@ TEST(AutoMinimiseOnX11, DISABLED_WindowsOnTheDisplay) {
 
     const QString mainState = awaitState(main, QStringLiteral("Iconic"));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
-    std::ofstream(report) << "main " << mainState.toStdString() << "\ntool " << wmState(tool).toStdString()
-                          << "\nfullScreen " << wmState(fullScreen).toStdString() << "\n";
+    const QString toolState = wmState(tool);
+    const QString fullScreenState = wmState(fullScreen);
+    // The game is over: the full-screen window goes, and the main window is the one brought forward again.
+    fullScreen.close();
+    cinema::ApplicationStudioWindow().bringForward();
+    std::ofstream(report) << "main " << mainState.toStdString() << "\ntool " << toolState.toStdString()
+                          << "\nfullScreen " << fullScreenState.toStdString() << "\nbrought forward "
+                          << awaitState(main, QStringLiteral("Normal")).toStdString() << "\n";
 }
 
 TEST(AutoMinimiseOnX11, OurOrdinaryWindowBecomesIconicUnderOpenbox) {
@@ -93,7 +101,7 @@ TEST(AutoMinimiseOnX11, OurOrdinaryWindowBecomesIconicUnderOpenbox) {
     std::ifstream file(report);
     std::stringstream states;
     states << file.rdbuf();
-    EXPECT_EQ(states.str(), "main Iconic\ntool Normal\nfullScreen Normal\n");
+    EXPECT_EQ(states.str(), "main Iconic\ntool Normal\nfullScreen Normal\nbrought forward Normal\n");
 }
 
 }  // namespace
