@@ -278,7 +278,8 @@ void AppModel::openSteam() {
     }
     if (!bottleName_) return;
     note(QStringLiteral("Opening Steam in ") + *bottleName_ + QLatin1Char('.'));
-    backgroundPool().start([runIn = services_.whiskyRunIn, bottle = *bottleName_] {
+    // The tool returns when Steam ends.
+    gameWaitPool().start([runIn = services_.whiskyRunIn, bottle = *bottleName_] {
         callOr(runIn, std::optional<QString>(), bottle, kWhiskySteam, QStringList{QStringLiteral("-silent")});
     });
 }

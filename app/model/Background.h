@@ -13,7 +13,8 @@ namespace tolvane::app {
 // Its own pool, so long waits never starve Qt's global one.
 QThreadPool& backgroundPool();
 
-// The pool for waits that last as long as a game: a launch tool that returns when the game it started has ended.
+// The pool for waits that last as long as a game: a launch tool that returns when the game (or Steam) it started
+// has ended.
 // The quit does not wait for them (the game may run on for hours after we are gone); such a wait ends with the
 // process, and one ending during the quit posts to an application object that no longer answers.
 QThreadPool& gameWaitPool();

@@ -51,6 +51,9 @@ struct FakeMachine {
     // Given: the Whisky tool's launch returns only once the game it started has ended.
     std::shared_future<void> whiskyGameEnds;
     std::atomic<bool> whiskyGameStarted{false};
+    // Given: Steam run through the tool keeps the tool until Steam ends.
+    std::shared_future<void> whiskySteamEnds;
+    std::atomic<bool> whiskySteamStarted{false};
     std::mutex mutex;
     std::vector<QStringList> toolCalls;
     std::vector<std::optional<SteamGame>> stops;
@@ -101,9 +104,15 @@ struct FakeMachine {
         };
         s.whiskyRunIn = [this](const QString& bottle, const QString& exe,
                                const QStringList& args) -> std::optional<QString> {
-            std::lock_guard lock(mutex);
-            toolCalls.push_back(QStringList{"run", bottle, exe} + args);
-            if (args == QStringList{"/S"} && installerInstallsSteam) whiskySteam = true;
+            {
+                std::lock_guard lock(mutex);
+                toolCalls.push_back(QStringList{"run", bottle, exe} + args);
+                if (args == QStringList{"/S"} && installerInstallsSteam) whiskySteam = true;
+            }
+            if (args == QStringList{"-silent"}) {
+                whiskySteamStarted = true;
+                if (whiskySteamEnds.valid()) whiskySteamEnds.wait();
+            }
             return QString();
         };
         s.whiskySteamInstalled = [this](const WhiskyBottle&) { return whiskySteam; };
@@ -452,8 +461,8 @@ TEST(AppModelPlay, UnderWhiskyTheToolOutputIsAppendedAsItIs) {
     EXPECT_EQ(machine.revealed, std::vector<fs::path>{"/w/Steam"});
 }
 
-// The tool holds its thread for as long as the game runs; quitting the application does not wait for the game.
-TEST(AppModelPlay, TheQuitDoesNotWaitForTheToolOfARunningGame) {
+// The tool holds its thread for as long as the game (or Steam) runs; quitting the application does not wait for it.
+TEST(AppModelPlay, TheQuitDoesNotWaitForTheToolOfARunningGameOrSteam) {
     FakeMachine machine;
     machine.whiskyTool = true;
     machine.whiskySteam = true;
@@ -468,6 +477,14 @@ TEST(AppModelPlay, TheQuitDoesNotWaitForTheToolOfARunningGame) {
     EXPECT_EQ(model.running(), QStringLiteral("Dota 2"));
     gameEnds.set_value();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model.running(); }, 5000));
+
+    // Steam opened through the tool runs as long as the game does.
+    std::promise<void> steamEnds;
+    machine.whiskySteamEnds = steamEnds.get_future().share();
+    model.openSteam();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return machine.whiskySteamStarted.load(); }, 5000));
+    EXPECT_TRUE(settleBackgroundWork(std::chrono::milliseconds(0)));
+    steamEnds.set_value();
 }
 
 TEST(AppModelPlay, ShareLibraryIsStoredOnEveryAssignment) {
