@@ -19,7 +19,8 @@ namespace tolvane::app::launch {
 // store says. At most one session is open; a session shorter than 15 s (after rounding) is not credited, nor is
 // one whose game was never seen running.
 // Records live in `playtime.json`, read once at creation and rewritten whole, each write on the tracker's own
-// serial writer in request order. At quit an open session is credited and written before the process ends.
+// serial writer in request order. At quit an open session is credited (on the same terms) and written before the
+// process ends.
 // GUI thread.
 class PlaytimeTracker : public QObject {
     Q_OBJECT
