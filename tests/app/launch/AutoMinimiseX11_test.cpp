@@ -1,7 +1,7 @@
 // The countdown's auto-minimise on a real X server with a real window manager: our ordinary window becomes
 // iconic (WM_STATE as xprop reads it), while a tool window and a full-screen window stay as they are; when the
-// game has ended, bringing the application forward maps it again. The windows must belong to a program on that
-// server, so the test runs a second copy of this program there.
+// game has ended, bringing the application forward maps it again, and it can be taken full screen. The windows must
+// belong to a program on that server, so the test runs a second copy of this program there.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -35,6 +35,22 @@ QString wmState(const QWindow& window) {
     const qsizetype at = text.indexOf(QStringLiteral("window state: "));
     if (at < 0) return {};
     return text.mid(at + 14).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// Whether the window manager lists the window as full screen in its _NET_WM_STATE, waiting up to 10 s for it.
+bool awaitFullScreen(const QWindow& window) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_NET_WM_STATE")});
+        if (xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("_NET_WM_STATE_FULLSCREEN")) {
+            return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return false;
 }
 
 // Waits, with the event loop running, until the window's state is `wanted` or 10 s have passed; the last state.
@@ -80,10 +96,15 @@ TEST(AutoMinimiseOnX11, DISABLED_WindowsOnTheDisplay) {
     const QString fullScreenState = wmState(fullScreen);
     // The game is over: the full-screen window goes, and the main window is the one brought forward again.
     fullScreen.close();
-    cinema::ApplicationStudioWindow().bringForward();
+    cinema::ApplicationStudioWindow studio;
+    studio.bringForward();
+    const QString broughtForward = awaitState(main, QStringLiteral("Normal"));
+    // A console game opened from the library takes the main window full screen.
+    studio.setFullScreen(true);
     std::ofstream(report) << "main " << mainState.toStdString() << "\ntool " << toolState.toStdString()
                           << "\nfullScreen " << fullScreenState.toStdString() << "\nbrought forward "
-                          << awaitState(main, QStringLiteral("Normal")).toStdString() << "\n";
+                          << broughtForward.toStdString() << "\nmain full screen "
+                          << (awaitFullScreen(main) ? "yes" : "no") << "\n";
 }
 
 TEST(AutoMinimiseOnX11, OurOrdinaryWindowBecomesIconicUnderOpenbox) {
@@ -101,7 +122,8 @@ TEST(AutoMinimiseOnX11, OurOrdinaryWindowBecomesIconicUnderOpenbox) {
     std::ifstream file(report);
     std::stringstream states;
     states << file.rdbuf();
-    EXPECT_EQ(states.str(), "main Iconic\ntool Normal\nfullScreen Normal\nbrought forward Normal\n");
+    EXPECT_EQ(states.str(),
+              "main Iconic\ntool Normal\nfullScreen Normal\nbrought forward Normal\nmain full screen yes\n");
 }
 
 }  // namespace
