@@ -197,9 +197,10 @@ void TolvaneStore::runNativeProgram(const fs::path& program, const fs::path& wor
                                 return;
                             }
                             failed->store(true);
-                            postToOwner(store, [title, end](TolvaneStore& s) {
+                            postToOwner(store, [title, token, end](TolvaneStore& s) {
                                 s.setBannerNotice(QStringLiteral("Could not open ") + title + QStringLiteral(": ") +
                                                   QString::fromStdString(end.startError));
+                                s.showStudioAfterDirectLaunch(token, title);
                             });
                         });
     if (!failed->load() && started) started();

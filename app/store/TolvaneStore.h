@@ -658,7 +658,7 @@ private:
     void runDirectLaunchInWhisky(const QString& bottle, const QString& program, const DirectLaunch& launch);
     // Starts a program of this system as our child, in the user's own environment. `started` runs before the call
     // returns when the program started (else the "Could not open" banner tells why); `ended` runs on the GUI thread
-    // once it has ended, and then the main window comes back unless another direct launch came since.
+    // once it has ended. Either way the main window then comes back unless another direct launch came since.
     void runNativeProgram(const std::filesystem::path& program, const std::filesystem::path& workingFolder,
                           const QString& title, const std::function<void()>& started,
                           std::function<void(TolvaneStore&)> ended);

@@ -307,6 +307,13 @@ TEST_F(StoreCinemaTest, TheMainWindowComesBackAndThePillGoesWhenANativeProgramOr
         EXPECT_FALSE(s.appModel()->running());
     }
 
+    // A program that cannot start ends its countdown too.
+    startError = "Exec format error";
+    s.launchExternalStoreGame(external("native/game"));
+    ASSERT_TRUE(eventually([&] { return !s.launchCountdown()->isActive(); }));
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Could not open Tiny Game: Exec format error"));
+    startError.clear();
+
     // A program that ends after another launch began leaves that launch's countdown and window alone.
     s.launchExternalStoreGame(external("native/game"));
     s.launchImportedGame(installer);
