@@ -72,10 +72,7 @@ void GameFullScreenController::pollAmbientWindows() {
     const QString label = activeGameLabel_.value_or(QString::fromStdString(friendlyTitle(window)));
     setDetectedExternalGameName(label);
     if (showTopGameControlPill_) presentOrUpdateTopControlPill(label);
-    if (showStartupShortcutHint_ && !hintedPIDs_.contains(window.pid)) {
-        hintedPIDs_.insert(window.pid);
-        showShortcutToast(label);
-    }
+    hintWindowOnce(window, label);
     if (!autoFullScreenClassicGames_ || isGameCinemaActive_ || autoFullScreenedPIDs_.contains(window.pid) ||
         userDismissedFullScreenPIDs_.contains(window.pid)) {
         return;
@@ -126,7 +123,6 @@ void GameFullScreenController::launchWaitAttempt(int attempt, std::vector<std::s
         const std::optional<DiscoveredGameWindow> window = findGameWindow(tokens);
         if (!window) return;
         autoFullScreenedPIDs_.insert(window->pid);
-        hintedPIDs_.insert(window->pid);
         enterGameCinemaFullScreen(*window, tokens, title);
     });
 }

@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "app/cinema/DisplayBaselineJournal.h"
 #include "app/cinema/DisplayFitting.h"
@@ -314,15 +315,13 @@ void GameFullScreenController::enterGameCinemaFullScreen(const DiscoveredGameWin
     presentOrUpdateBackdrop(label);
     if (showTopGameControlPill_) presentOrUpdateTopControlPill(label);
     centerAndFocusGameWindow(window);
-    if (showStartupShortcutHint_ && !hintedPIDs_.contains(window.pid)) {
-        hintedPIDs_.insert(window.pid);
-        showShortcutToast(label);
-    }
+    hintWindowOnce(window, label);
     armWatchTimer();
 }
 
 void GameFullScreenController::exitGameCinemaFullScreen() {
     cancelLaunchWait();
+    launchHintShown_ = false;
     if (watchTimer_ != 0) services_.ticker->cancel(watchTimer_);
     watchTimer_ = 0;
     if (backdropShown_ && services_.overlays) services_.overlays->removeBackdrop();
@@ -404,6 +403,18 @@ void GameFullScreenController::hideTopControlPill() {
 }
 
 void GameFullScreenController::showShortcutToast(const QString& gameTitle) {
+    launchHintShown_ = true;
+    presentShortcutToast(gameTitle);
+}
+
+void GameFullScreenController::hintWindowOnce(const DiscoveredGameWindow& window, const QString& label) {
+    if (!showStartupShortcutHint_ || hintedPIDs_.contains(window.pid)) return;
+    hintedPIDs_.insert(window.pid);
+    if (std::exchange(launchHintShown_, false)) return;
+    presentShortcutToast(label);
+}
+
+void GameFullScreenController::presentShortcutToast(const QString& gameTitle) {
     if (headless() || !services_.overlays) return;
     if (toastDismissTask_ != 0) services_.ticker->cancel(toastDismissTask_);
     const platform::DesktopRect screen = overlayFrame();

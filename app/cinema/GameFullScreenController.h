@@ -139,6 +139,8 @@ public slots:
     // The actions the shell, the store and the overlay views' controls call. quickMenuLostFocus: the quick
     // menu lost the keyboard.
     void exitGameCinemaFullScreen();
+    // The start-up hint of a launch, shown before its window exists: the first game window found afterwards
+    // counts as hinted, so one launch shows the hint once.
     void showShortcutToast(const QString& gameTitle);
     void presentQuickActionMenu();
     void dismissQuickActionMenu();
@@ -196,6 +198,9 @@ private:
     bool switchMode(const std::string& screenName, std::uint32_t modeID);
 
     // The overlays.
+    void presentShortcutToast(const QString& label);
+    // The hint for a game window's process, once a process and not again for the window of a hinted launch.
+    void hintWindowOnce(const DiscoveredGameWindow& window, const QString& label);
     void presentOrUpdateBackdrop(const QString& label);
     void presentOrUpdateTopControlPill(const QString& label);
     void hideTopControlPill();
@@ -245,6 +250,7 @@ private:
     std::optional<DiscoveredGameWindow> detectedRunningGameWindow_;
     std::optional<DiscoveredGameWindow> quickMenuWindow_;
     std::set<std::int32_t> hintedPIDs_;
+    bool launchHintShown_ = false;  // a launch showed the hint and its window has not been found yet
     std::set<std::int32_t> autoFullScreenedPIDs_;
     std::set<std::int32_t> userDismissedFullScreenPIDs_;
     Ticker::Id watchTimer_ = 0;

@@ -74,18 +74,22 @@ bool isGameRunning(const std::vector<std::string>& names, ProcessControl& proces
     });
 }
 
-BottleIdentity BottleIdentity::chosen() { return {discoverBottleName(), bottleURL()}; }
+BottleIdentity BottleIdentity::chosen() { return {discoverBottleName(), bottleURL(), realUserHome()}; }
 
 bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle, ProcessControl& processes) {
     if (process.uid != processes.ownUserID()) return false;
     if (processes.startedHere(process.pid)) return true;
-    const auto variables = processes.environment(process.pid, {"CX_BOTTLE", "WINEPREFIX"});
-    if (const auto name = variables.find("CX_BOTTLE"); name != variables.end() && name->second == bottle.name) {
-        return true;
+    const auto variables = processes.environment(process.pid, {"CX_BOTTLE", "WINEPREFIX", "HOME"});
+    const auto value = [&variables](const char* name) -> std::string {
+        const auto found = variables.find(name);
+        return found == variables.end() ? std::string() : found->second;
+    };
+    if (const std::string prefix = value("WINEPREFIX"); !prefix.empty()) {
+        return normalised(prefix) == normalised(bottle.prefix);
     }
-    const auto prefix = variables.find("WINEPREFIX");
-    return prefix != variables.end() && !prefix->second.empty() &&
-           normalised(prefix->second) == normalised(bottle.prefix);
+    // CrossOver finds a bottle named by CX_BOTTLE in the bottles folder of the process's HOME.
+    const std::string home = value("HOME");
+    return value("CX_BOTTLE") == bottle.name && !home.empty() && normalised(home) == normalised(bottle.home);
 }
 
 bool isOurProcess(std::int32_t pid, const BottleIdentity& bottle, ProcessControl& processes) {

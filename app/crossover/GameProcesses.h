@@ -19,12 +19,15 @@ inline constexpr std::string_view kSteamProcess = "steam.exe";
 inline constexpr std::string_view kSteamWebHelperProcess = "steamwebhelper.exe";
 
 // The processes that count as ours: those of the user that this application started, or that run in the
-// bottle (its name in CX_BOTTLE, or its folder in WINEPREFIX, in the environment they started with). Every
-// question whether Steam or a game runs, and every stop, looks only at these: a same-named process of another
-// user or another prefix never keeps a game "running" and is never signalled.
+// bottle's folder, by the environment they started with: WINEPREFIX naming that folder, or, without a
+// WINEPREFIX, CX_BOTTLE naming the bottle with the HOME our Wine processes get (whose bottles folder it is). A
+// bottle of the same name in another home is another bottle. Every question whether Steam or a game runs, and every
+// stop, looks only at these: a same-named process of another user, home or prefix never keeps a game "running" and is
+// never signalled.
 struct BottleIdentity {
     std::string name;
     std::filesystem::path prefix;
+    std::filesystem::path home;  // the HOME of the Wine processes started in the bottle
 
     static BottleIdentity chosen();  // the bottle the runtime driver works with now
 };

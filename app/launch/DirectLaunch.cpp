@@ -86,4 +86,9 @@ Environment classicDX9LaunchEnvironment(Environment launchEnvironment) {
     return launchEnvironment;
 }
 
+Environment nativeProgramEnvironment(Environment ownEnvironment) {
+    std::erase_if(ownEnvironment, [](const auto& variable) { return variable.first.starts_with("TOLVANE_"); });
+    return ownEnvironment;
+}
+
 }  // namespace tolvane::app::launch

@@ -58,6 +58,10 @@ QString lastErrorLines(const std::string& errorOutput, int count = 6);
 // The banner of a program that only macOS runs.
 QString macOSProgramRefusal(const QString& title);
 
+// The environment a program of this system starts with: the user's own, less the variables that steer this
+// application (automation and development switches), which are not the program's to read.
+Environment nativeProgramEnvironment(Environment ownEnvironment);
+
 // The launch environment of a classic 32-bit DirectX 9 program: Wine's own d3d9 and none of the Metal switches.
 Environment classicDX9LaunchEnvironment(Environment launchEnvironment);
 

@@ -113,7 +113,7 @@ QString LaunchCountdownController::stageName() const {
 }
 
 void LaunchCountdownController::setAutoMinimizeEnabled(bool enabled) {
-    Defaults::write(prefs::kAutoMinimizeOnLaunch, enabled);
+    if (!drawingShots_) Defaults::write(prefs::kAutoMinimizeOnLaunch, enabled);
     if (autoMinimizeEnabled_ == enabled) return;
     autoMinimizeEnabled_ = enabled;
     emit changed();
@@ -419,9 +419,9 @@ void LaunchCountdownController::seedShowcaseForShots(const QString& gameTitle) {
     gameTitle_ = gameTitle;
     launcherLabel_ = QStringLiteral("Rockstar Launcher");
     launcherEstimatedSeconds_ = 18;
-    totalEstimatedSeconds_ = 52;
+    totalEstimatedSeconds_ = 42;
     timeoutSeconds_ = 120;
-    elapsedSeconds_ = 21;
+    elapsedSeconds_ = 11;
     autoMinimizeEnabled_ = true;
     didAutoMinimize_ = false;
     skipMinimizeForCurrentLaunch_ = false;
@@ -432,7 +432,7 @@ void LaunchCountdownController::seedShowcaseForShots(const QString& gameTitle) {
 }
 
 void LaunchCountdownController::performWindowMinimize() {
-    if (sources_.minimizeWindows) sources_.minimizeWindows();
+    if (!drawingShots_ && sources_.minimizeWindows) sources_.minimizeWindows();
 }
 
 }  // namespace tolvane::app::launch

@@ -87,8 +87,10 @@ public:
     int remainingSeconds() const { return totalEstimatedSeconds_ - elapsedSeconds_; }
     bool didAutoMinimize() const { return didAutoMinimize_; }
     bool autoMinimizeEnabled() const { return autoMinimizeEnabled_; }
-    // Publishes and stores the choice.
+    // Publishes and stores the choice (publishes only, while screenshots are drawn).
     void setAutoMinimizeEnabled(bool enabled);
+    // While the screenshot renderer draws, our windows are never minimised and no preference is written.
+    void setDrawingShots(bool drawing) { drawingShots_ = drawing; }
     bool isTicking() const { return timer_.isActive(); }
 
     double progress() const;
@@ -149,6 +151,7 @@ private:
     std::optional<double> launchStartedUptime_;
     bool skipMinimizeForCurrentLaunch_ = false;
     bool autoTriggerOnZero_ = false;
+    bool drawingShots_ = false;
     QTimer timer_;
 };
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <utility>
 
 #include "app/store/StoreFiles.h"
 
@@ -34,8 +35,9 @@ void PlaytimeTracker::stamp(const std::string& key, std::chrono::system_clock::t
     emit localRecordsChanged();
 }
 
-void PlaytimeTracker::beginSession(const std::string& key) {
+void PlaytimeTracker::beginSession(const std::string& key, GameRuns runs) {
     if (activeKey_ == key && activeStart_) {
+        if (runs == GameRuns::known) activeGameSeen_ = true;
         stamp(key, clock_());
         return;
     }
@@ -43,9 +45,16 @@ void PlaytimeTracker::beginSession(const std::string& key) {
     const auto now = clock_();
     activeKey_ = key;
     activeStart_ = now;
+    activeGameSeen_ = runs == GameRuns::known;
     stamp(key, now);
     persist(false);
     checkpointTimer_.start();
+}
+
+void PlaytimeTracker::noteGameSeen(const std::string& key) {
+    if (activeKey_ != key || !activeStart_ || activeGameSeen_) return;
+    activeGameSeen_ = true;
+    emit localRecordsChanged();
 }
 
 void PlaytimeTracker::endActiveSession(bool synchronousPersist) {
@@ -53,8 +62,14 @@ void PlaytimeTracker::endActiveSession(bool synchronousPersist) {
     const auto now = clock_();
     const std::int64_t elapsed = openSeconds(now);
     const std::string key = *activeKey_;
+    const bool seen = activeGameSeen_;
+    const bool written = openSessionWritten_;
     closeSession();
-    if (elapsed < kMinimumCreditedSeconds) return;
+    if (!seen || elapsed < kMinimumCreditedSeconds) {
+        // The file holds the session as credited so far: the records without it replace that.
+        if (written) persist(false);
+        return;
+    }
     PlaytimeRecord& record = records_[key];
     record.totalSeconds += elapsed;
     record.lastPlayed = now;
@@ -62,16 +77,10 @@ void PlaytimeTracker::endActiveSession(bool synchronousPersist) {
     persist(synchronousPersist);
 }
 
-void PlaytimeTracker::dropActiveSession() {
-    const bool written = openSessionWritten_;
-    closeSession();
-    // The file holds the session as credited so far: the records without it replace that.
-    if (written) persist(false);
-}
-
 void PlaytimeTracker::closeSession() {
     activeKey_.reset();
     activeStart_.reset();
+    activeGameSeen_ = false;
     openSessionWritten_ = false;
     checkpointTimer_.stop();
 }
@@ -83,13 +92,13 @@ std::int64_t PlaytimeTracker::openSeconds(std::chrono::system_clock::time_point 
 }
 
 void PlaytimeTracker::checkpoint() {
-    if (activeKey_) persist(false);
+    if (activeKey_ && activeGameSeen_) persist(false);
 }
 
 std::int64_t PlaytimeTracker::localMinutes(const std::string& key) const {
     std::int64_t seconds = 0;
     if (const auto found = records_.find(key); found != records_.end()) seconds = found->second.totalSeconds;
-    if (activeKey_ == key && activeStart_) {
+    if (activeKey_ == key && activeStart_ && activeGameSeen_) {
         seconds += std::max<std::int64_t>(
             0, static_cast<std::int64_t>(std::chrono::duration_cast<Seconds>(clock_() - *activeStart_).count()));
     }
@@ -101,10 +110,10 @@ int PlaytimeTracker::localMinutesFor(const QString& key) const {
 }
 
 // The map is copied here, on the GUI thread; each write holds the records as they stood when it was asked for,
-// the open session credited so far once it is long enough to count.
+// the open session credited so far once its game was seen and it is long enough to count.
 void PlaytimeTracker::persist(bool synchronous) {
     PlaytimeRecords copy = records_;
-    if (activeKey_) {
+    if (activeKey_ && activeGameSeen_) {
         const auto now = clock_();
         if (const std::int64_t elapsed = openSeconds(now); elapsed >= kMinimumCreditedSeconds) {
             copy[*activeKey_].totalSeconds += elapsed;

@@ -17,11 +17,12 @@
 namespace tolvane::app::launch {
 
 // Local play time per game key ("steam:<id>", "local:<path>", ...), measured on this machine whatever a
-// store says. At most one session is open; a session shorter than 15 s (after rounding) is not credited.
+// store says. At most one session is open; a session shorter than 15 s (after rounding) is not credited, nor is
+// one whose game was never seen running.
 // Records live in `playtime.json`, read once at creation and rewritten whole, each write on the tracker's own
-// serial writer in request order. At quit an open session is credited and written before the process ends;
-// while it is open, every write (and a checkpoint each minute) holds it as credited so far, so a process killed
-// mid-session loses at most a minute of it. GUI thread.
+// serial writer in request order. At quit an open session is credited (on the same terms) and written before the
+// process ends; while a session whose game was seen is open, every write (and a checkpoint each minute) holds it
+// as credited so far, so a process killed mid-session loses at most a minute of it. GUI thread.
 class PlaytimeTracker : public QObject {
     Q_OBJECT
 
@@ -30,6 +31,10 @@ public:
 
     static constexpr std::int64_t kMinimumCreditedSeconds = 15;
     static constexpr std::chrono::seconds kCheckpointInterval{60};
+
+    // Whether the game of a session is known to run when the session opens. A launch through Steam opens it
+    // before any process of the game exists; a launcher that never starts the game is no play time.
+    enum class GameRuns { known, notYetSeen };
 
     explicit PlaytimeTracker(std::filesystem::path file, Clock clock = std::chrono::system_clock::now,
                              QObject* parent = nullptr);
@@ -40,13 +45,13 @@ public:
 
     // Opens the game's session. For the key already open only its record is stamped; another open session
     // is ended (and credited when long enough) first.
-    void beginSession(const std::string& key);
-    // Closes the open session, crediting it from 15 s on. With `synchronousPersist` the credit is on disk
-    // when the call returns.
+    void beginSession(const std::string& key, GameRuns runs = GameRuns::known);
+    // One of our processes of the key's game was seen: its open session now counts from its start.
+    void noteGameSeen(const std::string& key);
+    // Closes the open session, crediting it from 15 s on when its game was seen running. With
+    // `synchronousPersist` the credit is on disk when the call returns.
     void endActiveSession(bool synchronousPersist);
-    // Closes the open session without crediting it: the game it stood for never ran.
-    void dropActiveSession();
-    // Whole minutes of the key, the open session included from its first second.
+    // Whole minutes of the key, the open session of a game seen running included from its first second.
     std::int64_t localMinutes(const std::string& key) const;
     Q_INVOKABLE int localMinutesFor(const QString& key) const;
 
@@ -71,6 +76,7 @@ private:
     PlaytimeRecords records_;
     std::optional<std::string> activeKey_;
     std::optional<std::chrono::system_clock::time_point> activeStart_;
+    bool activeGameSeen_ = false;
     bool openSessionWritten_ = false;  // a write held the open session credited so far
     QTimer checkpointTimer_;
     std::unique_ptr<SerialWriter> writer_;

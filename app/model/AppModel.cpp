@@ -207,8 +207,9 @@ void AppModel::play(const SteamGame& game, const QStringList& extraArgs,
         return;
     }
     const QString bottle = *bottleName_;
+    emit runningGameSeen(game.appID);
     inBackground(
-        this,
+        gameWaitPool(), this,
         [launch = services_.whiskyLaunch, appID = game.appID, bottle] {
             return callOr(launch, std::optional<QString>(), appID, bottle);
         },
@@ -240,7 +241,10 @@ void AppModel::scheduleWatchCheck(std::uint64_t watch, int check, std::vector<st
             this, [isAnyRunning = services_.isAnyRunning, names] { return callOr(isAnyRunning, false, names); },
             [watch, check, names, seen](AppModel& m, bool runningNow) mutable {
                 if (watch != m.watchGeneration_) return;
-                if (runningNow) return m.scheduleWatchCheck(watch, check + 1, std::move(names), true);
+                if (runningNow) {
+                    if (!seen && m.runningGame_) emit m.runningGameSeen(m.runningGame_->appID);
+                    return m.scheduleWatchCheck(watch, check + 1, std::move(names), true);
+                }
                 if (seen || check >= m.timing_.giveUpCheck) return m.endRunning(seen);
                 m.scheduleWatchCheck(watch, check + 1, std::move(names), false);
             });
@@ -275,7 +279,8 @@ void AppModel::openSteam() {
     }
     if (!bottleName_) return;
     note(QStringLiteral("Opening Steam in ") + *bottleName_ + QLatin1Char('.'));
-    backgroundPool().start([runIn = services_.whiskyRunIn, bottle = *bottleName_] {
+    // The tool returns when Steam ends.
+    gameWaitPool().start([runIn = services_.whiskyRunIn, bottle = *bottleName_] {
         callOr(runIn, std::optional<QString>(), bottle, kWhiskySteam, QStringList{QStringLiteral("-silent")});
     });
 }

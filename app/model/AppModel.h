@@ -123,6 +123,9 @@ signals:
     void bootstrapFinished();
     void isCrossOverChanged();
     void windowsEngineMissingChanged();
+    // One of our processes of the running game was seen for the first time since its launch (for the Whisky
+    // tool, which runs the game itself, when the tool is started).
+    void runningGameSeen(quint32 appID);
     // The running game was let go of by a watch or its launch tool, not by a stop: `gameSeen` tells whether
     // one of our processes of the game was ever seen running.
     void runningEnded(quint32 appID, bool gameSeen);

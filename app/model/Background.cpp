@@ -12,6 +12,16 @@ QThreadPool& backgroundPool() {
     return *pool;
 }
 
+QThreadPool& gameWaitPool() {
+    // Never destroyed: a pool's destructor would wait for the games.
+    static QThreadPool* pool = [] {
+        auto* created = new QThreadPool();
+        created->setMaxThreadCount(8);
+        return created;
+    }();
+    return *pool;
+}
+
 bool settleBackgroundWork(std::chrono::milliseconds limit) {
     backgroundPool().clear();
     return backgroundPool().waitForDone(static_cast<int>(limit.count()));

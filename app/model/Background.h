@@ -10,8 +10,14 @@
 namespace tolvane::app {
 
 // The pool for the application's blocking work (scans, tool runs, bottle reads, process checks, benchmarks).
-// Its own pool, so long waits (a launch tool that returns when the game ends) never starve Qt's global one.
+// Its own pool, so long waits never starve Qt's global one.
 QThreadPool& backgroundPool();
+
+// The pool for waits that last as long as a game: a launch tool that returns when the game (or Steam) it started
+// has ended.
+// The quit does not wait for them (the game may run on for hours after we are gone); such a wait ends with the
+// process, and one ending during the quit posts to an application object that no longer answers.
+QThreadPool& gameWaitPool();
 
 // Runs `apply` on the GUI thread, later, while `owner` still exists: as `apply(owner)` when it takes the owner,
 // else as `apply()`. Callable from any thread; calls posted from one thread run in the order posted.

@@ -195,6 +195,7 @@ int StudioShotRenderer::renderAll(const QString& folder, TolvaneStore& store, Pa
     const QDir output(folder);
     if (!QDir().mkpath(folder)) qCWarning(shotRendererLog) << "cannot create the shot folder";
 
+    store.launchCountdown()->setDrawingShots(true);
     awaitBootstrap(store);
     store.prepareShowcaseDataForShots();
     fillArtworkCaches(store);
@@ -211,6 +212,7 @@ int StudioShotRenderer::renderAll(const QString& folder, TolvaneStore& store, Pa
             ++notSaved;
         engine.collectGarbage();
     }
+    store.launchCountdown()->setDrawingShots(false);
     lines.done(folder);
     return notSaved;
 }

@@ -6,7 +6,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <atomic>
 
 #include "app/artwork/ArtKeys.h"
 #include "app/import/DiscsAtLaunch.h"
@@ -172,33 +171,18 @@ void TolvaneStore::launchNativeImportedGame(const ImportedGame& game) {
         return;
     }
     launchCountdown_.beginDirectLaunch(title, qtText(text::platformWording("macOS")), true);
-    platform::SpawnRequest request;
-    request.program = target.string();
-    request.environment = sources_.launchEnvironment ? sources_.launchEnvironment() : launch::Environment();
-    request.workingFolder = workingFolderOf(game, target);
-    if (!sources_.runProgram) return;
-    // A start failure is reported before runProgram returns; the program's later end needs nothing.
-    const auto failed = std::make_shared<std::atomic<bool>>(false);
-    const QPointer<TolvaneStore> store(this);
-    sources_.runProgram(request, [store, failed, title](const platform::ProcessEnd& end) {
-        if (end.started()) {
-            postToOwner(store, [](TolvaneStore& s) {
-                if (!s.profileManager_) return;
-                s.profileManager_->endVerifiedSessionIfNeeded();
-                if (s.profileManager_->autoBackupSaves()) s.backupSavesInBackground();
-            });
-            return;
-        }
-        failed->store(true);
-        postToOwner(store, [title, end](TolvaneStore& s) {
-            s.setBannerNotice(QStringLiteral("Could not open ") + title + QStringLiteral(": ") +
-                              qtText(end.startError));
+    runNativeProgram(
+        target, workingFolderOf(game, target), title,
+        [this, title, target] {
+            beginVerifiedSession(title, qtText(target.string()));
+            appModel_.note(QStringLiteral("Launched native ") + qtText(text::platformWording("macOS")) +
+                           QStringLiteral(" app ") + title + QLatin1Char('.'));
+        },
+        [](TolvaneStore& s) {
+            if (!s.profileManager_) return;
+            s.profileManager_->endVerifiedSessionIfNeeded();
+            if (s.profileManager_->autoBackupSaves()) s.backupSavesInBackground();
         });
-    });
-    if (failed->load()) return;
-    beginVerifiedSession(title, qtText(target.string()));
-    appModel_.note(QStringLiteral("Launched native ") + qtText(text::platformWording("macOS")) +
-                   QStringLiteral(" app ") + title + QLatin1Char('.'));
 }
 
 void TolvaneStore::launchConsoleImportedGame(const ImportedGame& game) {
@@ -211,6 +195,7 @@ void TolvaneStore::launchConsoleImportedGame(const ImportedGame& game) {
     setSelectedSection(StudioSection::consoles);
     zentaris_.openFile(qtText(target.string()), static_cast<int>(machine_.hostSnapshot().memoryGB),
                        machine_.hostSnapshot().isAppleSilicon(), true);
+    fullScreen_.ensureTolvaneFullScreen();
     appModel_.note(QStringLiteral("Launching ") + qtText(game.title) + QStringLiteral(" (") +
                    qtText(game.consoleSystemName.value_or("Zovavov")) + QStringLiteral(") in Full Screen."));
 }
@@ -221,8 +206,7 @@ void TolvaneStore::launchWindowsImportedGame(const ImportedGame& game, const fs:
     const QString executableName = fileName(target);
     const bool is32Bit = game.kind == ImportedGameKind::windowsGame && exe::is32BitWindowsExecutable(target);
     const bool crossOver = appModel_.isCrossOver();
-    const QString sessionKey = artwork::localArtKey(qtText(target.string()));
-    const std::uint64_t token = openDirectLaunch(executableName, title, target);
+    const DirectLaunch launch = openDirectLaunch(executableName, title, target, true);
     launchCountdown_.beginDirectLaunch(title, crossOver ? QStringLiteral("CrossOver") : QStringLiteral("Whisky"),
                                        false);
     // A classic game's window is awaited for the cinema mode; any other launch gets the start-up hint.
@@ -236,16 +220,7 @@ void TolvaneStore::launchWindowsImportedGame(const ImportedGame& game, const fs:
                         QStringLiteral(" — click Rescan once setup finishes."));
     }
     if (!crossOver) {
-        inBackground(
-            this,
-            [run = sources_.runInWhisky, bottle = appModel_.bottleName().value_or(QString()),
-             path = qtText(target.string())] {
-                if (run) run(bottle, path);
-                return true;
-            },
-            [token, executableName, title, sessionKey](TolvaneStore& store, bool) {
-                store.finishDirectLaunch(token, executableName, title, sessionKey, std::nullopt);
-            });
+        runDirectLaunchInWhisky(appModel_.bottleName().value_or(QString()), qtText(target.string()), launch);
         return;
     }
     platform::SpawnRequest request;
@@ -255,26 +230,17 @@ void TolvaneStore::launchWindowsImportedGame(const ImportedGame& game, const fs:
     request.environment = is32Bit ? launch::classicDX9LaunchEnvironment(base) : base;
     request.workingFolder = workingFolder;
     request.errorTailBytes = kErrorTailBytes;
-    if (!sources_.runProgram) return;
-    const QPointer<TolvaneStore> store(this);
-    sources_.runProgram(request, [store, token, executableName, title, sessionKey](const platform::ProcessEnd& end) {
-        postToOwner(store, [token, executableName, title, sessionKey, end](TolvaneStore& s) {
-            s.finishWindowsImportedGame(token, executableName, title, sessionKey, end);
-        });
-    });
+    runDirectLaunch(std::move(request), launch, true);
 }
 
-void TolvaneStore::finishWindowsImportedGame(std::uint64_t token, const QString& executableName, const QString& title,
-                                             const QString& sessionKey, const platform::ProcessEnd& end) {
-    finishDirectLaunch(token, executableName, title, sessionKey,
-                       end.started() ? std::nullopt : std::optional<std::string>(end.startError));
+void TolvaneStore::finishWindowsImportedGame(const DirectLaunch& launch, const platform::ProcessEnd& end) {
+    finishDirectLaunch(launch, end.started() ? std::nullopt : std::optional<std::string>(end.startError));
     if (!end.started()) return;
-    if (profileManager_ && profileManager_->autoBackupSaves()) backupSavesInBackground();
     const QString lastLines = launch::lastErrorLines(end.errorTail);
     if (!lastLines.isEmpty())
-        appModel_.note(QStringLiteral("CrossOver (") + title + QStringLiteral("):\n") + lastLines);
+        appModel_.note(QStringLiteral("CrossOver (") + launch.title + QStringLiteral("):\n") + lastLines);
     if (end.status != 0) {
-        setBannerNotice(title + QStringLiteral(" exited with status ") + QString::number(end.status) +
+        setBannerNotice(launch.title + QStringLiteral(" exited with status ") + QString::number(end.status) +
                         QStringLiteral(". Open Diagnostics for Wine logs."));
     }
 }

@@ -84,7 +84,8 @@ void TolvaneStore::play(const SteamGame& game, bool optimizeFirst) {
 void TolvaneStore::startLaunch(const SteamGame& game, bool optimizeFirst,
                                const std::optional<catalogue::ResolvedLaunchPlan>& plan,
                                std::vector<std::string> extraArgs, bool steamAlreadyRunning) {
-    playtime_.beginSession(steamKey(game.appID).toStdString());
+    // Steam may take its time, or never start the game: the application model's watch tells when it runs.
+    playtime_.beginSession(steamKey(game.appID).toStdString(), launch::PlaytimeTracker::GameRuns::notYetSeen);
     launchCountdown_.beginSteamLaunch(game, steamAlreadyRunning);
     if (fullScreen_.autoFullScreenClassicGames()) {
         // The executables the runtime watches for the game, then its name: whichever its window is found by.
@@ -129,13 +130,13 @@ void TolvaneStore::playGameValue(const QVariant& appID, bool optimizeFirst) {
     if (const SteamGame* game = library_.find(**parsed)) play(*game, optimizeFirst);
 }
 
+void TolvaneStore::notePlayOfRunningGame(std::uint32_t appID) { playtime_.noteGameSeen(steamKey(appID).toStdString()); }
+
 void TolvaneStore::endPlaytimeOfRunningGame(std::uint32_t appID, bool gameSeen) {
-    if (playtime_.activeSessionKey() != steamKey(appID).toStdString()) return;
-    if (gameSeen) {
-        playtime_.endActiveSession(false);
-    } else {
-        playtime_.dropActiveSession();
-    }
+    const std::string key = steamKey(appID).toStdString();
+    if (playtime_.activeSessionKey() != key) return;
+    if (gameSeen) playtime_.noteGameSeen(key);
+    playtime_.endActiveSession(false);
 }
 
 }  // namespace tolvane::app

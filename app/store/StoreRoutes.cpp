@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <atomic>
 
 #include "app/artwork/ArtKeys.h"
 #include "app/import/ImporterVocabulary.h"
@@ -41,24 +42,15 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
 
     switch (launch::externalRoute(game, facts)) {
     case launch::ExternalRoute::macPackage: setBannerNotice(launch::macOSProgramRefusal(title)); return;
-    case launch::ExternalRoute::nativeProgram: {
+    case launch::ExternalRoute::nativeProgram:
         launchCountdown_.beginDirectLaunch(title, label, true);
-        platform::SpawnRequest request;
-        request.program = executable.string();
-        request.environment = sources_.launchEnvironment ? sources_.launchEnvironment() : launch::Environment();
-        request.workingFolder = executable.parent_path();
-        if (!sources_.runProgram) return;
-        const QPointer<TolvaneStore> store(this);
-        sources_.runProgram(request, [store, title](const platform::ProcessEnd& end) {
-            if (end.started()) return;
-            postToOwner(store, [title, end](TolvaneStore& s) {
-                s.setBannerNotice(QStringLiteral("Could not open ") + title + QStringLiteral(": ") +
-                                  QString::fromStdString(end.startError));
-            });
-        });
-        appModel_.note(QStringLiteral("Launched ") + title + QStringLiteral(" from ") + label + QLatin1Char('.'));
+        runNativeProgram(executable, executable.parent_path(), title,
+                         [this, title, label] {
+                             appModel_.note(QStringLiteral("Launched ") + title + QStringLiteral(" from ") + label +
+                                            QLatin1Char('.'));
+                         },
+                         {});
         return;
-    }
     case launch::ExternalRoute::openFile:
         launchCountdown_.beginDirectLaunch(title, label, true);
         if (sources_.openUrl) sources_.openUrl(QUrl::fromLocalFile(QString::fromStdString(executable.string())));
@@ -84,7 +76,7 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
     const QString executableName = QString::fromStdString(executable.filename().string());
     const bool is32Bit =
         importer::lowerExtension(executable.string()) == "exe" && exe::is32BitWindowsExecutable(executable);
-    const std::uint64_t token = openDirectLaunch(executableName, title, executable);
+    const DirectLaunch launch = openDirectLaunch(executableName, title, executable, false);
     launchCountdown_.beginDirectLaunch(title, label + QStringLiteral(" · ") + bottle, false);
     appModel_.note(QStringLiteral("Launching ") + title + QStringLiteral(" via ") + label + QStringLiteral(" (") +
                    bottle + QStringLiteral(")…"));
@@ -99,8 +91,7 @@ void TolvaneStore::launchExternalStoreGame(const stores::ExternalStoreGame& game
         request.environment["WINEPREFIX"] = (sources_.bottlesFolder() / bottle.toStdString()).string();
     }
     request.workingFolder = executable.parent_path();
-    runDirectLaunch(std::move(request), token, executableName, title,
-                    artwork::localArtKey(QString::fromStdString(executable.string())));
+    runDirectLaunch(std::move(request), launch);
 }
 
 void TolvaneStore::launchExternalStoreGameWithID(const QString& id) {
@@ -124,22 +115,13 @@ void TolvaneStore::launchStandalone(const WindowsProgram& program) {
     const fs::path executable = program.path.toStdString();
     const bool is32Bit = exe::is32BitWindowsExecutable(executable);
     const QString executableName = QString::fromStdString(executable.filename().string());
-    const std::uint64_t token = openDirectLaunch(executableName, program.name, executable);
+    const DirectLaunch launch = openDirectLaunch(executableName, program.name, executable, true);
     launchCountdown_.beginDirectLaunch(program.name, program.engineLabel, false);
     appModel_.note(QStringLiteral("Launching standalone program ") + program.name +
                    (is32Bit ? QStringLiteral(" (32-bit DX9 Cinema Full Screen)") : QString()) + QStringLiteral("…"));
     if (is32Bit) awaitClassicGameWindow(fullScreen_, executableName, program.name);
-    const QString sessionKey = artwork::localArtKey(QString::fromStdString(executable.string()));
     if (!appModel_.isCrossOver()) {
-        inBackground(
-            this,
-            [run = sources_.runInWhisky, bottle = *bottle, path = program.path] {
-                if (run) run(bottle, path);
-                return true;
-            },
-            [token, executableName, title = program.name, sessionKey](TolvaneStore& store, bool) {
-                store.finishDirectLaunch(token, executableName, title, sessionKey, std::nullopt);
-            });
+        runDirectLaunchInWhisky(*bottle, program.path, launch);
         return;
     }
     platform::SpawnRequest request;
@@ -148,46 +130,98 @@ void TolvaneStore::launchStandalone(const WindowsProgram& program) {
     const launch::Environment base = sources_.launchEnvironment ? sources_.launchEnvironment() : launch::Environment();
     request.environment = is32Bit ? launch::classicDX9LaunchEnvironment(base) : base;
     request.workingFolder = executable.parent_path();
-    runDirectLaunch(std::move(request), token, executableName, program.name, sessionKey);
+    runDirectLaunch(std::move(request), launch);
 }
 
-std::uint64_t TolvaneStore::openDirectLaunch(const QString& executableName, const QString& title,
-                                             const fs::path& executable) {
+TolvaneStore::DirectLaunch TolvaneStore::openDirectLaunch(const QString& executableName, const QString& title,
+                                                          const fs::path& executable, bool backsUpSaves) {
     setActiveDirectExecutable(executableName);
     appModel_.setRunningName(title);
     const QString key = artwork::localArtKey(QString::fromStdString(executable.string()));
-    playtime_.beginSession(key.toStdString());
+    playtime_.beginSession(key.toStdString(), launch::PlaytimeTracker::GameRuns::notYetSeen);
     beginVerifiedSession(title, QString::fromStdString(executable.string()));
-    return ++directLaunchToken_;
+    return {++directLaunchToken_, executableName, title, key, backsUpSaves};
 }
 
-void TolvaneStore::runDirectLaunch(platform::SpawnRequest request, std::uint64_t token, const QString& executableName,
-                                   const QString& title, const QString& sessionKey) {
+void TolvaneStore::runDirectLaunch(platform::SpawnRequest request, const DirectLaunch& launch, bool reportsExit) {
     if (!sources_.runProgram) return;
+    // A start failure is reported before runProgram returns; until the end the program is one of ours.
+    const auto failed = std::make_shared<std::atomic<bool>>(false);
     const QPointer<TolvaneStore> store(this);
-    sources_.runProgram(request, [store, token, executableName, title, sessionKey](const platform::ProcessEnd& end) {
-        const std::optional<std::string> startError =
-            end.started() ? std::nullopt : std::optional<std::string>(end.startError);
-        postToOwner(store, [token, executableName, title, sessionKey, startError](TolvaneStore& s) {
-            s.finishDirectLaunch(token, executableName, title, sessionKey, startError);
+    sources_.runProgram(request, [store, failed, launch, reportsExit](const platform::ProcessEnd& end) {
+        if (!end.started()) failed->store(true);
+        postToOwner(store, [launch, end, reportsExit](TolvaneStore& s) {
+            if (reportsExit) return s.finishWindowsImportedGame(launch, end);
+            s.finishDirectLaunch(launch, end.started() ? std::nullopt : std::optional<std::string>(end.startError));
         });
     });
+    if (!failed->load()) playtime_.noteGameSeen(launch.sessionKey.toStdString());
 }
 
-void TolvaneStore::finishDirectLaunch(std::uint64_t token, const QString& executableName, const QString& title,
-                                      const QString& sessionKey, const std::optional<std::string>& startError) {
+void TolvaneStore::runDirectLaunchInWhisky(const QString& bottle, const QString& program, const DirectLaunch& launch) {
+    playtime_.noteGameSeen(launch.sessionKey.toStdString());
+    inBackground(
+        gameWaitPool(), this,
+        [run = sources_.runInWhisky, bottle, program] {
+            if (run) run(bottle, program);
+            return true;
+        },
+        [launch](TolvaneStore& store, bool) { store.finishDirectLaunch(launch, std::nullopt); });
+}
+
+void TolvaneStore::runNativeProgram(const fs::path& program, const fs::path& workingFolder, const QString& title,
+                                    const std::function<void()>& started, std::function<void(TolvaneStore&)> ended) {
+    if (!sources_.runProgram) return;
+    platform::SpawnRequest request;
+    request.program = program.string();
+    request.environment = sources_.nativeEnvironment ? sources_.nativeEnvironment() : launch::Environment();
+    request.workingFolder = workingFolder;
+    const std::uint64_t token = ++directLaunchToken_;
+    // A start failure is reported before runProgram returns; the program's later end comes from the reaper.
+    const auto failed = std::make_shared<std::atomic<bool>>(false);
+    const QPointer<TolvaneStore> store(this);
+    sources_.runProgram(request,
+                        [store, failed, title, token, ended = std::move(ended)](const platform::ProcessEnd& end) {
+                            if (end.started()) {
+                                postToOwner(store, [title, token, ended](TolvaneStore& s) {
+                                    if (ended) ended(s);
+                                    s.showStudioAfterDirectLaunch(token, title);
+                                });
+                                return;
+                            }
+                            failed->store(true);
+                            postToOwner(store, [title, token, end](TolvaneStore& s) {
+                                s.setBannerNotice(QStringLiteral("Could not open ") + title + QStringLiteral(": ") +
+                                                  QString::fromStdString(end.startError));
+                                s.showStudioAfterDirectLaunch(token, title);
+                            });
+                        });
+    if (!failed->load() && started) started();
+}
+
+void TolvaneStore::showStudioAfterDirectLaunch(std::uint64_t token, const QString& title) {
+    if (token != directLaunchToken_ || launchCountdown_.gameTitle() != title) return;
+    // Ends the countdown too.
+    fullScreen_.bringTolvaneForward();
+}
+
+void TolvaneStore::finishDirectLaunch(const DirectLaunch& launch, const std::optional<std::string>& startError) {
     // A later direct launch (even of a program with the same file name) owns the session and what is shown.
-    if (token == directLaunchToken_) {
-        if (playtime_.activeSessionKey() == sessionKey.toStdString()) playtime_.endActiveSession(false);
+    const bool latest = launch.token == directLaunchToken_;
+    if (latest) {
+        if (playtime_.activeSessionKey() == launch.sessionKey.toStdString()) playtime_.endActiveSession(false);
         if (profileManager_) profileManager_->endVerifiedSessionIfNeeded();
-        if (activeDirectExecutable_ == executableName) {
-            setActiveDirectExecutable(std::nullopt);
-            if (appModel_.running() == title) appModel_.setRunningName(std::nullopt);
-            fullScreen_.exitGameCinemaFullScreen();
-        }
+    }
+    // Whatever the outcome: a program that could not start may still have left its saves from an earlier run.
+    if (launch.backsUpSaves && profileManager_ && profileManager_->autoBackupSaves()) backupSavesInBackground();
+    if (latest && activeDirectExecutable_ == launch.executableName) {
+        setActiveDirectExecutable(std::nullopt);
+        if (appModel_.running() == launch.title) appModel_.setRunningName(std::nullopt);
+        fullScreen_.exitGameCinemaFullScreen();
+        showStudioAfterDirectLaunch(launch.token, launch.title);
     }
     if (startError) {
-        setBannerNotice(QStringLiteral("Failed to launch ") + title + QStringLiteral(": ") +
+        setBannerNotice(QStringLiteral("Failed to launch ") + launch.title + QStringLiteral(": ") +
                         QString::fromStdString(*startError));
     }
 }

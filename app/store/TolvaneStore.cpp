@@ -14,6 +14,7 @@
 #include "app/crossover/CrossOverEngine.h"
 #include "app/crossover/DisplayFacts.h"
 #include "app/crossover/SteamStart.h"
+#include "app/launch/DirectLaunch.h"
 #include "app/launch/DriveLinks.h"
 #include "app/launchers/PCLauncherHub.h"
 #include "app/model/Background.h"
@@ -108,6 +109,7 @@ StoreSources StoreSources::system(gamer::TolvaneProfileManager& profileManager) 
     };
     sources.hostedWine = [] { return CrossOverEngine::hostedWine(); };
     sources.launchEnvironment = [] { return CrossOverEngine::launchEnvironment(); };
+    sources.nativeEnvironment = [] { return launch::nativeProgramEnvironment(platform::ownEnvironment()); };
     sources.bottlesFolder = [] { return CrossOverEngine::bottlesFolder(); };
     sources.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     sources.logsFolder = [] { return Paths::logs(); };
@@ -202,6 +204,7 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     // Every launch phase the optimizer publishes moves the countdown.
     connect(&optimizer_, &optimize::OptimizerModel::launchPhaseChanged, this,
             [this] { launchCountdown_.update(optimizer_.launchPhase()); });
+    connect(&appModel_, &AppModel::runningGameSeen, this, &TolvaneStore::notePlayOfRunningGame);
     connect(&appModel_, &AppModel::runningEnded, this, &TolvaneStore::endPlaytimeOfRunningGame);
     connect(&appModel_, &AppModel::isCrossOverChanged, this, &TolvaneStore::activeEngineLabelChanged);
     connect(&appModel_, &AppModel::bottleNameChanged, this, &TolvaneStore::activeEngineLabelChanged);

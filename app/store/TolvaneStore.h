@@ -127,6 +127,8 @@ struct StoreSources {
     std::function<bool()> crossOverInstalled;
     std::function<std::filesystem::path()> hostedWine;
     std::function<std::map<std::string, std::string>()> launchEnvironment;
+    // The whole environment of a program of this system: the user's own, less our automation variables.
+    std::function<std::map<std::string, std::string>()> nativeEnvironment;
     std::function<std::filesystem::path()> bottlesFolder;
     std::function<bool(const QUrl&)> openUrl;
     // The support folder's Logs folder, where Wine's launch log is written.
@@ -429,7 +431,8 @@ public:
     // Brings the running game's window (or, failing that, another Wine window the tokens name) forward
     // through the window service; true when one was activated.
     Q_INVOKABLE bool bringGameWindowForward();
-    // Opens a game's store page in the bottle's Steam, or the store's home without an id.
+    // Opens a game's store page in the bottle's Steam, or the store's home without an id. Without CrossOver the
+    // banner and the log say that nothing could be opened.
     void openInSteamStore(std::optional<std::uint32_t> appID);
     // For pages: a whole number in the 32-bit unsigned range opens its page; null or undefined the home;
     // anything else is ignored.
@@ -504,7 +507,8 @@ public:
     std::int64_t totalTrackedPlaytimeMinutes() const;
     int downloadingGamesCount() const;
     int playableGamesCount() const;
-    // Asks the bottle's Steam for its install dialog of the game.
+    // Asks the bottle's Steam for its install dialog of the game. Without CrossOver the banner and the log say that
+    // nothing was sent.
     void installFromSteamStore(std::uint32_t appID, const QString& title);
     // For pages: the same for a whole number in the 32-bit unsigned range; anything else is ignored.
     Q_INVOKABLE void installFromSteamStoreValue(const QVariant& appID, const QString& title);
@@ -624,23 +628,45 @@ private:
     void runImportBatch(std::vector<std::filesystem::path> items);
     void finishImportBatch(const importer::ImportBatchTally& tally);
     void archiveLatestTelemetryIfNew();
-    // The application model let go of a Steam game it ran: its play-time session ends with it, credited only
-    // when one of our processes of the game was seen.
+    // The application model saw a Steam game it launched running, or let go of it: the play-time session is
+    // credited only once one of our processes of the game was seen, and ends with the game.
+    void notePlayOfRunningGame(std::uint32_t appID);
     void endPlaytimeOfRunningGame(std::uint32_t appID, bool gameSeen);
     void setActiveDirectExecutable(std::optional<QString> name);
     // The play path after the answer whether Steam already runs: the trackers, then one of the two roads.
     void startLaunch(const SteamGame& game, bool optimizeFirst,
                      const std::optional<catalogue::ResolvedLaunchPlan>& plan, std::vector<std::string> extraArgs,
                      bool steamAlreadyRunning);
-    // The trackers of a direct launch, opened before its program starts; returns the launch's token.
-    std::uint64_t openDirectLaunch(const QString& executableName, const QString& title,
-                                   const std::filesystem::path& executable);
+    // One direct launch of a Wine program: its token (each launch takes the next), what it published, the key it
+    // is timed under, and whether its end backs the saves up into the vault.
+    struct DirectLaunch {
+        std::uint64_t token = 0;
+        QString executableName;
+        QString title;
+        QString sessionKey;
+        bool backsUpSaves = false;
+    };
+    // The trackers of a direct launch, opened before its program starts. The play-time session is credited only
+    // once the program has started.
+    DirectLaunch openDirectLaunch(const QString& executableName, const QString& title,
+                                  const std::filesystem::path& executable, bool backsUpSaves);
     // The end of a direct launch's program (or its failure to start), on the GUI thread. It closes and clears
     // only what still belongs to the launch of the token: a later launch keeps its session and published state.
-    void finishDirectLaunch(std::uint64_t token, const QString& executableName, const QString& title,
-                            const QString& sessionKey, const std::optional<std::string>& startError);
-    void runDirectLaunch(platform::SpawnRequest request, std::uint64_t token, const QString& executableName,
-                         const QString& title, const QString& sessionKey);
+    void finishDirectLaunch(const DirectLaunch& launch, const std::optional<std::string>& startError);
+    // Runs the launch's program through Wine as our child; its end comes back to `finishDirectLaunch`, or with
+    // `reportsExit` to `finishWindowsImportedGame`, which also reports the program's exit and error output.
+    void runDirectLaunch(platform::SpawnRequest request, const DirectLaunch& launch, bool reportsExit = false);
+    // Runs the launch's program through the Whisky tool, which runs it as its own child until it ends.
+    void runDirectLaunchInWhisky(const QString& bottle, const QString& program, const DirectLaunch& launch);
+    // Starts a program of this system as our child, in the user's own environment. `started` runs before the call
+    // returns when the program started (else the "Could not open" banner tells why); `ended` runs on the GUI thread
+    // once it has ended. Either way the main window then comes back unless another direct launch came since.
+    void runNativeProgram(const std::filesystem::path& program, const std::filesystem::path& workingFolder,
+                          const QString& title, const std::function<void()>& started,
+                          std::function<void(TolvaneStore&)> ended);
+    // A direct launch's program ended while it was still the latest: its countdown ends and the main window,
+    // minimised for the game, is shown again.
+    void showStudioAfterDirectLaunch(std::uint64_t token, const QString& title);
     void launchNativeImportedGame(const importer::ImportedGame& game);
     // Starts the vault pass over the imported games in the chosen bottle.
     void backupSavesInBackground();
@@ -659,8 +685,7 @@ private:
     // A Windows game or installer whose target was found, in the working folder.
     void launchWindowsImportedGame(const importer::ImportedGame& game, const std::filesystem::path& target,
                                    const std::filesystem::path& workingFolder);
-    void finishWindowsImportedGame(std::uint64_t token, const QString& executableName, const QString& title,
-                                   const QString& sessionKey, const platform::ProcessEnd& end);
+    void finishWindowsImportedGame(const DirectLaunch& launch, const platform::ProcessEnd& end);
     template <typename T, typename V>
     bool assign(T& member, V&& value, void (TolvaneStore::*changed)()) {
         return publishValue(this, member, std::forward<V>(value), changed);
@@ -689,7 +714,7 @@ private:
     StreamingModel streaming_;
     QObject* webBrowser_ = nullptr;
     std::optional<QString> activeDirectExecutable_;
-    // The token of the latest direct launch; each launch takes the next.
+    // The token of the latest direct launch (native programs included); each launch takes the next.
     std::uint64_t directLaunchToken_ = 0;
     // A play waits off the GUI thread for the answer whether Steam runs; a stop moves the ticket on.
     std::uint64_t playTicket_ = 0;

@@ -18,8 +18,6 @@
 #include "app/platform/process/ChildProcesses.h"
 #include "core/files/WholeFile.h"
 
-extern char** environ;
-
 namespace tolvane::app::platform {
 
 namespace {
@@ -32,17 +30,6 @@ constexpr auto kProgressEvery = 1s;
 
 std::chrono::milliseconds millisecondsOf(double seconds) {
     return std::chrono::milliseconds(static_cast<std::int64_t>(std::clamp(seconds, 0.0, 1.0e9) * 1000.0));
-}
-
-std::map<std::string, std::string> ownEnvironment() {
-    std::map<std::string, std::string> variables;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
-        const std::size_t equals = text.find('=');
-        if (equals == std::string_view::npos) continue;
-        variables.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));
-    }
-    return variables;
 }
 
 // One captured stream, read to its end by a thread of its own. The box outlives the run when a descendant

@@ -16,7 +16,20 @@
 #include <system_error>
 #include <thread>
 
+extern char** environ;
+
 namespace tolvane::app::platform {
+
+std::map<std::string, std::string> ownEnvironment() {
+    std::map<std::string, std::string> variables;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const std::size_t equals = text.find('=');
+        if (equals == std::string_view::npos) continue;
+        variables.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));
+    }
+    return variables;
+}
 
 struct ChildProcesses::State {
     mutable std::mutex lock;

@@ -55,6 +55,9 @@ struct ProcessEnd {
     bool started() const { return startError.empty(); }
 };
 
+// Our own environment as it stands, one entry a variable.
+std::map<std::string, std::string> ownEnvironment();
+
 // The processes this application starts. Each child runs in a session of its own (a game outlives a closed
 // terminal and is not hit by our own job-control signals) and is reaped by a waiting thread as soon as it
 // ends, so no zombie is ever left behind; until then the child counts as ours.

@@ -330,6 +330,36 @@ TEST_F(CinemaControllerTest, TheAmbientMonitorTracksShowsTheHintOnceAndEntersOnl
     EXPECT_EQ(overlays->count("toast"), 2);
 }
 
+// The launch shows the hint before its window exists; whichever search finds the window first, the ambient
+// monitor's or the launch wait's, it is the same launch's window and the hint is not shown again.
+TEST_F(CinemaControllerTest, ALaunchShowsTheHintOnceWhicheverSearchFindsItsWindowFirst) {
+    for (const bool ambientFirst : {true, false}) {
+        SCOPED_TRACE(ambientFirst ? "ambient monitor first" : "launch wait first");
+        desktop->windows.clear();
+        auto controller = make();
+        controller->scheduleAutoFullScreenForClassicLaunch({"Tiny Game", "tiny.exe"}, "Tiny");
+        EXPECT_EQ(overlays->count("toast Tiny"), 1);
+        if (ambientFirst) ticker->advance(2000ms);
+        addGame();
+        ticker->advance(ambientFirst ? 300ms : 1200ms);
+        ticker->advance(2200ms * 2);
+        EXPECT_TRUE(controller->isGameCinemaActive());
+        EXPECT_TRUE(controller->hintedPIDs().contains(kGamePid));
+        EXPECT_EQ(overlays->count("toast"), 1);
+
+        // A later launch of the same program in a new process gets its own hint.
+        controller->exitGameCinemaFullScreen();
+        desktop->windows.clear();
+        dead.insert(kGamePid);
+        ticker->advance(2200ms);
+        dead.clear();
+        controller->showShortcutToast("Tiny");
+        addGame();
+        ticker->advance(2200ms);
+        EXPECT_EQ(overlays->count("toast"), 2);
+    }
+}
+
 TEST_F(CinemaControllerTest, TheAmbientMonitorLeavesScreenSizedNativeWindowsAlone) {
     auto controller = make();
     desktop->add(5, 600, "someplayer", "Movie", {0, 0, 1900, 1050});

@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <set>
+#include <thread>
+
+#include "app/platform/process/ChildProcesses.h"
+#include "app/platform/process/ProcessTable.h"
+#include "tests/support/TempDir.h"
 
 namespace tolvane::app {
 namespace {
 
+namespace fs = std::filesystem;
 using CrossOverEngine::BottleIdentity;
 using CrossOverEngine::GameProcessIdentity;
 using CrossOverEngine::LaunchGeneration;
@@ -59,7 +68,8 @@ public:
     std::uint32_t ownUserID() override { return 1000; }
 };
 
-const BottleIdentity kBottle{"Games", "/home/gamer/.cxoffice/Games"};
+const BottleIdentity kBottle{"Games", "/home/gamer/.cxoffice/Games", "/home/gamer"};
+const std::map<std::string, std::string> kInBottle{{"CX_BOTTLE", "Games"}, {"HOME", "/home/gamer"}};
 
 struct OwnershipCase {
     std::string name;
@@ -99,7 +109,25 @@ TEST_P(Ownership, OnlyOurProcessesCountAsRunning) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Ownership,
     ::testing::Values(
-        OwnershipCase{"BottleByName", {20, 1000, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}}}, true, true},
+        OwnershipCase{"BottleByNameAndHome", {20, 1000, "C:\\Games\\Game.exe", kInBottle}, true, true},
+        OwnershipCase{"BottleByNameWithAHomeSpeltOtherwise",
+                      {29, 1000, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}, {"HOME", "/home//gamer/"}}},
+                      true,
+                      true},
+        OwnershipCase{"SameBottleNameInAnotherHome",
+                      {34, 1000, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}, {"HOME", "/home/guest"}}},
+                      false,
+                      false},
+        OwnershipCase{
+            "SameBottleNameWithoutAHome", {35, 1000, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}}}, false, false},
+        OwnershipCase{
+            "SameBottleNameAndHomeInAnotherPrefix",
+            {36,
+             1000,
+             "C:\\Games\\Game.exe",
+             {{"CX_BOTTLE", "Games"}, {"HOME", "/home/gamer"}, {"WINEPREFIX", "/home/guest/.cxoffice/Games"}}},
+            false,
+            false},
         OwnershipCase{"BottleByPrefix",
                       {21, 1000, "Z:\\x\\Game.exe -w", {{"WINEPREFIX", "/home/gamer/.cxoffice/Games/"}}},
                       true,
@@ -109,20 +137,18 @@ INSTANTIATE_TEST_SUITE_P(
         OwnershipCase{
             "OtherPrefix", {24, 1000, "C:\\Games\\Game.exe", {{"WINEPREFIX", "/home/gamer/.wine"}}}, false, false},
         OwnershipCase{"SameNameOutsideAnyBottle", {25, 1000, "/opt/tools/Game.exe", {}}, false, false},
-        OwnershipCase{
-            "AnotherUsersBottleProcess", {26, 1001, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}}}, false, false},
-        OwnershipCase{
-            "OurselvesEvenWhenMatching", {10, 1000, "tolvane-studio Game.exe", {{"CX_BOTTLE", "Games"}}}, false, true},
-        OwnershipCase{"SearchForTheGame", {27, 1000, "grep Game.exe", {{"CX_BOTTLE", "Games"}}}, false, true},
-        OwnershipCase{"OtherProgram", {28, 1000, "C:\\Games\\Launcher.exe", {{"CX_BOTTLE", "Games"}}}, false, true}),
+        OwnershipCase{"AnotherUsersBottleProcess", {26, 1001, "C:\\Games\\Game.exe", kInBottle}, false, false},
+        OwnershipCase{"OurselvesEvenWhenMatching", {10, 1000, "tolvane-studio Game.exe", kInBottle}, false, true},
+        OwnershipCase{"SearchForTheGame", {27, 1000, "grep Game.exe", kInBottle}, false, true},
+        OwnershipCase{"OtherProgram", {28, 1000, "C:\\Games\\Launcher.exe", kInBottle}, false, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST(StopGame, SignalsEveryMatchingProcessOnceAndCountsOnlyAcceptedSignals) {
     FakeProcesses processes;
-    processes.table = {{30, 1000, "C:\\RDR2\\RDR2.exe", {{"CX_BOTTLE", "Games"}}},
-                       {31, 1000, "C:\\RDR2\\PlayRDR2.exe", {{"CX_BOTTLE", "Games"}}},
-                       {32, 1000, "C:\\RDR2\\Extra.exe", {{"CX_BOTTLE", "Games"}}},
-                       {33, 1000, "C:\\RDR2\\RDR2.exe", {{"CX_BOTTLE", "Games"}}}};
+    processes.table = {{30, 1000, "C:\\RDR2\\RDR2.exe", kInBottle},
+                       {31, 1000, "C:\\RDR2\\PlayRDR2.exe", kInBottle},
+                       {32, 1000, "C:\\RDR2\\Extra.exe", kInBottle},
+                       {33, 1000, "C:\\RDR2\\RDR2.exe", kInBottle}};
     processes.refuses = {33};
     LaunchGeneration generation;
     EXPECT_TRUE(CrossOverEngine::stopGame(GameProcessIdentity{1174180, "rdr2.EXE"}, {"RDR2.exe", ""}, processes,
@@ -177,9 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GameRunning, OneListingForAllNamesAndNoneWithoutNames) {
     FakeProcesses processes;
-    const std::map<std::string, std::string> inBottle{{"CX_BOTTLE", "Games"}};
-    processes.table = {{40, 1000, "C:\\Steam\\steam.exe -silent", inBottle},
-                       {41, 1000, "Z:\\g\\PlayRDR2.exe", inBottle}};
+    processes.table = {{40, 1000, "C:\\Steam\\steam.exe -silent", kInBottle},
+                       {41, 1000, "Z:\\g\\PlayRDR2.exe", kInBottle}};
     EXPECT_TRUE(CrossOverEngine::isGameRunning({"RDR2.exe", "PlayRDR2.exe"}, processes, kBottle));
     EXPECT_EQ(processes.listings, 1);
     EXPECT_FALSE(CrossOverEngine::isGameRunning({"", ""}, processes, kBottle));
@@ -195,11 +220,55 @@ TEST(GameRunning, OneListingForAllNamesAndNoneWithoutNames) {
 
 TEST(GameRunning, AStrangersSameNamedProcessNeverKeepsTheGameRunning) {
     FakeProcesses processes;
-    processes.table = {{50, 1001, "C:\\Games\\Game.exe", {{"CX_BOTTLE", "Games"}}},
+    processes.table = {{50, 1001, "C:\\Games\\Game.exe", kInBottle},
                        {51, 1000, "C:\\Games\\Game.exe", {{"WINEPREFIX", "/home/gamer/.wine"}}}};
     EXPECT_FALSE(CrossOverEngine::isGameRunning({"Game.exe"}, processes, kBottle));
     processes.table.push_back({52, 1000, "C:\\Games\\Game.exe", {}, true});
     EXPECT_TRUE(CrossOverEngine::isGameRunning({"Game.exe"}, processes, kBottle));
+}
+
+// A real process of this user that we did not start, named like the game and carrying the bottle's name in
+// CX_BOTTLE, but with another home's HOME and prefix: the bottle of the same name in another home. It never
+// counts as running and survives the stop; the same process with our HOME and no prefix is ours.
+TEST(GameRunning, ASameNamedBottleOfAnotherHomeIsNotOursOnTheRealProcessTable) {
+    const tolvane::testing::TempDir folder;
+    const auto startDetached = [&](const std::map<std::string, std::string>& environment) -> std::int32_t {
+        // The shell starts the game in the background and ends: the game is no child of ours.
+        const fs::path pidFile = folder.path() / "pid";
+        const platform::SpawnResult shell = platform::ChildProcesses::shared().spawn(
+            {"/bin/bash",
+             {"-c", "(exec -a 'C:\\Games\\Game.exe' sleep 60) & echo $! > '" + pidFile.string() + "'"},
+             environment,
+             -1});
+        if (!shell.started() || !platform::ChildProcesses::shared().waitForExit(shell.pid, std::chrono::seconds(10)))
+            return 0;
+        return std::stoi(tolvane::testing::readFile(pidFile));
+    };
+    const BottleIdentity ours{"Games", folder.path() / "home/.cxoffice/Games", folder.path() / "home"};
+    LaunchGeneration generation;
+
+    const std::int32_t stranger = startDetached({{"CX_BOTTLE", "Games"},
+                                                 {"HOME", (folder.path() / "guest").string()},
+                                                 {"WINEPREFIX", (folder.path() / "guest/.cxoffice/Games").string()}});
+    ASSERT_GT(stranger, 0);
+    for (int i = 0; i < 100 && platform::processEnvironment(stranger, {"CX_BOTTLE"}).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(CrossOverEngine::isGameRunning({"Game.exe"}, CrossOverEngine::systemProcesses(), ours));
+    EXPECT_FALSE(CrossOverEngine::isOurProcess(stranger, ours));
+    EXPECT_FALSE(
+        CrossOverEngine::stopGame(std::nullopt, {"Game.exe"}, CrossOverEngine::systemProcesses(), ours, generation));
+    EXPECT_EQ(::kill(stranger, 0), 0) << "the stranger's game still runs";
+
+    const std::int32_t mine = startDetached({{"CX_BOTTLE", "Games"}, {"HOME", (folder.path() / "home").string()}});
+    ASSERT_GT(mine, 0);
+    for (int i = 0; i < 100 && platform::processEnvironment(mine, {"CX_BOTTLE"}).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(CrossOverEngine::isGameRunning({"Game.exe"}, CrossOverEngine::systemProcesses(), ours));
+    EXPECT_TRUE(CrossOverEngine::isOurProcess(mine, ours));
+    EXPECT_TRUE(
+        CrossOverEngine::stopGame(std::nullopt, {"Game.exe"}, CrossOverEngine::systemProcesses(), ours, generation));
+    EXPECT_EQ(::kill(stranger, 0), 0) << "only ours was signalled";
+    ::kill(stranger, SIGKILL);
 }
 
 }  // namespace

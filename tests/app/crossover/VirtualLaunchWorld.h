@@ -81,7 +81,7 @@ public:
     }
     std::map<std::string, std::string> environment(std::int32_t pid, const std::vector<std::string>&) override {
         if (!bottleProcesses.contains(pid)) return {};
-        return {{"CX_BOTTLE", "Steam"}};
+        return {{"CX_BOTTLE", "Steam"}, {"HOME", "/home/player"}};
     }
     bool startedHere(std::int32_t) override { return false; }
     bool terminate(std::int32_t) override { return false; }
@@ -129,7 +129,7 @@ public:
         services.hostedWine = [this] { return wine; };
         services.environment = [] { return CrossOverEngine::Environment{{"CX_BOTTLE", "Steam"}}; };
         services.launchLog = [this] { return logFile; };
-        services.bottle = [] { return CrossOverEngine::BottleIdentity{"Steam", "/bottles/Steam"}; };
+        services.bottle = [] { return CrossOverEngine::BottleIdentity{"Steam", "/bottles/Steam", "/home/player"}; };
         return services;
     }
 };

@@ -1,6 +1,7 @@
 // The countdown's auto-minimise on a real X server with a real window manager: our ordinary window becomes
-// iconic (WM_STATE as xprop reads it), while a tool window and a full-screen window stay as they are. The windows
-// must belong to a program on that server, so the test runs a second copy of this program there.
+// iconic (WM_STATE as xprop reads it), while a tool window and a full-screen window stay as they are; when the
+// game has ended, bringing the application forward maps it again, and it can be taken full screen. The windows must
+// belong to a program on that server, so the test runs a second copy of this program there.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/cinema/StudioWindow.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "tests/app/platform/windows/TestXSession.h"
 #include "tests/support/TempDir.h"
@@ -32,6 +34,22 @@ QString wmState(const QWindow& window) {
     const qsizetype at = text.indexOf(QStringLiteral("window state: "));
     if (at < 0) return {};
     return text.mid(at + 14).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// Whether the window manager lists the window as full screen in its _NET_WM_STATE, waiting up to 10 s for it.
+bool awaitFullScreen(const QWindow& window) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_NET_WM_STATE")});
+        if (xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("_NET_WM_STATE_FULLSCREEN")) {
+            return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return false;
 }
 
 // Waits, with the event loop running, until the window's state is `wanted` or 10 s have passed; the last state.
@@ -73,8 +91,19 @@ TEST(AutoMinimiseOnX11, DISABLED_WindowsOnTheDisplay) {
 
     const QString mainState = awaitState(main, QStringLiteral("Iconic"));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
-    std::ofstream(report) << "main " << mainState.toStdString() << "\ntool " << wmState(tool).toStdString()
-                          << "\nfullScreen " << wmState(fullScreen).toStdString() << "\n";
+    const QString toolState = wmState(tool);
+    const QString fullScreenState = wmState(fullScreen);
+    // The game is over: the full-screen window goes, and the main window is the one brought forward again.
+    fullScreen.close();
+    cinema::ApplicationStudioWindow studio;
+    studio.bringForward();
+    const QString broughtForward = awaitState(main, QStringLiteral("Normal"));
+    // A console game opened from the library takes the main window full screen.
+    studio.setFullScreen(true);
+    std::ofstream(report) << "main " << mainState.toStdString() << "\ntool " << toolState.toStdString()
+                          << "\nfullScreen " << fullScreenState.toStdString() << "\nbrought forward "
+                          << broughtForward.toStdString() << "\nmain full screen "
+                          << (awaitFullScreen(main) ? "yes" : "no") << "\n";
 }
 
 TEST(AutoMinimiseOnX11, OurOrdinaryWindowBecomesIconicUnderOpenbox) {
@@ -84,7 +113,7 @@ TEST(AutoMinimiseOnX11, OurOrdinaryWindowBecomesIconicUnderOpenbox) {
     const auto states =
         session.runOwnTest("AutoMinimiseOnX11.DISABLED_WindowsOnTheDisplay", kReportVariable, folder.path());
     ASSERT_TRUE(states) << "the windows' program failed";
-    EXPECT_EQ(*states, "main Iconic\ntool Normal\nfullScreen Normal\n");
+    EXPECT_EQ(*states, "main Iconic\ntool Normal\nfullScreen Normal\nbrought forward Normal\nmain full screen yes\n");
 }
 
 }  // namespace

@@ -114,12 +114,30 @@ TEST_F(CountdownTest, ShowcaseSeedStopsTheTimerAndShowsAStartingGameUntilCancell
     EXPECT_EQ(countdown->headlineText(), QStringLiteral("Starting Red Dead Redemption 2…"));
     EXPECT_TRUE(countdown->autoMinimizeEnabled());
     EXPECT_FALSE(Defaults::contains(kAutoMinimize)) << "the showcase changes no preference";
-    EXPECT_EQ(countdown->compactBadgeText(), countdown->formattedRemaining() + QStringLiteral(" left"));
-    EXPECT_GT(countdown->remainingSeconds(), 0);
+    EXPECT_EQ(countdown->subtitleText(),
+              QStringLiteral("Starting Red Dead Redemption 2 · About 0:31 remaining · Elapsed 0:11"));
+    EXPECT_EQ(countdown->formattedTotalEstimate(), QStringLiteral("0:42"));
+    EXPECT_EQ(countdown->compactBadgeText(), QStringLiteral("0:31 left"));
 
     countdown->cancel();
     EXPECT_FALSE(countdown->isActive());
     EXPECT_TRUE(countdown->compactBadgeText().isEmpty());
+}
+
+TEST_F(CountdownTest, WhileShotsAreDrawnNothingIsMinimisedAndTheChoiceIsNotStored) {
+    const auto countdown = make();
+    countdown->setDrawingShots(true);
+    countdown->setAutoMinimizeEnabled(false);
+    EXPECT_FALSE(countdown->autoMinimizeEnabled()) << "the choice is still published";
+    EXPECT_FALSE(Defaults::contains(kAutoMinimize));
+    countdown->minimizeTolvaneNow();
+    EXPECT_EQ(minimized_, 0);
+
+    countdown->setDrawingShots(false);
+    countdown->setAutoMinimizeEnabled(false);
+    EXPECT_EQ(Defaults::read(kAutoMinimize), false);
+    countdown->minimizeTolvaneNow();
+    EXPECT_EQ(minimized_, 1);
 }
 
 TEST_F(CountdownTest, LearnedValuesOfTheWrongShapeCountForNoKey) {

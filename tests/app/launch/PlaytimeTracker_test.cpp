@@ -105,14 +105,64 @@ TEST_F(PlaytimeTrackerTest, EndingWithNothingOpenChangesNothing) {
     EXPECT_TRUE(playtime->localRecords().empty());
 }
 
-TEST_F(PlaytimeTrackerTest, DroppedSessionIsClosedWithoutCredit) {
+struct SeenCase {
+    std::string name;
+    bool seen;
+    bool byQuit;  // the application quits instead of the session being ended
+    std::int64_t credited;
+};
+
+void PrintTo(const SeenCase& c, std::ostream* os) { *os << c.name; }
+
+class AwaitedGame : public PlaytimeTrackerTest, public ::testing::WithParamInterface<SeenCase> {};
+
+// A launch through Steam opens its session before the game runs: only a game seen running is play time, and then
+// from the session's start, whether the session ends or the application quits.
+TEST_P(AwaitedGame, SessionIsCreditedOnlyOnceTheGameWasSeen) {
     auto playtime = tracker();
-    playtime->beginSession("steam:3");
-    clock_.advance(3600s);
-    playtime->dropActiveSession();
-    playtime->endActiveSession(false);
-    EXPECT_EQ(playtime->localRecords().at("steam:3").totalSeconds, 0);
+    playtime->beginSession("steam:3", PlaytimeTracker::GameRuns::notYetSeen);
+    playtime->flushWrites();
+    const std::string written = tolvane::testing::readFile(file());
+    clock_.advance(60s);
+    EXPECT_EQ(playtime->localMinutes("steam:3"), 0) << "no play yet";
+    playtime->noteGameSeen("steam:other");
+    if (GetParam().seen) {
+        playtime->noteGameSeen("steam:3");
+        EXPECT_EQ(playtime->localMinutes("steam:3"), 1);
+    }
+    clock_.advance(20s);
+    if (GetParam().byQuit) {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    } else {
+        playtime->endActiveSession(false);
+    }
+    playtime->flushWrites();
     EXPECT_FALSE(playtime->activeSessionKey());
+    EXPECT_EQ(playtime->localRecords().at("steam:3").totalSeconds, GetParam().credited);
+    if (GetParam().credited == 0) {
+        EXPECT_EQ(tolvane::testing::readFile(file()), written) << "nothing is written for it";
+    } else {
+        EXPECT_EQ(storedSeconds("steam:3"), GetParam().credited);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AwaitedGame,
+                         ::testing::Values(SeenCase{"NeverSeenEnded", false, false, 0},
+                                           SeenCase{"NeverSeenAtQuit", false, true, 0},
+                                           SeenCase{"SeenEnded", true, false, 80},
+                                           SeenCase{"SeenAtQuit", true, true, 80}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(PlaytimeTrackerTest, AnotherGameBeginningDropsAnUnseenSession) {
+    auto playtime = tracker();
+    playtime->beginSession("steam:1", PlaytimeTracker::GameRuns::notYetSeen);
+    clock_.advance(85s);
+    playtime->beginSession("steam:2");
+    clock_.advance(20s);
+    playtime->endActiveSession(false);
+    EXPECT_EQ(playtime->localRecords().at("steam:1").totalSeconds, 0);
+    EXPECT_EQ(playtime->localRecords().at("steam:2").totalSeconds, 20);
 }
 
 TEST_F(PlaytimeTrackerTest, MinutesCountTheOpenSessionFromItsFirstSecond) {
@@ -230,14 +280,20 @@ TEST_F(PlaytimeTrackerTest, AProcessKilledMidSessionKeepsItUpToTheLastCheckpoint
     EXPECT_EQ(storedSeconds("steam:10"), 60 + 120);
 }
 
-TEST_F(PlaytimeTrackerTest, ADroppedSessionTakesBackWhatItsCheckpointWrote) {
+TEST_F(PlaytimeTrackerTest, ACheckpointHoldsOnlyASessionWhoseGameWasSeenAndAnUncreditedEndTakesItBack) {
     auto playtime = tracker();
-    playtime->beginSession("steam:10");
+    playtime->beginSession("steam:10", PlaytimeTracker::GameRuns::notYetSeen);
     clock_.advance(70s);
     playtime->checkpoint();
     playtime->flushWrites();
+    EXPECT_EQ(storedSeconds("steam:10"), 0) << "a launcher that has not started the game yet is no play time";
+    playtime->noteGameSeen("steam:10");
+    playtime->checkpoint();
+    playtime->flushWrites();
     EXPECT_EQ(storedSeconds("steam:10"), 70);
-    playtime->dropActiveSession();
+    // The clock set back before the end: the session is not credited, and the checkpoint's credit goes with it.
+    clock_.advance(-100s);
+    playtime->endActiveSession(false);
     playtime->flushWrites();
     EXPECT_EQ(storedSeconds("steam:10"), 0);
 }

@@ -5,9 +5,11 @@
 #include <QTest>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <vector>
 
+#include "app/model/BackgroundSettle.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 #include "tests/app/model/ModelTestSupport.h"
@@ -46,6 +48,12 @@ struct FakeMachine {
     std::atomic<bool> created{false};
     std::atomic<bool> gameRunning{false};
     std::atomic<int> checks{0};
+    // Given: the Whisky tool's launch returns only once the game it started has ended.
+    std::shared_future<void> whiskyGameEnds;
+    std::atomic<bool> whiskyGameStarted{false};
+    // Given: Steam run through the tool keeps the tool until Steam ends.
+    std::shared_future<void> whiskySteamEnds;
+    std::atomic<bool> whiskySteamStarted{false};
     std::mutex mutex;
     std::vector<QStringList> toolCalls;
     std::vector<std::optional<SteamGame>> stops;
@@ -96,9 +104,15 @@ struct FakeMachine {
         };
         s.whiskyRunIn = [this](const QString& bottle, const QString& exe,
                                const QStringList& args) -> std::optional<QString> {
-            std::lock_guard lock(mutex);
-            toolCalls.push_back(QStringList{"run", bottle, exe} + args);
-            if (args == QStringList{"/S"} && installerInstallsSteam) whiskySteam = true;
+            {
+                std::lock_guard lock(mutex);
+                toolCalls.push_back(QStringList{"run", bottle, exe} + args);
+                if (args == QStringList{"/S"} && installerInstallsSteam) whiskySteam = true;
+            }
+            if (args == QStringList{"-silent"}) {
+                whiskySteamStarted = true;
+                if (whiskySteamEnds.valid()) whiskySteamEnds.wait();
+            }
             return QString();
         };
         s.whiskySteamInstalled = [this](const WhiskyBottle&) { return whiskySteam; };
@@ -106,7 +120,9 @@ struct FakeMachine {
             ++gameReads;
             return games;
         };
-        s.whiskyLaunch = [](std::uint32_t appID, const QString& bottle) -> std::optional<QString> {
+        s.whiskyLaunch = [this](std::uint32_t appID, const QString& bottle) -> std::optional<QString> {
+            whiskyGameStarted = true;
+            if (whiskyGameEnds.valid()) whiskyGameEnds.wait();
             QThread::msleep(200);
             return QStringLiteral("launched %1 in %2").arg(appID).arg(bottle);
         };
@@ -443,6 +459,32 @@ TEST(AppModelPlay, UnderWhiskyTheToolOutputIsAppendedAsItIs) {
     model.showBottleFolder();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !machine.revealed.empty(); }, 5000));
     EXPECT_EQ(machine.revealed, std::vector<fs::path>{"/w/Steam"});
+}
+
+// The tool holds its thread for as long as the game (or Steam) runs; quitting the application does not wait for it.
+TEST(AppModelPlay, TheQuitDoesNotWaitForTheToolOfARunningGameOrSteam) {
+    FakeMachine machine;
+    machine.whiskyTool = true;
+    machine.whiskySteam = true;
+    machine.bottlesBefore = {{"Steam", "/w/Steam"}};
+    std::promise<void> gameEnds;
+    machine.whiskyGameEnds = gameEnds.get_future().share();
+    AppModel model(machine.library, machine.services(), HostFacts{});
+    detect(model);
+    model.play(game(570, "Dota 2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return machine.whiskyGameStarted.load(); }, 5000));
+    EXPECT_TRUE(settleBackgroundWork(std::chrono::milliseconds(0))) << "nothing the quit waits for runs";
+    EXPECT_EQ(model.running(), QStringLiteral("Dota 2"));
+    gameEnds.set_value();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.running(); }, 5000));
+
+    // Steam opened through the tool runs as long as the game does.
+    std::promise<void> steamEnds;
+    machine.whiskySteamEnds = steamEnds.get_future().share();
+    model.openSteam();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return machine.whiskySteamStarted.load(); }, 5000));
+    EXPECT_TRUE(settleBackgroundWork(std::chrono::milliseconds(0)));
+    steamEnds.set_value();
 }
 
 TEST(AppModelPlay, ShareLibraryIsStoredOnEveryAssignment) {

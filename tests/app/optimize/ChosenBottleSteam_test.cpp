@@ -100,8 +100,10 @@ TEST_F(ChosenBottleSteam, OfflineRewriteWaitsWhileASteamProcessRuns) {
     ::kill(stranger, SIGTERM);
     ::waitpid(stranger, nullptr, 0);
 
+    // Our Wine processes in the bottle carry its name and the home whose bottles folder holds it.
     const std::string bottleVariable = "CX_BOTTLE=" + CrossOverEngine::discoverBottleName();
-    const char* bottleEnvironment[] = {bottleVariable.c_str(), "PATH=/usr/bin:/bin", nullptr};
+    const std::string homeVariable = "HOME=" + CrossOverEngine::realUserHome().string();
+    const char* bottleEnvironment[] = {bottleVariable.c_str(), homeVariable.c_str(), "PATH=/usr/bin:/bin", nullptr};
     pid_t steam = 0;
     ASSERT_EQ(posix_spawn(&steam, "/bin/sleep", nullptr, nullptr, const_cast<char**>(argv),
                           const_cast<char**>(bottleEnvironment)),

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "app/launch/DirectLaunch.h"
 #include "app/launch/DriveLinks.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/launch/VirtualClock.h"
@@ -59,6 +60,12 @@ protected:
         s.launchEnvironment = [] {
             return std::map<std::string, std::string>{
                 {"HOME", "/home/gamer"}, {"CX_ROOT", "/opt/cx"}, {"D3DM_MTL4", "1"}};
+        };
+        s.nativeEnvironment = [this] {
+            if (userEnvironment) return launch::nativeProgramEnvironment(platform::ownEnvironment());
+            return std::map<std::string, std::string>{{"HOME", "/home/gamer"},
+                                                      {"XDG_DATA_HOME", "/home/gamer/.local/share"},
+                                                      {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus"}};
         };
         s.bottlesFolder = [this] { return folder.path() / "bottles"; };
         s.openUrl = [this](const QUrl& url) {
@@ -128,6 +135,8 @@ protected:
     fs::path hostedWine = "/opt/cx/bin/wine";
     // Programs are started for real (and still recorded); their ends come from the children's reaper.
     bool realPrograms = false;
+    // Programs of this system get the test's own environment, as the application gives them the user's.
+    bool userEnvironment = false;
     std::string startError;
     std::vector<Run> runs;
     std::vector<QUrl> opened;

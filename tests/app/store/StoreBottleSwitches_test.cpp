@@ -486,6 +486,20 @@ TEST_F(SwitchesTest, SteamStoreWithoutCrossOverSaysSoInsteadOfClaimingTheOpen) {
     EXPECT_TRUE(store.appModel()->log().endsWith(
         "Could not open steam://store/1174180 in CrossOver Steam: CrossOver is not available.\n"));
     EXPECT_FALSE(store.appModel()->log().contains("Opened"));
+
+    // The install dialog (the home page's "Get on Steam") is no different.
+    store.installFromSteamStore(570, QStringLiteral("Dota 2"));
+    EXPECT_EQ(steamActions.back(), steam::SteamAction::install(570));
+    EXPECT_EQ(store.bannerNotice(),
+              "Could not send one-click install for Dota 2 (App ID 570) to Steam: CrossOver is not available.");
+    EXPECT_TRUE(store.appModel()->log().endsWith(
+        "Could not trigger Steam install for Dota 2 (570): CrossOver is not available.\n"));
+    EXPECT_FALSE(store.appModel()->log().contains("Triggered"));
+
+    steamReachable = true;
+    store.installFromSteamStore(570, QStringLiteral("Dota 2"));
+    EXPECT_EQ(store.bannerNotice(), "Sent one-click install for Dota 2 (App ID 570) to Steam.");
+    EXPECT_TRUE(store.appModel()->log().endsWith("Triggered Steam install for Dota 2 (570).\n"));
 }
 
 // The Game menu's calls, made the way QML makes them, on the real store.

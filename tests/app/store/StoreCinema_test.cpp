@@ -18,6 +18,7 @@
 namespace tolvane::app {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using optimize::testing::eventually;
 using tolvane::testing::awaitAnswer;
@@ -69,6 +70,9 @@ protected:
         };
         services.ownPid = 1;
         services.windowSystem = true;
+        auto window = std::make_unique<tolvane::testing::FakeStudioWindow>();
+        studioWindow = window.get();
+        services.studioWindow = std::move(window);
         return services;
     }
 
@@ -90,6 +94,7 @@ protected:
     std::shared_ptr<FakeWindowService> desktop = std::make_shared<FakeWindowService>();
     std::shared_ptr<VirtualTicker> ticker = std::make_shared<VirtualTicker>();
     RecordingOverlays* overlays = nullptr;
+    tolvane::testing::FakeStudioWindow* studioWindow = nullptr;
     std::vector<std::int32_t> terminated;
 };
 
@@ -267,6 +272,71 @@ TEST_F(StoreCinemaTest, TheControllersCallbacksRunTheStopPathAndCancelTheCountdo
     ASSERT_TRUE(s.launchCountdown()->isActive());
     s.fullScreen()->bringTolvaneForward();
     EXPECT_FALSE(s.launchCountdown()->isActive());
+}
+
+// The countdown minimised the main window for the program: when the program ends, the window comes back and the
+// header's pill (the running name or the countdown) goes, unless a later launch owns them by then.
+TEST_F(StoreCinemaTest, TheMainWindowComesBackAndThePillGoesWhenANativeProgramOrAnInstallerEnds) {
+    const fs::path program = folder.write("native/game", std::string("\x7f"
+                                                                     "ELF\x02\x01",
+                                                                     6));
+    fs::permissions(program, fs::perms::owner_all);
+    folder.write("setup.exe", testing::pe32(0x20B));
+    TolvaneStore& s = make();
+    ASSERT_TRUE(eventually([&] { return s.appModel()->bottleName().has_value(); }));
+    importer::ImportedGame installer;
+    installer.kind = importer::ImportedGameKind::windowsInstaller;
+    installer.title = "Big Setup";
+    installer.targetPath = (folder.path() / "setup.exe").string();
+    importer::ImportedGame native;
+    native.kind = importer::ImportedGameKind::macApp;
+    native.title = "Native Game";
+    native.targetPath = program.string();
+    const std::vector<std::function<void()>> launches = {[&] { s.launchExternalStoreGame(external("native/game")); },
+                                                         [&] { s.launchImportedGame(native); },
+                                                         [&] { s.launchImportedGame(installer); }};
+    for (std::size_t index = 0; index < launches.size(); ++index) {
+        SCOPED_TRACE(index);
+        launches[index]();
+        ASSERT_EQ(runs.size(), index + 1);
+        EXPECT_TRUE(s.launchCountdown()->isActive());
+        const int before = studioWindow->broughtForward;
+        runs.back().ended({0, {}, {}});
+        ASSERT_TRUE(eventually([&] { return !s.launchCountdown()->isActive(); }));
+        EXPECT_EQ(studioWindow->broughtForward, before + 1);
+        EXPECT_FALSE(s.appModel()->running());
+    }
+
+    // A program that cannot start ends its countdown too.
+    startError = "Exec format error";
+    s.launchExternalStoreGame(external("native/game"));
+    ASSERT_TRUE(eventually([&] { return !s.launchCountdown()->isActive(); }));
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Could not open Tiny Game: Exec format error"));
+    startError.clear();
+
+    // A program that ends after another launch began leaves that launch's countdown and window alone.
+    s.launchExternalStoreGame(external("native/game"));
+    s.launchImportedGame(installer);
+    const int before = studioWindow->broughtForward;
+    runs[runs.size() - 2].ended({0, {}, {}});
+    optimize::testing::settle();
+    EXPECT_TRUE(s.launchCountdown()->isActive());
+    EXPECT_EQ(s.appModel()->running(), QStringLiteral("Big Setup"));
+    EXPECT_EQ(studioWindow->broughtForward, before);
+}
+
+TEST_F(StoreCinemaTest, PlayOnAnImportedConsoleGameTakesTheMainWindowFullScreen) {
+    folder.write("roms/cart.nes", std::string("NES\x1a", 4) + std::string(16 + 16384 + 8192, '\0'));
+    TolvaneStore& s = make();
+    importer::ImportedGame game;
+    game.kind = importer::ImportedGameKind::consoleGame;
+    game.title = "Cart";
+    game.targetPath = (folder.path() / "roms/cart.nes").string();
+    s.launchImportedGame(game);
+    EXPECT_EQ(s.selectedSection(), StudioSection::consoles);
+    EXPECT_TRUE(studioWindow->fullScreen);
+    EXPECT_TRUE(s.fullScreen()->isTolvaneFullScreen());
+    EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("Launching Cart (Zovavov) in Full Screen.")));
 }
 
 // The countdown's minimising leaves the cinema mode's windows alone, the frameless backdrop included.

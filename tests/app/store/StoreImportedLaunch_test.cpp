@@ -286,6 +286,59 @@ TEST_F(ImportedLaunchTest, ABuiltProgramPlainOrAsAnAppImageRunsAndWritesItsMarke
     }
 }
 
+// A program that writes, to "seen" in its folder, the variables a desktop program relies on, one a line.
+constexpr char kEnvironmentProgram[] = R"(#include <stdio.h>
+#include <stdlib.h>
+int main(void) {
+    const char* names[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "DBUS_SESSION_BUS_ADDRESS", "PULSE_SERVER",
+                           "TOLVANE_SKIP_TUTORIAL"};
+    FILE* seen = fopen("seen", "w");
+    if (!seen) return 1;
+    for (int i = 0; i < 5; ++i) fprintf(seen, "%s=%s\n", names[i], getenv(names[i]) ? getenv(names[i]) : "-");
+    return fclose(seen) == 0 ? 0 : 1;
+}
+)";
+
+// A native game finds its saves and settings where the user's desktop keeps them, talks to the user's session
+// bus and sound server, and never sees the switches that steer this application.
+TEST_F(ImportedLaunchTest, ANativeProgramStartsInTheUsersOwnEnvironmentLessOurSwitches) {
+    realPrograms = true;
+    userEnvironment = true;
+    const fs::path program = compile("cc", kEnvironmentProgram, folder.path() / "Env Game/env-game");
+    if (program.empty()) TOLVANE_SKIP_MISSING("cc");
+    const std::map<std::string, std::string> variables{
+        {"XDG_DATA_HOME", (folder.path() / "data").string()},
+        {"XDG_CONFIG_HOME", (folder.path() / "config").string()},
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (folder.path() / "bus").string()},
+        {"PULSE_SERVER", "unix:" + (folder.path() / "pulse").string()},
+        {"TOLVANE_SKIP_TUTORIAL", "1"}};
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const auto& [name, value] : variables) {
+        const char* before = std::getenv(name.c_str());
+        saved[name] = before ? std::optional<std::string>(before) : std::nullopt;
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    TolvaneStore& s = make();
+    s.launchImportedGame(imported(ImportedGameKind::macApp, "Env Game", program));
+    const fs::path seen = program.parent_path() / "seen";
+    const bool written = optimize::testing::eventually([&] {
+        return fs::exists(seen) && tolvane::testing::readFile(seen).find("TOLVANE_SKIP_TUTORIAL=") != std::string::npos;
+    });
+    for (const auto& [name, value] : saved) {
+        if (value) {
+            ::setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            ::unsetenv(name.c_str());
+        }
+    }
+    ASSERT_TRUE(written);
+    EXPECT_EQ(tolvane::testing::readFile(seen),
+              "XDG_DATA_HOME=" + variables.at("XDG_DATA_HOME") +
+                  "\nXDG_CONFIG_HOME=" + variables.at("XDG_CONFIG_HOME") +
+                  "\nDBUS_SESSION_BUS_ADDRESS=" + variables.at("DBUS_SESSION_BUS_ADDRESS") +
+                  "\nPULSE_SERVER=" + variables.at("PULSE_SERVER") + "\nTOLVANE_SKIP_TUTORIAL=-\n");
+}
+
 // Stands in for CrossOver's Wine launcher: records its arguments, environment and folder into the folder,
 // writes 21,000 bytes of numbered error lines and ends with status 3.
 std::string recordingLauncher(const fs::path& record) {

@@ -2,7 +2,9 @@
 // trackers they open and close, the play-time fault of a game that ends by itself, and the telemetry archive.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QTimer>
 
 #include <atomic>
 #include <future>
@@ -152,6 +154,7 @@ protected:
             return programStops;
         };
         s.wallClock = clock.clock();
+        s.openSteamAction = [](const steam::SteamAction&) { return true; };
         s.lastRunTelemetry = [this] {
             const std::lock_guard lock(mutex);
             return lastRun;
@@ -182,6 +185,19 @@ protected:
         store->refreshEverything(false);
         EXPECT_TRUE(eventually([&] { return !store->isRefreshing(); }));
         return *store;
+    }
+
+    // The game's process shows up and the application model's watch has seen it.
+    void gameIsSeenRunning() {
+        {
+            const std::lock_guard lock(mutex);
+            gameRunsNow = true;
+        }
+        EXPECT_TRUE(eventually([&] {
+            const std::lock_guard lock(mutex);
+            return runningAnswers >= 1;
+        }));
+        optimize::testing::settle();
     }
 
     // Plays and waits until the launch was handed over: the countdown runs once the answer about Steam is back.
@@ -420,6 +436,7 @@ TEST_F(PlayStopTest, PlainRoadPhasesReachTheOptimizerAndTheCountdownOnTheGuiThre
 TEST_F(PlayStopTest, StopWithNothingToStopFailsWithCode15AndStillClosesEveryTracker) {
     TolvaneStore& s = ready();
     playAndHandOver(s, 4242, false);
+    gameIsSeenRunning();
     clock.advance(40s);
     s.appModel()->setRunning(std::nullopt);  // the name is gone: nothing is known to run
     const std::optional<launch::StopResult> answer =
@@ -465,6 +482,45 @@ TEST_F(PlayStopTest, StopThatEndedTheGameArchivesTheRunAfterwards) {
     EXPECT_EQ(run.profileSummary, "Default");
     EXPECT_EQ(run.summary, *lastRun);
 }
+
+struct StopCase {
+    std::string name;
+    bool seen;
+    bool byQuit;  // the application quits instead of the Stop button being pressed
+    std::int64_t credited;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopOrQuit : public PlayStopTest, public ::testing::WithParamInterface<StopCase> {};
+
+// A launcher that never starts the game is no play time, however long it was waited for; a game that ran is
+// credited from the launch on, by the Stop button and at quit alike.
+TEST_P(StopOrQuit, CreditsOnlyAGameSeenRunning) {
+    TolvaneStore& s = ready();
+    playAndHandOver(s, 4242, false);
+    if (GetParam().seen) gameIsSeenRunning();
+    clock.advance(20s);
+    if (GetParam().byQuit) {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    } else {
+        EXPECT_TRUE(awaitAnswer<launch::StopResult>([&](auto done) { s.stopRunningGame(done); }));
+    }
+    s.playtime()->flushWrites();
+    EXPECT_FALSE(s.playtime()->activeSessionKey());
+    EXPECT_EQ(s.playtime()->localRecords().at("steam:4242").totalSeconds, GetParam().credited);
+    const launch::PlaytimeRecords onDisk = launch::loadPlaytime(folder.path() / "support" / launch::kPlaytimeFile);
+    ASSERT_TRUE(onDisk.contains("steam:4242"));
+    EXPECT_EQ(onDisk.at("steam:4242").totalSeconds, GetParam().credited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StopOrQuit,
+                         ::testing::Values(StopCase{"NeverStartedStopped", false, false, 0},
+                                           StopCase{"NeverStartedAtQuit", false, true, 0},
+                                           StopCase{"RanStopped", true, false, 20},
+                                           StopCase{"RanAtQuit", true, true, 20}),
+                         [](const auto& info) { return info.param.name; });
 
 struct EndCase {
     std::string name;
@@ -561,6 +617,7 @@ TEST_F(PlayStopTest, PlayTimeQueriesTakeTheLargerFigureOfRealGames) {
     appInfo[228980].type = "Tool";
     TolvaneStore& s = ready();
     playAndHandOver(s, 4242, false);
+    gameIsSeenRunning();
     clock.advance(15min);
     ASSERT_TRUE(awaitAnswer<launch::StopResult>([&](auto done) { s.stopRunningGame(done); }));
     EXPECT_EQ(s.playtimeMinutes(4242), 15) << "ours is larger";
