@@ -4,7 +4,6 @@
 
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QDesktopServices>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/app/webgames/LoopbackSite.h"
 #include "tests/app/webgames/StageView.h"
 
@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(webEngineReady);
         ASSERT_TRUE(stage.ready());
     }
-    void TearDown() override { QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio")).clear(); }
+    void TearDown() override { tolvane::testing::restoreTestPreferences(); }
 
     // Serves `body` at `path` and opens it as the browser's entry.
     void openPage(const QString& path, const QByteArray& body) {
