@@ -47,9 +47,9 @@ QString awaitState(const QWindow& window, const QString& wanted) {
     return state;
 }
 
-// The second copy's part, run only on the test's X display: shows the three windows, minimises through the
-// countdown's own source and writes what the window manager made of each.
-TEST(AutoMinimiseOnX11, DISABLED_WindowsOnTheDisplay) {
+// The second copy's part, run only by the test below on its X display (kept out of the suite run): shows the three
+// windows, minimises through the countdown's own source and writes what the window manager made of each.
+TEST(AutoMinimiseWindowsOnTheDisplay, ShowsMinimisesAndReports) {
     const char* report = std::getenv(kReportVariable);
     ASSERT_NE(report, nullptr);
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
@@ -83,10 +83,9 @@ TEST(AutoMinimiseOnX11, OurOrdinaryWindowBecomesIconicUnderOpenbox) {
     ASSERT_TRUE(session.start(true)) << "Xvfb with openbox did not come up";
     const tolvane::testing::TempDir folder;
     const std::filesystem::path report = folder.path() / "states.txt";
-    const pid_t child =
-        session.spawn({std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
-                       "--gtest_filter=AutoMinimiseOnX11.DISABLED_WindowsOnTheDisplay"},
-                      {{"QT_QPA_PLATFORM", "xcb"}, {kReportVariable, report.string()}});
+    const pid_t child = session.spawn(
+        {std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=AutoMinimiseWindowsOnTheDisplay.*"},
+        {{"QT_QPA_PLATFORM", "xcb"}, {kReportVariable, report.string()}});
     ASSERT_GT(child, 0);
     const int status = session.waitClient(child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the windows' program failed: " << status;

@@ -55,7 +55,7 @@ bool anyFileHolds(const fs::path& folder, const std::string& bytes) {
 }
 
 // Run by app.KeyringOnSessionBus inside a private session bus with an unlocked keyring daemon.
-TEST(KeyringOnSessionBus, DISABLED_TheLedgerKeyLivesInTheKeyringAndALockedKeyringChangesNothing) {
+TEST(KeyringOnSessionBus, TheLedgerKeyLivesInTheKeyringAndALockedKeyringChangesNothing) {
     const TempDir vault;
     QByteArray key;
     std::string ledger;

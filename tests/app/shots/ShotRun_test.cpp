@@ -215,7 +215,7 @@ protected:
     std::map<std::string, std::string> before;
 };
 
-TEST_F(ShotRunTest, DISABLED_EveryShotIsSavedInTableOrderAndTheGivenHomeStaysAsItWas) {
+TEST_F(ShotRunTest, EveryShotIsSavedInTableOrderAndTheGivenHomeStaysAsItWas) {
     // A folder whose parents do not exist yet, with a trailing slash the last line repeats.
     const QString folder = QString::fromStdString((output.path() / "new/shots").string()) + QLatin1Char('/');
     const RunResult result = run(folder);
@@ -226,7 +226,7 @@ TEST_F(ShotRunTest, DISABLED_EveryShotIsSavedInTableOrderAndTheGivenHomeStaysAsI
     EXPECT_EQ(files, kExpectedShots.size()) << "the 27 files and nothing else";
 }
 
-TEST_F(ShotRunTest, DISABLED_WithoutANetworkEveryShotIsSavedToo) {
+TEST_F(ShotRunTest, WithoutANetworkEveryShotIsSavedToo) {
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     if (unshare.isEmpty()) GTEST_SKIP() << "no unshare";
     const QString folder = QString::fromStdString((output.path() / "shots").string());
@@ -235,7 +235,7 @@ TEST_F(ShotRunTest, DISABLED_WithoutANetworkEveryShotIsSavedToo) {
     expectHomeUntouched();
 }
 
-TEST_F(ShotRunTest, DISABLED_AnUnwritableFolderGivesAnErrorForEveryShotAndExitStatusOne) {
+TEST_F(ShotRunTest, AnUnwritableFolderGivesAnErrorForEveryShotAndExitStatusOne) {
     // A folder below a plain file can be neither made nor written, whoever runs the test.
     const fs::path plainFile = output.write("taken", "a file");
     const QString folder = QString::fromStdString((plainFile / "shots").string());
