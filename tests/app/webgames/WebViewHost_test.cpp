@@ -100,22 +100,40 @@ TEST_F(WebViewHostTest, FocusModeEnlargesTheFirstOfTheLargestCanvasesAboveTheLim
     }
 }
 
+// What the studio does to a page's audio contexts: it keeps the last seventeen made, suspends the running ones when
+// muted (and each one made while muted) and resumes the suspended ones when unmuted. The contexts are the engine's,
+// each closed once made (the engine opens only so many audio outputs at once), with the page's own state, suspend
+// and resume: how soon the engine's audio output follows is not the studio's doing.
 TEST_F(WebViewHostTest, KeepsTheLastSeventeenAudioContextsAndMutingSuspendsThem) {
-    openPage(QStringLiteral("/audio.html"),
-             "<!doctype html><script>window.all=[];for(var i=0;i<20;i++)all.push(new AudioContext());</script>");
+    openPage(QStringLiteral("/audio.html"), R"(<!doctype html><script>
+var proto=AudioContext.prototype,close=proto.close;
+Object.defineProperty(proto,'state',{get:function(){return this.playing===false?'suspended':'running';}});
+proto.suspend=function(){this.playing=false;return Promise.resolve();};
+proto.resume=function(){this.playing=true;return Promise.resolve();};
+window.all=[];
+async function make(count){
+  for(var i=0;i<count;i++){var c=new AudioContext();all.push(c);await close.call(c);}
+  return all.length;
+}
+</script>)");
+    // Makes `count` more contexts, one after the other, until the page holds `total`.
+    const auto make = [&](int count, int total) {
+        stage.evaluate(QStringLiteral("make(%1).then(function(n){window.made=n;})").arg(count));
+        return QTest::qWaitFor([&] { return stage.evaluate(QStringLiteral("window.made")).toInt() == total; }, 30000);
+    };
+    ASSERT_TRUE(make(20, 20));
     EXPECT_EQ(stage.evaluate(QStringLiteral("window.__tolvaneAudioContexts.length")).toInt(), 17);
     EXPECT_TRUE(stage.evaluate(QStringLiteral("window.__tolvaneAudioContexts[0]===all[3]")).toBool());
 
-    browser.setMuteAudio(true);
     const QString states = QStringLiteral("all.map(function(c){return c.state[0]}).join('')");
-    const QString expected = QStringLiteral("rrr") + QString(17, QLatin1Char('s'));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stage.evaluate(states).toString() == expected; }, 30000))
-        << stage.evaluate(states).toString().toStdString();
+    browser.setMuteAudio(true);
+    EXPECT_EQ(stage.evaluate(states).toString(), QStringLiteral("rrr") + QString(17, QLatin1Char('s')));
+    ASSERT_TRUE(make(1, 21));
+    EXPECT_EQ(stage.evaluate(states).toString(), QStringLiteral("rrr") + QString(18, QLatin1Char('s')));
+    EXPECT_TRUE(stage.evaluate(QStringLiteral("window.__tolvaneAudioContexts[0]===all[4]")).toBool());
 
     browser.setMuteAudio(false);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return stage.evaluate(states).toString() == QString(20, QLatin1Char('r')); }, 30000))
-        << stage.evaluate(states).toString().toStdString();
+    EXPECT_EQ(stage.evaluate(states).toString(), QStringLiteral("rrrs") + QString(17, QLatin1Char('r')));
 }
 
 TEST_F(WebViewHostTest, CountsTheAdBoxesItHidesAndNoneWithBlockingOff) {
