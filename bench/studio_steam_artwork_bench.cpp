@@ -29,7 +29,7 @@
 #include "bench/StudioBenchmarkMain.h"
 #include "core/json/JsonValue.h"
 #include "tests/app/artwork/FakeArtServer.h"
-#include "tests/app/support/ArtworkHosts.h"
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -6,7 +6,10 @@
 # Passed, failed and skipped tests are counted apart, and every skip is listed with its reason. With CI=true
 # (the install step has put every tool, library and locale in place) a test skipped because something is
 # missing from the machine fails the run; a skip that is a test's own rule stays a listed skip. A ctest run
-# that finds no test fails.
+# that finds no test fails. The tests and fuzz runs have the loopback interface as their only network (below).
+#
+# Tests that need more than the quick run gives them carry a ctest label (tests/cmake/TestSuites.cmake): xvfb,
+# session-bus and netns run in the "tests" stage, wine in the "wine tests" stage.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -41,11 +44,32 @@ stage() {
     fi
 }
 
+# The test stages run with the loopback interface as their only network, in a network namespace of their own (which
+# takes root): a test that reaches for an outside address fails at once, the connection refused as "Network is
+# unreachable", and nothing leaves the machine. Tests that make namespaces of their own still can, inside this one.
+# The install and build stages keep the machine's network.
+loopback_only() {
+    unshare --net tests/scripts/loopback_only.sh "$@"
+}
+
+# Fails, saying why, when the test stages cannot have a network namespace of their own.
+can_isolate() {
+    local reason
+    if ! reason=$(loopback_only true 2>&1); then
+        echo "the tests run only in a network namespace of their own, which needs root (unshare --net): $reason"
+        return 1
+    fi
+}
+
 # Runs ctest in a build tree and adds its counts to the totals; fails when a test fails, when no test ran, or
 # (under CI) when a test was skipped for something missing.
 run_ctest() {
     local dir=$1
     shift
+    if ! can_isolate; then
+        failed=$((failed + 1))
+        return 1
+    fi
     local junit counts
     junit=$(mktemp)
     counts=$(mktemp)
@@ -53,7 +77,7 @@ run_ctest() {
     rm -rf "$dir/test-reports"
     # Skip reasons are read from the output of tests that did not fail, which ctest otherwise cuts at 1 KiB.
     # Many tests wait on a server, a child or a time-out: twice as many tests as processors keep them busy.
-    ctest --test-dir "$dir" --output-on-failure --no-tests=error --parallel "$((jobs * 2))" --timeout 600 \
+    loopback_only ctest --test-dir "$dir" --output-on-failure --no-tests=error --parallel "$((jobs * 2))" --timeout 600 \
         --test-output-size-passed 65536 --output-junit "$junit" "$@"
     local status=$?
     local strict=()
@@ -94,13 +118,17 @@ run_fuzzer() {
         cp -r "$seeds/." "$work/$name/"
     fi
     # An input that runs for more than 20 s is a hang: libFuzzer reports it and the stage fails at once.
-    "$target" -max_total_time="$fuzz_seconds" -timeout=20 -print_final_stats=1 -artifact_prefix="$work/$name." \
+    loopback_only "$target" -max_total_time="$fuzz_seconds" -timeout=20 -print_final_stats=1 -artifact_prefix="$work/$name." \
         "$work/$name" > "$work/$name.log" 2>&1
     echo $? > "$work/$name.status"
 }
 
 # Runs every fuzz target, as many at once as there are processors, then reports each in name order.
 run_fuzzers() {
+    if ! can_isolate; then
+        failed=$((failed + 1))
+        return 1
+    fi
     local status=0
     local work ran=0 target
     work=$(mktemp -d)
@@ -150,7 +178,7 @@ fi
 # sanitizers they check all they would check here, and more.
 stage "build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_BUILD_LIBRARY_TESTS=OFF
 # The format check lints the QML modules the build just made.
-stage "format" bash scripts/check-format.sh --build build
+stage "format" loopback_only bash scripts/check-format.sh --build build
 stage "tests" run_ctest build -LE wine
 # Tests against a real Wine (they make a Wine prefix, which takes a while). Under CI they run even when wine
 # is missing, so its absence fails them.

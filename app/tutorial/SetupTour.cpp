@@ -13,6 +13,7 @@
 #include "app/crossover/SteamStart.h"
 #include "app/input/LauncherInputSettings.h"
 #include "app/library/SteamLibrary.h"
+#include "app/model/EnginePages.h"
 #include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/settings/Defaults.h"
@@ -60,10 +61,7 @@ TourFacts TourFacts::system() {
     facts.bottleName = [] { return CrossOverEngine::discoverBottleName(); };
     facts.programPath = [] { return QCoreApplication::applicationFilePath().toStdString(); };
     facts.openSteam = [] { CrossOverEngine::openSteam(); };
-    facts.openCrossOverPage = [] {
-        const QUrl page(QStringLiteral("https://www.codeweavers.com/crossover"));
-        if (page.isValid()) QDesktopServices::openUrl(page);
-    };
+    facts.openCrossOverPage = [] { QDesktopServices::openUrl(EnginePages::crossOver()); };
     return facts;
 }
 

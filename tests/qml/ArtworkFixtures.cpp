@@ -17,7 +17,7 @@
 #include "app/artwork/SteamArtwork.h"
 #include "core/json/JsonValue.h"
 #include "tests/app/artwork/FakeArtServer.h"
-#include "tests/app/support/ArtworkHosts.h"
+#include "tests/app/support/OutsideAddresses.h"
 
 using tolvane::app::artwork::ArtImageProvider;
 using tolvane::app::artwork::BoundedLocalArtStore;

@@ -13,7 +13,7 @@
 
 #include "app/about/AboutFacts.h"
 #include "app/emulation/ZentarisCanvas.h"
-#include "tests/app/support/ArtworkHosts.h"
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/qml/ArtworkFixtures.h"
 #include "tests/qml/ConsolesFixtures.h"
 #include "tests/qml/TourFixtures.h"
@@ -92,8 +92,9 @@ int main(int argc, char** argv) {
         qInstallMessageHandler(counting);
     }
 #endif
-    // The art views' downloads never reach the internet: a test that wants some serves them on the loopback.
-    tolvane::testing::pointArtworkHostsNowhere();
+    // The art views' downloads, and every other outside address, never reach the internet: a test that wants some
+    // serves them on the loopback.
+    tolvane::testing::pointOutsideAddressesNowhere();
     QmlTestSetup setup;
     const int status = quick_test_main_with_setup(argc, argv, "qml_tests", nullptr, &setup);
     TourFixtures::releaseInstalled();

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QQmlEngine>
-#include <QSettings>
 #include <QUrl>
 
 #include "app/webgames/WebGameBrowserController.h"
 #include "app/webgames/WebGamesWorkspaceModel.h"
+#include "tests/app/support/OutsideAddresses.h"
 
 using tolvane::app::webgames::WebGameBrowserController;
 using tolvane::app::webgames::WebGamesWorkspaceModel;
@@ -27,7 +27,7 @@ void WebGamesFixtures::release() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     model_.reset();
     browser_.reset();
-    QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio")).clear();
+    tolvane::testing::restoreTestPreferences();
 }
 
 QObject* WebGamesFixtures::makeModel() {

@@ -46,10 +46,6 @@ std::string startingLine(const SteamGame& game) {
            ") exe=" + executable.toStdString();
 }
 
-std::string launchUnavailableLine(std::uint32_t appID) {
-    return "LIVE_VERIFY_ERROR: appID " + decimal(appID) + " found, but this build cannot launch games yet";
-}
-
 std::string tickLine(int tick, bool running, const std::string& phaseLabel, std::size_t wineWindows) {
     return "LIVE_VERIFY_TICK[" + decimal(tick) + "]: running=" + boolText(running) + " phase=" + phaseLabel +
            " wineWindows=" + decimal(wineWindows);

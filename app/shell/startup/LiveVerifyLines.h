@@ -23,8 +23,6 @@ struct BottleLineFacts {
 std::string bottleLine(const BottleLineFacts& facts);
 std::string notFoundLine(std::uint32_t appID, const std::vector<SteamGame>& games);
 std::string startingLine(const SteamGame& game);
-// The game was found, but this build has no launch road to try it with.
-std::string launchUnavailableLine(std::uint32_t appID);
 std::string tickLine(int tick, bool running, const std::string& phaseLabel, std::size_t wineWindows);
 std::string resultLine(bool launched, bool stoppedCleanly);
 

@@ -84,12 +84,6 @@ void StartupRoutine::reportBottleAndLaunch(std::uint32_t appID) {
         return;
     }
     const SteamGame game = *found;
-    if (!services_.play || !services_.isGameRunning || !services_.onScreenWineWindowCount ||
-        !services_.launchPhaseLabel || !services_.stopGame) {
-        services_.printLine(launchUnavailableLine(appID));
-        end(2);
-        return;
-    }
     services_.printLine(startingLine(game));
     services_.flush();
     services_.play(game);

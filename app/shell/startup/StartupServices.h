@@ -12,9 +12,7 @@
 namespace tolvane::app::startup {
 
 // What the window's start-up drives: the store, the optimizer, the runtime driver and the process's
-// standard output. Operations that finish later take a completion called on the GUI thread. The launch road
-// of the live verification (play and the watch around it) may be left empty where this build has none: the
-// verification then reports the launch it cannot make instead of pretending to watch one.
+// standard output. Operations that finish later take a completion called on the GUI thread.
 struct StartupServices {
     // Normal start.
     std::function<void()> selectRemotePage;

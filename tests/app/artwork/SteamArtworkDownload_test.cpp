@@ -14,7 +14,7 @@
 #include "core/json/JsonValue.h"
 #include "tests/app/artwork/ArtFixtures.h"
 #include "tests/app/artwork/FakeArtServer.h"
-#include "tests/app/support/ArtworkHosts.h"
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::artwork {

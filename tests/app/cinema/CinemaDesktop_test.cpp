@@ -28,8 +28,8 @@
 
 // The cinema mode on a real X server with a real window manager: the application's own windows drawn by Qt's
 // X11 platform, other programs' windows, the global shortcut pressed with xdotool. It needs the application to
-// run on that server, so it runs as its own CTest entry under xvfb-run (DISABLED_ keeps it out of the quick
-// run, which draws offscreen). The store's launch of a real Windows program under Debian's Wine makes a Wine
+// run on that server, so it runs as its own CTest entry under xvfb-run, labelled "xvfb" and kept out of
+// the quick run, which draws offscreen. The store's launch of a real Windows program under Debian's Wine makes a Wine
 // prefix first, which is slow: it has a CTest entry of its own, labelled "wine".
 namespace tolvane::app::cinema {
 namespace {
@@ -213,7 +213,7 @@ protected:
     std::set<std::int32_t> ours;
 };
 
-TEST_F(CinemaDesktopTest, DISABLED_AScheduledLaunchPutsTheBackdropDirectlyBelowTheCentredGameAndEndsWithIt) {
+TEST_F(CinemaDesktopTest, AScheduledLaunchPutsTheBackdropDirectlyBelowTheCentredGameAndEndsWithIt) {
     makeController();
     controller->scheduleAutoFullScreenForClassicLaunch({"Tiny Game"}, "Tiny Game");
     const pid_t game = spawn({"xterm", "-T", "Tiny Game", "-geometry", "100x30"});
@@ -231,7 +231,7 @@ TEST_F(CinemaDesktopTest, DISABLED_AScheduledLaunchPutsTheBackdropDirectlyBelowT
         << "the backdrop is unmapped";
 }
 
-TEST_F(CinemaDesktopTest, DISABLED_TheShortcutTogglesTheQuickMenuAndEscapeGivesTheGameBackItsFocus) {
+TEST_F(CinemaDesktopTest, TheShortcutTogglesTheQuickMenuAndEscapeGivesTheGameBackItsFocus) {
     makeController();
     ASSERT_TRUE(controller->hasHotKey());
     const WindowRecord game = openTerminal("Tiny Game");
@@ -266,7 +266,7 @@ TEST_F(CinemaDesktopTest, DISABLED_TheShortcutTogglesTheQuickMenuAndEscapeGivesT
     EXPECT_TRUE(QTest::qWaitFor([&] { return session.activeWindow() == game.id; }, 3000));
 }
 
-TEST_F(CinemaDesktopTest, DISABLED_WithTheShortcutHeldElsewhereTheMenuStillOpens) {
+TEST_F(CinemaDesktopTest, WithTheShortcutHeldElsewhereTheMenuStillOpens) {
     std::unique_ptr<platform::GlobalHotKey> holder = platform::GlobalHotKey::grabCtrlAltS(session.display());
     ASSERT_NE(holder, nullptr);
     makeController();
@@ -279,7 +279,7 @@ TEST_F(CinemaDesktopTest, DISABLED_WithTheShortcutHeldElsewhereTheMenuStillOpens
     controller->dismissQuickActionMenu();
 }
 
-TEST_F(CinemaDesktopTest, DISABLED_ToggleOnAPlainProgramSetsItsOwnFullScreenState) {
+TEST_F(CinemaDesktopTest, ToggleOnAPlainProgramSetsItsOwnFullScreenState) {
     makeController();
     const WindowRecord terminal = openTerminal("Plain Term");
     EXPECT_EQ(controller->toggleActiveGameFullScreen({"Plain Term"}, std::nullopt),
@@ -290,7 +290,7 @@ TEST_F(CinemaDesktopTest, DISABLED_ToggleOnAPlainProgramSetsItsOwnFullScreenStat
     EXPECT_FALSE(controller->isGameCinemaActive());
 }
 
-TEST_F(CinemaDesktopTest, DISABLED_CloseEndsOurGameAndNothingElse) {
+TEST_F(CinemaDesktopTest, CloseEndsOurGameAndNothingElse) {
     makeController();
     const WindowRecord stranger = openTerminal("Steam");
     const WindowRecord game = openTerminal("Tiny Game");
@@ -314,7 +314,7 @@ TEST_F(CinemaDesktopTest, DISABLED_CloseEndsOurGameAndNothingElse) {
     EXPECT_TRUE(shown(stranger.id));
 }
 
-TEST_F(CinemaDesktopTest, DISABLED_FittingSwitchesTheCrtcAndLeavingOrTheNextStartRestoresIt) {
+TEST_F(CinemaDesktopTest, FittingSwitchesTheCrtcAndLeavingOrTheNextStartRestoresIt) {
     tolvane::testing::TestRandrModes modes(session.display());
     ASSERT_NE(modes.add(1280, 720, 60), 0u);
     ASSERT_NE(modes.add(1024, 600, 60), 0u);
@@ -398,7 +398,7 @@ protected:
     std::vector<pid_t> games;
 };
 
-TEST_F(CinemaWineTest, DISABLED_AStoreLaunchedWineGameEntersTheCinemaLeavesWithItAndCloseEndsOnlyTheGame) {
+TEST_F(CinemaWineTest, AStoreLaunchedWineGameEntersTheCinemaLeavesWithItAndCloseEndsOnlyTheGame) {
     if (!app::testing::onPath("wine") || !app::testing::onPath("x86_64-w64-mingw32-gcc")) {
         TOLVANE_SKIP_MISSING("wine or gcc-mingw-w64-x86-64");
     }

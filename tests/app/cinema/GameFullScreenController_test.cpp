@@ -10,7 +10,7 @@
 #include "app/cinema/DisplayBaselineJournal.h"
 #include "tests/app/cinema/CinemaTestDoubles.h"
 #include "tests/app/platform/windows/FakeWindowService.h"
-#include "tests/app/support/ArtworkHosts.h"
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 

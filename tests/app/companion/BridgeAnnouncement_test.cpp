@@ -47,7 +47,7 @@ TEST(BridgeAnnouncement, WithoutADaemonTheBridgeServesAndSaysItIsNotAnnounced) {
 
 // Runs beside an avahi daemon of its own (CTest starts it through tests/scripts/avahi_session.sh in a network
 // namespace of its own, where the port is free).
-TEST(AvahiDaemonBridge, DISABLED_TheListenerIsAnnouncedWhileItRuns) {
+TEST(AvahiDaemonBridge, TheListenerIsAnnouncedWhileItRuns) {
     MobileBridge companion(announcing());
     companion.start(MobileBridge::kDefaultPort, {}, {}, {});
     ASSERT_TRUE(companion.isRunning()) << companion.lastError().toStdString();
@@ -63,7 +63,7 @@ TEST(AvahiDaemonBridge, DISABLED_TheListenerIsAnnouncedWhileItRuns) {
     EXPECT_TRUE(browseUntil(kType, [](const auto& services) { return services.empty(); }).empty());
 }
 
-TEST(AvahiDaemonBridge, DISABLED_ANameTakenFirstYieldsAnother) {
+TEST(AvahiDaemonBridge, ANameTakenFirstYieldsAnother) {
     QProcess holder;
     holder.start(QStringLiteral("avahi-publish"),
                  {QStringLiteral("-s"), QStringLiteral("studio-box"), kType, QStringLiteral("9")});

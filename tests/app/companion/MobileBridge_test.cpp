@@ -535,7 +535,7 @@ protected:
     std::uint16_t port = 0;
 };
 
-TEST_F(NetnsBridgeTest, DISABLED_APublicPeerIsRefusedWithoutTakingASlot) {
+TEST_F(NetnsBridgeTest, APublicPeerIsRefusedWithoutTakingASlot) {
     // Sixteen private requests hold every slot; public peers are still answered 403, never 503.
     std::vector<std::unique_ptr<BridgeClient>> held;
     for (int i = 0; i < 16; ++i) {
@@ -552,14 +552,14 @@ TEST_F(NetnsBridgeTest, DISABLED_APublicPeerIsRefusedWithoutTakingASlot) {
     EXPECT_EQ(statusOf(BridgeClient(port).exchange(request("GET", "/tolvane.json"))), 200);
 }
 
-TEST_F(NetnsBridgeTest, DISABLED_RefusalsBeingWrittenAreBounded) {
+TEST_F(NetnsBridgeTest, RefusalsBeingWrittenAreBounded) {
     // Public peers that keep their connections open: sixteen refusals wait on them, the rest are closed unanswered.
     // Every peer is read to its end before any of them closes, so no refusal ends early and frees its place.
     EXPECT_EQ(refuse(24, 24), 16);
     EXPECT_EQ(statusOf(BridgeClient(port).exchange(request("GET", "/tolvane.json"))), 200);
 }
 
-TEST_F(NetnsBridgeTest, DISABLED_AThousandRefusedConnectionsLeaveNothingBehind) {
+TEST_F(NetnsBridgeTest, AThousandRefusedConnectionsLeaveNothingBehind) {
     // The first connections settle what the process keeps for good (thread pools, allocator arenas).
     const int descriptors = openDescriptors();
     refuse(100, 20);

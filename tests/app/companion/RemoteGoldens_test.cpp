@@ -1,8 +1,9 @@
 // The remote page over the real store and bridge, against checked-in screenshots: sharing off, and the bridge
 // listening and locked after five wrong codes sent over the loopback interface. It runs in a network namespace of
 // its own, so the machine has no LAN address and the page shows the loopback one, and Qt draws on an X server as
-// the application does: CTest starts it under `unshare -n` and xvfb-run (DISABLED_ keeps it out of the quick
-// offscreen run). On a mismatch the rendering is written as <name>.actual.png into the working folder.
+// the application does: CTest starts it under `unshare -n` and xvfb-run, labelled "netns" and "xvfb" and
+// kept out of the quick offscreen run. On a mismatch the rendering is written as <name>.actual.png into the working
+// folder.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -93,13 +94,13 @@ protected:
     std::optional<tolvane::testing::GoldenScene> golden{std::in_place};
 };
 
-TEST_F(RemoteGoldensTest, DISABLED_SharingOff) {
+TEST_F(RemoteGoldensTest, SharingOff) {
     ASSERT_FALSE(companion.isRunning());
     show();
     expectMatches("remote-off-dark-1180x860.png");
 }
 
-TEST_F(RemoteGoldensTest, DISABLED_ListeningAndLocked) {
+TEST_F(RemoteGoldensTest, ListeningAndLocked) {
     model.setSharing(true);
     ASSERT_TRUE(companion.isRunning()) << companion.lastError().toStdString();
     ASSERT_EQ(companion.pairingToken(), QStringLiteral("482913"));

@@ -4,7 +4,7 @@
 // of frames), against checked-in ones. Playing: the page opens the Game Boy demo and its frames reach the window,
 // a controller that SDL reports names itself in the legend, and the registry lists Debian's cores as active
 // libretro cores. Qt draws on an X server as the application does, so this runs as its own CTest entry under
-// xvfb-run (DISABLED_ keeps it out of the quick offscreen run). On a mismatch the rendering is written as
+// xvfb-run, labelled "xvfb" and kept out of the quick offscreen run. On a mismatch the rendering is written as
 // <name>.actual.png into the working folder.
 #include <gtest/gtest.h>
 
@@ -138,11 +138,11 @@ protected:
     std::unique_ptr<QObject> screenshotMode;
 };
 
-TEST_F(ConsolesPageOnX11Test, DISABLED_EachTabAndTheFullScreenCanvasInTheDarkScheme) { expectScreenshots("dark"); }
+TEST_F(ConsolesPageOnX11Test, EachTabAndTheFullScreenCanvasInTheDarkScheme) { expectScreenshots("dark"); }
 
-TEST_F(ConsolesPageOnX11Test, DISABLED_EachTabAndTheFullScreenCanvasInTheLightScheme) { expectScreenshots("light"); }
+TEST_F(ConsolesPageOnX11Test, EachTabAndTheFullScreenCanvasInTheLightScheme) { expectScreenshots("light"); }
 
-TEST_F(ConsolesPageOnX11Test, DISABLED_ThePagePlaysTheGameBoyDemoNamesAPadAndListsDebiansCores) {
+TEST_F(ConsolesPageOnX11Test, ThePagePlaysTheGameBoyDemoNamesAPadAndListsDebiansCores) {
     QSignalSpy catalogued(&engine(), &emulation::ZentarisEngine::catalogChanged);
     engine().refreshCatalog(true);
     ASSERT_TRUE(catalogued.wait(20000));

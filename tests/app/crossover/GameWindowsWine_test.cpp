@@ -10,13 +10,13 @@
 #include "tests/support/TempDir.h"
 
 // A real Windows program under Wine, on a private X server with a window manager. Making the Wine prefix takes
-// a while, so this runs as its own CTest entry labelled "wine" (DISABLED_ keeps it out of the quick run).
+// a while, so this runs as its own CTest entry labelled "wine", kept out of the quick run.
 namespace tolvane::app::CrossOverEngine {
 namespace {
 
 using tolvane::testing::TestXSession;
 
-TEST(RealWineWindowTest, DISABLED_ListsAndRaisesAWineWindowWithItsExecutableAndProcess) {
+TEST(RealWineWindowTest, ListsAndRaisesAWineWindowWithItsExecutableAndProcess) {
     tolvane::testing::TempDir work;
     const std::filesystem::path source = tolvane::testing::testDataPath("app/crossover/fixtures/tiny_game.c");
     ASSERT_EQ(tolvane::testing::runTool(

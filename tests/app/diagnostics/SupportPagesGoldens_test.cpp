@@ -1,7 +1,7 @@
 // The diagnostics page (a self-test that failed one step, a filtered session log) and the input page (a
 // DualSense connected through SDL's virtual joystick) over the real store, against checked-in screenshots. Qt
-// draws on an X server as the application does, so this runs as its own CTest entry under xvfb-run (DISABLED_
-// keeps it out of the quick offscreen run). On a mismatch the rendering is written as <name>.actual.png into the
+// draws on an X server as the application does, so this runs as its own CTest entry under xvfb-run, labelled
+// "xvfb" and kept out of the quick offscreen run. On a mismatch the rendering is written as <name>.actual.png into the
 // working folder.
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ protected:
     tolvane::testing::GoldenScene golden;
 };
 
-TEST_F(SupportPagesGoldensTest, DISABLED_TheDiagnosticsPageAfterAFailedSelfTest) {
+TEST_F(SupportPagesGoldensTest, TheDiagnosticsPageAfterAFailedSelfTest) {
     auto diagnostics = std::make_unique<DiagnosticsModel>(store, folder.path() / "Tolvane/Logs/last-launch.log");
     DiagnosticsModel& model = *diagnostics;
     pageModel = std::move(diagnostics);
@@ -89,7 +89,7 @@ TEST_F(SupportPagesGoldensTest, DISABLED_TheDiagnosticsPageAfterAFailedSelfTest)
     expectMatches("diagnostics-selftest-dark-1180x980.png");
 }
 
-TEST_F(SupportPagesGoldensTest, DISABLED_TheInputPageWithAConnectedPad) {
+TEST_F(SupportPagesGoldensTest, TheInputPageWithAConnectedPad) {
     auto input = std::make_unique<input::InputStudioModel>(store);
     pageModel = std::move(input);
     show(QStringLiteral("input"), 900);

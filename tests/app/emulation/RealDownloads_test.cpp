@@ -8,6 +8,7 @@
 #include "core/files/WholeFile.h"
 #include "tests/app/emulation/ReleaseServer.h"
 #include "tests/app/emulation/ScriptedZentaris.h"
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/support/RunTool.h"
 
 namespace tolvane::app::emulation {
@@ -77,8 +78,7 @@ TEST(RealDownloadsTest, ACoreAnAppImageAndAProgramFolderInstallAndShowAsInstalle
               (fs::path(ryujinx->install_target_dir) / "Ryujinx" / "Ryujinx").string());
     EXPECT_EQ(entryOf(engine, "libretro:sameboy")->installed_path,
               (fs::path(sameboy->install_target_dir) / "sameboy_libretro.so").string());
-    Defaults::remove(prefs::kGitHubAPIBase);
-    Defaults::remove(prefs::kForgejoAPIBase);
+    tolvane::testing::pointOutsideAddressesNowhere();
     for (const ZentDownloadEntry& entry : {*sameboy, *xemu, *ryujinx}) {
         fs::remove_all(fs::path(entry.install_target_dir) / entry.dest_filename);
         fs::remove(fs::path(entry.install_target_dir) / (entry.dest_filename + ".sha256"));

@@ -4,7 +4,7 @@
 // over that page the imported games' detail sheet, once for a game whose kit was built (banner, icon, pills, facts
 // and box art) and once for a game without one. Steam art is never downloaded here, so every Steam picture is its
 // gradient in the game's own hue. Qt draws on an X server as the application does, so this runs as its own CTest
-// entry under xvfb-run (DISABLED_ keeps it out of the quick offscreen run). On a mismatch the rendering is written
+// entry under xvfb-run, labelled "xvfb" and kept out of the quick offscreen run. On a mismatch the rendering is written
 // as <name>.actual.png into the working folder.
 #include <gtest/gtest.h>
 
@@ -147,33 +147,33 @@ protected:
     std::unique_ptr<tolvane::testing::GoldenScene> golden;
 };
 
-TEST_F(HomeGoldensTest, DISABLED_AFirstRunOfflineInTheDarkScheme) {
+TEST_F(HomeGoldensTest, AFirstRunOfflineInTheDarkScheme) {
     forceOffline();
     ASSERT_NE(show(true), nullptr);
     ASSERT_EQ(model->spotlightEntries().size(), 6u) << "the catalogue's curated games";
     expectMatches("home-offline-empty-dark-1180x740.png");
 }
 
-TEST_F(HomeGoldensTest, DISABLED_AFirstRunOfflineInTheLightScheme) {
+TEST_F(HomeGoldensTest, AFirstRunOfflineInTheLightScheme) {
     forceOffline();
     ASSERT_NE(show(false), nullptr);
     expectMatches("home-offline-empty-light-1180x740.png");
 }
 
-TEST_F(HomeGoldensTest, DISABLED_TwelveSteamGamesAndThreeImportedInTheDarkScheme) {
+TEST_F(HomeGoldensTest, TwelveSteamGamesAndThreeImportedInTheDarkScheme) {
     writeLibrary();
     ASSERT_NE(show(true), nullptr);
     ASSERT_EQ(store->importedGames().size(), 3u);
     expectMatches("home-library-dark-1180x740.png");
 }
 
-TEST_F(HomeGoldensTest, DISABLED_TwelveSteamGamesAndThreeImportedInTheLightScheme) {
+TEST_F(HomeGoldensTest, TwelveSteamGamesAndThreeImportedInTheLightScheme) {
     writeLibrary();
     ASSERT_NE(show(false), nullptr);
     expectMatches("home-library-light-1180x740.png");
 }
 
-TEST_F(HomeGoldensTest, DISABLED_TheDetailSheetOfAGameWithItsKit) {
+TEST_F(HomeGoldensTest, TheDetailSheetOfAGameWithItsKit) {
     writeLibrary();
     ASSERT_NE(show(true), nullptr);
     model->localDetail()->setGameID(importedIDs[0]);
@@ -181,7 +181,7 @@ TEST_F(HomeGoldensTest, DISABLED_TheDetailSheetOfAGameWithItsKit) {
     expectMatches("home-local-sheet-kit-dark-1180x740.png");
 }
 
-TEST_F(HomeGoldensTest, DISABLED_TheDetailSheetOfAGameWithoutAKit) {
+TEST_F(HomeGoldensTest, TheDetailSheetOfAGameWithoutAKit) {
     writeLibrary();
     ASSERT_NE(show(false), nullptr);
     model->localDetail()->setGameID(importedIDs[1]);

@@ -64,9 +64,9 @@ QString awaitState(const QWindow& window, const QString& wanted) {
     return state;
 }
 
-// The second copy's part, run only on the test's X display: shows the three windows, minimises through the
-// countdown's own source and writes what the window manager made of each.
-TEST(AutoMinimiseOnX11, DISABLED_WindowsOnTheDisplay) {
+// The second copy's part, run only by the test below on its X display (kept out of the suite run): shows the three
+// windows, minimises through the countdown's own source and writes what the window manager made of each.
+TEST(AutoMinimiseWindowsOnTheDisplay, ShowsMinimisesAndReports) {
     const char* report = std::getenv(kReportVariable);
     ASSERT_NE(report, nullptr);
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
@@ -110,8 +110,7 @@ TEST(AutoMinimiseOnX11, OurOrdinaryWindowBecomesIconicUnderOpenbox) {
     tolvane::testing::TestXSession session;
     ASSERT_TRUE(session.start(true)) << "Xvfb with openbox did not come up";
     const tolvane::testing::TempDir folder;
-    const auto states =
-        session.runOwnTest("AutoMinimiseOnX11.DISABLED_WindowsOnTheDisplay", kReportVariable, folder.path());
+    const auto states = session.runOwnTest("AutoMinimiseWindowsOnTheDisplay.*", kReportVariable, folder.path());
     ASSERT_TRUE(states) << "the windows' program failed";
     EXPECT_EQ(*states, "main Iconic\ntool Normal\nfullScreen Normal\nbrought forward Normal\nmain full screen yes\n");
 }

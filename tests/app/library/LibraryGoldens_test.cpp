@@ -3,8 +3,8 @@
 // inspector column, the inspector at its overrides and diff, the store catalogue, the standalone pane (two
 // imported games, the bottle's Epic game and program), and the detail sheet of an installed title (dark) and of
 // a catalogue title (light). The profile is tuned and the selected game has one override. Qt draws on an X
-// server as the application does, so this runs as its own CTest entry under xvfb-run (DISABLED_ keeps it out of
-// the quick offscreen run). On a mismatch the rendering is written as <name>.actual.png into the working folder.
+// server as the application does, so this runs as its own CTest entry under xvfb-run, labelled "xvfb" and kept
+// out of the quick offscreen run. On a mismatch the rendering is written as <name>.actual.png into the working folder.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -131,17 +131,17 @@ protected:
     std::unique_ptr<tolvane::testing::GoldenScene> golden;
 };
 
-TEST_F(LibraryGoldensTest, DISABLED_TheGridInTheDarkScheme) {
+TEST_F(LibraryGoldensTest, TheGridInTheDarkScheme) {
     ASSERT_NE(show(true, QStringLiteral("grid")), nullptr);
     expectMatches("library-grid-dark-1180x740.png");
 }
 
-TEST_F(LibraryGoldensTest, DISABLED_TheListInTheLightScheme) {
+TEST_F(LibraryGoldensTest, TheListInTheLightScheme) {
     ASSERT_NE(show(false, QStringLiteral("list")), nullptr);
     expectMatches("library-list-light-1180x740.png");
 }
 
-TEST_F(LibraryGoldensTest, DISABLED_TheInspectorAtItsOverridesAndDiff) {
+TEST_F(LibraryGoldensTest, TheInspectorAtItsOverridesAndDiff) {
     QQuickItem* page = show(true, QStringLiteral("grid"));
     ASSERT_NE(page, nullptr);
     QQuickItem* inspector = page->findChild<QQuickItem*>(QStringLiteral("inspector"));
@@ -153,19 +153,19 @@ TEST_F(LibraryGoldensTest, DISABLED_TheInspectorAtItsOverridesAndDiff) {
     expectMatches("library-inspector-overrides-dark-1180x740.png");
 }
 
-TEST_F(LibraryGoldensTest, DISABLED_TheStoreCatalogue) {
+TEST_F(LibraryGoldensTest, TheStoreCatalogue) {
     model->setFilterRaw(QStringLiteral("Store"));
     ASSERT_NE(show(true, QStringLiteral("grid")), nullptr);
     expectMatches("library-store-dark-1180x740.png");
 }
 
-TEST_F(LibraryGoldensTest, DISABLED_TheStandalonePane) {
+TEST_F(LibraryGoldensTest, TheStandalonePane) {
     model->setFilterRaw(QStringLiteral("Custom"));
     ASSERT_NE(show(true, QStringLiteral("grid")), nullptr);
     expectMatches("library-custom-dark-1180x740.png");
 }
 
-TEST_F(LibraryGoldensTest, DISABLED_TheDetailSheetOfAnInstalledTitle) {
+TEST_F(LibraryGoldensTest, TheDetailSheetOfAnInstalledTitle) {
     model->setFilterRaw(QStringLiteral("Store"));
     QQuickItem* page = show(true, QStringLiteral("grid"));
     ASSERT_NE(page, nullptr);
@@ -173,7 +173,7 @@ TEST_F(LibraryGoldensTest, DISABLED_TheDetailSheetOfAnInstalledTitle) {
     expectMatches("library-detail-modal-dark-1180x740.png");
 }
 
-TEST_F(LibraryGoldensTest, DISABLED_TheDetailSheetOfACatalogueTitle) {
+TEST_F(LibraryGoldensTest, TheDetailSheetOfACatalogueTitle) {
     model->setFilterRaw(QStringLiteral("Store"));
     QQuickItem* page = show(false, QStringLiteral("grid"));
     ASSERT_NE(page, nullptr);

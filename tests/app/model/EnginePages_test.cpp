@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/Defaults.h"
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/app/support/RawPreferences.h"
 
 namespace tolvane::app {
@@ -39,8 +40,7 @@ TEST(EnginePages, SettingsNameThePagesAndAnythingButAWebAddressGivesTheBuiltInOn
     // A value of another type, as a hand edit may leave it, reads as absent.
     testing::plantPreference(prefs::kCrossOverPageURL.name, 42);
     EXPECT_EQ(EnginePages::crossOver(), QUrl("https://www.codeweavers.com/crossover"));
-    Defaults::remove(prefs::kCrossOverPageURL);
-    Defaults::remove(prefs::kWhiskyPageURL);
+    tolvane::testing::pointOutsideAddressesNowhere();
 }
 
 }  // namespace

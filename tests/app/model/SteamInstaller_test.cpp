@@ -8,6 +8,7 @@
 #include "app/settings/Defaults.h"
 #include "core/exe/PeImage.h"
 #include "tests/app/model/ModelTestSupport.h"
+#include "tests/app/support/OutsideAddresses.h"
 
 namespace tolvane::app {
 namespace {
@@ -53,12 +54,13 @@ TEST_F(SteamInstallerTest, OnlyHttpsOrAllowedLoopbackHttp) {
         EXPECT_EQ(SteamInstaller::isAllowedAddress(QUrl(QString::fromLatin1(c.address)), c.allowLoopback), c.allowed)
             << c.address;
     }
+    Defaults::remove(prefs::kSteamInstallerURL);
     EXPECT_EQ(SteamInstaller::configuredAddress(), QUrl(QString::fromLatin1(SteamInstaller::kDefaultAddress)));
     Defaults::write(prefs::kSteamInstallerURL, "http://mirror.example/SteamSetup.exe");
     EXPECT_EQ(SteamInstaller::configuredAddress(), QUrl(QString::fromLatin1(SteamInstaller::kDefaultAddress)));
     Defaults::write(prefs::kSteamInstallerURL, "https://mirror.example/client/installer/SteamSetup.exe");
     EXPECT_EQ(SteamInstaller::configuredAddress(), QUrl("https://mirror.example/client/installer/SteamSetup.exe"));
-    Defaults::remove(prefs::kSteamInstallerURL);
+    tolvane::testing::pointOutsideAddressesNowhere();
 }
 
 TEST_F(SteamInstallerTest, ACutDownloadIsNeverInstalledAndTheNextAttemptDownloadsAgain) {

@@ -99,7 +99,7 @@ bool runIp(const QStringList& arguments) {
 }
 
 // Runs inside a network namespace of its own (CTest starts it under `unshare -n`), where it may change routes.
-TEST(NetnsRouteTest, DISABLED_ADefaultRouteComesAndGoesWithinASecond) {
+TEST(NetnsRouteTest, ADefaultRouteComesAndGoesWithinASecond) {
     ASSERT_TRUE(runIp({"link", "set", "lo", "up"}));
     runIp({"route", "del", "default"});
     MacNetworkMonitor monitor(MacNetworkMonitor::Sources::system());

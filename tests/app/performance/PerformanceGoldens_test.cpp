@@ -2,8 +2,8 @@
 // schemes: the benchmark studio with three archived runs and a tuned profile, the telemetry workspace with a
 // three-hour run (dips included), its advice and the archived sessions, and the engines workspace over a CrossOver
 // bottle with Steam and its configuration, on an x86-64 host with the hypervisor and the Steam launcher. Qt draws
-// on an X server as the application does, so this runs as its own CTest entry under xvfb-run (DISABLED_ keeps it
-// out of the quick offscreen run). On a mismatch the rendering is written as <name>.actual.png into the working
+// on an X server as the application does, so this runs as its own CTest entry under xvfb-run, labelled "xvfb" and
+// kept out of the quick offscreen run. On a mismatch the rendering is written as <name>.actual.png into the working
 // folder.
 #include <gtest/gtest.h>
 
@@ -210,32 +210,32 @@ protected:
     std::unique_ptr<tolvane::testing::GoldenScene> golden;
 };
 
-TEST_F(PerformanceGoldensTest, DISABLED_TheBenchmarkStudioInTheDarkScheme) {
+TEST_F(PerformanceGoldensTest, TheBenchmarkStudioInTheDarkScheme) {
     show(QStringLiteral("benchmark"), true, 1000);
     expectMatches("performance-benchmark-dark-1180x1000.png");
 }
 
-TEST_F(PerformanceGoldensTest, DISABLED_TheBenchmarkStudioInTheLightScheme) {
+TEST_F(PerformanceGoldensTest, TheBenchmarkStudioInTheLightScheme) {
     show(QStringLiteral("benchmark"), false, 1000);
     expectMatches("performance-benchmark-light-1180x1000.png");
 }
 
-TEST_F(PerformanceGoldensTest, DISABLED_TheTelemetryWorkspaceInTheDarkScheme) {
+TEST_F(PerformanceGoldensTest, TheTelemetryWorkspaceInTheDarkScheme) {
     show(QStringLiteral("telemetry"), true, 1040);
     expectMatches("performance-telemetry-dark-1180x1040.png");
 }
 
-TEST_F(PerformanceGoldensTest, DISABLED_TheTelemetryWorkspaceInTheLightScheme) {
+TEST_F(PerformanceGoldensTest, TheTelemetryWorkspaceInTheLightScheme) {
     show(QStringLiteral("telemetry"), false, 1040);
     expectMatches("performance-telemetry-light-1180x1040.png");
 }
 
-TEST_F(PerformanceGoldensTest, DISABLED_TheEnginesWorkspaceInTheDarkScheme) {
+TEST_F(PerformanceGoldensTest, TheEnginesWorkspaceInTheDarkScheme) {
     show(QStringLiteral("engines"), true, 1440);
     expectMatches("performance-engines-dark-1180x1440.png");
 }
 
-TEST_F(PerformanceGoldensTest, DISABLED_TheEnginesWorkspaceInTheLightScheme) {
+TEST_F(PerformanceGoldensTest, TheEnginesWorkspaceInTheLightScheme) {
     show(QStringLiteral("engines"), false, 1440);
     expectMatches("performance-engines-light-1180x1440.png");
 }

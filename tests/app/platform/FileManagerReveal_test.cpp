@@ -63,7 +63,7 @@ TEST(FileManagerReveal, WithoutABusTheFolderOpensAtOnce) {
 }
 
 // Run by the entry app.RevealOnSessionBus under dbus-run-session.
-TEST(RevealOnSessionBus, DISABLED_AFileManagerOnTheBusSelectsTheItemElseTheFolderOpens) {
+TEST(RevealOnSessionBus, AFileManagerOnTheBusSelectsTheItemElseTheFolderOpens) {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         TOLVANE_SKIP_MISSING("a session bus (dbus-run-session)");
     QDBusConnection bus = QDBusConnection::sessionBus();

@@ -99,7 +99,7 @@ protected:
 };
 
 // Run by app.KeyringOnSessionBus inside a private session bus with an unlocked keyring daemon.
-TEST_F(KeyringOnSessionBus, DISABLED_TheLedgerKeyLivesInTheKeyringAndALockedKeyringChangesNothing) {
+TEST_F(KeyringOnSessionBus, TheLedgerKeyLivesInTheKeyringAndALockedKeyringChangesNothing) {
     const TempDir vault;
     QByteArray key;
     std::string ledger;

@@ -59,7 +59,7 @@ protected:
     CrossOverEngine::Environment wine_;
 };
 
-TEST_F(RealWineSaveDiscovery, DISABLED_FindsAndBacksUpSavesWineWrote) {
+TEST_F(RealWineSaveDiscovery, FindsAndBacksUpSavesWineWrote) {
     const std::string user = CrossOverEngine::discoverWindowsUser();
     ASSERT_TRUE(fs::is_directory(prefix_ / "drive_c/users" / user / "AppData/Roaming")) << user;
     ASSERT_TRUE(fs::is_symlink(prefix_ / "drive_c/users" / user / "Documents")) << user;

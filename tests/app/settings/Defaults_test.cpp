@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/json/JsonReader.h"
-#include "tests/app/support/ArtworkHosts.h"
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/app/support/RawPreferences.h"
 
 namespace tolvane::app {

@@ -1,7 +1,7 @@
 // The settings window's four tabs over the real store (a profile with its vault in a folder of a fixed name, the
 // virtual controller off, so its rows show disabled) and the about sheet of a versioned build, against checked-in
-// screenshots. Qt draws on an X server as the application does, so this runs as its own CTest entry under xvfb-run
-// (DISABLED_ keeps it out of the quick offscreen run). On a mismatch the rendering is written as <name>.actual.png
+// screenshots. Qt draws on an X server as the application does, so this runs as its own CTest entry under xvfb-run,
+// labelled xvfb and kept out of the quick offscreen run. On a mismatch the rendering is written as <name>.actual.png
 // into the working folder.
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ protected:
     tolvane::testing::GoldenScene golden;
 };
 
-TEST_F(SettingsGoldensTest, DISABLED_EachTabOfTheSettingsWindow) {
+TEST_F(SettingsGoldensTest, EachTabOfTheSettingsWindow) {
     ASSERT_TRUE(
         golden.show(kSettingsScene, {{"model", QVariant::fromValue(static_cast<QObject*>(&settings))}}, 620, 610));
     QQuickItem* tabs = golden.find(QStringLiteral("settingsTabs"));
@@ -98,7 +98,7 @@ TEST_F(SettingsGoldensTest, DISABLED_EachTabOfTheSettingsWindow) {
     }
 }
 
-TEST_F(SettingsGoldensTest, DISABLED_TheAboutSheet) {
+TEST_F(SettingsGoldensTest, TheAboutSheet) {
     ASSERT_TRUE(golden.show(kAboutScene, {{"facts", QVariant::fromValue(static_cast<QObject*>(&facts))}}, 680, 610));
     golden.expectMatches("about-sheet-dark-680x610.png");
 }

@@ -65,7 +65,7 @@ protected:
     CapturedLines output;
 };
 
-TEST_F(ShotCaptureTest, DISABLED_APointSizeGivesTwiceThePixelsAndTheSavedLine) {
+TEST_F(ShotCaptureTest, APointSizeGivesTwiceThePixelsAndTheSavedLine) {
     ASSERT_TRUE(shoot({1280, 800}, ShotScheme::dark, folder.path() / "x.png"));
     EXPECT_EQ(output.text(), "SHOT_SAVED: x.png (2560x1600)\n");
 
@@ -81,7 +81,7 @@ TEST_F(ShotCaptureTest, DISABLED_APointSizeGivesTwiceThePixelsAndTheSavedLine) {
     EXPECT_NE(image.pixelColor(20, 20), QColor(Qt::white));
 }
 
-TEST_F(ShotCaptureTest, DISABLED_PixelSizesAreTruncatedDoubles) {
+TEST_F(ShotCaptureTest, PixelSizesAreTruncatedDoubles) {
     EXPECT_EQ(shotPixelSize({508, 390}), QSize(1016, 780));
     EXPECT_EQ(shotPixelSize({100.7, 50.2}), QSize(201, 100));
     ASSERT_TRUE(shoot({508, 390}, ShotScheme::dark, folder.path() / "menu.png"));
@@ -89,7 +89,7 @@ TEST_F(ShotCaptureTest, DISABLED_PixelSizesAreTruncatedDoubles) {
     EXPECT_EQ(QImage(QString::fromStdString((folder.path() / "menu.png").string())).size(), QSize(1016, 780));
 }
 
-TEST_F(ShotCaptureTest, DISABLED_TheSchemeIsForcedForEachShot) {
+TEST_F(ShotCaptureTest, TheSchemeIsForcedForEachShot) {
     ASSERT_TRUE(shoot({200, 100}, ShotScheme::light, folder.path() / "light.png"));
     ASSERT_TRUE(shoot({200, 100}, ShotScheme::dark, folder.path() / "dark.png"));
     ASSERT_TRUE(shoot({200, 100}, ShotScheme::light, folder.path() / "light-again.png"));
@@ -105,7 +105,7 @@ TEST_F(ShotCaptureTest, DISABLED_TheSchemeIsForcedForEachShot) {
 
 // A text field, a combo box and the tracks of two switches take the forced scheme's colours, whatever the desktop's
 // palette is.
-TEST_F(ShotCaptureTest, DISABLED_ControlsTakeTheForcedScheme) {
+TEST_F(ShotCaptureTest, ControlsTakeTheForcedScheme) {
     QQmlComponent controls(&engine);
     controls.setData(
         "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Basic as Basic\n"
@@ -138,7 +138,7 @@ TEST_F(ShotCaptureTest, DISABLED_ControlsTakeTheForcedScheme) {
     }
 }
 
-TEST_F(ShotCaptureTest, DISABLED_AnExistingFileIsReplacedWhole) {
+TEST_F(ShotCaptureTest, AnExistingFileIsReplacedWhole) {
     const fs::path file = folder.write("x.png", std::string(4'000'000, 'z'));
     ASSERT_TRUE(shoot({120, 80}, ShotScheme::dark, file));
     EXPECT_EQ(QImage(QString::fromStdString(file.string())).size(), QSize(240, 160));
@@ -146,14 +146,14 @@ TEST_F(ShotCaptureTest, DISABLED_AnExistingFileIsReplacedWhole) {
     for (const auto& entry : fs::directory_iterator(folder.path())) EXPECT_EQ(entry.path().filename(), "x.png");
 }
 
-TEST_F(ShotCaptureTest, DISABLED_AMissingFolderGivesTheErrorLineAndTheNextShotStillRuns) {
+TEST_F(ShotCaptureTest, AMissingFolderGivesTheErrorLineAndTheNextShotStillRuns) {
     EXPECT_FALSE(shoot({120, 80}, ShotScheme::dark, folder.path() / "missing/a.png"));
     EXPECT_TRUE(shoot({120, 80}, ShotScheme::dark, folder.path() / "b.png"));
     EXPECT_EQ(output.text(), "SHOT_RENDERER_ERROR: a.png: No such file or directory\nSHOT_SAVED: b.png (240x160)\n");
     EXPECT_FALSE(fs::exists(folder.path() / "missing"));
 }
 
-TEST_F(ShotCaptureTest, DISABLED_AFolderThatIsAFileLeavesItAlone) {
+TEST_F(ShotCaptureTest, AFolderThatIsAFileLeavesItAlone) {
     const fs::path plainFile = folder.write("taken", "keep");
     EXPECT_FALSE(shoot({120, 80}, ShotScheme::dark, plainFile / "a.png"));
     const std::string text = output.text();

@@ -216,7 +216,7 @@ protected:
     std::map<std::string, std::string> before;
 };
 
-TEST_F(ShotRunTest, DISABLED_EveryShotIsSavedInTableOrderAndTheGivenHomeStaysAsItWas) {
+TEST_F(ShotRunTest, EveryShotIsSavedInTableOrderAndTheGivenHomeStaysAsItWas) {
     // A folder whose parents do not exist yet, with a trailing slash the last line repeats.
     const QString folder = QString::fromStdString((output.path() / "new/shots").string()) + QLatin1Char('/');
     const RunResult result = run(folder);
@@ -227,7 +227,7 @@ TEST_F(ShotRunTest, DISABLED_EveryShotIsSavedInTableOrderAndTheGivenHomeStaysAsI
     EXPECT_EQ(files, kExpectedShots.size()) << "the 27 files and nothing else";
 }
 
-TEST_F(ShotRunTest, DISABLED_WithoutANetworkEveryShotIsSavedToo) {
+TEST_F(ShotRunTest, WithoutANetworkEveryShotIsSavedToo) {
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     if (unshare.isEmpty()) GTEST_SKIP() << "no unshare";
     const QString folder = QString::fromStdString((output.path() / "shots").string());
@@ -238,7 +238,7 @@ TEST_F(ShotRunTest, DISABLED_WithoutANetworkEveryShotIsSavedToo) {
 
 // Not even looked at: every file the run names, from its first instruction to its last, lies outside the given home
 // (Qt's libraries look for their logging configuration before the program's own code runs).
-TEST_F(ShotRunTest, DISABLED_UnderStraceNoFileUnderTheGivenHomeIsNamed) {
+TEST_F(ShotRunTest, UnderStraceNoFileUnderTheGivenHomeIsNamed) {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     ASSERT_FALSE(strace.isEmpty()) << "strace is installed with the application's packages";
     const QString folder = QString::fromStdString((output.path() / "shots").string());
@@ -256,7 +256,7 @@ TEST_F(ShotRunTest, DISABLED_UnderStraceNoFileUnderTheGivenHomeIsNamed) {
     expectHomeUntouched();
 }
 
-TEST_F(ShotRunTest, DISABLED_AnUnwritableFolderGivesAnErrorForEveryShotAndExitStatusOne) {
+TEST_F(ShotRunTest, AnUnwritableFolderGivesAnErrorForEveryShotAndExitStatusOne) {
     // A folder below a plain file can be neither made nor written, whoever runs the test.
     const fs::path plainFile = output.write("taken", "a file");
     const QString folder = QString::fromStdString((plainFile / "shots").string());

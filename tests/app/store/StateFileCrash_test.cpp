@@ -44,7 +44,7 @@ Records load(const fs::path& folder) {
 
 // Not a test of its own: the writer that StateFileCrash starts and kills. It goes on from what the folder holds,
 // as the app does after a restart, and writes each file whole after every new record, saying when it is done.
-TEST(StateFileCrash, DISABLED_WriterUntilKilled) {
+TEST(StateFileCrashWriter, WriterUntilKilled) {
     const char* folderText = std::getenv(kFolderVariable);
     if (folderText == nullptr) GTEST_SKIP() << "started by StateFileCrash only";
     const fs::path folder(folderText);
@@ -88,7 +88,7 @@ TEST(StateFileCrash, AWriterKilledAtAnyMomentLeavesEveryFileWholeWithItsLastComp
         environment.insert(QString::fromLatin1(kFolderVariable), QString::fromStdString(folder.path().string()));
         writer.setProcessEnvironment(environment);
         writer.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=StateFileCrash.DISABLED_WriterUntilKilled"),
+                     {QStringLiteral("--gtest_filter=StateFileCrashWriter.WriterUntilKilled"),
                       QStringLiteral("--gtest_also_run_disabled_tests")});
         ASSERT_TRUE(writer.waitForStarted()) << round;
         // A few completed writes, then a pause of up to 3 ms: the kill lands anywhere in what follows.

@@ -15,7 +15,7 @@
 #include "tests/app/artwork/ArtFixtures.h"
 #include "tests/app/artwork/FakeArtServer.h"
 #include "tests/app/optimize/BottleFixture.h"
-#include "tests/app/support/ArtworkHosts.h"
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 

@@ -76,7 +76,7 @@ protected:
     }
 };
 
-TEST_F(ImportedWineTest, DISABLED_InstallersAndScriptsRunInTheBottleAndAFailingSetupSaysSo) {
+TEST_F(ImportedWineTest, InstallersAndScriptsRunInTheBottleAndAFailingSetupSaysSo) {
     using testing::onPath;
     if (!onPath("wine") || !onPath("x86_64-w64-mingw32-gcc") || !onPath("Xvfb") || !onPath("wixl")) {
         TOLVANE_SKIP_MISSING("wine, gcc-mingw-w64-x86-64, xvfb or wixl");

@@ -110,7 +110,7 @@ protected:
     std::unique_ptr<TolvaneStore> store;
 };
 
-TEST_P(PlaytimeOverProcesses, DISABLED_OnlyAGameThatRanIsCredited) {
+TEST_P(PlaytimeOverProcesses, OnlyAGameThatRanIsCredited) {
     store = std::make_unique<TolvaneStore>(sources());
     AppModel::Timing timing;
     timing.watchInterval = 1s;

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/model/BackgroundSettle.h"
-#include "tests/app/support/ArtworkHosts.h"
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/support/TempDir.h"
 
 // The application's tests share one GUI application object, so models can post to the GUI thread and
@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName("Tolvane");
     QCoreApplication::setApplicationName("Tolvane Studio");
-    // A store's rescan downloads Steam artwork: only from a server a test starts itself.
-    tolvane::testing::pointArtworkHostsNowhere();
+    // A store's rescan downloads Steam artwork and asks the Steam store about its games: only from a server a test
+    // starts itself. No other outside address is reached either.
+    tolvane::testing::pointOutsideAddressesNowhere();
     const int status = RUN_ALL_TESTS();
     // A store's background work (an asset kit drawing its pictures) ends before the application object goes.
     tolvane::app::settleBackgroundWork(std::chrono::seconds(60));

@@ -125,7 +125,7 @@ protected:
     QQuickWindow* window = nullptr;
 };
 
-TEST_F(TourDesktopTest, DISABLED_TheShortcutOpensTheTourWhoseStepsMeasurePickLaunchAndFinish) {
+TEST_F(TourDesktopTest, TheShortcutOpensTheTourWhoseStepsMeasurePickLaunchAndFinish) {
     TolvaneStore store;
     StudioShell shell(store);
     ASSERT_TRUE(shell.show());

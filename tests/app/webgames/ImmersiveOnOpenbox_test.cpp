@@ -47,7 +47,7 @@ bool awaitFullScreen(const QWindow& window, bool wanted) {
 
 // The second copy's part, run only on the test's X display: the studio's window, immersive mode entered from the
 // toolbar and left by Escape, then entered again and left by the bar's Exit; what the manager said after each.
-TEST(ImmersiveOnOpenbox, DISABLED_TheStudiosWindow) {
+TEST(ImmersiveOnOpenboxWindow, TheStudiosWindow) {
     const char* report = std::getenv(kReportVariable);
     ASSERT_NE(report, nullptr);
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
@@ -82,7 +82,7 @@ TEST(ImmersiveOnOpenbox, EscapeAndExitTakeTheWindowOutOfFullScreen) {
     ASSERT_TRUE(session.start(true)) << "Xvfb with openbox did not come up";
     const tolvane::testing::TempDir folder;
     const auto states =
-        session.runOwnTest("ImmersiveOnOpenbox.DISABLED_TheStudiosWindow", kReportVariable, folder.path());
+        session.runOwnTest("ImmersiveOnOpenboxWindow.TheStudiosWindow", kReportVariable, folder.path());
     ASSERT_TRUE(states) << "the window's program failed";
     EXPECT_EQ(*states, "entered 1\nescape 0 immersive 0\nentered 1\nexit 0 immersive 0\n");
 }

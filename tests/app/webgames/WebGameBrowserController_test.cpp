@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -14,6 +13,7 @@
 #include "app/settings/Defaults.h"
 #include "app/webgames/WebGameCatalog.h"
 #include "tests/app/input/SdlVirtualPad.h"
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/app/support/RawPreferences.h"
 
 namespace tolvane::app::webgames {
@@ -48,7 +48,7 @@ public:
 
 class WebGameBrowserControllerTest : public ::testing::Test {
 protected:
-    void TearDown() override { QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio")).clear(); }
+    void TearDown() override { tolvane::testing::restoreTestPreferences(); }
 };
 
 TEST_F(WebGameBrowserControllerTest, PresetAndResetRunThePageScriptOnce) {

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QSettings>
 #include <QSignalSpy>
+
+#include "tests/app/support/OutsideAddresses.h"
 
 namespace tolvane::app::webgames {
 namespace {
 
 class WebGameHubModelTest : public ::testing::Test {
 protected:
-    void TearDown() override { QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio")).clear(); }
+    void TearDown() override { tolvane::testing::restoreTestPreferences(); }
 
     static QStringList column(const WebGameCardList& list, int role) {
         QStringList values;

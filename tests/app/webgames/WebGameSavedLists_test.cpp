@@ -7,6 +7,7 @@
 #include "app/settings/Defaults.h"
 #include "app/webgames/WebGameCatalog.h"
 #include "core/json/JsonReader.h"
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/app/support/RawPreferences.h"
 
 namespace tolvane::app::webgames {
@@ -17,7 +18,7 @@ using tolvane::testing::plantPreference;
 
 class WebGameSavedListsTest : public ::testing::Test {
 protected:
-    void TearDown() override { QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio")).clear(); }
+    void TearDown() override { tolvane::testing::restoreTestPreferences(); }
 
     static QStringList asideNames(std::string_view key) {
         QStringList found;
@@ -73,7 +74,7 @@ TEST_F(WebGameSavedListsTest, KeepsTheGoodEntriesAndCopiesAnUnreadableValueAside
         {"stored as another type", QVariant(QByteArray("\x00\x01", 2)), QVariant(5), {}, {}},
     };
     for (const DamagedCase& c : cases) {
-        QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio")).clear();
+        tolvane::testing::restoreTestPreferences();
         plantPreference(prefs::kWebCustomEntries.name, c.storedEntries);
         plantPreference(prefs::kWebSavedIDs.name, c.storedIDs);
 

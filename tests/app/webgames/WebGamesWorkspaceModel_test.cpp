@@ -4,13 +4,13 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QSettings>
 #include <QTest>
 #include <QWindow>
 
 #include <filesystem>
 
 #include "app/launch/PlaytimeTracker.h"
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::webgames {
@@ -18,7 +18,7 @@ namespace {
 
 class WebGamesWorkspaceModelTest : public ::testing::Test {
 protected:
-    void TearDown() override { QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio")).clear(); }
+    void TearDown() override { tolvane::testing::restoreTestPreferences(); }
 
     // Sends a key press to a window, as the keyboard would, and tells whether anything swallowed it first.
     static bool reachesTheWindow(QWindow& window, Qt::Key key) {

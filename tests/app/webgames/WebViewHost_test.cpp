@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/app/webgames/LoopbackSite.h"
 #include "tests/app/webgames/StageView.h"
 
@@ -61,7 +62,7 @@ protected:
         ASSERT_TRUE(webEngineReady);
         ASSERT_TRUE(stage.ready());
     }
-    void TearDown() override { QSettings(QStringLiteral("Tolvane"), QStringLiteral("Tolvane Studio")).clear(); }
+    void TearDown() override { tolvane::testing::restoreTestPreferences(); }
 
     // Serves `body` at `path` and opens it as the browser's entry.
     void openPage(const QString& path, const QByteArray& body) {
@@ -105,22 +106,40 @@ TEST_F(WebViewHostTest, FocusModeEnlargesTheFirstOfTheLargestCanvasesAboveTheLim
     }
 }
 
+// What the studio does to a page's audio contexts: it keeps the last seventeen made, suspends the running ones when
+// muted (and each one made while muted) and resumes the suspended ones when unmuted. The contexts are the engine's,
+// each closed once made (the engine opens only so many audio outputs at once), with the page's own state, suspend
+// and resume: how soon the engine's audio output follows is not the studio's doing.
 TEST_F(WebViewHostTest, KeepsTheLastSeventeenAudioContextsAndMutingSuspendsThem) {
-    openPage(QStringLiteral("/audio.html"),
-             "<!doctype html><script>window.all=[];for(var i=0;i<20;i++)all.push(new AudioContext());</script>");
+    openPage(QStringLiteral("/audio.html"), R"(<!doctype html><script>
+var proto=AudioContext.prototype,close=proto.close;
+Object.defineProperty(proto,'state',{get:function(){return this.playing===false?'suspended':'running';}});
+proto.suspend=function(){this.playing=false;return Promise.resolve();};
+proto.resume=function(){this.playing=true;return Promise.resolve();};
+window.all=[];
+async function make(count){
+  for(var i=0;i<count;i++){var c=new AudioContext();all.push(c);await close.call(c);}
+  return all.length;
+}
+</script>)");
+    // Makes `count` more contexts, one after the other, until the page holds `total`.
+    const auto make = [&](int count, int total) {
+        stage.evaluate(QStringLiteral("make(%1).then(function(n){window.made=n;})").arg(count));
+        return QTest::qWaitFor([&] { return stage.evaluate(QStringLiteral("window.made")).toInt() == total; }, 30000);
+    };
+    ASSERT_TRUE(make(20, 20));
     EXPECT_EQ(stage.evaluate(QStringLiteral("window.__tolvaneAudioContexts.length")).toInt(), 17);
     EXPECT_TRUE(stage.evaluate(QStringLiteral("window.__tolvaneAudioContexts[0]===all[3]")).toBool());
 
-    browser.setMuteAudio(true);
     const QString states = QStringLiteral("all.map(function(c){return c.state[0]}).join('')");
-    const QString expected = QStringLiteral("rrr") + QString(17, QLatin1Char('s'));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stage.evaluate(states).toString() == expected; }, 30000))
-        << stage.evaluate(states).toString().toStdString();
+    browser.setMuteAudio(true);
+    EXPECT_EQ(stage.evaluate(states).toString(), QStringLiteral("rrr") + QString(17, QLatin1Char('s')));
+    ASSERT_TRUE(make(1, 21));
+    EXPECT_EQ(stage.evaluate(states).toString(), QStringLiteral("rrr") + QString(18, QLatin1Char('s')));
+    EXPECT_TRUE(stage.evaluate(QStringLiteral("window.__tolvaneAudioContexts[0]===all[4]")).toBool());
 
     browser.setMuteAudio(false);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return stage.evaluate(states).toString() == QString(20, QLatin1Char('r')); }, 30000))
-        << stage.evaluate(states).toString().toStdString();
+    EXPECT_EQ(stage.evaluate(states).toString(), QStringLiteral("rrrs") + QString(17, QLatin1Char('r')));
 }
 
 TEST_F(WebViewHostTest, CountsTheAdBoxesItHidesAndNoneWithBlockingOff) {
@@ -334,7 +353,7 @@ QString savedSlot(testing::StageView& stage) {
 // One run of the studio's browser, in a program of its own over the home folder the restart test gives it:
 // "save" leaves a save in each store of the site; "load" finds them, clears the caches and finds the saves
 // without the cookie.
-TEST(WebProfileAcrossRuns, DISABLED_OneRun) {
+TEST(WebProfileAcrossRunsOneRun, OneRun) {
     ASSERT_TRUE(webEngineReady);
     const char* home = std::getenv(kRunHomeVariable);
     const char* page = std::getenv(kRunPageVariable);
@@ -396,7 +415,7 @@ TEST(WebProfileAcrossRuns, SavesOutliveARestartAndClearingTheCachesKeepsThem) {
                                 QStringLiteral("-screen 0 1280x1024x24 -nolisten tcp"),
                                 QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
                                 QStringLiteral("--gtest_also_run_disabled_tests"),
-                                QStringLiteral("--gtest_filter=WebProfileAcrossRuns.DISABLED_OneRun")});
+                                QStringLiteral("--gtest_filter=WebProfileAcrossRunsOneRun.OneRun")});
         // The site answers from this program's event loop while the run goes on.
         const bool ended = QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 240000);
         if (!ended) program.kill();

@@ -43,7 +43,7 @@ TEST(ServiceAnnouncerWithoutDaemon, SaysSoAndAnnouncesNothing) {
 
 // Runs beside an avahi daemon of its own (CTest starts it through tests/scripts/avahi_session.sh in a network
 // namespace of its own).
-TEST(AvahiDaemonAnnouncer, DISABLED_PublishesNamePortAndTextRecordsUntilWithdrawn) {
+TEST(AvahiDaemonAnnouncer, PublishesNamePortAndTextRecordsUntilWithdrawn) {
     const QString type = QStringLiteral("_tolvanecheck._tcp");
     ServiceAnnouncer announcer;
     ASSERT_TRUE(announcer.announce(
@@ -64,7 +64,7 @@ TEST(AvahiDaemonAnnouncer, DISABLED_PublishesNamePortAndTextRecordsUntilWithdraw
     EXPECT_TRUE(browseUntil(type, [](const auto& services) { return services.empty(); }).empty());
 }
 
-TEST(AvahiDaemonAnnouncer, DISABLED_ATakenNameMovesOnToTheNext) {
+TEST(AvahiDaemonAnnouncer, ATakenNameMovesOnToTheNext) {
     const QString type = QStringLiteral("_tolvanecheck._tcp");
     QProcess holder;
     holder.start(QStringLiteral("avahi-publish"),

@@ -241,20 +241,5 @@ TEST(StartupRoutine, LiveVerificationWatchesUntilTheGameRunsThenStopsIt) {
     }
 }
 
-// Operations this build may not have yet are left empty; the routine never pretends they ran.
-TEST(StartupRoutine, MissingLaunchOperationsAreNotPretended) {
-    FakeWorld world;
-    world.games = {steamGame(730, "Counter-Strike 2")};
-    StartupServices services = world.services();
-    services.play = nullptr;
-    StartupRoutine routine(std::move(services), fastTiming());
-    routine.run({.liveVerifyAppID = 730u}, false);
-    spinUntil([&world] { return world.exitStatus.has_value(); });
-    EXPECT_EQ(world.exitStatus, 2);
-    ASSERT_EQ(world.lines.size(), 2u);
-    EXPECT_EQ(world.lines[1], "LIVE_VERIFY_ERROR: appID 730 found, but this build cannot launch games yet");
-    EXPECT_EQ(std::count(world.events.begin(), world.events.end(), "stopGame"), 0);
-}
-
 }  // namespace
 }  // namespace tolvane::app::startup
