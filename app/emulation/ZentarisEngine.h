@@ -201,10 +201,9 @@ signals:
     void isDownloadingAllChanged();
     void scannedGamesChanged();
     void lastScanSummaryChanged();
-    // A game's session was put on the stage (its file, when it was opened from one), and the stage's session
-    // closed; the still showcase picture is no game session.
+    // A game's session was put on the stage (its file, when it was opened from one), once its info and file are
+    // both published; the still showcase picture is no game session.
     void gameSessionStarted(const QString& sourcePath, const QString& systemID, const QString& title);
-    void gameSessionEnded();
 
 private:
     struct BootAnswers {
@@ -317,8 +316,6 @@ private:
     std::optional<std::string> currentStateKey_;
     // The attach number of the published session: snapshots and loads belong to it alone.
     std::uint64_t publishedAttach_ = 0;
-    // Whether the stage shows a game session that gameSessionStarted announced.
-    bool gameSessionShown_ = false;
     std::uint16_t keyboardButtons_ = 0;
     bool pausedForBackgroundTab_ = false;
     std::uint64_t openGeneration_ = 0;
