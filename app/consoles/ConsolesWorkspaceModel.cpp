@@ -424,6 +424,8 @@ void ConsolesWorkspaceModel::openInHost(const QString& path) {
     engine_.openFile(path, static_cast<int>(host.memoryGB), host.isAppleSilicon(), false);
 }
 
+bool ConsolesWorkspaceModel::takesDrop(const QList<QUrl>& urls) const { return firstLocalFile(urls).has_value(); }
+
 bool ConsolesWorkspaceModel::handleDrop(const QList<QUrl>& urls) {
     const std::optional<QString> path = firstLocalFile(urls);
     if (!path) return false;

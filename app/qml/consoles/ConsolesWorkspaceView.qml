@@ -40,6 +40,18 @@ Item {
         for (const ease of [sectionEase, canvasEase, scrollEase]) ease.complete()
     }
 
+    // Under everything else, so that a drop target on the page (a console card's cover) takes what it wants
+    // first; only a drag that carries a local file lights the page up.
+    DropArea {
+        id: drop
+        objectName: "pageDropArea"
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onEntered: function (event) { event.accepted = page.model.takesDrop(event.urls) }
+        onDropped: function (event) {
+            if (page.dropFiles(event.urls)) event.acceptProposedAction()
+        }
+    }
     // The page but the full-screen canvas.
     Item {
         id: body
@@ -157,15 +169,6 @@ Item {
             if (page.reduceMotion) return
             if (page.engine.isStageFullScreen) canvasEase.restart()
             else scrollEase.restart()
-        }
-    }
-    DropArea {
-        id: drop
-        objectName: "pageDropArea"
-        anchors.fill: parent
-        keys: ["text/uri-list"]
-        onDropped: function (event) {
-            if (page.dropFiles(event.urls)) event.acceptProposedAction()
         }
     }
     DropOverlay {

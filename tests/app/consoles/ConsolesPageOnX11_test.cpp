@@ -9,10 +9,13 @@
 // On a mismatch the rendering is written as <name>.actual.png into the working folder.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCursor>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
+#include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -23,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "app/artwork/CustomArtworkStore.h"
 #include "app/consoles/ConsolesWorkspaceModel.h"
 #include "app/emulation/ZentarisCanvas.h"
 #include "app/emulation/ZentarisEngine.h"
@@ -231,6 +235,54 @@ TEST_F(ConsolesPageOnX11Test, DISABLED_ClicksOnTheLivePageReachTheControlsDrawnT
     QTest::mouseClick(golden.window(), Qt::LeftButton, {}, shownRect(QStringLiteral("tab.downloads")).center());
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->activeTab() == QStringLiteral("downloads"); }, 5000))
         << "the drawn Downloads tab shows its section";
+    golden.expectNoWarnings();
+}
+
+// What a drag from the desktop carries: the addresses, and a picture's bytes when it drags a picture.
+std::unique_ptr<QMimeData> dragged(const QList<QUrl>& urls, const QByteArray& png = {}) {
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    if (!png.isEmpty()) data->setData(QStringLiteral("image/png"), png);
+    return data;
+}
+
+// Only a drag that carries a local file lights the page up; a picture dragged onto a console card becomes its
+// cover and opens no game.
+TEST_F(ConsolesPageOnX11Test, DISABLED_DropsReachTheCardsAndOnlyFilesLightThePage) {
+    engine().prepareShowcaseFrame();
+    show(true, false);
+    QQuickWindow& window = *golden.window();
+    const QPoint onHeader = shownRect(QStringLiteral("headerBanner")).center();
+    const QPoint onCard = shownRect(QStringLiteral("card.gb")).center();
+    ASSERT_FALSE(shownRect(QStringLiteral("card.gb")).isEmpty());
+    const auto lit = [&] { return shownItem(golden.scene(), QStringLiteral("dropOverlay")) != nullptr; };
+    const auto enterAndLeave = [&](const QPoint& at, const QMimeData& data) {
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &enter);
+        const bool shown = lit();
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(&window, &leave);
+        return shown;
+    };
+    EXPECT_FALSE(enterAndLeave(onHeader, *dragged({QUrl(QStringLiteral("https://example.org/game.gb"))})))
+        << "a web link";
+    EXPECT_TRUE(enterAndLeave(onHeader, *dragged({QUrl::fromLocalFile(QStringLiteral("/games/tetris.gb"))})));
+
+    QImage picture(24, 24, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    const std::unique_ptr<QMimeData> fromBrowser =
+        dragged({QUrl(QStringLiteral("https://example.org/cover.png"))}, png);
+    QSignalSpy covers(store.customArtwork(), &artwork::CustomArtworkStore::revisionChanged);
+    QDragEnterEvent enter(onCard, Qt::CopyAction, fromBrowser.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    EXPECT_FALSE(lit()) << "the card takes the picture, not the page";
+    QDropEvent drop(onCard, Qt::CopyAction, fromBrowser.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+    EXPECT_TRUE(covers.wait(5000)) << "the picture becomes the card's cover";
+    EXPECT_EQ(engine().lastInspectedPath(), QString()) << "no game opened";
     golden.expectNoWarnings();
 }
 
