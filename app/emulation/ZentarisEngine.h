@@ -157,7 +157,7 @@ public:
     Q_INVOKABLE void setKeyButton(int mask, bool down);
     // Reads the controller list again: the name, and the 1/60 s poll while a controller is there.
     void refreshGamepadStatus();
-    bool isPollingGamepad() const { return gamepadPollTimer_.isActive(); }
+    bool isPollingGamepad() const { return pollingGamepad_; }
     ZentPadState padState() const { return padState_->copy(); }
 
     // Closes the session, waiting at most `timeoutSeconds` (the application does so when it quits).
@@ -262,6 +262,8 @@ private:
     void continueBatch(std::shared_ptr<DownloadBatch> batch);
     void publishPad();
     void pumpGamepadEvents();
+    // Arms the poll timer for the next tick of 1/60 s after the last one's deadline.
+    void armGamepadPoll();
 
     const ZentarisLibrary& lib_;
     bool allowLoopbackHttpDownloads_ = false;
@@ -280,7 +282,11 @@ private:
     ZentarisFrameSink frameSink_;
     std::unique_ptr<ZentarisCoreWorker> worker_;
     std::unique_ptr<platform::sdl::SdlGamepads> gamepads_;
+    // One tick at a time, each timed from the last one's deadline: a repeating timer counts whole milliseconds.
     QTimer gamepadPollTimer_;
+    bool pollingGamepad_ = false;
+    double nextPollDeadline_ = 0;
+    std::shared_ptr<PacingClock> pollClock_ = PacingClock::steady();
     QTimer devicePumpTimer_;
 
     std::optional<ZentCatalogPayload> catalog_;
