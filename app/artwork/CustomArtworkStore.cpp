@@ -60,11 +60,9 @@ QImage CustomArtworkStore::cachedCustomImage(const QString& key) { return memory
 bool CustomArtworkStore::hasCustomImage(const QString& key) {
     if (memory().contains(key)) return true;
     if (memory().isMiss(key)) return false;
+    // Only a read that found no picture remembers a miss: asking leaves the next read to look at the disk.
     std::error_code error;
-    if (fs::exists(filePath(key), error)) return true;
-    // Views ask this for every tile they draw; a key without a cover then costs a lookup, not a file check.
-    if (!error) memory().addMissUnlessHeld(key);
-    return false;
+    return fs::exists(filePath(key), error);
 }
 
 bool CustomArtworkStore::hasCustomImageFor(const QString& key, quint64) const { return hasCustomImage(key); }

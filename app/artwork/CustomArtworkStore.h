@@ -43,7 +43,7 @@ public:
     static QImage customImage(const QString& key);
     // The key's cover when it is in memory; a null image otherwise. Touches no file.
     static QImage cachedCustomImage(const QString& key);
-    // Whether the key has a cover, without decoding anything; a key found without a file is remembered as a miss.
+    // Whether the key has a cover, without decoding anything or remembering a miss.
     static bool hasCustomImage(const QString& key);
     // CustomArtwork/<32 hexadecimal digits>.png in the support folder; touches no file.
     static std::filesystem::path filePath(const QString& key);

@@ -15,6 +15,7 @@
 #include "app/consoles/TrackingKeys.h"
 #include "app/emulation/InstallKinds.h"
 #include "app/emulation/ZentarisEngine.h"
+#include "app/profile/TolvaneProfileManager.h"
 #include "app/store/TolvaneStore.h"
 
 namespace tolvane::app::consoles {
@@ -96,7 +97,9 @@ ConsolesWorkspaceModel::ConsolesWorkspaceModel(TolvaneStore& store, QObject* par
     connect(this, &M::screenshotModeChanged, this, &M::stageChanged);
     connect(&engine_, &ZentarisEngine::isRunningChanged, this, &M::followRunning);
     connect(&engine_, &ZentarisEngine::activeSourcePathChanged, this, &M::followSession);
-    connect(&engine_, &ZentarisEngine::sessionInfoChanged, this, &M::followSession);
+    // Not on every new session info: a game opened over another publishes its info before its file, and the key
+    // of the two together would be neither game's. A new session's start comes once both are published.
+    connect(&engine_, &ZentarisEngine::gameSessionStarted, this, &M::followSession);
 }
 
 ConsolesWorkspaceModel::~ConsolesWorkspaceModel() { disappear(); }
@@ -380,15 +383,19 @@ void ConsolesWorkspaceModel::followSession() {
 
 void ConsolesWorkspaceModel::beginTracking() {
     const emulation::ZentSessionInfo& info = *engine_.sessionInfo();
-    const std::string key = sessionTrackingKey(engine_.activeSourcePath(), QString::fromStdString(info.system_id),
-                                               QString::fromStdString(info.title))
-                                .toStdString();
+    const QString systemID = QString::fromStdString(info.system_id);
+    const QString title = QString::fromStdString(info.title);
+    const std::string key = sessionTrackingKey(engine_.activeSourcePath(), systemID, title).toStdString();
     // The running session is republished as it plays: only another game (or demo) starts another session.
     if (store_.playtime()->activeSessionKey() == key) return;
     store_.playtime()->beginSession(key);
+    store_.beginVerifiedSession(title, engine_.activeSourcePath(), systemID);
 }
 
-void ConsolesWorkspaceModel::endTracking() { store_.playtime()->endActiveSession(false); }
+void ConsolesWorkspaceModel::endTracking() {
+    store_.playtime()->endActiveSession(false);
+    if (gamer::TolvaneProfileManager* profile = store_.profileManager()) profile->endVerifiedSessionIfNeeded();
+}
 
 // --- actions -----------------------------------------------------------------------------------------------
 
@@ -416,6 +423,8 @@ void ConsolesWorkspaceModel::openInHost(const QString& path) {
     const model::HostSnapshot& host = store_.machine()->hostSnapshot();
     engine_.openFile(path, static_cast<int>(host.memoryGB), host.isAppleSilicon(), false);
 }
+
+bool ConsolesWorkspaceModel::takesDrop(const QList<QUrl>& urls) const { return firstLocalFile(urls).has_value(); }
 
 bool ConsolesWorkspaceModel::handleDrop(const QList<QUrl>& urls) {
     const std::optional<QString> path = firstLocalFile(urls);

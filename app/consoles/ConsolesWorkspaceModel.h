@@ -135,6 +135,8 @@ public:
     // A click on a console card (see CardAction); a ready system without a demo or engine asks for a game file
     // through gamePanelRequested.
     Q_INVOKABLE void activateCard(const QString& systemID);
+    // Whether a drag carries a local file for the host; a web link does not.
+    Q_INVOKABLE bool takesDrop(const QList<QUrl>& urls) const;
     // Hands the first local file of a drop to the host; false when the drop held none.
     Q_INVOKABLE bool handleDrop(const QList<QUrl>& urls);
     // What the two choosers picked: a game (or anything the host takes) and a core or emulator program.

@@ -40,4 +40,9 @@ double nextFrameDeadline(double previousDeadline, double now, double interval) {
 
 double frameWaitSlice(double untilDeadline) { return std::max(std::min(untilDeadline, 0.05), 0.0005); }
 
+int millisecondsToNextTick(double& deadline, double now, double interval) {
+    deadline = nextFrameDeadline(deadline, now, interval);
+    return std::max(0, static_cast<int>(std::ceil((deadline - now) * 1000.0 - 1e-9)));
+}
+
 }  // namespace tolvane::app::emulation

@@ -33,4 +33,9 @@ double nextFrameDeadline(double previousDeadline, double now, double interval);
 // How long one wait before a deadline lasts: cut to 0.5-50 ms, so a wait neither spins nor oversleeps.
 double frameWaitSlice(double untilDeadline);
 
+// The whole milliseconds a timer waits from `now` for the next deadline of a repeating tick of `interval`
+// (nextFrameDeadline), which it updates: each is rounded up, so ticks of 1/60 s wait 17, 17 and 16 ms and keep 60
+// a second.
+int millisecondsToNextTick(double& deadline, double now, double interval);
+
 }  // namespace tolvane::app::emulation

@@ -50,10 +50,12 @@ ZentarisEngine::ZentarisEngine(ZentarisEngineSetup setup, QObject* parent)
 
     gamepads_ = std::make_unique<platform::sdl::SdlGamepads>();
     gamepadPollTimer_.setTimerType(Qt::PreciseTimer);
-    gamepadPollTimer_.setInterval(1000 / 60);
+    gamepadPollTimer_.setSingleShot(true);
     connect(&gamepadPollTimer_, &QTimer::timeout, this, [this] {
         pumpGamepadEvents();
-        if (gamepadPollTimer_.isActive()) publishPad();
+        if (!pollingGamepad_) return;
+        publishPad();
+        armGamepadPoll();
     });
     // With no controller only SDL's device events are looked at, and slowly.
     devicePumpTimer_.setInterval(1000);

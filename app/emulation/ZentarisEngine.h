@@ -157,7 +157,7 @@ public:
     Q_INVOKABLE void setKeyButton(int mask, bool down);
     // Reads the controller list again: the name, and the 1/60 s poll while a controller is there.
     void refreshGamepadStatus();
-    bool isPollingGamepad() const { return gamepadPollTimer_.isActive(); }
+    bool isPollingGamepad() const { return pollingGamepad_; }
     ZentPadState padState() const { return padState_->copy(); }
 
     // Closes the session, waiting at most `timeoutSeconds` (the application does so when it quits).
@@ -201,10 +201,9 @@ signals:
     void isDownloadingAllChanged();
     void scannedGamesChanged();
     void lastScanSummaryChanged();
-    // A game's session was put on the stage (its file, when it was opened from one), and the stage's session
-    // closed; the still showcase picture is no game session.
+    // A game's session was put on the stage (its file, when it was opened from one), once its info and file are
+    // both published; the still showcase picture is no game session.
     void gameSessionStarted(const QString& sourcePath, const QString& systemID, const QString& title);
-    void gameSessionEnded();
 
 private:
     struct BootAnswers {
@@ -263,6 +262,8 @@ private:
     void continueBatch(std::shared_ptr<DownloadBatch> batch);
     void publishPad();
     void pumpGamepadEvents();
+    // Arms the poll timer for the next tick of 1/60 s after the last one's deadline.
+    void armGamepadPoll();
 
     const ZentarisLibrary& lib_;
     bool allowLoopbackHttpDownloads_ = false;
@@ -281,7 +282,11 @@ private:
     ZentarisFrameSink frameSink_;
     std::unique_ptr<ZentarisCoreWorker> worker_;
     std::unique_ptr<platform::sdl::SdlGamepads> gamepads_;
+    // One tick at a time, each timed from the last one's deadline: a repeating timer counts whole milliseconds.
     QTimer gamepadPollTimer_;
+    bool pollingGamepad_ = false;
+    double nextPollDeadline_ = 0;
+    std::shared_ptr<PacingClock> pollClock_ = PacingClock::steady();
     QTimer devicePumpTimer_;
 
     std::optional<ZentCatalogPayload> catalog_;
@@ -317,8 +322,6 @@ private:
     std::optional<std::string> currentStateKey_;
     // The attach number of the published session: snapshots and loads belong to it alone.
     std::uint64_t publishedAttach_ = 0;
-    // Whether the stage shows a game session that gameSessionStarted announced.
-    bool gameSessionShown_ = false;
     std::uint16_t keyboardButtons_ = 0;
     bool pausedForBackgroundTab_ = false;
     std::uint64_t openGeneration_ = 0;

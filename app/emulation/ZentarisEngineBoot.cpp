@@ -185,7 +185,6 @@ void ZentarisEngine::endRequestWithoutOpen() {
 }
 
 void ZentarisEngine::clearStage() {
-    if (std::exchange(gameSessionShown_, false)) emit gameSessionEnded();
     publishedAttach_ = 0;
     setSessionInfo(std::nullopt);
     setActiveSourcePath(QString());
@@ -196,7 +195,6 @@ void ZentarisEngine::clearStage() {
 
 void ZentarisEngine::applyAttachedSession(const AttachedSession& session, const std::string& stateKey,
                                           const QString& sourcePath, bool running) {
-    if (std::exchange(gameSessionShown_, false)) emit gameSessionEnded();
     publishedAttach_ = session.attachNumber;
     liveCoverProbeCounter_ = 0;
     isProbingLiveCover_ = false;
@@ -210,7 +208,6 @@ void ZentarisEngine::applyAttachedSession(const AttachedSession& session, const 
     setRunning(running);
     frameSink_.present(session.firstFrame, isPixelArtSystem(session.info.system_id));
     setHasRenderedFrame(!session.firstFrame.isNull());
-    gameSessionShown_ = true;
     emit gameSessionStarted(sourcePath, QString::fromStdString(session.info.system_id),
                             QString::fromStdString(session.info.title));
     setBanner(QStringLiteral("Running %1 on %2 (%3×%4)")

@@ -73,7 +73,6 @@ void ZentarisEngine::prepareShowcaseFrame() {
     const std::optional<AttachedSession> shown = worker_->prepareShowcaseDemoSync("gb", 36);
     if (!shown) return;
     // A still picture: shown as running, though the loop never starts, and with no game file to save to.
-    if (std::exchange(gameSessionShown_, false)) emit gameSessionEnded();
     publishedAttach_ = shown->attachNumber;
     currentStateKey_.reset();
     savedStateData_.reset();

@@ -26,12 +26,21 @@ void ZentarisEngine::refreshGamepadStatus() {
     if (const auto name = gamepads_->firstName()) {
         setConnectedGamepadName(QString::fromStdString(*name));
         devicePumpTimer_.stop();
-        if (!gamepadPollTimer_.isActive()) gamepadPollTimer_.start();
+        if (!pollingGamepad_) {
+            pollingGamepad_ = true;
+            nextPollDeadline_ = pollClock_->now();
+            armGamepadPoll();
+        }
     } else {
         setConnectedGamepadName(QString());
+        pollingGamepad_ = false;
         gamepadPollTimer_.stop();
         devicePumpTimer_.start();
     }
+}
+
+void ZentarisEngine::armGamepadPoll() {
+    gamepadPollTimer_.start(millisecondsToNextTick(nextPollDeadline_, pollClock_->now(), 1.0 / 60));
 }
 
 void ZentarisEngine::pumpGamepadEvents() {

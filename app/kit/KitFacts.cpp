@@ -63,7 +63,7 @@ tolvane::kit::EngineFingerprint fingerprintByKind(ImportedGameKind kind, const f
     switch (kind) {
     case ImportedGameKind::macApp: return {"Native Metal", text::platformWording("macOS Native")};
     case ImportedGameKind::macInstaller: return {"macOS Installer", std::nullopt};
-    case ImportedGameKind::consoleGame: return {"Metal / OpenGL 4.1", "Zentaris Core"};
+    case ImportedGameKind::consoleGame: return {text::platformWording("Metal / OpenGL 4.1"), "Zentaris Core"};
     case ImportedGameKind::windowsGame:
     case ImportedGameKind::windowsInstaller: break;
     }

@@ -10,6 +10,7 @@
 #include "app/artwork/ExecutableArt.h"
 #include "app/artwork/GameFolders.h"
 #include "app/artwork/ImageFiles.h"
+#include "app/artwork/LocalArtStore.h"
 #include "app/artwork/LocalArtwork.h"
 #include "app/artwork/LocalGameFileKey.h"
 #include "app/artwork/TexturePackArt.h"
@@ -154,6 +155,10 @@ tolvane::kit::LocalGameMetadata buildPack(const importer::ImportedGame& game, bo
     if (coverMirror && fs::exists(*coverMirror, error)) coverMirror.reset();
     record.coverPath = writeKitPicture(composeWideCapsule(splash, badge, logo, facts.displayTitle, facts.accent),
                                        kit / "cover.png", coverMirror);
+    // The lookup above may have found no cover and remembered so, which would keep the cover just written in the
+    // game folder out of the game's tiles: the next lookup looks again.
+    if (coverMirror && record.coverPath)
+        artwork::BoundedLocalArtStore::shared().clear(QString::fromStdString(game.targetPath));
     record.logoPath = writeKitPicture(logo, kit / "logo.png", mirrorFile(gameFolder, ".tolvane-logo.png"));
     record.heroPath = hero.get();
     record.posterPath = poster.get();

@@ -47,16 +47,6 @@ void TolvaneStore::beginVerifiedSession(const QString& title, const QString& lau
     }
 }
 
-void TolvaneStore::followConsoleSessions() {
-    connect(&zentaris_, &emulation::ZentarisEngine::gameSessionStarted, this,
-            [this](const QString& sourcePath, const QString& systemID, const QString& title) {
-                beginVerifiedSession(title, sourcePath, systemID);
-            });
-    connect(&zentaris_, &emulation::ZentarisEngine::gameSessionEnded, this, [this] {
-        if (profileManager_) profileManager_->endVerifiedSessionIfNeeded();
-    });
-}
-
 void TolvaneStore::backupSavesInBackground() {
     if (!profileManager_) return;
     const std::filesystem::path bottle = sources_.bottlesFolder

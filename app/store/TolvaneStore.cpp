@@ -164,7 +164,6 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
       writer_(std::make_unique<SerialWriter>()),
       importedGamesWriter_(std::make_unique<SerialWriter>()) {
     if (profileManager_) gamerProfile_ = std::make_unique<gamer::GamerProfileModel>(*this, *profileManager_);
-    followConsoleSessions();
     machine_.setHostSnapshot(sources_.hostSnapshot());
     // A game the emulation host unpacked from an opened archive joins the imported games.
     zentaris_.setOnExtractedGameReady([this](const importer::ImportedGame& game) { registerImportedGame(game); });

@@ -670,8 +670,6 @@ private:
     void launchNativeImportedGame(const importer::ImportedGame& game);
     // Starts the vault pass over the imported games in the chosen bottle.
     void backupSavesInBackground();
-    // The emulation host's game sessions begin and end verified sessions.
-    void followConsoleSessions();
     void launchConsoleImportedGame(const importer::ImportedGame& game);
     // The Windows launch's disc steps: a missing target's own disc image mounted again (the target moved onto
     // the new volume), then, for a game, its disc attached and given a drive letter. Each mount runs off the GUI

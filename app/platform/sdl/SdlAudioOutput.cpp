@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,7 +65,9 @@ bool SdlAudioOutput::enqueue(const std::int16_t* samples, std::size_t count) {
     const std::size_t frames = count / 2;
     std::lock_guard lock(feed_->mutex);
     if (feed_->muted || feed_->drains.size() >= maxPendingDrains) return false;
-    feed_->drains.emplace_back(samples, samples + frames * 2);
+    std::vector<std::int16_t>& drain = feed_->drains.emplace_back(frames * 2);
+    std::transform(samples, samples + frames * 2, drain.begin(),
+                   [](std::int16_t sample) { return static_cast<std::int16_t>(std::lround(sample * mainVolume)); });
     return true;
 }
 

@@ -19,6 +19,8 @@ class SdlSubsystem;
 class SdlAudioOutput {
 public:
     static constexpr std::size_t maxPendingDrains = 5;
+    // The main mixer's output volume: each sample plays at this share of its value, rounded.
+    static constexpr double mainVolume = 0.85;
 
     SdlAudioOutput();
     ~SdlAudioOutput();

@@ -88,13 +88,14 @@ Item {
             width: parent.width
             spacing: tile.large ? 10 : 2
 
-            SymbolIcon {
+            GradientSymbolIcon {
                 objectName: "fallbackSymbol"
                 anchors.horizontalCenter: parent.horizontalCenter
                 symbol: tile.fallbackSymbol
                 size: tile.large ? 36 : 16
-                font.weight: Font.DemiBold
-                color: TolvaneTheme.white
+                weight: Font.DemiBold
+                stops: [TolvaneTheme.stop(0, TolvaneTheme.white),
+                        TolvaneTheme.stop(1, TolvaneTheme.withAlpha(TolvaneTheme.cyan, 0.85))]
             }
             Text {
                 objectName: "placeholderTitle"

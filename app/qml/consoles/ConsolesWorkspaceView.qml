@@ -40,71 +40,99 @@ Item {
         for (const ease of [sectionEase, canvasEase, scrollEase]) ease.complete()
     }
 
-    StudioScrollView {
-        id: scroll
-        objectName: "consolesScroll"
+    // Under everything else, so that a drop target on the page (a console card's cover) takes what it wants
+    // first; only a drag that carries a local file lights the page up.
+    DropArea {
+        id: drop
+        objectName: "pageDropArea"
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onEntered: function (event) { event.accepted = page.model.takesDrop(event.urls) }
+        onDropped: function (event) {
+            if (page.dropFiles(event.urls)) event.acceptProposedAction()
+        }
+    }
+    // The page but the full-screen canvas.
+    Item {
+        id: body
+        objectName: "consolesBody"
         anchors.fill: parent
         visible: !page.engine.isStageFullScreen
 
-        // Everything of the page but the stage's live picture, drawn once into a texture and again only when it
-        // changes, instead of every card's shadows and glass again with each of the stage's frames. The texture
-        // holds what the view shows, to the page's edges where the cards' shadows fall, so the cards scrolled out
-        // of sight are not drawn. A screenshot's stage stands still and its off-screen drawing has no layers, so it
-        // is drawn straight.
-        ColumnLayout {
-            id: column
-            objectName: "stillContent"
-            x: 16
-            y: 6
-            width: scroll.width - 32
-            spacing: 18
-            layer.enabled: !page.model.screenshotMode
-            layer.sourceRect: Qt.rect(-x, scroll.contentY - y, scroll.width, scroll.height)
+        // Everything of the page but the stage's live picture, drawn into a texture the view's size and again only
+        // when it changes, instead of every card's shadows and glass again with each of the stage's frames. The
+        // texture holds the view's own rectangle of the content, to the page's edges where the cards' shadows
+        // fall, and is drawn over that rectangle pixel for pixel, under the view: the content itself is kept out
+        // of the window's drawing but still lies where it is drawn, so it takes the pointer there. The software
+        // renderer needs none: it redraws only what changed, the stage's picture, and in this Qt it does not see
+        // an item leave content that it keeps out of the window, so a tab left behind would stay in the texture.
+        ShaderEffectSource {
+            objectName: "stillPicture"
+            readonly property bool used: body.GraphicsInfo.api !== GraphicsInfo.Software
+            anchors.fill: scroll
+            visible: used
+            sourceItem: used ? column : null
+            hideSource: true
+            sourceRect: Qt.rect(-column.x, scroll.contentY - column.y, width, height)
+        }
+        StudioScrollView {
+            id: scroll
+            objectName: "consolesScroll"
+            anchors.fill: parent
 
-            HeroGlassSurface {
-                id: stageCard
-                objectName: "stageCard"
-                radius: 22
-                Layout.fillWidth: true
-                implicitHeight: 274 + 32
-                ConsoleStage {
-                    id: stage
-                    x: 16
-                    y: 16
-                    width: parent.width - 32
-                    height: 274
+            ColumnLayout {
+                id: column
+                objectName: "stillContent"
+                x: 16
+                y: 6
+                width: scroll.width - 32
+                spacing: 18
+
+                HeroGlassSurface {
+                    id: stageCard
+                    objectName: "stageCard"
+                    radius: 22
+                    Layout.fillWidth: true
+                    implicitHeight: 274 + 32
+                    ConsoleStage {
+                        id: stage
+                        x: 16
+                        y: 16
+                        width: parent.width - 32
+                        height: 274
+                        model: page.model
+                        reduceMotion: page.reduceMotion
+                        liveHost: stageLive
+                        onOpenGameRequested: gameChooser.open()
+                        onAddCoreRequested: coreChooser.open()
+                    }
+                }
+                WorkspaceSegmentHeader {
+                    Layout.fillWidth: true
                     model: page.model
                     reduceMotion: page.reduceMotion
-                    liveHost: stageLive
-                    onOpenGameRequested: gameChooser.open()
-                    onAddCoreRequested: coreChooser.open()
                 }
+                Loader {
+                    id: section
+                    objectName: "activeSection"
+                    Layout.fillWidth: true
+                    sourceComponent: page.model.activeTab === "cores" ? registry
+                                   : page.model.activeTab === "inspector" ? inspector
+                                   : page.model.activeTab === "downloads" ? downloads : matrix
+                    onLoaded: if (!page.reduceMotion && page.model.tabChangeAnimated) sectionEase.restart()
+                }
+                // The bottom margin of 26 beyond the spacing.
+                Item { Layout.preferredHeight: 8 }
             }
-            WorkspaceSegmentHeader {
-                Layout.fillWidth: true
-                model: page.model
-                reduceMotion: page.reduceMotion
+            // The stage's live picture, at the stage's place over the still rest of the page.
+            Item {
+                id: stageLive
+                objectName: "stageLive"
+                x: column.x + stageCard.x + stage.x
+                y: column.y + stageCard.y + stage.y
+                width: stage.width
+                height: stage.height
             }
-            Loader {
-                id: section
-                objectName: "activeSection"
-                Layout.fillWidth: true
-                sourceComponent: page.model.activeTab === "cores" ? registry
-                               : page.model.activeTab === "inspector" ? inspector
-                               : page.model.activeTab === "downloads" ? downloads : matrix
-                onLoaded: if (!page.reduceMotion && page.model.tabChangeAnimated) sectionEase.restart()
-            }
-            // The bottom margin of 26 beyond the spacing.
-            Item { Layout.preferredHeight: 8 }
-        }
-        // The stage's live picture, at the stage's place over the still rest of the page.
-        Item {
-            id: stageLive
-            objectName: "stageLive"
-            x: column.x + stageCard.x + stage.x
-            y: column.y + stageCard.y + stage.y
-            width: stage.width
-            height: stage.height
         }
     }
     Loader {
@@ -132,7 +160,7 @@ Item {
     }
     FadeIn {
         id: scrollEase
-        target: scroll
+        target: body
         duration: 160
     }
     Connections {
@@ -141,15 +169,6 @@ Item {
             if (page.reduceMotion) return
             if (page.engine.isStageFullScreen) canvasEase.restart()
             else scrollEase.restart()
-        }
-    }
-    DropArea {
-        id: drop
-        objectName: "pageDropArea"
-        anchors.fill: parent
-        keys: ["text/uri-list"]
-        onDropped: function (event) {
-            if (page.dropFiles(event.urls)) event.acceptProposedAction()
         }
     }
     DropOverlay {

@@ -116,25 +116,27 @@ TEST_F(CustomArtworkStoreTest, AFailedInstallChangesNothing) {
 }
 
 TEST_F(CustomArtworkStoreTest, AMissIsRememberedUntilAnInstall) {
-    // A miss learned by reading the picture or by only asking whether there is one.
-    const struct {
-        const char* suffix;
-        bool (*firstAsk)(const QString&);
-    } cases[] = {{"read", [](const QString& k) { return !CustomArtworkStore::customImage(k).isNull(); }},
-                 {"asked", [](const QString& k) { return CustomArtworkStore::hasCustomImage(k); }}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.suffix);
-        const QString k = key(c.suffix);
-        EXPECT_FALSE(c.firstAsk(k));
-        // Now a file appears behind the store's back: the miss keeps the disk untouched.
-        save(picture(30, 30, Qt::red), CustomArtworkStore::filePath(k));
-        EXPECT_TRUE(CustomArtworkStore::customImage(k).isNull());
-        EXPECT_FALSE(CustomArtworkStore::hasCustomImage(k));
-        store_.installImageFile(text(save(picture(40, 20, Qt::blue), files_.path() / "b.png")), k);
-        settle();
-        EXPECT_EQ(CustomArtworkStore::customImage(k).size(), QSize(40, 20));
-        EXPECT_TRUE(CustomArtworkStore::hasCustomImage(k));
-    }
+    const QString k = key();
+    EXPECT_TRUE(CustomArtworkStore::customImage(k).isNull());
+    // Now a file appears behind the store's back: the miss keeps the disk untouched.
+    save(picture(30, 30, Qt::red), CustomArtworkStore::filePath(k));
+    EXPECT_TRUE(CustomArtworkStore::customImage(k).isNull());
+    EXPECT_FALSE(CustomArtworkStore::hasCustomImage(k));
+    store_.installImageFile(text(save(picture(40, 20, Qt::blue), files_.path() / "b.png")), k);
+    settle();
+    EXPECT_EQ(CustomArtworkStore::customImage(k).size(), QSize(40, 20));
+    EXPECT_TRUE(CustomArtworkStore::hasCustomImage(k));
+}
+
+// Asking whether a key has a cover neither reads the picture nor remembers a miss: a file that appears later is
+// found.
+TEST_F(CustomArtworkStoreTest, AskingForACoverRemembersNoMiss) {
+    const QString k = key();
+    EXPECT_FALSE(CustomArtworkStore::hasCustomImage(k));
+    save(picture(30, 30, Qt::red), CustomArtworkStore::filePath(k));
+    EXPECT_TRUE(CustomArtworkStore::hasCustomImage(k));
+    EXPECT_TRUE(CustomArtworkStore::cachedCustomImage(k).isNull()) << "nothing was read";
+    EXPECT_EQ(CustomArtworkStore::customImage(k).size(), QSize(30, 30));
 }
 
 TEST_F(CustomArtworkStoreTest, ARemovalAfterAQueuedInstallWins) {

@@ -1,17 +1,22 @@
 // The consoles page in a window of its own over the real store and the real emulation library, whose core folders
 // include Debian's libretro cores. Screenshots: each tab and the full-screen canvas in the dark and the light
 // scheme, drawn as the screenshot renderer draws the page (the Game Boy demo's still picture after its fixed count
-// of frames), against checked-in ones. Playing: the page opens the Game Boy demo and its frames reach the window,
-// a controller that SDL reports names itself in the legend, and the registry lists Debian's cores as active
-// libretro cores. Qt draws on an X server as the application does, so this runs as its own CTest entry under
-// xvfb-run, labelled "xvfb" and kept out of the quick offscreen run. On a mismatch the rendering is written as
-// <name>.actual.png into the working folder.
+// of frames) and drawn live as in a user's window, against checked-in ones; clicks on the live page reach the
+// controls drawn where they land. Playing: the page opens the Game Boy demo and its frames reach the window, a
+// controller that SDL reports names itself in the legend, and the registry lists Debian's cores as active libretro
+// cores. Qt draws on an X server as the application does, so this runs as its own CTest entries under xvfb-run,
+// with the software renderer and, for the clicks, with OpenGL, labelled "xvfb" and kept out of the quick offscreen
+// run.
+// On a mismatch the rendering is written as <name>.actual.png into the working folder.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCursor>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
+#include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -22,6 +27,7 @@
 #include <memory>
 #include <string>
 
+#include "app/artwork/CustomArtworkStore.h"
 #include "app/consoles/ConsolesWorkspaceModel.h"
 #include "app/emulation/ZentarisCanvas.h"
 #include "app/emulation/ZentarisEngine.h"
@@ -115,19 +121,47 @@ protected:
         ASSERT_EQ(model->screenshotMode(), screenshots);
     }
 
-    // Every screenshot of one scheme: the four tabs and the full-screen canvas.
-    void expectScreenshots(const std::string& scheme) {
+    // The scene's rectangle of the first item of that name that shows.
+    QRect shownRect(const QString& name) const {
+        const QQuickItem* item = shownItem(golden.scene(), name);
+        return item != nullptr ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect()
+                               : QRect();
+    }
+
+    // Where the canvas of that name draws the host's frame, fitted into it, in scene pixels; empty in screenshot
+    // mode.
+    QRect livePictureArea(const QString& canvasName, bool screenshots) {
+        if (screenshots) return {};
+        const QRect canvas = shownRect(canvasName);
+        const QSize fitted = engine().frameSink()->latestFrame().size().scaled(canvas.size(), Qt::KeepAspectRatio);
+        // A pixel more all round for the frame's smoothed edge.
+        return QRect(QPoint(), fitted)
+            .translated(canvas.center() - QRect(QPoint(), fitted).center())
+            .adjusted(-1, -1, 1, 1);
+    }
+
+    // Every screenshot of one scheme, the four tabs and the full-screen canvas, drawn as the screenshot renderer
+    // draws them or live, as in a user's window. The host shows the same still frame either way, but only a
+    // screenshot draws it as a still picture, framed a few points further in, so the live comparison leaves out
+    // the frame: everything around it must be drawn where a screenshot draws it.
+    void expectTabs(const std::string& scheme, bool screenshots) {
         engine().prepareShowcaseFrame();
         ASSERT_TRUE(engine().hasRenderedFrame());
-        show(scheme == "dark", true);
+        show(scheme == "dark", screenshots);
+        const QRect stageFrame = livePictureArea(QStringLiteral("stageCanvas"), screenshots);
         for (const char* tab : {"consoles", "cores", "inspector", "downloads"}) {
             model->setActiveTab(QString::fromLatin1(tab));
             EXPECT_TRUE(scrollBarsSettledUnderPointer(*golden.window(), golden.scene())) << tab;
-            golden.expectMatches(std::string("consoles-") + tab + "-" + scheme + "-1180x740.png");
+            golden.expectMatches(std::string("consoles-") + tab + "-" + scheme + "-1180x740.png", 12, stageFrame);
         }
         engine().setStageFullScreen(true);
-        golden.expectMatches("consoles-fullscreen-" + scheme + "-1180x740.png");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownItem(golden.scene(), QStringLiteral("fullScreenCanvas")); }));
+        golden.expectMatches("consoles-fullscreen-" + scheme + "-1180x740.png", 12,
+                             livePictureArea(QStringLiteral("fullScreenCanvas"), screenshots));
     }
+
+    // Clicks at the centres of the drawn Pause button and Downloads tab, below.
+    void clickTheDrawnControls();
 
     testing::NoStoredProfile noStoredProfile;
     TolvaneStore store{sources()};
@@ -138,9 +172,130 @@ protected:
     std::unique_ptr<QObject> screenshotMode;
 };
 
-TEST_F(ConsolesPageOnX11Test, EachTabAndTheFullScreenCanvasInTheDarkScheme) { expectScreenshots("dark"); }
+TEST_F(ConsolesPageOnX11Test, EachTabAndTheFullScreenCanvasInTheDarkScheme) { expectTabs("dark", true); }
 
-TEST_F(ConsolesPageOnX11Test, EachTabAndTheFullScreenCanvasInTheLightScheme) { expectScreenshots("light"); }
+TEST_F(ConsolesPageOnX11Test, EachTabAndTheFullScreenCanvasInTheLightScheme) { expectTabs("light", true); }
+
+TEST_F(ConsolesPageOnX11Test, EachTabAndTheFullScreenCanvasDrawnLiveInTheDarkScheme) {
+    expectTabs("dark", false);
+}
+
+TEST_F(ConsolesPageOnX11Test, EachTabAndTheFullScreenCanvasDrawnLiveInTheLightScheme) {
+    expectTabs("light", false);
+}
+
+// The sum over the pixels of two images of one size of their largest channel difference.
+long long summedDifference(const QImage& a, const QImage& b) {
+    long long sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum +=
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return sum;
+}
+
+// How far below the place where `area` of the screenshot shows it the window draws it best, in pixels, from
+// `reach` above to `reach` below: 0 when the window draws it where the screenshot does, whatever small differences
+// the renderer's text and edges make.
+int drawnOffset(const QImage& drawn, const QImage& screenshot, const QRect& area, int reach) {
+    const QImage wanted = screenshot.copy(area);
+    int best = 0;
+    long long least = -1;
+    for (int offset = -reach; offset <= reach; ++offset) {
+        const long long difference = summedDifference(drawn.copy(area.translated(0, offset)), wanted);
+        if (least < 0 || difference < least) {
+            least = difference;
+            best = offset;
+        }
+    }
+    return best;
+}
+
+// A click at the centre of a control as the live page draws it reaches that control: the window draws the control
+// where its screenshot shows it, and the click there takes effect.
+// The same clicks on the page drawn by the hardware renderer (Mesa's OpenGL), in an entry of its own.
+class ConsolesPageOnOpenGLTest : public ConsolesPageOnX11Test {};
+
+TEST_F(ConsolesPageOnX11Test, ClicksOnTheLivePageReachTheControlsDrawnThere) { clickTheDrawnControls(); }
+
+TEST_F(ConsolesPageOnOpenGLTest, ClicksOnTheLivePageReachTheControlsDrawnThere) { clickTheDrawnControls(); }
+
+void ConsolesPageOnX11Test::clickTheDrawnControls() {
+    engine().prepareShowcaseFrame();
+    show(true, false);
+    ASSERT_TRUE(scrollBarsSettledUnderPointer(*golden.window(), golden.scene()));
+    const QImage screenshot =
+        QImage(QString::fromStdString(
+                   tolvane::testing::testDataPath("golden/consoles-consoles-dark-1180x740.png").string()))
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(screenshot.isNull());
+    const QImage drawn = golden.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+    for (const char* name : {"pauseButton", "tab.downloads"}) {
+        const QRect control = shownRect(QString::fromLatin1(name));
+        ASSERT_FALSE(control.isEmpty()) << name;
+        EXPECT_EQ(drawnOffset(drawn, screenshot, control, 150), 0) << name << " is drawn where it lies";
+    }
+
+    ASSERT_TRUE(engine().isRunning());
+    QTest::mouseClick(golden.window(), Qt::LeftButton, {}, shownRect(QStringLiteral("pauseButton")).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine().isRunning(); }, 5000)) << "the drawn Pause pauses";
+    QTest::mouseClick(golden.window(), Qt::LeftButton, {}, shownRect(QStringLiteral("tab.downloads")).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->activeTab() == QStringLiteral("downloads"); }, 5000))
+        << "the drawn Downloads tab shows its section";
+    golden.expectNoWarnings();
+}
+
+// What a drag from the desktop carries: the addresses, and a picture's bytes when it drags a picture.
+std::unique_ptr<QMimeData> dragged(const QList<QUrl>& urls, const QByteArray& png = {}) {
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    if (!png.isEmpty()) data->setData(QStringLiteral("image/png"), png);
+    return data;
+}
+
+// Only a drag that carries a local file lights the page up; a picture dragged onto a console card becomes its
+// cover and opens no game.
+TEST_F(ConsolesPageOnX11Test, DropsReachTheCardsAndOnlyFilesLightThePage) {
+    engine().prepareShowcaseFrame();
+    show(true, false);
+    QQuickWindow& window = *golden.window();
+    const QPoint onHeader = shownRect(QStringLiteral("headerBanner")).center();
+    const QPoint onCard = shownRect(QStringLiteral("card.gb")).center();
+    ASSERT_FALSE(shownRect(QStringLiteral("card.gb")).isEmpty());
+    const auto lit = [&] { return shownItem(golden.scene(), QStringLiteral("dropOverlay")) != nullptr; };
+    const auto enterAndLeave = [&](const QPoint& at, const QMimeData& data) {
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &enter);
+        const bool shown = lit();
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(&window, &leave);
+        return shown;
+    };
+    EXPECT_FALSE(enterAndLeave(onHeader, *dragged({QUrl(QStringLiteral("https://example.org/game.gb"))})))
+        << "a web link";
+    EXPECT_TRUE(enterAndLeave(onHeader, *dragged({QUrl::fromLocalFile(QStringLiteral("/games/tetris.gb"))})));
+
+    QImage picture(24, 24, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    const std::unique_ptr<QMimeData> fromBrowser =
+        dragged({QUrl(QStringLiteral("https://example.org/cover.png"))}, png);
+    QSignalSpy covers(store.customArtwork(), &artwork::CustomArtworkStore::revisionChanged);
+    QDragEnterEvent enter(onCard, Qt::CopyAction, fromBrowser.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    EXPECT_FALSE(lit()) << "the card takes the picture, not the page";
+    QDropEvent drop(onCard, Qt::CopyAction, fromBrowser.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+    EXPECT_TRUE(covers.wait(5000)) << "the picture becomes the card's cover";
+    EXPECT_EQ(engine().lastInspectedPath(), QString()) << "no game opened";
+    golden.expectNoWarnings();
+}
 
 TEST_F(ConsolesPageOnX11Test, ThePagePlaysTheGameBoyDemoNamesAPadAndListsDebiansCores) {
     QSignalSpy catalogued(&engine(), &emulation::ZentarisEngine::catalogChanged);

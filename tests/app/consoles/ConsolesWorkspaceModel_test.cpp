@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "app/emulation/ZentarisEngine.h"
+#include "app/launch/PlaytimeFile.h"
+#include "app/profile/TolvaneProfileManager.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/emulation/ScriptedZentaris.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
+#include "tests/app/profile/FakeSecretStore.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::consoles {
@@ -31,7 +34,8 @@ const char* const kCatalogue =
     R"j({"id":"snes9x","name":"Snes9x (SNES)","version":"1.62","tier":"Libretro Dynamic (.so)","systems":["snes"],)j"
     R"j("extensions":["sfc"],"available_now":true,"path":"/cores/snes9x_libretro.so","source_repo":""}]})j";
 
-// The consoles page's model over a store whose emulation host plays the scripted library.
+// The consoles page's model over a store whose emulation host plays the scripted library, with a profile whose
+// sessions are measured on a clock the test moves.
 class ConsolesWorkspaceModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,6 +52,11 @@ protected:
         given.optimizerRuntime = [] { return std::make_shared<optimize::testing::ScriptedRuntime>(); };
         given.hudSettings = &hud;
         given.zentaris.library = &ScriptedZentaris::library();
+        profile = std::make_unique<gamer::TolvaneProfileManager>(gamer::TolvaneProfileManager::Services{
+            [this] { return folder.path() / "Vault"; }, std::make_shared<tolvane::testing::FakeSecretStore>(),
+            [this] { return uptime; },
+            [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1'765'843'200)); }});
+        given.profileManager = profile.get();
         store = std::make_unique<TolvaneStore>(given);
         store->setSelectedSection(StudioSection::consoles);
         engine = store->zentaris();
@@ -62,8 +71,20 @@ protected:
         return waitFor([&] { return engine->isRunning() && engine->sessionInfo().has_value(); });
     }
     std::string playTimeKey() const { return store->playtime()->activeSessionKey().value_or("none"); }
+    // The sealed play sessions, as key and seconds.
+    std::vector<std::pair<std::string, std::int64_t>> sealedSessions() const {
+        std::vector<std::pair<std::string, std::int64_t>> sessions;
+        for (const ledger::SealedEntry& entry : profile->verifiedEntries()) {
+            if (entry.kind == ledger::EventKind::ConsoleOrWebSession ||
+                entry.kind == ledger::EventKind::VerifiedSession)
+                sessions.emplace_back(entry.gameKey, entry.durationSeconds);
+        }
+        return sessions;
+    }
 
     tolvane::testing::TempDir folder;
+    double uptime = 1000;
+    std::unique_ptr<gamer::TolvaneProfileManager> profile;
     optimize::HUDSettings hud{[this] { return folder.path() / "hud/cxbottle.conf"; }};
     std::shared_ptr<tolvane::testing::ScriptedSession> demo;
     std::unique_ptr<TolvaneStore> store;
@@ -130,6 +151,59 @@ TEST_F(ConsolesWorkspaceModelTest, PlayTimeFollowsTheRunningSessionAndItsFile) {
     EXPECT_EQ(playTimeKey(), "console:gb:Tolvane Demo");
     engine->openFile(QStringLiteral("/Games/../Games/Tetris.GB"), 16, false, false);
     ASSERT_TRUE(waitFor([&] { return playTimeKey() == "local:/games/tetris.gb"; }));
+}
+
+// The verified session follows play: it begins when the demo plays, ends when it pauses and when the page is left,
+// so paused time is never sealed as play; a stretch under 30 s is dropped.
+TEST_F(ConsolesWorkspaceModelTest, VerifiedSessionsSealOnlyThePlayedStretches) {
+    using Sealed = std::vector<std::pair<std::string, std::int64_t>>;
+    const struct {
+        double played;
+        double paused;
+        double playedAgain;
+        Sealed sealed;
+    } cases[] = {
+        {10, 20, 10, {}},
+        {40, 20, 40, {{"console:gb:Tolvane Demo", 40}, {"console:gb:Tolvane Demo", 40}}},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = sealedSessions().size();
+        model->appear(nullptr);
+        ASSERT_TRUE(playsDemo());
+        uptime += c.played;
+        engine->togglePause();
+        uptime += c.paused;
+        engine->togglePause();
+        uptime += c.playedAgain;
+        model->disappear();
+        const Sealed all = sealedSessions();
+        EXPECT_EQ(Sealed(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), c.sealed) << c.played;
+    }
+}
+
+// A game opened over the running demo publishes its session before its file: neither play time nor the verified
+// session is ever kept under the new title with the demo's lack of a file.
+TEST_F(ConsolesWorkspaceModelTest, AGameOpenedOverTheDemoIsTrackedUnderItsOwnKeyOnly) {
+    ScriptedZentaris::instance().file("/games/Quest.gb")->infoJson = sessionInfo("gb", 60, "QUEST");
+    QSignalSpy opened(profile.get(), &gamer::TolvaneProfileManager::verifiedSessionOpened);
+    model->appear(nullptr);
+    ASSERT_TRUE(playsDemo());
+    uptime += 40;
+    engine->openFile(QStringLiteral("/games/Quest.gb"), 16, false, false);
+    ASSERT_TRUE(waitFor([&] { return engine->isRunning() && engine->activeSourcePath() == "/games/Quest.gb"; }));
+    ASSERT_TRUE(opened.wait(10000));
+    uptime += 40;
+    model->disappear();
+    store->playtime()->flushWrites();
+
+    std::vector<std::string> keys;
+    for (const auto& [key, record] : launch::loadPlaytime(folder.path() / "Tolvane" / launch::kPlaytimeFile)) {
+        keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"console:gb:Tolvane Demo", "local:/games/quest.gb"}));
+    EXPECT_EQ(sealedSessions(), (std::vector<std::pair<std::string, std::int64_t>>{{"console:gb:Tolvane Demo", 40},
+                                                                                   {"local:/games/quest.gb", 40}}));
 }
 
 TEST_F(ConsolesWorkspaceModelTest, CardsPlayDemosOpenGamesOrLeadToTheDownloads) {

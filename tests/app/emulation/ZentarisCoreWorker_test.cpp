@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <vector>
 
 #include "tests/app/emulation/ScriptedZentaris.h"
 #include "tests/support/ScopedEnv.h"
@@ -61,6 +62,21 @@ TEST(FramePacingTest, RatesAreClampedAndNotANumberCountsAsThirty) {
     EXPECT_DOUBLE_EQ(frameWaitSlice(0.0001), 0.0005);
     EXPECT_DOUBLE_EQ(nextFrameDeadline(10.0, 10.01, 0.1), 10.1);
     EXPECT_DOUBLE_EQ(nextFrameDeadline(10.0, 10.5, 0.1), 10.525);
+}
+
+// A timer of whole milliseconds ticks 60 times a second: 17, 17 and 16 ms from each tick to the next, and a tick
+// that came late is not made up with a burst.
+TEST(FramePacingTest, ATimerOfWholeMillisecondsTicksSixtyTimesASecond) {
+    double deadline = 0;
+    double now = 0;
+    std::vector<int> waits;
+    for (int tick = 0; tick < 60; ++tick) {
+        waits.push_back(millisecondsToNextTick(deadline, now, 1.0 / 60));
+        now += waits.back() / 1000.0;
+    }
+    EXPECT_EQ(std::vector<int>(waits.begin(), waits.begin() + 6), (std::vector<int>{17, 17, 16, 17, 17, 16}));
+    EXPECT_NEAR(now, 1.0, 1e-9);
+    EXPECT_EQ(millisecondsToNextTick(deadline, now + 0.5, 1.0 / 60), 5) << "a quarter tick after a late one";
 }
 
 TEST_F(WorkerTest, SessionsArePacedToTheirClampedFrameRate) {

@@ -1,16 +1,18 @@
 // The home page over the real store against checked-in screenshots, in the dark and the light scheme: a first run
 // with nothing (no bottle, no imported game) and offline mode forced, so the spotlight is the catalogue's curated
-// games drawn on their gradient fallbacks; then a fake bottle of twelve Steam games with three imported games; and
-// over that page the imported games' detail sheet, once for a game whose kit was built (banner, icon, pills, facts
-// and box art) and once for a game without one. Steam art is never downloaded here, so every Steam picture is its
-// gradient in the game's own hue. Qt draws on an X server as the application does, so this runs as its own CTest
-// entry under xvfb-run, labelled "xvfb" and kept out of the quick offscreen run. On a mismatch the rendering is written
-// as <name>.actual.png into the working folder.
+// games drawn on their gradient fallbacks; then a fake bottle of twelve Steam games with three imported games, also
+// drawn live as in a user's window; and over that page the imported games' detail sheet, once for a game whose kit was
+// built (banner, icon, pills, facts and box art) and once for a game without one. Steam art is never downloaded here,
+// so every Steam picture is its gradient in the game's own hue. Qt draws on an X server as the application does, so
+// this runs as its own CTest entry under xvfb-run, labelled "xvfb" and kept out of the quick offscreen run. On a
+// mismatch the rendering is written as <name>.actual.png into the working folder.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,11 +45,14 @@ Item {
     id: scene
     property var model
     property bool dark: true
+    property bool screenshots: true
     width: 1180
     height: 740
     Binding { target: TolvaneTheme; property: "darkScheme"; value: scene.dark }
     // Pictures load before the frame is taken.
-    Binding { target: TolvaneTheme; property: "disableEntranceAnimations"; value: true }
+    Binding { target: TolvaneTheme; property: "disableEntranceAnimations"; value: scene.screenshots }
+    // Drawn live, the page comes in at once, as for a user who reduces motion.
+    Binding { target: TolvaneTheme; property: "reduceMotion"; value: !scene.screenshots }
     StudioCanvasBackground { anchors.fill: parent }
     HomeDashboardView { objectName: "page"; anchors.fill: parent; model: scene.model }
 }
@@ -99,8 +104,9 @@ protected:
         writeImportedGames({built, installer, console});
     }
 
-    // The page over the store in a window of the golden's size, in the scheme asked for.
-    QQuickItem* show(bool dark) {
+    // The page over the store in a window of the golden's size, in the scheme asked for, drawn as the screenshot
+    // renderer draws it or live, as in a user's window once its pictures have loaded.
+    QQuickItem* show(bool dark, bool screenshots = true) {
         store = makeStore();
         model = std::make_unique<HomeDashboardModel>(*store, false, ShelfFilter::all);
         golden = std::make_unique<tolvane::testing::GoldenScene>();
@@ -109,10 +115,27 @@ protected:
                                           new artwork::ArtImageProvider);
         golden->engine().addImageProvider(QLatin1String(artwork::SteamArtFetchProvider::kName),
                                           new artwork::SteamArtFetchProvider);
-        const auto shown =
-            golden->show(kScene, {{"model", QVariant::fromValue(model.get())}, {"dark", dark}}, kWidth, kHeight);
+        const auto shown = golden->show(
+            kScene, {{"model", QVariant::fromValue(model.get())}, {"dark", dark}, {"screenshots", screenshots}}, kWidth,
+            kHeight);
         EXPECT_TRUE(shown);
+        if (shown && !screenshots) EXPECT_TRUE(picturesLoaded());
         return shown ? golden->find(QStringLiteral("page")) : nullptr;
+    }
+
+    // Waits until no picture of the scene is still being looked for (a local cover's lookup in the background) or
+    // loading.
+    bool picturesLoaded() const {
+        return QTest::qWaitFor(
+            [this] {
+                const QList<QQuickItem*> items = golden->scene()->findChildren<QQuickItem*>();
+                return std::none_of(items.begin(), items.end(), [](const QQuickItem* item) {
+                    const QVariant lookup = item->property("pendingTicket");
+                    return (lookup.isValid() && lookup.toDouble() != 0) ||
+                           (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2);
+                });
+            },
+            10000);
     }
 
     // Compares the window with tests/golden/<file>, the pointer resting off the cards.
@@ -164,6 +187,13 @@ TEST_F(HomeGoldensTest, TwelveSteamGamesAndThreeImportedInTheDarkScheme) {
     writeLibrary();
     ASSERT_NE(show(true), nullptr);
     ASSERT_EQ(store->importedGames().size(), 3u);
+    expectMatches("home-library-dark-1180x740.png");
+}
+
+// Drawn live, with the layers, caches and pictures loading in the background that a user's window has.
+TEST_F(HomeGoldensTest, TwelveSteamGamesAndThreeImportedDrawnLiveInTheDarkScheme) {
+    writeLibrary();
+    ASSERT_NE(show(true, false), nullptr);
     expectMatches("home-library-dark-1180x740.png");
 }
 

@@ -151,6 +151,7 @@ TEST(KitFacts, LabelsByKindAccentsAndSummary) {
     EXPECT_EQ(mac.graphicsAPI, "Native Metal");
     const auto console = fingerprintByKind(ImportedGameKind::consoleGame, "/x/game.nes", std::nullopt);
     EXPECT_EQ(console.engineHint, "Zentaris Core");
+    EXPECT_EQ(console.graphicsAPI, "OpenGL") << "console cores draw with OpenGL here";
 }
 
 }  // namespace

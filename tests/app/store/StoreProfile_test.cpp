@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/emulation/ScriptedZentaris.h"
 #include "tests/app/profile/GamerProfileFixture.h"
 
 namespace tolvane::app::gamer {
@@ -126,25 +125,15 @@ TEST_F(GamerProfileTest, TheUsersRescanEndsWithTheSyncedBanner) {
     EXPECT_EQ(store->bannerNotice(), QStringLiteral("Synced · 3 games · 200 verified pts"));
 }
 
-// A game the emulation host puts on its stage begins a verified session of its file; the next game's session ends
-// it, sealed. A console game without a file is keyed by its system and title.
-TEST_F(GamerProfileTest, ConsoleGamesOnTheStageAreVerifiedSessions) {
-    tolvane::testing::ScriptedZentaris& script = tolvane::testing::ScriptedZentaris::reset();
-    script.file("/games/First Light.nes")->infoJson = tolvane::testing::sessionInfo("nes", 60, "First Light");
-    script.file("/games/second.nes")->infoJson = tolvane::testing::sessionInfo("nes", 60, "Second");
-    StoreSources given = sources();
-    given.zentaris.library = &tolvane::testing::ScriptedZentaris::library();
-    manager = std::make_unique<TolvaneProfileManager>(TolvaneProfileManager::Services{
-        [this] { return folder.path() / "Vault"; }, secrets, [this] { return uptime; },
-        [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1'765'843'200)); }});
-    given.profileManager = manager.get();
-    store = std::make_unique<TolvaneStore>(given);
-
+// A verified session begun for a launched file is keyed by that file and fingerprinted; the next session ends it,
+// sealed. A console game without a file is keyed by its system and title.
+TEST_F(GamerProfileTest, VerifiedSessionsAreKeyedByTheLaunchedFileOrTheConsoleGame) {
+    makeStore();
     QSignalSpy opened(manager.get(), &TolvaneProfileManager::verifiedSessionOpened);
-    store->zentaris()->openFile(QStringLiteral("/games/First Light.nes"), 16, false, false);
+    store->beginVerifiedSession(QStringLiteral("First Light"), QStringLiteral("/games/First Light.nes"));
     ASSERT_TRUE(opened.wait(10000));
     uptime += 3600;
-    store->zentaris()->openFile(QStringLiteral("/games/second.nes"), 16, false, false);
+    store->beginVerifiedSession(QStringLiteral("Second"), QStringLiteral("/games/second.nes"));
     ASSERT_TRUE(opened.wait(10000));
     std::vector<ledger::SealedEntry> sessions;
     for (const ledger::SealedEntry& entry : manager->verifiedEntries()) {
@@ -162,7 +151,6 @@ TEST_F(GamerProfileTest, ConsoleGamesOnTheStageAreVerifiedSessions) {
     EXPECT_EQ(console.kind, ledger::EventKind::ConsoleOrWebSession);
     EXPECT_EQ(console.gameKey, "console:gamecube:Boot Menu");
     EXPECT_EQ(console.binarySHA256, "runtime-hosted");
-    script.openAllGates();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRect>
 #include <QTest>
 #include <QUrl>
 #include <QVariantMap>
@@ -24,12 +25,15 @@
 
 namespace tolvane::testing {
 
-// Pixels whose largest channel difference is over `channelTolerance`; every pixel when the sizes differ.
-inline int goldenOutliers(const QImage& actual, const QImage& expected, int channelTolerance = 10) {
+// Pixels whose largest channel difference is over `channelTolerance`, outside `ignored`; every pixel when the
+// sizes differ.
+inline int goldenOutliers(const QImage& actual, const QImage& expected, int channelTolerance = 10,
+                          const QRect& ignored = QRect()) {
     if (actual.size() != expected.size()) return actual.width() * actual.height();
     int count = 0;
     for (int y = 0; y < actual.height(); ++y) {
         for (int x = 0; x < actual.width(); ++x) {
+            if (ignored.contains(x, y)) continue;
             const QRgb a = actual.pixel(x, y);
             const QRgb e = expected.pixel(x, y);
             const int difference =
@@ -41,9 +45,10 @@ inline int goldenOutliers(const QImage& actual, const QImage& expected, int chan
 }
 
 // Compares the window, the pointer resting in its bottom right corner, with tests/golden/<file>; allows up to
-// `outlierLimit` differing pixels. On a mismatch the rendering is written as <name>.actual.png into the working
-// folder.
-inline void expectWindowMatchesGolden(QQuickWindow& window, const std::string& file, int outlierLimit = 12) {
+// `outlierLimit` differing pixels, and leaves out the window's `ignored` rectangle (a picture that moves). On a
+// mismatch the rendering is written as <name>.actual.png into the working folder.
+inline void expectWindowMatchesGolden(QQuickWindow& window, const std::string& file, int outlierLimit = 12,
+                                      const QRect& ignored = QRect()) {
     const QPoint rest(window.width() - 1, window.height() - 1);
     QCursor::setPos(window.mapToGlobal(rest));
     QTest::mouseMove(&window, rest);
@@ -51,7 +56,7 @@ inline void expectWindowMatchesGolden(QQuickWindow& window, const std::string& f
     const QImage actual = window.grabWindow().convertToFormat(QImage::Format_RGB32);
     const QImage expected =
         QImage(QString::fromStdString(testDataPath("golden/" + file).string())).convertToFormat(QImage::Format_RGB32);
-    const int found = expected.isNull() ? -1 : goldenOutliers(actual, expected);
+    const int found = expected.isNull() ? -1 : goldenOutliers(actual, expected, 10, ignored);
     if (found < 0 || found > outlierLimit) {
         const std::string written = file.substr(0, file.size() - 4) + ".actual.png";
         actual.save(QString::fromStdString(written));
@@ -96,12 +101,12 @@ public:
 
     // Compares the window with tests/golden/<file> (see expectWindowMatchesGolden) and fails on every QML warning
     // logged so far.
-    void expectMatches(const std::string& file, int outlierLimit = 12) {
+    void expectMatches(const std::string& file, int outlierLimit = 12, const QRect& ignored = QRect()) {
         if (!window_) {
             ADD_FAILURE() << file << ": no scene shown";
             return;
         }
-        expectWindowMatchesGolden(*window_, file, outlierLimit);
+        expectWindowMatchesGolden(*window_, file, outlierLimit, ignored);
         expectNoWarnings();
     }
 

@@ -100,23 +100,34 @@ TestCase {
         verify(model.engine.isRunning, "no pause")
     }
 
-    // While the stage plays, everything of the page but the stage's live picture goes through one layer, and the
-    // live picture lies outside it, exactly over the stage's picture area, so a new frame redraws no card. A
-    // screenshot, whose off-screen drawing has no layers, draws the page straight, so the section is in the picture.
-    function test_thePageButItsLivePictureIsLayeredExceptInAScreenshot_data() {
+    // Everything of the page but the stage's live picture goes through one texture of exactly the view's rectangle
+    // of the content, drawn over that rectangle pixel for pixel, scrolled or not, screenshot or not; only the
+    // software renderer, which redraws just what changed, draws the page straight. The live picture lies outside
+    // the texture, exactly over the stage's picture area, so a new frame redraws no card.
+    function test_thePageButItsLivePictureGoesThroughOneTextureOfTheView_data() {
         return [{ tag: "window", screenshot: false }, { tag: "screenshot", screenshot: true }]
     }
 
-    function test_thePageButItsLivePictureIsLayeredExceptInAScreenshot(data) {
+    function test_thePageButItsLivePictureGoesThroughOneTextureOfTheView(data) {
         TolvaneTheme.disableEntranceAnimations = data.screenshot
         show(ConsolesFixtures.makeModel())
-        const still = findChild(page, "stillContent")
-        verify(still !== null)
-        compare(still.layer.enabled, !data.screenshot)
+        verify(ConsolesFixtures.loadConsoles(60))
+        const still = findChild(page, "stillPicture")
+        const column = findChild(page, "stillContent")
+        const scroll = findChild(page, "consolesScroll")
+        verify(still !== null && column !== null)
+        compare(still.used, page.GraphicsInfo.api !== GraphicsInfo.Software)
+        if (!data.screenshot) scroll.contentItem.parent.parent.contentY = 240
+        const stillAt = still.mapToItem(page, 0, 0)
+        const scrollAt = scroll.mapToItem(page, 0, 0)
+        compare(Qt.point(stillAt.x, stillAt.y), Qt.point(scrollAt.x, scrollAt.y))
+        compare(Qt.size(still.width, still.height), Qt.size(scroll.width, scroll.height))
+        const viewInColumn = scroll.mapToItem(column, 0, 0)
+        compare(still.sourceRect, Qt.rect(viewInColumn.x, viewInColumn.y, scroll.width, scroll.height))
         const section = findChild(page, "activeSection")
         verify(section.item !== null && section.item.visible, "the tab's section is loaded")
         for (let item = findChild(page, "stageCanvas"); item !== null; item = item.parent)
-            verify(item !== still, "the canvas is drawn outside the layer")
+            verify(item !== column, "the canvas is drawn outside the texture")
         const live = findChild(page, "stageLivePicture")
         const area = findChild(page, "stagePicture")
         const liveAt = live.mapToItem(page, 0, 0)
@@ -286,13 +297,13 @@ TestCase {
         compare(section.opacity, 1, "a dropped core's registry shows at once")
 
         const canvas = findChild(page, "fullScreenLoader")
-        const scroll = findChild(page, "consolesScroll")
+        const body = findChild(page, "consolesBody")
         model.enterStageFullScreen(false)
         compare(canvas.opacity < 1, animated, "the canvas eases in")
         tryCompare(canvas, "opacity", 1, 1000)
         model.engine.isStageFullScreen = false
-        compare(scroll.opacity < 1, animated, "the page eases back in")
-        tryCompare(scroll, "opacity", 1, 1000)
+        compare(body.opacity < 1, animated, "the page eases back in")
+        tryCompare(body, "opacity", 1, 1000)
     }
 
     function test_aThreeFileDropOpensTheFirst() {
@@ -399,6 +410,7 @@ TestCase {
         }
         const first = "card." + cards[0].id
         const last = "card." + cards[cards.length - 1].id
+        tryVerify(() => flick.contentHeight > flick.height, 1000, "the tab is laid out")
         checkNearTheView("top")
         verify(findChild(page, first) !== null)
         verify(findChild(page, last) === null)

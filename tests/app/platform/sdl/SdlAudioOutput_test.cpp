@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -37,8 +38,14 @@ bool waitUntilPlayed(const SdlAudioOutput& output) {
     return true;
 }
 
+// The samples as the device plays them, at the main mixer's volume of 0.85.
+std::vector<std::int16_t> atMainVolume(std::vector<std::int16_t> samples) {
+    for (std::int16_t& sample : samples) sample = static_cast<std::int16_t>(std::lround(sample * 0.85));
+    return samples;
+}
+
 // The disk driver writes what the device plays into a raw file: silence first (the device starts before
-// the first drain), then exactly the drained samples, then silence until the device closes.
+// the first drain), then exactly the drained samples at the main volume, then silence until the device closes.
 class DiskAudioTest : public ::testing::Test {
 protected:
     tolvane::testing::TempDir dir;
@@ -54,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(DiskAudioTest, TheFileHoldsExactlyTheDrainedSamplesAfterItsLeadingSilence) {
+TEST_F(DiskAudioTest, TheFileHoldsExactlyTheDrainedSamplesAtTheMainVolumeAfterItsLeadingSilence) {
     std::vector<std::int16_t> drained;
     {
         SdlAudioOutput audio;
@@ -70,7 +77,8 @@ TEST_F(DiskAudioTest, TheFileHoldsExactlyTheDrainedSamplesAfterItsLeadingSilence
     }
     const std::vector<std::int16_t> samples = played();
     ASSERT_GE(samples.size(), drained.size());
-    EXPECT_TRUE(std::equal(drained.begin(), drained.end(), samples.begin()));
+    EXPECT_EQ(std::vector<std::int16_t>(samples.begin(), samples.begin() + static_cast<long>(drained.size())),
+              atMainVolume(drained));
     EXPECT_TRUE(std::all_of(samples.begin() + static_cast<long>(drained.size()), samples.end(),
                             [](std::int16_t s) { return s == 0; }));
 }
@@ -90,7 +98,7 @@ TEST_F(DiskAudioTest, PlayingStartsAndResumesOnlyOnceThreeDrainsWait) {
         std::vector<std::int16_t> together;
         for (std::size_t i = from; i < from + 3; ++i)
             together.insert(together.end(), drains[i].begin(), drains[i].end());
-        return together;
+        return atMainVolume(together);
     };
     {
         SdlAudioOutput audio;
@@ -148,7 +156,7 @@ TEST_F(DiskAudioTest, AnOddLastSampleIsDroppedAndASingleSampleQueuesNothing) {
     const std::vector<std::int16_t> samples = played();
     ASSERT_GE(samples.size(), 4u);
     EXPECT_EQ(std::vector<std::int16_t>(samples.begin(), samples.begin() + 4),
-              (std::vector<std::int16_t>{11, 12, 13, 14}));
+              (std::vector<std::int16_t>{9, 10, 11, 12}));
     EXPECT_TRUE(std::all_of(samples.begin() + 4, samples.end(), [](std::int16_t s) { return s == 0; }));
 }
 
@@ -175,7 +183,7 @@ TEST_F(DiskAudioTest, MutingLetsThePendingDrainsPlayAsSilence) {
         EXPECT_FALSE(audio.enqueue(samples.data(), samples.size())) << "nothing new is queued while muted";
     }
     const std::vector<std::int16_t> samples = readSamples(file);
-    const auto loud = std::count(samples.begin(), samples.end(), std::int16_t{1000});
+    const auto loud = std::count(samples.begin(), samples.end(), std::int16_t{850});
     // The device may have played a buffer or two before the mute; the rest of the 40000 samples is silence.
     EXPECT_LT(loud, 4096);
     EXPECT_GE(samples.size(), 5 * drainSamples) << "the muted drains still took their playing time";
