@@ -321,11 +321,11 @@ TestCase {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
-                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
+                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         imported.append({ id: "B2", title: "Courier Setup", targetPath: "/media/disc/setup.msi", artKey: "local:/media/disc/setup.msi",
                           workingDirectory: "/media/disc", formattedBadgeExtension: ".MSI", kindBadge: "Installer",
                           fallbackSymbol: "shippingbox.fill", tagLine: "", startTitle: "Run Installer",
-                          startSymbol: "arrow.down.circle.fill", discMounted: true, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
+                          startSymbol: "arrow.down.circle.fill", discMounted: true, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let game = null
         tryVerify(() => (game = findChild(page, "importedRow.A1")) !== null)
@@ -350,11 +350,11 @@ TestCase {
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe",
                           workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
                           fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
-                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
+                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         imported.append({ id: "C3", title: "Harbor", targetPath: "/games/harbor.pkg", artKey: "local:/games/harbor.pkg",
                           workingDirectory: "/games", formattedBadgeExtension: ".PKG", kindBadge: "macOS Package",
                           fallbackSymbol: "arrow.down.doc.fill", tagLine: "", startTitle: "Run Installer",
-                          startSymbol: "arrow.down.circle.fill", discMounted: false, offersSteamSync: false, progressKind: "", progressText: "", progressTint: "secondary" })
+                          startSymbol: "arrow.down.circle.fill", discMounted: false, offersSteamSync: false, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let row = null
         tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
@@ -382,7 +382,7 @@ TestCase {
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe",
                           workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
                           fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
-                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
+                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         page.model.store.customArtwork = createTemporaryObject(artworkComponent, testCase)
         let row = null
@@ -403,7 +403,7 @@ TestCase {
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
                           tagLine: "Imported from a folder", startTitle: "Play", startSymbol: "play.fill",
-                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
+                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let section = null
         tryVerify(() => (section = findChild(page, "importedSection")) !== null)
@@ -427,7 +427,7 @@ TestCase {
                           workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
                           fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
                           discMounted: false, offersSteamSync: true, progressKind: "", progressText: "",
-                          progressTint: "secondary" })
+                          progressTint: "secondary", playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let button = null
         tryVerify(() => (button = findChild(page, "syncAllButton")) !== null)
@@ -460,7 +460,7 @@ TestCase {
                           workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
                           fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
                           discMounted: false, offersSteamSync: true, progressKind: data.kind, progressText: data.text,
-                          progressTint: data.tint })
+                          progressTint: data.tint, playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let row = null
         tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
@@ -504,7 +504,7 @@ TestCase {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
-                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
+                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let row = null
         tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
