@@ -85,7 +85,7 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
                                     catalogue_.records()[static_cast<std::size_t>(row)];
                                 return librarysearch::foldFields(
                                     {text(definition.title), text(definition.engineName), text(definition.graphicsAPI),
-                                     statusLabelText(definition.status), decimal(definition.appID)});
+                                     statusLabelText(definition), decimal(definition.appID)});
                             },
                         .gate = {},
                         .extraRoleNames = {{PrimaryActionRole, "primaryAction"}, {PrimaryTitleRole, "primaryTitle"}},
