@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/crossover/Bottles.h"
+#include "app/import/ArchiveImport.h"
 #include "app/import/ChooserFilters.h"
 #include "app/import/ConsoleInspection.h"
 #include "app/import/ImportBatch.h"
@@ -23,7 +24,6 @@
 #include "app/paths/Paths.h"
 #include "app/platform/discs/DiscImages.h"
 #include "app/text/QtText.h"
-#include "core/paths/DriveCPath.h"
 #include "core/text/DecimalNumber.h"
 
 Q_DECLARE_LOGGING_CATEGORY(storeLog)
@@ -72,8 +72,8 @@ void TolvaneStore::setImportState(bool importing, const QString& statusMessage) 
 }
 
 fs::path TolvaneStore::defaultGameExtractRoot() const {
-    const fs::path driveC = appModel_.isCrossOver() ? CrossOverEngine::bottleURL() / "drive_c" : Paths::driveC();
-    return paths::resolveInDriveC(driveC, "GOG Games").value_or(driveC / "GOG Games");
+    return importer::gameExtractRoot(appModel_.isCrossOver() ? CrossOverEngine::bottleURL() / "drive_c"
+                                                             : Paths::driveC());
 }
 
 QStringList TolvaneStore::addGameNameFilters() {
