@@ -397,6 +397,35 @@ TestCase {
         menu.close()
     }
 
+    // A bottle program's cover and its photo button open the chooser of the program's own cover; neither launches.
+    function test_bottleProgramCoverTapAndPhotoButtonChooseItsCover_data() {
+        return [{ tag: "cover", control: "coverTap" }, { tag: "photo button", control: "photoButton" }]
+    }
+    function test_bottleProgramCoverTapAndPhotoButtonChooseItsCover(data) {
+        const programs = createTemporaryObject(gamesComponent, testCase)
+        programs.append({ id: "/bottles/Steam/Ubisoft/Launcher.exe", name: "Launcher", folder: "Ubisoft",
+                          path: "/bottles/Steam/Ubisoft/Launcher.exe", artKey: "local:/bottles/steam/ubisoft/launcher.exe",
+                          engineLabel: "CrossOver", containingFolder: "/bottles/Steam/Ubisoft" })
+        const page = makePage({ filter: "Custom", mainPane: "custom", standalonePrograms: programs })
+        page.model.store.customArtwork = createTemporaryObject(artworkComponent, testCase)
+        let row = null
+        tryVerify(() => (row = findChild(page, "programRow./bottles/Steam/Ubisoft/Launcher.exe")) !== null)
+        waitForRendering(row)
+        const photo = findChild(row, "photoButton")
+        verify(photo.visible)
+        compare(photo.helpText, "Upload Custom Image for Launcher")
+        compare(photo.Accessible.name, "Upload custom image for Launcher")
+        const menu = findChild(row, "coverMenu")
+        compare(menu.dialog, null)
+        if (data.control === "photoButton") mouseClick(photo)
+        else mouseClick(row, 14 + 18, row.height / 2)
+        tryVerify(() => menu.dialog !== null && menu.dialog.visible)
+        compare(menu.dialog.title, "Choose Cover Image for Launcher")
+        compare(menu.artKey, "local:/bottles/steam/ubisoft/launcher.exe")
+        compare(page.store.programLaunches, [])
+        menu.dialog.close()
+    }
+
     // The standalone pane: sections for non-empty lists, the bottle section always, its empty card with a rescan.
     function test_standalonePaneSections() {
         const imported = createTemporaryObject(gamesComponent, testCase)
