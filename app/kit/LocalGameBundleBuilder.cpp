@@ -161,8 +161,11 @@ tolvane::kit::LocalGameMetadata buildPack(const importer::ImportedGame& game, bo
     tolvane::kit::LocalGameMetadata record;
     record.iconPath = writeKitPicture(composeSquareIcon(badge, splashPicture, facts.displayTitle, facts.accent),
                                       kit / "icon.png", mirrorFile(mirror, ".tolvane-icon.png"));
-    std::optional<fs::path> coverMirror = mirrorFile(mirror, artwork::kGameFolderCoverName);
-    if (coverMirror && fs::exists(*coverMirror, error)) coverMirror.reset();
+    // The capsule is the game's cover where none was saved before: beside an unpacked game, else in the support
+    // folder's cover file of the game, which the covers are looked up in as well.
+    std::optional<fs::path> coverMirror = mirror ? mirrorFile(mirror, artwork::kGameFolderCoverName)
+                                                 : artwork::coverCacheFile(QString::fromStdString(game.targetPath));
+    if (fs::exists(*coverMirror, error)) coverMirror.reset();
     record.coverPath = writeKitPicture(composeWideCapsule(splash, badge, logo, facts.displayTitle, facts.accent),
                                        kit / "cover.png", coverMirror);
     record.logoPath = writeKitPicture(logo, kit / "logo.png", mirrorFile(mirror, ".tolvane-logo.png"));

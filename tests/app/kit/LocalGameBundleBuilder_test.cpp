@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/artwork/GameFolders.h"
 #include "app/kit/KitFacts.h"
 #include "app/paths/Paths.h"
 #include "core/json/JsonReader.h"
@@ -129,6 +130,11 @@ TEST(LocalGameBundleBuilder, OnlyAnUnpackedGameIsMirroredIntoItsFolder) {
                 EXPECT_EQ(entry.path(), target) << "nothing beside the game";
             }
         }
+        // The capsule is the game's cover all the same: beside it, or in the support folder's cover file.
+        const fs::path cover = c.mirrored ? target.parent_path() / ".tolvane-cover.png"
+                                          : artwork::coverCacheFile(QString::fromStdString(target.string()));
+        ASSERT_TRUE(record.coverPath);
+        EXPECT_EQ(readFile(cover), readFile(*record.coverPath));
         EXPECT_EQ(record.developer, c.developer);
         fs::remove_all(Paths::driveC() / "GOG Games");
     }
