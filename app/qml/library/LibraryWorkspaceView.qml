@@ -158,6 +158,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             onClicked: page.inspectedStoreDef = null
+            // The page behind does not scroll while a sheet is over it.
+            onWheel: wheel => wheel.accepted = true
         }
         Loader {
             anchors.centerIn: parent
@@ -181,6 +183,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             onClicked: page.model.localDetail.gameID = ""
+            // The page behind does not scroll while a sheet is over it.
+            onWheel: wheel => wheel.accepted = true
         }
         Loader {
             anchors.centerIn: parent

@@ -426,6 +426,41 @@ TestCase {
         menu.dialog.close()
     }
 
+    // While a game's sheet is over the page, the wheel does not scroll the page behind it.
+    function test_theWheelOverASheetLeavesThePageBehindStill_data() {
+        return [{ tag: "beside the sheet", x: 20 }, { tag: "over the sheet", x: -1 }]
+    }
+    function test_theWheelOverASheetLeavesThePageBehindStill(data) {
+        const imported = createTemporaryObject(gamesComponent, testCase)
+        for (let index = 0; index < 14; ++index) {
+            imported.append({ id: "A" + index, title: "Lantern " + index, targetPath: "/games/Lantern" + index + ".exe",
+                              artKey: "local:/games/lantern" + index + ".exe", workingDirectory: "/games",
+                              formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
+                              tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false,
+                              offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary",
+                              playtimeText: "" })
+        }
+        const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
+        let pane = null
+        tryVerify(() => (pane = findChild(page, "standalonePane")) !== null)
+        waitForRendering(pane)
+        verify(pane.contentItem.height > pane.height, "the pane can scroll")
+        mouseWheel(pane, pane.width / 2, pane.height / 2, 0, -240)
+        tryVerify(() => pane.contentY > 0, 2000, "the wheel scrolls the pane while no sheet is open")
+        // The wheel's scroll settles first.
+        let settled = -1
+        tryVerify(() => { const now = pane.contentY; const still = now === settled; settled = now; wait(50); return still })
+        const scrolled = pane.contentY
+        page.model.localDetail.gameID = "A1"
+        const overlay = findChild(page, "localDetailOverlay")
+        tryVerify(() => overlay.visible)
+        waitForRendering(page)
+        mouseWheel(overlay, data.x >= 0 ? data.x : overlay.width / 2, overlay.height / 2, 0, -240)
+        wait(300)
+        compare(pane.contentY, scrolled)
+        page.model.localDetail.gameID = ""
+    }
+
     // The standalone pane: sections for non-empty lists, the bottle section always, its empty card with a rescan.
     function test_standalonePaneSections() {
         const imported = createTemporaryObject(gamesComponent, testCase)
