@@ -172,7 +172,13 @@ TestCase {
         let card = null
         tryVerify(() => (card = findChild(page, "gameCard.1091500")) !== null)
         compare(findChild(card, "statusBadge").text, "13%")
-        verify(findChild(card, "downloadBlock").visible)
+        const block = findChild(card, "downloadBlock")
+        verify(block.visible)
+        // The progress text keeps the card's padding of 10 below it, inside the card's surface.
+        waitForRendering(card)
+        const blockBottom = block.mapToItem(card, 0, block.height).y
+        verify(blockBottom + 10 <= card.height - card.inset + 0.5,
+               "the download block ends at " + blockBottom + " in a card of " + card.height)
         page.viewMode = "list"
         let row = null
         tryVerify(() => (row = findChild(page, "gameRow.1091500")) !== null)
