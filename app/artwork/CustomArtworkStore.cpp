@@ -3,12 +3,14 @@
 #include <QMetaObject>
 
 #include <system_error>
+#include <vector>
 
 #include "app/artwork/ArtKeys.h"
 #include "app/artwork/BoundedArtCache.h"
 #include "app/artwork/GameFolders.h"
 #include "app/artwork/ImageFiles.h"
 #include "app/artwork/LocalArtStore.h"
+#include "app/artwork/SavedPicture.h"
 #include "app/paths/Paths.h"
 
 namespace tolvane::app::artwork {
@@ -99,7 +101,8 @@ bool CustomArtworkStore::installDroppedImage(const QList<QUrl>& fileUrls, const 
     return installDroppedImage(DroppedItems{fileUrls, imageData}, imagesOnly, key, localTargetPath, localWorkingDir);
 }
 
-void CustomArtworkStore::removeCustomImage(const QString& key, const QString& localTargetPath) {
+void CustomArtworkStore::removeCustomImage(const QString& key, const QString& localTargetPath,
+                                           const QString& localWorkingDir) {
     const fs::path file = filePath(key);
     {
         const std::lock_guard lock(generationsMutex_);
@@ -108,7 +111,21 @@ void CustomArtworkStore::removeCustomImage(const QString& key, const QString& lo
     }
     if (!localTargetPath.isEmpty()) BoundedLocalArtStore::shared().clear(localTargetPath);
     bumpRevision();
-    queue_.submit([file] {
+    queue_.submit([file, localTargetPath, localWorkingDir] {
+        // The install saved the same pixels as the game's cover; left there, the lookup would find them again.
+        if (!localTargetPath.isEmpty()) {
+            const QString removed =
+                pictureDigest(QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_ARGB32));
+            std::vector<fs::path> saved = {coverCacheFile(localTargetPath)};
+            if (const std::optional<fs::path> folder =
+                    resolvedGameDirectory(localTargetPath.toStdString(), localWorkingDir)) {
+                saved.push_back(*folder / kGameFolderCoverName);
+            }
+            for (const fs::path& cover : saved) {
+                std::error_code error;
+                if (holdsPicture(cover, removed)) fs::remove(cover, error);
+            }
+        }
         std::error_code error;
         fs::remove(file, error);
     });

@@ -64,8 +64,10 @@ public:
                                          const QString& key, const QString& localTargetPath = {},
                                          const QString& localWorkingDir = {});
     // Removes the key's cover at once (lookups answer none from now on) and its file on the queue. For a local
-    // game the target's picture in the local artwork memory is forgotten; its saved cover files stay.
-    Q_INVOKABLE void removeCustomImage(const QString& key, const QString& localTargetPath = {});
+    // game the target's picture in the local artwork memory is forgotten, and so are its saved cover files (the
+    // support folder's and the game folder's) while they still hold the removed picture; others stay.
+    Q_INVOKABLE void removeCustomImage(const QString& key, const QString& localTargetPath = {},
+                                       const QString& localWorkingDir = {});
     Q_INVOKABLE bool hasCustomImageFor(const QString& key, quint64 revision) const;
     // The art key of a Steam game, for pages that know only its application id.
     Q_INVOKABLE QString keyForSteamGame(quint32 appID) const;

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <set>
 #include <string_view>
 
 #include "app/crossover/Bottles.h"
 #include "app/paths/Paths.h"
+#include "core/paths/DriveCPath.h"
 
 namespace tolvane::app {
 
@@ -120,6 +122,33 @@ std::vector<WindowsProgram> findPrograms(const std::vector<SearchRoot>& roots, i
 }
 
 std::vector<WindowsProgram> findPrograms(int limit) { return findPrograms(searchRoots(), limit); }
+
+std::vector<WindowsProgram> withoutStoreGames(std::vector<WindowsProgram> programs,
+                                              const std::vector<stores::ExternalStoreGame>& games,
+                                              const fs::path& bottlesFolder) {
+    std::vector<fs::path> folders;
+    for (const stores::ExternalStoreGame& game : games) {
+        const std::string& place = game.installPath;
+        const bool windowsPath =
+            place.size() >= 2 && place[1] == ':' && std::isalpha(static_cast<unsigned char>(place[0]));
+        if (!windowsPath) {
+            if (!place.empty()) folders.push_back(fs::path(place).lexically_normal());
+        } else if (game.bottleName) {
+            const fs::path driveC = bottlesFolder / *game.bottleName / "drive_c";
+            if (const std::optional<fs::path> found = paths::resolveInDriveC(driveC, place.substr(2))) {
+                folders.push_back(found->lexically_normal());
+            }
+        }
+    }
+    std::erase_if(programs, [&folders](const WindowsProgram& program) {
+        const fs::path file = fs::path(program.path.toStdString()).lexically_normal();
+        return std::any_of(folders.begin(), folders.end(), [&file](const fs::path& folder) {
+            const fs::path below = file.lexically_relative(folder);
+            return !below.empty() && *below.begin() != "..";
+        });
+    });
+    return programs;
+}
 
 }  // namespace BottleScanner
 }  // namespace tolvane::app

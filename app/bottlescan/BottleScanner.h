@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/bottlescan/WindowsProgram.h"
+#include "core/stores/ExternalStoreGame.h"
 
 // Finds the standalone programs (games and applications) in the program folders of the CrossOver bottle in
 // use and of the built-in bottle, leaving out installers, updaters, crash reporters, runtimes, Steam's own
@@ -33,5 +34,12 @@ std::vector<SearchRoot> searchRoots();
 std::vector<WindowsProgram> findPrograms(const std::vector<SearchRoot>& roots, int limit);
 
 std::vector<WindowsProgram> findPrograms(int limit);
+
+// The programs that do not lie in the install folder of one of the other stores' games, which that game's own
+// row lists already. A folder given as a Windows path ("C:\...") is looked for in its bottle's drive_c under
+// `bottlesFolder`.
+std::vector<WindowsProgram> withoutStoreGames(std::vector<WindowsProgram> programs,
+                                              const std::vector<stores::ExternalStoreGame>& games,
+                                              const std::filesystem::path& bottlesFolder);
 
 }  // namespace tolvane::app::BottleScanner

@@ -133,6 +133,7 @@ void HomeDashboardModel::derive() {
     pickShelf();
     refreshRoles();
     emit countsChanged();
+    emit totalPlaytimeChanged();
 }
 
 void HomeDashboardModel::pickShelf() {
@@ -206,6 +207,7 @@ void HomeDashboardModel::setShelfMode(ShelfFilter mode) {
     shelfMode_ = mode;
     pickShelf();
     emit shelfModeChanged();
+    emit totalPlaytimeChanged();
 }
 
 QString HomeDashboardModel::shelfModeText() const { return text(rawValue(shelfMode_)); }

@@ -57,7 +57,7 @@ class HomeDashboardModel : public QObject {
     // The shelf's entries and imported games after the filters.
     Q_PROPERTY(int shelfTotal READ shelfTotal NOTIFY shelfChanged)
     // "<total> total" under Most Played once anything was played; empty otherwise.
-    Q_PROPERTY(QString totalPlaytimeText READ totalPlaytimeText NOTIFY countsChanged)
+    Q_PROPERTY(QString totalPlaytimeText READ totalPlaytimeText NOTIFY totalPlaytimeChanged)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY discoveryFiltersChanged)
     // The filter strip's choices: {id, text, symbol} in declaration order.
     Q_PROPERTY(QVariantList genreOptions READ genreOptions CONSTANT)
@@ -206,6 +206,8 @@ signals:
     void fullPageGalleryChanged();
     void discoveryFiltersChanged();
     void countsChanged();
+    // The total follows both the minutes and the shelf's mode.
+    void totalPlaytimeChanged();
     void shelfChanged();
     void inspectedChanged();
     void derived();

@@ -115,8 +115,8 @@ DiscoveryFacts steamDiscoveryFacts(const SpotlightEntry& entry, const steam::App
     facts.collections[slot(GameCollectionFilter::playTogether)] =
         infoCoop || infoMultiplayer || metadata.isCoop || metadata.isMultiplayer;
     facts.collections[slot(GameCollectionFilter::nativeMac)] =
-        (entry.definition != nullptr && entry.definition->nativeMacOSAvailable) ||
-        (info != nullptr && info->hasNativeMacOS());
+        (entry.definition != nullptr && entry.definition->hasNativeHostBuild()) ||
+        (info != nullptr && info->hasNativeHostBuild());
     // The optimizer's settings targets are exactly the catalogue rows with a settings format and path, so the
     // row answers for the bottle without a look at its files.
     facts.collections[slot(GameCollectionFilter::autoTuned)] =

@@ -20,7 +20,7 @@ bool SpotlightEntry::isBlocked() const { return home::isBlocked(definition); }
 
 ScorePill SpotlightEntry::score() const {
     if (isBlocked()) return {QStringLiteral("Anti-Cheat"), QStringLiteral("Cloud"), PillTint::orange};
-    if (definition != nullptr && definition->nativeMacOSAvailable)
+    if (definition != nullptr && definition->hasNativeHostBuild())
         return {qtText(text::platformWordingOfFixedText("Native Mac")), QStringLiteral("120 FPS"), PillTint::cyan};
     const bool verified = definition != nullptr && definition->status == catalogue::CompatibilityStatus::verifiedLocal;
     return {isInstalled() ? QStringLiteral("Installed") : QStringLiteral("Verified"),
@@ -40,7 +40,7 @@ QString SpotlightEntry::summaryText() const {
 
 QString SpotlightEntry::platformLabel() const {
     if (definition == nullptr) return QStringLiteral("Steam");
-    if (definition->nativeMacOSAvailable) return qtText(text::platformWordingOfFixedText("Native macOS"));
+    if (definition->hasNativeHostBuild()) return qtText(text::platformWordingOfFixedText("Native macOS"));
     return utf8(definition->graphicsAPI);
 }
 

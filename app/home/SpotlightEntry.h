@@ -37,7 +37,8 @@ struct SpotlightEntry {
     ScorePill score() const;
     // The catalogue's note, else the installed size, else the invitation to install.
     QString summaryText() const;
-    // "Steam" without a definition, "Native macOS" for a native port, else the definition's graphics API.
+    // "Steam" without a definition, "Native macOS" for a port native to this system, else the definition's graphics
+    // API.
     QString platformLabel() const;
     // The definition's engine, else the installed game's engine, else "CrossOver".
     QString engineTag() const;

@@ -6,6 +6,7 @@
 #include "app/import/ArchiveFormat.h"
 #include "app/import/LaunchTargetSearch.h"
 #include "core/model/Uuid.h"
+#include "core/paths/DriveCPath.h"
 #include "core/text/WhiteSpace.h"
 
 namespace tolvane::app::importer {
@@ -167,6 +168,26 @@ ImportResult importArchive(const fs::path& archive, const std::string& extension
     findBestLaunchable(staging.path(), title);
     staging.moveTo(finalFolder);
     return resultFrom(findBestLaunchable(finalFolder, title), archive, extension, format);
+}
+
+fs::path gameExtractRoot(const fs::path& driveC) {
+    return paths::resolveInDriveC(driveC, "GOG Games").value_or(driveC / "GOG Games");
+}
+
+std::optional<fs::path> unpackedGameFolder(const fs::path& target, const std::vector<fs::path>& extractRoots) {
+    std::error_code error;
+    const fs::path place = fs::weakly_canonical(target, error);
+    if (error) return std::nullopt;
+    for (const fs::path& extractRoot : extractRoots) {
+        const fs::path root = fs::weakly_canonical(extractRoot, error);
+        if (error) continue;
+        const fs::path below = place.lexically_relative(root);
+        if (below.empty() || *below.begin() == ".." || *below.begin() == ".") continue;
+        // The target itself lying right in the root is no folder of its own.
+        if (std::next(below.begin()) == below.end()) continue;
+        return root / *below.begin();
+    }
+    return std::nullopt;
 }
 
 }  // namespace tolvane::app::importer

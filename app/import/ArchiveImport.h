@@ -4,11 +4,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/import/ArchiveExtraction.h"
 #include "app/import/ImportClassification.h"
 
 namespace tolvane::app::importer {
+
+// Where the import unpacks an archive's game: "GOG Games" in the drive C given, an existing folder of that name
+// in any letter case first. Each archive gets a folder of its own in it.
+std::filesystem::path gameExtractRoot(const std::filesystem::path& driveC);
+
+// The folder the import unpacked the game into, when the target lies below one of the extract roots: the root's
+// entry that holds it. None for a game linked in place anywhere else.
+std::optional<std::filesystem::path> unpackedGameFolder(const std::filesystem::path& target,
+                                                        const std::vector<std::filesystem::path>& extractRoots);
 
 // A title as one safe folder name: "/" and ":" become "-", NULs go, blanks and full stops are trimmed at both
 // ends; "Imported Game" when nothing is left.

@@ -3,8 +3,12 @@
 #include <QStringList>
 
 #include <array>
+#include <system_error>
 #include <utility>
 
+#include "app/crossover/Bottles.h"
+#include "app/import/ArchiveImport.h"
+#include "app/paths/Paths.h"
 #include "core/catalogue/Discovery.h"
 #include "core/text/AsciiCase.h"
 #include "core/text/PlatformWording.h"
@@ -112,6 +116,12 @@ std::string kitSummary(const KitFacts& facts) {
     return summary.toStdString();
 }
 
+std::optional<fs::path> unpackedGameFolder(const importer::ImportedGame& game) {
+    return importer::unpackedGameFolder(game.targetPath,
+                                        {importer::gameExtractRoot(Paths::driveC()),
+                                         importer::gameExtractRoot(CrossOverEngine::bottleURL() / "drive_c")});
+}
+
 KitFacts gatherKitFacts(const importer::ImportedGame& game, const std::optional<fs::path>& gameFolder,
                         const std::optional<fs::path>& mountFolder) {
     const fs::path target(game.targetPath);
@@ -135,8 +145,15 @@ KitFacts gatherKitFacts(const importer::ImportedGame& game, const std::optional<
     const auto& exe = facts.executable;
     const auto& mac = facts.macApp;
     const std::optional<std::string> none;
+    // Only the game's own part of the path may name its publisher: the extract root is named like GOG's own.
+    const std::optional<fs::path> unpacked = unpackedGameFolder(game);
+    std::error_code error;
+    const std::string ownPath = unpacked ? "/" + fs::weakly_canonical(game.targetPath, error)
+                                                     .lexically_relative(unpacked->parent_path())
+                                                     .generic_string()
+                                         : game.targetPath;
     facts.developer = firstCleaned(exe ? exe->companyName : none, mac ? mac->developerHint : none,
-                                   tolvane::kit::inferDeveloperFromPath(game.targetPath));
+                                   tolvane::kit::inferDeveloperFromPath(ownPath));
     facts.version =
         firstCleaned(exe ? exe->productVersion : none, exe ? exe->fileVersion : none, mac ? mac->version : none);
     facts.copyright = firstCleaned(exe ? exe->legalCopyright : none, mac ? mac->copyright : none);

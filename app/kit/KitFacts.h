@@ -35,6 +35,10 @@ struct KitFacts {
     Accent accent;
 };
 
+// The folder the import unpacked the game into, in the extract root of our own drive C or of the chosen
+// CrossOver bottle; none for a game linked in place, whose folder is the user's and may hold other games.
+std::optional<std::filesystem::path> unpackedGameFolder(const importer::ImportedGame& game);
+
 // Reads the game's files (autorun.inf in the mount folder and the game folder, the executable's header and
 // version texts, a Mac application's Info.plist, the fingerprint and the size) and settles which source wins.
 KitFacts gatherKitFacts(const importer::ImportedGame& game, const std::optional<std::filesystem::path>& gameFolder,

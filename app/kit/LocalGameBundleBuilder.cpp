@@ -38,12 +38,22 @@ struct PictureSources {
     std::optional<artwork::ExtractedArt> folderIcon;
 };
 
-bool isWritableFolder(const std::optional<fs::path>& folder) { return folder && ::access(folder->c_str(), W_OK) == 0; }
+// The game folder the kit is mirrored into: one the import unpacked the game into, when it may be written. A
+// game linked in place lies in the user's own folder, which may hold other games (a folder of ROMs), whose
+// mirrors would overwrite each other; its kit stays in the support folder alone.
+std::optional<fs::path> mirrorFolder(const importer::ImportedGame& game, const std::optional<fs::path>& gameFolder) {
+    const std::optional<fs::path> unpacked = unpackedGameFolder(game);
+    if (!gameFolder || !unpacked || ::access(gameFolder->c_str(), W_OK) != 0) return std::nullopt;
+    std::error_code error;
+    const fs::path below = fs::weakly_canonical(*gameFolder, error).lexically_relative(*unpacked);
+    if (error || below.empty() || *below.begin() == "..") return std::nullopt;
+    return gameFolder;
+}
 
-// The file of that name in the game folder when the folder is writable.
-std::optional<fs::path> mirrorFile(const std::optional<fs::path>& gameFolder, const char* name) {
-    if (!isWritableFolder(gameFolder)) return std::nullopt;
-    return *gameFolder / name;
+// The file of that name in the mirror folder, when there is one.
+std::optional<fs::path> mirrorFile(const std::optional<fs::path>& folder, const char* name) {
+    if (!folder) return std::nullopt;
+    return *folder / name;
 }
 
 QImage pictureOf(const std::optional<artwork::ExtractedArt>& art) { return art ? art->image : QImage(); }
@@ -130,6 +140,7 @@ tolvane::kit::LocalGameMetadata buildPack(const importer::ImportedGame& game, bo
     const fs::path kit = assetDirectory(QString::fromStdString(game.targetPath));
     fs::create_directories(kit, error);
 
+    const std::optional<fs::path> mirror = mirrorFolder(game, gameFolder);
     const KitFacts facts = gatherKitFacts(game, gameFolder, mountFolder);
     const PictureSources sources = gatherPictures(game, facts, forceRefresh, gameFolder, mountFolder);
     const std::optional<QImage> splash = chooseSplash(sources);
@@ -141,25 +152,28 @@ tolvane::kit::LocalGameMetadata buildPack(const importer::ImportedGame& game, bo
     const QImage logo = prepareTransparentLogo(pictureOf(sources.pack.logo));
     std::future<std::optional<std::string>> hero = std::async(std::launch::async, [&] {
         return writeKitPicture(composeHeroBanner(splashPicture, badge, facts.accent), kit / "hero.png",
-                               mirrorFile(gameFolder, ".tolvane-hero.png"));
+                               mirrorFile(mirror, ".tolvane-hero.png"));
     });
     std::future<std::optional<std::string>> poster = std::async(std::launch::async, [&] {
         return writeKitPicture(composePortraitPoster(splashPicture, badge, logo, facts.displayTitle, facts.accent),
-                               kit / "poster.png", mirrorFile(gameFolder, ".tolvane-poster.png"));
+                               kit / "poster.png", mirrorFile(mirror, ".tolvane-poster.png"));
     });
 
     tolvane::kit::LocalGameMetadata record;
     record.iconPath = writeKitPicture(composeSquareIcon(badge, splashPicture, facts.displayTitle, facts.accent),
-                                      kit / "icon.png", mirrorFile(gameFolder, ".tolvane-icon.png"));
-    std::optional<fs::path> coverMirror = mirrorFile(gameFolder, artwork::kGameFolderCoverName);
-    if (coverMirror && fs::exists(*coverMirror, error)) coverMirror.reset();
+                                      kit / "icon.png", mirrorFile(mirror, ".tolvane-icon.png"));
+    // The capsule is the game's cover where none was saved before: beside an unpacked game, else in the support
+    // folder's cover file of the game, which the covers are looked up in as well.
+    std::optional<fs::path> coverMirror = mirror ? mirrorFile(mirror, artwork::kGameFolderCoverName)
+                                                 : artwork::coverCacheFile(QString::fromStdString(game.targetPath));
+    if (fs::exists(*coverMirror, error)) coverMirror.reset();
     record.coverPath = writeKitPicture(composeWideCapsule(splash, badge, logo, facts.displayTitle, facts.accent),
                                        kit / "cover.png", coverMirror);
-    // The lookup above may have found no cover and remembered so, which would keep the cover just written in the
-    // game folder out of the game's tiles: the next lookup looks again.
+    // The lookup above may have found no cover and remembered so, which would keep the cover just written out of
+    // the game's tiles: the next lookup looks again.
     if (coverMirror && record.coverPath)
         artwork::BoundedLocalArtStore::shared().clear(QString::fromStdString(game.targetPath));
-    record.logoPath = writeKitPicture(logo, kit / "logo.png", mirrorFile(gameFolder, ".tolvane-logo.png"));
+    record.logoPath = writeKitPicture(logo, kit / "logo.png", mirrorFile(mirror, ".tolvane-logo.png"));
     record.heroPath = hero.get();
     record.posterPath = poster.get();
 
@@ -187,7 +201,7 @@ tolvane::kit::LocalGameMetadata buildPack(const importer::ImportedGame& game, bo
 
     const std::string json = tolvane::kit::infoJsonText(record);
     storefiles::writeFile(kit / "info.json", json);
-    if (isWritableFolder(gameFolder)) storefiles::writeFile(*gameFolder / ".tolvane-info.json", json);
+    if (mirror) storefiles::writeFile(*mirror / ".tolvane-info.json", json);
     return record;
 }
 

@@ -7,9 +7,7 @@
 
 namespace tolvane::app {
 
-QString statusLabelText(catalogue::CompatibilityStatus status) {
-    return qtText(text::platformWordingOfFixedText(catalogue::badgeLabel(status)));
-}
+QString statusLabelText(const catalogue::GameDefinition& definition) { return qtText(definition.statusBadge()); }
 
 CatalogueModel::CatalogueModel(QObject* parent) : RecordListModel(parent) { setRecords(catalogue::definitions()); }
 
@@ -22,7 +20,7 @@ QVariant CatalogueModel::roleData(const catalogue::GameDefinition& definition, i
     case GraphicsAPIRole: return qtText(definition.graphicsAPI);
     case MinRamGiBRole: return QVariant::fromValue(static_cast<qint64>(definition.minRamGiB));
     case RecommendedNoteRole: return qtText(text::platformWording(definition.recommendedNote));
-    case StatusLabelRole: return statusLabelText(definition.status);
+    case StatusLabelRole: return statusLabelText(definition);
     case StatusTintRole: return qtText(library::statusTint(definition.status));
     case SubtitleRole:
         return qtText(definition.engineName) + QStringLiteral(" \u00B7 ") + qtText(definition.graphicsAPI) +

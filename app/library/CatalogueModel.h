@@ -32,7 +32,7 @@ protected:
     QVariant roleData(const catalogue::GameDefinition& definition, int role) const override;
 };
 
-// The pill text of a status, as the user reads it here.
-QString statusLabelText(catalogue::CompatibilityStatus status);
+// The pill text of a title's status, as the user reads it here.
+QString statusLabelText(const catalogue::GameDefinition& definition);
 
 }  // namespace tolvane::app

@@ -85,7 +85,7 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
                                     catalogue_.records()[static_cast<std::size_t>(row)];
                                 return librarysearch::foldFields(
                                     {text(definition.title), text(definition.engineName), text(definition.graphicsAPI),
-                                     statusLabelText(definition.status), decimal(definition.appID)});
+                                     statusLabelText(definition), decimal(definition.appID)});
                             },
                         .gate = {},
                         .extraRoleNames = {{PrimaryActionRole, "primaryAction"}, {PrimaryTitleRole, "primaryTitle"}},
@@ -109,7 +109,8 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
                                {DiscMountedRole, "discMounted"},
                                {ProgressKindRole, "progressKind"},
                                {ProgressTextRole, "progressText"},
-                               {ProgressTintRole, "progressTint"}},
+                               {ProgressTintRole, "progressTint"},
+                               {LocalPlaytimeTextRole, "playtimeText"}},
             .extraRole = [this](int row, int role) { return importedGameRole(row, role); }});
     externalStoreGames_ = std::make_unique<LibraryList>(
         externalGames_, LibraryList::Rules{.fold = [this](int row) {
@@ -140,8 +141,11 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
     connect(store_.appModel(), &AppModel::windowsEngineMissingChanged, this, &LibraryModel::announceDerived);
     connect(&store_, &TolvaneStore::gameOverridesChanged, this,
             [this] { games_->extraRolesChanged({OverriddenRole}); });
-    connect(store_.steamAccount(), &SteamAccountData::steamPlaytimeChanged, this, [this] {
-        games_->extraRolesChanged({PlayMinutesRole, PlaytimeTextRole});
+    const auto replaytime = [this] { games_->extraRolesChanged({PlayMinutesRole, PlaytimeTextRole}); };
+    connect(store_.steamAccount(), &SteamAccountData::steamPlaytimeChanged, this, replaytime);
+    connect(store_.playtime(), &launch::PlaytimeTracker::localRecordsChanged, this, [this, replaytime] {
+        replaytime();
+        importedGames_->extraRolesChanged({LocalPlaytimeTextRole});
     });
     connect(store_.steamAccount(), &SteamAccountData::steamAchievementsChanged, this, [this] {
         games_->extraRolesChanged({AchievementTextRole, AchievementPercentRole});
@@ -398,9 +402,7 @@ QVariant LibraryModel::steamGameRole(int sourceRow, int role) const {
     case SizeTextRole: return game.sizeBytes == 0 ? QString() : fileByteCountText(game.sizeBytes);
     case PlayMinutesRole:
     case PlaytimeTextRole: {
-        const auto found = store_.steamAccount()->steamPlaytime().find(game.appID);
-        const std::int64_t minutes =
-            found == store_.steamAccount()->steamPlaytime().end() ? 0 : found->second.playtimeMinutes;
+        const std::int64_t minutes = store_.playtimeMinutes(game.appID);
         if (role == PlayMinutesRole) return QVariant::fromValue(static_cast<qint64>(minutes));
         return minutes >= 1 ? QString::fromStdString(steam::formatMinutes(minutes)) : QString();
     }
@@ -442,6 +444,11 @@ QVariant LibraryModel::importedGameRole(int sourceRow, int role) const {
     const library::ImportedKindFacts facts = library::importedKindFacts(game.kind);
     switch (role) {
     case ArtKeyRole: return artwork::localArtKey(text(game.targetPath));
+    case LocalPlaytimeTextRole: {
+        const std::int64_t minutes =
+            store_.playtime()->localMinutes(artwork::localArtKey(text(game.targetPath)).toStdString());
+        return minutes >= 1 ? QString::fromStdString(steam::formatMinutes(minutes)) : QString();
+    }
     case FallbackSymbolRole: return text(facts.fallbackSymbol);
     case KindBadgeRole: return text(facts.kindBadge);
     case TagLineRole: {

@@ -93,6 +93,8 @@ public:
         ProgressKindRole,
         ProgressTextRole,
         ProgressTintRole,
+        // Its local play time ("1.5 hrs"), empty below one minute.
+        LocalPlaytimeTextRole,
     };
 
     // A game's offline verdict, when one is known.

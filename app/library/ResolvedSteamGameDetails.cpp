@@ -120,7 +120,7 @@ std::vector<GamePill> ResolvedSteamGameDetails::featurePills() const {
     } else {
         pills.push_back({"Keyboard & Mouse", "keyboard", PillTint::secondary});
     }
-    if ((info && info->hasNativeMacOS()) || (definition != nullptr && definition->nativeMacOSAvailable)) {
+    if ((info && info->hasNativeHostBuild()) || (definition != nullptr && definition->hasNativeHostBuild())) {
         pills.push_back({std::string(text::platformWordingOfFixedText("Native macOS")), "apple.logo", PillTint::teal});
     }
     if (!info) return pills;
@@ -145,8 +145,10 @@ std::string ResolvedSteamGameDetails::platformText() const {
         for (const std::string& entry : info->osList) names.push_back(platformName(entry));
         return joined(names, " \u00B7 ");
     }
-    if (definition != nullptr && definition->nativeMacOSAvailable) return "Windows \u00B7 macOS";
-    return "Windows";
+    std::string text = "Windows";
+    if (definition != nullptr && definition->nativeMacOSAvailable) text += " \u00B7 macOS";
+    if (definition != nullptr && definition->nativeLinuxAvailable) text += " \u00B7 Linux";
+    return text;
 }
 
 std::string ResolvedSteamGameDetails::compactCoopBadge() const {

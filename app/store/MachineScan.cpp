@@ -65,6 +65,9 @@ ScanResult scanMachine(const std::function<model::HostSnapshot()>& hostSnapshot)
     result.externalGames = stores::discoverInstalledGames(
         stores::ExternalStoreLocations{home, cx::bottlesFolder()},
         [&collator](std::string_view a, std::string_view b) { return collator.compare(utf8(a), utf8(b)) < 0; });
+    // A store's game is listed with its store, not a second time among the bottles' programs.
+    result.programs =
+        BottleScanner::withoutStoreGames(std::move(result.programs), result.externalGames, cx::bottlesFolder());
 
     if (const auto config = optimize::readUtf8(cx::bottleConfigURL())) {
         result.hudState = patchers::BottleConfigPatcher::readHUDState(*config);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/crossover/Bottles.h"
+#include "app/import/ArchiveImport.h"
 #include "app/import/ChooserFilters.h"
 #include "app/import/ConsoleInspection.h"
 #include "app/import/ImportBatch.h"
@@ -23,7 +24,6 @@
 #include "app/paths/Paths.h"
 #include "app/platform/discs/DiscImages.h"
 #include "app/text/QtText.h"
-#include "core/paths/DriveCPath.h"
 #include "core/text/DecimalNumber.h"
 
 Q_DECLARE_LOGGING_CATEGORY(storeLog)
@@ -72,8 +72,8 @@ void TolvaneStore::setImportState(bool importing, const QString& statusMessage) 
 }
 
 fs::path TolvaneStore::defaultGameExtractRoot() const {
-    const fs::path driveC = appModel_.isCrossOver() ? CrossOverEngine::bottleURL() / "drive_c" : Paths::driveC();
-    return paths::resolveInDriveC(driveC, "GOG Games").value_or(driveC / "GOG Games");
+    return importer::gameExtractRoot(appModel_.isCrossOver() ? CrossOverEngine::bottleURL() / "drive_c"
+                                                             : Paths::driveC());
 }
 
 QStringList TolvaneStore::addGameNameFilters() {
@@ -93,7 +93,11 @@ void TolvaneStore::importLocalFiles(const QList<QUrl>& urls, const QJSValue& onI
 }
 
 void TolvaneStore::importLocalGames(const std::vector<fs::path>& items, std::function<void()> onImported) {
-    if (items.empty() || isImportingGame_) return;
+    if (items.empty()) return;
+    if (isImportingGame_) {
+        pendingImports_.push_back({items, std::move(onImported)});
+        return;
+    }
     const model::HostSnapshot& host = machine_.hostSnapshot();
     const importer::SortedRequest sorted = importer::sortImportRequest(items, [&](const fs::path& item) {
         return zentaris_.resolveBootloader(qtText(item.string()), static_cast<int>(host.memoryGB),
@@ -133,6 +137,10 @@ void TolvaneStore::handleIncomingExternalFiles(const QList<QUrl>& urls, bool ent
                 s.showTransientBanner(
                     QStringLiteral("Opened ") + qtText(first.filename().string()) + QStringLiteral(" in Zovavov."),
                     3.5);
+                // The host plays one game; the other games opened with it are listed to play later.
+                for (auto further = std::next(sorted.direct.begin()); further != sorted.direct.end(); ++further) {
+                    if (!importer::isCoreFile(*further)) s.importForEmulationHost(*further);
+                }
             }
             if (sorted.imports.empty()) return;
             if (sorted.direct.empty()) s.setSelectedSection(StudioSection::library);
@@ -218,10 +226,17 @@ void TolvaneStore::finishImportBatch(const importer::ImportBatchTally& tally) {
                            host.isAppleSilicon(), true);
     }
     std::function<void()> onImported = std::exchange(batchOnImported_, {});
-    if (tally.imported == 0) return;
-    if (onImported) onImported();
-    emit gamesImported();
-    refreshEverything(false);
+    if (tally.imported > 0) {
+        if (onImported) onImported();
+        emit gamesImported();
+        refreshEverything(false);
+    }
+    // What arrived meanwhile runs now, each request as it would have on its own, until one starts a batch again.
+    while (!pendingImports_.empty() && !isImportingGame_) {
+        PendingImport next = std::move(pendingImports_.front());
+        pendingImports_.erase(pendingImports_.begin());
+        importLocalGames(next.items, std::move(next.onImported));
+    }
 }
 
 void TolvaneStore::removeImportedGame(const QString& id) {

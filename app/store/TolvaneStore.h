@@ -375,7 +375,7 @@ public:
     // one batch off the GUI thread, one item after another, each new game given its asset kit (a Windows game
     // added to the bottle's Steam too), put first in the list (replacing an entry of the same target) and saved. The
     // batch ends with one banner and, when a game was added, `onImported`, gamesImported() and a rescan; its first
-    // console game is then opened. A request while a batch runs is dropped.
+    // console game is then opened. A request while a batch runs waits for it, and requests run in arrival order.
     void importLocalGames(const std::vector<std::filesystem::path>& items, std::function<void()> onImported = {});
     // The views' drop and add panel: the local files of the URLs, and a function called once the batch added a game.
     Q_INVOKABLE void importLocalFiles(const QList<QUrl>& urls, const QJSValue& onImported = QJSValue());
@@ -569,7 +569,8 @@ public:
     Q_INVOKABLE void backupAllSavesToVaultNow();
 
     // Files opened with the application, in arrival order, sorted off the GUI thread: the first console file is
-    // opened in the emulation host (a game imported first; full screen when asked), the others are imported.
+    // opened in the emulation host (a game imported first; full screen when asked), the others are imported, the
+    // further console files too.
     void handleIncomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole);
 
 signals:
@@ -743,6 +744,12 @@ private:
     QString importStatusMessage_;
     // The running batch's function to call once it added a game.
     std::function<void()> batchOnImported_;
+    // Requests that arrived while a batch ran, in arrival order, with their functions.
+    struct PendingImport {
+        std::vector<std::filesystem::path> items;
+        std::function<void()> onImported;
+    };
+    std::vector<PendingImport> pendingImports_;
 
     std::chrono::steady_clock::time_point rescanStartedAt_;
     // Requests that arrived while a rescan ran: they fold into one more rescan.

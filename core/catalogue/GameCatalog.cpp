@@ -1,6 +1,8 @@
 #include "core/catalogue/GameCatalog.h"
 
+#include <algorithm>
 #include <unordered_map>
+
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::catalogue {
@@ -25,6 +27,7 @@ GameDefinition row(std::uint32_t appID, std::string title, std::vector<std::stri
                           backend,
                           minRamGiB,
                           nativeMacOSAvailable,
+                          false,
                           status};
 }
 
@@ -55,6 +58,9 @@ constexpr RowText kSettingsPaths[] = {
 
 // Advice for the titles that carry a verdict or a warning; the other rows get advice composed from their
 // engine, graphics interface and backend.
+// The titles Steam also ships as native Linux builds.
+constexpr std::uint32_t kNativeLinuxBuilds[] = {570, 730, 367520, 413150, 892970};
+
 constexpr RowText kNotes[] = {
     {1174180,
      "Measured 59.2 FPS at 1440p FSR 2 Quality (borderless window) and 59.7 FPS full screen via CrossOver D3DMetal."},
@@ -215,6 +221,7 @@ std::vector<GameDefinition> buildDefinitions() {
         for (const RowText& path : kSettingsPaths) {
             if (path.appID == game.appID) game.relativeSettingsPath = path.text;
         }
+        game.nativeLinuxAvailable = std::ranges::find(kNativeLinuxBuilds, game.appID) != std::end(kNativeLinuxBuilds);
         game.recommendedNote = composedNote(game);
         for (const RowText& note : kNotes) {
             if (note.appID == game.appID) game.recommendedNote = text::platformWording(note.text);

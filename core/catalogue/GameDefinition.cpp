@@ -27,6 +27,19 @@ bool GameDefinition::supportsAutoSettings() const {
     return configFormat != patchers::ConfigFormat::none && relativeSettingsPath.has_value();
 }
 
+bool GameDefinition::hasNativeHostBuild() const {
+#if defined(__APPLE__)
+    return nativeMacOSAvailable;
+#else
+    return nativeLinuxAvailable;
+#endif
+}
+
+std::string_view GameDefinition::statusBadge() const {
+    if (status == CompatibilityStatus::nativePreferred && !hasNativeHostBuild()) return "Native macOS Port";
+    return badgeLabel(status);
+}
+
 std::optional<std::filesystem::path> GameDefinition::resolvedSettingsPath(const std::filesystem::path& bottle,
                                                                           const std::string& windowsUser) const {
     if (!relativeSettingsPath) return std::nullopt;
@@ -59,6 +72,7 @@ JsonValue GameDefinition::toJson() const {
     object.add("recommendedBackend", model::toJson(recommendedBackend));
     object.add("minRamGiB", minRamGiB);
     object.add("nativeMacOSAvailable", nativeMacOSAvailable);
+    object.add("nativeLinuxAvailable", nativeLinuxAvailable);
     object.add("status", textForm(status));
     return object;
 }
@@ -82,6 +96,9 @@ GameDefinition GameDefinition::fromJson(const JsonValue& value) {
     definition.recommendedBackend = model::graphicsBackendFromJson(model::requireMember(value, "recommendedBackend"));
     definition.minRamGiB = model::requireInt64(model::requireMember(value, "minRamGiB"));
     definition.nativeMacOSAvailable = model::requireBoolMember(value, "nativeMacOSAvailable");
+    // Records written before the Linux flag existed name no Linux build.
+    if (const JsonValue* flag = model::optionalMember(value, "nativeLinuxAvailable"))
+        definition.nativeLinuxAvailable = model::requireBool(*flag);
     definition.status = *status;
     return definition;
 }

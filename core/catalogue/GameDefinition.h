@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/catalogue/CompatibilityStatus.h"
@@ -29,9 +30,15 @@ struct GameDefinition {
     model::GraphicsBackendID recommendedBackend = model::GraphicsBackendID::recommended;
     std::int64_t minRamGiB = 0;
     bool nativeMacOSAvailable = false;
+    bool nativeLinuxAvailable = false;
     CompatibilityStatus status = CompatibilityStatus::supported;
 
     bool supportsAutoSettings() const;
+    // Whether the title has a native build for the system this program runs on, so it needs no Windows layer.
+    bool hasNativeHostBuild() const;
+    // The status badge on the title's card. A native port this system cannot run keeps the name of the system it
+    // was made for, so it never reads as a build for this one.
+    std::string_view statusBadge() const;
 
     // Where the settings file lies inside a bottle, whether or not it exists. Absent without a file path, for
     // paths that name a game folder or the registry, and for a user name that is not one plain path component

@@ -75,6 +75,14 @@ bool AppInfoSummary::hasVR() const { return holdsAny(categories, {52, 53, 54}); 
 
 bool AppInfoSummary::hasNativeMacOS() const { return std::find(osList.begin(), osList.end(), "macos") != osList.end(); }
 
+bool AppInfoSummary::hasNativeHostBuild() const {
+#if defined(__APPLE__)
+    return hasNativeMacOS();
+#else
+    return std::find(osList.begin(), osList.end(), "linux") != osList.end();
+#endif
+}
+
 bool AppInfoSummary::isGame() const {
     const std::string lower = text::asciiLowercased(type);
     return lower.empty() || lower == "game" || lower == "demo" || lower == "beta";

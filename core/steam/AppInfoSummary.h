@@ -42,6 +42,8 @@ struct AppInfoSummary {
     bool hasRemotePlay() const;
     bool hasVR() const;
     bool hasNativeMacOS() const;
+    // Whether Steam lists a build for the system this program runs on ("macos" there, "linux" here).
+    bool hasNativeHostBuild() const;
     bool isGame() const;
 
     // "92% Very Positive"; absent without a positive percentage.

@@ -104,7 +104,7 @@ Row {
         HoverHandler { id: resetHover }
         TapHandler {
             objectName: "resetTap"
-            onTapped: bar.artworkStore.removeCustomImage(bar.artKey, bar.localTargetPath)
+            onTapped: bar.artworkStore.removeCustomImage(bar.artKey, bar.localTargetPath, bar.localWorkingDir)
         }
     }
 

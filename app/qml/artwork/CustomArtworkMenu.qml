@@ -70,7 +70,7 @@ Menu {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        onTriggered: menu.artworkStore.removeCustomImage(menu.artKey, menu.localTargetPath)
+        onTriggered: menu.artworkStore.removeCustomImage(menu.artKey, menu.localTargetPath, menu.localWorkingDir)
     }
 
     Component {

@@ -4,7 +4,7 @@ import Tolvane.Design
 import "HomeMotion.js" as HomeMotion
 
 // A discovery filter's drop-down: its current choice as a capsule, tinted while it differs from the first choice,
-// and a menu of every choice with a check mark on the current one.
+// and a menu of every choice with its symbol, a check mark after the current one.
 Item {
     id: filterMenu
 
@@ -16,6 +16,8 @@ Item {
 
     readonly property var currentOption: options.find(option => option.id === current) || options[0] || ({})
     readonly property bool active: options.length > 0 && current !== options[0].id
+    // The menu of choices; a test may look at its items.
+    readonly property alias choices: menu
 
     implicitWidth: label.implicitWidth + 22
     implicitHeight: label.implicitHeight + 10
@@ -46,11 +48,31 @@ Item {
         Repeater {
             model: filterMenu.options
             TextMenuItem {
+                id: item
                 required property var modelData
+                readonly property bool isCurrent: modelData.id === filterMenu.current
                 objectName: "filterItem." + modelData.id
                 text: modelData.text
-                checkable: true
-                checked: modelData.id === filterMenu.current
+                // The choice's symbol and text, and "checkmark" after the current one.
+                contentItem: Row {
+                    spacing: 6
+                    SymbolLabel {
+                        objectName: "choice"
+                        symbol: item.modelData.symbol || ""
+                        text: item.modelData.text
+                        weight: Font.Normal
+                        textSize: TolvaneTheme.textSize.body
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    SymbolIcon {
+                        objectName: "checkmark"
+                        visible: item.isCurrent
+                        symbol: "checkmark"
+                        size: TolvaneTheme.textSize.body
+                        color: TolvaneTheme.primary
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
                 onTriggered: filterMenu.chosen(modelData.id) // qmllint disable unqualified
             }
         }

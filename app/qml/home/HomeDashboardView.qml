@@ -121,6 +121,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             onClicked: page.model.closeInspector()
+            // The page behind does not scroll while a sheet is over it.
+            onWheel: wheel => wheel.accepted = true
         }
         Loader {
             anchors.centerIn: parent
@@ -142,6 +144,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             onClicked: page.model.localDetail.gameID = ""
+            // The page behind does not scroll while a sheet is over it.
+            onWheel: wheel => wheel.accepted = true
         }
         Loader {
             anchors.centerIn: parent

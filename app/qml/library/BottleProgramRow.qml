@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Tolvane.Design
 import Tolvane.Artwork
 
-// One Windows program found in a bottle: cover, name, its folder and the runtime that owns the bottle; then
-// Launch.
+// One Windows program found in a bottle: cover, name, its folder and the runtime that owns the bottle; then the
+// photo button and Launch. A tap on the cover and the photo button open the chooser of the program's own cover.
 Item {
     id: row
 
@@ -48,6 +48,11 @@ Item {
             title: row.name
             fallbackSymbol: "app.dashed"
             cornerRadius: 8
+            TapHandler {
+                objectName: "coverTap"
+                enabled: row.artworkStore !== null
+                onTapped: coverMenu.chooseImage()
+            }
         }
         Column {
             Layout.fillWidth: true
@@ -80,6 +85,24 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }
+        }
+        SecondaryGlassButton {
+            objectName: "photoButton"
+            readonly property string helpText: "Upload Custom Image for " + row.name
+            visible: row.artworkStore !== null
+            horizontalPadding: 10
+            verticalPadding: 6
+            contentItem: SymbolIcon {
+                symbol: "photo.badge.plus"
+                size: TolvaneTheme.textSize.caption
+                font.weight: Font.Medium
+                color: TolvaneTheme.primary
+            }
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: helpText
+            Accessible.name: "Upload custom image for " + row.name
+            onClicked: coverMenu.chooseImage()
         }
         ProminentGlassButton {
             objectName: "launchButton"

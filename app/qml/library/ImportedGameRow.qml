@@ -4,9 +4,10 @@ import QtQuick.Layouts
 import Tolvane.Design
 import Tolvane.Artwork
 
-// One imported game, installer, package, disc or console game: its cover, title, file type, kind and progress badges
-// and a one-line tag, a tap on which opens its detail sheet; then Eject while its disc is mounted, Info & Art (the detail
-// sheet), Sync to Steam for Windows kinds, Reveal (its disc image or target in the file manager), Start and Remove.
+// One imported game, installer, package, disc or console game: its cover, title, file type, kind, play-time and
+// progress badges and a one-line tag, a tap on which opens its detail sheet; then Eject while its disc is mounted,
+// Info & Art (the detail sheet), Sync to Steam for Windows kinds, Reveal (its disc image or target in the file
+// manager), Start and Remove.
 Item {
     id: row
 
@@ -27,6 +28,8 @@ Item {
     required property string progressKind
     required property string progressText
     required property string progressTint
+    // Its local play time, empty below one minute.
+    required property string playtimeText
     required property string artKey
     // The user's own covers; with it the row's context menu uploads or resets its cover.
     property var artworkStore: null
@@ -95,6 +98,17 @@ Item {
                 TagPill {
                     objectName: "kindBadge"
                     text: row.kindBadge
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                TagPill {
+                    objectName: "playtimeBadge"
+                    visible: row.playtimeText !== ""
+                    symbol: "clock.fill"
+                    symbolSize: 8.5
+                    text: row.playtimeText
+                    color: TolvaneTheme.accent
+                    weight: Font.DemiBold
+                    fill: TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.12)
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 TagPill {

@@ -30,8 +30,11 @@ Item {
 
     // The file URLs among the dropped items, in drop order, go to the store's import, which switches the page to
     // the imported games once it has added one. A drop without any file URL is refused.
+    function fileURLs(urls) { return urls.filter(url => url.toString().startsWith("file:")) }
+    // Only a drag that offers a file lights the drop overlay: a link alone is no import.
+    function acceptsDrag(urls) { return fileURLs(urls).length > 0 }
     function handleFileDrop(urls) {
-        const files = urls.filter(url => url.toString().startsWith("file:"))
+        const files = fileURLs(urls)
         if (files.length === 0) return false
         store.importLocalFiles(files, () => page.showImportedGames())
         return true
@@ -44,7 +47,7 @@ Item {
         id: dropTarget
         objectName: "dropTarget"
         anchors.fill: parent
-        onEntered: drag => drag.accepted = drag.hasUrls
+        onEntered: drag => drag.accepted = drag.hasUrls && page.acceptsDrag(drag.urls)
         onDropped: drop => {
             if (page.handleFileDrop(drop.urls)) drop.acceptProposedAction()
             else drop.accepted = false
@@ -157,6 +160,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             onClicked: page.inspectedStoreDef = null
+            // The page behind does not scroll while a sheet is over it.
+            onWheel: wheel => wheel.accepted = true
         }
         Loader {
             anchors.centerIn: parent
@@ -180,6 +185,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             onClicked: page.model.localDetail.gameID = ""
+            // The page behind does not scroll while a sheet is over it.
+            onWheel: wheel => wheel.accepted = true
         }
         Loader {
             anchors.centerIn: parent
@@ -197,9 +204,7 @@ Item {
     Item {
         objectName: "dropOverlay"
         anchors.fill: parent
-        visible: opacity > 0
-        opacity: page.isDropTargeted ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: TolvaneTheme.hoverDuration } }
+        visible: page.isDropTargeted
 
         Rectangle {
             anchors.fill: parent

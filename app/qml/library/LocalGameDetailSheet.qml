@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tolvane.Design
 import Tolvane.Artwork
@@ -115,8 +116,13 @@ Item {
             height: 28
             radius: 14
             color: TolvaneTheme.withAlpha(TolvaneTheme.black, 0.55)
+            readonly property string helpText: "Close Game Details"
             Accessible.role: Accessible.Button
-            Accessible.name: "Close Game Details"
+            Accessible.name: helpText
+            ToolTip.visible: closeHover.hovered
+            ToolTip.delay: 600
+            ToolTip.text: helpText
+            HoverHandler { id: closeHover }
             SymbolIcon {
                 anchors.centerIn: parent
                 symbol: "xmark"

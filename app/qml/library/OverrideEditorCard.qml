@@ -46,6 +46,7 @@ ColumnCard {
                 Layout.fillWidth: true
             }
             ComboBox {
+                id: menu
                 objectName: "overrideMenu." + menuRow.modelData.menu
                 Layout.preferredWidth: 145
                 implicitHeight: 26
@@ -62,6 +63,21 @@ ColumnCard {
                 textRole: "title"
                 valueRole: "value"
                 currentIndex: menuRow.modelData.currentIndex
+                // The open list marks its current or hovered entry with an accent wash under the scheme's own text
+                // colour: the style's default drew the highlighted text white over the desktop's light shade.
+                delegate: ItemDelegate {
+                    required property var modelData
+                    required property int index
+                    width: ListView.view.width
+                    text: modelData.title
+                    font.weight: menu.currentIndex === index ? Font.DemiBold : Font.Normal
+                    highlighted: menu.highlightedIndex === index
+                    hoverEnabled: menu.hoverEnabled
+                    palette.text: TolvaneTheme.primary
+                    palette.highlightedText: TolvaneTheme.primary
+                    palette.light: Qt.tint(TolvaneTheme.windowBackground, TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.2))
+                    palette.midlight: Qt.tint(TolvaneTheme.windowBackground, TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.3))
+                }
                 onActivated: index => card.inspector.chooseOverride(menuRow.modelData.menu,
                                                                      menuRow.modelData.entries[index].value)
             }

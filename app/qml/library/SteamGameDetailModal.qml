@@ -82,13 +82,6 @@ Item {
                 text: modal.facts.playtimeText || ""
             }
             Item { Layout.fillWidth: true }
-            ArtworkUploadOverlayBar {
-                objectName: "heroUploadBar"
-                visible: !!modal.store.customArtwork && (modal.facts.artKey || "") !== ""
-                artworkStore: modal.store.customArtwork
-                artKey: modal.facts.artKey || ""
-                gameTitle: modal.facts.title || ""
-            }
             Rectangle {
                 id: closeButton
                 objectName: "closeButton"
@@ -111,33 +104,48 @@ Item {
                 }
             }
         }
-        Column {
+        // The bottom row: the title block, then the upload bar.
+        RowLayout {
             x: 18
             width: parent.width - 36
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 18
-            spacing: 4
-            Text {
-                objectName: "detailTitle"
-                width: parent.width
-                text: modal.facts.title || ""
-                color: TolvaneTheme.white
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-                font.family: TolvaneTheme.fontFamily
-                font.pixelSize: TolvaneTheme.textSize.title
-                font.weight: Font.Bold
+            spacing: 12
+            Column {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignBottom
+                Layout.rightMargin: 8
+                spacing: 4
+                Text {
+                    objectName: "detailTitle"
+                    width: parent.width
+                    text: modal.facts.title || ""
+                    color: TolvaneTheme.white
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    font.family: TolvaneTheme.fontFamily
+                    font.pixelSize: TolvaneTheme.textSize.title
+                    font.weight: Font.Bold
+                }
+                Text {
+                    objectName: "detailSubtitle"
+                    width: parent.width
+                    text: modal.facts.subtitle || ""
+                    color: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.85)
+                    elide: Text.ElideRight
+                    font.family: TolvaneTheme.fontFamily
+                    font.pixelSize: TolvaneTheme.textSize.caption
+                    font.weight: Font.Medium
+                }
             }
-            Text {
-                objectName: "detailSubtitle"
-                width: parent.width
-                text: modal.facts.subtitle || ""
-                color: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.85)
-                elide: Text.ElideRight
-                font.family: TolvaneTheme.fontFamily
-                font.pixelSize: TolvaneTheme.textSize.caption
-                font.weight: Font.Medium
+            ArtworkUploadOverlayBar {
+                objectName: "heroUploadBar"
+                Layout.alignment: Qt.AlignBottom
+                visible: !!modal.store.customArtwork && (modal.facts.artKey || "") !== ""
+                artworkStore: modal.store.customArtwork
+                artKey: modal.facts.artKey || ""
+                gameTitle: modal.facts.title || ""
             }
         }
     }

@@ -28,8 +28,11 @@ Item {
         bottomMargin: 16
         leftMargin: 16
         rightMargin: 16
+        // A row is as tall as the tallest card built so far (a download block makes a card taller), so that every
+        // card keeps its padding below its last line.
+        property real tallestCard: 0
         cellWidth: inner / columns
-        cellHeight: 246
+        cellHeight: Math.max(246, tallestCard)
         reuseItems: true
         cacheBuffer: 0
         clip: true
@@ -42,6 +45,8 @@ Item {
             offlineBadges: pane.model.store.offlineBadges
             artworkStore: pane.model.store.customArtwork
             onSelected: pane.select(appID)
+            onImplicitHeightChanged: grid.tallestCard = Math.max(grid.tallestCard, implicitHeight)
+            Component.onCompleted: grid.tallestCard = Math.max(grid.tallestCard, implicitHeight)
         }
     }
 

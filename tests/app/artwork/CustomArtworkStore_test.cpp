@@ -11,6 +11,8 @@
 #include "app/artwork/ArtKeys.h"
 #include "app/artwork/GameFolders.h"
 #include "app/artwork/LocalArtStore.h"
+#include "app/artwork/LocalArtwork.h"
+#include "app/artwork/SavedPicture.h"
 #include "app/paths/Paths.h"
 #include "tests/app/artwork/ArtFixtures.h"
 #include "tests/support/Prerequisite.h"
@@ -157,26 +159,43 @@ TEST_F(CustomArtworkStoreTest, ARemovalAfterAQueuedInstallWins) {
     EXPECT_EQ(store_.revision(), 2u);
 }
 
-TEST_F(CustomArtworkStoreTest, ALocalGameCoverIsAlsoItsSavedCoverAndOutlivesRemoval) {
-    const fs::path game = files_.path() / "Games" / "Pathfinder";
-    fs::create_directories(game);
-    const QString target = text(game / "Pathfinder.exe");
-    const QString k = localArtKey(target);
-    store_.installImageFile(text(save(picture(640, 360, Qt::darkGreen), files_.path() / "c.png")), k, target, {});
-    settle();
-    EXPECT_TRUE(fs::exists(game / ".tolvane-cover.png"));
-    EXPECT_TRUE(fs::exists(coverCacheFile(target)));
-    const auto cached = BoundedLocalArtStore::shared().cachedArt(target);
-    ASSERT_TRUE(cached);
-    EXPECT_TRUE(cached->isWideCover);
-    EXPECT_EQ(cached->sourceNote, "installed cover");
+// A local game's cover is also saved as the game's cover; "Reset to Automatic Image" takes those copies too, so the
+// lookup finds the game's own pictures again instead of the removed one. A saved cover since replaced stays.
+TEST_F(CustomArtworkStoreTest, ALocalGameCoverIsAlsoItsSavedCoverUntilItIsRemoved) {
+    for (const bool replacedMeanwhile : {false, true}) {
+        SCOPED_TRACE(replacedMeanwhile ? "the saved cover replaced" : "the upload's own copies");
+        const fs::path game = files_.path() / (replacedMeanwhile ? "Later" : "Games") / "Pathfinder";
+        fs::create_directories(game);
+        const QString target = text(game / "Pathfinder.exe");
+        const QString k = localArtKey(target);
+        store_.installImageFile(text(save(picture(640, 360, Qt::darkGreen), files_.path() / "c.png")), k, target, {});
+        settle();
+        EXPECT_TRUE(fs::exists(game / ".tolvane-cover.png"));
+        EXPECT_TRUE(fs::exists(coverCacheFile(target)));
+        const auto cached = BoundedLocalArtStore::shared().cachedArt(target);
+        ASSERT_TRUE(cached);
+        EXPECT_TRUE(cached->isWideCover);
+        EXPECT_EQ(cached->sourceNote, "installed cover");
+        if (replacedMeanwhile) {
+            const QImage other = picture(640, 360, Qt::darkRed);
+            const std::vector<fs::path> cacheFile = {coverCacheFile(target)};
+            savePicture(other, cacheFile);
+        }
 
-    store_.removeCustomImage(k, target);
-    settle();
-    EXPECT_FALSE(BoundedLocalArtStore::shared().hasKnownOutcome(target));
-    EXPECT_FALSE(fs::exists(CustomArtworkStore::filePath(k)));
-    EXPECT_TRUE(fs::exists(game / ".tolvane-cover.png"));
-    EXPECT_TRUE(fs::exists(coverCacheFile(target)));
+        store_.removeCustomImage(k, target, {});
+        settle();
+        EXPECT_FALSE(BoundedLocalArtStore::shared().hasKnownOutcome(target));
+        EXPECT_FALSE(fs::exists(CustomArtworkStore::filePath(k)));
+        EXPECT_FALSE(fs::exists(game / ".tolvane-cover.png"));
+        EXPECT_EQ(fs::exists(coverCacheFile(target)), replacedMeanwhile);
+        const std::optional<ExtractedArt> found = resolveArtwork(target, {}, false);
+        if (replacedMeanwhile) {
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->image.pixelColor(320, 180), QColor(Qt::darkRed));
+        } else {
+            EXPECT_FALSE(found) << "the game has no picture of its own";
+        }
+    }
 }
 
 TEST_F(CustomArtworkStoreTest, DroppedFilesWinOverPictureData) {

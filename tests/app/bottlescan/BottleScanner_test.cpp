@@ -105,5 +105,30 @@ TEST_F(BottleScannerTest, ProgramsAreTheSameByPathAlone) {
     EXPECT_NE(a, (WindowsProgram{"/q/Game.exe", "Game", "p", "/q/Game.exe", "CrossOver"}));
 }
 
+// A program in the install folder of another store's game is that game's: it is listed once, with its store. The
+// folder may be a Windows path in the game's bottle, spelled in another letter case than on disk.
+TEST_F(BottleScannerTest, AStoreGamesProgramIsListedOnlyWithItsStore) {
+    exe("cx/drive_c/Program Files/Epic Games/AlanWake2/AlanWake2.exe");
+    exe("cx/drive_c/Program Files/Epic Games/AlanWake2/bin/Editor.exe");
+    exe("cx/drive_c/Program Files/Epic Games/AlanWake20/Other.exe");
+    exe("cx/drive_c/Program Files/Lantern/Lantern.exe");
+    exe("cx/drive_c/Program Files/Heroic/Quest/Quest.exe");
+    const std::vector<WindowsProgram> found = findPrograms(roots(), 50);
+    ASSERT_EQ(found.size(), 5u);
+
+    stores::ExternalStoreGame epic;
+    epic.store = stores::ExternalStoreKind::epic;
+    epic.installPath = "C:\\program files\\EPIC GAMES\\AlanWake2";
+    epic.bottleName = "cx";
+    stores::ExternalStoreGame heroic;
+    heroic.store = stores::ExternalStoreKind::gog;
+    heroic.installPath = (crossOver() / "Program Files/Heroic/Quest").string();
+    stores::ExternalStoreGame elsewhere = epic;
+    elsewhere.bottleName = "another";
+    EXPECT_EQ(namesOf(withoutStoreGames(found, {epic, heroic}, bottles.path())), (QStringList{"Lantern", "Other"}));
+    EXPECT_EQ(namesOf(withoutStoreGames(found, {elsewhere}, bottles.path())), namesOf(found))
+        << "the same Windows path in another bottle is another folder";
+}
+
 }  // namespace
 }  // namespace tolvane::app::BottleScanner

@@ -16,11 +16,12 @@ const catalogue::GameDefinition* row(std::uint32_t appID) {
     return definition;
 }
 
-// Blocked (ARC Raiders), verified here (Red Dead Redemption 2), a native port (Baldur's Gate 3), supported
-// (Cyberpunk 2077).
+// Blocked (ARC Raiders), verified here (Red Dead Redemption 2), a native macOS port (Baldur's Gate 3), a native
+// port with a Linux build (Stardew Valley), supported (Cyberpunk 2077).
 const catalogue::GameDefinition* blocked() { return row(1808500); }
 const catalogue::GameDefinition* verified() { return row(1174180); }
-const catalogue::GameDefinition* native() { return row(1086940); }
+const catalogue::GameDefinition* macPort() { return row(1086940); }
+const catalogue::GameDefinition* native() { return row(413150); }
 const catalogue::GameDefinition* supported() { return row(1091500); }
 
 SteamGame steamGame(const char* name, steam::InstallState state = steam::InstallState::Installed,
@@ -51,7 +52,9 @@ TEST(HomeRules, ScorePillAndTexts) {
     const std::vector<Case> cases = {
         {"blocked, even installed", entry(blocked(), steamGame("ARC")), "Anti-Cheat", "Cloud", PillTint::orange, "DX12",
          "Unreal Engine 5"},
-        {"native port", entry(native()), "Native Linux", "120 FPS", PillTint::cyan, "Native Linux", "Divinity 4.0"},
+        {"native port", entry(native()), "Native Linux", "120 FPS", PillTint::cyan, "Native Linux", "MonoGame"},
+        {"a macOS port is no build for here", entry(macPort()), "Verified", "Ready", PillTint::green, "Native Metal",
+         "Divinity 4.0"},
         {"verified here, not installed", entry(verified()), "Verified", "60+ FPS", PillTint::green, "DX12", "RAGE"},
         {"supported and installed", entry(supported(), steamGame("CP")), "Installed", "Ready", PillTint::green, "DX12",
          "REDengine 4"},
@@ -188,7 +191,7 @@ TEST(HomeRules, CardPrimaryTapAndStatusIcon) {
          {TapAction::selectInLibrary, -1},
          {"checkmark.circle.fill", PillTint::green, false}},
         {"in the spotlight",
-         entry(native(), steamGame("BG3")),
+         entry(native(), steamGame("Stardew")),
          {CardAction::play, "play.fill"},
          {TapAction::moveSpotlight, 1},
          {"checkmark.circle.fill", PillTint::green, false}},

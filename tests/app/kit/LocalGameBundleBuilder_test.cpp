@@ -5,8 +5,11 @@
 #include <QImage>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
+#include "app/artwork/GameFolders.h"
 #include "app/kit/KitFacts.h"
 #include "app/paths/Paths.h"
 #include "core/json/JsonReader.h"
@@ -44,12 +47,19 @@ ImportedGame windowsGame(const fs::path& target) {
     return game;
 }
 
+// Writes the file, its folders first.
+fs::path written(const fs::path& file, const std::string& content) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+    return file;
+}
+
+// A game the import unpacked into its own folder of the extract root gets its kit mirrored there.
 TEST(LocalGameBundleBuilder, AKitWithMirrorsAndTheRecordAsJson) {
-    TempDir dir;
-    const fs::path target = dir.write("Ubisoft/Road Racer/racer.exe", bareExecutable());
-    dir.write("Ubisoft/Road Racer/autorun.inf", "[autorun]\r\nicon=setup.exe,0\r\nlabel=Road Racer Disc\r\n");
-    dir.write("Ubisoft/Road Racer/d3d9.dll", "x");
-    const fs::path folder = target.parent_path();
+    const fs::path folder = Paths::driveC() / "GOG Games" / "Ubisoft" / "Road Racer";
+    const fs::path target = written(folder / "racer.exe", bareExecutable());
+    written(folder / "autorun.inf", "[autorun]\r\nicon=setup.exe,0\r\nlabel=Road Racer Disc\r\n");
+    written(folder / "d3d9.dll", "x");
 
     const tolvane::kit::LocalGameMetadata record = buildPack(windowsGame(target), true);
     EXPECT_EQ(record.architecture, "32-bit x86");
@@ -82,6 +92,52 @@ TEST(LocalGameBundleBuilder, AKitWithMirrorsAndTheRecordAsJson) {
     ASSERT_TRUE(json);
     EXPECT_EQ(tolvane::kit::LocalGameMetadata::fromJson(*json), record) << "whole seconds read back equal";
     EXPECT_EQ(readFile(folder / ".tolvane-info.json"), readFile(*record.infoJSONPath));
+    fs::remove_all(Paths::driveC() / "GOG Games");
+}
+
+struct PlaceCase {
+    const char* name;
+    // Below the temporary folder, or below our own drive C when `unpacked`.
+    const char* target;
+    bool unpacked;
+    bool mirrored;
+    std::optional<std::string> developer;
+};
+
+// Only a game the import unpacked has a folder of its own to mirror into. A game linked in place lies in the
+// user's folder, which may hold others (two ROMs of one folder would overwrite each other's mirrors); and the
+// extract root's "GOG Games" name is not the game's publisher, while a GOG install linked in place is GOG's.
+TEST(LocalGameBundleBuilder, OnlyAnUnpackedGameIsMirroredIntoItsFolder) {
+    const PlaceCase cases[] = {
+        {"a ROM of a shared folder", "roms/First.nes", false, false, std::nullopt},
+        {"a program in a folder of its own, linked in place", "Games/Racer/racer.exe", false, false, std::nullopt},
+        {"a GOG install linked in place", "GOG Games/Racer/racer.exe", false, false, "GOG Classic"},
+        {"an unpacked archive", "GOG Games/Racer/racer.exe", true, true, std::nullopt},
+        {"an unpacked archive's inner folder", "GOG Games/Racer/bin/racer.exe", true, true, std::nullopt},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path target = written((c.unpacked ? Paths::driveC() : dir.path()) / c.target, bareExecutable());
+        ImportedGame game = windowsGame(target);
+        const tolvane::kit::LocalGameMetadata record = buildPack(game, true);
+        ASSERT_TRUE(record.iconPath);
+        EXPECT_TRUE(fs::exists(assetDirectory(QString::fromStdString(target.string())) / "info.json"));
+        EXPECT_EQ(fs::exists(target.parent_path() / ".tolvane-icon.png"), c.mirrored);
+        EXPECT_EQ(fs::exists(target.parent_path() / ".tolvane-info.json"), c.mirrored);
+        if (!c.mirrored) {
+            for (const auto& entry : fs::directory_iterator(target.parent_path())) {
+                EXPECT_EQ(entry.path(), target) << "nothing beside the game";
+            }
+        }
+        // The capsule is the game's cover all the same: beside it, or in the support folder's cover file.
+        const fs::path cover = c.mirrored ? target.parent_path() / ".tolvane-cover.png"
+                                          : artwork::coverCacheFile(QString::fromStdString(target.string()));
+        ASSERT_TRUE(record.coverPath);
+        EXPECT_EQ(readFile(cover), readFile(*record.coverPath));
+        EXPECT_EQ(record.developer, c.developer);
+        fs::remove_all(Paths::driveC() / "GOG Games");
+    }
 }
 
 TEST(LocalGameBundleBuilder, AnExistingCoverInTheGameFolderStaysAndTheShortcutIDSurvivesARebuild) {

@@ -1,8 +1,8 @@
 // A Windows game opened with the application, end to end: the real program, started in a home folder of its own
 // that holds a CrossOver bottle with Steam and one account, is handed a mingw-w64 program carrying a version
-// resource and a splash picture. It imports the game, builds its asset kit, mirrors the kit into the game folder,
-// saves the cover it found and adds the game to the bottle's Steam under the name it is listed by; python3-vdf
-// then reads the shortcut back.
+// resource and a splash picture. It imports the game, builds its asset kit in the support folder (not beside the
+// game, which is linked in place), saves the cover it found and adds the game to the bottle's Steam under the name
+// it is listed by; python3-vdf then reads the shortcut back.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -102,7 +102,7 @@ protected:
     fs::path gameFolder;
 };
 
-TEST_F(OpenedExecutableKit, WritesTheKitItsMirrorsTheCoverAndASteamShortcutPythonVdfReads) {
+TEST_F(OpenedExecutableKit, WritesTheKitTheCoverAndASteamShortcutPythonVdfReads) {
     fixtures::save(fixtures::picture(1280, 720, Qt::yellow), build.path() / "splash.png");
     const fs::path built = fixtures::buildProgram(build.path(), "racer", kResourceScript);
     if (built.empty()) TOLVANE_SKIP_MISSING("x86_64-w64-mingw32-windres (gcc-mingw-w64-x86-64)");
@@ -149,14 +149,10 @@ TEST_F(OpenedExecutableKit, WritesTheKitItsMirrorsTheCoverAndASteamShortcutPytho
     ASSERT_TRUE(info);
     EXPECT_EQ(info->get("productName")->as_str(), "Night Racer Deluxe");
 
-    // The mirrors in the game folder are the kit's own files; the cover there is the splash the program carries,
-    // saved as the game's cover before the kit was drawn, and kept.
-    for (const auto& [mirror, original] : {std::pair{".tolvane-icon.png", "icon.png"},
-                                           {".tolvane-hero.png", "hero.png"},
-                                           {".tolvane-poster.png", "poster.png"},
-                                           {".tolvane-info.json", "info.json"}}) {
-        ASSERT_TRUE(fs::exists(gameFolder / mirror)) << mirror;
-        EXPECT_EQ(readFile(gameFolder / mirror), readFile(kit / original)) << mirror;
+    // The game is linked in place: its folder is the user's, and the kit is not mirrored into it. The cover there
+    // is the splash the program carries, saved as the game's cover before the kit was drawn, and kept.
+    for (const char* mirror : {".tolvane-icon.png", ".tolvane-hero.png", ".tolvane-poster.png", ".tolvane-info.json"}) {
+        EXPECT_FALSE(fs::exists(gameFolder / mirror)) << mirror;
     }
     const QImage folderCover = picture(gameFolder / ".tolvane-cover.png");
     EXPECT_EQ(folderCover.size(), QSize(1280, 720));

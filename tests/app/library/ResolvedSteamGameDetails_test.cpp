@@ -12,8 +12,9 @@ namespace {
 
 // An id the catalogue and its filing table do not know: its filing is guessed from the title.
 constexpr std::uint32_t kUnknownID = 3999999;
-// A catalogue title with a native port and no app info.
-constexpr std::uint32_t kNativePortID = 1086940;
+// Catalogue titles with a native port: for macOS only, and for macOS and Linux.
+constexpr std::uint32_t kMacPortID = 1086940;
+constexpr std::uint32_t kLinuxPortID = 413150;
 
 steam::AppInfoSummary summary(std::set<std::int64_t> categories, std::vector<std::string> osList = {},
                               std::optional<std::string> controllerSupport = std::nullopt) {
@@ -94,9 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
         DetailsCase{"empty categories",
                     kUnknownID,
                     "Quiet Lantern",
-                    summary({}, {"windows", "macos"}, "full"),
+                    summary({}, {"windows", "linux"}, "full"),
                     {"Single-Player"},
                     {"Full Controller Support", "Native Linux"},
+                    "Action",
+                    "Windows \u00B7 Linux",
+                    "Single-Player"},
+        // A macOS build is no Linux build.
+        DetailsCase{"a macOS build only",
+                    kUnknownID,
+                    "Quiet Lantern",
+                    summary({2}, {"windows", "macos"}),
+                    {"Single-Player"},
+                    {"Controller Ready"},
                     "Action",
                     "Windows \u00B7 macOS",
                     "Single-Player"},
@@ -164,15 +175,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "Action",
                     "Windows",
                     "Single-Player"},
-        // A catalogue title with a native port and no app info.
-        DetailsCase{"native port without app info",
-                    kNativePortID,
+        // Catalogue titles with a native port and no app info: a macOS port, and one with a Linux build too.
+        DetailsCase{"macOS port without app info",
+                    kMacPortID,
                     "Baldur's Gate 3",
                     std::nullopt,
                     {"Single-Player", "Co-op"},
-                    {"Controller Ready", "Native Linux"},
+                    {"Controller Ready"},
                     "RPG",
                     "Windows \u00B7 macOS",
+                    "Co-op"},
+        DetailsCase{"Linux build without app info",
+                    kLinuxPortID,
+                    "Stardew Valley",
+                    std::nullopt,
+                    {"Single-Player", "Co-op"},
+                    {"Controller Ready", "Native Linux"},
+                    "Sandbox & Indie",
+                    "Windows \u00B7 macOS \u00B7 Linux",
                     "Co-op"},
         // No play-together signal: the badge says single player even when the summary does not flag it.
         DetailsCase{"no signal at all",

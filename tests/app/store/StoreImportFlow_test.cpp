@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <set>
+
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/store/StoreFiles.h"
 #include "app/store/TolvaneStore.h"
@@ -95,21 +98,63 @@ TEST_F(ImportFlowTest, ACoreFileGoesToTheHostToBeInstalledAndIsNeverListed) {
     EXPECT_TRUE(s.importedGames().empty());
 }
 
-TEST_F(ImportFlowTest, ARequestDuringABatchIsDroppedConsoleFilesIncluded) {
+// Nothing handed over while a batch runs is lost: the request waits for the batch and then runs as on its own.
+TEST_F(ImportFlowTest, ARequestDuringABatchRunsWhenTheBatchEnds) {
     const fs::path game = folder.write("Pack/Game/Game.exe", testing::pe32());
+    const fs::path other = folder.write("Later/Other/Other.exe", testing::pe32());
     const fs::path rom = folder.write("roms/Late.nes", nesROM());
     TolvaneStore& s = make();
     int called = 0;
     s.importLocalGames({folder.path() / "Pack"}, [&called] { ++called; });
     EXPECT_TRUE(s.isImportingGame());
-    s.importLocalGames({rom, game}, [&called] { called += 100; });
-    EXPECT_EQ(opens(), 0u);
+    s.importLocalGames({rom, folder.path() / "Later"}, [&called] { called += 100; });
+    EXPECT_EQ(opens(), 0u) << "nothing of the second request before the first batch ends";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return called == 101; }, 30000)) << called;
     waitForBatch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lists(rom); }, 20000));
     optimize::testing::settle();
-    EXPECT_EQ(opens(), 0u);
-    EXPECT_FALSE(lists(rom));
+    EXPECT_EQ(opens(), 1u);
+    EXPECT_EQ(lastOpened(), QString::fromStdString(rom.string()));
     EXPECT_TRUE(lists(game));
-    EXPECT_EQ(called, 1) << "the running batch's callback, once";
+    EXPECT_TRUE(lists(other));
+}
+
+// `tolvane-studio a.nes b.nes`: two ROMs of one folder, linked in place. The first plays; both are listed, each
+// with its kit in its own support folder, and nothing is written beside them, where their mirrors would overwrite
+// each other.
+TEST_F(ImportFlowTest, TwoROMsOpenedWithTheApplicationAreBothListedWithTheirOwnKits) {
+    const fs::path first = folder.write("roms/a.nes", nesROM());
+    const fs::path second = folder.write("roms/b.nes", nesROM());
+    TolvaneStore& s = make();
+    s.handleIncomingExternalFiles(urls({first, second}), true);
+    const auto kitted = [&](const fs::path& target) {
+        for (const importer::ImportedGame& game : s.importedGames()) {
+            if (game.targetPath == target.string()) return game.metadata.has_value();
+        }
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kitted(first) && kitted(second); }, 30000));
+    optimize::testing::settle();
+    s.flushWrites();
+    EXPECT_EQ(opens(), 1u);
+    EXPECT_EQ(lastOpened(), QString::fromStdString(first.string()));
+
+    const std::vector<importer::ImportedGame> saved =
+        storefiles::loadImportedGames(folder.path() / "support" / storefiles::kImportedGamesFile);
+    ASSERT_EQ(saved.size(), 2u);
+    std::set<fs::path> kits;
+    for (const importer::ImportedGame& game : saved) {
+        const std::optional<tolvane::kit::LocalGameMetadata> record = kit::kitRecord(game);
+        ASSERT_TRUE(record) << game.targetPath;
+        ASSERT_TRUE(record->infoJSONPath);
+        EXPECT_TRUE(fs::exists(*record->infoJSONPath)) << game.targetPath;
+        kits.insert(fs::path(*record->infoJSONPath).parent_path());
+    }
+    EXPECT_EQ(kits.size(), 2u) << "a kit folder each";
+    std::vector<fs::path> beside;
+    for (const auto& entry : fs::directory_iterator(first.parent_path())) beside.push_back(entry.path());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<fs::path>{first, second}));
 }
 
 TEST_F(ImportFlowTest, ABatchOpensItsFirstConsoleGameWhenItEnds) {
@@ -167,7 +212,8 @@ TEST_F(ImportFlowTest, FilesOpenedWithTheApplicationOpenTheFirstConsoleFileAndIm
     EXPECT_EQ(banners[0], QStringLiteral("Opened Quest.nes in Zovavov."));
     EXPECT_TRUE(banners[1].startsWith(QStringLiteral("Added Windows game"))) << "the PC game's batch";
     EXPECT_TRUE(lists(game));
-    EXPECT_FALSE(lists(rom2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lists(rom2); }, 20000));
+    EXPECT_EQ(opens(), 1u) << "the further console file is listed, not played";
     EXPECT_EQ(s.selectedSection(), StudioSection::consoles) << "a console file was opened";
 }
 

@@ -905,7 +905,6 @@ TEST_F(StoreImportTest, ABatchImportsItemsInOrderAndEndsWithOneBanner) {
     store.importLocalGames(items({path(game), path(notes), path(files.path() / "Pack")}));
     EXPECT_TRUE(store.isImportingGame());
     EXPECT_EQ(store.importStatusMessage(), QStringLiteral("Preparing import\u2026"));
-    store.importLocalGames(items({path(installer)}));  // dropped: a batch runs
     QTRY_VERIFY_WITH_TIMEOUT(!store.isImportingGame(), 20000);
 
     EXPECT_TRUE(store.importStatusMessage().isEmpty());

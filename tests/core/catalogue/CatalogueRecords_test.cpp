@@ -44,6 +44,28 @@ TEST(CatalogueRecords, DefinitionJsonRoundTrip) {
     const json::JsonValue dota = definition(570)->toJson();
     EXPECT_EQ(dota.get("relativeSettingsPath"), nullptr);
     EXPECT_EQ(dota.get("status")->as_str(), "native-preferred");
+    // A record written before the Linux flag reads as one without a Linux build.
+    json::JsonValue older = json::JsonValue::object();
+    for (const json::JsonMember& member : *dota.as_object()) {
+        if (member.key != "nativeLinuxAvailable") older.add(member.key, member.value);
+    }
+    EXPECT_FALSE(GameDefinition::fromJson(older).nativeLinuxAvailable);
+}
+
+// A native port is a build for this system only when Steam ships one for it; a macOS port keeps its own name.
+TEST(CatalogueRecords, OnlyALinuxBuildIsANativeBuildHere) {
+    struct Row {
+        std::uint32_t appID;
+        bool native;
+        const char* badge;
+    };
+    for (const Row& row : {Row{413150, true, "Native Linux Port"}, Row{570, true, "Native Linux Port"},
+                           Row{1086940, false, "Native macOS Port"}, Row{1145350, false, "Native macOS Port"},
+                           Row{1091500, false, "Linux Ready"}}) {
+        const GameDefinition& game = *definition(row.appID);
+        EXPECT_EQ(game.hasNativeHostBuild(), row.native) << game.title;
+        EXPECT_EQ(game.statusBadge(), row.badge) << game.title;
+    }
 }
 
 struct ArgsCase {

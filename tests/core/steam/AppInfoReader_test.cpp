@@ -115,6 +115,26 @@ TEST(AppInfoReader, FirstNameLastNumberAndDamageKeepsWhatWasRead) {
     EXPECT_EQ(app.type, "Game");
 }
 
+// The native build this system can run is the Linux one: a macOS build alone is none.
+TEST(AppInfoReader, OnlyALinuxEntryInTheOSListIsANativeBuildHere) {
+    struct Row {
+        const char* oslist;
+        bool native;
+    };
+    for (const Row& row : {Row{"windows,macos", false}, Row{"windows,linux", true}, Row{"Linux", true},
+                           Row{"windows", false}, Row{"", false}}) {
+        const std::string data = vdfMap("appinfo") + vdfMap("common") + vdfString("name", "Lantern") +
+                                 vdfString("oslist", row.oslist) + kVdfMapEnd + kVdfMapEnd;
+        const AppInfoSummaries apps = parseAppInfo(AppInfoBuilder().record(7, data).bytes());
+        ASSERT_TRUE(apps.contains(7)) << row.oslist;
+#if defined(__APPLE__)
+        EXPECT_EQ(apps.at(7).hasNativeHostBuild(), apps.at(7).hasNativeMacOS()) << row.oslist;
+#else
+        EXPECT_EQ(apps.at(7).hasNativeHostBuild(), row.native) << row.oslist;
+#endif
+    }
+}
+
 TEST(AppInfoReader, WideStringAndColourHaveSteamsSizes) {
     // A colour of 4 bytes whose last byte is not zero, then a wide string holding a zero byte in a code unit:
     // reading them with other sizes would lose the name after them.

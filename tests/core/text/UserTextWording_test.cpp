@@ -109,7 +109,9 @@ constexpr Exception kAllowed[] = {
     {"app/artwork/LocalArtwork.cpp", "macOS .app icon", "the picture of an imported macOS application bundle"},
     // The platforms a Steam game is published for, as Steam lists them.
     {"app/library/ResolvedSteamGameDetails.cpp", "macOS", "a platform Steam lists for a game"},
-    {"app/library/ResolvedSteamGameDetails.cpp", "Windows \\u00B7 macOS", "the platforms Steam lists for a game"},
+    {"app/library/ResolvedSteamGameDetails.cpp", " \\u00B7 macOS", "a platform the catalogue lists for a game"},
+    // A catalogue title's port for macOS, which has no build for this system, is named for what it is.
+    {"core/catalogue/GameDefinition.cpp", "Native macOS Port", "the badge of a title ported to macOS only"},
     // The formats an imported game came in, named for what the files are.
     {"core/kit/GameFileFacts.cpp", ".APP macOS Bundle", "the source format of an imported macOS application bundle"},
     {"core/kit/GameFileFacts.cpp", ".PKG macOS Installer", "the source format of an imported macOS installer package"},

@@ -22,7 +22,7 @@ QtObject {
         drops = drops.concat([[fileUrls.map(url => String(url)), imageData.byteLength, imagesOnly, key]])
         return fileUrls.length > 0 || imageData.byteLength > 0
     }
-    function removeCustomImage(key, localTargetPath) {
+    function removeCustomImage(key, localTargetPath, localWorkingDir) {
         removals = removals.concat([[key, localTargetPath]])
         const next = Object.assign({}, covers)
         delete next[key]

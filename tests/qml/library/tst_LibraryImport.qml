@@ -63,6 +63,8 @@ TestCase {
         compare(page.model.filter, "Custom")
 
         verify(!page.handleFileDrop([Qt.resolvedUrl("https://example.org/a")]))
+        verify(!page.acceptsDrag([Qt.resolvedUrl("https://example.org/a")]), "a dragged link lights no overlay")
+        verify(page.acceptsDrag([Qt.resolvedUrl("https://example.org/a"), file("/g/b.exe")]))
         verify(!page.handleFileDrop([]))
         compare(page.store.fileImports.length, 1)
         verify(!findChild(page, "dropOverlay").visible, "no drag hovers")

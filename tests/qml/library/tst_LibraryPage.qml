@@ -172,7 +172,13 @@ TestCase {
         let card = null
         tryVerify(() => (card = findChild(page, "gameCard.1091500")) !== null)
         compare(findChild(card, "statusBadge").text, "13%")
-        verify(findChild(card, "downloadBlock").visible)
+        const block = findChild(card, "downloadBlock")
+        verify(block.visible)
+        // The progress text keeps the card's padding of 10 below it, inside the card's surface.
+        waitForRendering(card)
+        const blockBottom = block.mapToItem(card, 0, block.height).y
+        verify(blockBottom + 10 <= card.height - card.inset + 0.5,
+               "the download block ends at " + blockBottom + " in a card of " + card.height)
         page.viewMode = "list"
         let row = null
         tryVerify(() => (row = findChild(page, "gameRow.1091500")) !== null)
@@ -321,11 +327,11 @@ TestCase {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
-                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
+                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         imported.append({ id: "B2", title: "Courier Setup", targetPath: "/media/disc/setup.msi", artKey: "local:/media/disc/setup.msi",
                           workingDirectory: "/media/disc", formattedBadgeExtension: ".MSI", kindBadge: "Installer",
                           fallbackSymbol: "shippingbox.fill", tagLine: "", startTitle: "Run Installer",
-                          startSymbol: "arrow.down.circle.fill", discMounted: true, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
+                          startSymbol: "arrow.down.circle.fill", discMounted: true, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let game = null
         tryVerify(() => (game = findChild(page, "importedRow.A1")) !== null)
@@ -350,11 +356,11 @@ TestCase {
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe",
                           workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
                           fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
-                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
+                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         imported.append({ id: "C3", title: "Harbor", targetPath: "/games/harbor.pkg", artKey: "local:/games/harbor.pkg",
                           workingDirectory: "/games", formattedBadgeExtension: ".PKG", kindBadge: "macOS Package",
                           fallbackSymbol: "arrow.down.doc.fill", tagLine: "", startTitle: "Run Installer",
-                          startSymbol: "arrow.down.circle.fill", discMounted: false, offersSteamSync: false, progressKind: "", progressText: "", progressTint: "secondary" })
+                          startSymbol: "arrow.down.circle.fill", discMounted: false, offersSteamSync: false, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let row = null
         tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
@@ -382,7 +388,7 @@ TestCase {
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe",
                           workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
                           fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
-                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
+                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         page.model.store.customArtwork = createTemporaryObject(artworkComponent, testCase)
         let row = null
@@ -397,13 +403,77 @@ TestCase {
         menu.close()
     }
 
+    // A bottle program's cover and its photo button open the chooser of the program's own cover; neither launches.
+    function test_bottleProgramCoverTapAndPhotoButtonChooseItsCover_data() {
+        return [{ tag: "cover", control: "coverTap" }, { tag: "photo button", control: "photoButton" }]
+    }
+    function test_bottleProgramCoverTapAndPhotoButtonChooseItsCover(data) {
+        const programs = createTemporaryObject(gamesComponent, testCase)
+        programs.append({ id: "/bottles/Steam/Ubisoft/Launcher.exe", name: "Launcher", folder: "Ubisoft",
+                          path: "/bottles/Steam/Ubisoft/Launcher.exe", artKey: "local:/bottles/steam/ubisoft/launcher.exe",
+                          engineLabel: "CrossOver", containingFolder: "/bottles/Steam/Ubisoft" })
+        const page = makePage({ filter: "Custom", mainPane: "custom", standalonePrograms: programs })
+        page.model.store.customArtwork = createTemporaryObject(artworkComponent, testCase)
+        let row = null
+        tryVerify(() => (row = findChild(page, "programRow./bottles/Steam/Ubisoft/Launcher.exe")) !== null)
+        waitForRendering(row)
+        const photo = findChild(row, "photoButton")
+        verify(photo.visible)
+        compare(photo.helpText, "Upload Custom Image for Launcher")
+        compare(photo.Accessible.name, "Upload custom image for Launcher")
+        const menu = findChild(row, "coverMenu")
+        compare(menu.dialog, null)
+        if (data.control === "photoButton") mouseClick(photo)
+        else mouseClick(row, 14 + 18, row.height / 2)
+        tryVerify(() => menu.dialog !== null && menu.dialog.visible)
+        compare(menu.dialog.title, "Choose Cover Image for Launcher")
+        compare(menu.artKey, "local:/bottles/steam/ubisoft/launcher.exe")
+        compare(page.store.programLaunches, [])
+        menu.dialog.close()
+    }
+
+    // While a game's sheet is over the page, the wheel does not scroll the page behind it.
+    function test_theWheelOverASheetLeavesThePageBehindStill_data() {
+        return [{ tag: "beside the sheet", x: 20 }, { tag: "over the sheet", x: -1 }]
+    }
+    function test_theWheelOverASheetLeavesThePageBehindStill(data) {
+        const imported = createTemporaryObject(gamesComponent, testCase)
+        for (let index = 0; index < 14; ++index) {
+            imported.append({ id: "A" + index, title: "Lantern " + index, targetPath: "/games/Lantern" + index + ".exe",
+                              artKey: "local:/games/lantern" + index + ".exe", workingDirectory: "/games",
+                              formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
+                              tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false,
+                              offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary",
+                              playtimeText: "" })
+        }
+        const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
+        let pane = null
+        tryVerify(() => (pane = findChild(page, "standalonePane")) !== null)
+        waitForRendering(pane)
+        verify(pane.contentItem.height > pane.height, "the pane can scroll")
+        mouseWheel(pane, pane.width / 2, pane.height / 2, 0, -240)
+        tryVerify(() => pane.contentY > 0, 2000, "the wheel scrolls the pane while no sheet is open")
+        // The wheel's scroll settles first.
+        let settled = -1
+        tryVerify(() => { const now = pane.contentY; const still = now === settled; settled = now; wait(50); return still })
+        const scrolled = pane.contentY
+        page.model.localDetail.gameID = "A1"
+        const overlay = findChild(page, "localDetailOverlay")
+        tryVerify(() => overlay.visible)
+        waitForRendering(page)
+        mouseWheel(overlay, data.x >= 0 ? data.x : overlay.width / 2, overlay.height / 2, 0, -240)
+        wait(300)
+        compare(pane.contentY, scrolled)
+        page.model.localDetail.gameID = ""
+    }
+
     // The standalone pane: sections for non-empty lists, the bottle section always, its empty card with a rescan.
     function test_standalonePaneSections() {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
                           tagLine: "Imported from a folder", startTitle: "Play", startSymbol: "play.fill",
-                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
+                          discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let section = null
         tryVerify(() => (section = findChild(page, "importedSection")) !== null)
@@ -427,7 +497,7 @@ TestCase {
                           workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
                           fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
                           discMounted: false, offersSteamSync: true, progressKind: "", progressText: "",
-                          progressTint: "secondary" })
+                          progressTint: "secondary", playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let button = null
         tryVerify(() => (button = findChild(page, "syncAllButton")) !== null)
@@ -460,7 +530,7 @@ TestCase {
                           workingDirectory: "/games", formattedBadgeExtension: ".EXE", kindBadge: "Windows",
                           fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
                           discMounted: false, offersSteamSync: true, progressKind: data.kind, progressText: data.text,
-                          progressTint: data.tint })
+                          progressTint: data.tint, playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let row = null
         tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
@@ -504,7 +574,7 @@ TestCase {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
                           formattedBadgeExtension: ".EXE", kindBadge: "Windows", fallbackSymbol: "gamecontroller.fill",
-                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary" })
+                          tagLine: "", startTitle: "Play", startSymbol: "play.fill", discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
         let row = null
         tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)

@@ -145,6 +145,7 @@ TestCase {
         mouseClick(findChild(sheet, "localPlay"))
         compare(sheet.store.importedLaunches, [gameID])
         compare(closes, 1)
+        compare(findChild(sheet, "closeButton").helpText, "Close Game Details")
         mouseClick(findChild(sheet, "closeButton"))
         compare(closes, 2)
     }

@@ -24,6 +24,10 @@ TestCase {
         id: pageComponent
         LibraryWorkspaceView { width: 1180; height: 740 }
     }
+    Component {
+        id: artworkComponent
+        FakeCustomArtwork {}
+    }
 
     property var made: []
     function cleanup() {
@@ -150,6 +154,25 @@ TestCase {
         verify(shown(page, "detailNotesCard"))
         compare(findChild(page, "detailOfflineNote").text, "Needs a first sign-in.")
         compare(findChild(page, "detailSubtitle").text, "CD PROJEKT RED \u00B7 2020 \u00B7 RPG")
+    }
+
+    // The hero's top row holds the pills and the close button; its bottom row the title block and the upload bar.
+    function test_theUploadBarStandsInTheHerosBottomRow() {
+        const page = openSheet({ playtimeText: "42.5 hrs played" })
+        page.store.customArtwork = artworkComponent.createObject(page.store)
+        waitForRendering(page)
+        const modal = findChild(page, "detailModal")
+        const bar = findChild(page, "heroUploadBar")
+        verify(bar.visible)
+        const barBox = bar.mapToItem(modal, 0, 0, bar.width, bar.height)
+        const title = findChild(page, "detailTitle")
+        const subtitle = findChild(page, "detailSubtitle")
+        const subtitleBox = subtitle.mapToItem(modal, 0, 0, subtitle.width, subtitle.height)
+        const close = findChild(page, "closeButton")
+        const closeBox = close.mapToItem(modal, 0, 0, close.width, close.height)
+        compare(barBox.y + barBox.height, subtitleBox.y + subtitleBox.height, "bottom-aligned with the title block")
+        verify(barBox.y > closeBox.y + closeBox.height, "below the top row")
+        verify(barBox.x > subtitleBox.x + title.width - 1, "after the title block")
     }
 
     function test_aCatalogueOnlyTitleShowsNoHeroPillsAndNoOptionalCards() {

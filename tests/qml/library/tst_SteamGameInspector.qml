@@ -181,6 +181,69 @@ TestCase {
         compare(view.inspector.resets, 1)
     }
 
+    // WCAG's relative luminance of a drawn pixel.
+    function luminance(pixel) {
+        const channel = value => value <= 0.04045 ? value / 12.92 : Math.pow((value + 0.055) / 1.055, 2.4)
+        return 0.2126 * channel(pixel.r) + 0.7152 * channel(pixel.g) + 0.0722 * channel(pixel.b)
+    }
+
+    // The contrast between a drawn entry's most common colour (its highlight) and its pixel furthest from it (the
+    // core of its text's strokes), as the open list draws the entry over its own background.
+    function drawnContrast(entry, popup) {
+        const popupItem = popup.background.parent
+        const image = grabImage(popupItem)
+        const corner = entry.mapToItem(popupItem, 0, 0)
+        const pixels = []
+        for (let y = Math.ceil(corner.y); y < Math.floor(corner.y + entry.height); ++y) {
+            for (let x = Math.ceil(corner.x); x < Math.floor(corner.x + entry.width); ++x) pixels.push(image.pixel(x, y))
+        }
+        const counts = {}
+        let ground = null
+        for (const pixel of pixels) {
+            const name = pixel.toString()
+            counts[name] = (counts[name] || 0) + 1
+            if (ground === null || counts[name] > counts[ground.toString()]) ground = pixel
+        }
+        const groundLight = luminance(ground)
+        let ratio = 1
+        for (const pixel of pixels) {
+            const light = luminance(pixel)
+            ratio = Math.max(ratio, (Math.max(light, groundLight) + 0.05) / (Math.min(light, groundLight) + 0.05))
+        }
+        return ratio
+    }
+
+    function test_theOpenMenusHighlightedEntryIsReadable_data() {
+        return [{ tag: "light, the current entry", dark: false, steps: 0 },
+                { tag: "light, another entry", dark: false, steps: 2 },
+                { tag: "dark, the current entry", dark: true, steps: 0 },
+                { tag: "dark, another entry", dark: true, steps: 2 }]
+    }
+
+    function test_theOpenMenusHighlightedEntryIsReadable(data) {
+        TolvaneTheme.darkScheme = data.dark
+        const overrides = { menus: [{ menu: "resolution", label: "Resolution", currentIndex: 2,
+                                      entries: [{ value: "Baseline", title: "Baseline" },
+                                                { value: "1920x1080", title: "1920\u00D71080" },
+                                                { value: "2560x1440", title: "2560\u00D71440" }] }] }
+        const view = makeView({ overrides: overrides })
+        const menu = findChild(view, "overrideMenu.resolution")
+        mouseClick(menu)
+        tryVerify(() => menu.popup.opened)
+        const list = menu.popup.contentItem
+        // The list opens on the current entry; the arrow keys move the highlight as the pointer does.
+        for (let step = 0; step < data.steps; ++step) keyClick(Qt.Key_Up)
+        const index = 2 - data.steps
+        tryCompare(menu, "highlightedIndex", index)
+        const entry = list.itemAtIndex(index)
+        verify(entry.highlighted)
+        waitForRendering(entry)
+        const contrast = drawnContrast(entry, menu.popup)
+        menu.popup.close()
+        TolvaneTheme.darkScheme = true
+        verify(contrast >= 4.5, "the highlighted entry's text stands at " + contrast.toFixed(2) + ":1")
+    }
+
     function test_withoutAnOverrideThereIsNoBadgeAndNoReset() {
         const view = makeView()
         verify(!shownItem(view, "customizedBadge"))
