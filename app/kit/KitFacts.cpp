@@ -60,12 +60,19 @@ std::string architectureByKind(const importer::ImportedGame& game) {
     return text::asciiLowercased(game.sourceExtension) == "msi" ? "Windows Installer" : "Windows PC";
 }
 
+#ifdef __APPLE__
+constexpr const char* kNativeGraphics = "Native Metal";
+#else
+// A native program here draws through what the system gives it (OpenGL or Vulkan); Metal is the Mac's.
+constexpr const char* kNativeGraphics = "Native Linux";
+#endif
+
 }  // namespace
 
 tolvane::kit::EngineFingerprint fingerprintByKind(ImportedGameKind kind, const fs::path& target,
                                                   const std::optional<fs::path>& gameFolder) {
     switch (kind) {
-    case ImportedGameKind::macApp: return {"Native Metal", text::platformWording("macOS Native")};
+    case ImportedGameKind::macApp: return {kNativeGraphics, text::platformWording("macOS Native")};
     case ImportedGameKind::macInstaller: return {"macOS Installer", std::nullopt};
     case ImportedGameKind::consoleGame: return {text::platformWording("Metal / OpenGL 4.1"), "Zentaris Core"};
     case ImportedGameKind::windowsGame:

@@ -204,7 +204,7 @@ TEST(KitFacts, LabelsByKindAccentsAndSummary) {
               "by Acme \u00B7 (2019)");
 
     const auto mac = fingerprintByKind(ImportedGameKind::macApp, "/x/Game.app", std::nullopt);
-    EXPECT_EQ(mac.graphicsAPI, "Native Metal");
+    EXPECT_EQ(mac.graphicsAPI, "Native Linux");
     const auto console = fingerprintByKind(ImportedGameKind::consoleGame, "/x/game.nes", std::nullopt);
     EXPECT_EQ(console.engineHint, "Zentaris Core");
     EXPECT_EQ(console.graphicsAPI, "OpenGL") << "console cores draw with OpenGL here";

@@ -11,7 +11,7 @@
 
 #include "app/settings/Defaults.h"
 #include "app/store/StoreFiles.h"
-#include "tests/app/support/ArtworkHosts.h"
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app {
