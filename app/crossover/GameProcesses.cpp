@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/crossover/Bottles.h"
+#include "app/whisky/WineBottlesPlaces.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/telemetry/ProcessMatcher.h"
 #include "core/text/AsciiCase.h"
@@ -84,8 +85,11 @@ bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle,
         return true;
     }
     const auto prefix = variables.find("WINEPREFIX");
-    return prefix != variables.end() && !prefix->second.empty() &&
-           normalised(prefix->second) == normalised(bottle.prefix);
+    if (prefix == variables.end() || prefix->second.empty()) return false;
+    // The bottles tool runs each Windows program in a prefix of its own bottles folder.
+    return normalised(prefix->second) == normalised(bottle.prefix) ||
+           normalised(normalised(prefix->second).parent_path().parent_path()) ==
+               normalised(whisky::wineBottlesFolder());
 }
 
 bool isOurProcess(std::int32_t pid, const BottleIdentity& bottle, ProcessControl& processes) {

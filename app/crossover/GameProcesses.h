@@ -19,7 +19,8 @@ inline constexpr std::string_view kSteamProcess = "steam.exe";
 inline constexpr std::string_view kSteamWebHelperProcess = "steamwebhelper.exe";
 
 // The processes that count as ours: those of the user that this application started, or that run in the
-// bottle (its name in CX_BOTTLE, or its folder in WINEPREFIX, in the environment they started with). Every
+// bottle (its name in CX_BOTTLE, or its folder in WINEPREFIX, in the environment they started with) or in a
+// bottle of the Wine bottles folder (a WINEPREFIX directly under it). Every
 // question whether Steam or a game runs, and every stop, looks only at these: a same-named process of another
 // user or another prefix never keeps a game "running" and is never signalled.
 struct BottleIdentity {
