@@ -10,14 +10,16 @@
 #include "app/model/PublishedValue.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app {
 
 namespace fs = std::filesystem;
 
-const QString AppModel::kNoEngineMessage =
-    QStringLiteral("No engine found: install CrossOver or Whisky, and Tolvane will drive it.");
-const QString AppModel::kNoWhiskyBottleMessage = QStringLiteral("Whisky could not give Tolvane a bottle to use.");
+const QString AppModel::kNoEngineMessage = QString::fromStdString(
+    text::platformWording("No engine found: install CrossOver or Whisky, and Tolvane will drive it."));
+const QString AppModel::kNoWhiskyBottleMessage =
+    QString::fromStdString(text::platformWording("Whisky could not give Tolvane a bottle to use."));
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "tests/app/crossover/BottleTree.h"
 #include "tests/app/crossover/FakeCrossOver.h"
 #include "tests/app/support/AwaitAnswer.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 // The application model over the real CrossOver runtime driver: a fake bottle tree, a scripted Wine launcher,
@@ -123,6 +124,8 @@ TEST_F(AppModelOverCrossOver, DetectsTheBottleWithSteamAndReadsItsGames) {
 
 TEST_F(AppModelOverCrossOver, WithoutSteamOrCrossOverThereIsNoEngine) {
     fs::remove(bottle_ / "drive_c/Program Files (x86)/Steam/steam.exe");
+    // Nor wine, which would be the engine of the Wine bottles.
+    const tolvane::testing::ScopedEnv noWine("PATH", "/nonexistent");
     SteamLibrary library;
     AppModel withoutSteam(library, EngineServices::system(), HostFacts{});
     detect(withoutSteam);

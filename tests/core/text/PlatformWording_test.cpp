@@ -83,8 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Only whole words are the machine's name.
         WordingCase{"LongerWordsStay", "iMac, Macintosh, MacBook, macOSVersion, Retinas",
                     "iMac, Macintosh, MacBook, macOSVersion, Retinas"},
-        WordingCase{"ToolTextsStay", "Whisky, the Metal HUD, Rosetta and the Apple toolkit",
-                    "Whisky, the Metal HUD, Rosetta and the Apple toolkit"},
+        WordingCase{"ToolTextsStay", "the Metal HUD, Rosetta and the Apple toolkit",
+                    "the Metal HUD, Rosetta and the Apple toolkit"},
+        // The system's wine takes Whisky's place; a file named after it stays.
+        WordingCase{"NoEngine", "No engine found: install CrossOver or Whisky, and Tolvane will drive it.",
+                    "No engine found: install CrossOver or Wine, and Tolvane will drive it."},
+        WordingCase{"GetWhisky", "Get Whisky", "Get Wine"},
+        WordingCase{"WhiskyMissing", "Whisky is not installed in /Applications/Whisky.app.", "Wine is not installed."},
+        WordingCase{"WhiskyFileStays", "Open ~/Tools/Whisky.log", "Open ~/Tools/Whisky.log"},
+        WordingCase{"LongerThanWhiskyStays", "Whiskyless Whiskys", "Whiskyless Whiskys"},
         WordingCase{"Empty", "", ""}));
 
 // The Mac's applications folder is the install folder; the disk image is the package the program comes in.
