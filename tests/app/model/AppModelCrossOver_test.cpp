@@ -12,6 +12,7 @@
 #include "app/whisky/Whisky.h"
 #include "tests/app/crossover/BottleTree.h"
 #include "tests/app/crossover/FakeCrossOver.h"
+#include "tests/app/model/DetectionPhases.h"
 #include "tests/app/support/AwaitAnswer.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -181,11 +182,7 @@ TEST(AppModelOverWhisky, DetectsTheToolsBottleAndGames) {
     Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((dir.path() / "no-crossover").string()));
     SteamLibrary library;
     AppModel model(library, EngineServices::system(), HostFacts{});
-    std::vector<AppModel::Phase> phases;
-    QObject::connect(&model, &AppModel::phaseChanged, &model, [&] { phases.push_back(model.phase()); });
-    bool done = false;
-    model.bootstrap([&] { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    const std::vector<AppModel::Phase> phases = testing::detectionPhases(model, 20000);
     Defaults::remove(prefs::kWhiskyToolPath);
     Defaults::remove(prefs::kCrossOverRoot);
     EXPECT_EQ(phases, (std::vector<AppModel::Phase>{

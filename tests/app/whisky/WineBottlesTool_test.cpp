@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/library/SteamLibrary.h"
+#include "app/model/AppModel.h"
 #include "app/settings/Defaults.h"
 #include "app/whisky/Whisky.h"
 #include "app/whisky/WhiskyTable.h"
 #include "app/whisky/WineBottleRules.h"
 #include "app/whisky/WineBottlesPlaces.h"
+#include "core/text/PlatformWording.h"
+#include "tests/app/model/DetectionPhases.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -160,6 +164,23 @@ TEST_F(WineBottlesToolTest, TheDriverUsesTheToolOnlyWhereWineIs) {
     EXPECT_EQ(Whisky::configured().toolPath(), wineBottlesTool());
     const testing::ScopedEnv noWine("PATH", "/nonexistent");
     EXPECT_EQ(Whisky::configured().toolPath(), QString()) << "no tool, so detection finds no engine";
+}
+
+// Without wine and without CrossOver the tool is never started: there is no engine.
+TEST(WineBottlesDetection, WithoutWineOnThePathThereIsNoEngine) {
+    testing::TempDir work;
+    Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((work.path() / "no-crossover").string()));
+    Defaults::remove(prefs::kWhiskyToolPath);
+    const testing::ScopedEnv noWine("PATH", (work.path() / "empty").string());
+    SteamLibrary library;
+    AppModel model(library, EngineServices::system(), HostFacts{});
+    const std::vector<AppModel::Phase> phases = app::testing::detectionPhases(model, 20000);
+    Defaults::remove(prefs::kCrossOverRoot);
+    EXPECT_EQ(phases, (std::vector<AppModel::Phase>{{AppModel::Phase::Kind::failed, AppModel::kNoEngineMessage}}));
+    EXPECT_EQ(AppModel::kNoEngineMessage.toStdString(),
+              text::platformWording("No engine found: install CrossOver or Whisky, and Tolvane will drive it."));
+    EXPECT_TRUE(model.windowsEngineMissing());
+    EXPECT_EQ(model.log(), QString()) << "no engine was started";
 }
 
 TEST(WineBottleRulesTest, NamesABottleOnlyWhenTheTableGivesTheNameBack) {
