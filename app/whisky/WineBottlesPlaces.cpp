@@ -14,6 +14,14 @@ std::filesystem::path wineBottlesFolder() {
     return Paths::support() / "Bottles";
 }
 
+QString wineInstallCommand() {
+#if defined(__APPLE__)
+    return {};
+#else
+    return QStringLiteral("sudo apt install wine");
+#endif
+}
+
 QString wineBottlesTool() {
     if (QCoreApplication::instance() != nullptr) {
         const QString beside =

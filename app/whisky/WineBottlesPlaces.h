@@ -16,4 +16,8 @@ std::filesystem::path wineBottlesFolder();
 // The bottles tool: the one installed beside the running program, else the one of the build tree.
 QString wineBottlesTool();
 
+// The one command that installs the system's wine (Debian's package); none on a Mac, where Whisky is fetched from
+// its page.
+QString wineInstallCommand();
+
 }  // namespace tolvane::app::whisky
