@@ -9,6 +9,8 @@
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
 #include "app/settings/Defaults.h"
+#include "app/store/MachineScan.h"
+#include "app/store/ScanResult.h"
 #include "app/whisky/Whisky.h"
 #include "app/whisky/WhiskyTable.h"
 #include "app/whisky/WineBottleRules.h"
@@ -113,6 +115,23 @@ TEST_F(WineBottlesToolTest, ListsTheInstalledSteamGamesOfTheBottlesOwnSteam) {
                           {400, QString::fromUtf8("Portal --\u2010 Still Alive"), "Portal"}}));
     EXPECT_TRUE(tool().games("Other").empty()) << "no such bottle";
     EXPECT_TRUE(tool().games("a|b").empty()) << "no bottle can have that name";
+}
+
+// Without CrossOver the rescan takes its games and bottles from the tool, as from Whisky's.
+TEST_F(WineBottlesToolTest, TheRescanTakesTheGamesOfTheFirstBottleAndListsEveryBottle) {
+    Defaults::remove(prefs::kWhiskyToolPath);
+    Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((dir.path() / "no-crossover").string()));
+    const fs::path games = prefix("Games");
+    const fs::path steam = prefix("Steam");
+    installGame("Games", "570", "Dota 2", "dota 2 beta");
+    installGame("Steam", "220", "Half Orbit", "Half Orbit");
+    const ScanResult result = scanMachine([] { return model::HostSnapshot{}; });
+    Defaults::remove(prefs::kCrossOverRoot);
+    ASSERT_EQ(result.games.size(), 1u);
+    EXPECT_EQ(result.games.front().appID, 570u);
+    EXPECT_EQ(result.games.front().sourceEngine, "Whisky");
+    EXPECT_EQ(result.whiskyBottles, (std::vector<Bottle>{{"Games", QString::fromStdString(games.string())},
+                                                         {"Steam", QString::fromStdString(steam.string())}}));
 }
 
 TEST_F(WineBottlesToolTest, RunsWineInTheNamedPrefixWithTheArgumentsUntouched) {
