@@ -133,7 +133,7 @@ void AppModel::runDetection() {
             phase({Phase::Kind::failed, kNoEngineMessage});
             return finish();
         }
-        note(QStringLiteral("Tolvane Studio starting (Whisky engine)."));
+        note(QString::fromStdString(text::platformWording("Tolvane Studio starting (Whisky engine).")));
         phase(working("Looking for your bottle…"));
         std::vector<WhiskyBottle> bottles = callOr(services.whiskyBottles, std::vector<WhiskyBottle>());
         if (bottles.empty()) {

@@ -10,6 +10,7 @@
 #include "app/model/AppModel.h"
 #include "app/settings/Defaults.h"
 #include "app/whisky/Whisky.h"
+#include "core/text/PlatformWording.h"
 #include "tests/app/crossover/BottleTree.h"
 #include "tests/app/crossover/FakeCrossOver.h"
 #include "tests/app/model/DetectionPhases.h"
@@ -191,7 +192,8 @@ TEST(AppModelOverWhisky, DetectsTheToolsBottleAndGames) {
                           {AppModel::Phase::Kind::ready, {}}}));
     EXPECT_EQ(model.bottleName(), QStringLiteral("Games"));
     EXPECT_TRUE(model.steamReady());
-    EXPECT_EQ(model.log(), QStringLiteral("Tolvane Studio starting (Whisky engine).\nFound 1 game in Games.\n"));
+    EXPECT_EQ(model.log(), QString::fromStdString(text::platformWording("Tolvane Studio starting (Whisky engine).\n")) +
+                               QStringLiteral("Found 1 game in Games.\n"));
 }
 
 }  // namespace
