@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/crossover/GameProcesses.h"
+#include "app/crossover/RuntimeHost.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
 #include "app/settings/Defaults.h"
@@ -104,8 +105,8 @@ TEST(WineBottlesOnWine, DISABLED_FirstStartMakesTheSteamBottleRunsAProgramThereA
     EXPECT_FALSE(CrossOverEngine::isGameRunning(names));
     EXPECT_TRUE(namesake.running()) << "a same-named program outside the bottle survives";
 
-    testing::runToEnd("wineserver", {"-k"}, {{"WINEPREFIX", (bottles / "Steam").string()}, {"PATH", "/usr/bin:/bin"}},
-                      30s);
+    // The prefix's server ends with it (its socket lies in our temporary folder, which the environment names).
+    testing::runToEnd("wineserver", {"-k"}, CrossOverEngine::plainWineEnvironment(bottles / "Steam"), 30s);
     Defaults::remove(prefs::kWineBottlesFolder);
     Defaults::remove(prefs::kCrossOverRoot);
 }
