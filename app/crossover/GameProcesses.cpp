@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/crossover/Bottles.h"
+#include "app/whisky/WineBottlesPlaces.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/telemetry/ProcessMatcher.h"
 #include "core/text/AsciiCase.h"
@@ -85,7 +86,9 @@ bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle,
         return found == variables.end() ? std::string() : found->second;
     };
     if (const std::string prefix = value("WINEPREFIX"); !prefix.empty()) {
-        return normalised(prefix) == normalised(bottle.prefix);
+        // The bottles tool runs each Windows program in a prefix of its own bottles folder.
+        return normalised(prefix) == normalised(bottle.prefix) ||
+               normalised(normalised(prefix).parent_path().parent_path()) == normalised(whisky::wineBottlesFolder());
     }
     // CrossOver finds a bottle named by CX_BOTTLE in the bottles folder of the process's HOME.
     const std::string home = value("HOME");

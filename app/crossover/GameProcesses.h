@@ -19,11 +19,11 @@ inline constexpr std::string_view kSteamProcess = "steam.exe";
 inline constexpr std::string_view kSteamWebHelperProcess = "steamwebhelper.exe";
 
 // The processes that count as ours: those of the user that this application started, or that run in the
-// bottle's folder, by the environment they started with: WINEPREFIX naming that folder, or, without a
-// WINEPREFIX, CX_BOTTLE naming the bottle with the HOME our Wine processes get (whose bottles folder it is). A
-// bottle of the same name in another home is another bottle. Every question whether Steam or a game runs, and every
-// stop, looks only at these: a same-named process of another user, home or prefix never keeps a game "running" and is
-// never signalled.
+// bottle's folder, by the environment they started with: WINEPREFIX naming that folder or a bottle of the Wine
+// bottles folder (a prefix directly under it), or, without a WINEPREFIX, CX_BOTTLE naming the bottle with the HOME
+// our Wine processes get (whose bottles folder it is). A bottle of the same name in another home is another bottle.
+// Every question whether Steam or a game runs, and every stop, looks only at these: a same-named process of another
+// user, home or prefix never keeps a game "running" and is never signalled.
 struct BottleIdentity {
     std::string name;
     std::filesystem::path prefix;

@@ -1,5 +1,7 @@
 #include "app/launch/RouteCapabilities.h"
 
+#include "core/text/PlatformWording.h"
+
 namespace tolvane::app::launch {
 
 using model::EngineCapabilities;
@@ -11,7 +13,7 @@ EngineCapabilities wineCapabilities(const model::HostSnapshot& host, const WineF
     wine.id = model::EngineID::wine;
     wine.readiness = facts.steamInBottle || facts.whiskyTool
                          ? EngineReadiness::ready()
-                         : EngineReadiness::missingPayload("Install CrossOver or Whisky");
+                         : EngineReadiness::missingPayload(text::platformWording("Install CrossOver or Whisky"));
     if (!host.isAppleSilicon()) {
         wine.graphicsBackends = {GraphicsBackendID::dxvk};
         return wine;

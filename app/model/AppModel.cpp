@@ -16,9 +16,10 @@ namespace tolvane::app {
 
 namespace fs = std::filesystem;
 
-const QString AppModel::kNoEngineMessage =
-    QStringLiteral("No engine found: install CrossOver or Whisky, and Tolvane will drive it.");
-const QString AppModel::kNoWhiskyBottleMessage = QStringLiteral("Whisky could not give Tolvane a bottle to use.");
+const QString AppModel::kNoEngineMessage = QString::fromStdString(
+    text::platformWording("No engine found: install CrossOver or Whisky, and Tolvane will drive it."));
+const QString AppModel::kNoWhiskyBottleMessage =
+    QString::fromStdString(text::platformWording("Whisky could not give Tolvane a bottle to use."));
 
 namespace {
 
@@ -132,7 +133,7 @@ void AppModel::runDetection() {
             phase({Phase::Kind::failed, kNoEngineMessage});
             return finish();
         }
-        note(QStringLiteral("Tolvane Studio starting (Whisky engine)."));
+        note(QString::fromStdString(text::platformWording("Tolvane Studio starting (Whisky engine).")));
         phase(working("Looking for your bottle…"));
         std::vector<WhiskyBottle> bottles = callOr(services.whiskyBottles, std::vector<WhiskyBottle>());
         if (bottles.empty()) {

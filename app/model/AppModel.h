@@ -15,6 +15,7 @@
 #include "app/model/EngineServices.h"
 #include "app/model/SteamInstaller.h"
 #include "app/store/SteamGame.h"
+#include "app/whisky/WineBottlesPlaces.h"
 
 namespace tolvane::app {
 
@@ -35,6 +36,7 @@ class AppModel : public QObject {
     Q_PROPERTY(bool windowsEngineMissing READ windowsEngineMissing NOTIFY windowsEngineMissingChanged)
     Q_PROPERTY(QUrl crossOverPage READ crossOverPage CONSTANT)
     Q_PROPERTY(QUrl whiskyPage READ whiskyPage CONSTANT)
+    Q_PROPERTY(QString wineInstallCommand READ wineInstallCommand CONSTANT)
 
 public:
     struct Phase {
@@ -84,6 +86,8 @@ public:
     // The pages offered when no engine is found, as set when the model was made.
     QUrl crossOverPage() const { return crossOverPage_; }
     QUrl whiskyPage() const { return whiskyPage_; }
+    // Where the system's wine takes Whisky's place, the command that installs it is offered instead of a page.
+    QString wineInstallCommand() const { return whisky::wineInstallCommand(); }
     bool isDetecting() const { return detecting_; }
     bool shareLibrary() const { return shareLibrary_; }
     void setShareLibrary(bool on);

@@ -36,8 +36,8 @@ StatusPill crossOverPill(bool steamInBottle, bool crossOverInstalled) {
 }
 
 StatusPill whiskyPill(bool toolPresent) {
-    if (toolPresent) return {QStringLiteral("Whisky Installed"), QStringLiteral("checkmark.circle.fill"), Tint::green};
-    return {QStringLiteral("Whisky Not Found"), QStringLiteral("minus.circle"), Tint::secondary};
+    if (toolPresent) return {worded("Whisky Installed"), QStringLiteral("checkmark.circle.fill"), Tint::green};
+    return {worded("Whisky Not Found"), QStringLiteral("minus.circle"), Tint::secondary};
 }
 
 StatusPill toolkitPill(bool imported) {

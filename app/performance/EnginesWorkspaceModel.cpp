@@ -131,7 +131,9 @@ QVariantList EnginesWorkspaceModel::whiskyBottles() const {
 }
 
 QString EnginesWorkspaceModel::whiskyEmptyText() const {
-    if (store_.wineFacts().whiskyTool) return QStringLiteral("Whisky is installed, but no bottles were detected yet.");
+    if (store_.wineFacts().whiskyTool) {
+        return QString::fromStdString(text::platformWording("Whisky is installed, but no bottles were detected yet."));
+    }
     return QString::fromStdString(text::platformWording("Whisky is not installed in /Applications/Whisky.app."));
 }
 

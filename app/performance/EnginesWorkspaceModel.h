@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "app/whisky/WineBottlesPlaces.h"
+
 namespace tolvane::app {
 
 class TolvaneStore;
@@ -62,6 +64,7 @@ class EnginesWorkspaceModel : public QObject {
     // The web pages of the two compatibility layers.
     Q_PROPERTY(QUrl crossOverPage READ crossOverPage CONSTANT)
     Q_PROPERTY(QUrl whiskyPage READ whiskyPage CONSTANT)
+    Q_PROPERTY(QString wineInstallCommand READ wineInstallCommand CONSTANT)
 
 public:
     explicit EnginesWorkspaceModel(TolvaneStore& store, QObject* parent = nullptr);
@@ -104,6 +107,7 @@ public:
     bool isRefreshing() const;
     QUrl crossOverPage() const;
     QUrl whiskyPage() const;
+    QString wineInstallCommand() const { return whisky::wineInstallCommand(); }
 
     Q_INVOKABLE void selectBottle(const QString& name);
     Q_INVOKABLE void showBottleFolder();

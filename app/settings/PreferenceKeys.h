@@ -42,12 +42,13 @@ inline constexpr JsonKey kLastProfile{"tolvane.lastProfile"};
 inline constexpr FlagKey kFillScreen{"tolvane.fillScreen", true};
 inline constexpr IntegerKey kSelectedGameAppID{"tolvane.selectedGameAppID"};
 
-// Where the engines are: the chosen CrossOver bottle, the two CrossOver roots, the Whisky tool, and the address
-// the Steam installer is downloaded from.
+// Where the engines are: the chosen CrossOver bottle, the two CrossOver roots, the Whisky tool, the folder of the
+// Wine bottles that stand in for Whisky's, and the address the Steam installer is downloaded from.
 inline constexpr TextKey kSelectedCrossOverBottle{"tolvane.selectedCrossOverBottle"};
 inline constexpr TextKey kCrossOverBottlesRoot{"tolvane.crossOverBottlesRoot"};
 inline constexpr TextKey kCrossOverRoot{"tolvane.crossOverRoot"};
 inline constexpr TextKey kWhiskyToolPath{"tolvane.whiskyToolPath"};
+inline constexpr TextKey kWineBottlesFolder{"tolvane.wineBottlesFolder"};
 inline constexpr TextKey kSteamInstallerURL{"tolvane.steamInstallerURL"};
 // The Steam store the offline catalogue asks for games' categories (an https address), and the verdicts it keeps.
 inline constexpr TextKey kSteamStoreURL{"tolvane.steamStoreURL"};

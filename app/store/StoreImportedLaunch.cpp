@@ -207,16 +207,15 @@ void TolvaneStore::launchWindowsImportedGame(const ImportedGame& game, const fs:
     const bool is32Bit = game.kind == ImportedGameKind::windowsGame && exe::is32BitWindowsExecutable(target);
     const bool crossOver = appModel_.isCrossOver();
     const DirectLaunch launch = openDirectLaunch(executableName, title, target, true);
-    launchCountdown_.beginDirectLaunch(title, crossOver ? QStringLiteral("CrossOver") : QStringLiteral("Whisky"),
-                                       false);
+    const QString engine = crossOver ? QStringLiteral("CrossOver") : qtText(text::platformWording("Whisky"));
+    launchCountdown_.beginDirectLaunch(title, engine, false);
     // A classic game's window is awaited for the cinema mode; any other launch gets the start-up hint.
     const bool awaited = is32Bit && awaitClassicGameWindow(fullScreen_, executableName, title);
     if (!awaited && fullScreen_.showStartupShortcutHint()) fullScreen_.showShortcutToast(title);
     appModel_.note(QStringLiteral("Launching ") + title + QStringLiteral(" (") + executableName + QLatin1Char(')') +
                    (awaited ? QStringLiteral(" in Cinema Full Screen") : QString()) + QStringLiteral("…"));
     if (game.kind == ImportedGameKind::windowsInstaller) {
-        setBannerNotice(QStringLiteral("Running ") + title + QStringLiteral(" installer in ") +
-                        (crossOver ? QStringLiteral("CrossOver") : QStringLiteral("Whisky")) +
+        setBannerNotice(QStringLiteral("Running ") + title + QStringLiteral(" installer in ") + engine +
                         QStringLiteral(" — click Rescan once setup finishes."));
     }
     if (!crossOver) {

@@ -8,7 +8,7 @@ bool hasAnyEngine(const InstallFacts& facts) { return facts.crossOverReady || fa
 
 std::string_view engineShortLabel(const InstallFacts& facts) {
     if (facts.crossOverReady) return "CrossOver";
-    if (facts.whiskyReady) return "Whisky";
+    if (facts.whiskyReady) return text::platformWordingOfFixedText("Whisky");
     return "Needed";
 }
 
@@ -18,7 +18,7 @@ bool liesInside(std::string_view programPath, std::string_view installFolder) {
     return programPath.starts_with(folder);
 }
 
-std::string missingEngineText() { return "Install CrossOver or Whisky"; }
+std::string missingEngineText() { return text::platformWording("Install CrossOver or Whisky"); }
 
 std::array<FlowTile, 4> flowTiles(const InstallFacts& facts) {
     const bool anyGame = facts.gameCount > 0;
@@ -34,7 +34,7 @@ std::array<FlowTile, 4> flowTiles(const InstallFacts& facts) {
 std::array<ReadinessRow, 4> readinessRows(const InstallFacts& facts) {
     const bool anyGame = facts.gameCount > 0;
     std::string engineTitle = facts.crossOverReady ? text::platformWording("CrossOver D3DMetal is ready")
-                              : facts.whiskyReady  ? "Whisky engine detected"
+                              : facts.whiskyReady  ? text::platformWording("Whisky engine detected")
                                                    : missingEngineText();
     std::string engineDetail =
         facts.crossOverReady

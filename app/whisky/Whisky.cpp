@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/settings/Defaults.h"
 #include "app/whisky/WhiskyTable.h"
+#include "app/whisky/WineBottleRules.h"
+#include "app/whisky/WineBottlesPlaces.h"
 #include "core/paths/DriveCPath.h"
 #include "core/text/DecimalNumber.h"
 #include "core/text/Utf8.h"
@@ -42,7 +45,15 @@ Whisky::Whisky(QString toolPath) : toolPath_(std::move(toolPath)) {}
 Whisky Whisky::configured() {
     const std::optional<QString> configured = Defaults::read(prefs::kWhiskyToolPath);
     if (configured && !configured->trimmed().isEmpty()) return Whisky(expandTilde(configured->trimmed()));
+#if defined(__APPLE__)
     return Whisky();
+#else
+    // Our bottles tool stands in for Whisky's over the system's wine; without wine there is no tool to drive, as
+    // on a Mac without Whisky.
+    const char* searchPath = std::getenv("PATH");
+    if (!wineOnSearchPath(searchPath != nullptr ? searchPath : "")) return Whisky(QString());
+    return Whisky(wineBottlesTool());
+#endif
 }
 
 std::optional<QString> Whisky::run(const QStringList& arguments, std::optional<double> timeLimitSeconds) const {

@@ -30,15 +30,16 @@ std::size_t qHash(const Bottle& bottle, std::size_t seed = 0) noexcept;
 // absent result, and the listings are then empty.
 class Whisky {
 public:
-    // Where the Whisky application installs its tool. Whisky exists on macOS only; elsewhere the tool is found
-    // only where the user's setting points.
+    // Where the Whisky application installs its tool. Whisky exists on macOS only; elsewhere our own bottles tool
+    // (WineBottlesPlaces.h) takes its place where the system's wine is installed.
     static constexpr const char* kDefaultToolPath = "/Applications/Whisky.app/Contents/Resources/WhiskyCmd";
     static constexpr double kListingTimeLimitSeconds = 10;
 
     explicit Whisky(QString toolPath = QString::fromLatin1(kDefaultToolPath));
 
     // The driver of the tool the preference names (for systems where Whisky lives elsewhere, or a stand-in
-    // tool), else of the tool at the default place.
+    // tool), else of the tool at the default place: Whisky's on a Mac; elsewhere the bottles tool when wine is on
+    // the search path, and no tool at all without it.
     static Whisky configured();
 
     const QString& toolPath() const { return toolPath_; }

@@ -113,6 +113,9 @@ constexpr std::array kTable{
     WordingPair{"Unified Memory", "System Memory"},
     WordingPair{"unified memory", "system memory"},
     WordingPair{"DMG", "package"},
+    // Whisky does not exist here: the system's wine takes its place, driven by a bottles tool of our own.
+    WordingPair{"Whisky is not installed in /Applications/Whisky.app.", "Wine is not installed."},
+    WordingPair{"Whisky", "Wine"},
 };
 #endif
 
@@ -136,8 +139,10 @@ bool wordCharacterEnds(std::string_view text, std::size_t end) {
 }
 
 // A phrase counts only as whole words: "Macintosh" or "iMac" are not "Mac", while "GPU…" ends a word. A folder
-// counts only as itself: "/Applications" is the install folder, while a path inside it names a Mac program and stays.
+// counts only as itself: "/Applications" is the install folder, while a path inside it names a Mac program and stays,
+// and so does a name that follows a "/" ("/Applications/Whisky.app" is a file, not the tool's name).
 bool standsAlone(std::string_view text, std::size_t at, std::size_t length) {
+    if (at > 0 && text[at - 1] == '/' && isWordByte(text[at])) return false;
     const bool openStart = at == 0 || !wordCharacterEnds(text, at) || !isWordByte(text[at]);
     const std::size_t end = at + length;
     const bool openEnd = end == text.size() || !wordCharacterStarts(text, end) || !isWordByte(text[end - 1]);

@@ -8,8 +8,8 @@ namespace tolvane::text {
 
 // The program's own texts are written for a Mac. Every text that names the machine the program runs on,
 // a macOS application or a macOS mechanism this build does not use passes through this one table, so a
-// Linux user never reads "Mac". Texts about macOS-only tools (Whisky, the Metal HUD, the toolkit,
-// Rosetta) do not pass through it and stay as they are.
+// Linux user never reads "Mac". Whisky, whose place the system's wine takes here, is named "Wine". Texts about
+// the other macOS-only tools (the Metal HUD, the toolkit, Rosetta) do not pass through it and stay as they are.
 struct WordingPair {
     std::string_view mac;
     std::string_view here;

@@ -52,7 +52,9 @@ std::vector<Library> libraryList(const SteamLibraryPlaces& places) {
                         folder.starts_with(bottlePath) ? QStringLiteral("CrossOver") : QStringLiteral("Shared Steam"));
         }
     }
-    list.append(places.home / "Games" / "SteamLibrary" / "steamapps", QStringLiteral("Shared Steam"));
+    if (!places.home.empty()) {
+        list.append(places.home / "Games" / "SteamLibrary" / "steamapps", QStringLiteral("Shared Steam"));
+    }
     list.append(defaultLibrary, QStringLiteral("CrossOver"));
     if (const auto whisky = listFolder(places.whiskyBottles, HiddenEntries::Include)) {
         for (const fs::path& bottle : *whisky)

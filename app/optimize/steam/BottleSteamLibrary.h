@@ -9,7 +9,8 @@
 
 namespace tolvane::app::optimize {
 
-// Where Steam libraries may lie for one scan.
+// Where Steam libraries may lie for one scan; an empty home or Whisky folder is not looked at, so a bottle alone
+// gives the games of its own Steam.
 struct SteamLibraryPlaces {
     std::filesystem::path bottle;         // the chosen CrossOver bottle
     std::filesystem::path home;           // the real user's home folder, for ~/Games/SteamLibrary

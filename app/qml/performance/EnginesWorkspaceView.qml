@@ -37,7 +37,7 @@ Item {
                         }
                         InfoPointButton {
                             title: "Windows Engines & Bottles"
-                            message: "Manage CrossOver, Whisky, Apple's D3DMetal toolkit, and SteamOS VM readiness from one place. Active bottle and Metal HUD settings apply on your next game launch."
+                            message: UserText.platformWording("Manage CrossOver, Whisky, Apple's D3DMetal toolkit, and SteamOS VM readiness from one place. Active bottle and Metal HUD settings apply on your next game launch.")
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }

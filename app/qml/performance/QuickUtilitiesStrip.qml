@@ -2,14 +2,15 @@ import QtQuick
 import QtQuick.Layouts
 import Tolvane.Design
 
-// The page's last row: the web pages of the two compatibility layers, and the rescan of engines, bottles and
-// games.
+// The page's last row: the web pages of the two compatibility layers (where the system's wine takes Whisky's
+// place, the command that installs it), and the rescan of engines, bottles and games.
 PageCard {
     id: card
 
     required property var model
     // Opens a web page in the browser; tests put their own here.
     property var openExternally: function(address) { return Qt.openUrlExternally(address) }
+    property bool installCommandShown: false
 
     RowLayout {
         spacing: 10
@@ -21,9 +22,26 @@ PageCard {
         }
         SecondaryGlassButton {
             objectName: "getWhiskyButton"
-            text: "Get Whisky"
-            contentItem: SymbolLabel { symbol: "arrow.up.right.square"; text: "Get Whisky"; weight: Font.Medium }
-            onClicked: card.openExternally(card.model.whiskyPage)
+            text: UserText.platformWording("Get Whisky")
+            contentItem: SymbolLabel {
+                symbol: "arrow.up.right.square"
+                text: UserText.platformWording("Get Whisky")
+                weight: Font.Medium
+            }
+            onClicked: {
+                if (card.model.wineInstallCommand !== "") card.installCommandShown = true
+                else card.openExternally(card.model.whiskyPage)
+            }
+        }
+        TextEdit {
+            objectName: "wineInstallCommand"
+            visible: card.installCommandShown
+            text: card.model.wineInstallCommand
+            readOnly: true
+            selectByMouse: true
+            font.family: "monospace"
+            font.pixelSize: TolvaneTheme.textSize.caption
+            color: TolvaneTheme.primary
         }
         Item { Layout.fillWidth: true }
         ProminentGlassButton {

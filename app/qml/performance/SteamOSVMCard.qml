@@ -51,7 +51,7 @@ PageCard {
     PageText {
         objectName: "vmOptional"
         visible: card.model.vmFooter === "optional"
-        text: "Optional — games currently route through CrossOver or Whisky."
+        text: UserText.platformWording("Optional — games currently route through CrossOver or Whisky.")
         textStyle: "caption"
         color: TolvaneTheme.secondary
     }

@@ -17,7 +17,7 @@ PageCard {
     EngineCardHeader {
         symbol: "wineglass"
         tint: TolvaneTheme.purple
-        title: "Whisky & Apple Game Porting Toolkit"
+        title: UserText.platformWording("Whisky & Apple Game Porting Toolkit")
         subtitle: UserText.platformWording("Open-source Wine bottle fallback & standalone Apple D3DMetal runtime")
         EngineStatusPill {
             objectName: "whiskyPill"
@@ -33,7 +33,7 @@ PageCard {
         }
     }
     CardDivider {}
-    PageText { text: "Detected Whisky Bottles"; textStyle: "subheadline"; font.weight: Font.Medium }
+    PageText { text: UserText.platformWording("Detected Whisky Bottles"); textStyle: "subheadline"; font.weight: Font.Medium }
     Repeater {
         model: card.model.whiskyBottles
         Rectangle {

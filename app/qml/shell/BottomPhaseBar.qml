@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Tolvane.Design
 
 // The foot of the canvas while the engine detection is not ready: a spinner with the progress text, or, when
-// no engine was found, the message with the ways out (get CrossOver, get Whisky, rescan).
+// no engine was found, the message with the ways out (get CrossOver, get Whisky, rescan). Where the system's wine
+// takes Whisky's place, its button shows the command that installs wine instead of opening a page.
 Item {
     id: bar
 
@@ -13,6 +14,8 @@ Item {
     // The pages of the two engines, from the settings.
     property url crossOverAddress
     property url whiskyAddress
+    property string wineInstallCommand
+    property bool installCommandShown: false
 
     // Hands an address to the desktop's default browser.
     property var openExternally: function(address) { return Qt.openUrlExternally(address) }
@@ -93,13 +96,27 @@ Item {
                 horizontalPadding: 10
                 onClicked: bar.openAddress(bar.crossOverAddress)
             }
+            TextEdit {
+                objectName: "wineInstallCommand"
+                visible: bar.installCommandShown
+                text: bar.wineInstallCommand
+                readOnly: true
+                selectByMouse: true
+                font.family: "monospace"
+                font.pixelSize: TolvaneTheme.textSize.caption
+                color: TolvaneTheme.primary
+                anchors.verticalCenter: parent.verticalCenter
+            }
             SecondaryGlassButton {
                 objectName: "getWhisky"
-                text: "Get Whisky"
+                text: UserText.platformWording("Get Whisky")
                 font.pixelSize: TolvaneTheme.textSize.caption
                 verticalPadding: 4
                 horizontalPadding: 10
-                onClicked: bar.openAddress(bar.whiskyAddress)
+                onClicked: {
+                    if (bar.wineInstallCommand !== "") bar.installCommandShown = true
+                    else bar.openAddress(bar.whiskyAddress)
+                }
             }
             ProminentGlassButton {
                 objectName: "rescan"

@@ -39,6 +39,7 @@ Item {
     property string phaseMessage
     property url crossOverPage
     property url whiskyPage
+    property string wineInstallCommand
 
     readonly property bool headerShown: ShellRules.headerShown({
         selectedSection: selectedSection, webImmersive: webImmersive, webEntryOpen: webEntryOpen,
@@ -171,6 +172,7 @@ Item {
             message: canvas.phaseMessage
             crossOverAddress: canvas.crossOverPage
             whiskyAddress: canvas.whiskyPage
+            wineInstallCommand: canvas.wineInstallCommand
             onRescanRequested: canvas.rescanRequested()
         }
     }

@@ -161,6 +161,7 @@ Item {
             phaseMessage: shell.appModel ? shell.appModel.phaseMessage : ""
             crossOverPage: shell.appModel ? shell.appModel.crossOverPage : ""
             whiskyPage: shell.appModel ? shell.appModel.whiskyPage : ""
+            wineInstallCommand: shell.appModel ? shell.appModel.wineInstallCommand : ""
             onSectionSelected: (section) => shell.selectSection(section)
             onQueryEdited: (query) => shell.store.searchQuery = query
             onSearchCleared: shell.clearSearch()

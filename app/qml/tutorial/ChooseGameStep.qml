@@ -21,7 +21,7 @@ ColumnLayout {
         Layout.fillWidth: true
         symbol: "gamecontroller"
         title: "Pick Your First Game"
-        subtitle: "Tolvane detects installed Steam games across CrossOver, Whisky, and shared libraries, flags active downloads honestly, and writes verified settings automatically where supported."
+        subtitle: UserText.platformWording("Tolvane detects installed Steam games across CrossOver, Whisky, and shared libraries, flags active downloads honestly, and writes verified settings automatically where supported.")
     }
     PageCard {
         objectName: "noGamesCard"

@@ -12,6 +12,8 @@
 #include "app/platform/process/ProcessTable.h"
 #include "tests/support/TempDir.h"
 
+#include "app/settings/Defaults.h"
+
 namespace tolvane::app {
 namespace {
 
@@ -142,6 +144,33 @@ INSTANTIATE_TEST_SUITE_P(
         OwnershipCase{"SearchForTheGame", {27, 1000, "grep Game.exe", kInBottle}, false, true},
         OwnershipCase{"OtherProgram", {28, 1000, "C:\\Games\\Launcher.exe", kInBottle}, false, true}),
     [](const auto& info) { return info.param.name; });
+
+// The bottles tool runs each program in a prefix directly under the Wine bottles folder, whichever bottle the
+// runtime driver works with.
+TEST(StopGame, ProgramsOfTheWineBottlesAreOurs) {
+    Defaults::write(prefs::kWineBottlesFolder, "/home/gamer/.local/share/Tolvane/Bottles");
+    struct Case {
+        const char* name;
+        std::string prefix;
+        bool ours;
+    };
+    const std::vector<Case> cases = {
+        {"a bottle", "/home/gamer/.local/share/Tolvane/Bottles/Steam", true},
+        {"a bottle with a trailing separator", "/home/gamer/.local/share/Tolvane/Bottles/My Games/", true},
+        {"the bottles folder itself", "/home/gamer/.local/share/Tolvane/Bottles", false},
+        {"a folder inside a bottle", "/home/gamer/.local/share/Tolvane/Bottles/Steam/drive_c", false},
+        {"a prefix elsewhere", "/home/gamer/.wine", false},
+    };
+    for (const Case& c : cases) {
+        FakeProcesses processes;
+        processes.table = {{30, 1000, "C:\\Games\\Game.exe", {{"WINEPREFIX", c.prefix}}}};
+        LaunchGeneration generation;
+        EXPECT_EQ(CrossOverEngine::isGameRunning({"Game.exe"}, processes, kBottle), c.ours) << c.name;
+        EXPECT_EQ(CrossOverEngine::stopGame(std::nullopt, {"Game.exe"}, processes, kBottle, generation), c.ours)
+            << c.name;
+    }
+    Defaults::remove(prefs::kWineBottlesFolder);
+}
 
 TEST(StopGame, SignalsEveryMatchingProcessOnceAndCountsOnlyAcceptedSignals) {
     FakeProcesses processes;

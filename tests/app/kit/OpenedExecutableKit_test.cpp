@@ -110,6 +110,7 @@ TEST_F(OpenedExecutableKit, WritesTheKitTheCoverAndASteamShortcutPythonVdfReads)
     fs::copy_file(built, target);
 
     StudioProcess studio(home.path(), runtime.path(), "offscreen");
+    studio.detectWindowsEngines();
     studio.start(StudioProcess::programPath(), {QString::fromStdString(target.string())});
     const fs::path listFile = support() / "imported-games.json";
     const QDeadlineTimer deadline(kStudioStartLimit);

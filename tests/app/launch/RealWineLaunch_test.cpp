@@ -178,6 +178,7 @@ TEST_F(RealWineLaunch, PlayStopPlayTimeAndTheLiveVerification) {
     fs::permissions(runtime.path(), fs::perms::owner_all);
     // The application shares this test's home: its preferences point at the fake tree and the bottle.
     tolvane::testing::StudioProcess studio(std::getenv("HOME"), runtime.path(), "offscreen");
+    studio.detectWindowsEngines();
     QProcessEnvironment environment = studio.process().processEnvironment();
     environment.remove("TOLVANE_CX_BOTTLE");
     environment.insert("TOLVANE_LIVE_LAUNCH_VERIFY", QString::number(kAppID));

@@ -1,6 +1,7 @@
 #include "app/launch/RouteCapabilities.h"
 
 #include <gtest/gtest.h>
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app::launch {
 namespace {
@@ -39,7 +40,7 @@ TEST(RouteCapabilities, AppleSiliconBackendsFollowSteamAndTheToolkit) {
               (std::vector<GraphicsBackendID>{GraphicsBackendID::dxmt, GraphicsBackendID::dxvk}));
     EXPECT_TRUE(toolkitOnly.hasD3DMetal);
     EXPECT_FALSE(toolkitOnly.canRun());
-    EXPECT_EQ(toolkitOnly.readiness.reason(), "Install CrossOver or Whisky");
+    EXPECT_EQ(toolkitOnly.readiness.reason(), text::platformWording("Install CrossOver or Whisky"));
     EXPECT_TRUE(wineCapabilities(arm, {false, true, false}).canRun());
     EXPECT_EQ(virtualMachineCapabilities(arm, false).readiness.reason(), "SteamOS VM not installed");
     EXPECT_TRUE(virtualMachineCapabilities(arm, true).canRun());

@@ -10,9 +10,12 @@
 #include "app/model/AppModel.h"
 #include "app/settings/Defaults.h"
 #include "app/whisky/Whisky.h"
+#include "core/text/PlatformWording.h"
 #include "tests/app/crossover/BottleTree.h"
 #include "tests/app/crossover/FakeCrossOver.h"
+#include "tests/app/model/DetectionPhases.h"
 #include "tests/app/support/AwaitAnswer.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 // The application model over the real CrossOver runtime driver: a fake bottle tree, a scripted Wine launcher,
@@ -123,6 +126,8 @@ TEST_F(AppModelOverCrossOver, DetectsTheBottleWithSteamAndReadsItsGames) {
 
 TEST_F(AppModelOverCrossOver, WithoutSteamOrCrossOverThereIsNoEngine) {
     fs::remove(bottle_ / "drive_c/Program Files (x86)/Steam/steam.exe");
+    // Nor wine, which would be the engine of the Wine bottles.
+    const tolvane::testing::ScopedEnv noWine("PATH", "/nonexistent");
     SteamLibrary library;
     AppModel withoutSteam(library, EngineServices::system(), HostFacts{});
     detect(withoutSteam);
@@ -178,11 +183,7 @@ TEST(AppModelOverWhisky, DetectsTheToolsBottleAndGames) {
     Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((dir.path() / "no-crossover").string()));
     SteamLibrary library;
     AppModel model(library, EngineServices::system(), HostFacts{});
-    std::vector<AppModel::Phase> phases;
-    QObject::connect(&model, &AppModel::phaseChanged, &model, [&] { phases.push_back(model.phase()); });
-    bool done = false;
-    model.bootstrap([&] { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    const std::vector<AppModel::Phase> phases = testing::detectionPhases(model, 20000);
     Defaults::remove(prefs::kWhiskyToolPath);
     Defaults::remove(prefs::kCrossOverRoot);
     EXPECT_EQ(phases, (std::vector<AppModel::Phase>{
@@ -191,7 +192,8 @@ TEST(AppModelOverWhisky, DetectsTheToolsBottleAndGames) {
                           {AppModel::Phase::Kind::ready, {}}}));
     EXPECT_EQ(model.bottleName(), QStringLiteral("Games"));
     EXPECT_TRUE(model.steamReady());
-    EXPECT_EQ(model.log(), QStringLiteral("Tolvane Studio starting (Whisky engine).\nFound 1 game in Games.\n"));
+    EXPECT_EQ(model.log(), QString::fromStdString(text::platformWording("Tolvane Studio starting (Whisky engine).\n")) +
+                               QStringLiteral("Found 1 game in Games.\n"));
 }
 
 }  // namespace

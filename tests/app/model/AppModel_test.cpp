@@ -12,6 +12,7 @@
 #include "app/model/BackgroundSettle.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
+#include "core/text/PlatformWording.h"
 #include "tests/app/model/ModelTestSupport.h"
 #include "tests/app/support/AwaitAnswer.h"
 #include "tests/support/ScopedEnv.h"
@@ -226,7 +227,7 @@ TEST(AppModelDetection, WhiskyTool) {
          {working("Looking for your bottle…"),
           working("Creating a bottle…"),
           {Kind::failed, AppModel::kNoWhiskyBottleMessage}},
-         "Tolvane Studio starting (Whisky engine).",
+         QString::fromStdString(text::platformWording("Tolvane Studio starting (Whisky engine).")),
          false},
     };
     for (const WhiskyCase& c : cases) {
@@ -239,7 +240,9 @@ TEST(AppModelDetection, WhiskyTool) {
         AppModel model(machine.library, machine.services(), HostFacts{});
         const Outcome outcome = detect(model);
         EXPECT_EQ(outcome.phases, c.phases) << c.name;
-        EXPECT_TRUE(outcome.log.startsWith("Tolvane Studio starting (Whisky engine).\n")) << c.name;
+        EXPECT_TRUE(outcome.log.startsWith(
+            QString::fromStdString(text::platformWording("Tolvane Studio starting (Whisky engine).\n"))))
+            << c.name;
         EXPECT_TRUE(outcome.log.endsWith(c.lastLine + "\n")) << c.name << ": " << outcome.log.toStdString();
         EXPECT_FALSE(model.isCrossOver()) << c.name;
         EXPECT_EQ(model.steamReady(), c.steamReady) << c.name;

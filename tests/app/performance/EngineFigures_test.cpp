@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "app/performance/EngineFigures.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app::performance {
 namespace {
+
+QString worded(const char* text) { return QString::fromStdString(tolvane::text::platformWording(text)); }
 
 TEST(EngineFigures, PickerPutsTheActiveBottleFirstOnlyWhenTheListLacksIt) {
     EXPECT_EQ(bottleOptions({"A", "C"}, "B"), QStringList({"B", "A", "C"}));
@@ -67,8 +70,8 @@ TEST(EngineFigures, PillsFollowWhatIsInstalled) {
         {"engine with Steam", enginePill("CrossOver · Steam", true, false), {"CrossOver · Steam", "cpu", Tint::green}},
         {"engine with Whisky", enginePill("Whisky · Steam", false, true), {"Whisky · Steam", "cpu", Tint::green}},
         {"no engine", enginePill("No engine", false, false), {"No engine", "cpu", Tint::orange}},
-        {"whisky", whiskyPill(true), {"Whisky Installed", "checkmark.circle.fill", Tint::green}},
-        {"no whisky", whiskyPill(false), {"Whisky Not Found", "minus.circle", Tint::secondary}},
+        {"whisky", whiskyPill(true), {worded("Whisky Installed"), "checkmark.circle.fill", Tint::green}},
+        {"no whisky", whiskyPill(false), {worded("Whisky Not Found"), "minus.circle", Tint::secondary}},
         {"toolkit", toolkitPill(true), {"D3DMetal Imported", "sparkles", Tint::green}},
         {"no toolkit", toolkitPill(false), {"D3DMetal Not Imported", "tray.and.arrow.down", Tint::orange}},
         {"virtual machine", steamOSPill(true), {"Installed", "checkmark.circle.fill", Tint::green}},

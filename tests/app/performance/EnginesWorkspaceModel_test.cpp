@@ -15,6 +15,7 @@
 #include "app/settings/Defaults.h"
 #include "app/store/TolvaneStore.h"
 #include "core/patchers/BottleConfigPatcher.h"
+#include "core/text/PlatformWording.h"
 #include "tests/app/crossover/BottleTree.h"
 #include "tests/app/crossover/FakeCrossOver.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -23,6 +24,8 @@
 
 namespace tolvane::app {
 namespace {
+
+QString worded(const char* text) { return QString::fromStdString(tolvane::text::platformWording(text)); }
 
 namespace fs = std::filesystem;
 using patchers::BottleConfigPatcher;
@@ -293,10 +296,10 @@ TEST_F(EnginesWorkspaceModelTest, PickerListsTheActiveBottleFirstAndChoosingOneS
 TEST_F(EnginesWorkspaceModelTest, WhiskyAndToolkitFollowTheirFilesAndTheRescan) {
     TolvaneStore store(sources());
     EnginesWorkspaceModel model(store);
-    EXPECT_EQ(model.whiskyPill().value("label").toString(), "Whisky Not Found");
-    EXPECT_EQ(model.whiskyEmptyText(), "Whisky is not installed in /Applications/Whisky.app.");
+    EXPECT_EQ(model.whiskyPill().value("label").toString(), worded("Whisky Not Found"));
+    EXPECT_EQ(model.whiskyEmptyText(), worded("Whisky is not installed in /Applications/Whisky.app."));
     whiskyTool = true;
-    EXPECT_EQ(model.whiskyEmptyText(), "Whisky is installed, but no bottles were detected yet.");
+    EXPECT_EQ(model.whiskyEmptyText(), worded("Whisky is installed, but no bottles were detected yet."));
     EXPECT_EQ(model.toolkitPill().value("label").toString(), "D3DMetal Not Imported");
     toolkitImported = true;
     EXPECT_EQ(model.toolkitPill().value("label").toString(), "D3DMetal Imported");
@@ -309,7 +312,7 @@ TEST_F(EnginesWorkspaceModelTest, WhiskyAndToolkitFollowTheirFilesAndTheRescan) 
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].toMap().value("name").toString(), "Games");
     EXPECT_EQ(rows[0].toMap().value("folderURL").toUrl(), QUrl::fromLocalFile("/home/player/Whisky/Games #2"));
-    EXPECT_EQ(model.whiskyPill().value("label").toString(), "Whisky Not Found");
+    EXPECT_EQ(model.whiskyPill().value("label").toString(), worded("Whisky Not Found"));
 }
 
 TEST_F(EnginesWorkspaceModelTest, VirtualMachineCardShowsThePlanAndItsFooter) {

@@ -43,6 +43,7 @@ TEST(PreferenceKeys, KeepTheirStoredNamesTypesAndFallbacks) {
         {prefs::kCrossOverBottlesRoot, "tolvane.crossOverBottlesRoot"},
         {prefs::kCrossOverRoot, "tolvane.crossOverRoot"},
         {prefs::kWhiskyToolPath, "tolvane.whiskyToolPath"},
+        {prefs::kWineBottlesFolder, "tolvane.wineBottlesFolder"},
         {prefs::kSteamInstallerURL, "tolvane.steamInstallerURL"},
         {prefs::kCrossOverPageURL, "tolvane.crossOverPageURL"},
         {prefs::kWhiskyPageURL, "tolvane.whiskyPageURL"},

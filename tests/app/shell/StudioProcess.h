@@ -24,6 +24,9 @@ public:
     ~StudioProcess();
 
     void start(const QString& program, const QStringList& arguments);
+    // The program finds no Windows engine unless the test asks for one: on a machine with wine its first start
+    // would make a Wine bottle and fetch Steam from the internet.
+    void detectWindowsEngines();
     // Waits until standard error holds `needle`; false after the time-out or when the process ended first.
     bool waitForError(const QByteArray& needle, std::chrono::milliseconds timeout);
     QByteArray errorOutput() { return (errors_ += process_.readAllStandardError()); }
@@ -44,6 +47,7 @@ inline StudioProcess::StudioProcess(const std::filesystem::path& home, const std
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
     environment.insert("QT_QPA_PLATFORM", platform);
     environment.insert("QT_LOGGING_RULES", "tolvane.*.info=true");
+    environment.insert("TOLVANE_ENGINE_MISSING", "1");
     process_.setProcessEnvironment(environment);
 }
 
@@ -52,6 +56,12 @@ inline StudioProcess::~StudioProcess() {
         process_.kill();
         process_.waitForFinished(5000);
     }
+}
+
+inline void StudioProcess::detectWindowsEngines() {
+    QProcessEnvironment environment = process_.processEnvironment();
+    environment.remove("TOLVANE_ENGINE_MISSING");
+    process_.setProcessEnvironment(environment);
 }
 
 inline void StudioProcess::start(const QString& program, const QStringList& arguments) {

@@ -531,6 +531,8 @@ TEST_F(StoreTest, RescanWithoutCrossOverSteamTakesTheFirstWhiskyBottlesGames) {
 }
 
 TEST_F(StoreTest, BootstrapDetectsTheEngineThenRescans) {
+    // No Windows engine at all, so the detection ends at once even where wine is installed.
+    Defaults::write(prefs::kWhiskyToolPath, QString::fromStdString((support.path() / "no-tool").string()));
     TolvaneStore store(sources());
     QSignalSpy detected(store.appModel(), &AppModel::bootstrapFinished);
     QSignalSpy finished(&store, &TolvaneStore::refreshFinished);

@@ -14,7 +14,7 @@ InstallFacts facts(bool installed, bool crossOver, bool whisky, std::size_t game
 
 TEST(InstallChecks, TheEngineChecksRunCrossOverFirst) {
     EXPECT_EQ(engineShortLabel(facts(false, true, true, 0)), "CrossOver");
-    EXPECT_EQ(engineShortLabel(facts(false, false, true, 0)), "Whisky");
+    EXPECT_EQ(engineShortLabel(facts(false, false, true, 0)), text::platformWording("Whisky"));
     EXPECT_EQ(engineShortLabel(facts(false, false, false, 0)), "Needed");
     EXPECT_TRUE(hasAnyEngine(facts(false, false, true, 0)));
     EXPECT_FALSE(hasAnyEngine(facts(true, false, false, 3)));
@@ -44,8 +44,11 @@ TEST(InstallChecks, AFreshMachineWithoutEngineOrGames) {
     EXPECT_EQ(rows[0].ok, std::nullopt);
     EXPECT_EQ(rows[0].detail, text::platformWording("Open the Tolvane DMG, drag Tolvane.app to Applications, and "
                                                     "open it from there so updates and settings persist cleanly."));
-    EXPECT_EQ(rows[1].title, "Install CrossOver or Whisky");
-    EXPECT_EQ(rows[1].detail, "Tolvane drives your own CrossOver or Whisky bottle out-of-process.");
+    EXPECT_EQ(rows[1].title, text::platformWording("Install CrossOver or Whisky"));
+    EXPECT_EQ(
+        rows[1].detail,
+        text::platformWording(
+            "Tolvane drives your own CrossOver 26.3 (recommended for D3DMetal) or Whisky bottle out-of-process."));
     EXPECT_EQ(rows[1].ok, false);
     EXPECT_EQ(rows[3].title, "Ready to scan your Steam games");
     EXPECT_EQ(rows[3].detail, "Install any Windows game inside Steam and click Rescan.");
@@ -72,9 +75,11 @@ TEST(InstallChecks, AnInstalledProgramWithCrossOverAndOneGame) {
 }
 
 TEST(InstallChecks, PluralsAndWhiskyAloneKeepTheGeneralDetail) {
-    EXPECT_EQ(readinessRows(facts(false, false, true, 0))[1].title, "Whisky engine detected");
-    EXPECT_EQ(readinessRows(facts(false, false, true, 0))[1].detail,
-              "Tolvane drives your own CrossOver or Whisky bottle out-of-process.");
+    EXPECT_EQ(readinessRows(facts(false, false, true, 0))[1].title, text::platformWording("Whisky engine detected"));
+    EXPECT_EQ(
+        readinessRows(facts(false, false, true, 0))[1].detail,
+        text::platformWording(
+            "Tolvane drives your own CrossOver 26.3 (recommended for D3DMetal) or Whisky bottle out-of-process."));
     EXPECT_EQ(readinessRows(facts(false, false, true, 0))[1].ok, true);
     EXPECT_EQ(readinessRows(facts(false, true, false, 2))[3].title, "2 Steam titles discovered");
     EXPECT_EQ(readinessRows(facts(false, true, false, 11))[3].title, "11 Steam titles discovered");

@@ -12,6 +12,7 @@
 #include "app/settings/Defaults.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/patchers/BottleConfigPatcher.h"
+#include "core/text/PlatformWording.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/optimize/TunedProfile.h"
 #include "tests/support/TempDir.h"
@@ -272,7 +273,8 @@ TEST_F(SetupTourTest, LaunchIsHeldBackWithoutSteamOrWhileDownloading) {
     t->shown();
     steamPresent = false;
     EXPECT_FALSE(t->launchEnabled());
-    EXPECT_EQ(t->launchHint().value(QStringLiteral("text")).toString(), QStringLiteral("Install CrossOver or Whisky"));
+    EXPECT_EQ(t->launchHint().value(QStringLiteral("text")).toString(),
+              QString::fromStdString(text::platformWording("Install CrossOver or Whisky")));
     EXPECT_EQ(t->launchHint().value(QStringLiteral("tint")).toString(), QStringLiteral("orange"));
     t->launchChosen();
     settle();

@@ -10,6 +10,7 @@
 #include "app/whisky/Whisky.h"
 #include "app/whisky/WhiskyTable.h"
 #include "core/text/DecimalNumber.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::whisky {
@@ -137,10 +138,12 @@ TEST_F(WhiskyToolTest, MissingToolGivesNothingAtOnce) {
 
 TEST_F(WhiskyToolTest, UsesTheToolThePreferenceNames) {
     const prefs::TextKey& key = prefs::kWhiskyToolPath;
+    // Without Whisky, and without the wine our own bottles tool needs, there is no tool to drive.
+    const testing::ScopedEnv noWine("PATH", "/nonexistent");
     Defaults::remove(key);
-    EXPECT_EQ(Whisky::configured().toolPath(), Whisky::kDefaultToolPath);
+    EXPECT_EQ(Whisky::configured().toolPath(), QString());
     Defaults::write(key, "  ");
-    EXPECT_EQ(Whisky::configured().toolPath(), Whisky::kDefaultToolPath);
+    EXPECT_EQ(Whisky::configured().toolPath(), QString());
     Defaults::write(key, QString::fromStdString(tool.string()));
     EXPECT_EQ(Whisky::configured().bottles().size(), 2u);
     Defaults::write(key, "~/bin/WhiskyCmd");

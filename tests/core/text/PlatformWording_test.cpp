@@ -85,7 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Only whole words are the machine's name.
         WordingCase{"LongerWordsStay", "iMac, Macintosh, MacBook, macOSVersion, Retinas",
                     "iMac, Macintosh, MacBook, macOSVersion, Retinas"},
-        WordingCase{"ToolTextsStay", "Whisky, Rosetta and the Apple toolkit", "Whisky, Rosetta and the Apple toolkit"},
+        WordingCase{"ToolTextsStay", "Rosetta and the Apple toolkit", "Rosetta and the Apple toolkit"},
+        // The system's wine takes Whisky's place; a file named after it stays.
+        WordingCase{"NoEngine", "No engine found: install CrossOver or Whisky, and Tolvane will drive it.",
+                    "No engine found: install CrossOver or Wine, and Tolvane will drive it."},
+        WordingCase{"GetWhisky", "Get Whisky", "Get Wine"},
+        WordingCase{"WhiskyMissing", "Whisky is not installed in /Applications/Whisky.app.", "Wine is not installed."},
+        WordingCase{"WhiskyFileStays", "Open ~/Tools/Whisky.log", "Open ~/Tools/Whisky.log"},
+        WordingCase{"LongerThanWhiskyStays", "Whiskyless Whiskys", "Whiskyless Whiskys"},
         WordingCase{"Empty", "", ""}));
 
 // The user's own machine is named by the processor this program was built for, in a title's case; a sentence about

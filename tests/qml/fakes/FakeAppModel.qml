@@ -11,6 +11,7 @@ QtObject {
     property bool windowsEngineMissing: false
     property url crossOverPage: "https://crossover.example/get"
     property url whiskyPage: "https://whisky.example/"
+    property string wineInstallCommand: ""
     property bool shareLibrary: false
 
     function showBottleFolder() { bottleFolderOpenings += 1 }

@@ -44,6 +44,7 @@ QtObject {
     property bool isRefreshing: false
     property url crossOverPage: "https://www.codeweavers.com/crossover"
     property url whiskyPage: "https://getwhisky.app"
+    property string wineInstallCommand: ""
 
     function selectBottle(name) { calls = calls.concat(["selectBottle:" + name]) }
     function showBottleFolder() { calls = calls.concat(["showBottleFolder"]) }

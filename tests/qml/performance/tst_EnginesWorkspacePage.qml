@@ -236,6 +236,21 @@ TestCase {
         verify(!findChild(page, "syncButton").enabled)
     }
 
+    // Where the system's wine takes Whisky's place, its button names Wine and shows the command that installs it.
+    function test_getWineShowsTheInstallCommandInsteadOfAPage() {
+        const setup = nothingInstalled()
+        setup.wineInstallCommand = "sudo apt install wine"
+        const page = makePage(setup)
+        page.height = 3000
+        const command = findChild(page, "wineInstallCommand")
+        verify(!command.visible)
+        compare(findChild(page, "getWhiskyButton").text, UserText.platformWording("Get Whisky"))
+        mouseClick(findChild(page, "getWhiskyButton"))
+        verify(command.visible)
+        compare(command.text, "sudo apt install wine")
+        compare(testCase.opened, [])
+    }
+
     function test_everySymbolIsMapped() {
         const page = makePage(nothingInstalled())
         const icons = findAll(page, child => child.symbol !== undefined && child.font !== undefined

@@ -68,6 +68,20 @@ TestCase {
         compare(opened, ["https://crossover.example/get", "https://whisky.example/"])
     }
 
+    // Where the system's wine takes Whisky's place, its button names Wine and shows the command that installs it.
+    function test_getWineShowsTheInstallCommandInsteadOfAPage() {
+        const bar = createTemporaryObject(barComponent, testCase, {
+            phase: "failed", whiskyAddress: "https://whisky.example/", wineInstallCommand: "sudo apt install wine" })
+        waitForRendering(bar)
+        const command = findChild(bar, "wineInstallCommand")
+        verify(!command.visible)
+        compare(findChild(bar, "getWhisky").text, UserText.platformWording("Get Whisky"))
+        mouseClick(findChild(bar, "getWhisky"))
+        verify(command.visible)
+        compare(command.text, "sudo apt install wine")
+        compare(opened, [])
+    }
+
     function test_onlyWebAddressesOpen_data() {
         return [
             { tag: "https", address: "https://example.org/crossover", opens: true },

@@ -226,7 +226,7 @@ TestCase {
         TourFixtures.setGames([{ appID: 70, name: "Plain" }])
         TourFixtures.setSteamPresent(false)
         verify(!named(view, "launchButton").enabled)
-        compare(named(view, "launchHint").text, "Install CrossOver or Whisky")
+        compare(named(view, "launchHint").text, UserText.platformWording("Install CrossOver or Whisky"))
         click(named(view, "launchButton"))
         wait(50)
         compare(TourFixtures.launches().length, 0)

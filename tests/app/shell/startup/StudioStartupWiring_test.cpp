@@ -46,11 +46,14 @@ class StudioStartupWiring : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const std::string_view key : kOptimizerKeys) Defaults::removeName(key);
+        // No Windows engine, even where wine is installed: the start-up's detection ends at once.
+        Defaults::write(prefs::kWhiskyToolPath, QString::fromStdString((support.path() / "no-tool").string()));
         runtime->gameList = {installedGame(70, "Half-Life"), installedGame(730, "Counter-Strike 2")};
         runtime->benchmarkOutcome.second = kMeasuredProfile;
     }
     void TearDown() override {
         for (const std::string_view key : kOptimizerKeys) Defaults::removeName(key);
+        Defaults::remove(prefs::kWhiskyToolPath);
     }
 
     StoreSources sources() {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The rules of the bottles tool that stands in for Whisky's where Whisky does not exist: its bottles are Wine
+// prefixes, one folder each under the bottles folder, and it answers in the bar-separated tables the Whisky
+// driver reads (WhiskyTable.h). Plain functions, shared by the tool and the tests that hold its output against
+// the driver's reader.
+namespace tolvane::app::whisky {
+
+// The tool's engine: the first "wine" on a search path (":"-separated) that this user may execute.
+std::optional<std::filesystem::path> wineOnSearchPath(std::string_view searchPath);
+
+// Whether wineboot has made the folder a Wine prefix: its system registry file is there.
+bool isWinePrefix(const std::filesystem::path& folder);
+
+// Whether a bottle may carry this name: a single folder name, valid UTF-8, that the table reader gives back
+// exactly as the tool prints it (no bar, no "---", no line break, no space at either end), since every command
+// names its bottle by the listed text.
+bool isBottleName(std::string_view name);
+
+struct WineBottle {
+    std::string name;
+    std::filesystem::path folder;
+    friend bool operator==(const WineBottle&, const WineBottle&) = default;
+};
+
+// The prefixes of the bottles folder whose names and folders can be listed, by name in byte order. Folders that
+// wineboot has not made (an empty folder, a folder of other files) are not bottles.
+std::vector<WineBottle> wineBottles(const std::filesystem::path& bottlesFolder);
+
+// The prefix of the named bottle, when the name is a bottle name and wineboot has made its folder.
+std::optional<std::filesystem::path> wineBottleFolder(const std::filesystem::path& bottlesFolder,
+                                                      std::string_view name);
+
+// A text as a cell the table reader gives back as near to the text as a table allows: a bar becomes a broken
+// bar, hyphens that would make "---" become Unicode hyphens, and a line break or other control character a space.
+std::string tableCell(std::string_view text);
+
+// One table line of cells that are already cells ("| a | b |").
+std::string tableLine(const std::vector<std::string>& cells);
+
+// The "list" answer: a header, its separator and one row per bottle (name, Windows version, folder).
+std::string bottlesTable(const std::vector<WineBottle>& bottles);
+
+// The Windows version a prefix's registry names ("Windows 10"), or "" when it names none.
+std::string windowsVersionOf(const std::filesystem::path& prefix);
+
+}  // namespace tolvane::app::whisky

@@ -1,0 +1,34 @@
+#include "app/whisky/WineBottlesPlaces.h"
+
+#include <QCoreApplication>
+
+#include "app/paths/Paths.h"
+#include "app/platform/process/Executable.h"
+#include "app/settings/Defaults.h"
+
+namespace tolvane::app::whisky {
+
+std::filesystem::path wineBottlesFolder() {
+    const std::optional<QString> configured = Defaults::read(prefs::kWineBottlesFolder);
+    if (configured && !configured->trimmed().isEmpty()) return configured->trimmed().toStdString();
+    return Paths::support() / "Bottles";
+}
+
+QString wineInstallCommand() {
+#if defined(__APPLE__)
+    return {};
+#else
+    return QStringLiteral("sudo apt install wine");
+#endif
+}
+
+QString wineBottlesTool() {
+    if (QCoreApplication::instance() != nullptr) {
+        const QString beside =
+            QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kWineBottlesToolName);
+        if (platform::isExecutableFile(beside.toStdString())) return beside;
+    }
+    return QStringLiteral(TOLVANE_WINE_BOTTLES_BUILD_PATH);
+}
+
+}  // namespace tolvane::app::whisky

@@ -1,0 +1,182 @@
+// tolvane-wine-bottles: Whisky's command-line tool where Whisky does not exist. Its bottles are Wine prefixes
+// under the bottles folder, run by the system's wine, and it answers the commands and prints the tables the
+// Whisky driver reads:
+//   list                              the bottles: | Name | Windows Version | Path |
+//   games <bottle>                    the Steam games of the bottle's own Steam: | App ID | Name | Install Folder |
+//   run <bottle> <executable> [args]  wine in the bottle, the executable as given (a Windows or a host path)
+//   launch <appid> --bottle <bottle>  the bottle's Steam with -applaunch
+//   create <name>                     a new bottle made by wineboot
+// Without wine on the search path it prints nothing and fails, so the application finds no engine.
+
+#include <unistd.h>
+#include <QProcessEnvironment>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/crossover/CrossOverLayout.h"
+#include "app/optimize/steam/BottleSteamLibrary.h"
+#include "app/platform/process/ChildProcesses.h"
+#include "app/platform/process/Executable.h"
+#include "app/whisky/WineBottleRules.h"
+#include "app/whisky/WineBottlesPlaces.h"
+#include "core/paths/DriveCPath.h"
+#include "core/text/DecimalNumber.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tolvane::app;
+using Environment = std::map<std::string, std::string>;
+
+constexpr int kUsageError = 64;
+constexpr int kNoWine = 69;
+constexpr int kFailed = 1;
+
+Environment ownEnvironment() {
+    Environment environment;
+    const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : own.keys()) environment[name.toStdString()] = own.value(name).toStdString();
+    return environment;
+}
+
+// Runs a program with our standard output and error to its end; its exit status, or kFailed when it cannot start.
+int runToEnd(const fs::path& program, const std::vector<std::string>& arguments, Environment environment) {
+    std::cout.flush();
+    auto& children = platform::ChildProcesses::shared();
+    platform::SpawnRequest request(program.string(), arguments, std::move(environment), STDOUT_FILENO);
+    request.errorDescriptor = STDERR_FILENO;
+    const platform::SpawnResult child = children.spawn(request);
+    if (!child.started()) {
+        std::cerr << "Could not start " << program.string() << ": " << child.error << "\n";
+        return kFailed;
+    }
+    while (true) {
+        if (const std::optional<int> status = children.waitForExit(child.pid, std::chrono::hours(1))) return *status;
+    }
+}
+
+Environment inPrefix(const fs::path& prefix) {
+    Environment environment = ownEnvironment();
+    environment["WINEPREFIX"] = prefix.string();
+    return environment;
+}
+
+std::optional<fs::path> bottleOrComplain(const fs::path& bottlesFolder, const std::string& name) {
+    auto folder = whisky::wineBottleFolder(bottlesFolder, name);
+    if (!folder) std::cerr << "No bottle named \"" << name << "\" in " << bottlesFolder.string() << "\n";
+    return folder;
+}
+
+int list(const fs::path& bottlesFolder) {
+    std::cout << whisky::bottlesTable(whisky::wineBottles(bottlesFolder));
+    return 0;
+}
+
+int games(const fs::path& bottlesFolder, const std::string& name) {
+    const auto prefix = bottleOrComplain(bottlesFolder, name);
+    if (!prefix) return kFailed;
+    std::cout << whisky::tableLine({"App ID", "Name", "Install Folder"}) << "|---|---|---|\n";
+    // Only the bottle's own Steam: no shared library and no other bottle.
+    for (const SteamGame& game : optimize::steamGames({*prefix, {}, {}})) {
+        if (game.installState != tolvane::steam::InstallState::Installed) continue;
+        std::cout << whisky::tableLine({std::to_string(game.appID), whisky::tableCell(game.name.toStdString()),
+                                        whisky::tableCell(game.installDir.toStdString())});
+    }
+    return 0;
+}
+
+int run(const fs::path& wine, const fs::path& bottlesFolder, const std::vector<std::string>& arguments) {
+    const auto prefix = bottleOrComplain(bottlesFolder, arguments[0]);
+    if (!prefix) return kFailed;
+    return runToEnd(wine, {arguments.begin() + 1, arguments.end()}, inPrefix(*prefix));
+}
+
+int launch(const fs::path& wine, const fs::path& bottlesFolder, const std::string& appIDText, const std::string& name) {
+    const auto appID = tolvane::text::parseDecimal<std::uint32_t>(appIDText);
+    if (!appID) {
+        std::cerr << "Not a Steam application id: " << appIDText << "\n";
+        return kUsageError;
+    }
+    const auto prefix = bottleOrComplain(bottlesFolder, name);
+    if (!prefix) return kFailed;
+    const auto steam =
+        tolvane::paths::resolveInDriveC(*prefix / "drive_c", CrossOverEngine::layout::kSteamExecutableInDriveC);
+    if (!steam || !fs::is_regular_file(*steam)) {
+        std::cerr << "Steam is not installed in \"" << name << "\"\n";
+        return kFailed;
+    }
+    return runToEnd(wine, {steam->string(), "-applaunch", std::to_string(*appID)}, inPrefix(*prefix));
+}
+
+int create(const fs::path& wine, const fs::path& bottlesFolder, const std::string& name) {
+    if (!whisky::isBottleName(name)) {
+        std::cerr << "Not a bottle name: \"" << name << "\"\n";
+        return kUsageError;
+    }
+    const fs::path prefix = bottlesFolder / name;
+    if (whisky::isWinePrefix(prefix)) {
+        std::cout << "Bottle \"" << name << "\" already exists.\n";
+        return 0;
+    }
+    std::error_code error;
+    fs::create_directories(prefix, error);
+    if (error) {
+        std::cerr << "Could not make " << prefix.string() << ": " << error.message() << "\n";
+        return kFailed;
+    }
+    Environment environment = inPrefix(prefix);
+    environment["WINEDEBUG"] = "-all";
+    // No offer to download Mono or Gecko: a bottle is made without asking anything.
+    environment["WINEDLLOVERRIDES"] = "mscoree,mshtml=";
+    if (const int status = runToEnd(wine, {"wineboot", "-u"}, environment); status != 0) return status;
+    // The registry reaches the disk when the prefix's server ends; until then the folder is no bottle yet.
+    const fs::path server = wine.parent_path() / "wineserver";
+    if (platform::isExecutableFile(server)) runToEnd(server, {"-w"}, environment);
+    if (!whisky::isWinePrefix(prefix)) {
+        std::cerr << "wineboot made no prefix in " << prefix.string() << "\n";
+        return kFailed;
+    }
+    std::cout << "Created bottle \"" << name << "\".\n";
+    return 0;
+}
+
+int usage() {
+    std::cerr << "usage: tolvane-wine-bottles list | games <bottle> | run <bottle> <executable> [arguments...] |"
+                 " launch <appid> --bottle <bottle> | create <name>\n";
+    return kUsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* searchPath = std::getenv("PATH");
+    const std::optional<fs::path> wine = whisky::wineOnSearchPath(searchPath != nullptr ? searchPath : "");
+    if (!wine) return kNoWine;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty()) return usage();
+    fs::path bottlesFolder;
+    try {
+        bottlesFolder = whisky::wineBottlesFolder();
+    } catch (const std::runtime_error& error) {
+        std::cerr << error.what() << "\n";
+        return kFailed;
+    }
+    const std::string& command = arguments[0];
+    const std::size_t count = arguments.size();
+    if (command == "list" && count == 1) return list(bottlesFolder);
+    if (command == "games" && count == 2) return games(bottlesFolder, arguments[1]);
+    if (command == "run" && count >= 3) return run(*wine, bottlesFolder, {arguments.begin() + 1, arguments.end()});
+    if (command == "launch" && count == 4 && arguments[2] == "--bottle") {
+        return launch(*wine, bottlesFolder, arguments[1], arguments[3]);
+    }
+    if (command == "create" && count == 2) return create(*wine, bottlesFolder, arguments[1]);
+    return usage();
+}

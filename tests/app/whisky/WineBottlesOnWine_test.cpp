@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTest>
+
+#include <filesystem>
+#include <thread>
+
+#include "app/crossover/GameProcesses.h"
+#include "app/crossover/RuntimeHost.h"
+#include "app/library/SteamLibrary.h"
+#include "app/model/AppModel.h"
+#include "app/settings/Defaults.h"
+#include "app/whisky/Whisky.h"
+#include "app/whisky/WineBottleRules.h"
+#include "tests/app/crossover/RealWineSupport.h"
+#include "tests/app/model/DetectionPhases.h"
+#include "tests/support/Prerequisite.h"
+#include "tests/support/ScopedEnv.h"
+
+// Debian's wine without CrossOver: the first start makes the "Steam" bottle through the bottles tool, which then
+// runs a Windows program in it and lists the games of its Steam.
+namespace tolvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A namesake of the game outside every bottle, started as no child of ours would be.
+class Namesake {
+public:
+    explicit Namesake(const fs::path& script) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("WINEPREFIX");
+        process_.setProcessEnvironment(environment);
+        process_.start("/bin/sh", {QString::fromStdString(script.string())});
+        process_.waitForStarted();
+    }
+    ~Namesake() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    bool running() { return !process_.waitForFinished(0) && process_.state() == QProcess::Running; }
+
+private:
+    QProcess process_;
+};
+
+TEST(WineBottlesOnWine, FirstStartMakesTheSteamBottleRunsAProgramThereAndListsItsGames) {
+    if (!testing::onPath("wine") || !testing::onPath("x86_64-w64-mingw32-gcc") || !testing::onPath("Xvfb")) {
+        TOLVANE_SKIP_MISSING("wine, gcc-mingw-w64-x86-64 or xvfb");
+    }
+    tolvane::testing::TempDir work;
+    const fs::path bottles = work.path() / "Bottles";
+    Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string()));
+    Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((work.path() / "no-crossover").string()));
+    Defaults::remove(prefs::kWhiskyToolPath);
+    testing::VirtualDisplay display(work.path());
+    ASSERT_FALSE(display.name().empty());
+    const tolvane::testing::ScopedEnv displayVariable("DISPLAY", display.name());
+
+    SteamLibrary library;
+    AppModel model(library, EngineServices::system(), HostFacts{});
+    // Nothing listens there: Steam is not installed, and nothing leaves the machine.
+    model.setInstallerDownload({QUrl("http://127.0.0.1:9/SteamSetup.exe"), true, 2000});
+    const std::vector<AppModel::Phase> phases = testing::detectionPhases(model, 180000);
+    ASSERT_FALSE(phases.empty()) << "the detection ended";
+    EXPECT_FALSE(model.windowsEngineMissing());
+    EXPECT_EQ(model.bottleName(), QStringLiteral("Steam"));
+    EXPECT_TRUE(fs::is_regular_file(bottles / "Steam/system.reg")) << "wineboot made the prefix";
+    EXPECT_EQ(phases.back().kind, AppModel::Phase::Kind::ready);
+    EXPECT_NE(std::find(phases.begin(), phases.end(),
+                        AppModel::Phase{AppModel::Phase::Kind::working, QString::fromUtf8("Creating a bottle…")}),
+              phases.end());
+
+    // A Steam tree in the prefix: its installed game is listed.
+    const std::string steamapps = "Bottles/Steam/drive_c/Program Files (x86)/Steam/steamapps/";
+    work.write(steamapps + "appmanifest_570.acf",
+               "\"AppState\"\n{\n\t\"appid\"\t\t\"570\"\n\t\"name\"\t\t\"Dota 2\"\n\t\"StateFlags\"\t\t\"4\"\n"
+               "\t\"installdir\"\t\t\"dota 2 beta\"\n}\n");
+    work.write(steamapps + "common/dota 2 beta/dota2.exe", "MZ");
+    const whisky::Whisky tool = whisky::Whisky::configured();
+    const std::vector<SteamGame> games = tool.games("Steam");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games.front().appID, 570u);
+    EXPECT_EQ(games.front().name, "Dota 2");
+
+    // A Windows program run in the bottle by the tool counts as ours; the stop ends it and not its namesake.
+    const fs::path source = work.write("tiny.c", testing::kTinyGameSource);
+    ASSERT_EQ(tolvane::testing::runTool(
+                  {"x86_64-w64-mingw32-gcc", "-O2", "-mwindows", "-o", "TinyGame.exe", source.string()}, work.path()),
+              0);
+    const fs::path namesakeScript = work.write("elsewhere/TinyGame.exe", "while :; do sleep 0.2; done\n");
+    Namesake namesake(namesakeScript);
+    std::optional<QString> output;
+    std::thread run([&] {
+        output = tool.run(QStringLiteral("Steam"), QString::fromStdString((work.path() / "TinyGame.exe").string()), {});
+    });
+    const std::vector<std::string> names{"TinyGame.exe"};
+    const bool seen = QTest::qWaitFor([&] { return CrossOverEngine::isGameRunning(names); }, 60000);
+    EXPECT_TRUE(seen) << "the program runs in the bottle";
+    EXPECT_TRUE(CrossOverEngine::stopGame(CrossOverEngine::GameProcessIdentity{0, "TinyGame.exe"}, {}));
+    run.join();
+    EXPECT_TRUE(output.has_value()) << "the tool ended with the program";
+    EXPECT_FALSE(CrossOverEngine::isGameRunning(names));
+    EXPECT_TRUE(namesake.running()) << "a same-named program outside the bottle survives";
+
+    // The prefix's server ends with it (its socket lies in our temporary folder, which the environment names).
+    testing::runToEnd("wineserver", {"-k"}, CrossOverEngine::plainWineEnvironment(bottles / "Steam"), 30s);
+    Defaults::remove(prefs::kWineBottlesFolder);
+    Defaults::remove(prefs::kCrossOverRoot);
+}
+
+}  // namespace
+}  // namespace tolvane::app

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/library/SteamLibrary.h"
+#include "app/model/AppModel.h"
+#include "app/settings/Defaults.h"
+#include "app/store/MachineScan.h"
+#include "app/store/ScanResult.h"
+#include "app/whisky/Whisky.h"
+#include "app/whisky/WhiskyTable.h"
+#include "app/whisky/WineBottleRules.h"
+#include "app/whisky/WineBottlesPlaces.h"
+#include "core/text/PlatformWording.h"
+#include "tests/app/model/DetectionPhases.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+
+namespace tolvane::app::whisky {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kRegistry[] =
+    "WINE REGISTRY Version 2\n[Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion] 1700000000\n"
+    "\"CurrentVersion\"=\"6.3\"\n\"ProductName\"=\"Microsoft Windows 10 Pro\"\n";
+
+std::string manifest(const std::string& appID, const std::string& name, const std::string& installDir,
+                     const std::string& stateFlags = "4") {
+    return "\"AppState\"\n{\n\t\"appid\"\t\t\"" + appID + "\"\n\t\"name\"\t\t\"" + name + "\"\n\t\"StateFlags\"\t\t\"" +
+           stateFlags + "\"\n\t\"installdir\"\t\t\"" + installDir + "\"\n\t\"SizeOnDisk\"\t\t\"100\"\n}\n";
+}
+
+// The bottles tool of the build tree over a bottles folder of the test's own, with a "wine" on the search path
+// that prints the prefix and the arguments it is given, and makes the registry of a prefix when it boots one.
+class WineBottlesToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles().string()));
+        fs::permissions(dir.write("bin/wine",
+                                  "#!/bin/sh\n"
+                                  "if [ \"$1\" = wineboot ]; then printf reg > \"$WINEPREFIX/system.reg\"; "
+                                  "printf '<%s>\\n' \"$WINEDEBUG\" \"$@\"; exit 0; fi\n"
+                                  "printf '<%s>\\n' \"$WINEPREFIX\" \"$@\"\n"),
+                        fs::perms::owner_all);
+    }
+    void TearDown() override { Defaults::remove(prefs::kWineBottlesFolder); }
+
+    fs::path bottles() const { return dir.path() / "Bottles"; }
+    fs::path prefix(const std::string& name) const {
+        dir.write("Bottles/" + name + "/system.reg", kRegistry);
+        return bottles() / name;
+    }
+    void installGame(const std::string& bottle, const std::string& appID, const std::string& name,
+                     const std::string& installDir, const std::string& stateFlags = "4") const {
+        const std::string steamapps = "Bottles/" + bottle + "/drive_c/Program Files (x86)/Steam/steamapps/";
+        dir.write(steamapps + "appmanifest_" + appID + ".acf", manifest(appID, name, installDir, stateFlags));
+        dir.write(steamapps + "common/" + installDir + "/Game.exe", "MZ");
+    }
+
+    Whisky tool() const { return Whisky(wineBottlesTool()); }
+
+    testing::TempDir dir;
+    testing::ScopedEnv path{"PATH", (dir.path() / "bin").string() + ":/usr/bin:/bin"};
+};
+
+TEST_F(WineBottlesToolTest, ListsThePrefixesTheDriverCanNameAndNothingElse) {
+    const fs::path steam = prefix("Steam");
+    const fs::path spaced = prefix("My Games");
+    prefix("a|b");           // a bar would split the cell
+    prefix("well---known");  // three hyphens make the reader take the row for a separator
+    prefix(" padded");       // the reader trims the space, so no command could name it
+    fs::create_directories(bottles() / "Empty");
+    dir.write("Bottles/Documents/notes.txt", "not a prefix");
+    dir.write("Bottles/loose.reg", "a file");
+
+    EXPECT_EQ(tool().bottles(), (std::vector<Bottle>{{"My Games", QString::fromStdString(spaced.string())},
+                                                     {"Steam", QString::fromStdString(steam.string())}}));
+    const std::optional<QString> table = tool().run({"list"});
+    ASSERT_TRUE(table);
+    const auto rows = tableRows(table->toStdString());
+    ASSERT_EQ(rows.size(), 3u) << table->toStdString();
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Name", "Windows Version", "Path"}));
+    EXPECT_EQ(rows[2][1], "Windows 10 Pro");
+}
+
+TEST_F(WineBottlesToolTest, AnEmptyOrMissingBottlesFolderListsNoBottle) {
+    EXPECT_TRUE(tool().bottles().empty()) << "no folder yet";
+    fs::create_directories(bottles());
+    EXPECT_TRUE(tool().bottles().empty()) << "an empty folder";
+    const std::optional<QString> table = tool().run({"list"});
+    ASSERT_TRUE(table);
+    EXPECT_EQ(tableRows(table->toStdString()).size(), 1u) << "the header alone";
+}
+
+TEST_F(WineBottlesToolTest, ListsTheInstalledSteamGamesOfTheBottlesOwnSteam) {
+    prefix("Steam");
+    installGame("Steam", "570", "Dota 2", "dota 2 beta");
+    installGame("Steam", "220", "Half | Life", "Half Life");
+    installGame("Steam", "400", "Portal --- Still Alive", "Portal");
+    installGame("Steam", "10", "Downloading Game", "dl", "1026");
+    // The shared library in the home folder is not the bottle's own.
+    dir.write("home/Games/SteamLibrary/steamapps/appmanifest_730.acf", manifest("730", "Shared", "shared"));
+    const testing::ScopedEnv home("HOME", (dir.path() / "home").string());
+
+    std::vector<std::tuple<std::uint32_t, QString, QString>> listed;
+    for (const SteamGame& game : tool().games("Steam")) listed.emplace_back(game.appID, game.name, game.installDir);
+    EXPECT_EQ(listed, (std::vector<std::tuple<std::uint32_t, QString, QString>>{
+                          {570, "Dota 2", "dota 2 beta"},
+                          {220, QString::fromUtf8("Half \u00A6 Life"), "Half Life"},
+                          {400, QString::fromUtf8("Portal --\u2010 Still Alive"), "Portal"}}));
+    EXPECT_TRUE(tool().games("Other").empty()) << "no such bottle";
+    EXPECT_TRUE(tool().games("a|b").empty()) << "no bottle can have that name";
+}
+
+// Without CrossOver the rescan takes its games and bottles from the tool, as from Whisky's.
+TEST_F(WineBottlesToolTest, TheRescanTakesTheGamesOfTheFirstBottleAndListsEveryBottle) {
+    Defaults::remove(prefs::kWhiskyToolPath);
+    Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((dir.path() / "no-crossover").string()));
+    const fs::path games = prefix("Games");
+    const fs::path steam = prefix("Steam");
+    installGame("Games", "570", "Dota 2", "dota 2 beta");
+    installGame("Steam", "220", "Half Orbit", "Half Orbit");
+    const ScanResult result = scanMachine([] { return model::HostSnapshot{}; });
+    Defaults::remove(prefs::kCrossOverRoot);
+    ASSERT_EQ(result.games.size(), 1u);
+    EXPECT_EQ(result.games.front().appID, 570u);
+    EXPECT_EQ(result.games.front().sourceEngine, "Whisky");
+    EXPECT_EQ(result.whiskyBottles, (std::vector<Bottle>{{"Games", QString::fromStdString(games.string())},
+                                                         {"Steam", QString::fromStdString(steam.string())}}));
+}
+
+TEST_F(WineBottlesToolTest, RunsWineInTheNamedPrefixWithTheArgumentsUntouched) {
+    const fs::path games = prefix("My Games");
+    const std::string at = "<" + games.string() + ">\n";
+    const QString hostile = "C:\\Games\\My Game\\game.exe; $(touch pwned) 'x'";
+    EXPECT_EQ(tool().run("My Games", hostile, {"-silent", "", "a b"}),
+              QString::fromStdString(at + "<" + hostile.toStdString() + ">\n<-silent>\n<>\n<a b>\n"));
+    EXPECT_EQ(tool().run("My Games", "/home/me/Game.exe", {}),
+              QString::fromStdString(at + "<" + "/home/me/Game.exe>\n"));
+
+    const std::optional<QString> withoutSteam = tool().launch(570, "My Games");
+    ASSERT_TRUE(withoutSteam);
+    EXPECT_FALSE(withoutSteam->contains("-applaunch")) << "no Steam in the bottle";
+    const fs::path steam = dir.write("Bottles/My Games/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
+    EXPECT_EQ(tool().launch(570, "My Games"),
+              QString::fromStdString(at + "<" + steam.string() + ">\n<-applaunch>\n<570>\n"));
+    EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
+}
+
+TEST_F(WineBottlesToolTest, CreatesABottleThatTheListingThenNames) {
+    EXPECT_TRUE(tool().bottles().empty());
+    const std::optional<QString> made = tool().run({"create", "Steam"}, 60);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->startsWith("<-all>\n<wineboot>\n<-u>\n")) << made->toStdString();
+    EXPECT_EQ(tool().bottles(),
+              (std::vector<Bottle>{{"Steam", QString::fromStdString((bottles() / "Steam").string())}}));
+    EXPECT_TRUE(tool().run({"create", "a|b"}));
+    EXPECT_FALSE(fs::exists(bottles() / "a|b")) << "a name no command could give back is refused";
+}
+
+TEST_F(WineBottlesToolTest, WithoutWineItPrintsNothingAndFails) {
+    prefix("Steam");
+    const testing::ScopedEnv noWine("PATH", "/nonexistent");
+    for (const QStringList& arguments : {QStringList{"list"}, QStringList{"games", "Steam"},
+                                         QStringList{"create", "Steam"}, QStringList{"run", "Steam", "x.exe"}}) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(wineBottlesTool(), arguments);
+        ASSERT_TRUE(process.waitForFinished(10000)) << arguments.join(' ').toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(process.exitCode(), 0) << arguments.join(' ').toStdString();
+        EXPECT_EQ(process.readAll(), QByteArray()) << arguments.join(' ').toStdString();
+    }
+}
+
+TEST_F(WineBottlesToolTest, TheDriverUsesTheToolOnlyWhereWineIs) {
+    Defaults::remove(prefs::kWhiskyToolPath);
+    EXPECT_EQ(Whisky::configured().toolPath(), wineBottlesTool());
+    const testing::ScopedEnv noWine("PATH", "/nonexistent");
+    EXPECT_EQ(Whisky::configured().toolPath(), QString()) << "no tool, so detection finds no engine";
+}
+
+// Without wine and without CrossOver the tool is never started: there is no engine.
+TEST(WineBottlesDetection, WithoutWineOnThePathThereIsNoEngine) {
+    testing::TempDir work;
+    Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((work.path() / "no-crossover").string()));
+    Defaults::remove(prefs::kWhiskyToolPath);
+    const testing::ScopedEnv noWine("PATH", (work.path() / "empty").string());
+    SteamLibrary library;
+    AppModel model(library, EngineServices::system(), HostFacts{});
+    const std::vector<AppModel::Phase> phases = app::testing::detectionPhases(model, 20000);
+    Defaults::remove(prefs::kCrossOverRoot);
+    EXPECT_EQ(phases, (std::vector<AppModel::Phase>{{AppModel::Phase::Kind::failed, AppModel::kNoEngineMessage}}));
+    EXPECT_EQ(AppModel::kNoEngineMessage.toStdString(),
+              text::platformWording("No engine found: install CrossOver or Whisky, and Tolvane will drive it."));
+    EXPECT_TRUE(model.windowsEngineMissing());
+    EXPECT_EQ(model.log(), QString()) << "no engine was started";
+}
+
+TEST(WineBottleRulesTest, NamesABottleOnlyWhenTheTableGivesTheNameBack) {
+    struct Case {
+        std::string name;
+        bool bottle;
+    };
+    const std::vector<Case> cases = {
+        {"Steam", true},    {"My Games", true},    {"Gäste – 2", true}, {"", false},      {".", false},
+        {"..", false},      {"a/b", false},        {"a|b", false},      {"x---y", false}, {" lead", false},
+        {"trail\t", false}, {"two\nlines", false}, {"\xFF", false},     {"--", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isBottleName(c.name), c.bottle) << c.name;
+}
+
+TEST(WineBottleRulesTest, FindsWineOnlyAsAnExecutableFileOfAnAbsoluteFolder) {
+    testing::TempDir dir;
+    dir.write("plain/wine", "not executable");
+    fs::permissions(dir.write("exec/wine", "#!/bin/sh\n"), fs::perms::owner_all);
+    const std::string plain = (dir.path() / "plain").string();
+    const std::string exec = (dir.path() / "exec").string();
+    EXPECT_EQ(wineOnSearchPath(plain + ":" + exec), dir.path() / "exec/wine");
+    EXPECT_EQ(wineOnSearchPath("::" + plain), std::nullopt);
+    EXPECT_EQ(wineOnSearchPath(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tolvane::app::whisky
