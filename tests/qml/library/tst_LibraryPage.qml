@@ -85,7 +85,7 @@ TestCase {
     function test_emptyStatesSayWhatToDoAndOfferTheWayOut_data() {
         return [
             { tag: "no engine", pane: "noEngine", title: "No Windows Engine Installed", button: "Open Engines",
-              subtitle: "Install CrossOver or Whisky so Tolvane can read your Steam library and launch Windows games on Linux." },
+              subtitle: "Install CrossOver or Wine so Tolvane can read your Steam library and launch Windows games on Linux." },
             { tag: "empty library", pane: "emptyLibrary", title: "Your Steam Library Is Empty", button: "Open Steam",
               subtitle: "Open Steam in your bottle, install a game, and click Rescan. Tolvane discovers manifests directly without waiting for Steam." },
             { tag: "no match", pane: "noMatch", title: "No Offline-Ready Titles Match", button: "Show All Games",
