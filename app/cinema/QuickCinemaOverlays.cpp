@@ -32,9 +32,7 @@ void connectView(QObject* view, QObject* actions, std::initializer_list<std::pai
 }  // namespace
 
 QuickCinemaOverlays::QuickCinemaOverlays(std::shared_ptr<platform::WindowService> windows, QString qmlImportFolder)
-    : windows_(std::move(windows)) {
-    engine_.addImportPath(qmlImportFolder);
-}
+    : windows_(std::move(windows)), qmlImportFolder_(std::move(qmlImportFolder)) {}
 
 QuickCinemaOverlays::~QuickCinemaOverlays() = default;
 
@@ -42,7 +40,12 @@ void QuickCinemaOverlays::setActions(QObject* actions) { actions_ = actions; }
 
 std::unique_ptr<QuickCinemaOverlays::Hosted> QuickCinemaOverlays::host(const char* viewType, Qt::WindowFlags flags) {
     auto hosted = std::make_unique<Hosted>();
-    QQmlComponent component(&engine_);
+    // Most runs show no overlay: the engine, with its loader thread and script heap, comes with the first one.
+    if (!engine_) {
+        engine_ = std::make_unique<QQmlEngine>();
+        engine_->addImportPath(qmlImportFolder_);
+    }
+    QQmlComponent component(engine_.get());
     component.setData(QByteArray("import Tolvane.Cinema\n") + viewType + " {}\n", QUrl());
     QObject* created = component.create();
     hosted->view = qobject_cast<QQuickItem*>(created);

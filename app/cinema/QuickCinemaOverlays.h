@@ -43,7 +43,8 @@ private:
     void showSticky(Hosted& hosted);
 
     std::shared_ptr<platform::WindowService> windows_;
-    QQmlEngine engine_;
+    QString qmlImportFolder_;
+    std::unique_ptr<QQmlEngine> engine_;
     QPointer<QObject> actions_;
     std::unique_ptr<Hosted> backdrop_;
     std::unique_ptr<Hosted> pill_;

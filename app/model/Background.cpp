@@ -7,6 +7,7 @@ QThreadPool& backgroundPool() {
     static QThreadPool* pool = [] {
         auto* created = new QThreadPool();
         created->setMaxThreadCount(32);
+        created->setExpiryTimeout(kIdleWorkerMilliseconds);
         return created;
     }();
     return *pool;

@@ -19,6 +19,10 @@ QThreadPool& backgroundPool();
 // process, and one ending during the quit posts to an application object that no longer answers.
 QThreadPool& gameWaitPool();
 
+// How long a pooled thread with nothing to do waits for more before it ends. The start's burst of scans, reads
+// and picture loads leaves no idle threads behind for long in a launcher that stays open.
+inline constexpr int kIdleWorkerMilliseconds = 2000;
+
 // Runs `apply` on the GUI thread, later, while `owner` still exists: as `apply(owner)` when it takes the owner,
 // else as `apply()`. Callable from any thread; calls posted from one thread run in the order posted.
 template <typename Owner, typename Apply>

@@ -12,6 +12,7 @@
 #include "app/crossover/RuntimeHost.h"
 #include "app/entry/AppVersion.h"
 #include "app/icons/ImageAssets.h"
+#include "app/model/Background.h"
 #include "app/model/BackgroundSettle.h"
 #include "app/platform/signals/QuitSignals.h"
 #include "app/settings/SettingsFile.h"
@@ -62,6 +63,7 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
     Defaults::setAsideDamagedSettingsFile();
 
     applyApplicationIconFromAssets();
+    QThreadPool::globalInstance()->setExpiryTimeout(kIdleWorkerMilliseconds);
     // The mirror of CrossOver's runtime tree is built or repaired in the background; nothing waits for it.
     QThreadPool::globalInstance()->start([] { CrossOverEngine::prepareTolvaneRuntimeHost(); });
 

@@ -4,7 +4,7 @@
 
 namespace tolvane::app {
 
-SerialWriter::SerialWriter() : thread_([this] { run(); }) {}
+SerialWriter::SerialWriter() = default;
 
 SerialWriter::~SerialWriter() {
     {
@@ -12,13 +12,15 @@ SerialWriter::~SerialWriter() {
         stopping_ = true;
     }
     wake_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void SerialWriter::submit(std::function<void()> job) {
     {
         const std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+        // Most writers of a run write nothing for a long while, often never: the thread starts with the first job.
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
 }

@@ -8,8 +8,8 @@
 
 namespace tolvane::app {
 
-// One background thread that runs file writes one after another in submission order, so the last write
-// submitted for a file is the one that remains. Jobs still queued are run, not dropped, by drain() and at
+// One background thread, started by the first job, that runs file writes one after another in submission order, so the
+// last write submitted for a file is the one that remains. Jobs still queued are run, not dropped, by drain() and at
 // destruction.
 class SerialWriter {
 public:

@@ -32,8 +32,12 @@ bool pathExists(const fs::path& path) {
 }  // namespace
 
 HostProbeSources HostProbeSources::system() {
-    return HostProbeSources{"/", host::kernelMachine, host::kernelRelease, host::physicalMemoryBytes,
-                            [] { return benchmark::hardwareRendererName(); }};
+    return HostProbeSources{"/", host::kernelMachine, host::kernelRelease, host::physicalMemoryBytes, [] {
+                                // The renderer does not change while the process runs, and each look opens an
+                                // OpenGL context of its own: the first answer serves every later snapshot.
+                                static const std::optional<std::string> renderer = benchmark::hardwareRendererName();
+                                return renderer;
+                            }};
 }
 
 CPUArchitecture architectureOfMachine(std::string_view machine) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "app/cinema/DisplayBaselineJournal.h"
@@ -212,6 +214,24 @@ protected:
     std::unique_ptr<GameFullScreenController> controller;
     std::set<std::int32_t> ours;
 };
+
+int threadsNamed(const std::string& wanted) {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == wanted) ++count;
+    }
+    return count;
+}
+
+// Most runs show no overlay: building the overlays starts no QML engine (each has a loader thread of its own).
+TEST(QuickCinemaOverlaysAtStart, HoldNoQmlEngineBeforeTheFirstOverlay) {
+    const int loaders = threadsNamed("QQmlThread");
+    const QuickCinemaOverlays overlays(nullptr, QStringLiteral(TOLVANE_QML_DIR));
+    EXPECT_EQ(threadsNamed("QQmlThread"), loaders);
+}
 
 TEST_F(CinemaDesktopTest, AScheduledLaunchPutsTheBackdropDirectlyBelowTheCentredGameAndEndsWithIt) {
     makeController();

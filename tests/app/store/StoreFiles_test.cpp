@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -240,6 +242,26 @@ TEST(SerialWriter, RunsJobsInOrderAndDrainsBeforeReturning) {
     ASSERT_EQ(order.size(), 51U);
     for (int step = 0; step < 50; ++step) EXPECT_EQ(order[static_cast<std::size_t>(step)], step);
     EXPECT_EQ(loadGameOverrides(file).begin()->first, 49U);
+}
+
+std::size_t threadsOfProcess() {
+    const auto tasks = fs::directory_iterator("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(fs::begin(tasks), fs::end(tasks)));
+}
+
+TEST(SerialWriter, StartsItsThreadWithTheFirstJob) {
+    const std::size_t before = threadsOfProcess();
+    std::vector<int> done;
+    {
+        std::vector<std::unique_ptr<SerialWriter>> idle;
+        for (int i = 0; i < 4; ++i) idle.push_back(std::make_unique<SerialWriter>());
+        EXPECT_EQ(threadsOfProcess(), before) << "writers given no job hold no thread";
+        idle.front()->drain();
+        idle.front()->submit([&done] { done.push_back(1); });
+        idle.front()->drain();
+        EXPECT_EQ(threadsOfProcess(), before + 1);
+    }  // the idle ones end without ever having had a thread
+    EXPECT_EQ(done, std::vector<int>{1});
 }
 
 }  // namespace
