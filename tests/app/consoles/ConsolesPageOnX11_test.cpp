@@ -176,13 +176,9 @@ TEST_F(ConsolesPageOnX11Test, EachTabAndTheFullScreenCanvasInTheDarkScheme) { ex
 
 TEST_F(ConsolesPageOnX11Test, EachTabAndTheFullScreenCanvasInTheLightScheme) { expectTabs("light", true); }
 
-TEST_F(ConsolesPageOnX11Test, EachTabAndTheFullScreenCanvasDrawnLiveInTheDarkScheme) {
-    expectTabs("dark", false);
-}
+TEST_F(ConsolesPageOnX11Test, EachTabAndTheFullScreenCanvasDrawnLiveInTheDarkScheme) { expectTabs("dark", false); }
 
-TEST_F(ConsolesPageOnX11Test, EachTabAndTheFullScreenCanvasDrawnLiveInTheLightScheme) {
-    expectTabs("light", false);
-}
+TEST_F(ConsolesPageOnX11Test, EachTabAndTheFullScreenCanvasDrawnLiveInTheLightScheme) { expectTabs("light", false); }
 
 // The sum over the pixels of two images of one size of their largest channel difference.
 long long summedDifference(const QImage& a, const QImage& b) {

@@ -81,8 +81,7 @@ TEST(ImmersiveOnOpenbox, EscapeAndExitTakeTheWindowOutOfFullScreen) {
     tolvane::testing::TestXSession session;
     ASSERT_TRUE(session.start(true)) << "Xvfb with openbox did not come up";
     const tolvane::testing::TempDir folder;
-    const auto states =
-        session.runOwnTest("ImmersiveOnOpenboxWindow.TheStudiosWindow", kReportVariable, folder.path());
+    const auto states = session.runOwnTest("ImmersiveOnOpenboxWindow.TheStudiosWindow", kReportVariable, folder.path());
     ASSERT_TRUE(states) << "the window's program failed";
     EXPECT_EQ(*states, "entered 1\nescape 0 immersive 0\nentered 1\nexit 0 immersive 0\n");
 }
