@@ -11,6 +11,8 @@
 
 #include "app/crossover/Bottles.h"
 #include "app/paths/Paths.h"
+#include "app/whisky/WineBottleRules.h"
+#include "app/whisky/WineBottlesPlaces.h"
 #include "core/paths/DriveCPath.h"
 
 namespace tolvane::app {
@@ -91,7 +93,8 @@ struct Walk {
 
 }  // namespace
 
-std::vector<SearchRoot> searchRoots(const fs::path& crossOverDriveC, const fs::path& builtInDriveC) {
+std::vector<SearchRoot> searchRoots(const fs::path& crossOverDriveC, const fs::path& builtInDriveC,
+                                    const std::vector<fs::path>& wineDriveCs) {
     std::vector<SearchRoot> roots;
     const auto add = [&](const fs::path& driveC, const QString& label) {
         for (const char* name : kProgramFolders) {
@@ -101,10 +104,24 @@ std::vector<SearchRoot> searchRoots(const fs::path& crossOverDriveC, const fs::p
     };
     add(crossOverDriveC, QStringLiteral("CrossOver"));
     add(builtInDriveC, QStringLiteral("Tolvane Bottle"));
+    for (const fs::path& driveC : wineDriveCs) {
+        if ((driveC / "").lexically_normal() != (builtInDriveC / "").lexically_normal())
+            add(driveC, QStringLiteral("Wine"));
+    }
     return roots;
 }
 
-std::vector<SearchRoot> searchRoots() { return searchRoots(CrossOverEngine::bottleURL() / "drive_c", Paths::driveC()); }
+std::vector<SearchRoot> searchRoots() {
+    const fs::path crossOverDriveC = CrossOverEngine::bottleURL() / "drive_c";
+    std::vector<fs::path> wineDriveCs;
+    std::error_code error;
+    if (!fs::is_directory(crossOverDriveC, error)) {
+        for (const whisky::WineBottle& bottle : whisky::wineBottles(whisky::wineBottlesFolder())) {
+            wineDriveCs.push_back(bottle.folder / "drive_c");
+        }
+    }
+    return searchRoots(crossOverDriveC, Paths::driveC(), wineDriveCs);
+}
 
 std::vector<WindowsProgram> findPrograms(const std::vector<SearchRoot>& roots, int limit) {
     std::vector<WindowsProgram> found;

@@ -21,11 +21,14 @@ struct SearchRoot {
 };
 
 // "Program Files", "Program Files (x86)" and "GOG Games" of the CrossOver bottle's drive_c (label
-// "CrossOver"), then the same of the built-in bottle's (label "Tolvane Bottle"); only those that exist.
+// "CrossOver"), then the same of the built-in bottle's (label "Tolvane Bottle"), then of each Wine bottle's
+// (label "Wine"); only those that exist.
 std::vector<SearchRoot> searchRoots(const std::filesystem::path& crossOverDriveC,
-                                    const std::filesystem::path& builtInDriveC);
+                                    const std::filesystem::path& builtInDriveC,
+                                    const std::vector<std::filesystem::path>& wineDriveCs = {});
 
-// The roots of the chosen CrossOver bottle and the built-in bottle.
+// The roots of the chosen CrossOver bottle and the built-in bottle; without a CrossOver bottle, the Wine bottles'
+// as well, which stand in its place.
 std::vector<SearchRoot> searchRoots();
 
 // Walks the roots in order, four levels deep at most, hidden entries left out, and keeps the first program of

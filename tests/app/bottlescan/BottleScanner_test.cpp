@@ -2,8 +2,12 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include "app/bottlescan/BottleScanner.h"
+#include "app/settings/Defaults.h"
 #include "core/text/DecimalNumber.h"
+#include "tests/app/crossover/BottleTree.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::BottleScanner {
@@ -95,6 +99,35 @@ TEST_F(BottleScannerTest, StopsAtTheLimitAndSortsByNameIgnoringCase) {
     }
     EXPECT_EQ(namesOf(findPrograms(searchRoots(other.path(), bottles.path() / "none"), 40)),
               (QStringList{"alpha", "Beta", "beta2", "Gamma"}));
+}
+
+// Without CrossOver the Wine bottles stand in its place: their programs are listed under "Wine", the built-in
+// bottle (a Wine bottle too) only once, under its own label. A CrossOver bottle keeps them out.
+TEST_F(BottleScannerTest, WineBottlesAreSearchedOnlyWithoutACrossOverBottle) {
+    testing::BottleTree crossOverBottles;
+    const fs::path wine = bottles.path() / "Bottles";
+    Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(wine.string()));
+    for (const auto& [bottle, game] : {std::pair{"Steam", "Racer"}, std::pair{"Games", "Puzzle"}}) {
+        bottles.write(std::string("Bottles/") + bottle + "/system.reg", "WINE REGISTRY Version 2\n");
+        exe(std::string("Bottles/") + bottle + "/drive_c/Program Files/" + game + "/" + game + ".exe");
+    }
+    exe("Bottles/Empty/drive_c/Program Files/Loose/Loose.exe");  // no registry: not a bottle
+
+    const std::vector<SearchRoot> wineRoots = {{wine / "Games/drive_c/Program Files", "Wine"},
+                                               {wine / "Steam/drive_c/Program Files", "Wine"}};
+    EXPECT_EQ(searchRoots(crossOver(), wine / "Steam/drive_c", {wine / "Games/drive_c", wine / "Steam/drive_c/"}),
+              (std::vector<SearchRoot>{{wine / "Steam/drive_c/Program Files", "Tolvane Bottle"}, wineRoots[0]}));
+    std::vector<SearchRoot> withoutCrossOver = searchRoots();
+    std::erase_if(withoutCrossOver, [](const SearchRoot& root) { return root.engineLabel != "Wine"; });
+    EXPECT_EQ(withoutCrossOver, wineRoots);
+    EXPECT_EQ(namesOf(findPrograms(withoutCrossOver, 40)), (QStringList{"Puzzle", "Racer"}));
+
+    crossOverBottles.addBottle("Steam", true);
+    testing::BottleTree::choose("Steam");
+    const std::vector<SearchRoot> withCrossOver = searchRoots();
+    EXPECT_TRUE(std::none_of(withCrossOver.begin(), withCrossOver.end(),
+                             [](const SearchRoot& root) { return root.engineLabel == "Wine"; }));
+    Defaults::remove(prefs::kWineBottlesFolder);
 }
 
 TEST_F(BottleScannerTest, ProgramsAreTheSameByPathAlone) {
