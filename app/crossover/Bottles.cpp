@@ -117,9 +117,11 @@ Path bottleConfigURL() { return bottleURL() / layout::kBottleConfigName; }
 
 Path steamExecutable() { return inDriveC(bottleURL(), layout::kSteamExecutableInDriveC); }
 
-std::string discoverWindowsUser() {
+std::string discoverWindowsUser() { return discoverWindowsUser(bottleURL()); }
+
+std::string discoverWindowsUser(const Path& bottle) {
     std::optional<std::string> firstOther;
-    for (const std::string& name : listing(inDriveC(bottleURL(), "users"))) {
+    for (const std::string& name : listing(inDriveC(bottle, "users"))) {
         const std::string lower = text::asciiLowercased(name);
         if (lower == "public" || lower == "all users") continue;
         if (lower == layout::kFallbackWindowsUser) return name;

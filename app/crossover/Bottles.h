@@ -36,6 +36,8 @@ Path steamExecutable();
 // The Windows user folder of the chosen bottle: a "crossover" folder first, else the first that is not a
 // public one; "crossover" when there is none.
 std::string discoverWindowsUser();
+// The same in another bottle or Wine prefix.
+std::string discoverWindowsUser(const Path& bottle);
 
 // The existing Steam folders: the chosen bottle's, then those of the Whisky application's bottles.
 std::vector<Path> steamRootDirectories();

@@ -5,6 +5,7 @@
 #include "app/paths/Paths.h"
 #include "app/platform/process/Executable.h"
 #include "app/settings/Defaults.h"
+#include "app/whisky/WineBottleRules.h"
 
 namespace tolvane::app::whisky {
 
@@ -12,6 +13,12 @@ std::filesystem::path wineBottlesFolder() {
     const std::optional<QString> configured = Defaults::read(prefs::kWineBottlesFolder);
     if (configured && !configured->trimmed().isEmpty()) return configured->trimmed().toStdString();
     return Paths::support() / "Bottles";
+}
+
+std::filesystem::path bottleOfTheGames(const std::filesystem::path& crossOverBottle, std::string_view bottleName) {
+    std::error_code error;
+    if (std::filesystem::is_directory(crossOverBottle / "drive_c", error)) return crossOverBottle;
+    return wineBottleFolder(wineBottlesFolder(), bottleName).value_or(crossOverBottle);
 }
 
 QString wineInstallCommand() {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <string_view>
 
 // Where the bottles tool and its bottles are, on systems where it stands in for Whisky's tool.
 namespace tolvane::app::whisky {
@@ -12,6 +13,10 @@ inline constexpr char kWineBottlesToolName[] = "tolvane-wine-bottles";
 // The folder of the Wine bottles: the preference when set, else "Bottles" in the support folder (where the
 // imported games' "Default" prefix already lies).
 std::filesystem::path wineBottlesFolder();
+
+// The bottle the Windows games ran in, whose saves the vault backs up: CrossOver's when it has a drive_c, else the
+// Wine bottle of that name when there is one, else CrossOver's as given.
+std::filesystem::path bottleOfTheGames(const std::filesystem::path& crossOverBottle, std::string_view bottleName);
 
 // The bottles tool: the one installed beside the running program, else the one of the build tree.
 QString wineBottlesTool();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/crossover/Bottles.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
 #include "app/settings/Defaults.h"
@@ -161,6 +162,19 @@ TEST_F(WineBottlesToolTest, CreatesABottleThatTheListingThenNames) {
               (std::vector<Bottle>{{"Steam", QString::fromStdString((bottles() / "Steam").string())}}));
     EXPECT_TRUE(tool().run({"create", "a|b"}));
     EXPECT_FALSE(fs::exists(bottles() / "a|b")) << "a name no command could give back is refused";
+}
+
+// The vault looks for a game's saves in the bottle it ran in: CrossOver's when there is one, else the Wine bottle
+// of that name, whose Windows user is the prefix's own.
+TEST_F(WineBottlesToolTest, SavesAreLookedForInTheBottleTheGamesRanIn) {
+    const fs::path steam = prefix("Steam");
+    dir.write("Bottles/Steam/drive_c/users/ann/Documents/Harbor/slot.sav", "slot 1");
+    const fs::path crossOver = dir.path() / "cxoffice" / "Steam";
+    EXPECT_EQ(whisky::bottleOfTheGames(crossOver, "Steam"), steam);
+    EXPECT_EQ(CrossOverEngine::discoverWindowsUser(steam), "ann");
+    EXPECT_EQ(whisky::bottleOfTheGames(crossOver, "Other"), crossOver) << "no Wine bottle of that name";
+    fs::create_directories(crossOver / "drive_c");
+    EXPECT_EQ(whisky::bottleOfTheGames(crossOver, "Steam"), crossOver) << "CrossOver stays the first road";
 }
 
 TEST_F(WineBottlesToolTest, WithoutWineItPrintsNothingAndFails) {
