@@ -39,7 +39,8 @@ std::string discoverWindowsUser();
 // The same in another bottle or Wine prefix.
 std::string discoverWindowsUser(const Path& bottle);
 
-// The existing Steam folders: the chosen bottle's, then those of the Whisky application's bottles.
+// The existing Steam folders: the chosen bottle's, then those of the Whisky application's bottles; without a
+// CrossOver bottle, then those of the Wine bottles.
 std::vector<Path> steamRootDirectories();
 
 // The default optimised game's settings file in the chosen bottle (existence not tested).

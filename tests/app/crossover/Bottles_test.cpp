@@ -62,6 +62,23 @@ TEST(Bottles, SteamIsFoundWhateverTheCaseOnDisk) {
               std::vector<std::filesystem::path>{bottle / "drive_c/program files (x86)/STEAM"});
 }
 
+// Without a CrossOver bottle the Wine bottles' Steam folders are read, whatever their case on disk; a CrossOver
+// bottle keeps them out.
+TEST(Bottles, WineBottlesSteamFoldersCountOnlyWithoutACrossOverBottle) {
+    BottleTree tree;
+    tolvane::testing::TempDir wine;
+    Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(wine.path().string()));
+    wine.write("Steam/system.reg", "WINE REGISTRY Version 2\n");
+    wine.write("Steam/drive_c/Program Files (x86)/steam/steam.exe", "MZ");
+    wine.write("Loose/drive_c/Program Files (x86)/Steam/steam.exe", "MZ");  // no registry: not a bottle
+    EXPECT_EQ(CrossOverEngine::steamRootDirectories(),
+              std::vector<std::filesystem::path>{wine.path() / "Steam/drive_c/Program Files (x86)/steam"});
+    tree.addBottle("Games", true);
+    BottleTree::choose("Games");
+    EXPECT_TRUE(CrossOverEngine::steamRootDirectories().empty());
+    Defaults::remove(prefs::kWineBottlesFolder);
+}
+
 TEST(Bottles, MissingSteamGivesLiteralPathAndNoRoots) {
     BottleTree tree;
     tree.addBottle("Steam", true);
