@@ -22,6 +22,7 @@ T.AbstractButton {
     signal copyRequested(string address)
 
     enabled: hasAddress
+    opacity: TolvaneTheme.enabledOpacity(enabled)
     leftPadding: 10
     rightPadding: 10
     topPadding: 8
