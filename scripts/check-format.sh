@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that every C, C++ and header file of the tree is formatted as .clang-format says (Debian's
-# clang-format), and lints the QML modules of app/qml with qmllint, failing on a warning about one of the
-# project's own files. Exits non-zero when anything fails and names what did.
+# clang-format), that app/'s folders include each other only downwards (app/floors.txt), and lints the QML
+# modules of app/qml with qmllint, failing on a warning about one of the project's own files. Exits non-zero
+# when anything fails and names what did.
 #
 #   scripts/check-format.sh [--root <tree>] [--build <build dir>] [--no-qml]
 #
@@ -72,6 +73,9 @@ if [ ${#unformatted[@]} -ne 0 ]; then
 else
     echo "C and C++ files: formatted."
 fi
+
+# app/'s folders include each other downwards only (app/floors.txt).
+python3 "$(dirname "${BASH_SOURCE[0]}")/check-include-direction.py" --root "$root" || status=1
 
 if [ "$lint_qml" -eq 1 ]; then
     if [ -z "$qmllint" ]; then

@@ -6,6 +6,7 @@ check="$repo/scripts/check-format.sh"
 
 cp "$repo/.clang-format" "$work/.clang-format"
 mkdir -p "$work/core/text" "$work/app/store" "$work/tests/core"
+cp "$repo/app/floors.txt" "$work/app/floors.txt"
 cat > "$work/core/text/Tidy.h" << 'CPP'
 #pragma once
 
