@@ -21,9 +21,12 @@
 
 namespace tolvane::app {
 
-// The application's one door to the core library's operations. Where the core has two variants of a rule (its
-// own and the application's), the door answers with the core library's; a caller with an implementation of its
-// own uses it only when the door answers absent.
+// The core library's operations as its C interface offers them, in the application's types, with the C
+// interface's guarantees (below). It is not the only way in: the application's models call the core's C++
+// headers directly, and this facade serves the callers that need those guarantees; its tests hold it to the C
+// interface's answers. Where the core has two variants of a rule (its own and the application's), the facade
+// answers with the core library's; a caller with an implementation of its own uses it only when the facade
+// answers absent.
 //
 // Every operation is stateless, may run on any thread and never fails loudly: a text the core cannot read, an
 // operation that yields nothing and any failure inside the core end in an absent result or the operation's
