@@ -1,6 +1,7 @@
 #include "core/kit/DesktopEntry.h"
 
 #include <algorithm>
+#include <set>
 #include <system_error>
 
 #include "core/files/WholeFile.h"
@@ -146,8 +147,12 @@ std::optional<DesktopEntry> desktopEntryLaunching(const fs::path& program,
     const auto starts = [&](const DesktopEntry& entry) {
         return names(entry.tryExec) || (entry.exec && names(execProgram(*entry.exec)));
     };
+    // An entry stands for every later one of the same name below its folder: the user's copy of a system entry
+    // replaces it, and a hidden one deletes it.
+    std::set<fs::path> seen;
     for (const fs::path& folder : applicationFolders) {
         for (const fs::path& file : entryFiles(folder)) {
+            if (!seen.insert(file.lexically_relative(folder)).second) continue;
             std::optional<DesktopEntry> entry = readDesktopEntry(file);
             if (entry && !entry->hidden && starts(*entry)) return entry;
         }

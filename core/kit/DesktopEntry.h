@@ -42,7 +42,8 @@ std::optional<std::string> execProgram(std::string_view exec);
 using ProgramLookup = std::function<std::optional<std::filesystem::path>(const std::string&)>;
 
 // The first entry, folder by folder and in each folder (its subfolders included) by file name, that is not hidden
-// and whose Exec or TryExec program is `program`, both compared after resolving symbolic links.
+// and whose Exec or TryExec program is `program`, both compared after resolving symbolic links. Of entries of the
+// same name below their folders only the first counts, hidden or not.
 std::optional<DesktopEntry> desktopEntryLaunching(const std::filesystem::path& program,
                                                   const std::vector<std::filesystem::path>& applicationFolders,
                                                   const ProgramLookup& findOnPath);

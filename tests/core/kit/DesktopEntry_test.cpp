@@ -70,8 +70,8 @@ TEST(DesktopEntry, TheProgramOfAnExecLine) {
     for (const auto& c : cases) EXPECT_EQ(execProgram(c.exec), c.program) << c.exec;
 }
 
-// The user's entry comes before the system's, a hidden one is passed over, and a program named without a slash is
-// found along the path; links are resolved on both sides.
+// The user's entry comes before the system's, a hidden one is passed over and deletes the system's of its name, and a
+// program named without a slash is found along the path; links are resolved on both sides.
 TEST(DesktopEntry, TheEntryThatStartsAProgram) {
     const TempDir root;
     const fs::path program = root.write("games/racer/racer", "#!/bin/sh\n");
@@ -85,6 +85,9 @@ TEST(DesktopEntry, TheEntryThatStartsAProgram) {
     root.write("system/applications/racer.desktop", "[Desktop Entry]\nExec=" + program.string() + "\nIcon=system\n");
     root.write("system/applications/other.desktop", "[Desktop Entry]\nExec=/usr/bin/other\nIcon=other\n");
     root.write("system/applications/tried.desktop", "[Desktop Entry]\nTryExec=tried\nExec=tried-wrapper\nIcon=tried\n");
+    const fs::path gone = root.write("games/gone/gone", "#!/bin/sh\n");
+    root.write("user/applications/gone.desktop", "[Desktop Entry]\nExec=" + gone.string() + "\nHidden=true\n");
+    root.write("system/applications/gone.desktop", "[Desktop Entry]\nExec=" + gone.string() + "\nIcon=gone\n");
     root.write("system/applications/notes.txt", "[Desktop Entry]\nExec=" + program.string() + "\nIcon=not-an-entry\n");
 
     const std::map<std::string, fs::path> onPath{{"racer", root.path() / "bin" / "racer"},
@@ -101,6 +104,8 @@ TEST(DesktopEntry, TheEntryThatStartsAProgram) {
     EXPECT_EQ(iconOf(program, both), "user-racer");
     EXPECT_EQ(iconOf(program, {system / "applications"}), "system");
     EXPECT_EQ(iconOf(root.path() / "bin" / "tried", both), "tried") << "by its TryExec";
+    EXPECT_FALSE(iconOf(gone, both)) << "the user's hidden entry deletes the system's of its name";
+    EXPECT_EQ(iconOf(gone, {system / "applications"}), "gone");
     EXPECT_FALSE(iconOf(root.path() / "games" / "racer" / "other", both));
     EXPECT_FALSE(iconOf(program, {root.path() / "missing"}));
 }
