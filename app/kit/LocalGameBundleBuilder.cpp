@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/artwork/ApplicationIcon.h"
 #include "app/artwork/ExecutableArt.h"
 #include "app/artwork/GameFolders.h"
 #include "app/artwork/ImageFiles.h"
@@ -36,6 +37,7 @@ struct PictureSources {
     artwork::PEArtResult executable;
     QImage autorunIcon;
     std::optional<artwork::ExtractedArt> folderIcon;
+    QImage applicationIcon;
 };
 
 // The game folder the kit is mirrored into: one the import unpacked the game into, when it may be written. A
@@ -76,6 +78,9 @@ PictureSources gatherPictures(const importer::ImportedGame& game, const KitFacts
     }
     if (gameFolder) sources.folderIcon = artwork::scanGameFolderForIcon(*gameFolder);
     if (!sources.folderIcon && mountFolder) sources.folderIcon = artwork::scanGameFolderForIcon(*mountFolder);
+    // A program of this system shows the icon its desktop entry names, as the desktop's own menus do.
+    if (game.kind == importer::ImportedGameKind::macApp)
+        sources.applicationIcon = artwork::applicationIcon(target, kIconSize.width());
     sources.art = art.get();
     return sources;
 }
@@ -92,6 +97,7 @@ QImage chooseBadge(const PictureSources& sources) {
     if (!sources.autorunIcon.isNull()) return sources.autorunIcon;
     if (sources.folderIcon) return sources.folderIcon->image;
     if (sources.executable.icon) return sources.executable.icon->image;
+    if (!sources.applicationIcon.isNull()) return sources.applicationIcon;
     if (sources.art && !sources.art->isWideCover) return sources.art->image;
     return {};
 }

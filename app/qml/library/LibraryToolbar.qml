@@ -29,32 +29,54 @@ Item {
         anchors.bottomMargin: 10
         spacing: 8
 
-        Flickable {
-            id: strip
-            objectName: "filterStrip"
+        Item {
             Layout.fillWidth: true
-            Layout.preferredHeight: pills.implicitHeight + 4
-            contentWidth: pills.implicitWidth + 14
-            contentHeight: height
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            interactive: contentWidth > width
+            Layout.preferredHeight: strip.height
+            implicitHeight: pills.implicitHeight + 4
 
-            Row {
-                id: pills
-                y: 2
-                spacing: 6
+            Flickable {
+                id: strip
+                objectName: "filterStrip"
+                anchors.fill: parent
+                contentWidth: pills.implicitWidth + 14
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                interactive: contentWidth > width
 
-                Repeater {
-                    model: toolbar.model.pills
-                    delegate: FilterPill {
-                        required property var modelData
-                        filter: modelData.filter
-                        count: modelData.count
-                        selected: toolbar.model.filter === modelData.filter
-                        onClicked: toolbar.model.filter = modelData.filter
+                Row {
+                    id: pills
+                    y: 2
+                    spacing: 6
+
+                    Repeater {
+                        model: toolbar.model.pills
+                        delegate: FilterPill {
+                            required property var modelData
+                            filter: modelData.filter
+                            count: modelData.count
+                            selected: toolbar.model.filter === modelData.filter
+                            reduceMotion: toolbar.reduceMotion
+                            onClicked: toolbar.model.filter = modelData.filter
+                        }
                     }
+                }
+            }
+
+            // The strip's trailing 18 points fade out into the page behind while pills lie beyond its edge. The
+            // software renderer draws no masks, so the fade is the window's colour laid over the pills.
+            Rectangle {
+                objectName: "filterStripFade"
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: 18
+                visible: strip.contentWidth > strip.width
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: TolvaneTheme.withAlpha(TolvaneTheme.windowBackground, 0) }
+                    GradientStop { position: 1; color: TolvaneTheme.windowBackground }
                 }
             }
         }

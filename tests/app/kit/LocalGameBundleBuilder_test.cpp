@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <QStandardPaths>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -174,6 +177,69 @@ TEST(LocalGameBundleBuilder, AProgramLooseInDownloadsGetsNoFilesBesideIt) {
         EXPECT_FALSE(entry.path().filename().string().starts_with(".tolvane-")) << entry.path();
     }
     fs::remove(target);
+}
+
+// A program of this system takes the icon of its desktop entry: one in the user's applications folder that
+// starts it, naming an icon of the user's hicolor theme, or the launcher itself when that is what was imported,
+// naming its icon by path. Without an entry the badge is the title's initials.
+TEST(LocalGameBundleBuilder, ANativeProgramShowsItsDesktopEntrysIcon) {
+    const fs::path data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+    TempDir dir;
+    const fs::path program = dir.path() / "Star Pilot" / "starpilot";
+    fs::create_directories(program.parent_path());
+    fs::copy_file("/usr/bin/true", program);
+    const fs::path unlisted = dir.path() / "Other" / "other";
+    fs::create_directories(unlisted.parent_path());
+    fs::copy_file("/usr/bin/true", unlisted);
+
+    QImage red(64, 64, QImage::Format_ARGB32);
+    red.fill(QColor(230, 20, 20));
+    fs::create_directories(data / "icons/hicolor/64x64/apps");
+    ASSERT_TRUE(red.save(QString::fromStdString((data / "icons/hicolor/64x64/apps/star-pilot.png").string())));
+    written(data / "icons/hicolor/index.theme",
+            "[Icon Theme]\nName=Hicolor\nDirectories=64x64/apps\n\n[64x64/apps]\nSize=64\nType=Fixed\n");
+    written(data / "applications/star-pilot.desktop", "[Desktop Entry]\nType=Application\nName=Star Pilot\nExec=\"" +
+                                                          program.string() +
+                                                          "\" %U\n"
+                                                          "Icon=star-pilot\n");
+    QImage blue(64, 64, QImage::Format_ARGB32);
+    blue.fill(QColor(20, 40, 230));
+    const fs::path blueIcon = dir.path() / "launcher-icon.png";
+    ASSERT_TRUE(blue.save(QString::fromStdString(blueIcon.string())));
+    const fs::path launcher =
+        written(dir.path() / "Launchers" / "pilot.desktop",
+                "[Desktop Entry]\nName=Pilot\nExec=/usr/bin/true\nIcon=" + blueIcon.string() + "\n");
+
+    const struct {
+        const char* name;
+        fs::path target;
+        std::optional<QColor> badge;
+    } cases[] = {
+        {"a program its entry starts", program, QColor(230, 20, 20)},
+        {"a launcher", launcher, QColor(20, 40, 230)},
+        {"a program without an entry", unlisted, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportedGame game;
+        game.title = "Star Pilot";
+        game.kind = ImportedGameKind::macApp;
+        game.targetPath = c.target.string();
+        const tolvane::kit::LocalGameMetadata record = buildPack(game, true);
+        ASSERT_TRUE(record.iconPath);
+        const QColor centre = QImage(QString::fromStdString(*record.iconPath)).pixelColor(128, 128);
+        const auto near = [&centre](const QColor& colour) {
+            return std::abs(centre.red() - colour.red()) <= 8 && std::abs(centre.green() - colour.green()) <= 8 &&
+                   std::abs(centre.blue() - colour.blue()) <= 8;
+        };
+        if (c.badge) {
+            EXPECT_TRUE(near(*c.badge)) << centre.name().toStdString();
+        } else {
+            EXPECT_FALSE(near(red.pixelColor(0, 0)) || near(blue.pixelColor(0, 0))) << centre.name().toStdString();
+        }
+    }
+    fs::remove_all(data / "icons");
+    fs::remove_all(data / "applications");
 }
 
 TEST(KitFacts, LabelsByKindAccentsAndSummary) {

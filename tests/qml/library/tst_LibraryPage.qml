@@ -126,6 +126,84 @@ TestCase {
         compare(page.model.filter, "Store")
     }
 
+    function nearColour(a, b) {
+        return Math.abs(a.r - b.r) < 0.04 && Math.abs(a.g - b.g) < 0.04 && Math.abs(a.b - b.b) < 0.04
+    }
+
+    // Pills that run past the strip's trailing edge fade into the window's colour over its last 18 points, at
+    // any scroll position; a strip with room for every pill has no fade.
+    function test_pillStripFadesAtItsTrailingEdgeWhileItOverflows() {
+        const many = ["All", "Installed", "Store", "Favorites", "Recently Played", "Offline Ready", "Native Linux",
+                      "Controller Friendly", "Cloud Saves", "Tuned", "Custom", "Consoles", "Web Games",
+                      "Achievements", "Multiplayer"]
+        const page = makePage({ visibleFilters: many, pills: many.map(title => ({ filter: title, count: 7 })) })
+        findChild(page, "libraryToolbar").reduceMotion = true
+        const strip = findChild(page, "filterStrip")
+        const fade = findChild(page, "filterStripFade")
+        verify(strip.contentWidth > strip.width, "the pills overflow")
+        for (const atEnd of [false, true]) {
+            strip.contentX = atEnd ? strip.contentWidth - strip.width : 0
+            wait(0)
+            verify(fade.visible)
+            compare(fade.width, 18)
+            compare(fade.mapToItem(page, fade.width, 0).x, strip.mapToItem(page, strip.width, 0).x)
+        }
+
+        // The current pill (filled with the accent) moved to end 4 points past the edge: its colour shows before
+        // the fade, the window's colour at the edge.
+        const pill = many.map(title => findChild(page, "filterPill." + title))
+                         .find(item => item.x + item.width + 4 > strip.width)
+        page.model.filter = pill.filter
+        strip.contentX = pill.x + pill.width + 4 - strip.width
+        wait(0)
+        const image = grabImage(page)
+        const edge = strip.mapToItem(page, strip.width, 0).x
+        const top = pill.mapToItem(page, 0, 0).y
+        const before = image.pixel(Math.floor(edge) - 24, Math.floor(top + 2))
+        verify(nearColour(before, TolvaneTheme.accent), "before the fade the pill shows: " + before)
+        const atEdge = image.pixel(Math.floor(edge) - 1, Math.floor(top + pill.height / 2))
+        verify(nearColour(atEdge, TolvaneTheme.windowBackground), "the pill is faded out at the edge: " + atEdge)
+
+        const few = makePage({ visibleFilters: ["All", "Installed"] })
+        verify(!findChild(few, "filterStripFade").visible)
+    }
+
+    // A tap makes its pill the current one at once, while the colours blend from the old pill to the new over the
+    // hover curve and back again on the next tap; with reduce motion the colours change at once.
+    function test_pillTapBlendsTheColours_data() {
+        return [{ tag: "animated", reduceMotion: false }, { tag: "reduce motion", reduceMotion: true }]
+    }
+
+    function test_pillTapBlendsTheColours(data) {
+        const page = makePage({ visibleFilters: ["All", "Installed"], filter: "All" })
+        findChild(page, "libraryToolbar").reduceMotion = data.reduceMotion
+        const all = findChild(page, "filterPill.All")
+        const installed = findChild(page, "filterPill.Installed")
+        const background = findChild(installed, "pillBackground")
+        compare(all.selectedAmount, 1)
+        compare(installed.selectedAmount, 0)
+        verify(!Qt.colorEqual(background.color, TolvaneTheme.accent))
+
+        for (const [tapped, left] of [[installed, all], [all, installed]]) {
+            mouseClick(tapped)
+            compare(page.model.filter, tapped.filter, "the filter is set at once")
+            verify(tapped.selected && !left.selected)
+            if (data.reduceMotion) {
+                compare(tapped.selectedAmount, 1)
+                compare(left.selectedAmount, 0)
+            } else {
+                verify(tapped.selectedAmount < 1, "the new pill blends in: " + tapped.selectedAmount)
+                verify(left.selectedAmount > 0, "the old pill blends out: " + left.selectedAmount)
+                tryCompare(tapped, "selectedAmount", 1)
+                tryCompare(left, "selectedAmount", 0)
+            }
+            const colour = findChild(tapped, "pillBackground").color
+            verify(Qt.colorEqual(colour, TolvaneTheme.accent), "the current pill ends in the accent: " + colour)
+            verify(Qt.colorEqual(findChild(left, "pillBackground").color,
+                                 TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.06)))
+        }
+    }
+
     // The grid/list switch shows only while Steam games are listed; switching keeps the model's filter.
     function test_viewModeSwitch() {
         const page = makePage({})
