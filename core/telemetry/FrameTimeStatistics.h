@@ -9,6 +9,7 @@
 
 #include "core/memory/HugePageAllocator.h"
 #include "core/telemetry/HUDLogReader.h"
+#include "core/telemetry/LogPieces.h"
 
 namespace tolvane::telemetry {
 
@@ -26,9 +27,12 @@ public:
     // 500 ms (loading stalls) removed, and fewer than 40 left is absent too.
     static std::optional<UsableFrameTimes> read(std::string_view log, const HUDLogRules& rules);
 
-    // Hands every sample of a run to its callback, in the order the run produced them.
-    using FrameTimeSource = std::function<void(const std::function<void(double)>& onFrameTime)>;
-    // The same rules over the samples of any reader; `expectedFrames` only sizes the first allocation.
+    // Hands every sample of a run to `samples`, piece by piece; a piece's samples in the order the run produced
+    // them, and the pieces in log order.
+    using FrameTimeSource = std::function<void(PiecedValues& samples)>;
+    // The same rules over the samples of any reader; `expectedFrames` only sizes the first allocations. Each
+    // piece's usable frames are gathered on the thread that reads it, then put together in log order, with the
+    // same result as one piece.
     static std::optional<UsableFrameTimes> collect(const FrameTimeSource& source, std::size_t expectedFrames);
 
     std::size_t size() const { return size_; }
