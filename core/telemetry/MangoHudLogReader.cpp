@@ -1,7 +1,6 @@
 #include "core/telemetry/MangoHudLogReader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -81,7 +80,9 @@ std::size_t commasIn(std::string_view text) {
         const std::uint64_t differs = word ^ (kOnes * ',');
         // The top bit of each byte that is not a comma: exact, with no carry from one byte into the next.
         const std::uint64_t notComma = (((differs & kLow7) + kLow7) | differs) & ~kLow7;
-        count += 8 - static_cast<std::size_t>(std::popcount(notComma));
+        // A 1 in each comma's byte, summed into the top byte by the multiplication (the processors this is built
+        // for need not have a population count instruction).
+        count += static_cast<std::size_t>((((~notComma & ~kLow7) >> 7) * kOnes) >> 56);
     }
     for (; i < text.size(); ++i) count += text[i] == ',' ? 1 : 0;
     return count;
