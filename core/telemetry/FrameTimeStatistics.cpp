@@ -51,9 +51,7 @@ public:
                 }
             }
         } else {
-            for (std::size_t i = 0; i < frames_.distinct_.size(); ++i) {
-                frames_.ascending_.push_back({frames_.distinct_[i], counts_[i]});
-            }
+            frames_.ascending_ = frames_.distinct_;
             std::sort(frames_.ascending_.begin(), frames_.ascending_.end(),
                       [](const Run& a, const Run& b) { return a.ms < b.ms; });
         }
@@ -67,7 +65,7 @@ private:
             const std::uint32_t index = indexOf(ms);
             if (index <= std::numeric_limits<std::uint16_t>::max()) {
                 frames_.order_.push_back(static_cast<std::uint16_t>(index));
-                ++counts_[index];
+                ++frames_.distinct_[index].count;
                 return;
             }
             spill();
@@ -80,11 +78,12 @@ private:
     bool appendIndexed(const Builder& later) {
         std::vector<std::uint16_t> here(later.frames_.distinct_.size());
         for (std::size_t i = 0; i < here.size(); ++i) {
-            const std::uint32_t index = indexOf(later.frames_.distinct_[i]);
+            const std::uint32_t index = indexOf(later.frames_.distinct_[i].ms);
             if (index > std::numeric_limits<std::uint16_t>::max()) return false;
             here[i] = static_cast<std::uint16_t>(index);
         }
-        for (std::size_t i = 0; i < here.size(); ++i) counts_[here[i]] += later.counts_[i];
+        for (std::size_t i = 0; i < here.size(); ++i)
+            frames_.distinct_[here[i]].count += later.frames_.distinct_[i].count;
         frames_.size_ += later.frames_.size_;
         for (std::uint16_t index : later.frames_.order_) frames_.order_.push_back(here[index]);
         return true;
@@ -111,7 +110,7 @@ private:
             const std::uint32_t entry = slots_[slot];
             if (entry == 0) return slot;
             if (entry >> kIndexBits == tag &&
-                std::bit_cast<std::uint64_t>(frames_.distinct_[entry & kIndexMask]) == bits) {
+                std::bit_cast<std::uint64_t>(frames_.distinct_[entry & kIndexMask].ms) == bits) {
                 return slot;
             }
         }
@@ -126,15 +125,14 @@ private:
         if (slots_[slot] != 0) return slots_[slot] & kIndexMask;
         const auto index = static_cast<std::uint32_t>(frames_.distinct_.size());
         if (index > kIndexMask) return index;
-        frames_.distinct_.push_back(ms);
-        counts_.push_back(0);
+        frames_.distinct_.push_back({ms, 0});
         slots_[slot] = (tagOf(hash) << kIndexBits) | index;
         if (frames_.distinct_.size() * 2 > slots_.size()) {
             std::vector<std::uint32_t> old(slots_.size() * 2);
             old.swap(slots_);
             for (const std::uint32_t entry : old) {
                 if (entry == 0) continue;
-                const auto moved = std::bit_cast<std::uint64_t>(frames_.distinct_[entry & kIndexMask]);
+                const auto moved = std::bit_cast<std::uint64_t>(frames_.distinct_[entry & kIndexMask].ms);
                 slots_[findSlot(moved, hashOf(moved))] = entry;
             }
         }
@@ -143,11 +141,10 @@ private:
 
     void spill() {
         frames_.plain_.reserve(frames_.order_.size() * 2);
-        for (std::uint16_t index : frames_.order_) frames_.plain_.push_back(frames_.distinct_[index]);
+        for (std::uint16_t index : frames_.order_) frames_.plain_.push_back(frames_.distinct_[index].ms);
         frames_.spilled_ = true;
         frames_.order_ = {};
         frames_.distinct_ = {};
-        counts_ = {};
         slots_ = {};
     }
 
@@ -155,7 +152,6 @@ private:
     // Open addressing over the distinct frame times, four bytes a slot, so that the table of a long run stays in
     // the processor's cache: a slot holds the value's index in `distinct_` in its low bits and a tag above.
     std::vector<std::uint32_t> slots_;
-    std::vector<std::size_t> counts_;
     std::vector<double> firstSamples_;
     std::size_t samples_ = 0;
 };
