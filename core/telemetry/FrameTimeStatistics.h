@@ -64,7 +64,7 @@ private:
 
     // A run holds few distinct frame times, so frames are kept as two-byte indices into `distinct_`; a log with
     // more distinct values than an index can name spills into `plain_`.
-    std::vector<Run> distinct_;  // in the order of their first frames, each counted where it is read
+    std::vector<Run> distinct_;  // in the order of their first frames, each with its number of frames
     // Long logs hold millions of frames, written once: huge pages spare a page fault every 4 KiB.
     std::vector<std::uint16_t, memory::HugePageAllocator<std::uint16_t>> order_;
     bool spilled_ = false;
