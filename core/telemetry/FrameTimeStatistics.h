@@ -9,6 +9,7 @@
 
 #include "core/memory/HugePageAllocator.h"
 #include "core/telemetry/HUDLogReader.h"
+#include "core/telemetry/LogPieces.h"
 
 namespace tolvane::telemetry {
 
@@ -26,9 +27,12 @@ public:
     // 500 ms (loading stalls) removed, and fewer than 40 left is absent too.
     static std::optional<UsableFrameTimes> read(std::string_view log, const HUDLogRules& rules);
 
-    // Hands every sample of a run to its callback, in the order the run produced them.
-    using FrameTimeSource = std::function<void(const std::function<void(double)>& onFrameTime)>;
-    // The same rules over the samples of any reader; `expectedFrames` only sizes the first allocation.
+    // Hands every sample of a run to `samples`, piece by piece; a piece's samples in the order the run produced
+    // them, and the pieces in log order.
+    using FrameTimeSource = std::function<void(PiecedValues& samples)>;
+    // The same rules over the samples of any reader; `expectedFrames` only sizes the first allocations. Each
+    // piece's usable frames are gathered on the thread that reads it, then put together in log order, with the
+    // same result as one piece.
     static std::optional<UsableFrameTimes> collect(const FrameTimeSource& source, std::size_t expectedFrames);
 
     std::size_t size() const { return size_; }
@@ -42,7 +46,7 @@ public:
         if (spilled_) {
             for (double ms : plain_) visit(ms);
         } else {
-            for (std::uint16_t index : order_) visit(distinct_[index]);
+            for (std::uint16_t index : order_) visit(distinct_[index].ms);
         }
     }
 
@@ -60,7 +64,7 @@ private:
 
     // A run holds few distinct frame times, so frames are kept as two-byte indices into `distinct_`; a log with
     // more distinct values than an index can name spills into `plain_`.
-    std::vector<double> distinct_;
+    std::vector<Run> distinct_;  // in the order of their first frames, each with its number of frames
     // Long logs hold millions of frames, written once: huge pages spare a page fault every 4 KiB.
     std::vector<std::uint16_t, memory::HugePageAllocator<std::uint16_t>> order_;
     bool spilled_ = false;

@@ -95,11 +95,15 @@ void readLog(std::string_view log, const HUDLogRules& rules, const std::function
 
 }  // namespace
 
+void readFrameTimes(std::string_view log, const HUDLogRules& rules, PiecedValues& samples, std::size_t pieces) {
+    readInPieces(
+        log, [&rules](std::string_view piece, std::size_t, const auto& onValue) { readLog(piece, rules, onValue); },
+        samples, pieces);
+}
+
 void forEachFrameTimeInPieces(std::string_view log, const HUDLogRules& rules,
                               const std::function<void(double)>& onFrameTime, std::size_t pieces) {
-    forEachValueInPieces(
-        log, [&rules](std::string_view piece, std::size_t, const auto& onValue) { readLog(piece, rules, onValue); },
-        onFrameTime, pieces);
+    forEachValueInLogOrder([&](PiecedValues& samples) { readFrameTimes(log, rules, samples, pieces); }, onFrameTime);
 }
 
 void forEachFrameTime(std::string_view log, const HUDLogRules& rules, const std::function<void(double)>& onFrameTime) {

@@ -6,6 +6,8 @@
 
 namespace tolvane::telemetry {
 
+class PiecedValues;
+
 // The performance HUD writes lines such as "... metal-HUD: <f0>,<f1>,<f2>,<ms>,<x>,<ms>,<x>,..." into the launch
 // log. Two readers of those lines exist and differ in two ways, so both are parameters of the one reader.
 enum class MarkerChoice {
@@ -43,5 +45,8 @@ void forEachFrameTime(std::string_view log, const HUDLogRules& rules, const std:
 // The same with the number of pieces chosen by the caller (1 reads the whole log on the calling thread).
 void forEachFrameTimeInPieces(std::string_view log, const HUDLogRules& rules,
                               const std::function<void(double)>& onFrameTime, std::size_t pieces);
+
+// The same frame times handed to `samples` piece by piece, each piece's on the thread that reads it.
+void readFrameTimes(std::string_view log, const HUDLogRules& rules, PiecedValues& samples, std::size_t pieces);
 
 }  // namespace tolvane::telemetry

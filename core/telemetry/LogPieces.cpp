@@ -21,52 +21,74 @@ std::size_t pieceStart(std::string_view log, std::size_t index, std::size_t piec
     return feed == std::string_view::npos ? log.size() : feed + 1;
 }
 
+class ValuesInLogOrder final : public PiecedValues {
+public:
+    explicit ValuesInLogOrder(const std::function<void(double)>& onValue) : onValue_(onValue) {}
+
+    void open(std::size_t pieces) override { lists_.assign(pieces, {}); }
+
+    std::function<void(double)> sinkFor(std::size_t index) override {
+        // The first piece is read on the calling thread, so its values need not wait.
+        if (index == 0) return [this](double value) { onValue_(value); };
+        return [&list = lists_[index]](double value) { list.push_back(value); };
+    }
+
+    void handOnTheRest() {
+        for (std::size_t i = 1; i < lists_.size(); ++i) {
+            for (double value : lists_[i]) onValue_(value);
+            lists_[i] = {};
+        }
+    }
+
+private:
+    const std::function<void(double)>& onValue_;
+    std::vector<Values> lists_;
+};
+
 }  // namespace
 
-void forEachValueInPieces(std::string_view log, const LogPieceReader& readPiece,
-                          const std::function<void(double)>& onValue, std::size_t pieces) {
-    if (pieces <= 1) {
-        readPiece(log, 0, onValue);
-        return;
-    }
+void readInPieces(std::string_view log, const LogPieceReader& readPiece, PiecedValues& values, std::size_t pieces) {
+    pieces = std::max<std::size_t>(pieces, 1);
     std::vector<std::string_view> parts;
     for (std::size_t i = 0, begin = 0; i < pieces; ++i) {
         const std::size_t end = i + 1 == pieces ? log.size() : std::max(begin, pieceStart(log, i + 1, pieces));
         parts.push_back(log.substr(begin, end - begin));
         begin = end;
     }
-    // The threads join when `workers` goes out of scope, also when the callback throws.
-    std::vector<Values> lists(parts.size());
+    values.open(parts.size());
+    const auto read = [&](std::size_t i) { readPiece(parts[i], i, values.sinkFor(i)); };
     std::vector<std::exception_ptr> failures(parts.size());
-    std::vector<std::jthread> workers;
-    workers.reserve(parts.size());
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        const auto readInto = [&, i] {
+    {
+        // The threads join when `workers` goes out of scope, also when the first piece's read throws.
+        std::vector<std::jthread> workers;
+        workers.reserve(parts.size());
+        std::vector<std::size_t> readHere;
+        for (std::size_t i = 1; i < parts.size(); ++i) {
             try {
-                lists[i].reserve(parts[i].size() / 16);
-                readPiece(parts[i], i, [&list = lists[i]](double value) { list.push_back(value); });
-            } catch (...) {
-                failures[i] = std::current_exception();  // handed to the caller's thread, as the serial read would
+                workers.emplace_back([&, i] {
+                    try {
+                        read(i);
+                    } catch (...) {
+                        failures[i] = std::current_exception();  // thrown again on the calling thread
+                    }
+                });
+            } catch (const std::system_error&) {
+                readHere.push_back(i);  // no thread to be had: this piece is read on the calling thread
             }
-        };
-        try {
-            workers.emplace_back(readInto);
-        } catch (const std::system_error&) {
-            workers.emplace_back();  // no thread to be had: this piece is read here when its turn comes
         }
+        read(0);
+        for (std::size_t i : readHere) read(i);
     }
-    readPiece(parts[0], 0, onValue);
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        std::jthread& worker = workers[i - 1];
-        if (worker.joinable()) {
-            worker.join();
-            if (failures[i]) std::rethrow_exception(failures[i]);
-            for (double value : lists[i]) onValue(value);
-            lists[i] = {};
-        } else {
-            readPiece(parts[i], i, onValue);
-        }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
     }
+}
+
+void forEachValueInLogOrder(const std::function<void(PiecedValues& values)>& read,
+                            const std::function<void(double)>& onValue) {
+    ValuesInLogOrder values(onValue);
+    read(values);
+    values.handOnTheRest();
 }
 
 std::size_t piecesForLog(std::string_view log) {

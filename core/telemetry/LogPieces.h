@@ -6,16 +6,32 @@
 
 namespace tolvane::telemetry {
 
+// Takes the values of a log read in pieces. `open` runs once, on the calling thread, before any piece is read;
+// `sinkFor(index)` and the callback it gives run on the thread that reads piece `index`, so each piece's values
+// can be kept apart without locks and put together in log order once every piece is read.
+class PiecedValues {
+public:
+    virtual void open(std::size_t pieces) = 0;
+    virtual std::function<void(double)> sinkFor(std::size_t index) = 0;
+
+protected:
+    ~PiecedValues() = default;
+};
+
 // Reads one piece of a log, handing each value it finds to `onValue`; `index` numbers the pieces from 0.
 using LogPieceReader =
     std::function<void(std::string_view piece, std::size_t index, const std::function<void(double)>& onValue)>;
 
 // Cuts `log` into `pieces` pieces, each starting just after a line feed (which ends a line under every line-break
-// rule the readers use: a CR LF pair ends at its LF), so every line lies whole inside one piece. Pieces after the
-// first are read on worker threads into lists; `onValue` runs only on the calling thread, in log order: the first
-// piece directly, then each list once its worker is done. 1 piece reads the whole log on the calling thread.
-void forEachValueInPieces(std::string_view log, const LogPieceReader& readPiece,
-                          const std::function<void(double)>& onValue, std::size_t pieces);
+// rule the readers use: a CR LF pair ends at its LF), so every line lies whole inside one piece. The first piece is
+// read on the calling thread, the others on worker threads; the call returns once all are read, with the first
+// failure of a piece, in log order, thrown again. 0 or 1 piece reads the whole log on the calling thread.
+void readInPieces(std::string_view log, const LogPieceReader& readPiece, PiecedValues& values, std::size_t pieces);
+
+// Runs `read` and hands what it gave `values` to `onValue` on the calling thread, in log order: the first piece's
+// values as they are read, the others' once every piece is read.
+void forEachValueInLogOrder(const std::function<void(PiecedValues& values)>& read,
+                            const std::function<void(double)>& onValue);
 
 // How many pieces a log of this size is read in: one per processor, each at least 16 MB, since shorter logs are
 // read faster than threads start.

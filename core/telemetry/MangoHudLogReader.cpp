@@ -1,6 +1,8 @@
 #include "core/telemetry/MangoHudLogReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -66,22 +68,47 @@ struct RowFigures {
     double frameTime;
 };
 
+// The commas in `text`, eight bytes at a time: a row holds a dozen fields, of which two are read.
+std::size_t commasIn(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kLow7 = kOnes * 0x7F;
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t differs = word ^ (kOnes * ',');
+        // The top bit of each byte that is not a comma: exact, with no carry from one byte into the next.
+        const std::uint64_t notComma = (((differs & kLow7) + kLow7) | differs) & ~kLow7;
+        // A 1 in each comma's byte, summed into the top byte by the multiplication (the processors this is built
+        // for need not have a population count instruction).
+        count += static_cast<std::size_t>((((~notComma & ~kLow7) >> 7) * kOnes) >> 56);
+    }
+    for (; i < text.size(); ++i) count += text[i] == ',' ? 1 : 0;
+    return count;
+}
+
 // The row's two figures, when it has the header's number of fields and both read as numbers. Once the frame time's
 // unit is known the frame rate is not needed, and is not read (`withFrameRate` false leaves it 0).
 std::optional<RowFigures> rowFigures(std::string_view row, const Columns& columns, bool withFrameRate = true) {
+    const std::size_t lastRead = withFrameRate ? std::max(columns.frameRate, columns.frameTime) : columns.frameTime;
     std::string_view frameRate;
     std::string_view frameTime;
-    std::size_t index = 0;
+    std::size_t fields = 0;
     std::size_t start = 0;
     for (std::size_t i = 0;; ++i) {
         if (i < row.size() && row[i] != ',') continue;
-        if (index == columns.frameRate) frameRate = row.substr(start, i - start);
-        if (index == columns.frameTime) frameTime = row.substr(start, i - start);
-        ++index;
+        if (fields == columns.frameRate) frameRate = row.substr(start, i - start);
+        if (fields == columns.frameTime) frameTime = row.substr(start, i - start);
+        ++fields;
         if (i == row.size()) break;
         start = i + 1;
+        if (fields > lastRead) {
+            fields += commasIn(row.substr(start)) + 1;  // the fields after the last one read are only counted
+            break;
+        }
     }
-    if (index != columns.count) return std::nullopt;
+    if (fields != columns.count) return std::nullopt;
     const auto time = text::parseDecimalDouble(trimmed(frameTime));
     if (!time || !std::isfinite(*time)) return std::nullopt;
     if (!withFrameRate) return RowFigures{0, *time};
@@ -103,7 +130,7 @@ std::optional<double> frameTimeScale(const RowFigures& figures) {
 
 }  // namespace
 
-MangoHudLogRead forEachMangoHudFrameTime(std::string_view csv, const std::function<void(double)>& onFrameTime) {
+MangoHudLogRead readMangoHudFrameTimes(std::string_view csv, PiecedValues& samples, std::size_t pieces) {
     MangoHudLogRead read;
     std::size_t cutRows = 0;
     if (csv.size() > kLargestMangoHudLog) {
@@ -134,9 +161,8 @@ MangoHudLogRead forEachMangoHudFrameTime(std::string_view csv, const std::functi
         return !scale;
     });
 
-    const std::size_t pieces = piecesForLog(rows);
     std::vector<MangoHudLogRead> counts(std::max<std::size_t>(pieces, 1));
-    forEachValueInPieces(
+    readInPieces(
         rows,
         [&](std::string_view piece, std::size_t index, const std::function<void(double)>& onValue) {
             MangoHudLogRead& count = counts[index];
@@ -154,13 +180,20 @@ MangoHudLogRead forEachMangoHudFrameTime(std::string_view csv, const std::functi
                 return true;
             });
         },
-        onFrameTime, pieces);
+        samples, pieces);
     for (const MangoHudLogRead& count : counts) {
         read.rows += count.rows;
         read.skippedRows += count.skippedRows;
     }
     read.rows += cutRows;
     read.skippedRows += cutRows;
+    return read;
+}
+
+MangoHudLogRead forEachMangoHudFrameTime(std::string_view csv, const std::function<void(double)>& onFrameTime) {
+    MangoHudLogRead read;
+    forEachValueInLogOrder(
+        [&](PiecedValues& samples) { read = readMangoHudFrameTimes(csv, samples, piecesForLog(csv)); }, onFrameTime);
     return read;
 }
 

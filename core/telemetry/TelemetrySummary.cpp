@@ -5,6 +5,7 @@
 
 #include "core/telemetry/FrameTimeStatistics.h"
 #include "core/telemetry/HUDLogReader.h"
+#include "core/telemetry/LogPieces.h"
 #include "core/telemetry/MangoHudLogReader.h"
 
 namespace tolvane::telemetry {
@@ -78,8 +79,7 @@ std::optional<TelemetrySummary> parseTelemetryLog(std::string_view log, double r
 std::optional<TelemetrySummary> parseMangoHudLog(std::string_view csv, double recordedAtUnix) {
     return summarize(
         UsableFrameTimes::collect(
-            [csv](const std::function<void(double)>& onFrameTime) { forEachMangoHudFrameTime(csv, onFrameTime); },
-            csv.size() / 48),
+            [csv](PiecedValues& samples) { readMangoHudFrameTimes(csv, samples, piecesForLog(csv)); }, csv.size() / 48),
         recordedAtUnix);
 }
 

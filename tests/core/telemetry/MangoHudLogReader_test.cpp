@@ -129,6 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"CutLastRow", kHeader + "60,16666,1,100\n50,20000,1,200\n40,25", {16.666, 20.0}, 3, 1},
         DamageCase{"NotANumber", kHeader + "60,16666,1,100\nx,y,1,200\n50,20000,1,300\n", {16.666, 20.0}, 3, 1},
         DamageCase{"TooManyFields", kHeader + "60,16666,1,100,9\n50,20000,1,300\n", {20.0}, 2, 1},
+        // Long rows: the fields after the frame time are counted eight bytes at a time.
+        DamageCase{"TooManyOrTooFewFieldsInLongRows",
+                   "fps,frametime,a,b,c,d,e,f,g,h,i,elapsed\n60,16666,0.5,0,0,0,0,0,0,0,0.22,100\n"
+                   "60,16666,0.5,0,0,0,0,0,0,0,0.22,100,7\n60,16666,0.5,0,0,0,0,0,0,0.22,100\n"
+                   "50,20000,0.5,0,0,0,0,0,,,0.22,200\n",
+                   {16.666, 20.0},
+                   4,
+                   2},
         DamageCase{"BlankLinesAreNotRows", kHeader + "\n60,16666,1,100\n\n", {16.666}, 1, 0},
         DamageCase{"FrameTimesOutsideTheSampleRangeAreNoSamples",
                    kHeader + "60,16666,1,100\n4000,250,1,200\n0.1,6000000,1,300\n",

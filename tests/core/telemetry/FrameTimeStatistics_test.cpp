@@ -1,0 +1,129 @@
+#include "core/telemetry/FrameTimeStatistics.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/telemetry/HUDLogReader.h"
+#include "core/telemetry/LogPieces.h"
+#include "core/telemetry/MangoHudLogReader.h"
+
+namespace tolvane::telemetry {
+namespace {
+
+// Everything a run's figures are made of: the frames in log order and the statistics over them.
+struct Figures {
+    std::vector<double> inLogOrder;
+    double mean;
+    double median;
+    double slowest;
+    double slowestPercent;
+
+    friend bool operator==(const Figures&, const Figures&) = default;
+    friend void PrintTo(const Figures& figures, std::ostream* out) {
+        *out << figures.inLogOrder.size() << " frames, mean " << figures.mean << " ms, median " << figures.median
+             << " ms, slowest " << figures.slowest << " ms, slowest 1% " << figures.slowestPercent << " ms";
+    }
+};
+
+std::optional<Figures> figuresOf(const std::optional<UsableFrameTimes>& frames) {
+    if (!frames) return std::nullopt;
+    Figures figures{
+        {}, frames->mean(), frames->median(), frames->meanOfSlowest(1), frames->meanOfSlowest(frames->size() / 100)};
+    frames->forEachInLogOrder([&](double ms) { figures.inLogOrder.push_back(ms); });
+    EXPECT_EQ(figures.inLogOrder.size(), frames->size());
+    return figures;
+}
+
+std::string millis(double ms) { return std::to_string(ms); }
+
+struct PiecesCase {
+    const char* name;
+    std::string log;
+    bool mangoHud;  // a MangoHud frame log rather than a launch log's HUD lines
+    std::vector<std::size_t> pieces;
+
+    friend void PrintTo(const PiecesCase& c, std::ostream* out) { *out << c.name; }
+};
+
+std::optional<Figures> figuresInPieces(const PiecesCase& c, std::size_t pieces) {
+    return figuresOf(UsableFrameTimes::collect(
+        [&](PiecedValues& samples) {
+            if (c.mangoHud) {
+                readMangoHudFrameTimes(c.log, samples, pieces);
+            } else {
+                readFrameTimes(c.log, kTelemetrySummaryRules, samples, pieces);
+            }
+        },
+        c.log.size() / 16));
+}
+
+// Frame times with stalls among them, and now and then a line that holds none.
+std::string launchLog(std::size_t lines, std::size_t stallEvery) {
+    std::string log;
+    for (std::size_t line = 0; line < lines; ++line) {
+        if (line % 9 == 4) {
+            log += "0024:fixme:d3d:swapchain_present Ignoring flags 0x1.\n";
+            continue;
+        }
+        const bool stall = line % stallEvery == 0;
+        const double ms = stall ? 700.0 + static_cast<double>(line) : 8.0 + static_cast<double>(line * 37 % 300) / 10.0;
+        log += "game: metal-HUD: 0,0,0," + millis(ms) + ",0\n";
+    }
+    return log;
+}
+
+// A log of `frames` frames of which no two last the same time, so that pieces together name more distinct frame
+// times than the run's compact form holds.
+std::string allDistinct(std::size_t frames) {
+    std::string log;
+    for (std::size_t i = 0; i < frames; ++i)
+        log += "metal-HUD: 0,0,0," + millis(1.0 + static_cast<double>(i) * 0.001) + ",0\n";
+    return log;
+}
+
+std::string frameLog(std::size_t frames) {
+    std::string csv = "os,cpu,gpu\r\nDebian,AMD EPYC,\r\nfps,frametime,cpu_load,elapsed\r\n";
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double ms = i % 97 == 0 ? 900.0 : 5.0 + static_cast<double>(i * 7919 % 400) / 10.0;
+        csv += std::to_string(1000.0 / ms) + "," + std::to_string(ms * 1000) + ",6.1," + std::to_string(i) + "\r\n";
+        if (i % 500 == 3) csv += "x,y,1,2\r\n";
+    }
+    return csv + "60,166";  // a cut last row
+}
+
+class FrameTimesInPiecesTest : public ::testing::TestWithParam<PiecesCase> {};
+
+// Gathering each piece's frames on its own thread and putting them together gives the same frames, in the same
+// order, and the same statistics to the last bit as one pass: the warm-up and the stalls are dropped where they
+// fall however the log is cut, also when a piece holds fewer samples than the warm-up.
+TEST_P(FrameTimesInPiecesTest, EveryNumberOfPiecesGivesTheOnePieceResult) {
+    const PiecesCase& c = GetParam();
+    const auto whole = figuresInPieces(c, 1);
+    ASSERT_TRUE(whole);
+    for (std::size_t pieces : c.pieces) EXPECT_EQ(figuresInPieces(c, pieces), whole) << pieces << " pieces";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, FrameTimesInPiecesTest,
+    ::testing::Values(PiecesCase{"ShortLogManyPieces", launchLog(400, 13), false, {2, 3, 7, 64, 700}},
+                      PiecesCase{"StallsAmongTheFirstSamples", launchLog(3000, 2), false, {2, 5, 150, 1500}},
+                      // Three pieces each stay within the compact form and only together leave it; two pieces
+                      // each leave it on their own.
+                      PiecesCase{"MoreDistinctTimesThanTheCompactFormHolds", allDistinct(140'000), false, {2, 3}},
+                      PiecesCase{"MangoHudFrameLog", frameLog(60'000), true, {2, 5, 13, 400}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrameTimesInPiecesTest, TooFewSamplesAreNoRunHoweverTheLogIsCut) {
+    const std::string log = launchLog(60, 1000);  // 53 samples: fewer than the 60 a run needs
+    for (std::size_t pieces : {1u, 2u, 9u}) {
+        EXPECT_FALSE(UsableFrameTimes::collect(
+            [&](PiecedValues& samples) { readFrameTimes(log, kTelemetrySummaryRules, samples, pieces); }, 0))
+            << pieces << " pieces";
+    }
+}
+
+}  // namespace
+}  // namespace tolvane::telemetry
