@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/patchers/FileSystem.h"
+#include "core/patchers/PatchError.h"
+#include "core/patchers/TextLines.h"
+
+namespace tolvane::patchers {
+
+// Lets a line editor go on only with a file it understands whole (readsAsWholeSettings): any other is left as
+// it is, a copy of it is set aside, and PatchError::notUnderstood is thrown. `text` is the file's contents.
+void requireWholeSettings(const Path& file, std::string_view text, BomRule bom, TrimRule trim, PatchTarget target,
+                          FileSystem& files);
+
+}  // namespace tolvane::patchers
