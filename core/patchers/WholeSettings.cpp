@@ -4,9 +4,7 @@
 
 namespace tolvane::patchers {
 
-void requireWholeSettings(const Path& file, std::string_view text, BomRule bom, TrimRule trim, PatchTarget target,
-                          FileSystem& files) {
-    if (readsAsWholeSettings(text, bom, trim)) return;
+void refuseNotUnderstood(const Path& file, PatchTarget target, FileSystem& files) {
     Path aside;
     try {
         aside = copyAsideOnce(file, files).file;
@@ -14,6 +12,11 @@ void requireWholeSettings(const Path& file, std::string_view text, BomRule bom, 
         // The refusal stands without a copy: the file itself is untouched.
     }
     throw PatchError::notUnderstood(target, std::move(aside));
+}
+
+void requireWholeSettings(const Path& file, std::string_view text, BomRule bom, TrimRule trim, PatchTarget target,
+                          FileSystem& files) {
+    if (!readsAsWholeSettings(text, bom, trim)) refuseNotUnderstood(file, target, files);
 }
 
 }  // namespace tolvane::patchers

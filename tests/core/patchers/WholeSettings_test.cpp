@@ -1,4 +1,4 @@
-// A bottle's cxbottle.conf or a game's INI settings file that holds what the line editors do not understand is
+// A bottle's cxbottle.conf or a game's INI or XML settings file that holds what the editors do not understand is
 // never rewritten: the file keeps its bytes, no backup is made of it, and a copy of it is set aside.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include "core/patchers/AsideCopy.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "core/patchers/MultiEngineSettingsPatcher.h"
+#include "core/patchers/SettingsPatcher.h"
+#include "core/patchers/WholeXml.h"
 #include "tests/core/patchers/FaultyFileSystem.h"
 #include "tests/support/TempDir.h"
 
@@ -28,12 +30,17 @@ void bottleHUD(const Path& file) { BottleConfigPatcher::applyHUD(true, false, fi
 void unrealSettings(const Path& file) {
     MultiEngineSettingsPatcher::apply(ConfigFormat::unrealINI, kProfile, file, "Hogwarts Legacy", 16, false);
 }
+void xmlSettings(const Path& file) {
+    const model::GameProfile profile{8, 8192, 60, "2560x1440", "FSR 2 Balanced", "High", {}};
+    SettingsPatcher::apply(profile, file, "Red Dead Redemption 2", std::nullopt, false, false);
+}
 void creationSettings(const Path& file) {
     MultiEngineSettingsPatcher::apply(ConfigFormat::creationINI, kProfile, file, "Starfield", 16, false);
 }
 
 const std::string kBottle =
     "[Bottle]\n\"Template\" = \"win10_64\"\n\n[EnvironmentVariables]\n\"WINEDEBUG\" = \"-all\"\n";
+const std::string kSystemXml = testing::readFile(testing::testDataPath("core/patchers/data/system.xml"));
 const std::string kUnreal = "[/Script/Engine.GameUserSettings]\r\nbUseVSync=True\r\nResolutionSizeX=1280\r\n";
 
 class DamagedSettings : public ::testing::TestWithParam<DamagedFile> {};
@@ -81,7 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"UnrealWithASecondByteOrderMark", "GameUserSettings.ini", "\xEF\xBB\xBF\xEF\xBB\xBF" + kUnreal,
                     unrealSettings},
         DamagedFile{"CreationWithAKeylessSetting", "StarfieldPrefs.ini", "[Display]\n=1920\niSize H=1080\n",
-                    creationSettings}),
+                    creationSettings},
+        DamagedFile{"XmlWithoutItsClosingTag", "system.xml",
+                    kSystemXml.substr(0, kSystemXml.rfind("</rage__fwuiSystemSettingsCollection>")), xmlSettings},
+        DamagedFile{"XmlWithAStrayTag", "system.xml",
+                    std::string(kSystemXml).insert(kSystemXml.find("\t<graphics>"), "\t<graphics\n"), xmlSettings},
+        DamagedFile{"XmlWithAnOpenAttribute", "system.xml",
+                    std::string(kSystemXml).insert(kSystemXml.find("<vSync value=\"1\""), "<x a=\"1 />\n"),
+                    xmlSettings},
+        DamagedFile{"XmlWithAStrayAmpersand", "system.xml",
+                    std::string(kSystemXml).insert(kSystemXml.find("kSettingsConfigSource"), "& "), xmlSettings},
+        DamagedFile{"XmlWithATrailerAfterTheRoot", "system.xml", kSystemXml + "PK\x03\x04", xmlSettings}),
     [](const auto& info) { return info.param.name; });
 
 TEST(WholeSettings, FilesAsProgramsWriteThemReadWhole) {
@@ -89,6 +106,20 @@ TEST(WholeSettings, FilesAsProgramsWriteThemReadWhole) {
                                     std::string(), std::string("[Display]\r\niSize W=1920\r\n\tiSize H=1080")}) {
         EXPECT_TRUE(readsAsWholeSettings(text, BomRule::EveryLeadingMark, TrimRule::WhiteSpace)) << text;
         EXPECT_TRUE(readsAsWholeSettings(text, BomRule::FirstMarkOnly, TrimRule::SpacesAndTabs)) << text;
+    }
+}
+
+TEST(WholeSettings, XmlAsTheGameWritesItReadsWhole) {
+    for (const char* name : {"system.xml", "system.high-2560x1440.xml"}) {
+        EXPECT_TRUE(
+            readsAsWholeXml(testing::readFile(testing::testDataPath(std::string("core/patchers/data/") + name))))
+            << name;
+    }
+    EXPECT_TRUE(
+        readsAsWholeXml("\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!DOCTYPE a>\n<a x='1' y=\"&amp;\">"
+                        "<![CDATA[<b>]]>&#38;<c/><!-- <d> --></a>\n"));
+    for (const char* broken : {"", "<a>", "<a></b>", "<a/><b/>", "text<a/>", "<a x=1/>", "<a>&amp</a>"}) {
+        EXPECT_FALSE(readsAsWholeXml(broken)) << broken;
     }
 }
 
