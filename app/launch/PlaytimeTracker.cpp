@@ -22,7 +22,7 @@ PlaytimeTracker::PlaytimeTracker(std::filesystem::path file, Clock clock, QObjec
       records_(loadPlaytime(file_)),
       writer_(std::make_unique<SerialWriter>()) {
     checkpointTimer_.setInterval(kCheckpointInterval);
-    connect(&checkpointTimer_, &QTimer::timeout, this, &PlaytimeTracker::checkpoint);
+    connect(&checkpointTimer_, &QTimer::timeout, this, [this] { checkpoint(); });
     if (QCoreApplication* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this, [this] { endActiveSession(true); });
     }
@@ -91,8 +91,8 @@ std::int64_t PlaytimeTracker::openSeconds(std::chrono::system_clock::time_point 
     return std::max<std::int64_t>(0, std::llround(std::chrono::duration_cast<Seconds>(now - *activeStart_).count()));
 }
 
-void PlaytimeTracker::checkpoint() {
-    if (activeKey_ && activeGameSeen_) persist(false);
+void PlaytimeTracker::checkpoint(bool synchronousPersist) {
+    if (activeKey_ && activeGameSeen_) persist(synchronousPersist);
 }
 
 std::int64_t PlaytimeTracker::localMinutes(const std::string& key) const {

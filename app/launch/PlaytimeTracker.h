@@ -22,7 +22,8 @@ namespace tolvane::app::launch {
 // Records live in `playtime.json`, read once at creation and rewritten whole, each write on the tracker's own
 // serial writer in request order. At quit an open session is credited (on the same terms) and written before the
 // process ends; while a session whose game was seen is open, every write (and a checkpoint each minute) holds it
-// as credited so far, so a process killed mid-session loses at most a minute of it. GUI thread.
+// as credited so far, so a process killed mid-session loses at most a minute of it, and a machine that never
+// wakes from a suspend nothing. GUI thread.
 class PlaytimeTracker : public QObject {
     Q_OBJECT
 
@@ -55,8 +56,9 @@ public:
     std::int64_t localMinutes(const std::string& key) const;
     Q_INVOKABLE int localMinutesFor(const QString& key) const;
 
-    // Writes the records with the open session credited as it stands; the checkpoint timer calls it.
-    void checkpoint();
+    // Writes the records with the open session credited as it stands; the checkpoint timer calls it, and the
+    // machine's suspend with `synchronousPersist`, so the credit is on disk before the machine stops.
+    void checkpoint(bool synchronousPersist = false);
 
     // Returns when every write asked for so far is on disk.
     void flushWrites();

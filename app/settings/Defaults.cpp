@@ -5,8 +5,8 @@
 #include <charconv>
 #include <string>
 
-#include "app/store/StoreFiles.h"
 #include "core/json/JsonReader.h"
+#include "core/patchers/AsideCopy.h"
 
 namespace tolvane::app::Defaults {
 
@@ -57,7 +57,7 @@ void removeName(std::string_view name) {
 std::optional<std::string> copyAsideName(std::string_view name, std::chrono::system_clock::time_point now) {
     const auto value = stored(name);
     if (!value) return std::nullopt;
-    std::string aside = storefiles::asideName(std::filesystem::path(std::string(name)), now).string();
+    std::string aside = patchers::asideName(std::filesystem::path(std::string(name)), now).string();
     put(aside, *value);
     return aside;
 }

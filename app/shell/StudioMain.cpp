@@ -14,6 +14,7 @@
 #include "app/icons/ImageAssets.h"
 #include "app/model/Background.h"
 #include "app/model/BackgroundSettle.h"
+#include "app/platform/power/SleepWatch.h"
 #include "app/platform/signals/QuitSignals.h"
 #include "app/settings/SettingsFile.h"
 #include "app/shell/OpenedFiles.h"
@@ -69,6 +70,7 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
 
     TolvaneStore store;
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &store, &TolvaneStore::flushWrites);
+    const platform::SleepWatch sleepWatch([&store] { store.playtime()->checkpoint(true); });
 
     StudioShell shell(store);
     if (extension.attach) extension.attach(store, shell.pageModels());

@@ -2,8 +2,6 @@
 
 #include <QLoggingCategory>
 
-#include <array>
-#include <ctime>
 #include <functional>
 #include <mutex>
 #include <system_error>
@@ -14,6 +12,7 @@
 #include "core/json/JsonReader.h"
 #include "core/json/JsonWriter.h"
 #include "core/model/JsonDecoding.h"
+#include "core/patchers/AsideCopy.h"
 #include "core/patchers/FileSystem.h"
 
 Q_LOGGING_CATEGORY(storeFilesLog, "tolvane.store.files")
@@ -35,16 +34,6 @@ json::WriteOptions fileForm() {
 
 QString pathText(const fs::path& path) { return QString::fromStdString(path.string()); }
 
-fs::path freeAsideName(const fs::path& file) {
-    const fs::path base = asideName(file, std::chrono::system_clock::now());
-    fs::path candidate = base;
-    for (int attempt = 2; fs::exists(candidate); ++attempt) {
-        candidate = base;
-        candidate += "-" + std::to_string(attempt);
-    }
-    return candidate;
-}
-
 std::mutex setAsideMutex;
 std::vector<SetAsideFile> setAsideFiles;
 
@@ -56,7 +45,7 @@ void rememberSetAside(const fs::path& file, const std::string& reason) {
 }  // namespace
 
 void moveAside(const fs::path& file, const std::string& reason) {
-    const fs::path aside = freeAsideName(file);
+    const fs::path aside = patchers::freeAsideName(file, patchers::localFileSystem());
     const QString why = QString::fromStdString(reason);
     try {
         patchers::localFileSystem().replace(file, aside);
@@ -86,28 +75,15 @@ std::vector<SetAsideFile> takeSetAside(const fs::path& folder) {
 
 namespace {
 
-// An aside copy made before that holds the file's bytes as they are now, so that a file read again and again
-// (at each start, by sync after sync) is copied once.
-std::optional<fs::path> earlierCopy(const fs::path& file) {
-    const std::optional<std::string> bytes = files::readWholeFile(file);
-    if (!bytes) return std::nullopt;
-    const std::string prefix = file.filename().string() + ".unreadable-";
-    for (const std::string& name : patchers::localFileSystem().list(file.parent_path())) {
-        const fs::path aside = file.parent_path() / name;
-        if (name.starts_with(prefix) && files::readWholeFile(aside) == bytes) return aside;
-    }
-    return std::nullopt;
-}
-
 // The copy, and whether it was made now.
-std::optional<std::pair<fs::path, bool>> copyAsideOnce(const fs::path& file, const std::string& reason) {
-    if (std::optional<fs::path> earlier = earlierCopy(file)) return std::pair{std::move(*earlier), false};
-    const fs::path aside = freeAsideName(file);
+std::optional<patchers::AsideCopy> copyAsideOnce(const fs::path& file, const std::string& reason) {
     try {
-        patchers::localFileSystem().copyExclusively(file, aside);
-        qCWarning(storeFilesLog).noquote()
-            << pathText(file) << QString::fromStdString(reason) << "- copied it to" << pathText(aside);
-        return std::pair{aside, true};
+        patchers::AsideCopy copy = patchers::copyAsideOnce(file, patchers::localFileSystem());
+        if (copy.madeNow) {
+            qCWarning(storeFilesLog).noquote()
+                << pathText(file) << QString::fromStdString(reason) << "- copied it to" << pathText(copy.file);
+        }
+        return copy;
     } catch (const fs::filesystem_error& error) {
         qCWarning(storeFilesLog).noquote()
             << pathText(file) << QString::fromStdString(reason) << "- the copy aside failed:" << error.what();
@@ -120,13 +96,13 @@ std::optional<std::pair<fs::path, bool>> copyAsideOnce(const fs::path& file, con
 std::optional<fs::path> copyAside(const fs::path& file, const std::string& reason) {
     const auto copy = copyAsideOnce(file, reason);
     if (!copy) return std::nullopt;
-    return copy->first;
+    return copy->file;
 }
 
 void copyAside(const fs::path& file, std::size_t dropped) {
     const std::string reason = "has " + std::to_string(dropped) + " unreadable entries";
     const auto copy = copyAsideOnce(file, reason + " - kept the others");
-    if (copy && copy->second) rememberSetAside(file, reason);
+    if (copy && copy->madeNow) rememberSetAside(file, reason);
 }
 
 namespace {
@@ -160,17 +136,6 @@ std::string encodeList(const std::vector<Record>& records) {
 }
 
 }  // namespace
-
-fs::path asideName(const fs::path& file, std::chrono::system_clock::time_point now) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    std::array<char, 32> stamp{};
-    std::strftime(stamp.data(), stamp.size(), "%Y%m%dT%H%M%SZ", &utc);
-    fs::path aside = file;
-    aside += std::string(".unreadable-") + stamp.data();
-    return aside;
-}
 
 std::optional<json::JsonValue> readDocument(const fs::path& file) {
     patchers::FileSystem& files = patchers::localFileSystem();

@@ -28,9 +28,6 @@ inline constexpr std::size_t kBenchmarkHistoryLimit = 25;
 
 using GameOverrides = std::map<std::uint32_t, catalogue::PerGameOverride>;
 
-// `<name>.unreadable-<UTC stamp>` beside the file, e.g. "telemetry-history.json.unreadable-20261216T063000Z".
-std::filesystem::path asideName(const std::filesystem::path& file, std::chrono::system_clock::time_point now);
-
 // Moves the file to its aside name and logs why; a file that will be replaced by what decoded of it.
 void moveAside(const std::filesystem::path& file, const std::string& reason);
 // Copies the file to its aside name and logs why, unless an earlier copy holds the same bytes; the copy, or

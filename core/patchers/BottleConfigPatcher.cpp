@@ -6,6 +6,7 @@
 #include "core/patchers/HUDVariables.h"
 #include "core/patchers/TextLines.h"
 #include "core/patchers/VerifiedWrite.h"
+#include "core/patchers/WholeSettings.h"
 
 namespace tolvane::patchers {
 namespace {
@@ -28,6 +29,8 @@ void applyEdit(const Path& configFile, bool isRunning, std::string_view gameName
     if (!files.exists(configFile)) throw PatchError::fileMissing(target, std::string(gameName));
 
     const std::string original = files.readText(configFile);
+    requireWholeSettings(configFile, original, kApplicationSectionRules.bom, kApplicationSectionRules.trim, target,
+                         files);
     files.copyExclusively(configFile, bottleBackupPath(configFile));  // false: the first backup stays
     const std::string updated = edit(original);
     const unsigned mode = files.permissions(configFile).value_or(kDefaultMode);

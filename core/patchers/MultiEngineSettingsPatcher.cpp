@@ -10,6 +10,7 @@
 #include "core/patchers/SettingsPatcher.h"
 #include "core/patchers/TextLines.h"
 #include "core/patchers/VerifiedWrite.h"
+#include "core/patchers/WholeSettings.h"
 #include "core/patchers/WriteSummary.h"
 
 namespace tolvane::patchers {
@@ -38,6 +39,11 @@ json::JsonValue withMember(const json::JsonValue& object, std::string_view key, 
         members.push_back({std::string(key), std::move(value)});
     }
     return json::JsonValue(std::move(members));
+}
+
+bool isIniFormat(ConfigFormat format) {
+    return format == ConfigFormat::unrealINI || format == ConfigFormat::creationINI ||
+           format == ConfigFormat::reEngineINI;
 }
 
 std::string engineLabel(ConfigFormat format) {
@@ -79,6 +85,10 @@ ApplyReport MultiEngineSettingsPatcher::apply(ConfigFormat format, const model::
     if (!files.exists(settingsFile)) throw PatchError::fileMissing(PatchTarget::gameSettings, std::string(gameName));
 
     const std::string original = files.readText(settingsFile);
+    if (isIniFormat(format)) {
+        requireWholeSettings(settingsFile, original, kLibraryIniRules.bom, kLibraryIniRules.trim,
+                             PatchTarget::gameSettings, files);
+    }
     PatchOutput output = edit(format, original, profile, ramGiB);
 
     const unsigned mode = files.permissions(settingsFile).value_or(kDefaultMode);

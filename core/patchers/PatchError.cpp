@@ -69,4 +69,15 @@ PatchError PatchError::restoreFailed(PatchTarget target, std::string cause, Path
 
 PatchError PatchError::io(const std::string& cause) { return PatchError(Kind::io, cause); }
 
+PatchError PatchError::notUnderstood(PatchTarget target, Path aside) {
+    std::string message = target == PatchTarget::gameSettings
+                              ? "This game's settings file could not be read whole (it looks damaged), so it was left "
+                                "as it is"
+                              : "cxbottle.conf could not be read whole (it looks damaged), so it was left as it is";
+    message += aside.empty() ? std::string(".") : "; a copy was set aside as " + aside.filename().string() + ".";
+    PatchError error(Kind::notUnderstood, message);
+    error.backup_ = std::move(aside);
+    return error;
+}
+
 }  // namespace tolvane::patchers

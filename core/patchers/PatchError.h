@@ -19,7 +19,16 @@ enum class PatchTarget {
 // A refused or failed write of a settings or configuration file; the message is the text shown to the user.
 class PatchError : public std::runtime_error {
 public:
-    enum class Kind { fileMissing, gameRunning, missingKeys, noBackup, verificationFailed, restoreFailed, io };
+    enum class Kind {
+        fileMissing,
+        gameRunning,
+        missingKeys,
+        noBackup,
+        verificationFailed,
+        restoreFailed,
+        io,
+        notUnderstood,
+    };
 
     static PatchError fileMissing(PatchTarget target, std::string gameName);
     static PatchError gameRunning(PatchTarget target, std::string gameName);
@@ -32,6 +41,9 @@ public:
     static PatchError restoreFailed(PatchTarget target, std::string cause, Path backup = {});
     // The file system failed under the core library's HUD write.
     static PatchError io(const std::string& cause);
+    // The file holds what its editor does not understand, so it was left as it is; `aside` names the copy set
+    // aside (as backup()), empty when none could be made.
+    static PatchError notUnderstood(PatchTarget target, Path aside);
 
     Kind kind() const { return kind_; }
     const std::string& gameName() const { return gameName_; }

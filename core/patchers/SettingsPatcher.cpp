@@ -6,6 +6,8 @@
 #include "core/patchers/SettingsBackups.h"
 #include "core/patchers/TextLines.h"
 #include "core/patchers/VerifiedWrite.h"
+#include "core/patchers/WholeSettings.h"
+#include "core/patchers/WholeXml.h"
 #include "core/patchers/WriteSummary.h"
 
 namespace tolvane::patchers {
@@ -61,6 +63,7 @@ FileWriteReport SettingsPatcher::apply(const model::GameProfile& profile, const 
     const bool wasLocked = mode && (*mode & kAnyWrite) == 0;
 
     const std::string original = files.readText(settingsFile);
+    if (!readsAsWholeXml(original)) refuseNotUnderstood(settingsFile, PatchTarget::gameSettings, files);
     PatchResult edit = patch(original, profile, fullScreen, preserveUpscaler);
     if (!edit.missingKeys.empty()) throw PatchError::missingKeys(edit.missingKeys);
 

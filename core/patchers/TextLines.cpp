@@ -85,4 +85,24 @@ std::string EditableLines::join() const {
     return text;
 }
 
+namespace {
+
+bool readsAsSettingsLine(std::string_view line, TrimRule trim) {
+    if (std::any_of(line.begin(), line.end(), [](char c) { return (c >= 0 && c < 0x20 && c != '\t') || c == 0x7F; }))
+        return false;
+    const std::string_view text = trimmed(line, trim);
+    if (text.empty() || text.starts_with(';') || text.starts_with('#') || isBracketedLine(text, trim)) return true;
+    const std::size_t equals = text.find('=');
+    return equals != std::string_view::npos && !trimmed(text.substr(0, equals), trim).empty();
+}
+
+}  // namespace
+
+bool readsAsWholeSettings(std::string_view text, BomRule bom, TrimRule trim) {
+    const EditableLines file = EditableLines::split(text, bom);
+    if (file.join() != text) return false;
+    return std::all_of(file.lines.begin(), file.lines.end(),
+                       [trim](const std::string& line) { return readsAsSettingsLine(line, trim); });
+}
+
 }  // namespace tolvane::patchers

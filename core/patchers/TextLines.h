@@ -49,4 +49,11 @@ struct EditableLines {
     std::string join() const;
 };
 
+// Whether a line editor understands every line of `text`, so that a rewrite changes only the lines it edits:
+// cut into lines and joined again the text gives back its own bytes (one line ending throughout, no byte-order
+// mark the rule would drop), no line holds a control character but a tab, and every line is blank, a comment
+// (";" or "#"), a bracketed section start or a setting (a key before "="). Anything else is damage or a format
+// the editor does not know, which a rewrite could spoil.
+bool readsAsWholeSettings(std::string_view text, BomRule bom, TrimRule trim);
+
 }  // namespace tolvane::patchers

@@ -3,7 +3,9 @@
 #include <exception>
 #include <string>
 
+#include "core/patchers/AsideCopy.h"
 #include "core/steam/LoginUsersOfflineMode.h"
+#include "core/steam/TextVdf.h"
 
 namespace tolvane::steam {
 
@@ -16,6 +18,14 @@ OfflineModeWrite writeOfflineMode(patchers::FileSystem& files, const std::filesy
         text = files.readText(loginUsers);
     } catch (const std::exception&) {
         return OfflineModeWrite::Unreadable;
+    }
+    if (!readsAsWholeTextVdf(text)) {
+        try {
+            patchers::copyAsideOnce(loginUsers, files);
+        } catch (const std::filesystem::filesystem_error&) {
+            // Refused all the same: the file itself is untouched.
+        }
+        return OfflineModeWrite::NotUnderstood;
     }
     const std::string patched = patchingOfflineMode(text, offline);
     if (patched == text) return OfflineModeWrite::AlreadySet;

@@ -16,6 +16,9 @@ enum class OfflineModeWrite {
     SteamRunning,
     // The file cannot be read as UTF-8 text.
     Unreadable,
+    // The file holds what the editor does not understand (readsAsWholeTextVdf): it is left as it is, with a copy
+    // set aside beside it.
+    NotUnderstood,
     WriteFailed,
 };
 

@@ -137,6 +137,55 @@ std::vector<std::string> quotedTokens(std::string_view line) {
 bool isOpenBrace(std::string_view trimmedLine) { return trimmedLine == "{"; }
 bool isCloseBrace(std::string_view trimmedLine) { return trimmedLine == "}"; }
 
+namespace {
+
+// The number of whole quoted tokens of a trimmed line that holds nothing else (a comment may end it), or absent.
+std::optional<int> wholeTokenCount(std::string_view line) {
+    int tokens = 0;
+    std::size_t at = 0;
+    while (true) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        if (at == line.size() || line.substr(at).starts_with("//")) return tokens;
+        if (line[at] != '"') return std::nullopt;
+        for (++at; at < line.size() && line[at] != '"'; ++at) {
+            if (line[at] == '\\' && at + 1 < line.size()) ++at;
+        }
+        if (at == line.size()) return std::nullopt;
+        ++at;
+        ++tokens;
+    }
+}
+
+}  // namespace
+
+bool readsAsWholeTextVdf(std::string_view text) {
+    text = withoutByteOrderMark(text);
+    std::size_t lineFeeds = 0;
+    std::size_t crlfs = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++lineFeeds;
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++crlfs;
+        } else if ((c >= 0 && c < 0x20 && c != '\t') || c == 0x7F) {
+            return false;
+        }
+    }
+    if (crlfs != 0 && crlfs != lineFeeds) return false;
+    int depth = 0;
+    for (const std::string_view line : vdfLines(text, LineBreaks::LineFeed)) {
+        if (isOpenBrace(line)) {
+            ++depth;
+        } else if (isCloseBrace(line)) {
+            if (--depth < 0) return false;
+        } else if (const std::optional<int> tokens = wholeTokenCount(line); !tokens || *tokens > 2) {
+            return false;
+        }
+    }
+    return depth == 0;
+}
+
 std::optional<std::uint64_t> parseUnsignedDecimal(std::string_view text, std::uint64_t maximum) {
     if (text.starts_with('+')) text.remove_prefix(1);
     if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;

@@ -35,6 +35,12 @@ std::vector<std::string> quotedTokens(std::string_view line);
 bool isOpenBrace(std::string_view trimmedLine);
 bool isCloseBrace(std::string_view trimmedLine);
 
+// Whether a line editor of these files understands every line of `text`, so that a rewrite changes only the
+// lines it edits: one line ending throughout (LF, or CRLF everywhere), no control character but a tab, every line
+// blank, a comment ("//"), a lone brace, or one or two whole quoted tokens (a comment may follow), and the braces
+// balanced. A file cut short, overwritten in part or of another format fails.
+bool readsAsWholeTextVdf(std::string_view text);
+
 using text::equalsIgnoringAsciiCase;
 
 // An unsigned decimal number: an optional "+", then digits only, within the type's range.

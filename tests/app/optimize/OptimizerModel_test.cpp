@@ -388,13 +388,15 @@ TEST_F(OptimizerModelTest, CompanionWritesTheProfileOrReportsTheWritersError) {
     EXPECT_TRUE(model().message().starts_with("Settings written for Game: Wrote ")) << model().message();
     EXPECT_FALSE(runtime->lastApplyOptions->preserveUpscaler);
 
-    // A settings file that no longer parses once written: the backup goes back and the launch fails.
-    dir.write("Game/system.xml", std::string(kSelfTestSampleSettings) + "\n<trailing>");
+    // A settings file that does not parse is left as it is, and the launch fails.
+    const std::string broken = std::string(kSelfTestSampleSettings) + "\n<trailing>";
+    dir.write("Game/system.xml", broken);
     Outcome failed;
     model().launchFromCompanion(42, std::nullopt, kProfile, {}, failed.callback());
     ASSERT_TRUE(eventually([&] { return failed.result.has_value(); }));
     ASSERT_TRUE(failed.result->error);
-    EXPECT_EQ(failed.result->error->writerKind, patchers::PatchError::Kind::verificationFailed);
+    EXPECT_EQ(failed.result->error->writerKind, patchers::PatchError::Kind::notUnderstood);
+    EXPECT_EQ(tolvane::testing::readFile(dir.path() / "Game/system.xml"), broken);
     EXPECT_EQ(model().state(), OptimizerState{OptimizerState::Failed{failed.result->error->text}});
     EXPECT_FALSE(model().launching());
     EXPECT_EQ(runtime->launches.size(), 1u);

@@ -92,9 +92,10 @@ TEST_F(OptimizerSelfTest, WriterFaultsBecomeFailLinesAndAFailingStatus) {
     const std::vector<Case> cases = {
         {"settings left read-only", true, false, "SELFTEST FAIL: Medium: settings left writable for the game",
          "SELFTEST RESULT: FAIL (3)"},
+        // The sample file was cut short by the same writer, so the first apply finds it damaged and leaves it.
         {"written text not what was asked", false, true,
-         "SELFTEST FAIL: High: apply threw The settings file could not be verified after writing; the previous file "
-         "was restored.",
+         "SELFTEST FAIL: High: apply threw This game's settings file could not be read whole (it looks damaged), so "
+         "it was left as it is; a copy was set aside as system.xml.unreadable-",
          ""},
     };
     for (const Case& c : cases) {
@@ -103,7 +104,9 @@ TEST_F(OptimizerSelfTest, WriterFaultsBecomeFailLinesAndAFailingStatus) {
         files.truncatesWrites = c.truncatesWrites;
         const SelfTestResult result = selfTestLines(facts());
         EXPECT_FALSE(result.passed);
-        EXPECT_NE(std::find(result.lines.begin(), result.lines.end(), c.expectedLine), result.lines.end());
+        EXPECT_NE(std::find_if(result.lines.begin(), result.lines.end(),
+                               [&](const std::string& line) { return line.starts_with(c.expectedLine); }),
+                  result.lines.end());
         EXPECT_TRUE(result.lines.back().starts_with("SELFTEST RESULT: FAIL ("));
         if (!c.closing.empty()) {
             EXPECT_EQ(result.lines.back(), c.closing);

@@ -102,30 +102,25 @@ TEST_F(SettingsApply, RunningGameIsRefusedUnlessForced) {
     EXPECT_NE(tolvane::testing::readFile(target.settingsURL), kSelfTestSampleSettings);
 }
 
-// The writer succeeds, but the text it wrote is no XML document: the backup goes back with the former mode.
-TEST_F(SettingsApply, XmlThatNoLongerParsesIsRestoredWithItsPermissions) {
+// A settings file that is no XML document is never written: it keeps its bytes and its mode, whether or not the
+// mode can be read, and a copy of it is set aside.
+TEST_F(SettingsApply, XmlThatDoesNotParseIsLeftAsItIsWithItsPermissions) {
     const std::string broken = std::string(kSelfTestSampleSettings) + "\n<trailing>";
-    struct Case {
-        const char* name;
-        unsigned mode;
-        bool unreadable;
-        unsigned restored;
-    };
-    for (const Case& c :
-         std::vector<Case>{{"mode 600 kept", 0600, false, 0600}, {"unknown mode becomes 644", 0600, true, 0644}}) {
-        SCOPED_TRACE(c.name);
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "unknown mode" : "mode 600");
         const fs::path file = dir.write("broken.xml", broken);
-        fs::permissions(file, static_cast<fs::perms>(c.mode));
-        files.permissionsUnreadable = c.unreadable;
+        fs::permissions(file, static_cast<fs::perms>(0600));
+        files.permissionsUnreadable = unreadable;
         const SettingsTarget target{1174180, "Red Dead Redemption 2", file, ConfigFormat::rdr2XML, true};
         try {
             applyProfile(k4K, target, ApplyOptions{}, facts());
-            FAIL() << "the unparsable write was accepted";
+            FAIL() << "the unparsable file was written";
         } catch (const PatchError& error) {
-            EXPECT_EQ(error.kind(), PatchError::Kind::verificationFailed);
+            EXPECT_EQ(error.kind(), PatchError::Kind::notUnderstood);
+            EXPECT_EQ(tolvane::testing::readFile(error.backup()), broken);
         }
         EXPECT_EQ(tolvane::testing::readFile(file), broken);
-        EXPECT_EQ(modeOf(file), c.restored);
+        EXPECT_EQ(modeOf(file), 0600u);
     }
 }
 

@@ -46,13 +46,6 @@ model::BenchmarkReport report(double psi, std::int64_t unixMilliseconds) {
     return result;
 }
 
-TEST(StoreFiles, AsideNameCarriesTheUtcStamp) {
-    const auto moment =
-        std::chrono::system_clock::time_point(std::chrono::seconds(1'797'402'600));  // 2026-12-16 06:30 UTC
-    EXPECT_EQ(asideName("/s/telemetry-history.json", moment).string(),
-              "/s/telemetry-history.json.unreadable-20261216T063000Z");
-}
-
 TEST(StoreFiles, MissingFilesGiveEmptyStateAndCreateNothing) {
     const TempDir folder;
     EXPECT_TRUE(loadBenchmarkHistory(folder.path() / kBenchmarkHistoryFile).empty());

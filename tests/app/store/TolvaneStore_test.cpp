@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include "tests/app/optimize/BottleFixture.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/platform/windows/FakeWindowService.h"
+#include "tests/app/support/LoggedWarnings.h"
 #include "tests/app/support/RawPreferences.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/SmallTmpfs.h"
@@ -745,6 +749,57 @@ TEST_F(StoreTest, FilesSetAsideAtStartAreNamedInOneBanner) {
 
     TolvaneStore again(sources());
     EXPECT_EQ(again.bannerNotice(), QString()) << "the list left with its bad entry was copied and told once";
+}
+
+// The tests run as root, who reads a file whatever its permissions: the check runs again as the unprivileged
+// user "nobody" (setpriv, of util-linux), with a temporary folder of its own, where a file with no read
+// permission is unreadable as it is for a user.
+TEST_F(StoreTest, AStateFileTheUserCannotReadIsSetAsideWithTheSystemsCause) {
+    if (::geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        ASSERT_FALSE(setpriv.isEmpty()) << "setpriv runs the check as an unprivileged user";
+        // Outside the program's own temporary folder, which only root may enter.
+        std::string pattern = "/tmp/tolvane-unprivileged-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        const fs::path own(pattern);
+        ASSERT_EQ(::chown(own.c_str(), kNobody, kNobody), 0) << std::strerror(errno);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(own.string()));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        const QString test = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        child.start(setpriv,
+                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                     QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=StoreTest.") + test});
+        const bool finished = child.waitForFinished(120'000);
+        const QByteArray output = child.readAll();
+        fs::remove_all(own);
+        ASSERT_TRUE(finished) << output.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << "run, not skipped: " << output.toStdString();
+        return;
+    }
+    support.write("Tolvane/game-overrides.json", R"([730,{"resolution":"2560x1600"}])");
+    ASSERT_EQ(::chmod(supportFile("game-overrides.json").c_str(), 0), 0);
+    std::FILE* opened = std::fopen(supportFile("game-overrides.json").c_str(), "r");
+    if (opened != nullptr) std::fclose(opened);
+    ASSERT_EQ(opened, nullptr) << "the file reads after all";
+    testing::LoggedWarnings warnings;
+    const TolvaneStore store(sources());
+    EXPECT_TRUE(store.bannerNotice().startsWith(QStringLiteral(
+        "Some of Tolvane's files could not be read: game-overrides.json cannot be read (Permission denied).")))
+        << store.bannerNotice().toStdString();
+    const QStringList logged = warnings.lines().filter(QStringLiteral("game-overrides.json cannot be read"));
+    ASSERT_EQ(logged.size(), 1) << warnings.lines().join('\n').toStdString();
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("(Permission denied) - moved aside to"))) << logged[0].toStdString();
+    EXPECT_TRUE(store.gameOverrides().empty());
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(support.path() / "Tolvane")) {
+        aside += entry.path().filename().string().starts_with("game-overrides.json.unreadable-");
+    }
+    EXPECT_EQ(aside, 1) << "the file the user cannot read is kept, moved out of the way";
 }
 
 // A process killed between making a temporary file and renaming it leaves the file behind; the next start

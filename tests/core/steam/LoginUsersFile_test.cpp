@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/steam/LoginUsersFile.h"
+#include "core/steam/TextVdf.h"
+#include "tests/core/patchers/FaultyFileSystem.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::steam {
@@ -52,6 +54,50 @@ TEST(LoginUsersFile, UnreadableFiles) {
     const auto binary = dir.write("loginusers.vdf", "\"users\"\xFF");
     EXPECT_EQ(writeOfflineMode(patchers::localFileSystem(), binary, true, notRunning), OfflineModeWrite::Unreadable);
     EXPECT_EQ(readFile(binary), "\"users\"\xFF");
+}
+
+struct DamagedLoginUsers {
+    std::string name;
+    std::string bytes;
+};
+
+std::string replaced(std::string text, std::string_view what, std::string_view with) {
+    const std::size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    return text.replace(at, what.size(), with);
+}
+
+class DamagedLoginUsersFile : public ::testing::TestWithParam<DamagedLoginUsers> {};
+
+// Each would be rewritten were it read as the editor reads it: the second account's WantsOfflineMode is "0".
+TEST_P(DamagedLoginUsersFile, IsLeftAsItIsWithACopySetAside) {
+    testing::TempDir dir;
+    const auto file = dir.write("config/loginusers.vdf", GetParam().bytes);
+    EXPECT_EQ(writeOfflineMode(patchers::localFileSystem(), file, true, [] { return false; }),
+              OfflineModeWrite::NotUnderstood);
+    EXPECT_EQ(readFile(file), GetParam().bytes);
+    const std::vector<std::string> names = testing::sortedNames(dir.path() / "config");
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(names[1].starts_with("loginusers.vdf.unreadable-")) << names[1];
+    EXPECT_EQ(readFile(dir.path() / "config" / names[1]), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedLoginUsersFile,
+    ::testing::Values(DamagedLoginUsers{"CutShort", kInput.substr(0, kInput.size() - 3)},
+                      DamagedLoginUsers{"MixedLineEnds", replaced(kInput, "\"Ana\"\r\n", "\"Ana\"\n")},
+                      DamagedLoginUsers{"NulInAValue", replaced(kInput, "\"bo\"", std::string("\"b\0o\"", 5))},
+                      DamagedLoginUsers{"TextPastedIn", replaced(kInput, "{\r\n", "{\r\nusers: ana, bo\r\n")},
+                      DamagedLoginUsers{"UnclosedQuote", replaced(kInput, "\"bo\"", "\"bo")},
+                      DamagedLoginUsers{"ExtraClosingBrace", kInput + "}\r\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(LoginUsersFile, FilesAsSteamWritesThemReadWhole) {
+    for (const char* name : {"loginusers_crlf_bom.vdf", "loginusers_crlf_bom.offline.vdf",
+                             "loginusers_lf_existing_keys.vdf", "loginusers_lf_existing_keys.online.vdf"}) {
+        EXPECT_TRUE(readsAsWholeTextVdf(readFile(testDataPath(std::string("core/steam/golden/") + name)))) << name;
+    }
+    EXPECT_TRUE(readsAsWholeTextVdf("\"users\"\n{\n\t// a comment\n\t\"7\"\t\"a \\\"quoted\\\" name\"\n}\n"));
 }
 
 }  // namespace

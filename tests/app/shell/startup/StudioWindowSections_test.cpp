@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QMutex>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
@@ -12,40 +11,10 @@
 #include "app/shell/StudioShell.h"
 #include "app/store/StudioSection.h"
 #include "app/store/TolvaneStore.h"
+#include "tests/app/support/LoggedWarnings.h"
 
 namespace tolvane::app {
 namespace {
-
-// Collects every warning and error logged while it lives.
-class LoggedWarnings {
-public:
-    LoggedWarnings() {
-        active_ = this;
-        previous_ = qInstallMessageHandler(&LoggedWarnings::handle);
-    }
-    ~LoggedWarnings() {
-        qInstallMessageHandler(previous_);
-        active_ = nullptr;
-    }
-    QStringList lines() {
-        const QMutexLocker lock(&mutex_);
-        return lines_;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
-            const QMutexLocker lock(&active_->mutex_);
-            active_->lines_.append(QString::fromUtf8(context.category ? context.category : "") + ": " + message);
-        }
-        if (active_->previous_) active_->previous_(type, context, message);
-    }
-
-    static inline LoggedWarnings* active_ = nullptr;
-    QtMessageHandler previous_ = nullptr;
-    QMutex mutex_;
-    QStringList lines_;
-};
 
 // The item of that name among the visual descendants of `root`.
 QQuickItem* findItem(QQuickItem* root, const QString& name) {
@@ -70,7 +39,7 @@ protected:
         EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(QLatin1Char('\n')).toStdString();
     }
 
-    LoggedWarnings warnings;
+    testing::LoggedWarnings warnings;
     TolvaneStore store;
     std::unique_ptr<StudioShell> shell = std::make_unique<StudioShell>(store);
     QQuickWindow* window = nullptr;
