@@ -7,14 +7,17 @@
 #include <thread>
 
 #include "app/crossover/GameProcesses.h"
+#include "app/crossover/GameWindows.h"
 #include "app/crossover/RuntimeHost.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
+#include "app/platform/windows/X11WindowService.h"
 #include "app/settings/Defaults.h"
 #include "app/whisky/Whisky.h"
 #include "app/whisky/WineBottleRules.h"
 #include "tests/app/crossover/RealWineSupport.h"
 #include "tests/app/model/DetectionPhases.h"
+#include "tests/app/platform/windows/TestXSession.h"
 #include "tests/support/Prerequisite.h"
 #include "tests/support/ScopedEnv.h"
 
@@ -46,18 +49,28 @@ private:
     QProcess process_;
 };
 
+// The windows of the program on the desktop, as the launch's window code sees Wine windows.
+std::vector<CrossOverEngine::DetectedWindow> windowsOf(platform::WindowService& windows, std::string_view owner) {
+    std::vector<CrossOverEngine::DetectedWindow> found = CrossOverEngine::onScreenWineWindows(windows);
+    std::erase_if(found, [&](const CrossOverEngine::DetectedWindow& window) { return window.ownerName != owner; });
+    return found;
+}
+
 TEST(WineBottlesOnWine, FirstStartMakesTheSteamBottleRunsAProgramThereAndListsItsGames) {
-    if (!testing::onPath("wine") || !testing::onPath("x86_64-w64-mingw32-gcc") || !testing::onPath("Xvfb")) {
-        TOLVANE_SKIP_MISSING("wine, gcc-mingw-w64-x86-64 or xvfb");
+    if (!testing::onPath("wine") || !testing::onPath("x86_64-w64-mingw32-gcc") || !testing::onPath("Xvfb") ||
+        !testing::onPath("openbox")) {
+        TOLVANE_SKIP_MISSING("wine, gcc-mingw-w64-x86-64, xvfb or openbox");
     }
     tolvane::testing::TempDir work;
     const fs::path bottles = work.path() / "Bottles";
     Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string()));
     Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((work.path() / "no-crossover").string()));
     Defaults::remove(prefs::kWhiskyToolPath);
-    testing::VirtualDisplay display(work.path());
-    ASSERT_FALSE(display.name().empty());
-    const tolvane::testing::ScopedEnv displayVariable("DISPLAY", display.name());
+    // A desktop with a window manager, whose window list shows the program's window.
+    tolvane::testing::TestXSession desktop;
+    ASSERT_TRUE(desktop.start(true));
+    const tolvane::testing::ScopedEnv displayVariable("DISPLAY", desktop.display());
+    platform::X11WindowService windows(desktop.display());
 
     SteamLibrary library;
     AppModel model(library, EngineServices::system(), HostFacts{});
@@ -99,10 +112,19 @@ TEST(WineBottlesOnWine, FirstStartMakesTheSteamBottleRunsAProgramThereAndListsIt
     const std::vector<std::string> names{"TinyGame.exe"};
     const bool seen = QTest::qWaitFor([&] { return CrossOverEngine::isGameRunning(names); }, 60000);
     EXPECT_TRUE(seen) << "the program runs in the bottle";
+    const bool shown = tolvane::testing::TestXSession::waitFor(
+        [&] {
+            const auto shownWindows = windowsOf(windows, "TinyGame.exe");
+            return shownWindows.size() == 1 && shownWindows.front().title == "Tiny Game";
+        },
+        90);
+    EXPECT_TRUE(shown) << "the program's window is on the desktop";
     EXPECT_TRUE(CrossOverEngine::stopGame(CrossOverEngine::GameProcessIdentity{0, "TinyGame.exe"}, {}));
     run.join();
     EXPECT_TRUE(output.has_value()) << "the tool ended with the program";
     EXPECT_FALSE(CrossOverEngine::isGameRunning(names));
+    EXPECT_TRUE(tolvane::testing::TestXSession::waitFor([&] { return windowsOf(windows, "TinyGame.exe").empty(); }, 30))
+        << "the program's window went with it";
     EXPECT_TRUE(namesake.running()) << "a same-named program outside the bottle survives";
 
     // The prefix's server ends with it (its socket lies in our temporary folder, which the environment names).
