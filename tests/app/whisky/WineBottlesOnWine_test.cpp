@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -11,10 +12,12 @@
 #include "app/crossover/RuntimeHost.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
+#include "app/platform/process/ProcessTable.h"
 #include "app/platform/windows/X11WindowService.h"
 #include "app/settings/Defaults.h"
 #include "app/whisky/Whisky.h"
 #include "app/whisky/WineBottleRules.h"
+#include "app/whisky/WineBottlesPlaces.h"
 #include "tests/app/crossover/RealWineSupport.h"
 #include "tests/app/model/DetectionPhases.h"
 #include "tests/app/platform/windows/TestXSession.h"
@@ -132,6 +135,75 @@ TEST(WineBottlesOnWine, FirstStartMakesTheSteamBottleRunsAProgramThereAndListsIt
     Defaults::remove(prefs::kWineBottlesFolder);
     Defaults::remove(prefs::kCrossOverRoot);
 }
+
+// The processes that run in the prefix, by the WINEPREFIX they started with, or whose command line names the bottle.
+std::vector<platform::ProcessEntry> processesOfTheBottle(const fs::path& prefix) {
+    std::vector<platform::ProcessEntry> found;
+    for (const platform::ProcessEntry& process :
+         platform::scanProcesses().value_or(std::vector<platform::ProcessEntry>{})) {
+        if (process.pid == platform::currentProcessID()) continue;
+        const auto environment = platform::processEnvironment(process.pid, {"WINEPREFIX"});
+        const auto variable = environment.find("WINEPREFIX");
+        const bool inPrefix = variable != environment.end() && fs::path(variable->second) == prefix;
+        if (inPrefix || process.commandLine.find(prefix.filename().string()) != std::string::npos) {
+            found.push_back(process);
+        }
+    }
+    return found;
+}
+
+bool wineRunsIn(const fs::path& prefix) {
+    const std::vector<platform::ProcessEntry> processes = processesOfTheBottle(prefix);
+    return std::any_of(processes.begin(), processes.end(), [](const platform::ProcessEntry& process) {
+        return process.commandLine.find("wineboot") != std::string::npos &&
+               process.commandLine.find(" create ") == std::string::npos;
+    });
+}
+
+struct EndedMakingCase {
+    const char* bottle;
+    bool throughCaller;  // the caller of the tool goes away, rather than the tool being signalled
+    friend void PrintTo(const EndedMakingCase& given, std::ostream* out) { *out << given.bottle; }
+};
+
+class WineBottlesOnWineEnded : public ::testing::TestWithParam<EndedMakingCase> {};
+
+// A quit while the tool makes a bottle: the tool signalled, or the program that started it gone. The wineboot it
+// started and the prefix's server end with it, and the half-made bottle is taken away.
+TEST_P(WineBottlesOnWineEnded, EndsWinebootAndItsServerAndLeavesNoHalfMadeBottle) {
+    if (!testing::onPath("wine")) TOLVANE_SKIP_MISSING("wine");
+    tolvane::testing::TempDir work;
+    const fs::path bottles = work.path() / "Bottles";
+    Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string()));
+    const fs::path prefix = bottles / GetParam().bottle;
+    std::map<std::string, std::string> environment = platform::ownEnvironment();
+    environment.erase("WINEPREFIX");
+    const std::string tool = whisky::wineBottlesTool().toStdString();
+    auto& children = platform::ChildProcesses::shared();
+    const platform::SpawnResult started =
+        GetParam().throughCaller
+            ? children.spawn({"/bin/sh", {"-c", "\"$0\" create \"$1\"; exit 0", tool, GetParam().bottle}, environment})
+            : children.spawn({tool, {"create", GetParam().bottle}, environment});
+    ASSERT_TRUE(started.started()) << started.error;
+    ASSERT_TRUE(tolvane::testing::TestXSession::waitFor([&] { return wineRunsIn(prefix); }, 60)) << "wineboot runs";
+
+    if (GetParam().throughCaller) {
+        ::kill(started.pid, SIGKILL);
+        EXPECT_EQ(children.waitForExit(started.pid, 30s), 128 + SIGKILL);
+    } else {
+        platform::sendTermination(started.pid);
+        EXPECT_EQ(children.waitForExit(started.pid, 30s), 128 + SIGTERM) << "the tool ends as signalled";
+    }
+    EXPECT_TRUE(tolvane::testing::TestXSession::waitFor([&] { return processesOfTheBottle(prefix).empty(); }, 60))
+        << "the tool, its wineboot and the prefix's server ended";
+    EXPECT_FALSE(fs::exists(prefix)) << "no half-made bottle is left to be listed";
+    Defaults::remove(prefs::kWineBottlesFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WineBottlesOnWineEnded,
+                         ::testing::Values(EndedMakingCase{"MakingSignalled", false},
+                                           EndedMakingCase{"MakingOrphaned", true}),
+                         [](const auto& info) { return std::string(info.param.bottle); });
 
 }  // namespace
 }  // namespace tolvane::app
