@@ -11,7 +11,6 @@
 
 #include "app/crossover/Bottles.h"
 #include "app/paths/Paths.h"
-#include "app/whisky/WineBottleRules.h"
 #include "app/whisky/WineBottlesPlaces.h"
 #include "core/paths/DriveCPath.h"
 
@@ -112,15 +111,12 @@ std::vector<SearchRoot> searchRoots(const fs::path& crossOverDriveC, const fs::p
 }
 
 std::vector<SearchRoot> searchRoots() {
-    const fs::path crossOverDriveC = CrossOverEngine::bottleURL() / "drive_c";
+    const fs::path crossOverBottle = CrossOverEngine::bottleURL();
     std::vector<fs::path> wineDriveCs;
-    std::error_code error;
-    if (!fs::is_directory(crossOverDriveC, error)) {
-        for (const whisky::WineBottle& bottle : whisky::wineBottles(whisky::wineBottlesFolder())) {
-            wineDriveCs.push_back(bottle.folder / "drive_c");
-        }
+    for (const whisky::WineBottle& bottle : whisky::wineBottlesInPlaceOf(crossOverBottle)) {
+        wineDriveCs.push_back(bottle.folder / "drive_c");
     }
-    return searchRoots(crossOverDriveC, Paths::driveC(), wineDriveCs);
+    return searchRoots(crossOverBottle / "drive_c", Paths::driveC(), wineDriveCs);
 }
 
 std::vector<WindowsProgram> findPrograms(const std::vector<SearchRoot>& roots, int limit) {

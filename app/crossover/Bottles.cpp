@@ -10,7 +10,6 @@
 #include "app/crossover/CrossOverLayout.h"
 #include "app/platform/process/UserAccount.h"
 #include "app/settings/Defaults.h"
-#include "app/whisky/WineBottleRules.h"
 #include "app/whisky/WineBottlesPlaces.h"
 #include "core/engine/UserFolders.h"
 #include "core/patchers/FileSystem.h"
@@ -143,13 +142,9 @@ std::vector<Path> steamRootDirectories() {
             roots.push_back(std::move(*steam));
         }
     }
-    // Without a CrossOver bottle, the Wine bottles stand in its place.
-    std::error_code error;
-    if (!std::filesystem::is_directory(bottleURL() / "drive_c", error)) {
-        for (const whisky::WineBottle& bottle : whisky::wineBottles(whisky::wineBottlesFolder())) {
-            if (auto steam = paths::resolveInDriveC(bottle.folder / "drive_c", layout::kSteamFolderInDriveC)) {
-                roots.push_back(std::move(*steam));
-            }
+    for (const whisky::WineBottle& bottle : whisky::wineBottlesInPlaceOf(bottleURL())) {
+        if (auto steam = paths::resolveInDriveC(bottle.folder / "drive_c", layout::kSteamFolderInDriveC)) {
+            roots.push_back(std::move(*steam));
         }
     }
     return roots;

@@ -5,7 +5,6 @@
 #include "app/paths/Paths.h"
 #include "app/platform/process/Executable.h"
 #include "app/settings/Defaults.h"
-#include "app/whisky/WineBottleRules.h"
 
 namespace tolvane::app::whisky {
 
@@ -15,10 +14,17 @@ std::filesystem::path wineBottlesFolder() {
     return Paths::support() / "Bottles";
 }
 
-std::filesystem::path bottleOfTheGames(const std::filesystem::path& crossOverBottle, std::string_view bottleName) {
+std::vector<WineBottle> wineBottlesInPlaceOf(const std::filesystem::path& crossOverBottle) {
     std::error_code error;
-    if (std::filesystem::is_directory(crossOverBottle / "drive_c", error)) return crossOverBottle;
-    return wineBottleFolder(wineBottlesFolder(), bottleName).value_or(crossOverBottle);
+    if (std::filesystem::is_directory(crossOverBottle / "drive_c", error)) return {};
+    return wineBottles(wineBottlesFolder());
+}
+
+std::filesystem::path bottleOfTheGames(const std::filesystem::path& crossOverBottle, std::string_view bottleName) {
+    for (const WineBottle& bottle : wineBottlesInPlaceOf(crossOverBottle)) {
+        if (bottle.name == bottleName) return bottle.folder;
+    }
+    return crossOverBottle;
 }
 
 QString wineInstallCommand() {

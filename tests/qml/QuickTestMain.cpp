@@ -21,6 +21,7 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include "app/webgames/WebViewHost.h"
+#include "tests/app/support/LoopbackWebEngine.h"
 #include "tests/qml/WebGamesFixtures.h"
 #endif
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     }
     defaultHandler = qInstallMessageHandler(countWarnings);
 #ifdef TOLVANE_QML_WEB_ENGINE
+    tolvane::testing::keepWebEngineOnLoopback();
     // The web games' views share the window's graphics contexts, as the studio sets up before its application.
     QtWebEngineQuick::initialize();
 #endif

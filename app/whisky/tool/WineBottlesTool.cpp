@@ -9,9 +9,12 @@
 // Without wine on the search path it prints nothing and fails, so the application finds no engine.
 
 #include <unistd.h>
-#include <QProcessEnvironment>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,14 +43,28 @@ constexpr int kUsageError = 64;
 constexpr int kNoWine = 69;
 constexpr int kFailed = 1;
 
-Environment ownEnvironment() {
-    Environment environment;
-    const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : own.keys()) environment[name.toStdString()] = own.value(name).toStdString();
-    return environment;
+// The signal that asked the tool to end while it makes a bottle, or 0.
+volatile std::sig_atomic_t endAsked = 0;
+
+extern "C" void askToEnd(int signal) { endAsked = signal; }
+
+// A bottle half made by wineboot is of no use, and its server and services would go on without anyone waiting for
+// them: a termination, an interrupt, a hang-up or the end of the program that asked for the bottle (the
+// application quitting) ends the making instead of the tool alone.
+void endTheMakingWithOurCaller() {
+    const pid_t caller = ::getppid();
+    struct sigaction action {};
+    action.sa_handler = askToEnd;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+#if defined(__linux__)
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
+    if (::getppid() != caller) endAsked = SIGTERM;
 }
 
 // Runs a program with our standard output and error to its end; its exit status, or kFailed when it cannot start.
+// When the tool is asked to end meanwhile, the program's process group is killed and 128 + the signal returned.
 int runToEnd(const fs::path& program, const std::vector<std::string>& arguments, Environment environment) {
     std::cout.flush();
     auto& children = platform::ChildProcesses::shared();
@@ -59,12 +76,33 @@ int runToEnd(const fs::path& program, const std::vector<std::string>& arguments,
         return kFailed;
     }
     while (true) {
-        if (const std::optional<int> status = children.waitForExit(child.pid, std::chrono::hours(1))) return *status;
+        if (const std::optional<int> status = children.waitForExit(child.pid, std::chrono::milliseconds(100))) {
+            return *status;
+        }
+        if (const int signal = endAsked; signal != 0) {
+            // Each child leads a session of its own, so its process group holds what it started but did not detach.
+            ::kill(-child.pid, SIGKILL);
+            children.waitForExit(child.pid, std::chrono::seconds(10));
+            return 128 + signal;
+        }
     }
 }
 
+fs::path serverOf(const fs::path& wine) { return wine.parent_path() / "wineserver"; }
+
+// Ends every Wine process of the prefix and its server, and takes away the folder when this run made it.
+int abandonTheMaking(const fs::path& wine, const fs::path& prefix, const Environment& environment, bool madeFolder) {
+    const int signal = endAsked;
+    endAsked = 0;  // the ending itself runs to its end
+    if (platform::isExecutableFile(serverOf(wine))) runToEnd(serverOf(wine), {"-k"}, environment);
+    std::error_code error;
+    if (madeFolder) fs::remove_all(prefix, error);
+    std::cerr << "The making of " << prefix.string() << " was ended.\n";
+    return 128 + signal;
+}
+
 Environment inPrefix(const fs::path& prefix) {
-    Environment environment = ownEnvironment();
+    Environment environment = platform::ownEnvironment();
     environment["WINEPREFIX"] = prefix.string();
     return environment;
 }
@@ -127,7 +165,7 @@ int create(const fs::path& wine, const fs::path& bottlesFolder, const std::strin
         return 0;
     }
     std::error_code error;
-    fs::create_directories(prefix, error);
+    const bool madeFolder = fs::create_directories(prefix, error);
     if (error) {
         std::cerr << "Could not make " << prefix.string() << ": " << error.message() << "\n";
         return kFailed;
@@ -136,10 +174,13 @@ int create(const fs::path& wine, const fs::path& bottlesFolder, const std::strin
     environment["WINEDEBUG"] = "-all";
     // No offer to download Mono or Gecko: a bottle is made without asking anything.
     environment["WINEDLLOVERRIDES"] = "mscoree,mshtml=";
-    if (const int status = runToEnd(wine, {"wineboot", "-u"}, environment); status != 0) return status;
+    endTheMakingWithOurCaller();
+    const int status = endAsked != 0 ? 0 : runToEnd(wine, {"wineboot", "-u"}, environment);
+    if (endAsked != 0) return abandonTheMaking(wine, prefix, environment, madeFolder);
+    if (status != 0) return status;
     // The registry reaches the disk when the prefix's server ends; until then the folder is no bottle yet.
-    const fs::path server = wine.parent_path() / "wineserver";
-    if (platform::isExecutableFile(server)) runToEnd(server, {"-w"}, environment);
+    if (platform::isExecutableFile(serverOf(wine))) runToEnd(serverOf(wine), {"-w"}, environment);
+    if (endAsked != 0) return abandonTheMaking(wine, prefix, environment, madeFolder);
     if (!whisky::isWinePrefix(prefix)) {
         std::cerr << "wineboot made no prefix in " << prefix.string() << "\n";
         return kFailed;

@@ -6,10 +6,10 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
-#include <cstdlib>
 #include <memory>
 
 #include "app/webgames/ContentRules.h"
+#include "tests/app/support/LoopbackWebEngine.h"
 #include "tests/app/webgames/LoopbackSite.h"
 
 namespace tolvane::app::webgames {
@@ -40,13 +40,7 @@ TEST(ContentBlockInterceptor, NamesEachRequestTypeAsTheRulesDo) {
 // A real page of the browser engine on a loopback site; "localhost" is another site than "127.0.0.1".
 class InterceptedPageTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-        ::setenv("QTWEBENGINE_CHROMIUM_FLAGS",
-                 "--disable-background-networking --disable-component-update --disable-sync --no-first-run "
-                 "--disable-domain-reliability --disable-breakpad",
-                 1);
-    }
+    static void SetUpTestSuite() { tolvane::testing::keepWebEngineOnLoopback(); }
 
     void SetUp() override {
         const QByteArray page =

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/app/support/LoopbackWebEngine.h"
 #include "tests/app/support/OutsideAddresses.h"
 #include "tests/app/webgames/LoopbackSite.h"
 #include "tests/app/webgames/StageView.h"
@@ -27,11 +28,7 @@ namespace {
 // The engine's views share the GUI's graphics contexts, which is settled before the tests' application object
 // exists: this runs while the program starts.
 const bool webEngineReady = [] {
-    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS",
-             "--disable-background-networking --disable-component-update --disable-sync --no-first-run "
-             "--disable-domain-reliability --disable-breakpad",
-             1);
+    tolvane::testing::keepWebEngineOnLoopback();
     QtWebEngineQuick::initialize();
     return true;
 }();

@@ -3,18 +3,24 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include "app/crossover/GameProcesses.h"
+#include "app/crossover/GameWindows.h"
 #include "app/crossover/RuntimeHost.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
+#include "app/platform/process/ProcessTable.h"
+#include "app/platform/windows/X11WindowService.h"
 #include "app/settings/Defaults.h"
 #include "app/whisky/Whisky.h"
 #include "app/whisky/WineBottleRules.h"
+#include "app/whisky/WineBottlesPlaces.h"
 #include "tests/app/crossover/RealWineSupport.h"
 #include "tests/app/model/DetectionPhases.h"
+#include "tests/app/platform/windows/TestXSession.h"
 #include "tests/support/Prerequisite.h"
 #include "tests/support/ScopedEnv.h"
 
@@ -46,18 +52,28 @@ private:
     QProcess process_;
 };
 
+// The windows of the program on the desktop, as the launch's window code sees Wine windows.
+std::vector<CrossOverEngine::DetectedWindow> windowsOf(platform::WindowService& windows, std::string_view owner) {
+    std::vector<CrossOverEngine::DetectedWindow> found = CrossOverEngine::onScreenWineWindows(windows);
+    std::erase_if(found, [&](const CrossOverEngine::DetectedWindow& window) { return window.ownerName != owner; });
+    return found;
+}
+
 TEST(WineBottlesOnWine, FirstStartMakesTheSteamBottleRunsAProgramThereAndListsItsGames) {
-    if (!testing::onPath("wine") || !testing::onPath("x86_64-w64-mingw32-gcc") || !testing::onPath("Xvfb")) {
-        TOLVANE_SKIP_MISSING("wine, gcc-mingw-w64-x86-64 or xvfb");
+    if (!testing::onPath("wine") || !testing::onPath("x86_64-w64-mingw32-gcc") || !testing::onPath("Xvfb") ||
+        !testing::onPath("openbox")) {
+        TOLVANE_SKIP_MISSING("wine, gcc-mingw-w64-x86-64, xvfb or openbox");
     }
     tolvane::testing::TempDir work;
     const fs::path bottles = work.path() / "Bottles";
     Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string()));
     Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((work.path() / "no-crossover").string()));
     Defaults::remove(prefs::kWhiskyToolPath);
-    testing::VirtualDisplay display(work.path());
-    ASSERT_FALSE(display.name().empty());
-    const tolvane::testing::ScopedEnv displayVariable("DISPLAY", display.name());
+    // A desktop with a window manager, whose window list shows the program's window.
+    tolvane::testing::TestXSession desktop;
+    ASSERT_TRUE(desktop.start(true));
+    const tolvane::testing::ScopedEnv displayVariable("DISPLAY", desktop.display());
+    platform::X11WindowService windows(desktop.display());
 
     SteamLibrary library;
     AppModel model(library, EngineServices::system(), HostFacts{});
@@ -99,10 +115,19 @@ TEST(WineBottlesOnWine, FirstStartMakesTheSteamBottleRunsAProgramThereAndListsIt
     const std::vector<std::string> names{"TinyGame.exe"};
     const bool seen = QTest::qWaitFor([&] { return CrossOverEngine::isGameRunning(names); }, 60000);
     EXPECT_TRUE(seen) << "the program runs in the bottle";
+    const bool shown = tolvane::testing::TestXSession::waitFor(
+        [&] {
+            const auto shownWindows = windowsOf(windows, "TinyGame.exe");
+            return shownWindows.size() == 1 && shownWindows.front().title == "Tiny Game";
+        },
+        90);
+    EXPECT_TRUE(shown) << "the program's window is on the desktop";
     EXPECT_TRUE(CrossOverEngine::stopGame(CrossOverEngine::GameProcessIdentity{0, "TinyGame.exe"}, {}));
     run.join();
     EXPECT_TRUE(output.has_value()) << "the tool ended with the program";
     EXPECT_FALSE(CrossOverEngine::isGameRunning(names));
+    EXPECT_TRUE(tolvane::testing::TestXSession::waitFor([&] { return windowsOf(windows, "TinyGame.exe").empty(); }, 30))
+        << "the program's window went with it";
     EXPECT_TRUE(namesake.running()) << "a same-named program outside the bottle survives";
 
     // The prefix's server ends with it (its socket lies in our temporary folder, which the environment names).
@@ -110,6 +135,75 @@ TEST(WineBottlesOnWine, FirstStartMakesTheSteamBottleRunsAProgramThereAndListsIt
     Defaults::remove(prefs::kWineBottlesFolder);
     Defaults::remove(prefs::kCrossOverRoot);
 }
+
+// The processes that run in the prefix, by the WINEPREFIX they started with, or whose command line names the bottle.
+std::vector<platform::ProcessEntry> processesOfTheBottle(const fs::path& prefix) {
+    std::vector<platform::ProcessEntry> found;
+    for (const platform::ProcessEntry& process :
+         platform::scanProcesses().value_or(std::vector<platform::ProcessEntry>{})) {
+        if (process.pid == platform::currentProcessID()) continue;
+        const auto environment = platform::processEnvironment(process.pid, {"WINEPREFIX"});
+        const auto variable = environment.find("WINEPREFIX");
+        const bool inPrefix = variable != environment.end() && fs::path(variable->second) == prefix;
+        if (inPrefix || process.commandLine.find(prefix.filename().string()) != std::string::npos) {
+            found.push_back(process);
+        }
+    }
+    return found;
+}
+
+bool wineRunsIn(const fs::path& prefix) {
+    const std::vector<platform::ProcessEntry> processes = processesOfTheBottle(prefix);
+    return std::any_of(processes.begin(), processes.end(), [](const platform::ProcessEntry& process) {
+        return process.commandLine.find("wineboot") != std::string::npos &&
+               process.commandLine.find(" create ") == std::string::npos;
+    });
+}
+
+struct EndedMakingCase {
+    const char* bottle;
+    bool throughCaller;  // the caller of the tool goes away, rather than the tool being signalled
+    friend void PrintTo(const EndedMakingCase& given, std::ostream* out) { *out << given.bottle; }
+};
+
+class WineBottlesOnWineEnded : public ::testing::TestWithParam<EndedMakingCase> {};
+
+// A quit while the tool makes a bottle: the tool signalled, or the program that started it gone. The wineboot it
+// started and the prefix's server end with it, and the half-made bottle is taken away.
+TEST_P(WineBottlesOnWineEnded, EndsWinebootAndItsServerAndLeavesNoHalfMadeBottle) {
+    if (!testing::onPath("wine")) TOLVANE_SKIP_MISSING("wine");
+    tolvane::testing::TempDir work;
+    const fs::path bottles = work.path() / "Bottles";
+    Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string()));
+    const fs::path prefix = bottles / GetParam().bottle;
+    std::map<std::string, std::string> environment = platform::ownEnvironment();
+    environment.erase("WINEPREFIX");
+    const std::string tool = whisky::wineBottlesTool().toStdString();
+    auto& children = platform::ChildProcesses::shared();
+    const platform::SpawnResult started =
+        GetParam().throughCaller
+            ? children.spawn({"/bin/sh", {"-c", "\"$0\" create \"$1\"; exit 0", tool, GetParam().bottle}, environment})
+            : children.spawn({tool, {"create", GetParam().bottle}, environment});
+    ASSERT_TRUE(started.started()) << started.error;
+    ASSERT_TRUE(tolvane::testing::TestXSession::waitFor([&] { return wineRunsIn(prefix); }, 60)) << "wineboot runs";
+
+    if (GetParam().throughCaller) {
+        ::kill(started.pid, SIGKILL);
+        EXPECT_EQ(children.waitForExit(started.pid, 30s), 128 + SIGKILL);
+    } else {
+        platform::sendTermination(started.pid);
+        EXPECT_EQ(children.waitForExit(started.pid, 30s), 128 + SIGTERM) << "the tool ends as signalled";
+    }
+    EXPECT_TRUE(tolvane::testing::TestXSession::waitFor([&] { return processesOfTheBottle(prefix).empty(); }, 60))
+        << "the tool, its wineboot and the prefix's server ended";
+    EXPECT_FALSE(fs::exists(prefix)) << "no half-made bottle is left to be listed";
+    Defaults::remove(prefs::kWineBottlesFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WineBottlesOnWineEnded,
+                         ::testing::Values(EndedMakingCase{"MakingSignalled", false},
+                                           EndedMakingCase{"MakingOrphaned", true}),
+                         [](const auto& info) { return std::string(info.param.bottle); });
 
 }  // namespace
 }  // namespace tolvane::app
