@@ -17,10 +17,12 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "app/shots/PendingPictures.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::testing {
@@ -44,15 +46,19 @@ inline int goldenOutliers(const QImage& actual, const QImage& expected, int chan
     return count;
 }
 
-// Compares the window, the pointer resting in its bottom right corner, with tests/golden/<file>; allows up to
-// `outlierLimit` differing pixels, and leaves out the window's `ignored` rectangle (a picture that moves). On a
-// mismatch the rendering is written as <name>.actual.png into the working folder.
+// Compares the window, once its pictures have loaded and the pointer rests in its bottom right corner, with
+// tests/golden/<file>; allows up to `outlierLimit` differing pixels, and leaves out the window's `ignored`
+// rectangle (a picture that moves). On a mismatch the rendering is written as <name>.actual.png into the working
+// folder.
 inline void expectWindowMatchesGolden(QQuickWindow& window, const std::string& file, int outlierLimit = 12,
                                       const QRect& ignored = QRect()) {
     const QPoint rest(window.width() - 1, window.height() - 1);
     QCursor::setPos(window.mapToGlobal(rest));
     QTest::mouseMove(&window, rest);
     QTest::qWait(300);
+    EXPECT_TRUE(tolvane::app::shots::awaitPictures(*window.contentItem(), std::chrono::seconds(10)))
+        << file << ": a picture never finished loading";
+    QTest::qWait(50);
     const QImage actual = window.grabWindow().convertToFormat(QImage::Format_RGB32);
     const QImage expected =
         QImage(QString::fromStdString(testDataPath("golden/" + file).string())).convertToFormat(QImage::Format_RGB32);
