@@ -1,8 +1,8 @@
-// The diagnostics page (a self-test that failed one step, a filtered session log) and the input page (a
-// DualSense connected through SDL's virtual joystick) over the real store, against checked-in screenshots. Qt
-// draws on an X server as the application does, so this runs as its own CTest entry under xvfb-run, labelled
-// "xvfb" and kept out of the quick offscreen run. On a mismatch the rendering is written as <name>.actual.png into the
-// working folder.
+// The diagnostics page (a self-test that failed one step, a filtered session log) and the input page (a DualSense
+// connected through SDL's virtual joystick) over the real store, against checked-in screenshots. Each is drawn as the
+// screenshot renderer draws it and live, as in a user's window, against the one screenshot. Qt draws on an X server as
+// the application does, so this runs as its own CTest entry under xvfb-run, labelled "xvfb" and kept out of the quick
+// offscreen run. On a mismatch the rendering is written as <name>.actual.png into the working folder.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -43,7 +43,7 @@ Item {
 }
 )";
 
-class SupportPagesGoldensTest : public testing::LibraryFixture {
+class SupportPagesGoldensTest : public testing::LibraryFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
@@ -62,6 +62,7 @@ protected:
     }
 
     void show(const QString& page, int height) {
+        golden.setScreenshotMode(GetParam());
         ASSERT_TRUE(
             golden.show(kScene, {{"model", QVariant::fromValue(pageModel.get())}, {"page", page}}, kWidth, height));
     }
@@ -74,7 +75,7 @@ protected:
     tolvane::testing::GoldenScene golden;
 };
 
-TEST_F(SupportPagesGoldensTest, TheDiagnosticsPageAfterAFailedSelfTest) {
+TEST_P(SupportPagesGoldensTest, TheDiagnosticsPageAfterAFailedSelfTest) {
     auto diagnostics = std::make_unique<DiagnosticsModel>(store, folder.path() / "Tolvane/Logs/last-launch.log");
     DiagnosticsModel& model = *diagnostics;
     pageModel = std::move(diagnostics);
@@ -89,7 +90,7 @@ TEST_F(SupportPagesGoldensTest, TheDiagnosticsPageAfterAFailedSelfTest) {
     expectMatches("diagnostics-selftest-dark-1180x980.png");
 }
 
-TEST_F(SupportPagesGoldensTest, TheInputPageWithAConnectedPad) {
+TEST_P(SupportPagesGoldensTest, TheInputPageWithAConnectedPad) {
     auto input = std::make_unique<input::InputStudioModel>(store);
     pageModel = std::move(input);
     show(QStringLiteral("input"), 900);
@@ -100,6 +101,9 @@ TEST_F(SupportPagesGoldensTest, TheInputPageWithAConnectedPad) {
     ASSERT_TRUE(listed.wait(5000));
     expectMatches("input-dualsense-dark-1180x900.png");
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, SupportPagesGoldensTest, ::testing::Values(true, false),
+                         tolvane::testing::drawingModeName);
 
 }  // namespace
 }  // namespace tolvane::app

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/shots/PendingPictures.h"
+#include "app/shots/ThemeSwitch.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::testing {
@@ -98,6 +99,14 @@ public:
         return ::testing::AssertionSuccess();
     }
 
+    // Draws the scene as the screenshot renderer does (the entrance animations off), or live as in a user's
+    // window; holds from before the scene is shown, so its first frame draws as every later one.
+    void setScreenshotMode(bool on) {
+        screenshotMode_ =
+            tolvane::app::shots::holdThemeProperty(engine_, QStringLiteral("disableEntranceAnimations"), on);
+        EXPECT_NE(screenshotMode_, nullptr) << "the design system cannot be reached";
+    }
+
     // The scene's engine, for image providers a scene needs before it is shown.
     QQmlEngine& engine() { return engine_; }
     QQuickItem* scene() const { return scene_.get(); }
@@ -123,9 +132,16 @@ public:
 
 private:
     QQmlEngine engine_;
+    std::unique_ptr<QObject> screenshotMode_;
     QList<QQmlError> warnings_;
     std::unique_ptr<QQuickItem> scene_;
     std::unique_ptr<QQuickWindow> window_;
 };
+
+// The name of a golden test's drawing mode (a parameter that is true in screenshot mode), for
+// INSTANTIATE_TEST_SUITE_P over ::testing::Values(true, false): every golden is drawn both ways against one file.
+inline std::string drawingModeName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "InScreenshotMode" : "DrawnLive";
+}
 
 }  // namespace tolvane::testing
