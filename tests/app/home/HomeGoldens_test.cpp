@@ -154,6 +154,21 @@ protected:
     std::unique_ptr<tolvane::testing::GoldenScene> golden;
 };
 
+// Clicks at the centres of two controls as the live page draws them reach them: the spotlight's next arrow moves
+// to the second game, and the imported game's card opens its detail sheet.
+class HomeLiveClicksTest : public HomeGoldensFixture {};
+
+TEST_F(HomeLiveClicksTest, ClicksOnTheLivePageReachTheControlsDrawnThere) {
+    writeLibrary();
+    ASSERT_NE(show(true, false), nullptr);
+    expectMatches("home-library-dark-1180x740.png");
+    ASSERT_EQ(model->spotlightIndex(), 0);
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("nextSpotlight")));
+    EXPECT_EQ(model->spotlightIndex(), 1);
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("importedCard.Lantern Run")));
+    EXPECT_EQ(model->localDetail()->gameID(), importedIDs[0]);
+}
+
 // One home golden: the library the store finds, the scheme, and the detail sheet opened over the page.
 enum class HomeLibrary { offlineFirstRun, twelveSteamAndThreeImported };
 enum class HomeSheet { none, gameWithKit, gameWithoutKit };

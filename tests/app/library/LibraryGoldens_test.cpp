@@ -111,10 +111,11 @@ protected:
         return game;
     }
 
-    // The page in a window of the golden's size, in the scheme and view mode asked for.
-    QQuickItem* show(bool dark, const QString& viewMode) {
+    // The page in a window of the golden's size, in the scheme and view mode asked for, in the test's drawing mode.
+    QQuickItem* show(bool dark, const QString& viewMode) { return showIn(dark, viewMode, GetParam()); }
+    QQuickItem* showIn(bool dark, const QString& viewMode, bool screenshots) {
         golden = std::make_unique<tolvane::testing::GoldenScene>();
-        golden->setScreenshotMode(GetParam());
+        golden->setScreenshotMode(screenshots);
         const auto shown =
             golden->show(kScene, {{"model", QVariant::fromValue(model.get())}, {"viewMode", viewMode}, {"dark", dark}},
                          kWidth, kHeight);
@@ -181,6 +182,18 @@ TEST_P(LibraryGoldensTest, TheDetailSheetOfACatalogueTitle) {
     ASSERT_NE(page, nullptr);
     page->setProperty("inspectedStoreDef", QVariantMap{{"appID", 2246340}, {"title", "Monster Hunter Wilds"}});
     expectMatches("library-detail-modal-light-1180x740.png");
+}
+
+// Clicks at the centres of two filter pills as the live page draws them reach them: each shows its own pane.
+class LibraryLiveClicksTest : public LibraryGoldensTest {};
+
+TEST_F(LibraryLiveClicksTest, ClicksOnTheLivePageReachTheControlsDrawnThere) {
+    ASSERT_NE(showIn(true, QStringLiteral("grid"), false), nullptr);
+    expectMatches("library-grid-dark-1180x740.png");
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("filterPill.Store")));
+    EXPECT_EQ(model->filterRaw(), QStringLiteral("Store"));
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("filterPill.Custom")));
+    EXPECT_EQ(model->filterRaw(), QStringLiteral("Custom"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LibraryGoldensTest, ::testing::Values(true, false), tolvane::testing::drawingModeName);

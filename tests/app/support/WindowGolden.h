@@ -114,6 +114,20 @@ public:
     // The scene's descendant of that object name, or null.
     QQuickItem* find(const QString& name) const { return scene_ ? scene_->findChild<QQuickItem*>(name) : nullptr; }
 
+    // Clicks the centre of the first visible item of that object name in the window's item tree, as a user clicks
+    // what the window draws there; fails when there is none or its centre lies outside the window.
+    ::testing::AssertionResult clickCentreOf(const QString& name) {
+        const QQuickItem* item = window_ ? drawnItem(window_->contentItem(), name) : nullptr;
+        if (item == nullptr) return ::testing::AssertionFailure() << name.toStdString() << " is not drawn";
+        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        if (!QRect(QPoint(0, 0), window_->size()).contains(centre)) {
+            return ::testing::AssertionFailure() << name.toStdString() << " lies outside the window";
+        }
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::qWait(50);
+        return ::testing::AssertionSuccess();
+    }
+
     // Compares the window with tests/golden/<file> (see expectWindowMatchesGolden) and fails on every QML warning
     // logged so far.
     void expectMatches(const std::string& file, int outlierLimit = 12, const QRect& ignored = QRect()) {
@@ -131,6 +145,15 @@ public:
     }
 
 private:
+    static const QQuickItem* drawnItem(const QQuickItem* item, const QString& name) {
+        if (!item->isVisible()) return nullptr;
+        if (item->objectName() == name) return item;
+        for (const QQuickItem* child : item->childItems()) {
+            if (const QQuickItem* found = drawnItem(child, name)) return found;
+        }
+        return nullptr;
+    }
+
     QQmlEngine engine_;
     std::unique_ptr<QObject> screenshotMode_;
     QList<QQmlError> warnings_;
