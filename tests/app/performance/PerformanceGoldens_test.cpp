@@ -184,13 +184,14 @@ protected:
         return result;
     }
 
-    // The page in a window `height` high, in the scheme asked for.
-    void show(const QString& page, bool dark, int height) {
+    // The page in a window `height` high, in the scheme asked for, in the test's drawing mode.
+    void show(const QString& page, bool dark, int height) { showIn(page, dark, height, GetParam()); }
+    void showIn(const QString& page, bool dark, int height, bool screenshots) {
         if (page == QStringLiteral("benchmark")) pageModel = std::make_unique<BenchmarkStudioModel>(*store);
         if (page == QStringLiteral("telemetry")) pageModel = std::make_unique<TelemetryWorkspaceModel>(*store);
         if (page == QStringLiteral("engines")) pageModel = std::make_unique<EnginesWorkspaceModel>(*store);
         golden = std::make_unique<tolvane::testing::GoldenScene>();
-        golden->setScreenshotMode(GetParam());
+        golden->setScreenshotMode(screenshots);
         ASSERT_TRUE(golden->show(
             kScene, {{"model", QVariant::fromValue(pageModel.get())}, {"page", page}, {"dark", dark}}, kWidth, height));
     }
@@ -239,6 +240,22 @@ TEST_P(PerformanceGoldensTest, TheEnginesWorkspaceInTheDarkScheme) {
 TEST_P(PerformanceGoldensTest, TheEnginesWorkspaceInTheLightScheme) {
     show(QStringLiteral("engines"), false, 1440);
     expectMatches("performance-engines-light-1180x1440.png");
+}
+
+// Clicks at the centres of the telemetry page's two switches as the live page draws them reach them: each turns
+// its setting of the overlay on.
+class PerformanceLiveClicksTest : public PerformanceGoldensTest {};
+
+TEST_F(PerformanceLiveClicksTest, ClicksOnTheLivePageReachTheControlsDrawnThere) {
+    showIn(QStringLiteral("telemetry"), true, 1040, false);
+    expectMatches("performance-telemetry-dark-1180x1040.png");
+    auto* telemetry = static_cast<TelemetryWorkspaceModel*>(pageModel.get());
+    const bool visibleBefore = telemetry->hudVisible();
+    const bool compactBefore = telemetry->hudCompact();
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("hudOverlaySwitch/toggle")));
+    EXPECT_NE(telemetry->hudVisible(), visibleBefore);
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("compactCornerSwitch/toggle")));
+    EXPECT_NE(telemetry->hudCompact(), compactBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PerformanceGoldensTest, ::testing::Values(true, false),

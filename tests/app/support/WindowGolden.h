@@ -115,9 +115,13 @@ public:
     QQuickItem* find(const QString& name) const { return scene_ ? scene_->findChild<QQuickItem*>(name) : nullptr; }
 
     // Clicks the centre of the first visible item of that object name in the window's item tree, as a user clicks
-    // what the window draws there; fails when there is none or its centre lies outside the window.
+    // what the window draws there; fails when there is none or its centre lies outside the window. "a/b" names the
+    // first visible b below the first visible a.
     ::testing::AssertionResult clickCentreOf(const QString& name) {
-        const QQuickItem* item = window_ ? drawnItem(window_->contentItem(), name) : nullptr;
+        const QQuickItem* item = window_ ? window_->contentItem() : nullptr;
+        for (const QString& step : name.split(QLatin1Char('/'))) {
+            if (item != nullptr) item = drawnItem(item, step);
+        }
         if (item == nullptr) return ::testing::AssertionFailure() << name.toStdString() << " is not drawn";
         const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         if (!QRect(QPoint(0, 0), window_->size()).contains(centre)) {
