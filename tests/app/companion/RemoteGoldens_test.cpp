@@ -77,8 +77,9 @@ protected:
         return sources;
     }
 
-    void show() {
-        golden->setScreenshotMode(GetParam());
+    void show() { showIn(GetParam()); }
+    void showIn(bool screenshots) {
+        golden->setScreenshotMode(screenshots);
         ASSERT_TRUE(
             golden->show(kScene, {{"model", QVariant::fromValue(static_cast<QObject*>(&model))}}, kWidth, kHeight));
     }
@@ -114,6 +115,23 @@ TEST_P(RemoteGoldensTest, ListeningAndLocked) {
     EXPECT_EQ(model.lanAddress(), QStringLiteral("127.0.0.1:8765"));
     show();
     expectMatches("remote-listening-locked-dark-1180x860.png");
+}
+
+// Clicks at the centres of two controls as the live page draws them reach them: the switch starts the bridge, and
+// the advanced section's header opens it.
+class RemoteLiveClicksTest : public RemoteGoldensTest {};
+
+TEST_F(RemoteLiveClicksTest, ClicksOnTheLivePageReachTheControlsDrawnThere) {
+    ASSERT_FALSE(companion.isRunning());
+    showIn(false);
+    expectMatches("remote-off-dark-1180x860.png");
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("sharingSwitch")));
+    EXPECT_TRUE(companion.isRunning()) << companion.lastError().toStdString();
+    QQuickItem* advanced = golden->find(QStringLiteral("advanced"));
+    ASSERT_NE(advanced, nullptr);
+    ASSERT_FALSE(advanced->property("expanded").toBool());
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("advanced/disclosureHeader")));
+    EXPECT_TRUE(advanced->property("expanded").toBool());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RemoteGoldensTest, ::testing::Values(true, false), tolvane::testing::drawingModeName);
