@@ -61,10 +61,27 @@ protected:
         return result;
     }
 
-    void show(const QString& page, int height) {
-        golden.setScreenshotMode(GetParam());
+    void show(const QString& page, int height) { showIn(page, height, GetParam()); }
+    void showIn(const QString& page, int height, bool screenshots) {
+        golden.setScreenshotMode(screenshots);
         ASSERT_TRUE(
             golden.show(kScene, {{"model", QVariant::fromValue(pageModel.get())}, {"page", page}}, kWidth, height));
+    }
+
+    // The diagnostics page after a failed self-test, its session log filtered; null when the self-test never ended.
+    DiagnosticsModel* showDiagnosticsAfterAFailedSelfTest(bool screenshots) {
+        auto diagnostics = std::make_unique<DiagnosticsModel>(store, folder.path() / "Tolvane/Logs/last-launch.log");
+        DiagnosticsModel& model = *diagnostics;
+        pageModel = std::move(diagnostics);
+        store.appModel()->note(QStringLiteral("Rescanned the library: 3 games."));
+        store.appModel()->note(QStringLiteral("Patched Harbor Lights: settings backed up."));
+        store.appModel()->note(QStringLiteral("Launching Harbor Lights (HarborLights.exe)…"));
+        QSignalSpy finished(&model, &DiagnosticsModel::selfTestChanged);
+        store.runInAppSelfTest();
+        if (!finished.wait(5000)) return nullptr;
+        model.setLogSearchQuery(QStringLiteral("harbor"));
+        showIn(QStringLiteral("diagnostics"), 980, screenshots);
+        return &model;
     }
 
     void expectMatches(const std::string& file) { golden.expectMatches(file); }
@@ -76,17 +93,7 @@ protected:
 };
 
 TEST_P(SupportPagesGoldensTest, TheDiagnosticsPageAfterAFailedSelfTest) {
-    auto diagnostics = std::make_unique<DiagnosticsModel>(store, folder.path() / "Tolvane/Logs/last-launch.log");
-    DiagnosticsModel& model = *diagnostics;
-    pageModel = std::move(diagnostics);
-    store.appModel()->note(QStringLiteral("Rescanned the library: 3 games."));
-    store.appModel()->note(QStringLiteral("Patched Harbor Lights: settings backed up."));
-    store.appModel()->note(QStringLiteral("Launching Harbor Lights (HarborLights.exe)…"));
-    QSignalSpy finished(&model, &DiagnosticsModel::selfTestChanged);
-    store.runInAppSelfTest();
-    ASSERT_TRUE(finished.wait(5000));
-    model.setLogSearchQuery(QStringLiteral("harbor"));
-    show(QStringLiteral("diagnostics"), 980);
+    ASSERT_NE(showDiagnosticsAfterAFailedSelfTest(GetParam()), nullptr);
     expectMatches("diagnostics-selftest-dark-1180x980.png");
 }
 
@@ -100,6 +107,20 @@ TEST_P(SupportPagesGoldensTest, TheInputPageWithAConnectedPad) {
     ASSERT_TRUE(pad.attached());
     ASSERT_TRUE(listed.wait(5000));
     expectMatches("input-dualsense-dark-1180x900.png");
+}
+
+// Clicks at the centres of two controls as the live diagnostics page draws them reach them: the clear mark empties
+// the log filter, and the launch segment shows the launch log.
+class SupportPagesLiveClicksTest : public SupportPagesGoldensTest {};
+
+TEST_F(SupportPagesLiveClicksTest, ClicksOnTheLiveDiagnosticsPageReachTheControlsDrawnThere) {
+    DiagnosticsModel* model = showDiagnosticsAfterAFailedSelfTest(false);
+    ASSERT_NE(model, nullptr);
+    expectMatches("diagnostics-selftest-dark-1180x980.png");
+    ASSERT_TRUE(golden.clickCentreOf(QStringLiteral("clearLogFilter")));
+    EXPECT_EQ(model->logSearchQuery(), QString());
+    ASSERT_TRUE(golden.clickCentreOf(QStringLiteral("logSource.launch")));
+    EXPECT_EQ(model->selectedTabText(), QStringLiteral("launch"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SupportPagesGoldensTest, ::testing::Values(true, false),
