@@ -142,7 +142,7 @@ void BM_LocalCoversWarm(benchmark::State& state) {
     std::size_t mostBytes = BoundedLocalArtStore::shared().cachedBytes();
     for (auto _ : state) {
         for (const QString& target : last) {
-            benchmark::DoNotOptimize(loader.displayedArt(target, {}, {}, false, false, 0, false));
+            benchmark::DoNotOptimize(loader.displayedArt(target, {}, {}, false, false, 0));
         }
         mostBytes = std::max(mostBytes, BoundedLocalArtStore::shared().cachedBytes());
     }

@@ -65,15 +65,11 @@ QString LocalCoverLoader::localSource(const QString& targetPath, const QString& 
 
 QVariantMap LocalCoverLoader::displayedArt(const QString& targetPath, const QString& workingDirectory,
                                            const QString& loadedPath, bool loadedShown, bool loadedWide,
-                                           quint64 revision, bool screenshotMode) const {
+                                           quint64 revision) const {
     if (targetPath.isEmpty()) return placeholder();
     const QString key = localArtKey(targetPath);
     if (CustomArtworkStore::hasCustomImage(key)) return shownArt(true, customSource(key, revision));
     const QString local = localSource(targetPath, workingDirectory, revision);
-    if (screenshotMode) {
-        const std::optional<ExtractedArt> art = resolveArtwork(targetPath, workingDirectory, false);
-        return art ? shownArt(art->isWideCover, local) : placeholder();
-    }
     if (loadedPath == targetPath && loadedShown) return shownArt(loadedWide, local);
     if (const std::optional<ExtractedArt> cached = BoundedLocalArtStore::shared().cachedArt(targetPath)) {
         return shownArt(cached->isWideCover, local);
@@ -81,9 +77,8 @@ QVariantMap LocalCoverLoader::displayedArt(const QString& targetPath, const QStr
     return placeholder();
 }
 
-QVariantMap LocalCoverLoader::startLoad(const QString& targetPath, const QString& workingDirectory,
-                                        bool screenshotMode) {
-    if (screenshotMode || targetPath.isEmpty()) return {{QStringLiteral("state"), QStringLiteral("idle")}};
+QVariantMap LocalCoverLoader::startLoad(const QString& targetPath, const QString& workingDirectory) {
+    if (targetPath.isEmpty()) return {{QStringLiteral("state"), QStringLiteral("idle")}};
     if (CustomArtworkStore::hasCustomImage(localArtKey(targetPath))) {
         return {{QStringLiteral("state"), QStringLiteral("custom")}};
     }

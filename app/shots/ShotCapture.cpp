@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/shots/PendingPictures.h"
 #include "app/shots/ShotLines.h"
 #include "app/shots/ThemeSwitch.h"
 
@@ -29,6 +30,8 @@ namespace tolvane::app::shots {
 namespace {
 
 constexpr std::chrono::milliseconds kSettleWait{140};
+// Guards the wait for the page's pictures against a load that never ends; the shot is drawn either way.
+constexpr std::chrono::seconds kPictureLimit{10};
 constexpr qreal kPixelsPerPoint = 2.0;
 // 144 dots per inch in the PNG's pHYs chunk, which counts dots per metre.
 constexpr int kDotsPerMetre = 5669;
@@ -100,6 +103,7 @@ bool saveViaWindow(QQmlComponent& page, const QVariantMap& properties, QSizeF si
 
     control.polishItems();
     settle();
+    if (!awaitPictures(*item, kPictureLimit)) qCWarning(shotCaptureLog) << name << "is drawn with pictures missing";
     control.polishItems();
     control.beginFrame();
     control.sync();

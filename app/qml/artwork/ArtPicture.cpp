@@ -103,15 +103,20 @@ void ArtPicture::load() {
     if (identity_.isEmpty()) show(QImage());
     const auto [provider, id] =
         providerFor<QQuickImageProvider>(qmlEngine(this), source_, QQmlImageProviderBase::Image);
-    if (provider == nullptr || id.isEmpty() || width() <= 0 || height() <= 0) return;
+    if (provider == nullptr || id.isEmpty() || width() <= 0 || height() <= 0) {
+        awaitAnswer(0);
+        return;
+    }
     const qreal ratio = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
     requested_ = QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
     const QSize wanted = requested_;
     if (!asynchronous_) {
+        awaitAnswer(0);
         QSize size;
         accept(request, provider->requestImage(id, &size, wanted));
         return;
     }
+    awaitAnswer(request);
     const QPointer<ArtPicture> self(this);
     QThreadPool::globalInstance()->start([self, provider, id, wanted, request] {
         QSize size;
@@ -125,8 +130,15 @@ void ArtPicture::load() {
     });
 }
 
+void ArtPicture::awaitAnswer(std::uint64_t request) {
+    const bool was = loading();
+    awaited_ = request;
+    if (was != loading()) emit loadingChanged();
+}
+
 void ArtPicture::accept(std::uint64_t request, const QImage& picture) {
     if (request != request_) return;  // a newer source is on its way
+    if (awaited_ == request) awaitAnswer(0);
     if (!picture.isNull() || identity_.isEmpty()) {
         if (!picture.isNull()) show(picture);
         return;

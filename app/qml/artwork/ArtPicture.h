@@ -13,8 +13,9 @@ namespace tolvane::artwork {
 
 // A picture of the art views, clipped to a rounded rectangle and drawn with smooth scaling: cropped to fill the
 // item, or fitted inside it. Its `source` is an "image://" address of one of the engine's image providers, asked
-// for the picture at the item's size in pixels; on a background thread, or at once when `asynchronous` is off
-// (screenshots). Painted with QPainter, so the software renderer and OpenGL draw the same picture.
+// for the picture at the item's size in pixels; on a background thread, or at once when `asynchronous` is off.
+// `loading` holds while an answer for the current source is awaited. Painted with QPainter, so the software renderer
+// and OpenGL draw the same picture.
 //
 // `identity` names what the pictures show (a game). Without one, every new source drops the picture at once. With
 // one, a new source of the same identity (a new revision, a bigger size) keeps the picture shown until its answer
@@ -32,6 +33,7 @@ class ArtPicture : public QQuickPaintedItem {
     Q_PROPERTY(QString identity READ identity WRITE setIdentity NOTIFY identityChanged)
     Q_PROPERTY(QString fetchSource READ fetchSource WRITE setFetchSource NOTIFY fetchSourceChanged)
     Q_PROPERTY(bool fetching READ fetching NOTIFY fetchingChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(QSize pictureSize READ pictureSize NOTIFY readyChanged)
 
@@ -55,6 +57,7 @@ public:
     void setFetchSource(const QString& fetchSource);
     // The request of `fetchSource` is under way.
     bool fetching() const { return !response_.isNull(); }
+    bool loading() const { return awaited_ != 0; }
     // A picture has arrived for the current source.
     bool ready() const { return !picture_.isNull(); }
     QSize pictureSize() const { return picture_.size(); }
@@ -67,6 +70,7 @@ signals:
     void identityChanged();
     void fetchSourceChanged();
     void fetchingChanged();
+    void loadingChanged();
     void readyChanged();
 
 protected:
@@ -80,6 +84,7 @@ private:
     void startFetch();
     void fetchEnded();
     void cancelFetch(bool announce = true);
+    void awaitAnswer(std::uint64_t request);
 
     QString source_;
     qreal radius_ = 0;
@@ -94,6 +99,8 @@ private:
     QPointer<QQuickImageResponse> response_;
     QSize requested_;
     std::uint64_t request_ = 0;
+    // The request a background answer is awaited for, 0 when none is.
+    std::uint64_t awaited_ = 0;
 };
 
 }  // namespace tolvane::artwork

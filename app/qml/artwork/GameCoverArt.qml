@@ -67,9 +67,10 @@ Item {
         height: parent.height + cover.topRadius
         radius: cover.topRadius
         crop: true
-        asynchronous: !TolvaneTheme.disableEntranceAnimations
         source: "image://tolvaneart/steam?app=" + cover.appID + "&view=cover&revision=" + cover.revision
         identity: String(cover.appID)
-        fetchSource: "image://tolvaneartfetch/steam?app=" + cover.appID + "&view=cover"
+        // A screenshot run draws what is on disk and downloads nothing.
+        fetchSource: TolvaneTheme.disableEntranceAnimations
+                     ? "" : "image://tolvaneartfetch/steam?app=" + cover.appID + "&view=cover"
     }
 }

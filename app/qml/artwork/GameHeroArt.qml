@@ -42,10 +42,11 @@ Item {
         anchors.fill: parent
         radius: hero.cornerRadius
         crop: true
-        asynchronous: !TolvaneTheme.disableEntranceAnimations
         source: "image://tolvaneart/steam?app=" + hero.appID + "&view=hero&revision=" + hero.revision
         identity: String(hero.appID)
-        fetchSource: "image://tolvaneartfetch/steam?app=" + hero.appID + "&view=hero"
+        // A screenshot run draws what is on disk and downloads nothing.
+        fetchSource: TolvaneTheme.disableEntranceAnimations
+                     ? "" : "image://tolvaneartfetch/steam?app=" + hero.appID + "&view=hero"
     }
     GlassShape {
         anchors.fill: parent

@@ -39,10 +39,11 @@ Item {
         anchors.fill: parent
         radius: icon.size * 0.26
         crop: true
-        asynchronous: !TolvaneTheme.disableEntranceAnimations
         source: "image://tolvaneart/steam?app=" + icon.appID + "&view=icon&revision=" + icon.revision
         identity: String(icon.appID)
-        fetchSource: "image://tolvaneartfetch/steam?app=" + icon.appID + "&view=icon"
+        // A screenshot run draws what is on disk and downloads nothing.
+        fetchSource: TolvaneTheme.disableEntranceAnimations
+                     ? "" : "image://tolvaneartfetch/steam?app=" + icon.appID + "&view=icon"
     }
     GlassShape {
         anchors.fill: parent

@@ -26,12 +26,11 @@ Item {
     property bool completed: false
 
     readonly property bool large: height > 80
-    readonly property bool screenshotMode: TolvaneTheme.disableEntranceAnimations
     readonly property real revision: tile.artworkStore ? tile.artworkStore.revision : 0
     readonly property var displayed: tile.coverLoader
                                      ? tile.coverLoader.displayedArt(tile.targetPath, tile.workingDirectory,
                                                                      tile.loadedPath, tile.loadedShown, tile.loadedWide,
-                                                                     tile.revision, tile.screenshotMode)
+                                                                     tile.revision)
                                      : ({ shown: false, wide: false, source: "" })
     readonly property bool showsWideCover: tile.displayed.shown && tile.displayed.wide
     readonly property bool showsIcon: tile.displayed.shown && !tile.displayed.wide
@@ -42,7 +41,7 @@ Item {
         tile.pendingTicket = 0
         if (!tile.completed || !tile.coverLoader)
             return
-        const outcome = tile.coverLoader.startLoad(tile.targetPath, tile.workingDirectory, tile.screenshotMode)
+        const outcome = tile.coverLoader.startLoad(tile.targetPath, tile.workingDirectory)
         if (outcome.state === "custom") {
             tile.loadedPath = tile.targetPath
         } else if (outcome.state === "done") {
@@ -122,7 +121,6 @@ Item {
         visible: tile.showsWideCover
         radius: tile.cornerRadius
         crop: true
-        asynchronous: !tile.screenshotMode
         source: tile.showsWideCover ? tile.displayed.source : ""
     }
 
@@ -160,7 +158,6 @@ Item {
                     anchors.fill: parent
                     radius: tile.large ? 14 : 6
                     crop: false
-                    asynchronous: !tile.screenshotMode
                     source: tile.showsIcon ? tile.displayed.source : ""
                 }
             }

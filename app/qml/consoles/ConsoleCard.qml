@@ -42,7 +42,6 @@ T.AbstractButton {
                     anchors.fill: parent
                     radius: 8
                     crop: true
-                    asynchronous: !TolvaneTheme.disableEntranceAnimations
                     source: tile.hasCover ? "image://tolvaneart/custom?key=" + encodeURIComponent(tile.card.artKey)
                                             + "&revision=" + tile.revision
                                           : ""

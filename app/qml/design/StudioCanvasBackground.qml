@@ -4,8 +4,8 @@ import Tolvane.Design
 // The full-window background behind the shell and behind pages that draw their own canvas: the window
 // colour with an accent glow from the top-trailing corner and a cyan glow from the bottom-leading corner.
 // The three are drawn once into one picture, kept until the size or the colours change, so every frame of the
-// window blends one full-size picture instead of three. An off-screen screenshot run draws with the software
-// renderer, which draws no layers: there the three are drawn straight.
+// window blends one full-size picture instead of three. The layer covers exactly this item, so its picture
+// maps 1:1 onto what it replaces, with the software renderer of a screenshot run as on the screen.
 Item {
     id: canvas
 
@@ -13,7 +13,7 @@ Item {
     readonly property real indigoGlowOpacity: TolvaneTheme.darkScheme ? 0.06 : 0.03
     readonly property real cyanGlowOpacity: TolvaneTheme.darkScheme ? 0.07 : 0.04
 
-    layer.enabled: !TolvaneTheme.disableEntranceAnimations
+    layer.enabled: true
 
     Rectangle {
         anchors.fill: parent

@@ -13,7 +13,6 @@ RowLayout {
     property var rows: []
     // The box art's picture address; empty without one.
     property string posterSource
-    property bool screenshotMode: false
 
     objectName: "extractedInfo"
     spacing: 16
@@ -82,7 +81,6 @@ RowLayout {
                 height: paintedHeight
                 radius: 12
                 crop: true
-                asynchronous: !card.screenshotMode
                 source: boxArt.visible ? card.posterSource : ""
             }
             Rectangle {

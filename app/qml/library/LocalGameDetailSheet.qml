@@ -24,7 +24,6 @@ Item {
     readonly property string heroPath: facts.heroPath || ""
     readonly property string iconPath: facts.iconPath || ""
     readonly property string logoPath: facts.logoPath || ""
-    readonly property bool screenshotMode: TolvaneTheme.disableEntranceAnimations
 
     signal closeRequested()
 
@@ -58,7 +57,6 @@ Item {
             anchors.fill: parent
             visible: sheet.hasCustomImage
             crop: true
-            asynchronous: !sheet.screenshotMode
             source: sheet.hasCustomImage ? "image://tolvaneart/custom?key=" + encodeURIComponent(sheet.artKey)
                                            + "&revision=" + sheet.artworkStore.revision : ""
         }
@@ -67,7 +65,6 @@ Item {
             anchors.fill: parent
             visible: !sheet.hasCustomImage && sheet.heroPath !== ""
             crop: true
-            asynchronous: !sheet.screenshotMode
             source: visible ? sheet.kitPicture(sheet.heroPath) : ""
         }
         LocalGameCoverArt {
@@ -161,7 +158,6 @@ Item {
                     anchors.fill: parent
                     radius: 15
                     crop: false
-                    asynchronous: !sheet.screenshotMode
                     source: parent.visible ? sheet.kitPicture(sheet.iconPath) : ""
                 }
             }
@@ -177,7 +173,6 @@ Item {
                     width: Math.min(260, 54 * aspect)
                     height: Math.min(54, 260 / aspect)
                     crop: false
-                    asynchronous: !sheet.screenshotMode
                     source: visible ? sheet.kitPicture(sheet.logoPath) : ""
                 }
                 Text {
@@ -301,7 +296,6 @@ Item {
                 hasMetadata: sheet.facts.hasMetadata === true
                 rows: sheet.facts.infoRows || []
                 posterSource: sheet.kitPicture(sheet.facts.posterPath || "")
-                screenshotMode: sheet.screenshotMode
             }
         }
     }

@@ -47,6 +47,7 @@ Item {
                 TabButton {
                     id: tab
                     required property var modelData
+                    objectName: "tab." + modelData.title
                     text: modelData.title
                     contentItem: SymbolLabel {
                         symbol: tab.modelData.symbol

@@ -37,7 +37,7 @@ Item {
         source: cover.source
         fillMode: Image.PreserveAspectCrop
         smooth: true
-        asynchronous: !TolvaneTheme.disableEntranceAnimations
+        asynchronous: true
         visible: cover.showsPicture
     }
 }

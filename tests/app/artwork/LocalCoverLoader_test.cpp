@@ -58,10 +58,10 @@ protected:
 
 TEST_F(LocalCoverLoaderTest, ALoadResolvesInTheBackgroundAndLaterTilesReadMemory) {
     const QString target = gameWithCover("Harbor", 480, 240);
-    EXPECT_FALSE(loader_.displayedArt(target, {}, {}, false, false, 0, false).value("shown").toBool());
+    EXPECT_FALSE(loader_.displayedArt(target, {}, {}, false, false, 0).value("shown").toBool());
 
     QSignalSpy spy(&loader_, &LocalCoverLoader::loadFinished);
-    const QVariantMap started = loader_.startLoad(target, {}, false);
+    const QVariantMap started = loader_.startLoad(target, {});
     ASSERT_EQ(started.value("state").toString(), "pending");
     const QList<QVariant> outcome = finished(spy, started.value("ticket").toULongLong());
     ASSERT_EQ(outcome.size(), 4);
@@ -70,10 +70,10 @@ TEST_F(LocalCoverLoaderTest, ALoadResolvesInTheBackgroundAndLaterTilesReadMemory
     EXPECT_TRUE(outcome.at(3).toBool());
 
     // Memory now answers both the next load and what another tile draws.
-    const QVariantMap again = loader_.startLoad(target, {}, false);
+    const QVariantMap again = loader_.startLoad(target, {});
     EXPECT_EQ(again.value("state").toString(), "done");
     EXPECT_TRUE(again.value("shown").toBool());
-    const QVariantMap shown = loader_.displayedArt(target, {}, {}, false, false, 0, false);
+    const QVariantMap shown = loader_.displayedArt(target, {}, {}, false, false, 0);
     EXPECT_TRUE(shown.value("wide").toBool());
     const QImage drawn = ArtImageProvider::pictureFor(providerID(shown));
     EXPECT_EQ(drawn.size(), QSize(480, 240));
@@ -89,7 +89,7 @@ TEST_F(LocalCoverLoaderTest, ARememberedMissIsNotResolvedAgain) {
     BoundedLocalArtStore::shared().storeMiss(target);
     // A picture put there after the miss is not looked for.
     gameWithCover("Empty", 480, 240);
-    const QVariantMap started = loader_.startLoad(target, {}, false);
+    const QVariantMap started = loader_.startLoad(target, {});
     EXPECT_EQ(started.value("state").toString(), "done");
     EXPECT_FALSE(started.value("shown").toBool());
     EXPECT_TRUE(
@@ -104,32 +104,23 @@ TEST_F(LocalCoverLoaderTest, TheUsersCoverComesFirstAndStopsTheLoad) {
     store_.installImageFile(text(folder_.path() / "mine.png"), key(target));
     store_.drain();
 
-    EXPECT_EQ(loader_.startLoad(target, {}, false).value("state").toString(), "custom");
+    EXPECT_EQ(loader_.startLoad(target, {}).value("state").toString(), "custom");
     EXPECT_FALSE(BoundedLocalArtStore::shared().hasKnownOutcome(target));
     // Even over the tile's own icon outcome, the custom cover is drawn full-bleed.
-    const QVariantMap shown = loader_.displayedArt(target, {}, target, true, false, 7, false);
+    const QVariantMap shown = loader_.displayedArt(target, {}, target, true, false, 7);
     EXPECT_TRUE(shown.value("wide").toBool());
     EXPECT_TRUE(shown.value("source").toString().contains("revision=7"));
     EXPECT_EQ(ArtImageProvider::pictureFor(providerID(shown)).pixelColor(5, 5), QColor(Qt::red));
 }
 
-TEST_F(LocalCoverLoaderTest, ScreenshotsResolveInTheDrawAndLoadNothing) {
-    const QString target = gameWithCover("Shot", 480, 240);
-    EXPECT_EQ(loader_.startLoad(target, {}, true).value("state").toString(), "idle");
-    const QVariantMap shown = loader_.displayedArt(target, {}, {}, false, false, 0, true);
-    EXPECT_TRUE(shown.value("shown").toBool());
-    EXPECT_TRUE(BoundedLocalArtStore::shared().cachedArt(target).has_value());
-}
-
 TEST_F(LocalCoverLoaderTest, TheTilesOwnOutcomeWinsOverMemoryForItsTarget) {
     const QString target = gameWithCover("Own", 480, 240);
     // Memory knows nothing, but the tile's finished load found an icon.
-    const QVariantMap own = loader_.displayedArt(target, {}, target, true, false, 0, false);
+    const QVariantMap own = loader_.displayedArt(target, {}, target, true, false, 0);
     EXPECT_TRUE(own.value("shown").toBool());
     EXPECT_FALSE(own.value("wide").toBool());
     // An outcome for another target does not count.
-    EXPECT_FALSE(
-        loader_.displayedArt(target, {}, QStringLiteral("/elsewhere"), true, true, 0, false).value("shown").toBool());
+    EXPECT_FALSE(loader_.displayedArt(target, {}, QStringLiteral("/elsewhere"), true, true, 0).value("shown").toBool());
 }
 
 TEST(ArtImageProvider, ScalesDownToCoverTheRequestedSize) {

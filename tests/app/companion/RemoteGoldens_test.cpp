@@ -1,9 +1,9 @@
-// The remote page over the real store and bridge, against checked-in screenshots: sharing off, and the bridge
-// listening and locked after five wrong codes sent over the loopback interface. It runs in a network namespace of
-// its own, so the machine has no LAN address and the page shows the loopback one, and Qt draws on an X server as
-// the application does: CTest starts it under `unshare -n` and xvfb-run, labelled "netns" and "xvfb" and
-// kept out of the quick offscreen run. On a mismatch the rendering is written as <name>.actual.png into the working
-// folder.
+// The remote page over the real store and bridge, against checked-in screenshots: sharing off, and the bridge listening
+// and locked after five wrong codes sent over the loopback interface. Each is drawn as the screenshot renderer draws it
+// and live, as in a user's window, against the one screenshot. It runs in a network namespace of its own, so the
+// machine has no LAN address and the page shows the loopback one, and Qt draws on an X server as the application does:
+// CTest starts it under `unshare -n` and xvfb-run, labelled "netns" and "xvfb" and kept out of the quick offscreen run.
+// On a mismatch the rendering is written as <name>.actual.png into the working folder.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -42,7 +42,7 @@ Item {
 }
 )";
 
-class RemoteGoldensTest : public testing::LibraryFixture {
+class RemoteGoldensTest : public testing::LibraryFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
@@ -77,7 +77,9 @@ protected:
         return sources;
     }
 
-    void show() {
+    void show() { showIn(GetParam()); }
+    void showIn(bool screenshots) {
+        golden->setScreenshotMode(screenshots);
         ASSERT_TRUE(
             golden->show(kScene, {{"model", QVariant::fromValue(static_cast<QObject*>(&model))}}, kWidth, kHeight));
     }
@@ -94,13 +96,13 @@ protected:
     std::optional<tolvane::testing::GoldenScene> golden{std::in_place};
 };
 
-TEST_F(RemoteGoldensTest, SharingOff) {
+TEST_P(RemoteGoldensTest, SharingOff) {
     ASSERT_FALSE(companion.isRunning());
     show();
     expectMatches("remote-off-dark-1180x860.png");
 }
 
-TEST_F(RemoteGoldensTest, ListeningAndLocked) {
+TEST_P(RemoteGoldensTest, ListeningAndLocked) {
     model.setSharing(true);
     ASSERT_TRUE(companion.isRunning()) << companion.lastError().toStdString();
     ASSERT_EQ(companion.pairingToken(), QStringLiteral("482913"));
@@ -114,6 +116,25 @@ TEST_F(RemoteGoldensTest, ListeningAndLocked) {
     show();
     expectMatches("remote-listening-locked-dark-1180x860.png");
 }
+
+// Clicks at the centres of two controls as the live page draws them reach them: the switch starts the bridge, and
+// the advanced section's header opens it.
+class RemoteLiveClicksTest : public RemoteGoldensTest {};
+
+TEST_F(RemoteLiveClicksTest, ClicksOnTheLivePageReachTheControlsDrawnThere) {
+    ASSERT_FALSE(companion.isRunning());
+    showIn(false);
+    expectMatches("remote-off-dark-1180x860.png");
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("sharingSwitch")));
+    EXPECT_TRUE(companion.isRunning()) << companion.lastError().toStdString();
+    QQuickItem* advanced = golden->find(QStringLiteral("advanced"));
+    ASSERT_NE(advanced, nullptr);
+    ASSERT_FALSE(advanced->property("expanded").toBool());
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("advanced/disclosureHeader")));
+    EXPECT_TRUE(advanced->property("expanded").toBool());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RemoteGoldensTest, ::testing::Values(true, false), tolvane::testing::drawingModeName);
 
 }  // namespace
 }  // namespace tolvane::app

@@ -1,8 +1,8 @@
-// The diagnostics page (a self-test that failed one step, a filtered session log) and the input page (a
-// DualSense connected through SDL's virtual joystick) over the real store, against checked-in screenshots. Qt
-// draws on an X server as the application does, so this runs as its own CTest entry under xvfb-run, labelled
-// "xvfb" and kept out of the quick offscreen run. On a mismatch the rendering is written as <name>.actual.png into the
-// working folder.
+// The diagnostics page (a self-test that failed one step, a filtered session log) and the input page (a DualSense
+// connected through SDL's virtual joystick) over the real store, against checked-in screenshots. Each is drawn as the
+// screenshot renderer draws it and live, as in a user's window, against the one screenshot. Qt draws on an X server as
+// the application does, so this runs as its own CTest entry under xvfb-run, labelled "xvfb" and kept out of the quick
+// offscreen run. On a mismatch the rendering is written as <name>.actual.png into the working folder.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -43,7 +43,7 @@ Item {
 }
 )";
 
-class SupportPagesGoldensTest : public testing::LibraryFixture {
+class SupportPagesGoldensTest : public testing::LibraryFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
@@ -61,9 +61,27 @@ protected:
         return result;
     }
 
-    void show(const QString& page, int height) {
+    void show(const QString& page, int height) { showIn(page, height, GetParam()); }
+    void showIn(const QString& page, int height, bool screenshots) {
+        golden.setScreenshotMode(screenshots);
         ASSERT_TRUE(
             golden.show(kScene, {{"model", QVariant::fromValue(pageModel.get())}, {"page", page}}, kWidth, height));
+    }
+
+    // The diagnostics page after a failed self-test, its session log filtered; null when the self-test never ended.
+    DiagnosticsModel* showDiagnosticsAfterAFailedSelfTest(bool screenshots) {
+        auto diagnostics = std::make_unique<DiagnosticsModel>(store, folder.path() / "Tolvane/Logs/last-launch.log");
+        DiagnosticsModel& model = *diagnostics;
+        pageModel = std::move(diagnostics);
+        store.appModel()->note(QStringLiteral("Rescanned the library: 3 games."));
+        store.appModel()->note(QStringLiteral("Patched Harbor Lights: settings backed up."));
+        store.appModel()->note(QStringLiteral("Launching Harbor Lights (HarborLights.exe)…"));
+        QSignalSpy finished(&model, &DiagnosticsModel::selfTestChanged);
+        store.runInAppSelfTest();
+        if (!finished.wait(5000)) return nullptr;
+        model.setLogSearchQuery(QStringLiteral("harbor"));
+        showIn(QStringLiteral("diagnostics"), 980, screenshots);
+        return &model;
     }
 
     void expectMatches(const std::string& file) { golden.expectMatches(file); }
@@ -74,22 +92,12 @@ protected:
     tolvane::testing::GoldenScene golden;
 };
 
-TEST_F(SupportPagesGoldensTest, TheDiagnosticsPageAfterAFailedSelfTest) {
-    auto diagnostics = std::make_unique<DiagnosticsModel>(store, folder.path() / "Tolvane/Logs/last-launch.log");
-    DiagnosticsModel& model = *diagnostics;
-    pageModel = std::move(diagnostics);
-    store.appModel()->note(QStringLiteral("Rescanned the library: 3 games."));
-    store.appModel()->note(QStringLiteral("Patched Harbor Lights: settings backed up."));
-    store.appModel()->note(QStringLiteral("Launching Harbor Lights (HarborLights.exe)…"));
-    QSignalSpy finished(&model, &DiagnosticsModel::selfTestChanged);
-    store.runInAppSelfTest();
-    ASSERT_TRUE(finished.wait(5000));
-    model.setLogSearchQuery(QStringLiteral("harbor"));
-    show(QStringLiteral("diagnostics"), 980);
+TEST_P(SupportPagesGoldensTest, TheDiagnosticsPageAfterAFailedSelfTest) {
+    ASSERT_NE(showDiagnosticsAfterAFailedSelfTest(GetParam()), nullptr);
     expectMatches("diagnostics-selftest-dark-1180x980.png");
 }
 
-TEST_F(SupportPagesGoldensTest, TheInputPageWithAConnectedPad) {
+TEST_P(SupportPagesGoldensTest, TheInputPageWithAConnectedPad) {
     auto input = std::make_unique<input::InputStudioModel>(store);
     pageModel = std::move(input);
     show(QStringLiteral("input"), 900);
@@ -100,6 +108,23 @@ TEST_F(SupportPagesGoldensTest, TheInputPageWithAConnectedPad) {
     ASSERT_TRUE(listed.wait(5000));
     expectMatches("input-dualsense-dark-1180x900.png");
 }
+
+// Clicks at the centres of two controls as the live diagnostics page draws them reach them: the clear mark empties
+// the log filter, and the launch segment shows the launch log.
+class SupportPagesLiveClicksTest : public SupportPagesGoldensTest {};
+
+TEST_F(SupportPagesLiveClicksTest, ClicksOnTheLiveDiagnosticsPageReachTheControlsDrawnThere) {
+    DiagnosticsModel* model = showDiagnosticsAfterAFailedSelfTest(false);
+    ASSERT_NE(model, nullptr);
+    expectMatches("diagnostics-selftest-dark-1180x980.png");
+    ASSERT_TRUE(golden.clickCentreOf(QStringLiteral("clearLogFilter")));
+    EXPECT_EQ(model->logSearchQuery(), QString());
+    ASSERT_TRUE(golden.clickCentreOf(QStringLiteral("logSource.launch")));
+    EXPECT_EQ(model->selectedTabText(), QStringLiteral("launch"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SupportPagesGoldensTest, ::testing::Values(true, false),
+                         tolvane::testing::drawingModeName);
 
 }  // namespace
 }  // namespace tolvane::app

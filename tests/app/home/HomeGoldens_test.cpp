@@ -1,8 +1,9 @@
 // The home page over the real store against checked-in screenshots, in the dark and the light scheme: a first run
 // with nothing (no bottle, no imported game) and offline mode forced, so the spotlight is the catalogue's curated
-// games drawn on their gradient fallbacks; then a fake bottle of twelve Steam games with three imported games, also
-// drawn live as in a user's window; and over that page the imported games' detail sheet, once for a game whose kit was
-// built (banner, icon, pills, facts and box art) and once for a game without one. Steam art is never downloaded here,
+// games drawn on their gradient fallbacks; then a fake bottle of twelve Steam games with three imported games; and
+// over that page the imported games' detail sheet, once for a game whose kit was built (banner, icon, pills, facts
+// and box art) and once for a game without one. Each is drawn as the screenshot renderer draws it and live, as in a
+// user's window, against the one golden. Steam art is never downloaded here,
 // so every Steam picture is its gradient in the game's own hue. Qt draws on an X server as the application does, so
 // this runs as its own CTest entry under xvfb-run, labelled "xvfb" and kept out of the quick offscreen run. On a
 // mismatch the rendering is written as <name>.actual.png into the working folder.
@@ -10,11 +11,10 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
-#include <QTest>
 
-#include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/artwork/ArtImageProvider.h"
@@ -49,7 +49,7 @@ Item {
     width: 1180
     height: 740
     Binding { target: TolvaneTheme; property: "darkScheme"; value: scene.dark }
-    // Pictures load before the frame is taken.
+    // The screenshot renderer's mode: the entrance animations off.
     Binding { target: TolvaneTheme; property: "disableEntranceAnimations"; value: scene.screenshots }
     // Drawn live, the page comes in at once, as for a user who reduces motion.
     Binding { target: TolvaneTheme; property: "reduceMotion"; value: !scene.screenshots }
@@ -58,7 +58,7 @@ Item {
 }
 )";
 
-class HomeGoldensTest : public testing::HomeFixture {
+class HomeGoldensFixture : public testing::HomeFixture {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
@@ -119,23 +119,7 @@ protected:
             kScene, {{"model", QVariant::fromValue(model.get())}, {"dark", dark}, {"screenshots", screenshots}}, kWidth,
             kHeight);
         EXPECT_TRUE(shown);
-        if (shown && !screenshots) EXPECT_TRUE(picturesLoaded());
         return shown ? golden->find(QStringLiteral("page")) : nullptr;
-    }
-
-    // Waits until no picture of the scene is still being looked for (a local cover's lookup in the background) or
-    // loading.
-    bool picturesLoaded() const {
-        return QTest::qWaitFor(
-            [this] {
-                const QList<QQuickItem*> items = golden->scene()->findChildren<QQuickItem*>();
-                return std::none_of(items.begin(), items.end(), [](const QQuickItem* item) {
-                    const QVariant lookup = item->property("pendingTicket");
-                    return (lookup.isValid() && lookup.toDouble() != 0) ||
-                           (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2);
-                });
-            },
-            10000);
     }
 
     // Compares the window with tests/golden/<file>, the pointer resting off the cards.
@@ -170,54 +154,78 @@ protected:
     std::unique_ptr<tolvane::testing::GoldenScene> golden;
 };
 
-TEST_F(HomeGoldensTest, AFirstRunOfflineInTheDarkScheme) {
-    forceOffline();
-    ASSERT_NE(show(true), nullptr);
-    ASSERT_EQ(model->spotlightEntries().size(), 6u) << "the catalogue's curated games";
-    expectMatches("home-offline-empty-dark-1180x740.png");
-}
+// Clicks at the centres of two controls as the live page draws them reach them: the spotlight's next arrow moves
+// to the second game, and the imported game's card opens its detail sheet.
+class HomeLiveClicksTest : public HomeGoldensFixture {};
 
-TEST_F(HomeGoldensTest, AFirstRunOfflineInTheLightScheme) {
-    forceOffline();
-    ASSERT_NE(show(false), nullptr);
-    expectMatches("home-offline-empty-light-1180x740.png");
-}
-
-TEST_F(HomeGoldensTest, TwelveSteamGamesAndThreeImportedInTheDarkScheme) {
-    writeLibrary();
-    ASSERT_NE(show(true), nullptr);
-    ASSERT_EQ(store->importedGames().size(), 3u);
-    expectMatches("home-library-dark-1180x740.png");
-}
-
-// Drawn live, with the layers, caches and pictures loading in the background that a user's window has.
-TEST_F(HomeGoldensTest, TwelveSteamGamesAndThreeImportedDrawnLiveInTheDarkScheme) {
+TEST_F(HomeLiveClicksTest, ClicksOnTheLivePageReachTheControlsDrawnThere) {
     writeLibrary();
     ASSERT_NE(show(true, false), nullptr);
     expectMatches("home-library-dark-1180x740.png");
+    ASSERT_EQ(model->spotlightIndex(), 0);
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("nextSpotlight")));
+    EXPECT_EQ(model->spotlightIndex(), 1);
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("importedCard.Lantern Run")));
+    EXPECT_EQ(model->localDetail()->gameID(), importedIDs[0]);
 }
 
-TEST_F(HomeGoldensTest, TwelveSteamGamesAndThreeImportedInTheLightScheme) {
-    writeLibrary();
-    ASSERT_NE(show(false), nullptr);
-    expectMatches("home-library-light-1180x740.png");
+// One home golden: the library the store finds, the scheme, and the detail sheet opened over the page.
+enum class HomeLibrary { offlineFirstRun, twelveSteamAndThreeImported };
+enum class HomeSheet { none, gameWithKit, gameWithoutKit };
+struct HomeShot {
+    const char* name;
+    const char* file;
+    HomeLibrary library;
+    bool dark;
+    HomeSheet sheet;
+};
+
+const HomeShot kHomeShots[] = {
+    {"AFirstRunOfflineDark", "home-offline-empty-dark-1180x740.png", HomeLibrary::offlineFirstRun, true,
+     HomeSheet::none},
+    {"AFirstRunOfflineLight", "home-offline-empty-light-1180x740.png", HomeLibrary::offlineFirstRun, false,
+     HomeSheet::none},
+    {"TwelveSteamAndThreeImportedDark", "home-library-dark-1180x740.png", HomeLibrary::twelveSteamAndThreeImported,
+     true, HomeSheet::none},
+    {"TwelveSteamAndThreeImportedLight", "home-library-light-1180x740.png", HomeLibrary::twelveSteamAndThreeImported,
+     false, HomeSheet::none},
+    {"TheDetailSheetOfAGameWithItsKit", "home-local-sheet-kit-dark-1180x740.png",
+     HomeLibrary::twelveSteamAndThreeImported, true, HomeSheet::gameWithKit},
+    {"TheDetailSheetOfAGameWithoutAKit", "home-local-sheet-bare-light-1180x740.png",
+     HomeLibrary::twelveSteamAndThreeImported, false, HomeSheet::gameWithoutKit},
+};
+
+// Each golden drawn as the screenshot renderer draws it, and live, with the layers, caches and pictures loading
+// in the background that a user's window has: both must match the one golden.
+class HomeGoldensTest : public HomeGoldensFixture, public ::testing::WithParamInterface<std::tuple<HomeShot, bool>> {};
+
+TEST_P(HomeGoldensTest, MatchesItsGolden) {
+    const auto& [shot, screenshots] = GetParam();
+    if (shot.library == HomeLibrary::offlineFirstRun) {
+        forceOffline();
+    } else {
+        writeLibrary();
+    }
+    ASSERT_NE(show(shot.dark, screenshots), nullptr);
+    if (shot.library == HomeLibrary::offlineFirstRun) {
+        ASSERT_EQ(model->spotlightEntries().size(), 6u) << "the catalogue's curated games";
+    } else {
+        ASSERT_EQ(store->importedGames().size(), 3u);
+    }
+    if (shot.sheet != HomeSheet::none) {
+        const bool withKit = shot.sheet == HomeSheet::gameWithKit;
+        model->localDetail()->setGameID(importedIDs[withKit ? 0 : 1]);
+        ASSERT_EQ(model->localDetail()->facts().value("hasMetadata").toBool(), withKit);
+    }
+    expectMatches(shot.file);
 }
 
-TEST_F(HomeGoldensTest, TheDetailSheetOfAGameWithItsKit) {
-    writeLibrary();
-    ASSERT_NE(show(true), nullptr);
-    model->localDetail()->setGameID(importedIDs[0]);
-    ASSERT_TRUE(model->localDetail()->facts().value("hasMetadata").toBool());
-    expectMatches("home-local-sheet-kit-dark-1180x740.png");
-}
-
-TEST_F(HomeGoldensTest, TheDetailSheetOfAGameWithoutAKit) {
-    writeLibrary();
-    ASSERT_NE(show(false), nullptr);
-    model->localDetail()->setGameID(importedIDs[1]);
-    ASSERT_FALSE(model->localDetail()->facts().value("hasMetadata").toBool());
-    expectMatches("home-local-sheet-bare-light-1180x740.png");
-}
+INSTANTIATE_TEST_SUITE_P(PagesAndModes, HomeGoldensTest,
+                         ::testing::Combine(::testing::ValuesIn(kHomeShots), ::testing::Values(true, false)),
+                         [](const ::testing::TestParamInfo<std::tuple<HomeShot, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "InScreenshotMode" : "DrawnLive");
+                         });
 
 }  // namespace
 }  // namespace tolvane::app::home

@@ -1,10 +1,11 @@
-// The library page over the real store, which HOME and the CrossOver root setting point at a player's bottle
-// that bottle_fixtures.py writes, against checked-in screenshots: the grid (dark) and the list (light) beside the
-// inspector column, the inspector at its overrides and diff, the store catalogue, the standalone pane (two
-// imported games, the bottle's Epic game and program), and the detail sheet of an installed title (dark) and of
-// a catalogue title (light). The profile is tuned and the selected game has one override. Qt draws on an X
-// server as the application does, so this runs as its own CTest entry under xvfb-run, labelled "xvfb" and kept
-// out of the quick offscreen run. On a mismatch the rendering is written as <name>.actual.png into the working folder.
+// The library page over the real store, which HOME and the CrossOver root setting point at a player's bottle that
+// bottle_fixtures.py writes, against checked-in screenshots: the grid (dark) and the list (light) beside the inspector
+// column, the inspector at its overrides and diff, the store catalogue, the standalone pane (two imported games, the
+// bottle's Epic game and program), and the detail sheet of an installed title (dark) and of a catalogue title (light).
+// The profile is tuned and the selected game has one override. Each is drawn as the screenshot renderer draws it and
+// live, as in a user's window, against the one screenshot. Qt draws on an X server as the application does, so this
+// runs as its own CTest entry under xvfb-run, labelled "xvfb" and kept out of the quick offscreen run. On a mismatch
+// the rendering is written as <name>.actual.png into the working folder.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -60,7 +61,7 @@ QQuickItem* firstFlickable(QQuickItem* item) {
     return nullptr;
 }
 
-class LibraryGoldensTest : public ::testing::Test {
+class LibraryGoldensTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
@@ -110,9 +111,11 @@ protected:
         return game;
     }
 
-    // The page in a window of the golden's size, in the scheme and view mode asked for.
-    QQuickItem* show(bool dark, const QString& viewMode) {
+    // The page in a window of the golden's size, in the scheme and view mode asked for, in the test's drawing mode.
+    QQuickItem* show(bool dark, const QString& viewMode) { return showIn(dark, viewMode, GetParam()); }
+    QQuickItem* showIn(bool dark, const QString& viewMode, bool screenshots) {
         golden = std::make_unique<tolvane::testing::GoldenScene>();
+        golden->setScreenshotMode(screenshots);
         const auto shown =
             golden->show(kScene, {{"model", QVariant::fromValue(model.get())}, {"viewMode", viewMode}, {"dark", dark}},
                          kWidth, kHeight);
@@ -131,17 +134,17 @@ protected:
     std::unique_ptr<tolvane::testing::GoldenScene> golden;
 };
 
-TEST_F(LibraryGoldensTest, TheGridInTheDarkScheme) {
+TEST_P(LibraryGoldensTest, TheGridInTheDarkScheme) {
     ASSERT_NE(show(true, QStringLiteral("grid")), nullptr);
     expectMatches("library-grid-dark-1180x740.png");
 }
 
-TEST_F(LibraryGoldensTest, TheListInTheLightScheme) {
+TEST_P(LibraryGoldensTest, TheListInTheLightScheme) {
     ASSERT_NE(show(false, QStringLiteral("list")), nullptr);
     expectMatches("library-list-light-1180x740.png");
 }
 
-TEST_F(LibraryGoldensTest, TheInspectorAtItsOverridesAndDiff) {
+TEST_P(LibraryGoldensTest, TheInspectorAtItsOverridesAndDiff) {
     QQuickItem* page = show(true, QStringLiteral("grid"));
     ASSERT_NE(page, nullptr);
     QQuickItem* inspector = page->findChild<QQuickItem*>(QStringLiteral("inspector"));
@@ -153,19 +156,19 @@ TEST_F(LibraryGoldensTest, TheInspectorAtItsOverridesAndDiff) {
     expectMatches("library-inspector-overrides-dark-1180x740.png");
 }
 
-TEST_F(LibraryGoldensTest, TheStoreCatalogue) {
+TEST_P(LibraryGoldensTest, TheStoreCatalogue) {
     model->setFilterRaw(QStringLiteral("Store"));
     ASSERT_NE(show(true, QStringLiteral("grid")), nullptr);
     expectMatches("library-store-dark-1180x740.png");
 }
 
-TEST_F(LibraryGoldensTest, TheStandalonePane) {
+TEST_P(LibraryGoldensTest, TheStandalonePane) {
     model->setFilterRaw(QStringLiteral("Custom"));
     ASSERT_NE(show(true, QStringLiteral("grid")), nullptr);
     expectMatches("library-custom-dark-1180x740.png");
 }
 
-TEST_F(LibraryGoldensTest, TheDetailSheetOfAnInstalledTitle) {
+TEST_P(LibraryGoldensTest, TheDetailSheetOfAnInstalledTitle) {
     model->setFilterRaw(QStringLiteral("Store"));
     QQuickItem* page = show(true, QStringLiteral("grid"));
     ASSERT_NE(page, nullptr);
@@ -173,13 +176,27 @@ TEST_F(LibraryGoldensTest, TheDetailSheetOfAnInstalledTitle) {
     expectMatches("library-detail-modal-dark-1180x740.png");
 }
 
-TEST_F(LibraryGoldensTest, TheDetailSheetOfACatalogueTitle) {
+TEST_P(LibraryGoldensTest, TheDetailSheetOfACatalogueTitle) {
     model->setFilterRaw(QStringLiteral("Store"));
     QQuickItem* page = show(false, QStringLiteral("grid"));
     ASSERT_NE(page, nullptr);
     page->setProperty("inspectedStoreDef", QVariantMap{{"appID", 2246340}, {"title", "Monster Hunter Wilds"}});
     expectMatches("library-detail-modal-light-1180x740.png");
 }
+
+// Clicks at the centres of two filter pills as the live page draws them reach them: each shows its own pane.
+class LibraryLiveClicksTest : public LibraryGoldensTest {};
+
+TEST_F(LibraryLiveClicksTest, ClicksOnTheLivePageReachTheControlsDrawnThere) {
+    ASSERT_NE(showIn(true, QStringLiteral("grid"), false), nullptr);
+    expectMatches("library-grid-dark-1180x740.png");
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("filterPill.Store")));
+    EXPECT_EQ(model->filterRaw(), QStringLiteral("Store"));
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("filterPill.Custom")));
+    EXPECT_EQ(model->filterRaw(), QStringLiteral("Custom"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LibraryGoldensTest, ::testing::Values(true, false), tolvane::testing::drawingModeName);
 
 }  // namespace
 }  // namespace tolvane::app

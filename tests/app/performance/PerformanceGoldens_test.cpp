@@ -1,10 +1,10 @@
 // The three performance pages over the real store and their real models, against checked-in screenshots in both
-// schemes: the benchmark studio with three archived runs and a tuned profile, the telemetry workspace with a
-// three-hour run (dips included), its advice and the archived sessions, and the engines workspace over a CrossOver
-// bottle with Steam and its configuration, on an x86-64 host with the hypervisor and the Steam launcher. Qt draws
-// on an X server as the application does, so this runs as its own CTest entry under xvfb-run, labelled "xvfb" and
-// kept out of the quick offscreen run. On a mismatch the rendering is written as <name>.actual.png into the working
-// folder.
+// schemes: the benchmark studio with three archived runs and a tuned profile, the telemetry workspace with a three-hour
+// run (dips included), its advice and the archived sessions, and the engines workspace over a CrossOver bottle with
+// Steam and its configuration, on an x86-64 host with the hypervisor and the Steam launcher. Each is drawn as the
+// screenshot renderer draws it and live, as in a user's window, against the one screenshot. Qt draws on an X server as
+// the application does, so this runs as its own CTest entry under xvfb-run, labelled "xvfb" and kept out of the quick
+// offscreen run. On a mismatch the rendering is written as <name>.actual.png into the working folder.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -116,7 +116,7 @@ telemetry::RunSessionRecord session(const char* id, std::uint32_t appID, const c
             telemetryRun(average, 240, average, recordedAtUnix)};
 }
 
-class PerformanceGoldensTest : public ::testing::Test {
+class PerformanceGoldensTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
@@ -184,12 +184,14 @@ protected:
         return result;
     }
 
-    // The page in a window `height` high, in the scheme asked for.
-    void show(const QString& page, bool dark, int height) {
+    // The page in a window `height` high, in the scheme asked for, in the test's drawing mode.
+    void show(const QString& page, bool dark, int height) { showIn(page, dark, height, GetParam()); }
+    void showIn(const QString& page, bool dark, int height, bool screenshots) {
         if (page == QStringLiteral("benchmark")) pageModel = std::make_unique<BenchmarkStudioModel>(*store);
         if (page == QStringLiteral("telemetry")) pageModel = std::make_unique<TelemetryWorkspaceModel>(*store);
         if (page == QStringLiteral("engines")) pageModel = std::make_unique<EnginesWorkspaceModel>(*store);
         golden = std::make_unique<tolvane::testing::GoldenScene>();
+        golden->setScreenshotMode(screenshots);
         ASSERT_TRUE(golden->show(
             kScene, {{"model", QVariant::fromValue(pageModel.get())}, {"page", page}, {"dark", dark}}, kWidth, height));
     }
@@ -210,35 +212,54 @@ protected:
     std::unique_ptr<tolvane::testing::GoldenScene> golden;
 };
 
-TEST_F(PerformanceGoldensTest, TheBenchmarkStudioInTheDarkScheme) {
+TEST_P(PerformanceGoldensTest, TheBenchmarkStudioInTheDarkScheme) {
     show(QStringLiteral("benchmark"), true, 1000);
     expectMatches("performance-benchmark-dark-1180x1000.png");
 }
 
-TEST_F(PerformanceGoldensTest, TheBenchmarkStudioInTheLightScheme) {
+TEST_P(PerformanceGoldensTest, TheBenchmarkStudioInTheLightScheme) {
     show(QStringLiteral("benchmark"), false, 1000);
     expectMatches("performance-benchmark-light-1180x1000.png");
 }
 
-TEST_F(PerformanceGoldensTest, TheTelemetryWorkspaceInTheDarkScheme) {
+TEST_P(PerformanceGoldensTest, TheTelemetryWorkspaceInTheDarkScheme) {
     show(QStringLiteral("telemetry"), true, 1040);
     expectMatches("performance-telemetry-dark-1180x1040.png");
 }
 
-TEST_F(PerformanceGoldensTest, TheTelemetryWorkspaceInTheLightScheme) {
+TEST_P(PerformanceGoldensTest, TheTelemetryWorkspaceInTheLightScheme) {
     show(QStringLiteral("telemetry"), false, 1040);
     expectMatches("performance-telemetry-light-1180x1040.png");
 }
 
-TEST_F(PerformanceGoldensTest, TheEnginesWorkspaceInTheDarkScheme) {
+TEST_P(PerformanceGoldensTest, TheEnginesWorkspaceInTheDarkScheme) {
     show(QStringLiteral("engines"), true, 1440);
     expectMatches("performance-engines-dark-1180x1440.png");
 }
 
-TEST_F(PerformanceGoldensTest, TheEnginesWorkspaceInTheLightScheme) {
+TEST_P(PerformanceGoldensTest, TheEnginesWorkspaceInTheLightScheme) {
     show(QStringLiteral("engines"), false, 1440);
     expectMatches("performance-engines-light-1180x1440.png");
 }
+
+// Clicks at the centres of the telemetry page's two switches as the live page draws them reach them: each turns
+// its setting of the overlay on.
+class PerformanceLiveClicksTest : public PerformanceGoldensTest {};
+
+TEST_F(PerformanceLiveClicksTest, ClicksOnTheLivePageReachTheControlsDrawnThere) {
+    showIn(QStringLiteral("telemetry"), true, 1040, false);
+    expectMatches("performance-telemetry-dark-1180x1040.png");
+    auto* telemetry = static_cast<TelemetryWorkspaceModel*>(pageModel.get());
+    const bool visibleBefore = telemetry->hudVisible();
+    const bool compactBefore = telemetry->hudCompact();
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("hudOverlaySwitch/toggle")));
+    EXPECT_NE(telemetry->hudVisible(), visibleBefore);
+    ASSERT_TRUE(golden->clickCentreOf(QStringLiteral("compactCornerSwitch/toggle")));
+    EXPECT_NE(telemetry->hudCompact(), compactBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PerformanceGoldensTest, ::testing::Values(true, false),
+                         tolvane::testing::drawingModeName);
 
 }  // namespace
 }  // namespace tolvane::app

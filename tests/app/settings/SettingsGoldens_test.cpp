@@ -1,6 +1,7 @@
 // The settings window's four tabs over the real store (a profile with its vault in a folder of a fixed name, the
 // virtual controller off, so its rows show disabled) and the about sheet of a versioned build, against checked-in
-// screenshots. Qt draws on an X server as the application does, so this runs as its own CTest entry under xvfb-run,
+// screenshots. Each is drawn as the screenshot renderer draws it and live, as in a user's window, against the one
+// screenshot. Qt draws on an X server as the application does, so this runs as its own CTest entry under xvfb-run,
 // labelled xvfb and kept out of the quick offscreen run. On a mismatch the rendering is written as <name>.actual.png
 // into the working folder.
 #include <gtest/gtest.h>
@@ -52,12 +53,14 @@ Item {
 }
 )";
 
-class SettingsGoldensTest : public testing::LibraryFixture {
+class SettingsGoldensTest : public testing::LibraryFixture, public ::testing::WithParamInterface<bool> {
 protected:
-    void SetUp() override {
+    void SetUp() override { prepare(GetParam()); }
+    void prepare(bool screenshots) {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         input::LauncherInputSettings::shared().setVirtualPad(false);
+        golden.setScreenshotMode(screenshots);
     }
     void TearDown() override {
         input::LauncherInputSettings::shared().setVirtualPad(virtualPadBefore);
@@ -83,7 +86,7 @@ protected:
     tolvane::testing::GoldenScene golden;
 };
 
-TEST_F(SettingsGoldensTest, EachTabOfTheSettingsWindow) {
+TEST_P(SettingsGoldensTest, EachTabOfTheSettingsWindow) {
     ASSERT_TRUE(
         golden.show(kSettingsScene, {{"model", QVariant::fromValue(static_cast<QObject*>(&settings))}}, 620, 610));
     QQuickItem* tabs = golden.find(QStringLiteral("settingsTabs"));
@@ -98,10 +101,31 @@ TEST_F(SettingsGoldensTest, EachTabOfTheSettingsWindow) {
     }
 }
 
-TEST_F(SettingsGoldensTest, TheAboutSheet) {
+TEST_P(SettingsGoldensTest, TheAboutSheet) {
     ASSERT_TRUE(golden.show(kAboutScene, {{"facts", QVariant::fromValue(static_cast<QObject*>(&facts))}}, 680, 610));
     golden.expectMatches("about-sheet-dark-680x610.png");
 }
+
+// Clicks at the centres of two tabs as the live window draws them reach them: each shows its own page.
+class SettingsLiveClicksTest : public SettingsGoldensTest {
+protected:
+    void SetUp() override { prepare(false); }
+};
+
+TEST_F(SettingsLiveClicksTest, ClicksOnTheLiveWindowReachTheControlsDrawnThere) {
+    ASSERT_TRUE(
+        golden.show(kSettingsScene, {{"model", QVariant::fromValue(static_cast<QObject*>(&settings))}}, 620, 610));
+    golden.expectMatches("settings-profile-vault-dark-620x610.png");
+    QQuickItem* tabs = golden.find(QStringLiteral("settingsTabs"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(golden.clickCentreOf(QStringLiteral("tab.Controller")));
+    EXPECT_EQ(tabs->property("currentIndex").toInt(), 1);
+    ASSERT_TRUE(golden.clickCentreOf(QStringLiteral("tab.Display")));
+    EXPECT_EQ(tabs->property("currentIndex").toInt(), 3);
+    golden.expectMatches("settings-display-dark-620x610.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SettingsGoldensTest, ::testing::Values(true, false), tolvane::testing::drawingModeName);
 
 }  // namespace
 }  // namespace tolvane::app

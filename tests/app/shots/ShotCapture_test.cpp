@@ -138,6 +138,24 @@ TEST_F(ShotCaptureTest, ControlsTakeTheForcedScheme) {
     }
 }
 
+// A picture that is still being looked for when the page has settled is waited for, as the window of a user
+// shows it once it has come: the page is drawn the same way in both, only later.
+TEST_F(ShotCaptureTest, APictureStillLoadingIsWaitedFor) {
+    QQmlComponent slow(&engine);
+    slow.setData(
+        "import QtQuick\n"
+        "Rectangle { color: \"black\"\n"
+        "  Rectangle { id: cover; property real pendingTicket: 7; width: 10; height: 10\n"
+        "    color: pendingTicket === 0 ? \"lime\" : \"red\" }\n"
+        "  Timer { interval: 600; running: true; onTriggered: cover.pendingTicket = 0 } }\n",
+        QUrl());
+    ASSERT_TRUE(slow.isReady()) << slow.errorString().toStdString();
+    const fs::path file = folder.path() / "slow.png";
+    ASSERT_TRUE(
+        saveViaWindow(slow, {}, {40, 40}, ShotScheme::dark, QString::fromStdString(file.string()), output.lines()));
+    EXPECT_EQ(QImage(QString::fromStdString(file.string())).pixelColor(5, 5), QColor(Qt::green));
+}
+
 TEST_F(ShotCaptureTest, AnExistingFileIsReplacedWhole) {
     const fs::path file = folder.write("x.png", std::string(4'000'000, 'z'));
     ASSERT_TRUE(shoot({120, 80}, ShotScheme::dark, file));

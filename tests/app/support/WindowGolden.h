@@ -17,10 +17,13 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "app/shots/PendingPictures.h"
+#include "app/shots/ThemeSwitch.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::testing {
@@ -44,15 +47,19 @@ inline int goldenOutliers(const QImage& actual, const QImage& expected, int chan
     return count;
 }
 
-// Compares the window, the pointer resting in its bottom right corner, with tests/golden/<file>; allows up to
-// `outlierLimit` differing pixels, and leaves out the window's `ignored` rectangle (a picture that moves). On a
-// mismatch the rendering is written as <name>.actual.png into the working folder.
+// Compares the window, once its pictures have loaded and the pointer rests in its bottom right corner, with
+// tests/golden/<file>; allows up to `outlierLimit` differing pixels, and leaves out the window's `ignored`
+// rectangle (a picture that moves). On a mismatch the rendering is written as <name>.actual.png into the working
+// folder.
 inline void expectWindowMatchesGolden(QQuickWindow& window, const std::string& file, int outlierLimit = 12,
                                       const QRect& ignored = QRect()) {
     const QPoint rest(window.width() - 1, window.height() - 1);
     QCursor::setPos(window.mapToGlobal(rest));
     QTest::mouseMove(&window, rest);
     QTest::qWait(300);
+    EXPECT_TRUE(tolvane::app::shots::awaitPictures(*window.contentItem(), std::chrono::seconds(10)))
+        << file << ": a picture never finished loading";
+    QTest::qWait(50);
     const QImage actual = window.grabWindow().convertToFormat(QImage::Format_RGB32);
     const QImage expected =
         QImage(QString::fromStdString(testDataPath("golden/" + file).string())).convertToFormat(QImage::Format_RGB32);
@@ -92,12 +99,38 @@ public:
         return ::testing::AssertionSuccess();
     }
 
+    // Draws the scene as the screenshot renderer does (the entrance animations off), or live as in a user's
+    // window; holds from before the scene is shown, so its first frame draws as every later one.
+    void setScreenshotMode(bool on) {
+        screenshotMode_ =
+            tolvane::app::shots::holdThemeProperty(engine_, QStringLiteral("disableEntranceAnimations"), on);
+        EXPECT_NE(screenshotMode_, nullptr) << "the design system cannot be reached";
+    }
+
     // The scene's engine, for image providers a scene needs before it is shown.
     QQmlEngine& engine() { return engine_; }
     QQuickItem* scene() const { return scene_.get(); }
     QQuickWindow* window() const { return window_.get(); }
     // The scene's descendant of that object name, or null.
     QQuickItem* find(const QString& name) const { return scene_ ? scene_->findChild<QQuickItem*>(name) : nullptr; }
+
+    // Clicks the centre of the first visible item of that object name in the window's item tree, as a user clicks
+    // what the window draws there; fails when there is none or its centre lies outside the window. "a/b" names the
+    // first visible b below the first visible a.
+    ::testing::AssertionResult clickCentreOf(const QString& name) {
+        const QQuickItem* item = window_ ? window_->contentItem() : nullptr;
+        for (const QString& step : name.split(QLatin1Char('/'))) {
+            if (item != nullptr) item = drawnItem(item, step);
+        }
+        if (item == nullptr) return ::testing::AssertionFailure() << name.toStdString() << " is not drawn";
+        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        if (!QRect(QPoint(0, 0), window_->size()).contains(centre)) {
+            return ::testing::AssertionFailure() << name.toStdString() << " lies outside the window";
+        }
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::qWait(50);
+        return ::testing::AssertionSuccess();
+    }
 
     // Compares the window with tests/golden/<file> (see expectWindowMatchesGolden) and fails on every QML warning
     // logged so far.
@@ -116,10 +149,26 @@ public:
     }
 
 private:
+    static const QQuickItem* drawnItem(const QQuickItem* item, const QString& name) {
+        if (!item->isVisible()) return nullptr;
+        if (item->objectName() == name) return item;
+        for (const QQuickItem* child : item->childItems()) {
+            if (const QQuickItem* found = drawnItem(child, name)) return found;
+        }
+        return nullptr;
+    }
+
     QQmlEngine engine_;
+    std::unique_ptr<QObject> screenshotMode_;
     QList<QQmlError> warnings_;
     std::unique_ptr<QQuickItem> scene_;
     std::unique_ptr<QQuickWindow> window_;
 };
+
+// The name of a golden test's drawing mode (a parameter that is true in screenshot mode), for
+// INSTANTIATE_TEST_SUITE_P over ::testing::Values(true, false): every golden is drawn both ways against one file.
+inline std::string drawingModeName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "InScreenshotMode" : "DrawnLive";
+}
 
 }  // namespace tolvane::testing

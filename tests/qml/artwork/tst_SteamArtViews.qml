@@ -254,20 +254,25 @@ TestCase {
         verify(findChild(view, "fallback").visible)
     }
 
-    // While screenshots are rendered the pictures are there on the first pass, without waiting, and a game
-    // without local art downloads nothing.
-    function test_screenshotModeDrawsInOnePass() {
+    // While screenshots are rendered the pictures load in the background as they do in a user's window, which a
+    // shot waits for, and a game without local art downloads nothing.
+    function test_screenshotModeLoadsAsLiveAndDownloadsNothing() {
         installCover(9300, 50, 30)
         verify(ArtworkFixtures.serveSteamHeaders([9301], "#20a040", 0))
         ArtworkFixtures.setForcedOffline(false)
         TolvaneTheme.disableEntranceAnimations = true
         for (const component of [iconComponent, heroComponent, coverComponent]) {
             const view = createTemporaryObject(component, testCase.stage, { appID: 9300 })
-            verify(findChild(view, "picture").ready)
+            const picture = findChild(view, "picture")
+            verify(picture.loading)
+            verify(!picture.ready)
+            tryVerify(() => picture.ready && !picture.loading)
             verify(!findChild(view, "fallback").visible)
             const bare = createTemporaryObject(component, testCase.stage, { appID: 9301 })
-            verify(!findChild(bare, "picture").ready)
-            compare(findChild(bare, "picture").fetching, false)
+            const nothing = findChild(bare, "picture")
+            tryVerify(() => !nothing.loading)
+            verify(!nothing.ready)
+            compare(nothing.fetching, false)
         }
         wait(50)
         compare(ArtworkFixtures.steamRequestCount(), 0)

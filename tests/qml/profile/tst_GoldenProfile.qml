@@ -39,6 +39,7 @@ TestCase {
         for (const objects of made) objects.model.destroy()
         made = []
         TolvaneTheme.darkScheme = true
+        TolvaneTheme.disableEntranceAnimations = false
     }
 
     function goldenImage(file) {
@@ -75,14 +76,22 @@ TestCase {
             levelHidden: true, emblemNumber: "", integrityWarning: true,
             levelBadge: { text: "Level Hidden", symbol: "eye.slash", tint: "secondary" },
             integrityBadge: { text: "3 Rejected", symbol: "exclamationmark.triangle.fill", tint: "orange" } })
-        return [
+        const sheets = [
             { tag: "filled", dark: true, properties: filled, file: "profile-filled-dark-760x640.png" },
             { tag: "hidden", dark: false, properties: hidden, file: "profile-hidden-light-760x640.png" }
         ]
+        // Each drawn as the screenshot renderer draws it and live, against the one screenshot.
+        const rows = []
+        for (const sheet of sheets) {
+            rows.push(Object.assign({}, sheet, { tag: sheet.tag + " in screenshot mode", screenshot: true }))
+            rows.push(Object.assign({}, sheet, { tag: sheet.tag + " drawn live", screenshot: false }))
+        }
+        return rows
     }
 
     function test_sheetMatchesItsScreenshot(data) {
         TolvaneTheme.darkScheme = data.dark
+        TolvaneTheme.disableEntranceAnimations = data.screenshot
         const model = modelComponent.createObject(testCase, data.properties)
         const view = viewComponent.createObject(testCase, { model: model })
         made = [{ view: view, model: model }]

@@ -4,8 +4,8 @@ import Tolvane.Design
 import Tolvane.Shell
 import "../fakes"
 
-// The shell at its default window size in the dark and the light scheme, against checked-in screenshots. On
-// a mismatch the rendering is written as <name>.actual.png into the working folder, for review.
+// The shell at its default window size in the dark and the light scheme, against checked-in screenshots, each
+// drawn as the screenshot renderer draws it and live, as in a user's window. On a mismatch the rendering is written as <name>.actual.png into the working folder, for review.
 TestCase {
     id: testCase
     name: "GoldenShell"
@@ -43,6 +43,7 @@ TestCase {
 
     function cleanup() {
         TolvaneTheme.darkScheme = true
+        TolvaneTheme.disableEntranceAnimations = false
     }
 
     function cleanupTestCase() {
@@ -90,12 +91,15 @@ TestCase {
 
     function test_shellMatchesItsScreenshot_data() {
         return [
-            { tag: "dark", dark: true, file: "shell-dark-1180x740.png" },
-            { tag: "light", dark: false, file: "shell-light-1180x740.png" }
+            { tag: "dark in screenshot mode", dark: true, screenshot: true, file: "shell-dark-1180x740.png" },
+            { tag: "dark drawn live", dark: true, screenshot: false, file: "shell-dark-1180x740.png" },
+            { tag: "light in screenshot mode", dark: false, screenshot: true, file: "shell-light-1180x740.png" },
+            { tag: "light drawn live", dark: false, screenshot: false, file: "shell-light-1180x740.png" }
         ]
     }
 
     function test_shellMatchesItsScreenshot(data) {
+        TolvaneTheme.disableEntranceAnimations = data.screenshot
         if (store === null) store = storeComponent.createObject(testCase)
         const actual = renderShell(data.dark, store)
         const expected = goldenImage(data.file)

@@ -6,7 +6,7 @@ import Tolvane.WebGamesFixtures
 import "../GoldenCompare.js" as GoldenCompare
 
 // The web games page's hub and its stage over a loopback page, drawn on an X server in the dark scheme, against
-// checked-in screenshots. On a mismatch the rendering is written as <name>.actual.png into the working folder.
+// checked-in screenshots: each as the screenshot renderer draws it and live, as in a user's window. On a mismatch the rendering is written as <name>.actual.png into the working folder.
 TestCase {
     id: testCase
     name: "GoldenWebGames"
@@ -51,11 +51,23 @@ TestCase {
 
     function initTestCase() {
         TolvaneTheme.darkScheme = true
-        TolvaneTheme.disableEntranceAnimations = true
     }
 
-    function cleanupTestCase() {
+    function cleanup() {
         TolvaneTheme.disableEntranceAnimations = false
+    }
+
+    function modes() {
+        return [{ tag: "screenshot mode", screenshot: true }, { tag: "live", screenshot: false }]
+    }
+
+    // Whether an image below `item` is still loading.
+    function imagesLoading(item) {
+        if (item.status === Image.Loading) return true
+        for (let i = 0; i < item.children.length; ++i) {
+            if (imagesLoading(item.children[i])) return true
+        }
+        return false
     }
 
     function goldenImage(file) {
@@ -67,6 +79,8 @@ TestCase {
     }
 
     function expectMatches(item, file) {
+        tryVerify(() => !imagesLoading(item), 10000)
+        waitForRendering(item)
         const actual = grabImage(item)
         const expected = goldenImage(file)
         if (expected === null) {
@@ -79,14 +93,18 @@ TestCase {
                found.outliers + " pixels differ by more than the tolerance (worst " + Math.round(found.worst * 255) + "/255)")
     }
 
-    function test_hub() {
+    function test_hub_data() { return modes() }
+    function test_hub(data) {
+        TolvaneTheme.disableEntranceAnimations = data.screenshot
         const page = createTemporaryObject(pageComponent, testCase, { model: WebGamesFixtures.makeModel() })
         waitForRendering(page)
         wait(300)
         expectMatches(page, "webgames-hub-dark-1180x740.png")
     }
 
-    function test_stage() {
+    function test_stage_data() { return modes() }
+    function test_stage(data) {
+        TolvaneTheme.disableEntranceAnimations = data.screenshot
         const model = WebGamesFixtures.makeModel()
         const page = createTemporaryObject(pageComponent, testCase, { model: model })
         model.browser.openRawURL(WebGamesFixtures.servePage("/demo", testCase.demoPage), false)
