@@ -134,13 +134,7 @@ void TolvaneStore::prepareShowcaseDataForShots() {
         library_.setSelectedGameID(chosen.appID);
         optimizer_.setSelectedGame(chosen);
     }
-    if (selfTestLines_.isEmpty() && sources_.selfTest) {
-        const optimize::SelfTestResult result = sources_.selfTest();
-        selfTestPassed_ = result.passed;
-        selfTestLines_.clear();
-        for (const std::string& line : result.lines) selfTestLines_.append(QString::fromStdString(line));
-        emit selfTestChanged();
-    }
+    diagnostics_.fillSelfTestIfEmpty();
     zentaris_.prepareShowcaseFrame();
 }
 
