@@ -20,15 +20,17 @@ using diagnostics::LogTab;
 
 constexpr int kCopyConfirmationMs = 1800;
 
-diagnostics::SelfTestBadge badgeOf(const TolvaneStore& store) {
-    return diagnostics::selfTestBadge(store.isRunningSelfTest(), store.selfTestPassed());
+diagnostics::SelfTestBadge badgeOf(TolvaneStore& store) {
+    const diagnostics::DiagnosticsActions& actions = *store.diagnostics();
+    return diagnostics::selfTestBadge(actions.isRunningSelfTest(), actions.selfTestPassed());
 }
 
 }  // namespace
 
 DiagnosticsModel::DiagnosticsModel(TolvaneStore& store, std::filesystem::path launchLog, QObject* parent)
     : QObject(parent), store_(store), launchLog_(std::move(launchLog)) {
-    connect(&store_, &TolvaneStore::selfTestChanged, this, &DiagnosticsModel::selfTestChanged);
+    connect(store_.diagnostics(), &diagnostics::DiagnosticsActions::selfTestChanged, this,
+            &DiagnosticsModel::selfTestChanged);
     connect(store_.appModel(), &AppModel::logChanged, this, [this] {
         if (selectedTab_ == LogTab::session) refilter();
     });
@@ -48,7 +50,7 @@ QString DiagnosticsModel::badgeTint() const { return performance::tintText(badge
 
 QVariantList DiagnosticsModel::selfTestRows() const {
     QVariantList rows;
-    for (const QString& line : store_.selfTestLines()) {
+    for (const QString& line : store_.diagnostics()->selfTestLines()) {
         rows.push_back(
             QVariantMap{{QStringLiteral("text"), line},
                         {QStringLiteral("tint"), performance::tintText(diagnostics::selfTestLineTint(line))}});

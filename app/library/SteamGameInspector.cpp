@@ -82,7 +82,7 @@ SteamGameInspector::SteamGameInspector(TolvaneStore& store, OfflineNotes notes, 
     connect(optimizer, &optimize::OptimizerModel::profileChanged, this, follow);
     connect(optimizer, &optimize::OptimizerModel::fillScreenChanged, this, follow);
     connect(&store_, &TolvaneStore::gameOverridesChanged, this, follow);
-    connect(&store_, &TolvaneStore::pictureModeChanged, this, follow);
+    connect(store_.bottleSwitches(), &BottleSwitches::pictureModeChanged, this, follow);
     connect(&store_, &TolvaneStore::refreshFinished, this, follow);
     connect(&OfflineStore::shared(), &OfflineStore::versionChanged, this, follow);
     connect(store_.bottles(), &EngineBottles::activeCrossOverBottleChanged, this, follow);

@@ -32,10 +32,12 @@ EnginesWorkspaceModel::EnginesWorkspaceModel(TolvaneStore& store, QObject* paren
         connect(bottles, signal, this, announce);
     }
     for (const auto signal :
-         {&TolvaneStore::hudVisibleChanged, &TolvaneStore::hudCompactChanged, &TolvaneStore::enableMetalFXChanged,
-          &TolvaneStore::enableMetal4Changed, &TolvaneStore::enableSpatialUpscaleChanged,
-          &TolvaneStore::isImportingToolkitChanged, &TolvaneStore::isRefreshingChanged,
-          &TolvaneStore::activeEngineLabelChanged, &TolvaneStore::refreshRevisionChanged}) {
+         {&BottleSwitches::hudVisibleChanged, &BottleSwitches::hudCompactChanged, &BottleSwitches::enableMetalFXChanged,
+          &BottleSwitches::enableMetal4Changed, &BottleSwitches::enableSpatialUpscaleChanged}) {
+        connect(store.bottleSwitches(), signal, this, announce);
+    }
+    for (const auto signal : {&TolvaneStore::isImportingToolkitChanged, &TolvaneStore::isRefreshingChanged,
+                              &TolvaneStore::activeEngineLabelChanged, &TolvaneStore::refreshRevisionChanged}) {
         connect(&store, signal, this, announce);
     }
     MachineFacts* machine = store.machine();
@@ -89,11 +91,11 @@ QString EnginesWorkspaceModel::intelNote() {
         "Wine + DXVK/MoltenVK automatically."));
 }
 
-bool EnginesWorkspaceModel::hudVisible() const { return store_.hudVisible(); }
-bool EnginesWorkspaceModel::hudCompact() const { return store_.hudCompact(); }
-bool EnginesWorkspaceModel::enableMetalFX() const { return store_.enableMetalFX(); }
-bool EnginesWorkspaceModel::enableMetal4() const { return store_.enableMetal4(); }
-bool EnginesWorkspaceModel::enableSpatialUpscale() const { return store_.enableSpatialUpscale(); }
+bool EnginesWorkspaceModel::hudVisible() const { return store_.bottleSwitches()->hudVisible(); }
+bool EnginesWorkspaceModel::hudCompact() const { return store_.bottleSwitches()->hudCompact(); }
+bool EnginesWorkspaceModel::enableMetalFX() const { return store_.bottleSwitches()->enableMetalFX(); }
+bool EnginesWorkspaceModel::enableMetal4() const { return store_.bottleSwitches()->enableMetal4(); }
+bool EnginesWorkspaceModel::enableSpatialUpscale() const { return store_.bottleSwitches()->enableSpatialUpscale(); }
 bool EnginesWorkspaceModel::hasFlightMode() const { return store_.network() != nullptr; }
 
 bool EnginesWorkspaceModel::forceOfflineMode() const {
@@ -207,9 +209,9 @@ void EnginesWorkspaceModel::showBottleFolder() { store_.appModel()->showBottleFo
 void EnginesWorkspaceModel::openSteam() { store_.openSteamInBottle(); }
 void EnginesWorkspaceModel::setHUDVisible(bool visible) { store_.setHUDVisible(visible); }
 void EnginesWorkspaceModel::setHUDCompact(bool compact) { store_.setHUDCompact(compact); }
-void EnginesWorkspaceModel::setEnableMetalFX(bool on) { store_.setEnableMetalFX(on); }
-void EnginesWorkspaceModel::setEnableMetal4(bool on) { store_.setEnableMetal4(on); }
-void EnginesWorkspaceModel::setEnableSpatialUpscale(bool on) { store_.setEnableSpatialUpscale(on); }
+void EnginesWorkspaceModel::setEnableMetalFX(bool on) { store_.bottleSwitches()->setEnableMetalFX(on); }
+void EnginesWorkspaceModel::setEnableMetal4(bool on) { store_.bottleSwitches()->setEnableMetal4(on); }
+void EnginesWorkspaceModel::setEnableSpatialUpscale(bool on) { store_.bottleSwitches()->setEnableSpatialUpscale(on); }
 
 void EnginesWorkspaceModel::setForceOfflineMode(bool forced) {
     if (MacNetworkMonitor* network = store_.network()) network->setForceOfflineMode(forced);

@@ -43,16 +43,16 @@ TelemetryWorkspaceModel::TelemetryWorkspaceModel(TolvaneStore& store, QObject* p
     : QObject(parent), store_(store), optimizer_(*store.optimizer()) {
     connect(store.histories(), &Histories::latestTelemetryChanged, this, &TelemetryWorkspaceModel::changed);
     connect(store.histories(), &Histories::runHistoryChanged, this, &TelemetryWorkspaceModel::changed);
-    connect(&store, &TolvaneStore::hudVisibleChanged, this, &TelemetryWorkspaceModel::changed);
-    connect(&store, &TolvaneStore::hudCompactChanged, this, &TelemetryWorkspaceModel::changed);
+    connect(store.bottleSwitches(), &BottleSwitches::hudVisibleChanged, this, &TelemetryWorkspaceModel::changed);
+    connect(store.bottleSwitches(), &BottleSwitches::hudCompactChanged, this, &TelemetryWorkspaceModel::changed);
     connect(&optimizer_, &optimize::OptimizerModel::profileChanged, this, &TelemetryWorkspaceModel::changed);
     connect(&optimizer_, &optimize::OptimizerModel::messageChanged, this, &TelemetryWorkspaceModel::changed);
     connect(&optimizer_, &optimize::OptimizerModel::selectedGameChanged, this, &TelemetryWorkspaceModel::changed);
 }
 
 bool TelemetryWorkspaceModel::hasTelemetry() const { return store_.histories()->hasLatestTelemetry(); }
-bool TelemetryWorkspaceModel::hudVisible() const { return store_.hudVisible(); }
-bool TelemetryWorkspaceModel::hudCompact() const { return store_.hudCompact(); }
+bool TelemetryWorkspaceModel::hudVisible() const { return store_.bottleSwitches()->hudVisible(); }
+bool TelemetryWorkspaceModel::hudCompact() const { return store_.bottleSwitches()->hudCompact(); }
 
 QString TelemetryWorkspaceModel::headerBadge() const {
     const auto& summary = store_.histories()->latestTelemetry();

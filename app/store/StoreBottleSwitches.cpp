@@ -1,59 +1,29 @@
-// The store's engine and bottle switches (the graphics write into the bottle, the HUD switch), the running
-// game's window tokens and the Steam store command.
+// The store's wiring of the bottle switches, the running game's window tokens, the Steam store command and the
+// toolkit import.
 #include "app/store/TolvaneStore.h"
 
 #include "app/crossover/GameWindows.h"
 #include "app/model/Background.h"
-#include "app/optimize/steam/SteamFolders.h"
-#include "app/store/BottleGraphicsWrite.h"
 #include "core/catalogue/GameCatalog.h"
-#include "core/text/PlatformWording.h"
 
 namespace tolvane::app {
 
-void TolvaneStore::applyGraphicsSettingsToBottle(std::optional<model::GraphicsBackendID> preferredBackend) {
-    if (!sources_.steamExecutable || !optimize::existsAt(sources_.steamExecutable())) return;
-    const BottleGraphicsChoice choice{preferredBackend.value_or(model::GraphicsBackendID::d3dMetal),
-                                      bottleRefreshRate(pictureMode_, machine_.panelRefreshHz()), enableMetalFX_,
-                                      enableMetal4_, enableSpatialUpscale_};
-    // The writer runs writes in submission order, so the last choice is the one the bottle keeps; the store
-    // drains it before it goes, so publishing back to it here is safe.
-    writer_->submit([this, choice, config = sources_.bottleConfig()] {
-        BottleStates states = writeBottleGraphics(choice, config);
-        QMetaObject::invokeMethod(
-            this,
-            [this, states = std::move(states)]() mutable {
-                bottles_.setBottleGraphicsState(std::move(states.graphics));
-                bottles_.setBottleHUDState(std::move(states.hud));
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void TolvaneStore::setHUDVisible(bool visible) {
-    const bool before = hudSettings_->isVisible();
-    assign(hudVisible_, visible, &TolvaneStore::hudVisibleChanged);
-    hudSettings_->setVisible(visible);
-    finishHUDSwitch(visible != before, QStringLiteral("Frame counter ") +
-                                           (visible ? QStringLiteral("enabled") : QStringLiteral("hidden")) +
-                                           QStringLiteral(" in cxbottle.conf (background FPS logging remains on)."));
-}
-
-void TolvaneStore::setHUDCompact(bool compact) {
-    const bool before = hudSettings_->isCompact();
-    assign(hudCompact_, compact, &TolvaneStore::hudCompactChanged);
-    hudSettings_->setCompact(compact);
-    finishHUDSwitch(compact != before,
-                    QString::fromStdString(text::platformWording("Metal HUD layout set to ")) +
-                        (compact ? QStringLiteral("compact corner") : QStringLiteral("full overlay")) +
-                        QLatin1Char('.'));
-}
-
-void TolvaneStore::finishHUDSwitch(bool settingsWrote, const QString& logLine) {
-    // Pressing the switch to the value it shows still puts it into the bottle, once.
-    if (!settingsWrote) optimize::writeHUDVariables(sources_.bottleConfig(), hudVisible_, hudCompact_);
-    readBottleHUDState();
-    appModel_.note(logLine);
+BottleSwitches::Sources TolvaneStore::bottleSwitchesSources() {
+    BottleSwitches::Sources sources;
+    sources.bottleConfig = sources_.bottleConfig;
+    sources.steamExecutable = sources_.steamExecutable;
+    sources.hudSettings = hudSettings_;
+    sources.bottles = &bottles_;
+    sources.panelRefreshHz = [this] { return machine_.panelRefreshHz(); };
+    // The store drains its writer before it goes; a result still queued then finds no store and is dropped.
+    sources.submitWrite = [this](std::function<BottleStates()> write, std::function<void(BottleStates)> publish) {
+        writer_->submit([this, write = std::move(write), publish = std::move(publish)] {
+            QMetaObject::invokeMethod(
+                this, [publish, states = write()]() mutable { publish(std::move(states)); }, Qt::QueuedConnection);
+        });
+    };
+    sources.note = [this](const QString& line) { appModel_.note(line); };
+    return sources;
 }
 
 std::vector<std::string> TolvaneStore::activeGameWindowTokens() const {

@@ -22,7 +22,7 @@ std::optional<catalogue::ResolvedLaunchPlan> TolvaneStore::resolvedLaunchPlan(st
     catalogue::LaunchPlanInputs inputs;
     inputs.appID = appID;
     inputs.baseline = *baseline;
-    inputs.globalPictureMode = pictureMode_;
+    inputs.globalPictureMode = bottleSwitches_.pictureMode();
     inputs.globalFillScreen = optimizer_.fillScreen();
     if (const auto found = gameOverrides_.find(appID); found != gameOverrides_.end()) inputs.override = found->second;
     inputs.ramGiB = machine_.hostSnapshot().memoryGB;
@@ -98,10 +98,11 @@ void TolvaneStore::startLaunch(const SteamGame& game, bool optimizeFirst,
         appModel_.setRunning(game);
         optimizer_.applyAndLaunch(plan->profile, extraArgs, true);
         appModel_.watchCrossOverGame(game);
-        appModel_.note(QStringLiteral("Optimized (") +
-                       QString::fromUtf8(catalogue::title(pictureMode_).data(),
-                                         static_cast<qsizetype>(catalogue::title(pictureMode_).size())) +
-                       QStringLiteral(") and launched ") + game.name + QLatin1Char('.'));
+        appModel_.note(
+            QStringLiteral("Optimized (") +
+            QString::fromUtf8(catalogue::title(bottleSwitches_.pictureMode()).data(),
+                              static_cast<qsizetype>(catalogue::title(bottleSwitches_.pictureMode()).size())) +
+            QStringLiteral(") and launched ") + game.name + QLatin1Char('.'));
         return;
     }
 

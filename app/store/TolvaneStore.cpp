@@ -29,7 +29,6 @@
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/SettingsFile.h"
-#include "app/store/BottleGraphicsWrite.h"
 #include "app/store/MachineScan.h"
 #include "app/store/StateFileWrites.h"
 #include "app/whisky/Whisky.h"
@@ -54,15 +53,6 @@ constexpr int kArtworkDownloadsAtOnce = 6;
 constexpr std::chrono::minutes kStaleTemporaryAge{10};
 // How often a state file that could not be written is tried again, until it is.
 constexpr std::chrono::seconds kRetryWritesInterval{30};
-
-QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-
-catalogue::PictureQualityMode storedPictureMode() {
-    const std::optional<QString> stored = Defaults::read(prefs::kPictureMode);
-    if (!stored) return catalogue::PictureQualityMode::maximumVisuals;
-    return catalogue::pictureQualityModeFromText(stored->toStdString())
-        .value_or(catalogue::PictureQualityMode::maximumVisuals);
-}
 
 }  // namespace
 
@@ -161,6 +151,8 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
           sources_.supportFolder() / launch::kPlaytimeFile,
           sources_.wallClock ? sources_.wallClock : launch::PlaytimeTracker::Clock(std::chrono::system_clock::now)),
       streaming_(sources_.streaming),
+      diagnostics_(diagnosticsSources()),
+      bottleSwitches_(bottleSwitchesSources()),
       writer_(std::make_unique<SerialWriter>()),
       importedGamesWriter_(std::make_unique<SerialWriter>()) {
     if (profileManager_) gamerProfile_ = std::make_unique<gamer::GamerProfileModel>(*this, *profileManager_);
@@ -169,14 +161,8 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     zentaris_.setOnExtractedGameReady([this](const importer::ImportedGame& game) { registerImportedGame(game); });
     bottles_.setActiveCrossOverBottle(sources_.activeBottle());
     if (sources_.launchers) launchers_.setLaunchers(sources_.launchers());
-    pictureMode_ = storedPictureMode();
-    enableMetalFX_ = Defaults::read(prefs::kEnableMetalFX);
-    enableMetal4_ = Defaults::read(prefs::kEnableMetal4);
-    enableSpatialUpscale_ = Defaults::read(prefs::kEnableSpatialUpscale);
     savedGameKeys_ = Defaults::read(prefs::kSavedGameKeys).value_or(QStringList());
     savedGameKeys_.removeDuplicates();
-    hudVisible_ = hudSettings_->isVisible();
-    hudCompact_ = hudSettings_->isCompact();
     loadPersistedState();
 
     const QPointer<TolvaneStore> store(this);
@@ -191,15 +177,6 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     optimizer_.onBenchmarkCompleted = [store](const model::BenchmarkReport& report, const model::GameProfile&) {
         if (store) store->recordBenchmark(report);
     };
-    // The bottle's HUD state follows the shared HUD settings; reading it now stands for the first delivery of
-    // each of the two flags.
-    connect(hudSettings_, &optimize::HUDSettings::visibleChanged, this,
-            [this] { mirrorHUD(hudVisible_, hudSettings_->isVisible(), &TolvaneStore::hudVisibleChanged); });
-    connect(hudSettings_, &optimize::HUDSettings::compactChanged, this,
-            [this] { mirrorHUD(hudCompact_, hudSettings_->isCompact(), &TolvaneStore::hudCompactChanged); });
-    readBottleHUDState();
-    readBottleHUDState();
-
     // Every launch phase the optimizer publishes moves the countdown.
     connect(&optimizer_, &optimize::OptimizerModel::launchPhaseChanged, this,
             [this] { launchCountdown_.update(optimizer_.launchPhase()); });
@@ -257,47 +234,6 @@ void TolvaneStore::openOrDownloadLauncher(int index) {
     sources_.openLauncher(launchers_.launchers()[static_cast<std::size_t>(index)], appModel_);
 }
 
-void TolvaneStore::setPictureMode(catalogue::PictureQualityMode mode) {
-    assign(pictureMode_, mode, &TolvaneStore::pictureModeChanged);
-    Defaults::write(prefs::kPictureMode, latin1(catalogue::textForm(mode)));
-    applyGraphicsSettingsToBottle(std::nullopt);
-}
-
-QString TolvaneStore::pictureModeText() const { return latin1(catalogue::textForm(pictureMode_)); }
-
-QVariantList TolvaneStore::pictureModeOptions() {
-    QVariantList options;
-    for (const catalogue::PictureQualityMode mode : catalogue::kAllPictureQualityModes) {
-        options.append(QVariantMap{
-            {QStringLiteral("id"), latin1(catalogue::textForm(mode))},
-            {QStringLiteral("title"),
-             QString::fromUtf8(catalogue::title(mode).data(), static_cast<qsizetype>(catalogue::title(mode).size()))}});
-    }
-    return options;
-}
-
-void TolvaneStore::setPictureModeText(const QString& text) {
-    if (const auto mode = catalogue::pictureQualityModeFromText(text.toStdString())) setPictureMode(*mode);
-}
-
-void TolvaneStore::setEnableMetalFX(bool on) {
-    assign(enableMetalFX_, on, &TolvaneStore::enableMetalFXChanged);
-    Defaults::write(prefs::kEnableMetalFX, on);
-    applyGraphicsSettingsToBottle(std::nullopt);
-}
-
-void TolvaneStore::setEnableMetal4(bool on) {
-    assign(enableMetal4_, on, &TolvaneStore::enableMetal4Changed);
-    Defaults::write(prefs::kEnableMetal4, on);
-    applyGraphicsSettingsToBottle(std::nullopt);
-}
-
-void TolvaneStore::setEnableSpatialUpscale(bool on) {
-    assign(enableSpatialUpscale_, on, &TolvaneStore::enableSpatialUpscaleChanged);
-    Defaults::write(prefs::kEnableSpatialUpscale, on);
-    applyGraphicsSettingsToBottle(std::nullopt);
-}
-
 void TolvaneStore::setGameOverride(std::uint32_t appID, const catalogue::PerGameOverride& entry) {
     storefiles::GameOverrides next = gameOverrides_;
     if (entry.isEmpty()) {
@@ -318,13 +254,6 @@ void TolvaneStore::adoptWebBrowser(QObject* browser) {
     webBrowser_ = browser;
     emit webBrowserChanged();
 }
-
-void TolvaneStore::mirrorHUD(bool& flag, bool value, void (TolvaneStore::*changed)()) {
-    assign(flag, value, changed);
-    readBottleHUDState();
-}
-
-void TolvaneStore::readBottleHUDState() { bottles_.setBottleHUDState(bottleHUDStateAt(sources_.bottleConfig())); }
 
 // Persisted state ---------------------------------------------------------------------------------------
 

@@ -24,7 +24,9 @@
 #include "app/bottlescan/StandalonePrograms.h"
 #include "app/cinema/GameFullScreenController.h"
 #include "app/companion/MobileBridge.h"
+#include "app/crossover/BottleSwitches.h"
 #include "app/crossover/EngineBottles.h"
+#include "app/diagnostics/DiagnosticsActions.h"
 #include "app/emulation/ZentarisEngine.h"
 #include "app/host/MachineFacts.h"
 #include "app/import/ImportBatch.h"
@@ -224,14 +226,8 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(QString activeDirectExecutable READ activeDirectExecutableText NOTIFY activeDirectExecutableChanged)
     Q_PROPERTY(QString activeEngineLabel READ activeEngineLabel NOTIFY activeEngineLabelChanged)
     Q_PROPERTY(bool isImportingToolkit READ isImportingToolkit NOTIFY isImportingToolkitChanged)
-    Q_PROPERTY(bool hudVisible READ hudVisible NOTIFY hudVisibleChanged)
-    Q_PROPERTY(bool hudCompact READ hudCompact NOTIFY hudCompactChanged)
-    Q_PROPERTY(QString pictureMode READ pictureModeText WRITE setPictureModeText NOTIFY pictureModeChanged)
-    Q_PROPERTY(QVariantList pictureModeOptions READ pictureModeOptions CONSTANT)
-    Q_PROPERTY(bool enableMetalFX READ enableMetalFX WRITE setEnableMetalFX NOTIFY enableMetalFXChanged)
-    Q_PROPERTY(bool enableMetal4 READ enableMetal4 WRITE setEnableMetal4 NOTIFY enableMetal4Changed)
-    Q_PROPERTY(bool enableSpatialUpscale READ enableSpatialUpscale WRITE setEnableSpatialUpscale NOTIFY
-                   enableSpatialUpscaleChanged)
+    // The HUD, picture mode and graphics switches the bottle follows.
+    Q_PROPERTY(tolvane::app::BottleSwitches* bottleSwitches READ bottleSwitches CONSTANT)
     Q_PROPERTY(QStringList savedGameKeys READ savedGameKeys NOTIFY savedGameKeysChanged)
     Q_PROPERTY(int gameOverrideCount READ gameOverrideCount NOTIFY gameOverridesChanged)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
@@ -241,10 +237,8 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(bool isImportingGame READ isImportingGame NOTIFY importStateChanged)
     Q_PROPERTY(QString importStatusMessage READ importStatusMessage NOTIFY importStateChanged)
     Q_PROPERTY(QStringList addGameNameFilters READ addGameNameFilters CONSTANT)
-    Q_PROPERTY(bool isRunningSelfTest READ isRunningSelfTest NOTIFY selfTestChanged)
-    Q_PROPERTY(QStringList selfTestLines READ selfTestLines NOTIFY selfTestChanged)
-    // The last self-test's verdict; null before the first and while one runs.
-    Q_PROPERTY(QVariant selfTestPassed READ selfTestPassedValue NOTIFY selfTestChanged)
+    // The self-test and the support actions.
+    Q_PROPERTY(tolvane::app::diagnostics::DiagnosticsActions* diagnostics READ diagnostics CONSTANT)
 
 public:
     explicit TolvaneStore(StoreSources sources = StoreSources::system(), QObject* parent = nullptr);
@@ -316,22 +310,8 @@ public:
     Histories* histories() { return &histories_; }
     const Histories* histories() const { return &histories_; }
 
-    bool hudVisible() const { return hudVisible_; }
-    bool hudCompact() const { return hudCompact_; }
-
-    catalogue::PictureQualityMode pictureMode() const { return pictureMode_; }
-    void setPictureMode(catalogue::PictureQualityMode mode);
-    QString pictureModeText() const;
-    // Texts that name no mode are ignored.
-    void setPictureModeText(const QString& text);
-    // Every mode as {id, title}, in the catalogue's order.
-    static QVariantList pictureModeOptions();
-    bool enableMetalFX() const { return enableMetalFX_; }
-    void setEnableMetalFX(bool on);
-    bool enableMetal4() const { return enableMetal4_; }
-    void setEnableMetal4(bool on);
-    bool enableSpatialUpscale() const { return enableSpatialUpscale_; }
-    void setEnableSpatialUpscale(bool on);
+    BottleSwitches* bottleSwitches() { return &bottleSwitches_; }
+    const BottleSwitches* bottleSwitches() const { return &bottleSwitches_; }
     QStringList savedGameKeys() const { return savedGameKeys_; }
 
     const storefiles::GameOverrides& gameOverrides() const { return gameOverrides_; }
@@ -418,12 +398,13 @@ public:
 
     // Engine and bottle switches ---------------------------------------------------------------------------
     // When the bottle holds Steam, writes the graphics switches and the saved HUD choices into its
-    // configuration on the store's writer thread (no backend means D3DMetal), then publishes the bottle's
-    // graphics and HUD states here. Returns at once.
-    void applyGraphicsSettingsToBottle(std::optional<model::GraphicsBackendID> preferredBackend);
+    // configuration on the store's writer thread (no backend means D3DMetal). Returns at once.
+    void applyGraphicsSettingsToBottle(std::optional<model::GraphicsBackendID> preferredBackend) {
+        bottleSwitches_.applyGraphicsSettingsToBottle(preferredBackend);
+    }
     // The HUD switch: each call rewrites the bottle configuration exactly once, re-reads its HUD state and logs.
-    Q_INVOKABLE void setHUDVisible(bool visible);
-    Q_INVOKABLE void setHUDCompact(bool compact);
+    Q_INVOKABLE void setHUDVisible(bool visible) { bottleSwitches_.setHUDVisible(visible); }
+    Q_INVOKABLE void setHUDCompact(bool compact) { bottleSwitches_.setHUDCompact(compact); }
     // The names by which the running game's windows are found: the running game's name, its executable with
     // and without ".exe", the direct launch's executable with and without ".exe", the running name, then the
     // generic "Steam", "Rockstar", "CrossOver" and "wine". Duplicates stay.
@@ -517,22 +498,15 @@ public:
     // The game's settings file (or the folder that will hold it) in the file manager.
     void revealGameSettingsFile(const SteamGame& game);
 
-    // Copies the latest benchmark (this run's, else the newest archived) to the clipboard as pretty-printed JSON
-    // with sorted keys and an ISO 8601 date, and says so in the banner; without a benchmark the banner says to run
-    // one first.
-    Q_INVOKABLE void exportBenchmarkJSON();
-    // Opens the Logs folder in the file manager, creating it first when missing.
-    Q_INVOKABLE void openLogsFolder();
-    // Starts the sandboxed self-test off the GUI thread: the running flag, the one progress line and no verdict
-    // at once, the verdict and the run's lines when it ends. Ignored while one runs.
-    Q_INVOKABLE void runInAppSelfTest();
+    // The self-test, the support report, the scorecard export and the Logs folder.
+    app::diagnostics::DiagnosticsActions* diagnostics() { return &diagnostics_; }
+    // Copies the latest benchmark (this run's, else the newest archived) to the clipboard as pretty-printed JSON.
+    Q_INVOKABLE void exportBenchmarkJSON() { diagnostics_.exportBenchmarkJSON(); }
+    Q_INVOKABLE void openLogsFolder() { diagnostics_.openLogsFolder(); }
+    Q_INVOKABLE void runInAppSelfTest() { diagnostics_.runSelfTest(); }
     // Puts the support report on the clipboard (version, system, host, engine, games, profile, last run, bridge
-    // and the activity log's last lines), then says so in the banner and the activity log.
-    Q_INVOKABLE void copyDiagnostics();
-    bool isRunningSelfTest() const { return isRunningSelfTest_; }
-    const QStringList& selfTestLines() const { return selfTestLines_; }
-    std::optional<bool> selfTestPassed() const { return selfTestPassed_; }
-    QVariant selfTestPassedValue() const { return selfTestPassed_ ? QVariant(*selfTestPassed_) : QVariant(); }
+    // and the activity log's last lines).
+    Q_INVOKABLE void copyDiagnostics() { diagnostics_.copyDiagnostics(); }
 
     // Imports the toolkit from a disk image or folder in the background, then rescans; ignored while one runs.
     Q_INVOKABLE void importToolkit(const QUrl& source);
@@ -581,12 +555,6 @@ signals:
     void showTutorialChanged();
     void showLegalChanged();
     void showGamerProfileChanged();
-    void hudVisibleChanged();
-    void hudCompactChanged();
-    void pictureModeChanged();
-    void enableMetalFXChanged();
-    void enableMetal4Changed();
-    void enableSpatialUpscaleChanged();
     void savedGameKeysChanged();
     void gameOverridesChanged();
     void isRefreshingChanged();
@@ -599,13 +567,14 @@ signals:
     void activeDirectExecutableChanged();
     void activeEngineLabelChanged();
     void isImportingToolkitChanged();
-    void selfTestChanged();
     // One full rescan has published its results and set isRefreshing back.
     void refreshFinished(bool userInitiated);
 
 private:
     // Hands the bridge the phone's benchmark; it holds the store weakly.
     void installPhoneBenchmark();
+    // The diagnostics actions' view of the store: its report facts, latest benchmark, banner and log.
+    app::diagnostics::DiagnosticsActions::Sources diagnosticsSources();
     void loadPersistedState();
     void startRescan(bool userInitiated);
     void measurePanel();
@@ -617,10 +586,8 @@ private:
     void persist(const char* fileName, std::function<std::string()> encode);
     // A state file that could not be written: a banner naming it, and retries until it is written.
     void reportFailedWrite(const QString& file, const QString& cause);
-    void mirrorHUD(bool& flag, bool value, void (TolvaneStore::*changed)());
-    // The end of both HUD setters: the bottle write when the shared settings made none, the re-read, the log line.
-    void finishHUDSwitch(bool settingsWrote, const QString& logLine);
-    void readBottleHUDState();
+    // The bottle switches' view of the store: the bottle, the HUD settings, the panel, the writer and the log.
+    BottleSwitches::Sources bottleSwitchesSources();
     void setImportState(bool importing, const QString& statusMessage);
     // The first file of a request that goes to the emulation host: a game is imported off the GUI thread and
     // registered when that succeeds (a failure only skips the entry); the file is opened at once.
@@ -719,21 +686,14 @@ private:
     std::uint64_t playTicket_ = 0;
     bool playPending_ = false;
     bool isImportingToolkit_ = false;
-    bool isRunningSelfTest_ = false;
-    QStringList selfTestLines_;
-    std::optional<bool> selfTestPassed_;
     ImportedGamesModel importedGames_;
     EngineBottles bottles_;
     PCLaunchers launchers_;
     StandalonePrograms standalone_;
     SteamAccountData steamAccount_;
     Histories histories_;
-    bool hudVisible_ = false;
-    bool hudCompact_ = false;
-    catalogue::PictureQualityMode pictureMode_ = catalogue::PictureQualityMode::maximumVisuals;
-    bool enableMetalFX_ = true;
-    bool enableMetal4_ = true;
-    bool enableSpatialUpscale_ = false;
+    app::diagnostics::DiagnosticsActions diagnostics_;
+    BottleSwitches bottleSwitches_;
     storefiles::GameOverrides gameOverrides_;
     QStringList savedGameKeys_;
     bool isRefreshing_ = false;

@@ -47,9 +47,9 @@ PageCard {
         ProminentGlassButton {
             objectName: "runSelfTest"
             text: "Run Self-Test"
-            enabled: !card.model.store.isRunningSelfTest
+            enabled: !card.model.store.diagnostics.isRunningSelfTest
             contentItem: BusySymbolLabel {
-                busy: card.model.store.isRunningSelfTest
+                busy: card.model.store.diagnostics.isRunningSelfTest
                 symbol: "play.fill"
                 text: "Run Self-Test"
             }

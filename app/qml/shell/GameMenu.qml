@@ -104,9 +104,9 @@ StudioMenu {
     StudioMenuItem {
         action: Action {
             objectName: "hud"
-            text: UserText.platformWording(menu.store.hudVisible ? "Hide Metal Performance HUD" : "Show Metal Performance HUD")
+            text: UserText.platformWording(menu.store.bottleSwitches.hudVisible ? "Hide Metal Performance HUD" : "Show Metal Performance HUD")
             shortcut: "Shift+Ctrl+H"
-            onTriggered: menu.store.setHUDVisible(!menu.store.hudVisible)
+            onTriggered: menu.store.setHUDVisible(!menu.store.bottleSwitches.hudVisible)
         }
     }
     StudioMenuItem {

@@ -103,7 +103,7 @@ Item {
             engineMissing: shell.appModel ? shell.appModel.windowsEngineMissing : false
             bridgeRunning: shell.store.bridge ? shell.store.bridge.isRunning : false
             streamingReachable: shell.store.streaming ? shell.store.streaming.readiness === "ready" : false
-            hudVisible: shell.store.hudVisible
+            hudVisible: shell.store.bottleSwitches.hudVisible
             isRefreshing: shell.store.isRefreshing
             refreshRevision: shell.store.refreshRevision
             lastRefreshedAt: shell.store.lastRefreshedAt
@@ -118,7 +118,7 @@ Item {
             legalAvailable: shell.legalView !== null
             onSectionSelected: (section) => shell.selectSection(section)
             onSearchToggled: shell.toggleSearchOverlay()
-            onHudToggled: shell.store.setHUDVisible(!shell.store.hudVisible)
+            onHudToggled: shell.store.setHUDVisible(!shell.store.bottleSwitches.hudVisible)
             onRefreshRequested: shell.store.refreshEverything(true)
             onWindowFullScreenToggled: shell.windowFullScreenToggled()
             onQuickControlsRequested: shell.fullScreen.presentQuickActionMenu()

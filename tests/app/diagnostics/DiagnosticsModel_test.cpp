@@ -74,7 +74,7 @@ TEST_F(DiagnosticsModelTest, SelfTestRunsOffTheGuiThreadAndColoursItsLines) {
     EXPECT_EQ(model.badgeTint(), "orange");
     EXPECT_EQ(mapTexts(model.selfTestRows(), "text"),
               QStringList{QString::fromUtf8("Running Tolvane transactional self-test…")});
-    EXPECT_TRUE(store.selfTestPassedValue().isNull());
+    EXPECT_TRUE(store.diagnostics()->selfTestPassedValue().isNull());
     store.runInAppSelfTest();  // ignored while one runs
 
     QSignalSpy finished(&model, &DiagnosticsModel::selfTestChanged);
@@ -83,7 +83,7 @@ TEST_F(DiagnosticsModelTest, SelfTestRunsOffTheGuiThreadAndColoursItsLines) {
     EXPECT_EQ(model.badgeLabel(), "Failed");
     EXPECT_EQ(model.badgeSymbol(), "xmark.octagon.fill");
     EXPECT_EQ(mapTexts(model.selfTestRows(), "tint"), (QStringList{"green", "red", "red"}));
-    EXPECT_EQ(store.selfTestPassedValue(), QVariant(false));
+    EXPECT_EQ(store.diagnostics()->selfTestPassedValue(), QVariant(false));
 }
 
 TEST_F(DiagnosticsModelTest, RestoreIsOfferedOnlyWithABackupBesideTheSelectedGamesSettings) {

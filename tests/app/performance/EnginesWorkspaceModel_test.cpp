@@ -220,7 +220,7 @@ TEST_F(EnginesWorkspaceModelTest, FrameRateCapFollowsThePanelOnlyInTheHighRefres
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.expected);
-        store.setPictureMode(row.mode);
+        store.bottleSwitches()->setPictureMode(row.mode);
         store.machine()->setPanelRefreshHz(row.panelHz);
         model.setEnableSpatialUpscale(false);
         settle(store);

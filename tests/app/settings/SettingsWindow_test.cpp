@@ -130,7 +130,7 @@ TEST_F(SettingsWindowTest, ControlsStoreTheirKeysAtOnce) {
 
     flip("performanceOverlay");
     EXPECT_EQ(Defaults::storedFlag(prefs::kHUDVisible), true);
-    EXPECT_TRUE(store->hudVisible()) << "the store's flag follows the shared switch";
+    EXPECT_TRUE(store->bottleSwitches()->hudVisible()) << "the store's flag follows the shared switch";
     ASSERT_TRUE(optimize::testing::eventually([&] {
         return patchers::BottleConfigPatcher::value("MTL_HUD_ENABLED", tolvane::testing::readFile(bottle)) == "1";
     }));

@@ -15,6 +15,8 @@
 #include "app/cinema/GameFullScreenController.h"
 #include "app/companion/MobileBridge.h"
 #include "app/companion/RemoteStreamingModel.h"
+#include "app/crossover/BottleSwitches.h"
+#include "app/diagnostics/DiagnosticsActions.h"
 #include "app/diagnostics/DiagnosticsModel.h"
 #include "app/home/HomeDashboardModel.h"
 #include "app/input/InputStudioModel.h"
@@ -86,6 +88,7 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeOfflineBadges.qml", &OfflineBadges::staticMetaObject},
         {"FakeGamerProfile.qml", &gamer::GamerProfileModel::staticMetaObject},
         {"FakeDiagnosticsModel.qml", &DiagnosticsModel::staticMetaObject},
+        {"FakeDiagnosticsActions.qml", &diagnostics::DiagnosticsActions::staticMetaObject},
         {"FakeInputStudioModel.qml", &input::InputStudioModel::staticMetaObject},
         {"FakeControllerMonitor.qml", &input::ControllerMonitor::staticMetaObject},
         {"FakeInputSettings.qml", &input::LauncherInputSettings::staticMetaObject},
@@ -93,6 +96,7 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeProfileVaultSettings.qml", &gamer::ProfileVaultSettings::staticMetaObject},
         {"FakeProfileManager.qml", &gamer::TolvaneProfileManager::staticMetaObject},
         {"FakeHUDSettings.qml", &optimize::HUDSettings::staticMetaObject},
+        {"FakeBottleSwitches.qml", &BottleSwitches::staticMetaObject},
         {"FakeMobileBridge.qml", &MobileBridge::staticMetaObject},
         {"FakeStreamingModel.qml", &StreamingModel::staticMetaObject},
         {"FakeRemoteStreamingModel.qml", &RemoteStreamingModel::staticMetaObject},

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/crossover/BottleGraphicsWrite.h"
 #include "app/settings/Defaults.h"
-#include "app/store/BottleGraphicsWrite.h"
 #include "app/store/TolvaneStore.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -208,7 +208,7 @@ TEST_F(SwitchesTest, GraphicsWriteIsSkippedWithoutSteamInTheBottle) {
     QSignalSpy graphics(store.bottles(), &EngineBottles::bottleGraphicsStateChanged);
     QSignalSpy hudState(store.bottles(), &EngineBottles::bottleHUDStateChanged);
     store.applyGraphicsSettingsToBottle(GraphicsBackendID::dxmt);
-    store.setEnableMetal4(false);
+    store.bottleSwitches()->setEnableMetal4(false);
     settle(store);
     EXPECT_EQ(readFile(config()), before);
     EXPECT_FALSE(store.bottles()->bottleGraphicsState().has_value());
@@ -230,8 +230,8 @@ TEST_F(SwitchesTest, UnwritableBottleShowsWhatTheFileHolds) {
 TEST_F(SwitchesTest, LastSwitchChangeIsWhatTheBottleKeeps) {
     installSteam();
     TolvaneStore store(sources());
-    for (int round = 0; round < 20; ++round) store.setEnableMetalFX(round % 2 == 0);
-    store.setEnableMetalFX(true);
+    for (int round = 0; round < 20; ++round) store.bottleSwitches()->setEnableMetalFX(round % 2 == 0);
+    store.bottleSwitches()->setEnableMetalFX(true);
     settle(store);
     EXPECT_EQ(configValue(config(), "D3DM_ENABLE_METALFX"), "1");
     EXPECT_TRUE(store.bottles()->bottleGraphicsState()->metalFXEnabled);
@@ -251,7 +251,7 @@ struct SwitchRow {
     const char* name;
     std::string_view key;
     std::function<void(TolvaneStore&, bool)> assign;  // true: the value the store starts with
-    void (TolvaneStore::*changed)();
+    void (BottleSwitches::*changed)();
     const char* variable;  // what the write puts into the bottle for the new value
     const char* newValue;
 };
@@ -259,23 +259,27 @@ struct SwitchRow {
 TEST_F(SwitchesTest, EveryAssignmentStoresAndWritesButOnlyChangesAnnounce) {
     installSteam();
     const std::vector<SwitchRow> rows = {
-        {"MetalFX", prefs::kEnableMetalFX.name, [](TolvaneStore& s, bool same) { s.setEnableMetalFX(same); },
-         &TolvaneStore::enableMetalFXChanged, "D3DM_ENABLE_METALFX", "0"},
-        {"Metal 4", prefs::kEnableMetal4.name, [](TolvaneStore& s, bool same) { s.setEnableMetal4(same); },
-         &TolvaneStore::enableMetal4Changed, "D3DM_MTL4", "0"},
+        {"MetalFX", prefs::kEnableMetalFX.name,
+         [](TolvaneStore& s, bool same) { s.bottleSwitches()->setEnableMetalFX(same); },
+         &BottleSwitches::enableMetalFXChanged, "D3DM_ENABLE_METALFX", "0"},
+        {"Metal 4", prefs::kEnableMetal4.name,
+         [](TolvaneStore& s, bool same) { s.bottleSwitches()->setEnableMetal4(same); },
+         &BottleSwitches::enableMetal4Changed, "D3DM_MTL4", "0"},
         {"spatial upscaling", prefs::kEnableSpatialUpscale.name,
-         [](TolvaneStore& s, bool same) { s.setEnableSpatialUpscale(!same); },
-         &TolvaneStore::enableSpatialUpscaleChanged, "DXMT_METALFX_SPATIAL_SWAPCHAIN", "1"},
+         [](TolvaneStore& s, bool same) { s.bottleSwitches()->setEnableSpatialUpscale(!same); },
+         &BottleSwitches::enableSpatialUpscaleChanged, "DXMT_METALFX_SPATIAL_SWAPCHAIN", "1"},
         {"picture mode", prefs::kPictureMode.name,
-         [](TolvaneStore& s, bool same) { s.setPictureModeText(same ? "maximumVisuals" : "proMotion120"); },
-         &TolvaneStore::pictureModeChanged, "DXMT_CONFIG", "d3d11.preferredMaxFrameRate=120;"},
+         [](TolvaneStore& s, bool same) {
+             s.bottleSwitches()->setPictureModeText(same ? "maximumVisuals" : "proMotion120");
+         },
+         &BottleSwitches::pictureModeChanged, "DXMT_CONFIG", "d3d11.preferredMaxFrameRate=120;"},
     };
     for (const SwitchRow& row : rows) {
         SCOPED_TRACE(row.name);
         for (const std::string_view key : kSwitchKeys) Defaults::removeName(key);
         bottle.write("bottle/cxbottle.conf", kPlainConfig);
         TolvaneStore store(sources());
-        QSignalSpy changed(&store, row.changed);
+        QSignalSpy changed(store.bottleSwitches(), row.changed);
 
         row.assign(store, true);
         settle(store);
@@ -319,15 +323,16 @@ TEST_F(SwitchesTest, HUDSwitchRewritesTheBottleOnceAndLogs) {
         bottle.write("hud/cxbottle.conf", kPlainConfig);
         TolvaneStore store(sources());
         const prefs::FlagKey& key = row.compactSwitch ? prefs::kHUDCompact : prefs::kHUDVisible;
-        QSignalSpy flagChanged(&store,
-                               row.compactSwitch ? &TolvaneStore::hudCompactChanged : &TolvaneStore::hudVisibleChanged);
+        QSignalSpy flagChanged(store.bottleSwitches(), row.compactSwitch ? &BottleSwitches::hudCompactChanged
+                                                                         : &BottleSwitches::hudVisibleChanged);
 
         if (row.compactSwitch) {
             store.setHUDCompact(row.pressTo);
         } else {
             store.setHUDVisible(row.pressTo);
         }
-        EXPECT_EQ(row.compactSwitch ? store.hudCompact() : store.hudVisible(), row.pressTo);
+        EXPECT_EQ(row.compactSwitch ? store.bottleSwitches()->hudCompact() : store.bottleSwitches()->hudVisible(),
+                  row.pressTo);
         EXPECT_EQ(row.compactSwitch ? hud.isCompact() : hud.isVisible(), row.pressTo);
         EXPECT_EQ(flagChanged.count(), row.sameAsShown ? 0 : 1);
         EXPECT_TRUE(store.appModel()->log().endsWith(QString::fromUtf8(row.logLine) + "\n"));
@@ -523,9 +528,9 @@ TEST_F(SwitchesTest, MenuCallsReachTheStoreFromScript) {
     run("store.openInSteamStoreValue(730)");
     EXPECT_EQ(steamActions, (std::vector{steam::SteamAction::storeHome(), steam::SteamAction::storeHome(),
                                          steam::SteamAction::store(730)}));
-    run("store.setHUDVisible(!store.hudVisible)");
-    EXPECT_TRUE(store.hudVisible());
-    EXPECT_TRUE(run("store.hudVisible").toBool());
+    run("store.setHUDVisible(!store.bottleSwitches.hudVisible)");
+    EXPECT_TRUE(store.bottleSwitches()->hudVisible());
+    EXPECT_TRUE(run("store.bottleSwitches.hudVisible").toBool());
     run("store.setHUDCompact(false)");
     EXPECT_FALSE(hud.isCompact());
     EXPECT_TRUE(run("store.bringGameWindowForward()").toBool());

@@ -67,8 +67,8 @@ TEST_F(StoreShowcaseTest, AnEmptyStoreGetsEveryDemonstrationRecordAndWritesNone)
 #else
     EXPECT_EQ(s.optimizer()->message(), "Measured on this x86-64 Linux machine.");
 #endif
-    EXPECT_EQ(s.selfTestLines(), QStringList({"PASS writer", "PASS telemetry"}));
-    EXPECT_EQ(s.selfTestPassed(), true);
+    EXPECT_EQ(s.diagnostics()->selfTestLines(), QStringList({"PASS writer", "PASS telemetry"}));
+    EXPECT_EQ(s.diagnostics()->selfTestPassed(), true);
     EXPECT_FALSE(s.steamLibrary()->selectedGameID()) << "no Red Dead Redemption 2 in the library";
 
     s.flushWrites();

@@ -231,33 +231,33 @@ TEST_F(StoreTest, PreferencesGiveTheDefaultTable) {
         clearStoreKeys();
         for (const auto& [key, value] : row.stored) tolvane::testing::plantPreference(key, value);
         const TolvaneStore store(sources());
-        EXPECT_EQ(store.pictureModeText(), row.pictureMode);
-        EXPECT_EQ(store.enableMetalFX(), row.metalFX);
-        EXPECT_EQ(store.enableMetal4(), row.metal4);
-        EXPECT_EQ(store.enableSpatialUpscale(), row.spatialUpscale);
+        EXPECT_EQ(store.bottleSwitches()->pictureModeText(), row.pictureMode);
+        EXPECT_EQ(store.bottleSwitches()->enableMetalFX(), row.metalFX);
+        EXPECT_EQ(store.bottleSwitches()->enableMetal4(), row.metal4);
+        EXPECT_EQ(store.bottleSwitches()->enableSpatialUpscale(), row.spatialUpscale);
         EXPECT_EQ(store.savedGameKeys(), row.savedGameKeys);
     }
 }
 
 TEST_F(StoreTest, SettersStoreOnEveryAssignmentAndAnnounceOnlyChanges) {
     TolvaneStore store(sources());
-    QSignalSpy metalFX(&store, &TolvaneStore::enableMetalFXChanged);
-    QSignalSpy picture(&store, &TolvaneStore::pictureModeChanged);
+    QSignalSpy metalFX(store.bottleSwitches(), &BottleSwitches::enableMetalFXChanged);
+    QSignalSpy picture(store.bottleSwitches(), &BottleSwitches::pictureModeChanged);
     ASSERT_FALSE(Defaults::contains(prefs::kEnableMetalFX));
-    store.setEnableMetalFX(true);  // the value it already has
+    store.bottleSwitches()->setEnableMetalFX(true);  // the value it already has
     EXPECT_EQ(metalFX.count(), 0);
     EXPECT_EQ(Defaults::storedFlag(prefs::kEnableMetalFX), true) << "stored although nothing changed";
-    store.setEnableMetalFX(false);
+    store.bottleSwitches()->setEnableMetalFX(false);
     EXPECT_EQ(metalFX.count(), 1);
     EXPECT_EQ(Defaults::storedFlag(prefs::kEnableMetalFX), false);
 
-    store.setPictureModeText("maximumVisuals");
+    store.bottleSwitches()->setPictureModeText("maximumVisuals");
     EXPECT_EQ(picture.count(), 0);
     EXPECT_EQ(Defaults::read(prefs::kPictureMode), "maximumVisuals");
-    store.setPictureModeText("batteryQuiet");
-    store.setPictureModeText("Battery");  // no such mode: ignored
+    store.bottleSwitches()->setPictureModeText("batteryQuiet");
+    store.bottleSwitches()->setPictureModeText("Battery");  // no such mode: ignored
     EXPECT_EQ(picture.count(), 1);
-    EXPECT_EQ(TolvaneStore(sources()).pictureModeText(), "batteryQuiet");
+    EXPECT_EQ(TolvaneStore(sources()).bottleSwitches()->pictureModeText(), "batteryQuiet");
 
     QSignalSpy section(&store, &TolvaneStore::selectedSectionChanged);
     store.setSelectedSectionRaw("webGames");
@@ -614,11 +614,11 @@ TEST_F(StoreTest, CompletedBenchmarkGoesIntoTheHistory) {
 TEST_F(StoreTest, HUDFlagsMirrorTheSharedSettingsAndRereadTheBottle) {
     support.write("bottle/cxbottle.conf", "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"1\"\n");
     TolvaneStore store(sources());
-    EXPECT_EQ(store.hudVisible(), hud.isVisible());
-    EXPECT_EQ(store.hudCompact(), hud.isCompact());
+    EXPECT_EQ(store.bottleSwitches()->hudVisible(), hud.isVisible());
+    EXPECT_EQ(store.bottleSwitches()->hudCompact(), hud.isCompact());
     ASSERT_TRUE(store.bottles()->bottleHUDState().has_value()) << "read at construction";
     EXPECT_TRUE(store.bottles()->bottleHUDState()->overlayEnabled);
-    QSignalSpy visible(&store, &TolvaneStore::hudVisibleChanged);
+    QSignalSpy visible(store.bottleSwitches(), &BottleSwitches::hudVisibleChanged);
     QSignalSpy hudState(store.bottles(), &EngineBottles::bottleHUDStateChanged);
     support.write("bottle/cxbottle.conf", "[EnvironmentVariables]\n\"MTL_HUD_ENABLED\" = \"0\"\n");
     hud.setVisible(hud.isVisible());
@@ -626,12 +626,12 @@ TEST_F(StoreTest, HUDFlagsMirrorTheSharedSettingsAndRereadTheBottle) {
     EXPECT_TRUE(store.bottles()->bottleHUDState()->overlayEnabled) << "and reads nothing";
     hud.setVisible(!hud.isVisible());
     EXPECT_EQ(visible.count(), 1);
-    EXPECT_EQ(store.hudVisible(), hud.isVisible());
+    EXPECT_EQ(store.bottleSwitches()->hudVisible(), hud.isVisible());
     EXPECT_EQ(hudState.count(), 1);
     EXPECT_FALSE(store.bottles()->bottleHUDState()->overlayEnabled) << "the bottle was read again";
     fs::remove(bottleConfig());
     hud.setCompact(!hud.isCompact());
-    EXPECT_EQ(store.hudCompact(), hud.isCompact());
+    EXPECT_EQ(store.bottleSwitches()->hudCompact(), hud.isCompact());
     EXPECT_FALSE(store.bottles()->bottleHUDState().has_value()) << "an unreadable configuration gives none";
 }
 

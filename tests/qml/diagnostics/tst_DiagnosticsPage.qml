@@ -75,7 +75,8 @@ TestCase {
         const page = makePage({
             badgeLabel: "Running…", badgeSymbol: "hourglass", badgeTint: "orange",
             selfTestRows: [{ text: "Running Tolvane transactional self-test…", tint: "primary" }]
-        }, { isRunningSelfTest: true })
+        })
+        page.model.store.diagnostics.isRunningSelfTest = true
         const pill = findChild(page, "selfTestPill")
         compare(pill.label, "Running…")
         compare(pill.tint, TolvaneTheme.orange)
@@ -85,7 +86,7 @@ TestCase {
         verify(lines.visible)
         tryCompare(lines, "count", 1)
 
-        page.model.store.isRunningSelfTest = false
+        page.model.store.diagnostics.isRunningSelfTest = false
         page.model.badgeLabel = "Failed"
         page.model.badgeTint = "red"
         page.model.selfTestRows = [{ text: "SELFTEST PASS: backup", tint: "green" },

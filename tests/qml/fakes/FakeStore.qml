@@ -40,7 +40,6 @@ QtObject {
     property bool showTutorial: false
     property bool showLegal: false
     property bool showGamerProfile: false
-    property bool hudVisible: false
     property bool isRefreshing: false
     property int refreshRevision: 0
     property var lastRefreshedAt: null
@@ -49,12 +48,7 @@ QtObject {
     property string importStatusMessage: ""
     property var addGameNameFilters: ["Games, Archives, Disc Images & ROMs (*.[eE][xX][eE] *.[iI][sS][oO])",
                                       "All Files (*)"]
-    property string pictureMode: "maximumVisuals"
-    property var pictureModeOptions: [{ id: "maximumVisuals", title: "Maximum Picture" },
-                                      { id: "batteryQuiet", title: "Quiet / Battery" }]
-    property bool enableMetalFX: true
-    property bool enableMetal4: true
-    property bool enableSpatialUpscale: false
+    property FakeBottleSwitches bottleSwitches: FakeBottleSwitches {}
     property QtObject appModel: null
     property QtObject optimizer: null
     property QtObject steamLibrary: null
@@ -69,9 +63,7 @@ QtObject {
     property QtObject webBrowser: null
     property QtObject inputSettings: null
     property QtObject hudSettings: null
-    property bool isRunningSelfTest: false
-    property var selfTestLines: []
-    property var selfTestPassed: null
+    property FakeDiagnosticsActions diagnostics: FakeDiagnosticsActions {}
     property int selfTestRuns: 0
     property int diagnosticsCopies: 0
     property int logsFolderOpenings: 0
@@ -85,7 +77,7 @@ QtObject {
     function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }
     function setHUDVisible(visible) {
         hudRequests = hudRequests.concat([visible])
-        hudVisible = visible
+        bottleSwitches.hudVisible = visible
     }
     function openSteamInBottle() { steamOpened += 1 }
     function bringGameWindowForward() {

@@ -23,7 +23,7 @@ TestCase {
         id: storeComponent
         FakeStore {
             selectedSection: "benchmark"
-            hudVisible: true
+            bottleSwitches.hudVisible: true
             bannerNotice: "Library synced: 3 Steam games in bottle “Steam”."
         }
     }

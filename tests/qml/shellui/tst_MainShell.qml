@@ -117,10 +117,10 @@ TestCase {
         const hud = findChild(shell.rail, "utility.hud")
         verify(hud.enabled)
         mouseClick(hud)
-        verify(shell.store.hudVisible)
+        verify(shell.store.bottleSwitches.hudVisible)
         compare(hud.helpText, "MangoHud overlay: On (Ctrl+Shift+H)")
         mouseClick(hud)
-        verify(!shell.store.hudVisible)
+        verify(!shell.store.bottleSwitches.hudVisible)
     }
 
     // The rail and the header's switcher animate the page change; a write to the store (the menus, the typed

@@ -81,12 +81,12 @@ TEST_F(StudioWindow, RailHUDSwitchFlipsTheStoresHUD) {
     ASSERT_NE(hud, nullptr);
     const QPoint centre = hud->mapToScene(QPointF(hud->width() / 2, hud->height() / 2)).toPoint();
 
-    const bool before = store.hudVisible();
+    const bool before = store.bottleSwitches()->hudVisible();
     QTest::mouseClick(window, Qt::LeftButton, {}, centre);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return store.hudVisible() != before; }, 5000));
-    EXPECT_EQ(hud->property("active").toBool(), store.hudVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.bottleSwitches()->hudVisible() != before; }, 5000));
+    EXPECT_EQ(hud->property("active").toBool(), store.bottleSwitches()->hudVisible());
     QTest::mouseClick(window, Qt::LeftButton, {}, centre);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return store.hudVisible() == before; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.bottleSwitches()->hudVisible() == before; }, 5000));
     expectNoWarnings();
 }
 

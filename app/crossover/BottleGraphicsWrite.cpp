@@ -1,4 +1,4 @@
-#include "app/store/BottleGraphicsWrite.h"
+#include "app/crossover/BottleGraphicsWrite.h"
 
 #include <algorithm>
 #include <exception>

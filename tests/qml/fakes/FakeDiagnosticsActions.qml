@@ -1,0 +1,8 @@
+import QtQml
+
+// The store's self-test state as the diagnostics page reads it.
+QtObject {
+    property bool isRunningSelfTest: false
+    property var selfTestLines: []
+    property var selfTestPassed: null
+}
