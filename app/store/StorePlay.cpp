@@ -106,10 +106,8 @@ void TolvaneStore::startLaunch(const SteamGame& game, bool optimizeFirst,
     }
 
     optimizer_.setLaunchPhase(catalogue::LaunchPhase{catalogue::LaunchPhase::LaunchingGame{game.name.toStdString()}});
-    QStringList arguments;
-    for (const std::string& argument : extraArgs) arguments.append(QString::fromStdString(argument));
     const QPointer<TolvaneStore> store(this);
-    appModel_.play(game, arguments, [store](const catalogue::LaunchPhase& phase) {
+    appModel_.play(game, extraArgs, [store](const catalogue::LaunchPhase& phase) {
         // Each report moves to the GUI thread on its own, in the order reported.
         postToOwner(store, [phase](TolvaneStore& s) {
             s.optimizer_.setLaunchPhase(phase);
