@@ -27,7 +27,9 @@ using optimize::testing::eventually;
 // kept in order.
 class LauncherRig : public ::testing::Test, public app::testing::RecordedPrograms {
 protected:
+    // A second call starts over with new models of the engine and a new launcher.
     GameLauncher& make() {
+        launcher.reset();
         fs::create_directories(folder.path() / "steam.exe");
         bottles.setActiveCrossOverBottle(QStringLiteral("Games"));
         appModel = std::make_unique<AppModel>(library, engineServices());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/import/ImportedGame.h"
 #include "app/launch/GameLauncher.h"
 #include "app/model/EngineServices.h"
 #include "app/platform/process/ChildProcesses.h"
@@ -95,6 +96,16 @@ struct RecordedPrograms {
         game.installPath = folder.path().string();
         if (!file.empty()) game.executablePath = (folder.path() / file).string();
         game.bottleName = std::move(bottle);
+        return game;
+    }
+
+    // An imported game of the kind and title whose target is the file.
+    static importer::ImportedGame imported(importer::ImportedGameKind kind, const std::string& title,
+                                           const fs::path& target) {
+        importer::ImportedGame game;
+        game.kind = kind;
+        game.title = title;
+        game.targetPath = target.string();
         return game;
     }
 
