@@ -16,7 +16,6 @@
 #include "app/model/Background.h"
 #include "app/model/PublishedValue.h"
 #include "app/optimize/OptimizerModel.h"
-#include "app/profile/TolvaneProfileManager.h"
 
 namespace tolvane::app::launch {
 
@@ -214,7 +213,7 @@ void GameLauncher::stopRunningGame(std::function<void(const StopResult&)> done) 
     ++playTicket_;
     playPending_ = false;
     sources_.playtime.endActiveSession(false);
-    if (sources_.profileManager) sources_.profileManager->endVerifiedSessionIfNeeded();
+    if (sources_.actions.endVerifiedSession) sources_.actions.endVerifiedSession();
     sources_.fullScreen.exitGameCinemaFullScreen();
     sources_.countdown.cancel();
     sources_.optimizer.setLaunchPhase(catalogue::LaunchPhase{catalogue::LaunchPhase::Idle{}});

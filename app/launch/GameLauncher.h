@@ -42,9 +42,6 @@ class GameFullScreenController;
 namespace emulation {
 class ZentarisEngine;
 }
-namespace gamer {
-class TolvaneProfileManager;
-}
 namespace optimize {
 class OptimizerModel;
 }
@@ -97,7 +94,10 @@ public:
         std::function<void(const QString&)> showBanner;
         std::function<void(std::optional<model::GraphicsBackendID>)> applyGraphicsToBottle;
         std::function<void(const QString& title, const QString& launchedFile)> beginVerifiedSession;
-        std::function<void()> backupSaves;
+        // The gamer profile's verified play session ends; none given: no session is measured.
+        std::function<void()> endVerifiedSession;
+        // After a run: the vault pass over the imported games, when the profile backs saves up after each run.
+        std::function<void()> backupSavesAfterRun;
         std::function<void()> refreshTelemetry;
         std::function<void()> showConsoles;
         // The import progress line a disc mount shows while it runs.
@@ -120,8 +120,6 @@ public:
         const PCLaunchers& launchers;
         const StandalonePrograms& standalone;
         emulation::ZentarisEngine& zentaris;
-        // None: launches measure no verified session and back up no saves.
-        gamer::TolvaneProfileManager* profileManager = nullptr;
         const catalogue::PictureQualityMode& pictureMode;
         const std::map<std::uint32_t, catalogue::PerGameOverride>& gameOverrides;
         Machine machine;

@@ -16,7 +16,6 @@
 #include "app/launch/PlaytimeTracker.h"
 #include "app/model/AppModel.h"
 #include "app/model/Background.h"
-#include "app/profile/TolvaneProfileManager.h"
 #include "app/text/QtText.h"
 #include "core/exe/PeImage.h"
 
@@ -220,18 +219,16 @@ void GameLauncher::showStudioAfterDirectLaunch(std::uint64_t token, const QStrin
 }
 
 void GameLauncher::finishDirectLaunch(const DirectLaunch& launch, const std::optional<std::string>& startError) {
-    gamer::TolvaneProfileManager* profileManager = sources_.profileManager;
+    const Actions& actions = sources_.actions;
     // A later direct launch (even of a program with the same file name) owns the session and what is shown.
     const bool latest = launch.token == directLaunchToken_;
     if (latest) {
         PlaytimeTracker& playtime = sources_.playtime;
         if (playtime.activeSessionKey() == launch.sessionKey.toStdString()) playtime.endActiveSession(false);
-        if (profileManager) profileManager->endVerifiedSessionIfNeeded();
+        if (actions.endVerifiedSession) actions.endVerifiedSession();
     }
     // Whatever the outcome: a program that could not start may still have left its saves from an earlier run.
-    if (launch.backsUpSaves && profileManager && profileManager->autoBackupSaves() && sources_.actions.backupSaves) {
-        sources_.actions.backupSaves();
-    }
+    if (launch.backsUpSaves && actions.backupSavesAfterRun) actions.backupSavesAfterRun();
     if (latest && activeDirectExecutable_ == launch.executableName) {
         setActiveDirectExecutable(std::nullopt);
         if (sources_.appModel.running() == launch.title) sources_.appModel.setRunningName(std::nullopt);

@@ -14,7 +14,6 @@
 #include "app/model/AppModel.h"
 #include "app/model/Background.h"
 #include "app/optimize/steam/SteamFolders.h"
-#include "app/profile/TolvaneProfileManager.h"
 #include "app/text/QtText.h"
 #include "core/exe/PeImage.h"
 #include "core/text/PlatformWording.h"
@@ -183,12 +182,9 @@ void GameLauncher::launchNativeImportedGame(const ImportedGame& game) {
                                    QStringLiteral(" app ") + title + QLatin1Char('.'));
         },
         [](GameLauncher& launcher) {
-            gamer::TolvaneProfileManager* profileManager = launcher.sources_.profileManager;
-            if (!profileManager) return;
-            profileManager->endVerifiedSessionIfNeeded();
-            if (profileManager->autoBackupSaves() && launcher.sources_.actions.backupSaves) {
-                launcher.sources_.actions.backupSaves();
-            }
+            const Actions& actions = launcher.sources_.actions;
+            if (actions.endVerifiedSession) actions.endVerifiedSession();
+            if (actions.backupSavesAfterRun) actions.backupSavesAfterRun();
         });
 }
 

@@ -395,7 +395,14 @@ launch::GameLauncher::Sources TolvaneStore::launcherSources() {
             [this](std::optional<model::GraphicsBackendID> backend) { applyGraphicsSettingsToBottle(backend); },
         .beginVerifiedSession = [this](const QString& title,
                                        const QString& file) { beginVerifiedSession(title, file); },
-        .backupSaves = [this] { backupSavesInBackground(); },
+        .endVerifiedSession =
+            [this] {
+                if (profileManager_) profileManager_->endVerifiedSessionIfNeeded();
+            },
+        .backupSavesAfterRun =
+            [this] {
+                if (profileManager_ && profileManager_->autoBackupSaves()) backupSavesInBackground();
+            },
         .refreshTelemetry = [this] { refreshTelemetry(); },
         .showConsoles = [this] { setSelectedSection(StudioSection::consoles); },
         .progressLine = [this] { return importStatusMessage_; },
@@ -416,7 +423,6 @@ launch::GameLauncher::Sources TolvaneStore::launcherSources() {
             .launchers = launchers_,
             .standalone = standalone_,
             .zentaris = zentaris_,
-            .profileManager = sources_.profileManager,
             .pictureMode = pictureMode_,
             .gameOverrides = gameOverrides_,
             .machine = std::move(machine),

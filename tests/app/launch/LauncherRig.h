@@ -47,7 +47,6 @@ protected:
                                                                         .launchers = launchers,
                                                                         .standalone = standalone,
                                                                         .zentaris = zentaris,
-                                                                        .profileManager = nullptr,
                                                                         .pictureMode = pictureMode,
                                                                         .gameOverrides = gameOverrides,
                                                                         .machine = machine(),
