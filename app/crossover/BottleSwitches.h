@@ -63,7 +63,7 @@ public:
     void setHUDVisible(bool visible);
     void setHUDCompact(bool compact);
 
-    catalogue::PictureQualityMode pictureMode() const { return pictureMode_; }
+    const catalogue::PictureQualityMode& pictureMode() const { return pictureMode_; }
     void setPictureMode(catalogue::PictureQualityMode mode);
     QString pictureModeText() const;
     // Texts that name no mode are ignored.

@@ -40,6 +40,13 @@ void SteamLibrary::setSelectedGameID(std::optional<std::uint32_t> appID) {
     }
 }
 
+void SteamLibrary::select(const SteamGame& game) {
+    if (publishValue(this, selectedGameID_, std::optional(game.appID), &SteamLibrary::selectedGameIDChanged)) {
+        emit selectedGameChanged();
+    }
+    setOptimizerGame(game);
+}
+
 QVariant SteamLibrary::selectedGameIDValue() const {
     return selectedGameID_ ? QVariant::fromValue(*selectedGameID_) : QVariant();
 }

@@ -46,6 +46,8 @@ public:
     std::optional<std::uint32_t> selectedGameID() const { return selectedGameID_; }
     // Every assignment that names one of the games makes it the optimizer's game too.
     void setSelectedGameID(std::optional<std::uint32_t> appID);
+    // Selects the game and makes this very record the optimizer's game, which need not be in the list.
+    void select(const SteamGame& game);
     QVariant selectedGameIDValue() const;
     // A whole number in the 32-bit unsigned range selects; null or undefined clears; anything else is ignored.
     void setSelectedGameIDValue(const QVariant& value);

@@ -190,7 +190,7 @@ void AppModel::finishDetection() {
 
 // ---- Play, watch and stop --------------------------------------------------------------------------------
 
-void AppModel::play(const SteamGame& game, const QStringList& extraArgs,
+void AppModel::play(const SteamGame& game, const std::vector<std::string>& extraArgs,
                     std::function<void(const catalogue::LaunchPhase&)> onPhase) {
     if (!bottleName_) return;
     note(QStringLiteral("Starting ") + game.name + QLatin1Char('.'));

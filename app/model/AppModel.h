@@ -97,7 +97,7 @@ public:
     void bootstrap(std::function<void()> done = {});
 
     // Starts a Steam game in the bottle (nothing without a bottle); with CrossOver the game is then watched.
-    void play(const SteamGame& game, const QStringList& extraArgs = {},
+    void play(const SteamGame& game, const std::vector<std::string>& extraArgs = {},
               std::function<void(const catalogue::LaunchPhase&)> onPhase = {});
     // Follows a game started through CrossOver every watch interval while it runs; replaces any watch.
     void watchCrossOverGame(const SteamGame& game);

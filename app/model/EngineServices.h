@@ -40,9 +40,9 @@ struct EngineServices {
 
     // Starts a Steam game in the bottle and returns at once; `log` receives text pieces, each ending with its
     // own line break, and `onPhase` the launch phases, both from any thread. Called on the GUI thread.
-    std::function<void(const SteamGame& game, const std::vector<std::string>& processNames,
-                       const QStringList& extraArgs, std::function<void(const catalogue::LaunchPhase&)> onPhase,
-                       std::function<void(const std::string&)> log)>
+    std::function<void(
+        const SteamGame& game, const std::vector<std::string>& processNames, const std::vector<std::string>& extraArgs,
+        std::function<void(const catalogue::LaunchPhase&)> onPhase, std::function<void(const std::string&)> log)>
         launchSteamGame;
     // Ends the game's processes (only ours: started by us or running in the chosen bottle) and any launch
     // under way; true when at least one process was asked to end.

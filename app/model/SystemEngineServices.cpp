@@ -26,13 +26,12 @@ EngineServices EngineServices::system() {
     };
     s.processNames = [](const SteamGame& game) { return cx::processNames(game); };
     s.isAnyRunning = [](const std::vector<std::string>& names) { return cx::isGameRunning(names); };
-    s.launchSteamGame = [](const SteamGame& game, const std::vector<std::string>& names, const QStringList& extraArgs,
-                           std::function<void(const catalogue::LaunchPhase&)> onPhase,
-                           std::function<void(const std::string&)> log) {
-        cx::LaunchRequest request{game.appID, game.name.toStdString(), names, {}};
-        for (const QString& argument : extraArgs) request.extraArgs.push_back(argument.toStdString());
-        cx::launch(request, cx::LaunchCallbacks{std::move(onPhase), std::move(log), {}});
-    };
+    s.launchSteamGame =
+        [](const SteamGame& game, const std::vector<std::string>& names, const std::vector<std::string>& extraArgs,
+           std::function<void(const catalogue::LaunchPhase&)> onPhase, std::function<void(const std::string&)> log) {
+            cx::LaunchRequest request{game.appID, game.name.toStdString(), names, extraArgs};
+            cx::launch(request, cx::LaunchCallbacks{std::move(onPhase), std::move(log), {}});
+        };
     s.stopGame = [](const std::optional<SteamGame>& game) {
         std::optional<cx::GameProcessIdentity> identity;
         if (game) identity = cx::GameProcessIdentity::of(*game);

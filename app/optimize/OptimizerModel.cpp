@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "app/launch/PlayRefusal.h"
 #include "app/model/Background.h"
 #include "app/model/PublishedValue.h"
 #include "app/optimize/ProfileLines.h"
@@ -254,8 +255,8 @@ void OptimizerModel::applyAndLaunch(std::optional<model::GameProfile> overridePr
 std::optional<LaunchError> OptimizerModel::prepareAndLaunch(std::optional<SteamGame> game, bool applySettings) {
     if (!game) game = selectedGame();
     if (!game) return refusal(LaunchError::kNoSuchGame, "No game is selected.");
-    if (!game->isPlayable()) {
-        return refusal(LaunchError::kStillDownloading, nameOf(*game) + " is still downloading in Steam.");
+    if (std::optional<std::string> text = launch::playRefusal(*game)) {
+        return refusal(LaunchError::kStillDownloading, std::move(*text));
     }
     setSelectedGame(*game);
     if (applySettings && profile_) {
@@ -353,8 +354,8 @@ void OptimizerModel::launchFromCompanion(std::optional<std::uint32_t> requestedA
     if (!game)
         return refuse(
             refusal(LaunchError::kNoSuchGame, text::platformWording("Requested game is not installed on the Mac.")));
-    if (!game->isPlayable()) {
-        return refuse(refusal(LaunchError::kStillDownloading, nameOf(*game) + " is still downloading in Steam."));
+    if (std::optional<std::string> text = launch::playRefusal(*game)) {
+        return refuse(refusal(LaunchError::kStillDownloading, std::move(*text)));
     }
     if (!runtime_->steamExecutableExists()) {
         return refuse(refusal(LaunchError::kSteamNotReady,

@@ -35,10 +35,9 @@ std::vector<std::string> TolvaneStore::activeGameWindowTokens() const {
             tokens.push_back(QString(*executable).remove(QStringLiteral(".exe"), Qt::CaseInsensitive).toStdString());
         }
     }
-    if (activeDirectExecutable_ && !activeDirectExecutable_->isEmpty()) {
-        tokens.push_back(activeDirectExecutable_->toStdString());
-        tokens.push_back(
-            QString(*activeDirectExecutable_).remove(QStringLiteral(".exe"), Qt::CaseInsensitive).toStdString());
+    if (const std::optional<QString>& direct = activeDirectExecutable(); direct && !direct->isEmpty()) {
+        tokens.push_back(direct->toStdString());
+        tokens.push_back(QString(*direct).remove(QStringLiteral(".exe"), Qt::CaseInsensitive).toStdString());
     }
     if (const std::optional<QString>& running = appModel_.running(); running && !running->isEmpty()) {
         tokens.push_back(running->toStdString());

@@ -47,40 +47,7 @@ void TolvaneStore::syncBridgeBinding() {
     const auto launch = [store](std::optional<std::uint32_t> requested,
                                 std::function<void(MobileBridge::ActionResult)> done) {
         if (!store) return done(std::string("Tolvane is not ready."));
-        TolvaneStore& self = *store;
-        const SteamGame* selected = self.library_.selectedGame();
-        const std::vector<SteamGame>& games = self.library_.games();
-        std::optional<std::uint32_t> appID = requested;
-        if (!appID && selected) appID = selected->appID;
-        if (!appID && !games.empty()) appID = games.front().appID;
-        std::optional<model::GameProfile> profile;
-        std::vector<std::string> extraArgs;
-        if (appID) {
-            if (const auto found = self.gameOverrides_.find(*appID); found != self.gameOverrides_.end()) {
-                extraArgs = found->second.trimmedArgs();
-                if (found->second.fillScreen) self.optimizer_.setFillScreen(*found->second.fillScreen);
-            }
-            profile = self.effectiveProfile(*appID);
-        }
-        std::optional<SteamGame> fallback;
-        if (selected) {
-            fallback = *selected;
-        } else if (!games.empty()) {
-            fallback = games.front();
-        }
-        self.optimizer_.launchFromCompanion(
-            requested, std::move(fallback), std::move(profile), std::move(extraArgs),
-            [store, done = std::move(done)](const optimize::CompanionLaunchResult& result) {
-                if (result.error) return done(result.error->text);
-                if (store && result.game) {
-                    const SteamGame& game = *result.game;
-                    store->library_.setSelectedGameID(game.appID);
-                    store->appModel_.setRunning(game);
-                    store->appModel_.watchCrossOverGame(game);
-                    store->appModel_.note(QStringLiteral("iPhone launched ") + game.name + QStringLiteral("."));
-                }
-                done(std::nullopt);
-            });
+        store->launcher_.launchFromCompanion(requested, std::move(done));
     };
     const auto stop = [store](std::function<void(MobileBridge::ActionResult)> done) {
         if (!store) return done(std::nullopt);

@@ -154,7 +154,8 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
       diagnostics_(diagnosticsSources()),
       bottleSwitches_(bottleSwitchesSources()),
       writer_(std::make_unique<SerialWriter>()),
-      importedGamesWriter_(std::make_unique<SerialWriter>()) {
+      importedGamesWriter_(std::make_unique<SerialWriter>()),
+      launcher_(launcherSources()) {
     if (profileManager_) gamerProfile_ = std::make_unique<gamer::GamerProfileModel>(*this, *profileManager_);
     machine_.setHostSnapshot(sources_.hostSnapshot());
     // A game the emulation host unpacked from an opened archive joins the imported games.
@@ -180,8 +181,8 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     // Every launch phase the optimizer publishes moves the countdown.
     connect(&optimizer_, &optimize::OptimizerModel::launchPhaseChanged, this,
             [this] { launchCountdown_.update(optimizer_.launchPhase()); });
-    connect(&appModel_, &AppModel::runningGameSeen, this, &TolvaneStore::notePlayOfRunningGame);
-    connect(&appModel_, &AppModel::runningEnded, this, &TolvaneStore::endPlaytimeOfRunningGame);
+    connect(&launcher_, &launch::GameLauncher::activeDirectExecutableChanged, this,
+            &TolvaneStore::activeDirectExecutableChanged);
     connect(&appModel_, &AppModel::isCrossOverChanged, this, &TolvaneStore::activeEngineLabelChanged);
     connect(&appModel_, &AppModel::bottleNameChanged, this, &TolvaneStore::activeEngineLabelChanged);
     connect(&appModel_, &AppModel::windowsEngineMissingChanged, this, &TolvaneStore::activeEngineLabelChanged);
@@ -285,6 +286,76 @@ void TolvaneStore::setImportedGames(std::vector<importer::ImportedGame> games) {
     const std::filesystem::path file = sources_.supportFolder() / storefiles::kImportedGamesFile;
     importedGamesWriter_->submit(
         [file, copy = importedGames_.games()] { storefiles::writeFile(file, storefiles::encodeImportedGames(copy)); });
+}
+
+void TolvaneStore::updateImportedGame(const model::Uuid& id,
+                                      const std::function<bool(importer::ImportedGame&)>& change) {
+    std::vector<importer::ImportedGame> games = importedGames();
+    const auto entry =
+        std::find_if(games.begin(), games.end(), [&](const importer::ImportedGame& game) { return game.id == id; });
+    if (entry == games.end() || !change(*entry)) return;
+    setImportedGames(std::move(games));
+}
+
+launch::GameLauncher::Sources TolvaneStore::launcherSources() {
+    launch::GameLauncher::Machine machine{
+        .isOnline = sources_.isOnline,
+        .offlineVerdict = sources_.offlineVerdict,
+        .isSteamRunning = sources_.isSteamRunning,
+        .crossOverInstalled = sources_.crossOverInstalled,
+        .hostedWine = sources_.hostedWine,
+        .launchEnvironment = sources_.launchEnvironment,
+        .nativeEnvironment = sources_.nativeEnvironment,
+        .bottlesFolder = sources_.bottlesFolder,
+        .openUrl = sources_.openUrl,
+        .openLauncher = sources_.openLauncher,
+        .runInWhisky = sources_.runInWhisky,
+        .stopPrograms = sources_.stopPrograms,
+        .runProgram = sources_.runProgram,
+        .discTools = sources_.discTools,
+        .downloadsFolder = sources_.downloadsFolder,
+        .linkBottleDrive = sources_.linkBottleDrive,
+        .telemetryAfterStop = sources_.telemetryAfterStop,
+    };
+    // The launcher is the store's member: these never outlive the store.
+    launch::GameLauncher::Actions actions{
+        .showBanner = [this](const QString& notice) { setBannerNotice(notice); },
+        .applyGraphicsToBottle =
+            [this](std::optional<model::GraphicsBackendID> backend) { applyGraphicsSettingsToBottle(backend); },
+        .beginVerifiedSession = [this](const QString& title,
+                                       const QString& file) { beginVerifiedSession(title, file); },
+        .endVerifiedSession =
+            [this] {
+                if (profileManager_) profileManager_->endVerifiedSessionIfNeeded();
+            },
+        .backupSavesAfterRun =
+            [this] {
+                if (profileManager_ && profileManager_->autoBackupSaves()) backupSavesInBackground();
+            },
+        .refreshTelemetry = [this] { refreshTelemetry(); },
+        .showConsoles = [this] { setSelectedSection(StudioSection::consoles); },
+        .progressLine = [this] { return importStatusMessage_; },
+        .setProgressLine = [this](const QString& line) { setImportState(isImportingGame_, line); },
+        .updateImportedGame =
+            [this](const model::Uuid& id, const std::function<bool(importer::ImportedGame&)>& change) {
+                updateImportedGame(id, change);
+            },
+    };
+    return {.library = library_,
+            .appModel = appModel_,
+            .optimizer = optimizer_,
+            .host = machine_,
+            .countdown = launchCountdown_,
+            .fullScreen = fullScreen_,
+            .playtime = playtime_,
+            .bottles = bottles_,
+            .launchers = launchers_,
+            .standalone = standalone_,
+            .zentaris = zentaris_,
+            .pictureMode = bottleSwitches_.pictureMode(),
+            .gameOverrides = gameOverrides_,
+            .machine = std::move(machine),
+            .actions = std::move(actions)};
 }
 
 void TolvaneStore::recordBenchmark(const model::BenchmarkReport& report) {

@@ -32,6 +32,7 @@
 #include "app/import/ImportBatch.h"
 #include "app/input/ControllerMonitor.h"
 #include "app/input/LauncherInputSettings.h"
+#include "app/launch/GameLauncher.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/launch/RouteCapabilities.h"
@@ -273,8 +274,8 @@ public:
     launch::PlaytimeTracker* playtime() { return &playtime_; }
     input::ControllerMonitor* controllerMonitor() { return &controllerMonitor_; }
     input::LauncherInputSettings* inputSettings() { return &input::LauncherInputSettings::shared(); }
-    const std::optional<QString>& activeDirectExecutable() const { return activeDirectExecutable_; }
-    QString activeDirectExecutableText() const { return activeDirectExecutable_.value_or(QString()); }
+    const std::optional<QString>& activeDirectExecutable() const { return launcher_.activeDirectExecutable(); }
+    QString activeDirectExecutableText() const { return activeDirectExecutable().value_or(QString()); }
     // "CrossOver · <bottle>", "Whisky · <bottle>" (or "Whisky · Steam"), else "No engine".
     QString activeEngineLabel() const;
     ImportedGamesModel* importedGamesModel() { return &importedGames_; }
@@ -390,7 +391,7 @@ public:
     // program or package not at all (a banner says why), a console game in the emulation host, a Windows game
     // or installer through CrossOver's Wine (its error output's last lines logged, a failing status a banner)
     // or the Whisky tool. Every failure is a banner.
-    void launchImportedGame(const importer::ImportedGame& game);
+    void launchImportedGame(const importer::ImportedGame& game) { launcher_.launchImportedGame(game); }
     // The views' Start: the listed game with the id; an id the list does not hold starts nothing.
     Q_INVOKABLE void launchImportedGameWithID(const QString& id);
     // Where archives are unpacked: "GOG Games" in the drive C of the chosen CrossOver bottle, or of our own.
@@ -432,23 +433,31 @@ public:
     // Play and stop --------------------------------------------------------------------------------------------
     // The launch plan of a game from the tuned profile, the picture mode, the fill-screen choice and the game's
     // override; none without a tuned profile.
-    std::optional<catalogue::ResolvedLaunchPlan> resolvedLaunchPlan(std::uint32_t appID) const;
-    std::optional<model::GameProfile> effectiveProfile(std::uint32_t appID) const;
+    std::optional<catalogue::ResolvedLaunchPlan> resolvedLaunchPlan(std::uint32_t appID) const {
+        return launcher_.resolvedLaunchPlan(appID);
+    }
+    std::optional<model::GameProfile> effectiveProfile(std::uint32_t appID) const {
+        return launcher_.effectiveProfile(appID);
+    }
     // Starts a Steam game of the chosen bottle: refused while a launch is under way (or waits for its start),
     // while the game is still downloading, or offline for an online-only game; otherwise it selects the game,
     // asks off the GUI thread whether Steam runs, then opens the play-time session and the countdown and launches
     // through the optimizer (optimised, when a profile and a settings target exist) or the application model.
     // Returns at once.
-    void play(const SteamGame& game, bool optimizeFirst);
+    void play(const SteamGame& game, bool optimizeFirst) { launcher_.play(game, optimizeFirst); }
     // The menu's "Optimize & Play Selected" and the views: the selected game, when it may launch.
-    Q_INVOKABLE void playSelectedGame(bool optimizeFirst);
+    Q_INVOKABLE void playSelectedGame(bool optimizeFirst) { launcher_.playSelectedGame(optimizeFirst); }
     // The views' Play of one game: the library's first game of the id (a whole number in the 32-bit unsigned
     // range); anything else is ignored.
-    Q_INVOKABLE void playGameValue(const QVariant& appID, bool optimizeFirst);
+    Q_INVOKABLE void playGameValue(const QVariant& appID, bool optimizeFirst) {
+        launcher_.playGameValue(appID, optimizeFirst);
+    }
     // Ends every tracker the launch paths opened at once, and the running game's processes on the background
     // pool; `done` then gets the result on the GUI thread. It fails with code 15 only when nothing was ended and no
     // running game's name was known.
-    void stopRunningGame(std::function<void(const launch::StopResult&)> done = {});
+    void stopRunningGame(std::function<void(const launch::StopResult&)> done = {}) {
+        launcher_.stopRunningGame(std::move(done));
+    }
     // The views' Stop: the same, its result dropped.
     Q_INVOKABLE void stopRunningGameFromView() { stopRunningGame(); }
     // The Game menu's, the header's, the banner's and the rail's full-screen toggle for the running game: hands
@@ -458,13 +467,13 @@ public:
     // Another store's game: its executable (a program of this system directly, a Windows one through
     // CrossOver's Wine in its bottle, anything else with its default application), else its store's address,
     // else its store's launcher; a banner when nothing can start it.
-    void launchExternalStoreGame(const stores::ExternalStoreGame& game);
+    void launchExternalStoreGame(const stores::ExternalStoreGame& game) { launcher_.launchExternalStoreGame(game); }
     // The views' Play of another store's game, by its id; an id the store does not list is ignored.
-    Q_INVOKABLE void launchExternalStoreGameWithID(const QString& id);
+    Q_INVOKABLE void launchExternalStoreGameWithID(const QString& id) { launcher_.launchExternalStoreGameWithID(id); }
     // A Windows program found in the bottle, through CrossOver's Wine or the Whisky tool.
-    void launchStandalone(const WindowsProgram& program);
+    void launchStandalone(const WindowsProgram& program) { launcher_.launchStandalone(program); }
     // The views' Launch of a bottle's program, by its id; an id the store does not list is ignored.
-    Q_INVOKABLE void launchStandaloneWithID(const QString& id);
+    Q_INVOKABLE void launchStandaloneWithID(const QString& id) { launcher_.launchStandaloneWithID(id); }
     // Reads the last run's frame-rate summary off the GUI thread, publishes it and archives it when new, then
     // calls `done` (when given) on the GUI thread.
     void refreshTelemetry(std::function<void()> done = {});
@@ -596,62 +605,12 @@ private:
     void runImportBatch(std::vector<std::filesystem::path> items);
     void finishImportBatch(const importer::ImportBatchTally& tally);
     void archiveLatestTelemetryIfNew();
-    // The application model saw a Steam game it launched running, or let go of it: the play-time session is
-    // credited only once one of our processes of the game was seen, and ends with the game.
-    void notePlayOfRunningGame(std::uint32_t appID);
-    void endPlaytimeOfRunningGame(std::uint32_t appID, bool gameSeen);
-    void setActiveDirectExecutable(std::optional<QString> name);
-    // The play path after the answer whether Steam already runs: the trackers, then one of the two roads.
-    void startLaunch(const SteamGame& game, bool optimizeFirst,
-                     const std::optional<catalogue::ResolvedLaunchPlan>& plan, std::vector<std::string> extraArgs,
-                     bool steamAlreadyRunning);
-    // One direct launch of a Wine program: its token (each launch takes the next), what it published, the key it
-    // is timed under, and whether its end backs the saves up into the vault.
-    struct DirectLaunch {
-        std::uint64_t token = 0;
-        QString executableName;
-        QString title;
-        QString sessionKey;
-        bool backsUpSaves = false;
-    };
-    // The trackers of a direct launch, opened before its program starts. The play-time session is credited only
-    // once the program has started.
-    DirectLaunch openDirectLaunch(const QString& executableName, const QString& title,
-                                  const std::filesystem::path& executable, bool backsUpSaves);
-    // The end of a direct launch's program (or its failure to start), on the GUI thread. It closes and clears
-    // only what still belongs to the launch of the token: a later launch keeps its session and published state.
-    void finishDirectLaunch(const DirectLaunch& launch, const std::optional<std::string>& startError);
-    // Runs the launch's program through Wine as our child; its end comes back to `finishDirectLaunch`, or with
-    // `reportsExit` to `finishWindowsImportedGame`, which also reports the program's exit and error output.
-    void runDirectLaunch(platform::SpawnRequest request, const DirectLaunch& launch, bool reportsExit = false);
-    // Runs the launch's program through the Whisky tool, which runs it as its own child until it ends.
-    void runDirectLaunchInWhisky(const QString& bottle, const QString& program, const DirectLaunch& launch);
-    // Starts a program of this system as our child, in the user's own environment. `started` runs before the call
-    // returns when the program started (else the "Could not open" banner tells why); `ended` runs on the GUI thread
-    // once it has ended. Either way the main window then comes back unless another direct launch came since.
-    void runNativeProgram(const std::filesystem::path& program, const std::filesystem::path& workingFolder,
-                          const QString& title, const std::function<void()>& started,
-                          std::function<void(TolvaneStore&)> ended);
-    // A direct launch's program ended while it was still the latest: its countdown ends and the main window,
-    // minimised for the game, is shown again.
-    void showStudioAfterDirectLaunch(std::uint64_t token, const QString& title);
-    void launchNativeImportedGame(const importer::ImportedGame& game);
+    // The launcher's inputs: the sub-models it drives, the machine's launch sources and the store's own actions.
+    launch::GameLauncher::Sources launcherSources();
     // Starts the vault pass over the imported games in the chosen bottle.
     void backupSavesInBackground();
-    void launchConsoleImportedGame(const importer::ImportedGame& game);
-    // The Windows launch's disc steps: a missing target's own disc image mounted again (the target moved onto
-    // the new volume), then, for a game, its disc attached and given a drive letter. Each mount runs off the GUI
-    // thread; the record is found again by id afterwards.
-    void remountThenLaunch(const importer::ImportedGame& game, const std::filesystem::path& target,
-                           const std::filesystem::path& workingFolder);
-    void launchWhenFound(const importer::ImportedGame& game, const std::filesystem::path& target,
-                         const std::filesystem::path& workingFolder);
     // Changes the entry with the id and saves the list when the change says it changed something.
     void updateImportedGame(const model::Uuid& id, const std::function<bool(importer::ImportedGame&)>& change);
-    // A Windows game or installer whose target was found, in the working folder.
-    void launchWindowsImportedGame(const importer::ImportedGame& game, const std::filesystem::path& target,
-                                   const std::filesystem::path& workingFolder);
-    void finishWindowsImportedGame(const DirectLaunch& launch, const platform::ProcessEnd& end);
     template <typename T, typename V>
     bool assign(T& member, V&& value, void (TolvaneStore::*changed)()) {
         return publishValue(this, member, std::forward<V>(value), changed);
@@ -679,12 +638,6 @@ private:
     input::ControllerMonitor controllerMonitor_;
     StreamingModel streaming_;
     QObject* webBrowser_ = nullptr;
-    std::optional<QString> activeDirectExecutable_;
-    // The token of the latest direct launch (native programs included); each launch takes the next.
-    std::uint64_t directLaunchToken_ = 0;
-    // A play waits off the GUI thread for the answer whether Steam runs; a stop moves the ticket on.
-    std::uint64_t playTicket_ = 0;
-    bool playPending_ = false;
     bool isImportingToolkit_ = false;
     ImportedGamesModel importedGames_;
     EngineBottles bottles_;
@@ -723,6 +676,8 @@ private:
     std::unique_ptr<SerialWriter> writer_;
     // The imported games have a queue of their own, so a long list never waits behind the histories.
     std::unique_ptr<SerialWriter> importedGamesWriter_;
+    // After every model it drives, so it goes before them.
+    launch::GameLauncher launcher_;
     // Last, so it goes first: it listens to the sub-models above.
     std::unique_ptr<gamer::GamerProfileModel> gamerProfile_;
 };

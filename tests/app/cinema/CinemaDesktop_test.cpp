@@ -377,7 +377,8 @@ protected:
             e.crossOverInstalled = [] { return true; };
             e.steamExecutable = [this] { return journal.path() / "steam.exe"; };
             e.discoverBottleName = [] { return QString::fromStdString(CrossOverEngine::discoverBottleName()); };
-            e.launchSteamGame = [this, wine, exe](const SteamGame&, const std::vector<std::string>&, const QStringList&,
+            e.launchSteamGame = [this, wine, exe](const SteamGame&, const std::vector<std::string>&,
+                                                  const std::vector<std::string>&,
                                                   std::function<void(const catalogue::LaunchPhase&)>,
                                                   std::function<void(const std::string&)>) {
                 const pid_t game = session.spawn({"wine", exe.string()}, wine);

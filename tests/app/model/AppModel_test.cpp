@@ -86,7 +86,7 @@ struct FakeMachine {
             ++checks;
             return gameRunning.load();
         };
-        s.launchSteamGame = [](const SteamGame&, const std::vector<std::string>&, const QStringList&,
+        s.launchSteamGame = [](const SteamGame&, const std::vector<std::string>&, const std::vector<std::string>&,
                                std::function<void(const catalogue::LaunchPhase&)>,
                                std::function<void(const std::string&)> log) { log("wine: launching\n"); };
         s.stopGame = [this](const std::optional<SteamGame>& g) {

@@ -70,7 +70,7 @@ class PlayStopTest : public ::testing::Test {
 protected:
     struct SteamLaunch {
         SteamGame game;
-        QStringList extraArgs;
+        std::vector<std::string> extraArgs;
         std::function<void(const LaunchPhase&)> onPhase;
     };
 
@@ -102,11 +102,11 @@ protected:
             if (gameRunsNow) ++runningAnswers;
             return gameRunsNow;
         };
-        s.launchSteamGame = [this](const SteamGame& game, const std::vector<std::string>&, const QStringList& extraArgs,
-                                   std::function<void(const LaunchPhase&)> onPhase,
-                                   std::function<void(const std::string&)>) {
-            launches.push_back({game, extraArgs, std::move(onPhase)});
-        };
+        s.launchSteamGame =
+            [this](const SteamGame& game, const std::vector<std::string>&, const std::vector<std::string>& extraArgs,
+                   std::function<void(const LaunchPhase&)> onPhase, std::function<void(const std::string&)>) {
+                launches.push_back({game, extraArgs, std::move(onPhase)});
+            };
         s.stopGame = [this](const std::optional<SteamGame>& game) {
             // What the stop had closed when it reached the processes.
             sessionOpenAtKill = store->playtime()->activeSessionKey().has_value();
@@ -379,7 +379,7 @@ TEST_F(PlayStopTest, WithoutProfileTheOverrideArgumentsLaunchPlainlyAndTheBottle
     s.flushWrites();
     settle();
     ASSERT_EQ(launches.size(), 1u);
-    EXPECT_EQ(launches[0].extraArgs, (QStringList{"-windowed", "-dx11"}));
+    EXPECT_EQ(launches[0].extraArgs, (std::vector<std::string>{"-windowed", "-dx11"}));
     EXPECT_TRUE(runtime->launches.empty()) << "no optimised road without a profile";
     EXPECT_EQ(s.optimizer()->fillScreen(), fillBefore);
     EXPECT_EQ(tolvane::testing::readFile(config()), configBefore);
@@ -404,7 +404,7 @@ TEST_F(PlayStopTest, WithProfileThePlanSetsFillScreenAndWritesItsBackend) {
     EXPECT_FALSE(s.optimizer()->fillScreen());
     EXPECT_EQ(configValue("CX_GRAPHICS_BACKEND"), "dxvk");
     ASSERT_EQ(launches.size(), 1u);
-    EXPECT_EQ(launches[0].extraArgs, QStringList{"-safe"});
+    EXPECT_EQ(launches[0].extraArgs, std::vector<std::string>{"-safe"});
 }
 
 TEST_F(PlayStopTest, OptimisedRoadNamesTheGlobalPictureModeInItsLogLine) {

@@ -85,11 +85,11 @@ protected:
             e.processNames = system.processNames;
             e.isAnyRunning = system.isAnyRunning;
             e.stopGame = system.stopGame;
-            e.launchSteamGame = [this](const SteamGame&, const std::vector<std::string>&, const QStringList&,
-                                       std::function<void(const catalogue::LaunchPhase&)>,
-                                       std::function<void(const std::string&)>) {
-                if (GetParam().gameStarts) launchGame();
-            };
+            e.launchSteamGame =
+                [this](const SteamGame&, const std::vector<std::string>&, const std::vector<std::string>&,
+                       std::function<void(const catalogue::LaunchPhase&)>, std::function<void(const std::string&)>) {
+                    if (GetParam().gameStarts) launchGame();
+                };
             return e;
         };
         s.hudSettings = &hud;

@@ -4,7 +4,7 @@
 
 #include "app/cinema/GameFullScreenController.h"
 
-namespace tolvane::app {
+namespace tolvane::app::launch {
 
 // A classic 32-bit program runs in a Wine virtual desktop: when the automatic cinema mode is on, its window is
 // awaited under the executable's name, the title and the desktop's name, and put into the cinema mode when it
@@ -12,4 +12,4 @@ namespace tolvane::app {
 bool awaitClassicGameWindow(cinema::GameFullScreenController& fullScreen, const QString& executableName,
                             const QString& title);
 
-}  // namespace tolvane::app
+}  // namespace tolvane::app::launch

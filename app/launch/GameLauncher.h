@@ -1,0 +1,246 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/bottlescan/WindowsProgram.h"
+#include "app/import/ImportedGame.h"
+#include "app/launch/DirectLaunch.h"
+#include "app/launch/StopError.h"
+#include "app/launchers/PCLaunchers.h"
+#include "app/platform/discs/DiscImages.h"
+#include "app/platform/process/ChildProcesses.h"
+#include "app/store/SteamGame.h"
+#include "core/catalogue/LaunchPlan.h"
+#include "core/catalogue/PerGameOverride.h"
+#include "core/catalogue/PictureQualityMode.h"
+#include "core/model/EngineIdentity.h"
+#include "core/model/Uuid.h"
+#include "core/offline/OfflineRules.h"
+#include "core/stores/ExternalStoreGame.h"
+
+namespace tolvane::app {
+class AppModel;
+class EngineBottles;
+class MachineFacts;
+class SteamLibrary;
+class StandalonePrograms;
+namespace cinema {
+class GameFullScreenController;
+}
+namespace emulation {
+class ZentarisEngine;
+}
+namespace optimize {
+class OptimizerModel;
+}
+}  // namespace tolvane::app
+
+namespace tolvane::app::launch {
+
+class LaunchCountdownController;
+class PlaytimeTracker;
+
+// Every road a game takes to start and to stop: Steam games (through the optimizer, with the tuned profile written
+// first, or the application model), the companion's launch, other stores' games, the bottle's standalone programs
+// and imported games by kind. Each road opens the same trackers (play time, the countdown, the verified session)
+// and closes them when its program ends. It lives on the GUI thread.
+class GameLauncher : public QObject {
+    Q_OBJECT
+
+public:
+    // What a launch starts and asks of the machine. A missing one starts nothing (or answers no).
+    struct Machine {
+        // Whether the machine is online, and the offline catalogue's verdict for a game. None given: online.
+        std::function<bool()> isOnline;
+        std::function<std::optional<offline::OfflineVerdict>(std::uint32_t appID)> offlineVerdict;
+        // Whether our Steam already runs in the chosen bottle; asked only while CrossOver is the engine.
+        std::function<bool()> isSteamRunning;
+        std::function<bool()> crossOverInstalled;
+        std::function<std::filesystem::path()> hostedWine;
+        std::function<Environment()> launchEnvironment;
+        std::function<Environment()> nativeEnvironment;
+        std::function<std::filesystem::path()> bottlesFolder;
+        std::function<bool(const QUrl&)> openUrl;
+        std::function<void(const PCLauncherStatus&, AppModel&)> openLauncher;
+        // Blocks until the Whisky tool returns.
+        std::function<void(const QString& bottle, const QString& executable)> runInWhisky;
+        // True when one of the executables was asked to end.
+        std::function<bool(const std::vector<std::string>& executables)> stopPrograms;
+        // `ended` is called from any thread once the program has ended (or could not start).
+        std::function<void(const platform::SpawnRequest&, std::function<void(const platform::ProcessEnd&)> ended)>
+            runProgram;
+        // No tools given: no disc is mounted at launch.
+        std::function<platform::discs::DiscTools()> discTools;
+        std::function<std::filesystem::path()> downloadsFolder;
+        std::function<void(const std::filesystem::path& volume)> linkBottleDrive;
+        // How long after a stop the last run's figures are read.
+        std::chrono::milliseconds telemetryAfterStop{1500};
+    };
+
+    // What the launches do to the state their owner keeps.
+    struct Actions {
+        std::function<void(const QString&)> showBanner;
+        std::function<void(std::optional<model::GraphicsBackendID>)> applyGraphicsToBottle;
+        std::function<void(const QString& title, const QString& launchedFile)> beginVerifiedSession;
+        // The gamer profile's verified play session ends; none given: no session is measured.
+        std::function<void()> endVerifiedSession;
+        // After a run: the vault pass over the imported games, when the profile backs saves up after each run.
+        std::function<void()> backupSavesAfterRun;
+        std::function<void()> refreshTelemetry;
+        std::function<void()> showConsoles;
+        // The import progress line a disc mount shows while it runs.
+        std::function<QString()> progressLine;
+        std::function<void(const QString&)> setProgressLine;
+        // Changes the imported game with the id; the change says whether it changed something.
+        std::function<void(const model::Uuid&, const std::function<bool(importer::ImportedGame&)>&)> updateImportedGame;
+    };
+
+    // The models the launches read and drive; each outlives the launcher.
+    struct Sources {
+        SteamLibrary& library;
+        AppModel& appModel;
+        optimize::OptimizerModel& optimizer;
+        const MachineFacts& host;
+        LaunchCountdownController& countdown;
+        cinema::GameFullScreenController& fullScreen;
+        PlaytimeTracker& playtime;
+        const EngineBottles& bottles;
+        const PCLaunchers& launchers;
+        const StandalonePrograms& standalone;
+        emulation::ZentarisEngine& zentaris;
+        const catalogue::PictureQualityMode& pictureMode;
+        const std::map<std::uint32_t, catalogue::PerGameOverride>& gameOverrides;
+        Machine machine;
+        Actions actions;
+    };
+
+    explicit GameLauncher(Sources sources, QObject* parent = nullptr);
+
+    // The launch plan of a game from the tuned profile, the picture mode, the fill-screen choice and the game's
+    // override; none without a tuned profile.
+    std::optional<catalogue::ResolvedLaunchPlan> resolvedLaunchPlan(std::uint32_t appID) const;
+    std::optional<model::GameProfile> effectiveProfile(std::uint32_t appID) const;
+
+    // Starts a Steam game of the chosen bottle: refused while a launch is under way (or waits for its start),
+    // while the game is still downloading, or offline for an online-only game; otherwise it selects the game,
+    // asks off the GUI thread whether Steam runs, then opens the play-time session and the countdown and launches
+    // through the optimizer (optimised, when a profile and a settings target exist) or the application model.
+    void play(const SteamGame& game, bool optimizeFirst);
+    // The selected game, when it may launch.
+    void playSelectedGame(bool optimizeFirst);
+    // The library's first game of the id (a whole number in the 32-bit unsigned range); anything else is ignored.
+    void playGameValue(const QVariant& appID, bool optimizeFirst);
+    // A companion device's launch of a game (the selection, else the first game, without an id) with the game's
+    // override and plan; `done` gets the refusal's text, or none once the game started.
+    void launchFromCompanion(std::optional<std::uint32_t> requestedAppID,
+                             std::function<void(std::optional<std::string>)> done);
+    // Ends every tracker the launch roads opened at once, and the running game's processes on the background
+    // pool; `done` then gets the result on the GUI thread. It fails with code 15 only when nothing was ended and no
+    // running game's name was known.
+    void stopRunningGame(std::function<void(const StopResult&)> done = {});
+
+    // Another store's game: its executable (a program of this system directly, a Windows one through
+    // CrossOver's Wine in its bottle, anything else with its default application), else its store's address,
+    // else its store's launcher; a banner when nothing can start it.
+    void launchExternalStoreGame(const stores::ExternalStoreGame& game);
+    // By its id; an id the standalone programs do not list is ignored.
+    void launchExternalStoreGameWithID(const QString& id);
+    // A Windows program found in the bottle, through CrossOver's Wine or the Whisky tool.
+    void launchStandalone(const WindowsProgram& program);
+    void launchStandaloneWithID(const QString& id);
+    // An imported game by its kind: a program of this system directly, a macOS program or package not at all (a
+    // banner says why), a console game in the emulation host, a Windows game or installer through CrossOver's
+    // Wine (its error output's last lines logged, a failing status a banner) or the Whisky tool. Every failure is
+    // a banner.
+    void launchImportedGame(const importer::ImportedGame& game);
+
+    // The executable of the direct launch under way, which the window tokens name.
+    const std::optional<QString>& activeDirectExecutable() const { return activeDirectExecutable_; }
+
+signals:
+    void activeDirectExecutableChanged();
+
+private:
+    // One direct launch of a Wine program: its token (each launch takes the next), what it published, the key it
+    // is timed under, and whether its end backs the saves up into the vault.
+    struct DirectLaunch {
+        std::uint64_t token = 0;
+        QString executableName;
+        QString title;
+        QString sessionKey;
+        bool backsUpSaves = false;
+    };
+
+    void setActiveDirectExecutable(std::optional<QString> name);
+    // The application model saw a Steam game it launched running, or let go of it: the play-time session is
+    // credited only once one of our processes of the game was seen, and ends with the game.
+    void notePlayOfRunningGame(std::uint32_t appID);
+    void endPlaytimeOfRunningGame(std::uint32_t appID, bool gameSeen);
+    // The play path after the answer whether Steam already runs: the trackers, then one of the two roads.
+    void startLaunch(const SteamGame& game, bool optimizeFirst,
+                     const std::optional<catalogue::ResolvedLaunchPlan>& plan, std::vector<std::string> extraArgs,
+                     bool steamAlreadyRunning);
+    // The trackers of a direct launch, opened before its program starts. The play-time session is credited only
+    // once the program has started.
+    DirectLaunch openDirectLaunch(const QString& executableName, const QString& title,
+                                  const std::filesystem::path& executable, bool backsUpSaves);
+    // The end of a direct launch's program (or its failure to start), on the GUI thread. It closes and clears
+    // only what still belongs to the launch of the token: a later launch keeps its session and published state.
+    void finishDirectLaunch(const DirectLaunch& launch, const std::optional<std::string>& startError);
+    // Runs the launch's program through Wine as our child; its end comes back to `finishDirectLaunch`, or with
+    // `reportsExit` to `finishWindowsImportedGame`, which also reports the program's exit and error output.
+    void runDirectLaunch(platform::SpawnRequest request, const DirectLaunch& launch, bool reportsExit = false);
+    // Runs the launch's program through the Whisky tool, which runs it as its own child until it ends.
+    void runDirectLaunchInWhisky(const QString& bottle, const QString& program, const DirectLaunch& launch);
+    // Starts a program of this system as our child, in the user's own environment. `started` runs before the call
+    // returns when the program started (else the "Could not open" banner tells why); `ended` runs on the GUI thread
+    // once it has ended. Either way the main window then comes back unless another direct launch came since.
+    void runNativeProgram(const std::filesystem::path& program, const std::filesystem::path& workingFolder,
+                          const QString& title, const std::function<void()>& started,
+                          std::function<void(GameLauncher&)> ended);
+    // A direct launch's program ended while it was still the latest: its countdown ends and the main window,
+    // minimised for the game, is shown again.
+    void showStudioAfterDirectLaunch(std::uint64_t token, const QString& title);
+    // The Wine request of a program in the chosen bottle, its environment the classic DirectX 9 one for a 32-bit
+    // program.
+    platform::SpawnRequest wineRequest(std::vector<std::string> arguments, bool is32Bit,
+                                       const std::filesystem::path& workingFolder) const;
+    void launchNativeImportedGame(const importer::ImportedGame& game);
+    void launchConsoleImportedGame(const importer::ImportedGame& game);
+    // The Windows launch's disc steps: a missing target's own disc image mounted again (the target moved onto
+    // the new volume), then, for a game, its disc attached and given a drive letter. Each mount runs off the GUI
+    // thread; the record is found again by id afterwards.
+    void remountThenLaunch(const importer::ImportedGame& game, const std::filesystem::path& target,
+                           const std::filesystem::path& workingFolder);
+    void launchWhenFound(const importer::ImportedGame& game, const std::filesystem::path& target,
+                         const std::filesystem::path& workingFolder);
+    // A Windows game or installer whose target was found, in the working folder.
+    void launchWindowsImportedGame(const importer::ImportedGame& game, const std::filesystem::path& target,
+                                   const std::filesystem::path& workingFolder);
+    void finishWindowsImportedGame(const DirectLaunch& launch, const platform::ProcessEnd& end);
+    void showBanner(const QString& notice) const;
+    // The import progress line, cleared only while it is still the one shown.
+    void clearProgressLine(const QString& line) const;
+
+    Sources sources_;
+    std::optional<QString> activeDirectExecutable_;
+    // The token of the latest direct launch (native programs included); each launch takes the next.
+    std::uint64_t directLaunchToken_ = 0;
+    // A play waits off the GUI thread for the answer whether Steam runs; a stop moves the ticket on.
+    std::uint64_t playTicket_ = 0;
+    bool playPending_ = false;
+};
+
+}  // namespace tolvane::app::launch

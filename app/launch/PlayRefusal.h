@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/store/SteamGame.h"
+
+namespace tolvane::app::launch {
+
+// Why a Steam game cannot start now, as every road that starts one says it: none when it can.
+std::optional<std::string> playRefusal(const SteamGame& game);
+
+}  // namespace tolvane::app::launch
