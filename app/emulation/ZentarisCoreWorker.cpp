@@ -252,26 +252,38 @@ public:
 
 ZentarisCoreWorker::ZentarisCoreWorker(const ZentarisLibrary& library, std::shared_ptr<LockedPadState> pad,
                                        std::shared_ptr<PacingClock> clock, Callbacks callbacks)
-    : core_(std::make_shared<Core>(library, std::move(pad), std::move(clock), std::move(callbacks))) {
-    // The thread keeps the core alive on its own, so an abandoned thread never runs on freed state.
-    thread_ = QThread::create([core = core_] { core->runLoop(); });
-    thread_->setObjectName(QString::fromLatin1(threadName));
-    thread_->setStackSize(static_cast<uint>(stackBytes));
-    thread_->start(QThread::TimeCriticalPriority);
-}
+    : core_(std::make_shared<Core>(library, std::move(pad), std::move(clock), std::move(callbacks))) {}
 
 ZentarisCoreWorker::~ZentarisCoreWorker() {
+    QThread* thread = thread_.load();
+    if (thread == nullptr) return;
     core_->terminate();
-    if (thread_->wait(QDeadlineTimer(2500))) {
-        delete thread_;
+    if (thread->wait(QDeadlineTimer(2500))) {
+        delete thread;
     } else {
         // Still inside a core: leave the thread to finish on its own. Destroying a running thread would end
         // the process, and joining it could wait for ever.
-        thread_->setParent(nullptr);
+        thread->setParent(nullptr);
     }
 }
 
-void ZentarisCoreWorker::enqueue(std::function<void()> job) { core_->post(std::move(job)); }
+void ZentarisCoreWorker::start() {
+    std::call_once(startOnce_, [this] {
+        // The thread keeps the core alive on its own, so an abandoned thread never runs on freed state.
+        QThread* thread = QThread::create([core = core_] { core->runLoop(); });
+        thread->setObjectName(QString::fromLatin1(threadName));
+        thread->setStackSize(static_cast<uint>(stackBytes));
+        thread->start(QThread::TimeCriticalPriority);
+        thread_.store(thread);
+    });
+}
+
+void ZentarisCoreWorker::enqueue(std::function<void()> job) {
+    core_->post(std::move(job));
+    start();
+}
+
+void ZentarisCoreWorker::queue(std::function<void()> job) { core_->post(std::move(job)); }
 
 void ZentarisCoreWorker::openCandidates(std::vector<std::string> paths, std::function<void(OpenOutcome)> completion) {
     enqueue([core = core_.get(), paths = std::move(paths), completion = std::move(completion)] {
@@ -308,7 +320,7 @@ std::optional<AttachedSession> ZentarisCoreWorker::prepareShowcaseDemoSync(const
 }
 
 void ZentarisCoreWorker::setMuted(bool muted) {
-    enqueue([core = core_.get(), muted] {
+    queue([core = core_.get(), muted] {
         core->isMuted = muted;
         core->audio.setMuted(muted);
     });
@@ -321,7 +333,7 @@ void ZentarisCoreWorker::startLoop() {
 }
 
 void ZentarisCoreWorker::stopLoop() {
-    enqueue([core = core_.get()] { core->setRunning(false); });
+    queue([core = core_.get()] { core->setRunning(false); });
 }
 
 void ZentarisCoreWorker::reset(std::function<void(const QImage&, bool)> completion) {
@@ -360,17 +372,19 @@ void ZentarisCoreWorker::loadState(std::vector<std::uint8_t> bytes, std::uint64_
 }
 
 void ZentarisCoreWorker::closeSession() {
-    enqueue([core = core_.get()] { core->closeCurrent(); });
+    queue([core = core_.get()] { core->closeCurrent(); });
 }
 
 void ZentarisCoreWorker::closeIfAttached(std::uint64_t attachNumber) {
-    enqueue([core = core_.get(), attachNumber] {
+    queue([core = core_.get(), attachNumber] {
         if (core->session != nullptr && core->attachNumber == attachNumber) core->closeCurrent();
     });
 }
 
 void ZentarisCoreWorker::closeSessionSynchronously(double timeoutSeconds) {
-    if (QThread::currentThread() == thread_) {
+    // Without the thread nothing was ever opened.
+    if (!hasStarted()) return;
+    if (QThread::currentThread() == thread_.load()) {
         core_->closeCurrent();
         return;
     }

@@ -2,9 +2,11 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -38,7 +40,8 @@ struct SavedSnapshot {
 // jobs; the thread runs every queued job first, in order, and, while a session runs, steps it one frame
 // at a time paced to the core's rate (30-120 fps on the injected clock), feeding the pad of port 0, the
 // sound output and, for every changed frame, one copy into an image handed to `frameReady`. Completions
-// and callbacks run on the emulation thread; receivers hop to their own thread.
+// and callbacks run on the emulation thread; receivers hop to their own thread. The thread starts with the
+// first job that needs it (an open, a step, a snapshot), so a run that never emulates holds none.
 class ZentarisCoreWorker {
 public:
     struct Callbacks {
@@ -87,8 +90,9 @@ public:
     // takes longer.
     void closeSessionSynchronously(double timeoutSeconds);
 
-    // Runs `job` on the emulation thread after every job queued before it.
+    // Runs `job` on the emulation thread after every job queued before it, starting the thread if need be.
     void enqueue(std::function<void()> job);
+    bool hasStarted() const { return thread_.load() != nullptr; }
 
     // The sound output's state, for the tests and the benchmark: the open device's rate (0 without one),
     // drains waiting and underruns of the current device.
@@ -102,8 +106,14 @@ public:
     class Core;
 
 private:
+    void start();
+    // Queues `job` without starting the thread, for what changes nothing while nothing is open (closing, stopping,
+    // muting): a later start runs it first, in order.
+    void queue(std::function<void()> job);
+
     std::shared_ptr<Core> core_;
-    QThread* thread_ = nullptr;
+    std::once_flag startOnce_;
+    std::atomic<QThread*> thread_ = nullptr;
 };
 
 }  // namespace tolvane::app::emulation

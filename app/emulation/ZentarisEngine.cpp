@@ -48,7 +48,6 @@ ZentarisEngine::ZentarisEngine(ZentarisEngineSetup setup, QObject* parent)
 
     if (setup.loadCatalogAtStart) refreshCatalog(false);
 
-    gamepads_ = std::make_unique<platform::sdl::SdlGamepads>();
     gamepadPollTimer_.setTimerType(Qt::PreciseTimer);
     gamepadPollTimer_.setSingleShot(true);
     connect(&gamepadPollTimer_, &QTimer::timeout, this, [this] {
@@ -60,7 +59,6 @@ ZentarisEngine::ZentarisEngine(ZentarisEngineSetup setup, QObject* parent)
     // With no controller only SDL's device events are looked at, and slowly.
     devicePumpTimer_.setInterval(1000);
     connect(&devicePumpTimer_, &QTimer::timeout, this, &ZentarisEngine::pumpGamepadEvents);
-    refreshGamepadStatus();
 
     if (QCoreApplication* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this, [this] { closeSessionForQuit(2.5); });

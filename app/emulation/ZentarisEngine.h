@@ -155,8 +155,12 @@ public:
 
     // The keyboard half of the pad: the consoles page passes each mapped key's mask.
     Q_INVOKABLE void setKeyButton(int mask, bool down);
-    // Reads the controller list again: the name, and the 1/60 s poll while a controller is there.
+    // Reads the controller list again: the name, and the 1/60 s poll while a controller is there. The first
+    // read starts SDL's controllers.
     void refreshGamepadStatus();
+    // Starts following the controllers, once: the first console session does, so a run that opens none never
+    // starts SDL for them.
+    void watchGamepads();
     bool isPollingGamepad() const { return pollingGamepad_; }
     ZentPadState padState() const { return padState_->copy(); }
 
@@ -281,6 +285,7 @@ private:
     std::shared_ptr<FrameMailbox> frameMailbox_ = std::make_shared<FrameMailbox>();
     ZentarisFrameSink frameSink_;
     std::unique_ptr<ZentarisCoreWorker> worker_;
+    // Null until the controllers are first watched.
     std::unique_ptr<platform::sdl::SdlGamepads> gamepads_;
     // One tick at a time, each timed from the last one's deadline: a repeating timer counts whole milliseconds.
     QTimer gamepadPollTimer_;

@@ -123,6 +123,7 @@ void ZentarisEngine::bootWithAnswers(const BootRequest& request, const BootAnswe
     if (plan && hasText(plan->metadata_path)) addCandidate(*plan->metadata_path);
     addCandidate(request.path.toStdString());
 
+    watchGamepads();
     QPointer<ZentarisEngine> guard(this);
     worker_->openCandidates(std::move(candidates), [guard, request, plan, bootPath](OpenOutcome outcome) {
         postToOwner(guard, [request, plan, bootPath, outcome = std::move(outcome)](ZentarisEngine& engine) mutable {

@@ -14,6 +14,7 @@ namespace tolvane::app::emulation {
 void ZentarisEngine::openDemo(const QString& systemKey, bool autoStartLoop) {
     const std::uint64_t generation = ++openGeneration_;
     newestOpenPending_ = true;
+    watchGamepads();
     QPointer<ZentarisEngine> guard(this);
     worker_->openDemo(systemKey.toStdString(), autoStartLoop, 2,
                       [guard, generation, systemKey, autoStartLoop](OpenOutcome outcome) {
@@ -70,6 +71,7 @@ void ZentarisEngine::prepareShowcaseFrame() {
         }
     }
 
+    watchGamepads();
     const std::optional<AttachedSession> shown = worker_->prepareShowcaseDemoSync("gb", 36);
     if (!shown) return;
     // A still picture: shown as running, though the loop never starts, and with no game file to save to.

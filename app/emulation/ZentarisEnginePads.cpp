@@ -17,12 +17,13 @@ void ZentarisEngine::setKeyButton(int mask, bool down) {
 
 void ZentarisEngine::publishPad() {
     // The controller is sampled before the cell's lock is taken; keys give buttons only.
-    ZentPadState pad = mapGamepadReading(gamepads_->readFirst());
+    ZentPadState pad = gamepads_ ? mapGamepadReading(gamepads_->readFirst()) : ZentPadState{};
     pad.buttons |= keyboardButtons_;
     padState_->store(pad);
 }
 
 void ZentarisEngine::refreshGamepadStatus() {
+    if (!gamepads_) gamepads_ = std::make_unique<platform::sdl::SdlGamepads>();
     if (const auto name = gamepads_->firstName()) {
         setConnectedGamepadName(QString::fromStdString(*name));
         devicePumpTimer_.stop();
@@ -37,6 +38,10 @@ void ZentarisEngine::refreshGamepadStatus() {
         gamepadPollTimer_.stop();
         devicePumpTimer_.start();
     }
+}
+
+void ZentarisEngine::watchGamepads() {
+    if (!gamepads_) refreshGamepadStatus();
 }
 
 void ZentarisEngine::armGamepadPoll() {

@@ -15,26 +15,42 @@ constexpr int kPumpIntervalMs = 500;
 
 }  // namespace
 
-ControllerMonitor::ControllerMonitor(QObject* parent)
-    : QObject(parent), sdl_(std::make_unique<platform::sdl::SdlControllers>()) {
+ControllerMonitor::ControllerMonitor(QObject* parent) : QObject(parent) {
+    pump_.setInterval(kPumpIntervalMs);
+    connect(&pump_, &QTimer::timeout, this, [this] { sdl().pump(); });
+}
+
+ControllerMonitor::~ControllerMonitor() = default;
+
+platform::sdl::SdlControllers& ControllerMonitor::sdl() const {
+    if (sdl_) return *sdl_;
+    sdl_ = std::make_unique<platform::sdl::SdlControllers>();
     // SDL may notice a change while another owner pumps it; the list is read again on the GUI thread.
-    QPointer<ControllerMonitor> self(this);
+    QPointer<ControllerMonitor> self(const_cast<ControllerMonitor*>(this));
     sdl_->onChange([self] {
         postToOwner(self, [](ControllerMonitor& monitor) {
             if (monitor.following_) monitor.refresh();
         });
     });
-    pump_.setInterval(kPumpIntervalMs);
-    connect(&pump_, &QTimer::timeout, this, [this] { sdl_->pump(); });
-    refresh();
+    read();
+    return *sdl_;
 }
 
-ControllerMonitor::~ControllerMonitor() = default;
+void ControllerMonitor::read() const {
+    // SDL finds the machine's devices that came or went only when it is pumped, and nothing else may be pumping it.
+    sdl_->pump();
+    controllers_ = sdl_->connected();
+}
+
+const std::vector<platform::sdl::ConnectedController>& ControllerMonitor::snapshot() const {
+    sdl();
+    return controllers_;
+}
 
 QVariantList ControllerMonitor::controllers() const {
     QVariantList rows;
     std::size_t position = 0;
-    for (const platform::sdl::ConnectedController& controller : controllers_) {
+    for (const platform::sdl::ConnectedController& controller : snapshot()) {
         const std::string name = controllerName(controller.name, controller.category);
         const std::optional<std::string> battery = batteryText(controller.batteryLevel);
         rows.push_back(QVariantMap{
@@ -51,7 +67,7 @@ QVariantList ControllerMonitor::controllers() const {
 }
 
 QString ControllerMonitor::connectedText() const {
-    if (controllers_.empty()) return QStringLiteral("No Controllers");
+    if (snapshot().empty()) return QStringLiteral("No Controllers");
     return QString::number(controllers_.size()) + QStringLiteral(" Connected");
 }
 
@@ -59,6 +75,7 @@ void ControllerMonitor::setFollowing(bool follow) {
     if (follow == following_) return;
     following_ = follow;
     if (following_) {
+        sdl();
         pump_.start();
     } else {
         pump_.stop();
@@ -67,10 +84,16 @@ void ControllerMonitor::setFollowing(bool follow) {
 }
 
 void ControllerMonitor::refresh() {
-    // SDL finds the machine's devices that came or went only when it is pumped, and nothing else may be pumping it.
-    sdl_->pump();
-    controllers_ = sdl_->connected();
+    if (sdl_) {
+        read();
+    } else {
+        sdl();
+    }
     emit controllersChanged();
+}
+
+void ControllerMonitor::refreshWhenRead() {
+    if (sdl_) refresh();
 }
 
 }  // namespace tolvane::app::input

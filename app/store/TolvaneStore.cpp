@@ -480,7 +480,7 @@ void TolvaneStore::finishRescan(bool userInitiated) {
     assign(lastRefreshedAt_, QDateTime::currentDateTimeUtc(), &TolvaneStore::lastRefreshedAtChanged);
     assign(isRefreshing_, false, &TolvaneStore::isRefreshingChanged);
     archiveLatestTelemetryIfNew();
-    controllerMonitor_.refresh();
+    controllerMonitor_.refreshWhenRead();
     if (sources_.refreshOfflineVerdicts) {
         std::vector<std::uint32_t> appIDs;
         for (const SteamGame& game : library_.games()) appIDs.push_back(game.appID);

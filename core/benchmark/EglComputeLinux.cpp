@@ -54,10 +54,11 @@ bool isSoftwareRendererName(const char* renderer) {
 // A current OpenGL context on the surfaceless EGL display, released at destruction. libEGL stays loaded
 // afterwards and the display initialised: the drivers behind them register exit handlers and must not be
 // unmapped, and the display is the process's one surfaceless display, which a hardware-rendering console core
-// may be drawing on.
+// may be drawing on. Without `onSoftware` no context is made on a display that is known to be a software one: a
+// software renderer starts its drawing threads with the first context and keeps them as long as the display.
 class EglSession {
 public:
-    explicit EglSession(bool compute) {
+    EglSession(bool compute, bool onSoftware) {
         void* library = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) return;
         proc_ = reinterpret_cast<PFNEGLGETPROCADDRESSPROC>(dlsym(library, "eglGetProcAddress"));
@@ -84,6 +85,7 @@ public:
             return;
         }
         software_ = displayIsSoftware(queryString);
+        if (software_ && !onSoftware) return;
         if (!contains(queryString(display_, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) return;
         if (!bindApi(EGL_OPENGL_API)) return;
         const EGLint configAttributes[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
@@ -236,7 +238,7 @@ struct GlCompute {
 
 std::optional<std::vector<double>> timeComputeDispatches(RendererPolicy policy,
                                                          const std::function<double()>& monotonicSeconds) {
-    EglSession session(true);
+    EglSession session(true, policy == RendererPolicy::allowSoftware);
     if (!session.current()) return std::nullopt;
     if (policy == RendererPolicy::hardwareOnly && session.software()) return std::nullopt;
     const GlCompute gl(session);
@@ -268,7 +270,7 @@ std::optional<std::vector<double>> timeComputeDispatches(RendererPolicy policy,
 }
 
 std::optional<std::string> hardwareRendererName() {
-    EglSession session(false);
+    EglSession session(false, false);
     if (!session.current() || session.software()) return std::nullopt;
     const auto getString = session.load<PFNGLGETSTRINGPROC>("glGetString");
     const char* renderer = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;

@@ -191,7 +191,8 @@ TEST_F(ConsolesWorkspaceModelTest, AGameOpenedOverTheDemoIsTrackedUnderItsOwnKey
     uptime += 40;
     engine->openFile(QStringLiteral("/games/Quest.gb"), 16, false, false);
     ASSERT_TRUE(waitFor([&] { return engine->isRunning() && engine->activeSourcePath() == "/games/Quest.gb"; }));
-    ASSERT_TRUE(opened.wait(10000));
+    // The session may have been opened while the file's open was waited for.
+    ASSERT_TRUE(!opened.isEmpty() || opened.wait(10000));
     uptime += 40;
     model->disappear();
     store->playtime()->flushWrites();

@@ -52,6 +52,12 @@ TEST(PadInputTest, AVirtualControllerDrivesThePadTogetherWithTheKeyboard) {
     setup.library = &testing::ScriptedZentaris::library();
     setup.loadCatalogAtStart = false;
     ZentarisEngine engine(setup);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "controllers are watched from the first session on";
+    engine.setKeyButton(PadButton::Up, true);
+    EXPECT_EQ(engine.padState(), (ZentPadState{PadButton::Up, 0, 0, 0, 0})) << "keys count before any session";
+    engine.setKeyButton(PadButton::Up, false);
+    engine.openDemo(QStringLiteral("gb"), false);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
     EXPECT_TRUE(engine.connectedGamepadName().isEmpty());
     EXPECT_FALSE(engine.isPollingGamepad());
     engine.setKeyButton(PadButton::Up, true);

@@ -331,17 +331,28 @@ TEST_F(WorkerTest, DemosTakeAtLeastOneWarmUpStepAndStartOnlyWhenAsked) {
     EXPECT_EQ(demo->steps, 1) << "one warm-up step and no loop";
 }
 
-TEST_F(WorkerTest, TheEmulationThreadCarriesItsName) {
-    auto worker = makeWorker();
-    worker->audioFacts();  // the thread runs
-    bool named = false;
+bool emulationThreadRuns() {
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         std::getline(comm, name);
-        named = named || name == "zentaris-emu";
+        if (name == ZentarisCoreWorker::threadName) return true;
     }
-    EXPECT_TRUE(named);
+    return false;
+}
+
+// A run that never emulates holds no emulation thread: closing, stopping and muting are only queued, and the
+// first job that needs the thread starts it, under its name.
+TEST_F(WorkerTest, TheEmulationThreadStartsWithTheFirstJobThatNeedsIt) {
+    auto worker = makeWorker();
+    worker->setMuted(true);
+    worker->stopLoop();
+    worker->closeSession();
+    worker->closeSessionSynchronously(1);
+    EXPECT_FALSE(worker->hasStarted());
+    worker->audioFacts();
+    EXPECT_TRUE(worker->hasStarted());
+    EXPECT_TRUE(emulationThreadRuns());
 }
 
 TEST_F(WorkerTest, TheEmulationThreadHasAnEightMebibyteStack) {

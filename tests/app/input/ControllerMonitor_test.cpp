@@ -45,8 +45,21 @@ TEST(ControllerMonitor, FollowsVirtualPadsWithoutARefreshWhileFollowing) {
     EXPECT_EQ(monitor.connectedText(), "No Controllers");
 }
 
+// The list is taken at its first query, and SDL is started only then.
+TEST(ControllerMonitor, StartsSdlWithTheFirstQuery) {
+    ControllerMonitor monitor;
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    {
+        SdlVirtualPad early("Early Pad", 0x045E, 0x028E);
+        ASSERT_TRUE(early.attached()) << SDL_GetError();
+        EXPECT_EQ(names(monitor), QStringList{"Early Pad"});
+    }
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "the monitor holds SDL once asked";
+}
+
 TEST(ControllerMonitor, WithoutFollowingOnlyARefreshReadsTheList) {
     ControllerMonitor monitor;
+    ASSERT_EQ(monitor.count(), 0);
     SdlVirtualPad first("Pad One", 0x045E, 0x028E);
     SdlVirtualPad second("Pad Two", 0x045E, 0x028E);
     QCoreApplication::processEvents();

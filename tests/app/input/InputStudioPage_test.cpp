@@ -30,10 +30,14 @@ QStringList allTexts(QQuickItem* item) {
 class InputStudioPageTest : public testing::LibraryFixture {};
 
 // The input page over the real store, monitor and preferences: a pad that connects while the page is shown is
-// listed without Refresh, and goes when it disconnects; the mode switch stores the mode and the virtual pad.
+// listed without Refresh, and goes when it disconnects; the mode switch stores the mode and the virtual pad. SDL
+// starts with the page, not with the store.
 TEST_F(InputStudioPageTest, ListsAPadThatConnectsWhileShownAndDropsItWhenItGoes) {
     TolvaneStore store(sources());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
     auto model = std::make_unique<input::InputStudioModel>(store);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "core/benchmark/EglCompute.h"
@@ -52,6 +54,19 @@ TEST(EglCompute, SoftwareRendererYieldsNothingUnlessAllowed) {
     if (!hardwareRendererName()) {
         EXPECT_FALSE(timeComputeDispatches(RendererPolicy::hardwareOnly, monotonicSeconds));
     }
+}
+
+int threadCount() {
+    return static_cast<int>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
+}
+
+// The renderer's name is looked up at start. On a software-only display the look-up makes no context, so the
+// software renderer's drawing threads, which would stay as long as the display, are never started.
+TEST(RendererLookUp, StartsNoThreadsOnASoftwareDisplay) {
+    const int before = threadCount();
+    if (hardwareRendererName()) GTEST_SKIP() << "the machine has a hardware renderer";
+    EXPECT_EQ(threadCount(), before);
 }
 
 // The surfaceless display is one for the whole process: a console core may be drawing on it while the machine
