@@ -358,6 +358,15 @@ launch::GameLauncher::Sources TolvaneStore::launcherSources() {
             .actions = std::move(actions)};
 }
 
+launch::PlayActions TolvaneStore::playActions() {
+    return {.playGame = [this](const QVariant& appID, bool optimizeFirst) { playGameValue(appID, optimizeFirst); },
+            .playSelectedGame = [this](bool optimizeFirst) { playSelectedGame(optimizeFirst); },
+            .stopRunningGame = [this] { stopRunningGame(); },
+            .launchImportedGame = [this](const QString& id) { launchImportedGameWithID(id); },
+            .launchExternalStoreGame = [this](const QString& id) { launchExternalStoreGameWithID(id); },
+            .launchStandalone = [this](const QString& id) { launchStandaloneWithID(id); }};
+}
+
 void TolvaneStore::recordBenchmark(const model::BenchmarkReport& report) {
     histories_.recordBenchmark(report, storefiles::kBenchmarkHistoryLimit);
     persistBenchmarkHistory();

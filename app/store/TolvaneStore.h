@@ -34,6 +34,7 @@
 #include "app/input/LauncherInputSettings.h"
 #include "app/launch/GameLauncher.h"
 #include "app/launch/LaunchCountdownController.h"
+#include "app/launch/PlayActions.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/launch/RouteCapabilities.h"
 #include "app/launch/StopError.h"
@@ -474,6 +475,8 @@ public:
     void launchStandalone(const WindowsProgram& program) { launcher_.launchStandalone(program); }
     // The views' Launch of a bottle's program, by its id; an id the store does not list is ignored.
     Q_INVOKABLE void launchStandaloneWithID(const QString& id) { launcher_.launchStandaloneWithID(id); }
+    // The play and stop operations above, for the pages.
+    launch::PlayActions playActions();
     // Reads the last run's frame-rate summary off the GUI thread, publishes it and archives it when new, then
     // calls `done` (when given) on the GUI thread.
     void refreshTelemetry(std::function<void()> done = {});
