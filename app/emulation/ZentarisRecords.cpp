@@ -8,6 +8,18 @@ namespace {
 
 using json::JsonValue;
 
+// A route number this host does not know is no route it can act on.
+std::optional<ZentLaunchRoute> launchRouteOf(std::uint32_t code) {
+    switch (code) {
+    case ZENTARIS_LAUNCH_ROUTE_BUILT_IN: return ZentLaunchRoute::BuiltIn;
+    case ZENTARIS_LAUNCH_ROUTE_LIBRETRO: return ZentLaunchRoute::Libretro;
+    case ZENTARIS_LAUNCH_ROUTE_STANDALONE: return ZentLaunchRoute::Standalone;
+    case ZENTARIS_LAUNCH_ROUTE_ENGINE_INSTALL_REQUIRED: return ZentLaunchRoute::EngineInstallRequired;
+    case ZENTARIS_LAUNCH_ROUTE_BLOCKED_ENCRYPTED: return ZentLaunchRoute::BlockedEncrypted;
+    default: return std::nullopt;
+    }
+}
+
 // The members of one record's object under the strict rules of the shared decoders: each read throws
 // DecodeError on a missing required member or a value of the wrong type, which fails the whole document.
 class Fields {
@@ -25,6 +37,10 @@ public:
     std::uint32_t u32(std::string_view key) const { return model::requireUInt32(member(key)); }
     std::optional<std::uint32_t> optionalU32(std::string_view key) const { return optional(key, model::requireUInt32); }
     std::vector<std::string> texts(std::string_view key) const { return model::requireStringArray(member(key)); }
+    std::optional<ZentLaunchRoute> optionalRoute(std::string_view key) const {
+        const std::optional<std::uint32_t> code = optionalU32(key);
+        return code ? launchRouteOf(*code) : std::nullopt;
+    }
 
     // One element that fails fails the whole list, and with it the document.
     template <typename Record>
@@ -32,6 +48,15 @@ public:
         std::vector<Record> out;
         for (const JsonValue& element : model::requireArray(member(key))) out.push_back(decode(element));
         return out;
+    }
+
+    // A document nested in this one that decodes on its own: when it does not, only it is absent.
+    template <typename Record>
+    std::optional<Record> part(std::string_view key, Record (*decode)(const JsonValue&)) const {
+        if (const JsonValue* found = model::optionalMember(object_, key)) {
+            return model::decodeOrAbsent(*found, decode);
+        }
+        return std::nullopt;
     }
 
 private:
@@ -152,6 +177,7 @@ ZentBootloaderPlan bootloaderPlan(const JsonValue& value) {
             f.optionalText("encryption_state"),
             f.optionalText("encryption_label"),
             f.optionalText("boot_notes"),
+            f.optionalRoute("launch_route_code"),
             f.optionalText("launch_route"),
             f.optionalFlag("can_boot_now"),
             f.optionalText("engine_id"),
@@ -162,6 +188,11 @@ ZentBootloaderPlan bootloaderPlan(const JsonValue& value) {
             f.optionalU32("shader_cache_mb"),
             f.optionalText("memory_advisory"),
             f.optionalText("error")};
+}
+
+ZentInspectAndPlan inspectAndPlan(const JsonValue& value) {
+    const Fields f(value);
+    return {f.part("inspection", &romInspection), f.part("plan", &bootloaderPlan), f.optionalText("entry")};
 }
 
 ZentScanResultPayload scanResultPayload(const JsonValue& value) {
@@ -245,6 +276,10 @@ std::optional<ZentRomInspection> decodeRomInspection(std::string_view text) {
 
 std::optional<ZentBootloaderPlan> decodeBootloaderPlan(std::string_view text) {
     return decodeText<ZentBootloaderPlan>(text, &bootloaderPlan);
+}
+
+std::optional<ZentInspectAndPlan> decodeInspectAndPlan(std::string_view text) {
+    return decodeText<ZentInspectAndPlan>(text, &inspectAndPlan);
 }
 
 std::optional<ZentSessionInfo> decodeSessionInfo(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/json/JsonValue.h"
+#include "emu/capi/zentaris.h"
 
 // Value records for the JSON answers of the emulation library. Each document is decoded strictly: a
 // required member must be present with its exact type, an optional member may be missing or null, an
@@ -72,7 +73,18 @@ struct ZentRomInspection {
     OptionalText error;
 };
 
-// The boot plan of one file or game folder; the library's failure answer sets only `error`.
+// How a boot plan starts its game, numbered as the library numbers its routes.
+enum class ZentLaunchRoute {
+    BuiltIn = ZENTARIS_LAUNCH_ROUTE_BUILT_IN,
+    Libretro = ZENTARIS_LAUNCH_ROUTE_LIBRETRO,
+    Standalone = ZENTARIS_LAUNCH_ROUTE_STANDALONE,
+    EngineInstallRequired = ZENTARIS_LAUNCH_ROUTE_ENGINE_INSTALL_REQUIRED,
+    BlockedEncrypted = ZENTARIS_LAUNCH_ROUTE_BLOCKED_ENCRYPTED,
+};
+
+// The boot plan of one file or game folder; the library's failure answer sets only `error`. `route` is what
+// the host acts on; `launch_route` is the same route as the library's token, shown to the user as it stands.
+// A route number this host does not know leaves `route` empty.
 struct ZentBootloaderPlan {
     OptionalText system_id;
     OptionalText system_name;
@@ -89,6 +101,7 @@ struct ZentBootloaderPlan {
     OptionalText encryption_state;
     OptionalText encryption_label;
     OptionalText boot_notes;
+    std::optional<ZentLaunchRoute> route;
     OptionalText launch_route;
     std::optional<bool> can_boot_now;
     OptionalText engine_id;
@@ -99,6 +112,14 @@ struct ZentBootloaderPlan {
     std::optional<std::uint32_t> shader_cache_mb;
     OptionalText memory_advisory;
     OptionalText error;
+};
+
+// What the library says before a game boots: its identification, its boot plan and the file a session of it
+// opens. Each part decodes on its own, so a part that does not decode leaves only that part empty.
+struct ZentInspectAndPlan {
+    std::optional<ZentRomInspection> inspection;
+    std::optional<ZentBootloaderPlan> plan;
+    OptionalText entry;
 };
 
 struct ZentSessionInfo {
@@ -190,6 +211,7 @@ std::optional<ZentCatalogPayload> decodeCatalogPayload(std::string_view text);
 std::optional<ZentDownloadCatalogPayload> decodeDownloadCatalogPayload(std::string_view text);
 std::optional<ZentRomInspection> decodeRomInspection(std::string_view text);
 std::optional<ZentBootloaderPlan> decodeBootloaderPlan(std::string_view text);
+std::optional<ZentInspectAndPlan> decodeInspectAndPlan(std::string_view text);
 std::optional<ZentSessionInfo> decodeSessionInfo(std::string_view text);
 std::optional<ZentScanResultPayload> decodeScanResultPayload(std::string_view text);
 

@@ -88,6 +88,7 @@ const Decoder kInspection = [](const std::string& t) { return decodeRomInspectio
 const Decoder kPlan = [](const std::string& t) { return decodeBootloaderPlan(t).has_value(); };
 const Decoder kSessionInfo = [](const std::string& t) { return decodeSessionInfo(t).has_value(); };
 const Decoder kScan = [](const std::string& t) { return decodeScanResultPayload(t).has_value(); };
+const Decoder kInspectAndPlan = [](const std::string& t) { return decodeInspectAndPlan(t).has_value(); };
 
 struct DecodeCase {
     const char* name;
@@ -137,6 +138,14 @@ TEST(ZentarisRecords, DecodeTable) {
         {"plan cache at 32 bits decodes", kPlan, R"({"shader_cache_mb":4294967295})", true},
         {"plan cache negative fails", kPlan, R"({"shader_cache_mb":-2})", false},
         {"plan metadata null", kPlan, R"({"metadata_path":null,"can_boot_now":true})", true},
+        {"plan route number as text fails", kPlan, R"({"launch_route_code":"3"})", false},
+        {"plan route number negative fails", kPlan, R"({"launch_route_code":-1})", false},
+
+        {"inspect and plan", kInspectAndPlan, R"({"inspection":{},"plan":{},"entry":"/g/x.nes"})", true},
+        {"inspect and plan of a missing path", kInspectAndPlan,
+         R"({"inspection":{"error":"null path"},"plan":{"error":"null path"},"entry":null})", true},
+        {"inspect and plan entry as a number fails", kInspectAndPlan, R"({"entry":3})", false},
+        {"inspect and plan is an object", kInspectAndPlan, "[]", false},
 
         {"session", kSessionInfo, kSession, true},
         {"closed session is empty", kSessionInfo, "{}", false},
@@ -178,6 +187,24 @@ TEST(ZentarisRecords, DecodedValuesKeepTheDocument) {
     EXPECT_DOUBLE_EQ(session->fps, 60.0);
     EXPECT_EQ(session->frames, 12u);
     EXPECT_EQ(session->width, 256u);
+
+    const auto routed = decodeBootloaderPlan(R"({"launch_route_code":3,"launch_route":"tier3_standalone_engine"})");
+    ASSERT_TRUE(routed);
+    EXPECT_EQ(routed->route, ZentLaunchRoute::Standalone);
+    EXPECT_EQ(routed->launch_route, "tier3_standalone_engine");
+    const auto later = decodeBootloaderPlan(R"({"launch_route_code":99,"launch_route":"tier9_later"})");
+    ASSERT_TRUE(later) << "a route of a later library keeps the rest of the plan";
+    EXPECT_FALSE(later->route);
+    EXPECT_EQ(later->launch_route, "tier9_later");
+
+    // One part that does not decode leaves the other part and the entry.
+    const auto answers =
+        decodeInspectAndPlan(R"({"inspection":{"file_size_bytes":"12"},"plan":{"title":"T"},"entry":"/g/T.nes"})");
+    ASSERT_TRUE(answers);
+    EXPECT_FALSE(answers->inspection);
+    ASSERT_TRUE(answers->plan);
+    EXPECT_EQ(answers->plan->title, "T");
+    EXPECT_EQ(answers->entry, "/g/T.nes");
 
     const auto entries = decodeDownloadCatalogPayload(downloads(kDownload));
     ASSERT_TRUE(entries);
