@@ -1,5 +1,8 @@
 #include "app/emulation/ZentarisRecords.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/json/JsonReader.h"
 #include "core/model/JsonDecoding.h"
 
@@ -7,6 +10,9 @@ namespace tolvane::app::emulation {
 namespace {
 
 using json::JsonValue;
+
+// While membersNoFieldTakes runs on this thread, where each decoded object puts the members nothing took.
+thread_local std::vector<std::string>* untakenMembers = nullptr;
 
 // A route number this host does not know is no route it can act on.
 std::optional<ZentLaunchRoute> launchRouteOf(std::uint32_t code) {
@@ -25,10 +31,20 @@ std::optional<ZentLaunchRoute> launchRouteOf(std::uint32_t code) {
 class Fields {
 public:
     explicit Fields(const JsonValue& object) : object_(object) { model::requireObject(object); }
+    ~Fields() {
+        if (untakenMembers == nullptr) return;
+        for (const json::JsonMember& member : *object_.as_object()) {
+            if (std::find(taken_.begin(), taken_.end(), member.key) == taken_.end()) {
+                untakenMembers->push_back(member.key);
+            }
+        }
+    }
+    Fields(const Fields&) = delete;
+    Fields& operator=(const Fields&) = delete;
 
-    std::string text(std::string_view key) const { return model::requireStringMember(object_, key); }
-    OptionalText optionalText(std::string_view key) const { return model::optionalStringMember(object_, key); }
-    bool flag(std::string_view key) const { return model::requireBoolMember(object_, key); }
+    std::string text(std::string_view key) const { return model::requireStringMember(object_, taken(key)); }
+    OptionalText optionalText(std::string_view key) const { return model::optionalStringMember(object_, taken(key)); }
+    bool flag(std::string_view key) const { return model::requireBoolMember(object_, taken(key)); }
     std::optional<bool> optionalFlag(std::string_view key) const { return optional(key, model::requireBool); }
     double real(std::string_view key) const { return model::requireDouble(member(key)); }
     std::int64_t i64(std::string_view key) const { return model::requireInt64(member(key)); }
@@ -53,22 +69,28 @@ public:
     // A document nested in this one that decodes on its own: when it does not, only it is absent.
     template <typename Record>
     std::optional<Record> part(std::string_view key, Record (*decode)(const JsonValue&)) const {
-        if (const JsonValue* found = model::optionalMember(object_, key)) {
+        if (const JsonValue* found = model::optionalMember(object_, taken(key))) {
             return model::decodeOrAbsent(*found, decode);
         }
         return std::nullopt;
     }
 
 private:
-    const JsonValue& member(std::string_view key) const { return model::requireMember(object_, key); }
+    std::string_view taken(std::string_view key) const {
+        if (untakenMembers != nullptr) taken_.emplace_back(key);
+        return key;
+    }
+
+    const JsonValue& member(std::string_view key) const { return model::requireMember(object_, taken(key)); }
 
     template <typename Value>
     std::optional<Value> optional(std::string_view key, Value (*decode)(const JsonValue&)) const {
-        if (const JsonValue* found = model::optionalMember(object_, key)) return decode(*found);
+        if (const JsonValue* found = model::optionalMember(object_, taken(key))) return decode(*found);
         return std::nullopt;
     }
 
     const JsonValue& object_;
+    mutable std::vector<std::string> taken_;
 };
 
 ZentSystemEntry systemEntry(const JsonValue& value) {
@@ -102,7 +124,8 @@ ZentDownloadEntry downloadEntry(const JsonValue& value) {
             f.text("release_page_url"),
             f.optionalText("github_repo"),
             f.optionalText("asset_regex"),
-            f.text("notes")};
+            f.text("notes"),
+            f.optionalText("sha256_source")};
 }
 
 ZentScannedConsoleItem scannedConsoleItem(const JsonValue& value) {
@@ -290,6 +313,16 @@ std::optional<ZentScanResultPayload> decodeScanResultPayload(std::string_view te
     return decodeText<ZentScanResultPayload>(text, &scanResultPayload);
 }
 
+std::vector<std::string> membersNoFieldTakes(const std::function<void()>& decode) {
+    std::vector<std::string> untaken;
+    struct Listening {
+        std::vector<std::string>* outer;
+        ~Listening() { untakenMembers = outer; }
+    } const listening{std::exchange(untakenMembers, &untaken)};
+    decode();
+    return untaken;
+}
+
 std::size_t hashValue(const ZentSystemEntry& e) {
     return FieldHasher{}.over(e.id, e.name, e.family, e.recommended_core);
 }
@@ -303,7 +336,7 @@ std::size_t hashValue(const ZentDownloadEntry& e) {
     return FieldHasher{}.over(e.id, e.name, e.family, e.system_ids, e.system_names, e.tier, e.download_kind,
                               e.installed, e.installed_path, e.installed_size_bytes, e.install_target_dir,
                               e.dest_filename, e.download_url_arm64, e.download_url_x86_64, e.release_page_url,
-                              e.github_repo, e.asset_regex, e.notes);
+                              e.github_repo, e.asset_regex, e.notes, e.sha256_source);
 }
 
 std::size_t hashValue(const ZentScannedConsoleItem& e) {

@@ -154,6 +154,9 @@ struct ZentDownloadEntry {
     OptionalText github_repo;
     OptionalText asset_regex;
     std::string notes;
+    // Where the source publishes the SHA-256 of its download ("release_asset_digest"); absent when it
+    // publishes none.
+    OptionalText sha256_source;
 
     const std::string& identity() const { return id; }
     friend bool operator==(const ZentDownloadEntry&, const ZentDownloadEntry&) = default;
@@ -221,6 +224,11 @@ std::optional<ZentSystemEntry> decodeSystemEntry(const json::JsonValue& value);
 std::optional<ZentCoreEntry> decodeCoreEntry(const json::JsonValue& value);
 std::optional<ZentDownloadEntry> decodeDownloadEntry(const json::JsonValue& value);
 std::optional<ZentScannedConsoleItem> decodeScannedConsoleItem(const json::JsonValue& value);
+
+// The member names of the library's objects that `decode` met and no record field took, in the order met,
+// so a check can prove that the records keep up with every member the library writes. `decode` runs on this
+// thread; members of an object whose decoding failed count too.
+std::vector<std::string> membersNoFieldTakes(const std::function<void()>& decode);
 
 // Hashes that visit every field in declaration order: a list feeds its length then its elements, an
 // optional feeds 0 when empty or 1 and its value. They agree with equality, so records with one identity and

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <unordered_set>
 
@@ -125,6 +126,9 @@ TEST(ZentarisRecords, DecodeTable) {
          downloads(with(kDownload, "installed_size_bytes", "18446744073709549568")), true},
         {"missing notes fails", kDownloads, downloads(with(kDownload, "notes", "")), false},
         {"optional url missing", kDownloads, downloads(with(kDownload, "download_url_x86_64", "")), true},
+        {"digest source as text", kDownloads, downloads(with(kDownload, "sha256_source", "\"release_asset_digest\"")),
+         true},
+        {"digest source as a number fails", kDownloads, downloads(with(kDownload, "sha256_source", "1")), false},
 
         {"empty inspection", kInspection, "{}", true},
         {"failure inspection", kInspection, R"({"error":"null path"})", true},
@@ -281,6 +285,67 @@ TEST(ZentarisRecords, TheLibrarysAnswersDecode) {
     EXPECT_EQ(romInspection->system_id, "nes");
     EXPECT_FALSE(romInspection->error);
     EXPECT_FALSE(decodeSessionInfo(answer(zentaris_session_info_json(nullptr))));
+}
+
+// Every member of every document the library writes is taken by a record field, so a member the library
+// adds is either decoded here or shows up as untaken.
+TEST(ZentarisRecords, TheRecordsTakeEveryMemberOfTheLibrarysDocuments) {
+    const auto answer = [](char* text) {
+        std::string copy = text != nullptr ? text : "";
+        zentaris_free_string(text);
+        return copy;
+    };
+    const testing::TempDir folder;
+    const std::string rom = (folder.path() / "Game.nes").string();
+    {
+        std::ofstream file(rom, std::ios::binary);
+        const char header[16] = {'N', 'E', 'S', 0x1a, 1, 1};
+        file.write(header, sizeof header);
+        file << std::string(16384 + 8192, '\0');
+    }
+    const std::string absent = (folder.path() / "absent.nes").string();
+    ZentarisSession* session = zentaris_session_open_file(rom.c_str(), nullptr, 0);
+    ASSERT_NE(session, nullptr);
+    const std::string sessionText = answer(zentaris_session_info_json(session));
+    zentaris_session_close(session);
+
+    struct LibraryDocument {
+        const char* name;
+        std::string text;
+        Decoder decode;
+    };
+    const LibraryDocument documents[] = {
+        {"catalogue", answer(zentaris_catalog_json()), kCatalog},
+        {"download catalogue", answer(zentaris_download_catalog_json()), kDownloads},
+        {"inspection", answer(zentaris_inspect_file_json(rom.c_str())), kInspection},
+        {"failed inspection", answer(zentaris_inspect_file_json(absent.c_str())), kInspection},
+        {"plan", answer(zentaris_resolve_bootloader_json(rom.c_str(), 16, false)), kPlan},
+        {"failed plan", answer(zentaris_resolve_bootloader_json(absent.c_str(), 16, false)), kPlan},
+        {"inspect and plan", answer(zentaris_inspect_and_plan_json(rom.c_str(), 16, false)), kInspectAndPlan},
+        {"failed inspect and plan", answer(zentaris_inspect_and_plan_json(absent.c_str(), 16, false)), kInspectAndPlan},
+        {"scan", answer(zentaris_scan_folder_json(folder.path().c_str(), 2, 10)), kScan},
+        {"session", sessionText, kSessionInfo},
+    };
+    for (const LibraryDocument& document : documents) {
+        bool decoded = false;
+        const std::vector<std::string> untaken = membersNoFieldTakes([&] { decoded = document.decode(document.text); });
+        EXPECT_TRUE(decoded) << document.name << ": " << document.text;
+        EXPECT_EQ(std::set<std::string>(untaken.begin(), untaken.end()), std::set<std::string>{}) << document.name;
+    }
+
+    // The check sees a member the records do not know, however deep it sits.
+    const std::string plan = answer(zentaris_inspect_and_plan_json(rom.c_str(), 16, false));
+    const auto nested = plan.find("\"plan\":{") + 8;
+    const std::string grown = plan.substr(0, nested) + "\"later\":1," + plan.substr(nested);
+    bool decoded = false;
+    EXPECT_EQ(membersNoFieldTakes([&] { decoded = kInspectAndPlan(grown); }), std::vector<std::string>{"later"});
+    EXPECT_TRUE(decoded) << "a later member is ignored by the decoding itself";
+
+    const auto answers = decodeInspectAndPlan(plan);
+    ASSERT_TRUE(answers && answers->inspection && answers->plan);
+    EXPECT_EQ(answers->inspection->system_id, "nes");
+    EXPECT_EQ(answers->plan->route, ZentLaunchRoute::BuiltIn);
+    EXPECT_EQ(answers->entry, rom);
 }
 
 }  // namespace
