@@ -210,10 +210,6 @@ signals:
     void gameSessionStarted(const QString& sourcePath, const QString& systemID, const QString& title);
 
 private:
-    struct BootAnswers {
-        std::optional<ZentRomInspection> inspection;
-        std::optional<ZentBootloaderPlan> plan;
-    };
     struct BootRequest {
         std::uint64_t generation = 0;
         QString path;
@@ -241,7 +237,7 @@ private:
     // or gameplay screen as the game's cover when it has none.
     void maybeCaptureLiveCoverArt(const QImage& frame);
     void takeSessionInfoUpdate(const ZentSessionInfo& info, std::uint64_t attachNumber);
-    void bootWithAnswers(const BootRequest& request, const BootAnswers& answers);
+    void bootWithAnswers(const BootRequest& request, const ZentInspectAndPlan& answers);
     void finishFileOpen(const BootRequest& request, const std::optional<ZentBootloaderPlan>& plan,
                         const QString& bootPath, OpenOutcome outcome);
     void finishDemoOpen(std::uint64_t generation, const QString& key, bool autoStartLoop, OpenOutcome outcome);

@@ -67,17 +67,14 @@ void ZentarisEngine::bootResolvedFile(const QString& path, int hostRamGB, bool i
     inBackground(
         libraryCalls_, this,
         [lib, file = path.toStdString(), ram = plannedMemory(hostRamGB), isAppleSilicon] {
-            BootAnswers answers;
-            if (const auto text = lib->takeText(lib->inspect_file_json(file.c_str()))) {
-                answers.inspection = decodeRomInspection(*text);
-            }
-            answers.plan = readPlan(*lib, file, ram, isAppleSilicon);
-            return answers;
+            const auto text = lib->takeText(lib->inspect_and_plan_json(file.c_str(), ram, isAppleSilicon));
+            if (!text) return ZentInspectAndPlan{};
+            return decodeInspectAndPlan(*text).value_or(ZentInspectAndPlan{});
         },
-        [request](ZentarisEngine& engine, BootAnswers answers) { engine.bootWithAnswers(request, answers); });
+        [request](ZentarisEngine& engine, ZentInspectAndPlan answers) { engine.bootWithAnswers(request, answers); });
 }
 
-void ZentarisEngine::bootWithAnswers(const BootRequest& request, const BootAnswers& answers) {
+void ZentarisEngine::bootWithAnswers(const BootRequest& request, const ZentInspectAndPlan& answers) {
     // A superseded request publishes nothing, not even its inspection.
     if (openGeneration_ != request.generation) return;
     if (answers.inspection) {
@@ -89,7 +86,8 @@ void ZentarisEngine::bootWithAnswers(const BootRequest& request, const BootAnswe
         lastBootloaderPlan_ = plan;
         emit lastBootloaderPlanChanged();
     }
-    if (plan && plan->launch_route == "blocked_encrypted_drm") {
+    const std::optional<ZentLaunchRoute> route = plan ? plan->route : std::nullopt;
+    if (route == ZentLaunchRoute::BlockedEncrypted) {
         setBusy(false);
         setBanner(textOr(
             plan->boot_notes,
@@ -97,11 +95,10 @@ void ZentarisEngine::bootWithAnswers(const BootRequest& request, const BootAnswe
         endRequestWithoutOpen();
         return;
     }
-    const QString bootPath =
-        plan && hasText(plan->boot_entry_path) ? QString::fromStdString(*plan->boot_entry_path) : request.path;
+    const QString bootPath = hasText(answers.entry) ? QString::fromStdString(*answers.entry) : request.path;
     // Consoles whose emulator is a program of its own start there; when it does not start, the game is
     // opened here after all.
-    if (plan && plan->launch_route == "tier3_standalone_engine" && hasText(plan->system_id)) {
+    if (route == ZentLaunchRoute::Standalone && hasText(plan->system_id)) {
         setBusy(false);
         if (launchStandaloneEngine(QString::fromStdString(*plan->system_id), bootPath)) {
             endRequestWithoutOpen();
@@ -116,6 +113,8 @@ void ZentarisEngine::bootWithAnswers(const BootRequest& request, const BootAnswe
                textOr(answers.inspection ? answers.inspection->system_name : std::nullopt, QStringLiteral("Console")));
     setBanner(QStringLiteral("Booting %1 (%2)…").arg(title, system));
 
+    // The plan's entry opens first; a playlist's disc (its metadata file) and the path as given follow for a
+    // core that cannot take the entry itself.
     std::vector<std::string> candidates{bootPath.toStdString()};
     const auto addCandidate = [&candidates](const std::string& path) {
         if (std::find(candidates.begin(), candidates.end(), path) == candidates.end()) candidates.push_back(path);
@@ -155,7 +154,7 @@ void ZentarisEngine::finishFileOpen(const BootRequest& request, const std::optio
         if (launchStandaloneEngine(QString::fromStdString(*system), bootPath)) return;
     }
     const std::string& message = std::get<ZentCoreError>(outcome).message;
-    if (plan && plan->launch_route == "engine_install_required") {
+    if (plan && plan->route == ZentLaunchRoute::EngineInstallRequired) {
         setBanner(QStringLiteral("%1 resolved (%2) — install %3 via Install Engines to boot.")
                       .arg(textOr(plan->system_name, QStringLiteral("Console")), QFileInfo(bootPath).fileName(),
                            textOr(plan->engine_name, QStringLiteral("engine"))));

@@ -10,7 +10,7 @@ const ZentarisLibrary& ZentarisLibrary::linked() {
         .catalog_json = &zentaris_catalog_json,
         .refresh_catalog_json = &zentaris_refresh_catalog_json,
         .download_catalog_json = &zentaris_download_catalog_json,
-        .inspect_file_json = &zentaris_inspect_file_json,
+        .inspect_and_plan_json = &zentaris_inspect_and_plan_json,
         .resolve_bootloader_json = &zentaris_resolve_bootloader_json,
         .scan_folder_json = &zentaris_scan_folder_json,
         .detect_archive_json = &zentaris_detect_archive_json,

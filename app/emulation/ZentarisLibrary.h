@@ -17,7 +17,7 @@ struct ZentarisLibrary {
     decltype(&zentaris_catalog_json) catalog_json = nullptr;
     decltype(&zentaris_refresh_catalog_json) refresh_catalog_json = nullptr;
     decltype(&zentaris_download_catalog_json) download_catalog_json = nullptr;
-    decltype(&zentaris_inspect_file_json) inspect_file_json = nullptr;
+    decltype(&zentaris_inspect_and_plan_json) inspect_and_plan_json = nullptr;
     decltype(&zentaris_resolve_bootloader_json) resolve_bootloader_json = nullptr;
     decltype(&zentaris_scan_folder_json) scan_folder_json = nullptr;
     decltype(&zentaris_detect_archive_json) detect_archive_json = nullptr;

@@ -1,5 +1,8 @@
 #include "app/emulation/ZentarisRecords.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/json/JsonReader.h"
 #include "core/model/JsonDecoding.h"
 
@@ -8,15 +11,40 @@ namespace {
 
 using json::JsonValue;
 
+// While membersNoFieldTakes runs on this thread, where each decoded object puts the members nothing took.
+thread_local std::vector<std::string>* untakenMembers = nullptr;
+
+// A route number this host does not know is no route it can act on.
+std::optional<ZentLaunchRoute> launchRouteOf(std::uint32_t code) {
+    switch (code) {
+    case ZENTARIS_LAUNCH_ROUTE_BUILT_IN: return ZentLaunchRoute::BuiltIn;
+    case ZENTARIS_LAUNCH_ROUTE_LIBRETRO: return ZentLaunchRoute::Libretro;
+    case ZENTARIS_LAUNCH_ROUTE_STANDALONE: return ZentLaunchRoute::Standalone;
+    case ZENTARIS_LAUNCH_ROUTE_ENGINE_INSTALL_REQUIRED: return ZentLaunchRoute::EngineInstallRequired;
+    case ZENTARIS_LAUNCH_ROUTE_BLOCKED_ENCRYPTED: return ZentLaunchRoute::BlockedEncrypted;
+    default: return std::nullopt;
+    }
+}
+
 // The members of one record's object under the strict rules of the shared decoders: each read throws
 // DecodeError on a missing required member or a value of the wrong type, which fails the whole document.
 class Fields {
 public:
     explicit Fields(const JsonValue& object) : object_(object) { model::requireObject(object); }
+    ~Fields() {
+        if (untakenMembers == nullptr) return;
+        for (const json::JsonMember& member : *object_.as_object()) {
+            if (std::find(taken_.begin(), taken_.end(), member.key) == taken_.end()) {
+                untakenMembers->push_back(member.key);
+            }
+        }
+    }
+    Fields(const Fields&) = delete;
+    Fields& operator=(const Fields&) = delete;
 
-    std::string text(std::string_view key) const { return model::requireStringMember(object_, key); }
-    OptionalText optionalText(std::string_view key) const { return model::optionalStringMember(object_, key); }
-    bool flag(std::string_view key) const { return model::requireBoolMember(object_, key); }
+    std::string text(std::string_view key) const { return model::requireStringMember(object_, taken(key)); }
+    OptionalText optionalText(std::string_view key) const { return model::optionalStringMember(object_, taken(key)); }
+    bool flag(std::string_view key) const { return model::requireBoolMember(object_, taken(key)); }
     std::optional<bool> optionalFlag(std::string_view key) const { return optional(key, model::requireBool); }
     double real(std::string_view key) const { return model::requireDouble(member(key)); }
     std::int64_t i64(std::string_view key) const { return model::requireInt64(member(key)); }
@@ -25,6 +53,10 @@ public:
     std::uint32_t u32(std::string_view key) const { return model::requireUInt32(member(key)); }
     std::optional<std::uint32_t> optionalU32(std::string_view key) const { return optional(key, model::requireUInt32); }
     std::vector<std::string> texts(std::string_view key) const { return model::requireStringArray(member(key)); }
+    std::optional<ZentLaunchRoute> optionalRoute(std::string_view key) const {
+        const std::optional<std::uint32_t> code = optionalU32(key);
+        return code ? launchRouteOf(*code) : std::nullopt;
+    }
 
     // One element that fails fails the whole list, and with it the document.
     template <typename Record>
@@ -34,16 +66,31 @@ public:
         return out;
     }
 
+    // A document nested in this one that decodes on its own: when it does not, only it is absent.
+    template <typename Record>
+    std::optional<Record> part(std::string_view key, Record (*decode)(const JsonValue&)) const {
+        if (const JsonValue* found = model::optionalMember(object_, taken(key))) {
+            return model::decodeOrAbsent(*found, decode);
+        }
+        return std::nullopt;
+    }
+
 private:
-    const JsonValue& member(std::string_view key) const { return model::requireMember(object_, key); }
+    std::string_view taken(std::string_view key) const {
+        if (untakenMembers != nullptr) taken_.emplace_back(key);
+        return key;
+    }
+
+    const JsonValue& member(std::string_view key) const { return model::requireMember(object_, taken(key)); }
 
     template <typename Value>
     std::optional<Value> optional(std::string_view key, Value (*decode)(const JsonValue&)) const {
-        if (const JsonValue* found = model::optionalMember(object_, key)) return decode(*found);
+        if (const JsonValue* found = model::optionalMember(object_, taken(key))) return decode(*found);
         return std::nullopt;
     }
 
     const JsonValue& object_;
+    mutable std::vector<std::string> taken_;
 };
 
 ZentSystemEntry systemEntry(const JsonValue& value) {
@@ -77,7 +124,8 @@ ZentDownloadEntry downloadEntry(const JsonValue& value) {
             f.text("release_page_url"),
             f.optionalText("github_repo"),
             f.optionalText("asset_regex"),
-            f.text("notes")};
+            f.text("notes"),
+            f.optionalText("sha256_source")};
 }
 
 ZentScannedConsoleItem scannedConsoleItem(const JsonValue& value) {
@@ -152,6 +200,7 @@ ZentBootloaderPlan bootloaderPlan(const JsonValue& value) {
             f.optionalText("encryption_state"),
             f.optionalText("encryption_label"),
             f.optionalText("boot_notes"),
+            f.optionalRoute("launch_route_code"),
             f.optionalText("launch_route"),
             f.optionalFlag("can_boot_now"),
             f.optionalText("engine_id"),
@@ -162,6 +211,11 @@ ZentBootloaderPlan bootloaderPlan(const JsonValue& value) {
             f.optionalU32("shader_cache_mb"),
             f.optionalText("memory_advisory"),
             f.optionalText("error")};
+}
+
+ZentInspectAndPlan inspectAndPlan(const JsonValue& value) {
+    const Fields f(value);
+    return {f.part("inspection", &romInspection), f.part("plan", &bootloaderPlan), f.optionalText("entry")};
 }
 
 ZentScanResultPayload scanResultPayload(const JsonValue& value) {
@@ -247,12 +301,26 @@ std::optional<ZentBootloaderPlan> decodeBootloaderPlan(std::string_view text) {
     return decodeText<ZentBootloaderPlan>(text, &bootloaderPlan);
 }
 
+std::optional<ZentInspectAndPlan> decodeInspectAndPlan(std::string_view text) {
+    return decodeText<ZentInspectAndPlan>(text, &inspectAndPlan);
+}
+
 std::optional<ZentSessionInfo> decodeSessionInfo(std::string_view text) {
     return decodeText<ZentSessionInfo>(text, &sessionInfo);
 }
 
 std::optional<ZentScanResultPayload> decodeScanResultPayload(std::string_view text) {
     return decodeText<ZentScanResultPayload>(text, &scanResultPayload);
+}
+
+std::vector<std::string> membersNoFieldTakes(const std::function<void()>& decode) {
+    std::vector<std::string> untaken;
+    struct Listening {
+        std::vector<std::string>* outer;
+        ~Listening() { untakenMembers = outer; }
+    } const listening{std::exchange(untakenMembers, &untaken)};
+    decode();
+    return untaken;
 }
 
 std::size_t hashValue(const ZentSystemEntry& e) {
@@ -268,7 +336,7 @@ std::size_t hashValue(const ZentDownloadEntry& e) {
     return FieldHasher{}.over(e.id, e.name, e.family, e.system_ids, e.system_names, e.tier, e.download_kind,
                               e.installed, e.installed_path, e.installed_size_bytes, e.install_target_dir,
                               e.dest_filename, e.download_url_arm64, e.download_url_x86_64, e.release_page_url,
-                              e.github_repo, e.asset_regex, e.notes);
+                              e.github_repo, e.asset_regex, e.notes, e.sha256_source);
 }
 
 std::size_t hashValue(const ZentScannedConsoleItem& e) {

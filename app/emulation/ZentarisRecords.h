@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/json/JsonValue.h"
+#include "emu/capi/zentaris.h"
 
 // Value records for the JSON answers of the emulation library. Each document is decoded strictly: a
 // required member must be present with its exact type, an optional member may be missing or null, an
@@ -72,7 +73,18 @@ struct ZentRomInspection {
     OptionalText error;
 };
 
-// The boot plan of one file or game folder; the library's failure answer sets only `error`.
+// How a boot plan starts its game, numbered as the library numbers its routes.
+enum class ZentLaunchRoute {
+    BuiltIn = ZENTARIS_LAUNCH_ROUTE_BUILT_IN,
+    Libretro = ZENTARIS_LAUNCH_ROUTE_LIBRETRO,
+    Standalone = ZENTARIS_LAUNCH_ROUTE_STANDALONE,
+    EngineInstallRequired = ZENTARIS_LAUNCH_ROUTE_ENGINE_INSTALL_REQUIRED,
+    BlockedEncrypted = ZENTARIS_LAUNCH_ROUTE_BLOCKED_ENCRYPTED,
+};
+
+// The boot plan of one file or game folder; the library's failure answer sets only `error`. `route` is what
+// the host acts on; `launch_route` is the same route as the library's token, shown to the user as it stands.
+// A route number this host does not know leaves `route` empty.
 struct ZentBootloaderPlan {
     OptionalText system_id;
     OptionalText system_name;
@@ -89,6 +101,7 @@ struct ZentBootloaderPlan {
     OptionalText encryption_state;
     OptionalText encryption_label;
     OptionalText boot_notes;
+    std::optional<ZentLaunchRoute> route;
     OptionalText launch_route;
     std::optional<bool> can_boot_now;
     OptionalText engine_id;
@@ -99,6 +112,14 @@ struct ZentBootloaderPlan {
     std::optional<std::uint32_t> shader_cache_mb;
     OptionalText memory_advisory;
     OptionalText error;
+};
+
+// What the library says before a game boots: its identification, its boot plan and the file a session of it
+// opens. Each part decodes on its own, so a part that does not decode leaves only that part empty.
+struct ZentInspectAndPlan {
+    std::optional<ZentRomInspection> inspection;
+    std::optional<ZentBootloaderPlan> plan;
+    OptionalText entry;
 };
 
 struct ZentSessionInfo {
@@ -133,6 +154,9 @@ struct ZentDownloadEntry {
     OptionalText github_repo;
     OptionalText asset_regex;
     std::string notes;
+    // Where the source publishes the SHA-256 of its download ("release_asset_digest"); absent when it
+    // publishes none.
+    OptionalText sha256_source;
 
     const std::string& identity() const { return id; }
     friend bool operator==(const ZentDownloadEntry&, const ZentDownloadEntry&) = default;
@@ -190,6 +214,7 @@ std::optional<ZentCatalogPayload> decodeCatalogPayload(std::string_view text);
 std::optional<ZentDownloadCatalogPayload> decodeDownloadCatalogPayload(std::string_view text);
 std::optional<ZentRomInspection> decodeRomInspection(std::string_view text);
 std::optional<ZentBootloaderPlan> decodeBootloaderPlan(std::string_view text);
+std::optional<ZentInspectAndPlan> decodeInspectAndPlan(std::string_view text);
 std::optional<ZentSessionInfo> decodeSessionInfo(std::string_view text);
 std::optional<ZentScanResultPayload> decodeScanResultPayload(std::string_view text);
 
@@ -199,6 +224,11 @@ std::optional<ZentSystemEntry> decodeSystemEntry(const json::JsonValue& value);
 std::optional<ZentCoreEntry> decodeCoreEntry(const json::JsonValue& value);
 std::optional<ZentDownloadEntry> decodeDownloadEntry(const json::JsonValue& value);
 std::optional<ZentScannedConsoleItem> decodeScannedConsoleItem(const json::JsonValue& value);
+
+// The member names of the library's objects that `decode` met and no record field took, in the order met,
+// so a check can prove that the records keep up with every member the library writes. `decode` runs on this
+// thread; members of an object whose decoding failed count too.
+std::vector<std::string> membersNoFieldTakes(const std::function<void()>& decode);
 
 // Hashes that visit every field in declaration order: a list feeds its length then its elements, an
 // optional feeds 0 when empty or 1 and its value. They agree with equality, so records with one identity and

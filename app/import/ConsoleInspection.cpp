@@ -26,8 +26,10 @@ const emulation::ZentarisLibrary& library() { return emulation::ZentarisLibrary:
 
 std::optional<ConsoleInspection> inspectConsoleTarget(const fs::path& item) {
     const std::string path = item.string();
-    const auto plan = emulation::decodeBootloaderPlan(
-        answerText(library().resolve_bootloader_json(path.c_str(), kPlanMemoryGB, kPlanAppleSilicon)));
+    const auto answers = emulation::decodeInspectAndPlan(
+        answerText(library().inspect_and_plan_json(path.c_str(), kPlanMemoryGB, kPlanAppleSilicon)));
+    if (!answers) return std::nullopt;
+    const std::optional<emulation::ZentBootloaderPlan>& plan = answers->plan;
     if (!plan || plan->error) return std::nullopt;
     if (!plan->system_id || plan->system_id->empty() || *plan->system_id == "unknown") return std::nullopt;
 
@@ -36,7 +38,7 @@ std::optional<ConsoleInspection> inspectConsoleTarget(const fs::path& item) {
     if (plan->is_directory.value_or(false)) {
         inspection.detectedByMagic = true;
     } else {
-        const auto file = emulation::decodeRomInspection(answerText(library().inspect_file_json(path.c_str())));
+        const std::optional<emulation::ZentRomInspection>& file = answers->inspection;
         inspection.detectedByMagic = file && file->detected_by_magic.value_or(false);
     }
     const std::string_view title = plan->title ? text::trimUnicodeWhiteSpace(*plan->title) : std::string_view();
@@ -44,7 +46,7 @@ std::optional<ConsoleInspection> inspectConsoleTarget(const fs::path& item) {
                                       : cleanDisplayTitle(stripCompoundArchiveExtension(item.filename().string()));
     inspection.systemName = plan->system_name ? *plan->system_name : text::asciiUppercased(*plan->system_id);
     if (plan->game_id && !plan->game_id->empty()) inspection.gameID = plan->game_id;
-    inspection.bootPath = plan->boot_entry_path ? *plan->boot_entry_path : path;
+    inspection.bootPath = answers->entry ? *answers->entry : path;
     return inspection;
 }
 

@@ -20,8 +20,8 @@ struct ConsoleInspection {
     friend bool operator==(const ConsoleInspection&, const ConsoleInspection&) = default;
 };
 
-// Asks the library's boot planner (and, for a file, its file inspector) about the item; absent when the item
-// is no console game the library knows. Blocks while the library reads the item.
+// Asks the library's boot planner and file inspector about the item, at once; absent when the item is no
+// console game the library knows. Blocks while the library reads the item.
 std::optional<ConsoleInspection> inspectConsoleTarget(const std::filesystem::path& item);
 
 // The console game record of an item, linked in place: from the inspection given, else from a fresh one,

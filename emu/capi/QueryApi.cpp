@@ -26,8 +26,36 @@ char* cached_catalogue() {
     return zentaris::capi::hand_out_document(cache.registry.catalog_json());
 }
 
-char* error_document(std::string_view message) {
-    return zentaris::capi::hand_out_document("{\"error\":\"" + zentaris::formats::json_escape(message) + "\"}");
+using zentaris::planner::LaunchRoute;
+static_assert(static_cast<int>(LaunchRoute::BuiltIn) == ZENTARIS_LAUNCH_ROUTE_BUILT_IN);
+static_assert(static_cast<int>(LaunchRoute::Libretro) == ZENTARIS_LAUNCH_ROUTE_LIBRETRO);
+static_assert(static_cast<int>(LaunchRoute::Standalone) == ZENTARIS_LAUNCH_ROUTE_STANDALONE);
+static_assert(static_cast<int>(LaunchRoute::EngineInstallRequired) == ZENTARIS_LAUNCH_ROUTE_ENGINE_INSTALL_REQUIRED);
+static_assert(static_cast<int>(LaunchRoute::BlockedEncrypted) == ZENTARIS_LAUNCH_ROUTE_BLOCKED_ENCRYPTED);
+
+std::string error_text(std::string_view message) {
+    return "{\"error\":\"" + zentaris::formats::json_escape(message) + "\"}";
+}
+
+char* error_document(std::string_view message) { return zentaris::capi::hand_out_document(error_text(message)); }
+
+std::string inspection_text(const std::string& path) {
+    const auto identified = zentaris::formats::identify_file(path);
+    return identified.ok() ? identified.value->to_json() : error_text(identified.error.message);
+}
+
+struct PlanAnswer {
+    std::string document;
+    std::string entry;  // the file a session of the game opens
+};
+
+PlanAnswer plan_answer(const std::string& path, uint32_t memory_gb, bool apple_silicon) {
+    auto& cache = zentaris::registry::CoreRegistry::cached();
+    std::shared_lock reading(cache.lock);
+    const auto plan = zentaris::planner::resolve_bootloader(cache.registry, path, memory_gb, apple_silicon);
+    if (!plan.ok()) return {error_text(plan.error()), path};
+    const std::string& entry = plan.value().package.boot_entry_path;
+    return {plan.value().to_json(), entry.empty() ? path : entry};
 }
 
 }  // namespace
@@ -47,11 +75,7 @@ char* zentaris_resolve_bootloader_json(const char* path, uint32_t memory_gb, boo
     return zentaris::capi::guarded_document([&] {
         const auto text = tolvane::capi::readText(path);
         if (!text) return error_document("null path");
-        auto& cache = zentaris::registry::CoreRegistry::cached();
-        std::shared_lock reading(cache.lock);
-        const auto plan =
-            zentaris::planner::resolve_bootloader(cache.registry, std::string(*text), memory_gb, apple_silicon);
-        return plan.ok() ? zentaris::capi::hand_out_document(plan.value().to_json()) : error_document(plan.error());
+        return zentaris::capi::hand_out_document(plan_answer(std::string(*text), memory_gb, apple_silicon).document);
     });
 }
 
@@ -59,9 +83,24 @@ char* zentaris_inspect_file_json(const char* path) {
     return zentaris::capi::guarded_document([&] {
         const auto text = tolvane::capi::readText(path);
         if (!text) return error_document("null path");
-        const auto identified = zentaris::formats::identify_file(std::string(*text));
-        return identified.ok() ? zentaris::capi::hand_out_document(identified.value->to_json())
-                               : error_document(identified.error.message);
+        return zentaris::capi::hand_out_document(inspection_text(std::string(*text)));
+    });
+}
+
+char* zentaris_inspect_and_plan_json(const char* path, uint32_t memory_gb, bool apple_silicon) {
+    return zentaris::capi::guarded_document([&] {
+        const auto text = tolvane::capi::readText(path);
+        if (!text) {
+            const std::string missing = error_text("null path");
+            return zentaris::capi::hand_out_document("{\"inspection\":" + missing + ",\"plan\":" + missing +
+                                                     ",\"entry\":null}");
+        }
+        const std::string game(*text);
+        const PlanAnswer plan = plan_answer(game, memory_gb, apple_silicon);
+        std::string out = "{\"inspection\":" + inspection_text(game) + ",\"plan\":" + plan.document + ',';
+        zentaris::formats::append_json_text_member(out, "entry", plan.entry);
+        out.back() = '}';
+        return zentaris::capi::hand_out_document(out);
     });
 }
 

@@ -31,6 +31,24 @@ extern "C" {
 
 typedef struct ZentarisSession ZentarisSession;
 
+/* How a boot plan starts its game: the launch_route_code member of a plan document. Each number keeps its
+ * meaning across versions; the plan's launch_route member names the same route by the token quoted beside
+ * the number below. A host meeting a number not listed here treats the plan as naming no route. */
+typedef enum ZentarisLaunchRoute {
+    /* "tier1_builtin": a core inside this library runs the game; open it here. */
+    ZENTARIS_LAUNCH_ROUTE_BUILT_IN = 1,
+    /* "tier2_libretro_dylib": an installed libretro core file runs the game; open it here. */
+    ZENTARIS_LAUNCH_ROUTE_LIBRETRO = 2,
+    /* "tier3_standalone_engine": an installed emulator program of its own runs the game, at engine_path; this
+     * library does not open it. */
+    ZENTARIS_LAUNCH_ROUTE_STANDALONE = 3,
+    /* "engine_install_required": nothing installed runs the game; engine_id and engine_name name what to
+     * install. */
+    ZENTARIS_LAUNCH_ROUTE_ENGINE_INSTALL_REQUIRED = 4,
+    /* "blocked_encrypted_drm": a retail-encrypted game that nothing may boot; boot_notes says why. */
+    ZENTARIS_LAUNCH_ROUTE_BLOCKED_ENCRYPTED = 5
+} ZentarisLaunchRoute;
+
 /* Memory and version. */
 
 /* Releases a string returned by this library; null is ignored. */
@@ -127,14 +145,22 @@ ZENTARIS_API char* zentaris_refresh_catalog_json(void);
  * folder and installed size. {"error":"internal error"} only if the library itself fails. */
 ZENTARIS_API char* zentaris_download_catalog_json(void);
 
-/* The boot plan of a game path against the registry: what the game is, its launch_route, the engine that runs
- * or would run it, and hardware advice for a host of `memory_gb` GB. {"error":"null path"} for a missing
- * path, {"error":"Could not inspect path: ..."} when the path cannot be resolved. */
+/* The boot plan of a game path against the registry: what the game is, its launch_route_code (a
+ * ZentarisLaunchRoute) and launch_route token, the engine that runs or would run it, and hardware advice for
+ * a host of `memory_gb` GB. {"error":"null path"} for a missing path, {"error":"Could not inspect path: ..."}
+ * when the path cannot be resolved. */
 ZENTARIS_API char* zentaris_resolve_bootloader_json(const char* path, uint32_t memory_gb, bool apple_silicon);
 
 /* The identification record of a game file; {"error":"null path"} for a missing path, {"error":"<reason>"}
  * when the file cannot be read. */
 ZENTARIS_API char* zentaris_inspect_file_json(const char* path);
+
+/* What a host asks before it boots a game path, in one document:
+ * {"inspection":<zentaris_inspect_file_json's answer>,"plan":<zentaris_resolve_bootloader_json's answer>,
+ *  "entry":<the file to hand to zentaris_session_open_file>}. The entry is the plan's boot_entry_path, or
+ * `path` itself when the plan failed or names no entry; null for a missing path, where both parts are
+ * {"error":"null path"}. */
+ZENTARIS_API char* zentaris_inspect_and_plan_json(const char* path, uint32_t memory_gb, bool apple_silicon);
 
 /* What a libretro core file reports (api_version, name, version, need_fullpath, extensions), asked in a child
  * process; {"error":"null dylib path"} for a missing path, {"error":"<reason>"} for a file that is no core. */

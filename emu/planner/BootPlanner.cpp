@@ -20,13 +20,13 @@ const CoreDescriptor* first_available(const registry::CoreRegistry& registry, Co
     return nullptr;
 }
 
-std::string_view route_of(CoreTier tier) {
+LaunchRoute route_of(CoreTier tier) {
     switch (tier) {
-    case CoreTier::BuiltIn: return "tier1_builtin";
-    case CoreTier::Libretro: return "tier2_libretro_dylib";
-    case CoreTier::Standalone: return "tier3_standalone_engine";
+    case CoreTier::BuiltIn: return LaunchRoute::BuiltIn;
+    case CoreTier::Libretro: return LaunchRoute::Libretro;
+    case CoreTier::Standalone: return LaunchRoute::Standalone;
     }
-    return "tier1_builtin";
+    return LaunchRoute::BuiltIn;
 }
 
 void append_raw(std::string& out, std::string_view key, std::string_view value) {
@@ -49,7 +49,7 @@ Outcome<BootloaderPlan> resolve_bootloader(const registry::CoreRegistry& registr
     plan.hardware = compute_hardware_scaling(system, memory_gb, apple_silicon);
 
     if (plan.package.encryption_state == formats::EncryptionState::RetailEncryptedDrm) {
-        plan.launch_route = "blocked_encrypted_drm";
+        plan.launch_route = LaunchRoute::BlockedEncrypted;
         plan.engine_id = std::string(formats::recommended_core(system));
         plan.engine_name = std::string(formats::display_name(system));
         return Outcome<BootloaderPlan>::success(std::move(plan));
@@ -65,7 +65,7 @@ Outcome<BootloaderPlan> resolve_bootloader(const registry::CoreRegistry& registr
     for (const CoreTier tier : order) {
         const CoreDescriptor* core = first_available(registry, tier, system);
         if (core == nullptr) continue;
-        plan.launch_route = std::string(route_of(tier));
+        plan.launch_route = route_of(tier);
         plan.engine_id = core->id;
         plan.engine_name = core->name;
         if (tier != CoreTier::BuiltIn && core->path)
@@ -74,7 +74,7 @@ Outcome<BootloaderPlan> resolve_bootloader(const registry::CoreRegistry& registr
         return Outcome<BootloaderPlan>::success(std::move(plan));
     }
 
-    plan.launch_route = "engine_install_required";
+    plan.launch_route = LaunchRoute::EngineInstallRequired;
     const std::string_view recommended = formats::recommended_core(system);
     plan.engine_id = std::string(recommended);
     plan.engine_name = std::string(formats::display_name(system));
@@ -110,7 +110,8 @@ std::string BootloaderPlan::to_json() const {
     formats::append_json_text_member(out, "encryption_state", formats::token(package.encryption_state));
     formats::append_json_text_member(out, "encryption_label", formats::label(package.encryption_state));
     formats::append_json_text_member(out, "boot_notes", package.boot_notes);
-    formats::append_json_text_member(out, "launch_route", launch_route);
+    append_raw(out, "launch_route_code", libretro::decimal(route_code(launch_route)));
+    formats::append_json_text_member(out, "launch_route", route_token(launch_route));
     append_raw(out, "can_boot_now", can_boot_now ? "true" : "false");
     formats::append_json_text_member(out, "engine_id", engine_id);
     formats::append_json_text_member(out, "engine_name", engine_name);

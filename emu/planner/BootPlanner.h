@@ -8,6 +8,7 @@
 #include "emu/core/Outcome.h"
 #include "emu/formats/ResolvedGamePackage.h"
 #include "emu/planner/HardwareScaling.h"
+#include "emu/planner/LaunchRoute.h"
 #include "emu/registry/CoreRegistry.h"
 
 namespace zentaris::planner {
@@ -15,9 +16,8 @@ namespace zentaris::planner {
 // How a game would start, decided before anything is opened.
 struct BootloaderPlan {
     formats::ResolvedGamePackage package;
-    // "tier1_builtin", "tier2_libretro_dylib", "tier3_standalone_engine", "engine_install_required" or
-    // "blocked_encrypted_drm".
-    std::string launch_route;
+    // The default matches can_boot_now's: nothing runs the game yet.
+    LaunchRoute launch_route = LaunchRoute::EngineInstallRequired;
     std::string engine_id;
     std::string engine_name;
     HardwareScalingProfile hardware;

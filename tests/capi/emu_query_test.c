@@ -78,7 +78,66 @@ static void test_boot_plan(const char* home) {
                                  "\"engine_id\":\"zentaris-builtin-nes\",") != NULL,
           "plan %s", plan ? plan : "(null)");
     zentaris_free_string(plan);
+
+    /* Asked together, the record and the plan come in one document that names the file to open. */
+    char* both = zentaris_inspect_and_plan_json(game, 16, true);
+    CHECK(both != NULL && strncmp(both, "{\"inspection\":{\"system_id\":\"nes\",", 33) == 0, "both start %s",
+          both ? both : "(null)");
+    CHECK(both != NULL && strstr(both, ",\"plan\":{\"system_id\":\"nes\",") != NULL, "both %s", both ? both : "(null)");
+    char route[96];
+    snprintf(route, sizeof route, "\"launch_route_code\":%d,\"launch_route\":\"tier1_builtin\",",
+             (int)ZENTARIS_LAUNCH_ROUTE_BUILT_IN);
+    CHECK(both != NULL && strstr(both, route) != NULL, "both lack %s: %s", route, both ? both : "(null)");
+    char entry[600];
+    snprintf(entry, sizeof entry, "},\"entry\":\"%s\"}", game);
+    const size_t length = both != NULL ? strlen(both) : 0;
+    CHECK(length > strlen(entry) && strcmp(both + length - strlen(entry), entry) == 0, "both end %s",
+          both ? both : "(null)");
+    zentaris_free_string(both);
     remove(game);
+
+    /* A game folder opens through the file inside it that boots. */
+    char folder[512], sce_sys[540], param[560], eboot[560];
+    snprintf(folder, sizeof folder, "%s/Five", home);
+    snprintf(sce_sys, sizeof sce_sys, "%s/sce_sys", folder);
+    snprintf(param, sizeof param, "%s/param.json", sce_sys);
+    snprintf(eboot, sizeof eboot, "%s/eboot.bin", folder);
+    mkdir(folder, 0700);
+    mkdir(sce_sys, 0700);
+    file = fopen(param, "w");
+    CHECK(file != NULL, "cannot write %s", param);
+    if (file == NULL) return;
+    fputs("{\"titleId\":\"PPSA01234\",\"titleName\":\"Five\",\"contentVersion\":\"01.000\"}", file);
+    fclose(file);
+    file = fopen(eboot, "wb");
+    CHECK(file != NULL, "cannot write %s", eboot);
+    if (file == NULL) return;
+    fputs(
+        "\x7f"
+        "ELF",
+        file);
+    fclose(file);
+    both = zentaris_inspect_and_plan_json(folder, 16, true);
+    snprintf(entry, sizeof entry, ",\"entry\":\"%s\"}", eboot);
+    CHECK(both != NULL && strstr(both, entry) != NULL, "folder gave %s, want the entry %s", both ? both : "(null)",
+          eboot);
+    zentaris_free_string(both);
+    remove(eboot);
+    remove(param);
+    remove(sce_sys);
+    remove(folder);
+
+    /* A path that cannot be planned is still the file to try, with both parts saying why. */
+    char absent[512];
+    snprintf(absent, sizeof absent, "%s/absent.nes", home);
+    both = zentaris_inspect_and_plan_json(absent, 16, true);
+    CHECK(both != NULL && strncmp(both, "{\"inspection\":{\"error\":\"", 24) == 0, "absent gave %s",
+          both ? both : "(null)");
+    CHECK(both != NULL && strstr(both, "},\"plan\":{\"error\":\"Could not inspect path: ") != NULL, "absent gave %s",
+          both ? both : "(null)");
+    snprintf(entry, sizeof entry, "\"},\"entry\":\"%s\"}", absent);
+    CHECK(both != NULL && strstr(both, entry) != NULL, "absent gave %s", both ? both : "(null)");
+    zentaris_free_string(both);
 }
 
 static void expect_document(char* document, const char* expected, const char* what) {
@@ -102,6 +161,10 @@ static void test_missing_and_malformed_arguments(const char* home) {
     const char* invalid = "\xc3\x28";
     expect_document(zentaris_inspect_file_json(NULL), "{\"error\":\"null path\"}", "inspect null");
     expect_document(zentaris_inspect_file_json(invalid), "{\"error\":\"null path\"}", "inspect invalid");
+    static const char no_plan[] =
+        "{\"inspection\":{\"error\":\"null path\"},\"plan\":{\"error\":\"null path\"},\"entry\":null}";
+    expect_document(zentaris_inspect_and_plan_json(NULL, 16, true), no_plan, "inspect and plan null");
+    expect_document(zentaris_inspect_and_plan_json(invalid, 16, true), no_plan, "inspect and plan invalid");
     expect_document(zentaris_probe_libretro_json(NULL), "{\"error\":\"null dylib path\"}", "probe null");
     expect_document(zentaris_probe_libretro_json(invalid), "{\"error\":\"null dylib path\"}", "probe invalid");
     expect_document(zentaris_scan_folder_json(NULL, 4, 256), "{\"error\":\"null root path\",\"count\":0,\"items\":[]}",

@@ -19,6 +19,8 @@
 
 #include "app/emulation/FramePacing.h"
 #include "app/emulation/ZentarisLibrary.h"
+#include "core/json/JsonReader.h"
+#include "core/json/JsonValue.h"
 
 namespace tolvane::testing {
 
@@ -97,6 +99,7 @@ public:
         s.clock.reset();
         s.gates.clear();
         s.openCalls.clear();
+        s.queriedPaths.clear();
         return s;
     }
 
@@ -159,6 +162,7 @@ public:
     std::map<std::string, std::string> refusals;
     std::map<std::string, bool> gates;
     std::vector<std::string> openCalls;
+    std::vector<std::string> queriedPaths;  // every path the host asked the library about before an open
     std::vector<std::shared_ptr<ScriptedSession>> keep;
     std::string catalogJson, downloadJson, inspectJson, planJson, scanJson, probeJson;
     std::vector<std::string> probedPaths;
@@ -172,6 +176,18 @@ inline char* text(const std::string& value) {
     char* copy = static_cast<char*>(std::malloc(value.size() + 1));
     std::memcpy(copy, value.c_str(), value.size() + 1);
     return copy;
+}
+// The library's one answer before a boot, made of the scripted parts (an empty part is a null one): the
+// entry is the plan's boot entry, else the path itself, as the library chooses it.
+inline std::string inspectAndPlan(const std::string& path, const std::string& inspection, const std::string& plan) {
+    std::string entry = path;
+    if (const auto document = json::try_parse_json(plan)) {
+        if (const json::JsonValue* boot = document->get("boot_entry_path"); boot && boot->as_str()) {
+            entry = std::string(*boot->as_str());
+        }
+    }
+    return R"({"inspection":)" + (inspection.empty() ? std::string("null") : inspection) + R"(,"plan":)" +
+           (plan.empty() ? std::string("null") : plan) + R"(,"entry":)" + json::JsonValue(entry).to_json_string() + "}";
 }
 inline ScriptedSession* of(ZentarisSession* s) { return reinterpret_cast<ScriptedSession*>(s); }
 inline ZentarisSession* handle(ScriptedSession* s) { return reinterpret_cast<ZentarisSession*>(s); }
@@ -195,14 +211,20 @@ inline app::emulation::ZentarisLibrary ScriptedZentaris::table() {
     t.catalog_json = [] { return text(instance().catalogJson); };
     t.refresh_catalog_json = [] { return text(instance().catalogJson); };
     t.download_catalog_json = [] { return text(instance().downloadJson); };
-    t.inspect_file_json = [](const char* path) {
+    t.inspect_and_plan_json = [](const char* path, uint32_t, bool) {
         ScriptedZentaris& s = instance();
         std::unique_lock lock(s.mutex);
         const std::string gate = "inspect:" + std::string(path);
         s.changed.wait(lock, [&] { return !s.gates.count(gate) || s.gates[gate]; });
-        return text(s.inspectJson);
+        s.queriedPaths.emplace_back(path);
+        return text(inspectAndPlan(path, s.inspectJson, s.planJson));
     };
-    t.resolve_bootloader_json = [](const char*, uint32_t, bool) { return text(instance().planJson); };
+    t.resolve_bootloader_json = [](const char* path, uint32_t, bool) {
+        ScriptedZentaris& s = instance();
+        std::lock_guard lock(s.mutex);
+        s.queriedPaths.emplace_back(path);
+        return text(s.planJson);
+    };
     t.scan_folder_json = [](const char*, uint32_t, uint32_t) { return text(instance().scanJson); };
     t.probe_libretro_json = [](const char* path) {
         ScriptedZentaris& s = instance();

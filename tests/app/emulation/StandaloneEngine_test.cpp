@@ -138,8 +138,9 @@ TEST_F(StandaloneEngineTest, AProgramThatCannotStartIsReportedNotLaunched) {
 }
 
 TEST_F(StandaloneEngineTest, TheStandaloneRouteStartsTheEmulatorInsteadOfOpening) {
-    script.planJson = R"({"system_id":"ps3","system_name":"PlayStation 3","launch_route":"tier3_standalone_engine",)"
-                      R"("boot_entry_path":"/a b/x.iso"})";
+    script.planJson =
+        R"({"system_id":"ps3","system_name":"PlayStation 3","launch_route_code":3,"launch_route":"tier3_standalone_engine",)"
+        R"("boot_entry_path":"/a b/x.iso"})";
     engine.openFile("/a b/game folder", 16, false, false);
     ASSERT_TRUE(waitFor([&] { return engine.statusBanner() == "Launched Fake Engine in Full Screen."; }));
     EXPECT_FALSE(engine.isBusy());
@@ -151,7 +152,8 @@ TEST_F(StandaloneEngineTest, WhenTheStandaloneRouteCannotStartTheGameOpensInTheH
     engine_.setExecutable(false);
     auto session = script.file("/a b/x.iso");
     session->infoJson = testing::sessionInfo("ps3", 60, "Homebrew");
-    script.planJson = R"({"system_id":"ps3","launch_route":"tier3_standalone_engine","boot_entry_path":"/a b/x.iso"})";
+    script.planJson =
+        R"({"system_id":"ps3","launch_route_code":3,"launch_route":"tier3_standalone_engine","boot_entry_path":"/a b/x.iso"})";
     engine.openFile("/a b/x.iso", 16, false, false);
     ASSERT_TRUE(waitFor([&] { return engine.sessionInfo().has_value(); }));
     EXPECT_TRUE(engine.statusBanner().startsWith("Running Homebrew")) << engine.statusBanner().toStdString();
@@ -160,7 +162,8 @@ TEST_F(StandaloneEngineTest, WhenTheStandaloneRouteCannotStartTheGameOpensInTheH
 TEST_F(StandaloneEngineTest, AFailedOpenFallsBackToTheEmulatorOfTheInspectedSystem) {
     script.refuse("/games/x.iso", "no core for this disc");
     script.inspectJson = R"({"system_id":"xbox","system_name":"Xbox"})";
-    script.planJson = R"({"launch_route":"engine_install_required","boot_entry_path":"/games/x.iso"})";
+    script.planJson =
+        R"({"launch_route_code":4,"launch_route":"engine_install_required","boot_entry_path":"/games/x.iso"})";
     engine.openFile("/games/x.iso", 16, false, false);
     ASSERT_TRUE(waitFor([&] { return engine.statusBanner() == "Launched Fake Engine in Full Screen."; }));
     EXPECT_EQ(engine_.recorded(),

@@ -98,7 +98,7 @@ TEST(EngineLifetimeTest, TheEngineWaitsForItsRunningLibraryCallsWhenItGoes) {
     static std::atomic<bool> released{false};
     static std::atomic<bool> finished{false};
     ZentarisLibrary slow = ScriptedZentaris::table();
-    slow.inspect_file_json = [](const char*) -> char* {
+    slow.inspect_and_plan_json = [](const char*, uint32_t, bool) -> char* {
         entered = true;
         while (!released) std::this_thread::sleep_for(1ms);
         std::this_thread::sleep_for(50ms);
@@ -120,13 +120,45 @@ TEST(EngineLifetimeTest, TheEngineWaitsForItsRunningLibraryCallsWhenItGoes) {
     releaser.join();
 }
 
+TEST_F(EngineTest, AGameIsAskedAboutOnceAndOpensFromThePlansEntry) {
+    auto entry = game("/games/Five/eboot.bin", "Five");
+    script.inspectJson = R"({"error":"Is a directory"})";
+    script.planJson = R"({"system_id":"ps5","launch_route_code":1,"launch_route":"tier1_builtin",)"
+                      R"("boot_entry_path":"/games/Five/eboot.bin"})";
+    engine.openFile("/games/Five", 16, false, false);
+    ASSERT_TRUE(waitFor([&] { return shows("Five"); }));
+    {
+        std::lock_guard lock(script.mutex);
+        EXPECT_EQ(script.queriedPaths, std::vector<std::string>{"/games/Five"});
+        EXPECT_EQ(script.openCalls, std::vector<std::string>{"/games/Five/eboot.bin"});
+    }
+    ASSERT_TRUE(engine.lastInspection());
+    EXPECT_EQ(engine.lastInspection()->error, "Is a directory");
+    ASSERT_TRUE(engine.lastBootloaderPlan());
+    EXPECT_EQ(engine.lastBootloaderPlan()->route, ZentLaunchRoute::BuiltIn);
+}
+
+// The host follows the route's number; the token beside it is only shown.
+TEST_F(EngineTest, ThePlansRouteNumberDecidesTheBoot) {
+    auto locked = game("/games/locked.iso", "Locked");
+    script.planJson = R"({"launch_route_code":5,"launch_route":"tier1_builtin","boot_notes":"Locked disc."})";
+    engine.openFile("/games/locked.iso", 16, false, false);
+    ASSERT_TRUE(waitFor([&] { return engine.statusBanner() == "Locked disc."; }));
+    EXPECT_FALSE(script.entered("/games/locked.iso")) << "a blocked game is not opened";
+
+    auto open = game("/games/open.iso", "Open");
+    script.planJson = R"({"launch_route_code":1,"launch_route":"blocked_encrypted_drm","boot_notes":"Locked disc."})";
+    engine.openFile("/games/open.iso", 16, false, false);
+    ASSERT_TRUE(waitFor([&] { return shows("Open"); }));
+}
+
 TEST_F(EngineTest, AnOpenOvertakenByARefusedOneLeavesNoSessionRunning) {
     auto shown = game("/games/shown.nes", "Shown");
     play(shown, "Shown");
     auto first = game("/games/first.nes", "First");
     openHeld(first);
 
-    script.planJson = R"({"launch_route":"blocked_encrypted_drm","boot_notes":"Locked disc."})";
+    script.planJson = R"({"launch_route_code":5,"launch_route":"blocked_encrypted_drm","boot_notes":"Locked disc."})";
     engine.openFile("/games/locked.iso", 16, false, false);
     ASSERT_TRUE(waitFor([&] { return engine.statusBanner() == "Locked disc."; }));
     EXPECT_FALSE(engine.isBusy());
@@ -146,7 +178,7 @@ TEST_F(EngineTest, AStageClosedByAnOvertakenOpenIsClearedWhenTheNewerOpenIsRefus
     auto first = game("/games/first.nes", "First");
     openHeld(first);
 
-    script.planJson = R"({"launch_route":"blocked_encrypted_drm","boot_notes":"Locked disc."})";
+    script.planJson = R"({"launch_route_code":5,"launch_route":"blocked_encrypted_drm","boot_notes":"Locked disc."})";
     script.gate("inspect:/games/locked.iso");
     engine.openFile("/games/locked.iso", 16, false, false);
     script.openGate(first->name);
@@ -317,7 +349,7 @@ TEST_F(EngineTest, AFailedOpenClearsTheStageAndExplainsItself) {
     EXPECT_FALSE(engine.isRunning());
 
     script.planJson =
-        R"({"launch_route":"engine_install_required","system_name":"PlayStation 3","engine_name":"RPCS3"})";
+        R"({"launch_route_code":4,"launch_route":"engine_install_required","system_name":"PlayStation 3","engine_name":"RPCS3"})";
     engine.openFile("/games/broken.bin", 16, false, false);
     ASSERT_TRUE(waitFor([&] { return engine.statusBanner().startsWith("PlayStation 3 resolved"); }));
     EXPECT_EQ(engine.statusBanner(),

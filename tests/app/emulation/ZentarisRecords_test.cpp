@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <unordered_set>
 
@@ -88,6 +89,7 @@ const Decoder kInspection = [](const std::string& t) { return decodeRomInspectio
 const Decoder kPlan = [](const std::string& t) { return decodeBootloaderPlan(t).has_value(); };
 const Decoder kSessionInfo = [](const std::string& t) { return decodeSessionInfo(t).has_value(); };
 const Decoder kScan = [](const std::string& t) { return decodeScanResultPayload(t).has_value(); };
+const Decoder kInspectAndPlan = [](const std::string& t) { return decodeInspectAndPlan(t).has_value(); };
 
 struct DecodeCase {
     const char* name;
@@ -124,6 +126,9 @@ TEST(ZentarisRecords, DecodeTable) {
          downloads(with(kDownload, "installed_size_bytes", "18446744073709549568")), true},
         {"missing notes fails", kDownloads, downloads(with(kDownload, "notes", "")), false},
         {"optional url missing", kDownloads, downloads(with(kDownload, "download_url_x86_64", "")), true},
+        {"digest source as text", kDownloads, downloads(with(kDownload, "sha256_source", "\"release_asset_digest\"")),
+         true},
+        {"digest source as a number fails", kDownloads, downloads(with(kDownload, "sha256_source", "1")), false},
 
         {"empty inspection", kInspection, "{}", true},
         {"failure inspection", kInspection, R"({"error":"null path"})", true},
@@ -137,6 +142,14 @@ TEST(ZentarisRecords, DecodeTable) {
         {"plan cache at 32 bits decodes", kPlan, R"({"shader_cache_mb":4294967295})", true},
         {"plan cache negative fails", kPlan, R"({"shader_cache_mb":-2})", false},
         {"plan metadata null", kPlan, R"({"metadata_path":null,"can_boot_now":true})", true},
+        {"plan route number as text fails", kPlan, R"({"launch_route_code":"3"})", false},
+        {"plan route number negative fails", kPlan, R"({"launch_route_code":-1})", false},
+
+        {"inspect and plan", kInspectAndPlan, R"({"inspection":{},"plan":{},"entry":"/g/x.nes"})", true},
+        {"inspect and plan of a missing path", kInspectAndPlan,
+         R"({"inspection":{"error":"null path"},"plan":{"error":"null path"},"entry":null})", true},
+        {"inspect and plan entry as a number fails", kInspectAndPlan, R"({"entry":3})", false},
+        {"inspect and plan is an object", kInspectAndPlan, "[]", false},
 
         {"session", kSessionInfo, kSession, true},
         {"closed session is empty", kSessionInfo, "{}", false},
@@ -178,6 +191,24 @@ TEST(ZentarisRecords, DecodedValuesKeepTheDocument) {
     EXPECT_DOUBLE_EQ(session->fps, 60.0);
     EXPECT_EQ(session->frames, 12u);
     EXPECT_EQ(session->width, 256u);
+
+    const auto routed = decodeBootloaderPlan(R"({"launch_route_code":3,"launch_route":"tier3_standalone_engine"})");
+    ASSERT_TRUE(routed);
+    EXPECT_EQ(routed->route, ZentLaunchRoute::Standalone);
+    EXPECT_EQ(routed->launch_route, "tier3_standalone_engine");
+    const auto later = decodeBootloaderPlan(R"({"launch_route_code":99,"launch_route":"tier9_later"})");
+    ASSERT_TRUE(later) << "a route of a later library keeps the rest of the plan";
+    EXPECT_FALSE(later->route);
+    EXPECT_EQ(later->launch_route, "tier9_later");
+
+    // One part that does not decode leaves the other part and the entry.
+    const auto answers =
+        decodeInspectAndPlan(R"({"inspection":{"file_size_bytes":"12"},"plan":{"title":"T"},"entry":"/g/T.nes"})");
+    ASSERT_TRUE(answers);
+    EXPECT_FALSE(answers->inspection);
+    ASSERT_TRUE(answers->plan);
+    EXPECT_EQ(answers->plan->title, "T");
+    EXPECT_EQ(answers->entry, "/g/T.nes");
 
     const auto entries = decodeDownloadCatalogPayload(downloads(kDownload));
     ASSERT_TRUE(entries);
@@ -254,6 +285,67 @@ TEST(ZentarisRecords, TheLibrarysAnswersDecode) {
     EXPECT_EQ(romInspection->system_id, "nes");
     EXPECT_FALSE(romInspection->error);
     EXPECT_FALSE(decodeSessionInfo(answer(zentaris_session_info_json(nullptr))));
+}
+
+// Every member of every document the library writes is taken by a record field, so a member the library
+// adds is either decoded here or shows up as untaken.
+TEST(ZentarisRecords, TheRecordsTakeEveryMemberOfTheLibrarysDocuments) {
+    const auto answer = [](char* text) {
+        std::string copy = text != nullptr ? text : "";
+        zentaris_free_string(text);
+        return copy;
+    };
+    const testing::TempDir folder;
+    const std::string rom = (folder.path() / "Game.nes").string();
+    {
+        std::ofstream file(rom, std::ios::binary);
+        const char header[16] = {'N', 'E', 'S', 0x1a, 1, 1};
+        file.write(header, sizeof header);
+        file << std::string(16384 + 8192, '\0');
+    }
+    const std::string absent = (folder.path() / "absent.nes").string();
+    ZentarisSession* session = zentaris_session_open_file(rom.c_str(), nullptr, 0);
+    ASSERT_NE(session, nullptr);
+    const std::string sessionText = answer(zentaris_session_info_json(session));
+    zentaris_session_close(session);
+
+    struct LibraryDocument {
+        const char* name;
+        std::string text;
+        Decoder decode;
+    };
+    const LibraryDocument documents[] = {
+        {"catalogue", answer(zentaris_catalog_json()), kCatalog},
+        {"download catalogue", answer(zentaris_download_catalog_json()), kDownloads},
+        {"inspection", answer(zentaris_inspect_file_json(rom.c_str())), kInspection},
+        {"failed inspection", answer(zentaris_inspect_file_json(absent.c_str())), kInspection},
+        {"plan", answer(zentaris_resolve_bootloader_json(rom.c_str(), 16, false)), kPlan},
+        {"failed plan", answer(zentaris_resolve_bootloader_json(absent.c_str(), 16, false)), kPlan},
+        {"inspect and plan", answer(zentaris_inspect_and_plan_json(rom.c_str(), 16, false)), kInspectAndPlan},
+        {"failed inspect and plan", answer(zentaris_inspect_and_plan_json(absent.c_str(), 16, false)), kInspectAndPlan},
+        {"scan", answer(zentaris_scan_folder_json(folder.path().c_str(), 2, 10)), kScan},
+        {"session", sessionText, kSessionInfo},
+    };
+    for (const LibraryDocument& document : documents) {
+        bool decoded = false;
+        const std::vector<std::string> untaken = membersNoFieldTakes([&] { decoded = document.decode(document.text); });
+        EXPECT_TRUE(decoded) << document.name << ": " << document.text;
+        EXPECT_EQ(std::set<std::string>(untaken.begin(), untaken.end()), std::set<std::string>{}) << document.name;
+    }
+
+    // The check sees a member the records do not know, however deep it sits.
+    const std::string plan = answer(zentaris_inspect_and_plan_json(rom.c_str(), 16, false));
+    const auto nested = plan.find("\"plan\":{") + 8;
+    const std::string grown = plan.substr(0, nested) + "\"later\":1," + plan.substr(nested);
+    bool decoded = false;
+    EXPECT_EQ(membersNoFieldTakes([&] { decoded = kInspectAndPlan(grown); }), std::vector<std::string>{"later"});
+    EXPECT_TRUE(decoded) << "a later member is ignored by the decoding itself";
+
+    const auto answers = decodeInspectAndPlan(plan);
+    ASSERT_TRUE(answers && answers->inspection && answers->plan);
+    EXPECT_EQ(answers->inspection->system_id, "nes");
+    EXPECT_EQ(answers->plan->route, ZentLaunchRoute::BuiltIn);
+    EXPECT_EQ(answers->entry, rom);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(PlannerAdvice, TheCoreToInstallIsOfferedAndBootsOnceInstalled) {
         const auto advice = planner::resolve_bootloader(nothing, game, 16, false);
         ASSERT_TRUE(advice.ok()) << c.game << ": " << advice.error();
         EXPECT_EQ(advice.value().package.metadata.system, formats::console_system_from_slug(c.system_id)) << c.game;
-        EXPECT_EQ(advice.value().launch_route, "engine_install_required") << c.game;
+        EXPECT_EQ(planner::route_token(advice.value().launch_route), "engine_install_required") << c.game;
         EXPECT_EQ(advice.value().engine_id, c.engine_id) << c.game;
 
         const InstallFolders folders{(dir.path() / "Cores").string(), (dir.path() / "Engines").string()};

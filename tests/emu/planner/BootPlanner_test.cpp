@@ -77,7 +77,7 @@ TEST(BootPlanner, RoutesEachGameToTheTierThatWillRunIt) {
         const auto registry = registry_with({dir.path() / "Cores"});
         const auto plan = resolve_bootloader(registry, game, 16, true);
         ASSERT_TRUE(plan.ok()) << c.name << ": " << plan.error();
-        EXPECT_EQ(plan.value().launch_route, c.route) << c.name;
+        EXPECT_EQ(route_token(plan.value().launch_route), c.route) << c.name;
         EXPECT_EQ(plan.value().engine_id, c.engine_id) << c.name;
         EXPECT_EQ(plan.value().can_boot_now, c.can_boot_now) << c.name;
         EXPECT_EQ(plan.value().engine_path.has_value(), c.has_engine_path) << c.name;
@@ -93,12 +93,14 @@ TEST(BootPlanner, RetailEncryptedGamesAreRefusedEvenWithAnEngineInstalled) {
 
     const auto blocked = resolve_bootloader(registry, dir.path() / "ps5", 64, true);
     ASSERT_TRUE(blocked.ok()) << blocked.error();
-    EXPECT_EQ(blocked.value().launch_route, "blocked_encrypted_drm");
+    EXPECT_EQ(route_token(blocked.value().launch_route), "blocked_encrypted_drm");
     EXPECT_EQ(blocked.value().engine_id, "standalone:rps5e");
     EXPECT_FALSE(blocked.value().can_boot_now);
     const std::string json = blocked.value().to_json();
     EXPECT_EQ(json.rfind("{\"system_id\":\"ps5\",", 0), 0u) << json;
     EXPECT_NE(json.find("\"encryption_state\":\"retail_encrypted_drm\","), std::string::npos) << json;
+    EXPECT_NE(json.find("\"launch_route_code\":5,\"launch_route\":\"blocked_encrypted_drm\","), std::string::npos)
+        << json;
     EXPECT_NE(json.find("\"can_boot_now\":false,\"engine_id\":\"standalone:rps5e\","), std::string::npos) << json;
     EXPECT_NE(json.find("\"engine_path\":null,\"hardware_tier\":\"ARM64 Linux Max · 64 GB Unified\","
                         "\"recommended_scale\":\"1×–2× (1080p–1440p)\",\"shader_cache_mb\":4096,"),
