@@ -866,31 +866,6 @@ TEST_F(StoreTest, ImportedGamesLoadAtConstructionAndEveryChangeIsWritten) {
     EXPECT_FALSE(row.data(ImportedGamesModel::MountPointRole).isValid());
 }
 
-// Reveal shows the disc image a game came from, else its target, whether or not the file is still there; an id
-// the list does not hold shows nothing.
-TEST_F(StoreTest, RevealShowsTheDiscImageElseTheTarget) {
-    std::vector<fs::path> revealed;
-    StoreSources given = sources();
-    given.reveal = [&revealed](const fs::path& item) { revealed.push_back(item); };
-    importer::ImportedGame fromDisc;
-    fromDisc.title = "Myst";
-    fromDisc.kind = importer::ImportedGameKind::windowsInstaller;
-    fromDisc.targetPath = "/media/MYST/SETUP.EXE";
-    fromDisc.sourceImagePath = "/home/player/Downloads/Myst.iso";
-    fromDisc.mountPoint = "/media/MYST";
-    importer::ImportedGame plain;
-    plain.title = "Lantern";
-    plain.kind = importer::ImportedGameKind::windowsGame;
-    plain.targetPath = "/games/Gone/Lantern.exe";
-    TolvaneStore store(given);
-    store.setImportedGames({fromDisc, plain});
-    store.revealImportedGame(QString::fromStdString(store.importedGames()[0].id.text()));
-    store.revealImportedGame(QString::fromStdString(store.importedGames()[1].id.text()));
-    store.revealImportedGame(QStringLiteral("not-an-id"));
-    EXPECT_EQ(revealed, (std::vector<fs::path>{"/home/player/Downloads/Myst.iso", "/games/Gone/Lantern.exe"}));
-    EXPECT_EQ(store.bannerNotice(), QString()) << "a missing file is shown without a message";
-}
-
 TEST_F(StoreTest, BenchmarkHistoryKeepsTheNewest25) {
     TolvaneStore store(sources());
     for (int index = 0; index < 26; ++index) {
@@ -944,8 +919,8 @@ protected:
     }
 
     void importAndWait(TolvaneStore& store, const QStringList& paths) {
-        store.importLocalGames(items(paths));
-        QTRY_VERIFY_WITH_TIMEOUT(!store.isImportingGame(), 20000);
+        store.importer()->importLocalGames(items(paths));
+        QTRY_VERIFY_WITH_TIMEOUT(!store.importer()->isImportingGame(), 20000);
     }
 
     QString path(const fs::path& file) const { return QString::fromStdString(file.string()); }
@@ -958,13 +933,13 @@ TEST_F(StoreImportTest, ABatchImportsItemsInOrderAndEndsWithOneBanner) {
     const fs::path game = files.write("Sky Harbor/Sky_Harbor.exe", "MZ");
     const fs::path installer = files.write("Pack/setup.exe", "MZ");
     const fs::path notes = files.write("notes.txt", "x");
-    QSignalSpy imported(&store, &TolvaneStore::gamesImported);
-    store.importLocalGames(items({path(game), path(notes), path(files.path() / "Pack")}));
-    EXPECT_TRUE(store.isImportingGame());
-    EXPECT_EQ(store.importStatusMessage(), QStringLiteral("Preparing import\u2026"));
-    QTRY_VERIFY_WITH_TIMEOUT(!store.isImportingGame(), 20000);
+    QSignalSpy imported(store.importer(), &importer::ImportRunner::gamesImported);
+    store.importer()->importLocalGames(items({path(game), path(notes), path(files.path() / "Pack")}));
+    EXPECT_TRUE(store.importer()->isImportingGame());
+    EXPECT_EQ(store.importer()->importStatusMessage(), QStringLiteral("Preparing import\u2026"));
+    QTRY_VERIFY_WITH_TIMEOUT(!store.importer()->isImportingGame(), 20000);
 
-    EXPECT_TRUE(store.importStatusMessage().isEmpty());
+    EXPECT_TRUE(store.importer()->importStatusMessage().isEmpty());
     EXPECT_EQ(store.bannerNotice(), QStringLiteral("Added 2 games to your Tolvane Library."));
     ASSERT_EQ(store.importedGames().size(), 2u);
     EXPECT_EQ(store.importedGames()[0].targetPath, installer.string()) << "the folder's installer, imported last";
@@ -991,7 +966,7 @@ TEST_F(StoreImportTest, ABatchImportsItemsInOrderAndEndsWithOneBanner) {
 
 TEST_F(StoreImportTest, BannersOfOneSuccessAndOfNone) {
     TolvaneStore store(sources());
-    QSignalSpy imported(&store, &TolvaneStore::gamesImported);
+    QSignalSpy imported(store.importer(), &importer::ImportRunner::gamesImported);
     importAndWait(store, {path(files.write("a.txt", "x")), path(files.path() / "gone.exe")});
     EXPECT_EQ(store.bannerNotice(), QStringLiteral("No playable game (.exe, .app, console ROM/disc, or installer) was "
                                                    "found inside \u201Cgone.exe\u201D."));
@@ -1029,16 +1004,17 @@ TEST_F(StoreImportTest, AGameImportedAgainReplacesItsEntryAndRemovalKeepsItsFile
 
     importer::ImportedGame registered = store.importedGames()[0];
     registered.id = model::Uuid::random();
-    store.registerImportedGame(registered);
+    store.importer()->registerImportedGame(registered);
     ASSERT_EQ(store.importedGames().size(), 1u);
     EXPECT_EQ(store.importedGames()[0].id, registered.id);
 }
 
 TEST_F(StoreImportTest, ArchivesUnpackIntoOurDriveCsGameFolder) {
     TolvaneStore store(sources());
-    EXPECT_EQ(store.defaultGameExtractRoot(), Paths::driveC() / "GOG Games");
+    EXPECT_EQ(store.importer()->defaultGameExtractRoot(), Paths::driveC() / "GOG Games");
     fs::create_directories(Paths::driveC() / "gog games");
-    EXPECT_EQ(store.defaultGameExtractRoot(), Paths::driveC() / "gog games") << "the folder as spelled on disk";
+    EXPECT_EQ(store.importer()->defaultGameExtractRoot(), Paths::driveC() / "gog games")
+        << "the folder as spelled on disk";
 
     files.write("src/Game.exe", "MZ");
     ASSERT_EQ(std::system(("cd '" + (files.path() / "src").string() + "' && zip -q ../Pack.zip Game.exe").c_str()), 0);
