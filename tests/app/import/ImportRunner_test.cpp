@@ -1,5 +1,5 @@
 // The import runner over its own list and host: the imported games' reveal, and the kit roads' refusal of an id
-// the list does not hold.
+// the list does not hold or of a list without a Windows game.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -10,6 +10,8 @@
 #include "app/emulation/ZentarisEngine.h"
 #include "app/host/MachineFacts.h"
 #include "app/import/ImportRunner.h"
+#include "tests/app/optimize/ScriptedRuntime.h"
+#include "tests/support/TempDir.h"
 
 namespace tolvane::app::importer {
 namespace {
@@ -43,6 +45,7 @@ protected:
     emulation::ZentarisEngine zentaris{
         emulation::ZentarisEngineSetup{.downloadTimeouts = {}, .loadCatalogAtStart = false}};
     std::unique_ptr<ImportRunner> runner;
+    tolvane::testing::TempDir folder;
 };
 
 // Reveal shows the disc image a game came from, else its target, whether or not the file is still there; an id
@@ -81,6 +84,26 @@ TEST_F(ImportRunnerTest, AnUnknownIdStartsNoWork) {
     QTest::qWait(50);
     EXPECT_TRUE(banners.empty());
     EXPECT_FALSE(games[0].metadata);
+}
+
+TEST_F(ImportRunnerTest, SyncingAllWithoutAWindowsGameAsksForOneAndChangesNothingElse) {
+    ImportedGame console;
+    console.title = "Tiny Cart";
+    console.kind = ImportedGameKind::consoleGame;
+    console.targetPath = folder.write("roms/tiny.nes", "NES\x1a").string();
+    ImportedGame package;
+    package.title = "Mac Tools";
+    package.kind = ImportedGameKind::macInstaller;
+    package.targetPath = folder.write("Mac Tools.pkg", "xar!").string();
+    games = {console, package};
+    ImportRunner& r = make();
+    r.syncAllLocalGamesToSteam();
+    EXPECT_EQ(banners, std::vector{QStringLiteral("Import a Windows .iso, .exe, .msi, or game folder first.")});
+    EXPECT_TRUE(r.importStatusMessage().isEmpty());
+    QTest::qWait(50);
+    optimize::testing::settle();
+    EXPECT_FALSE(games[0].metadata);
+    EXPECT_FALSE(games[1].metadata);
 }
 
 }  // namespace

@@ -208,26 +208,6 @@ TEST_F(StoreLocalKitWhileSteamRunsTest, SyncingAllWritesNoShortcutAndSaysSo) {
     EXPECT_FALSE(metadata->steamShortcutAppID);
 }
 
-TEST_F(StoreLocalKitTest, SyncingAllWithoutAWindowsGameAsksForOneAndChangesNothingElse) {
-    TolvaneStore& s = make();
-    importer::ImportedGame console;
-    console.title = "Tiny Cart";
-    console.kind = importer::ImportedGameKind::consoleGame;
-    console.targetPath = folder.write("roms/tiny.nes", "NES\x1a").string();
-    importer::ImportedGame package;
-    package.title = "Mac Tools";
-    package.kind = importer::ImportedGameKind::macInstaller;
-    package.targetPath = folder.write("Mac Tools.pkg", "xar!").string();
-    s.setImportedGames({console, package});
-    s.syncAllLocalGamesToSteam();
-    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Import a Windows .iso, .exe, .msi, or game folder first."));
-    EXPECT_TRUE(s.importer()->importStatusMessage().isEmpty());
-    QTest::qWait(50);
-    optimize::testing::settle();
-    EXPECT_FALSE(s.importedGames()[0].metadata);
-    EXPECT_FALSE(s.importedGames()[1].metadata);
-}
-
 // After a rescan every listed game without a kit whose target exists gets one, saved with the list; a game whose
 // target is gone waits, a kit already there stays, titles and notes stay, and nothing is said.
 TEST_F(StoreLocalKitTest, ARescanBuildsTheKitsThatAreMissing) {
