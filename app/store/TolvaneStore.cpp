@@ -153,13 +153,15 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
       streaming_(sources_.streaming),
       diagnostics_(diagnosticsSources()),
       bottleSwitches_(bottleSwitchesSources()),
+      importer_(importRunnerSources()),
       writer_(std::make_unique<SerialWriter>()),
       importedGamesWriter_(std::make_unique<SerialWriter>()),
       launcher_(launcherSources()) {
     if (profileManager_) gamerProfile_ = std::make_unique<gamer::GamerProfileModel>(*this, *profileManager_);
     machine_.setHostSnapshot(sources_.hostSnapshot());
     // A game the emulation host unpacked from an opened archive joins the imported games.
-    zentaris_.setOnExtractedGameReady([this](const importer::ImportedGame& game) { registerImportedGame(game); });
+    zentaris_.setOnExtractedGameReady(
+        [this](const importer::ImportedGame& game) { importer_.registerImportedGame(game); });
     bottles_.setActiveCrossOverBottle(sources_.activeBottle());
     if (sources_.launchers) launchers_.setLaunchers(sources_.launchers());
     savedGameKeys_ = Defaults::read(prefs::kSavedGameKeys).value_or(QStringList());
@@ -334,8 +336,8 @@ launch::GameLauncher::Sources TolvaneStore::launcherSources() {
             },
         .refreshTelemetry = [this] { refreshTelemetry(); },
         .showConsoles = [this] { setSelectedSection(StudioSection::consoles); },
-        .progressLine = [this] { return importStatusMessage_; },
-        .setProgressLine = [this](const QString& line) { setImportState(isImportingGame_, line); },
+        .progressLine = [this] { return importer_.importStatusMessage(); },
+        .setProgressLine = [this](const QString& line) { importer_.setProgressLine(line); },
         .updateImportedGame =
             [this](const model::Uuid& id, const std::function<bool(importer::ImportedGame&)>& change) {
                 updateImportedGame(id, change);
@@ -437,7 +439,7 @@ void TolvaneStore::startRescan(bool userInitiated) {
     measurePanel();
     inBackground(this, sources_.scan, [this, userInitiated](ScanResult result) {
         publish(std::move(result));
-        enrichMissingLocalGameMetadataIfNeeded();
+        importer_.enrichMissingLocalGameMetadataIfNeeded();
         zentaris_.refreshCatalog(false);
         const auto elapsed = std::chrono::steady_clock::now() - rescanStartedAt_;
         if (userInitiated && elapsed < kMinimumUserRescan) {

@@ -29,7 +29,7 @@
 #include "app/diagnostics/DiagnosticsActions.h"
 #include "app/emulation/ZentarisEngine.h"
 #include "app/host/MachineFacts.h"
-#include "app/import/ImportBatch.h"
+#include "app/import/ImportRunner.h"
 #include "app/input/ControllerMonitor.h"
 #include "app/input/LauncherInputSettings.h"
 #include "app/launch/GameLauncher.h"
@@ -236,9 +236,8 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(int refreshRevision READ refreshRevision NOTIFY refreshRevisionChanged)
     Q_PROPERTY(QDateTime lastRefreshedAt READ lastRefreshedAt NOTIFY lastRefreshedAtChanged)
     Q_PROPERTY(QString bannerNotice READ bannerNotice WRITE setBannerNotice NOTIFY bannerNoticeChanged)
-    Q_PROPERTY(bool isImportingGame READ isImportingGame NOTIFY importStateChanged)
-    Q_PROPERTY(QString importStatusMessage READ importStatusMessage NOTIFY importStateChanged)
-    Q_PROPERTY(QStringList addGameNameFilters READ addGameNameFilters CONSTANT)
+    // The import batches, the imported games' own roads and the import progress line.
+    Q_PROPERTY(tolvane::app::importer::ImportRunner* importer READ importer CONSTANT)
     // The self-test and the support actions.
     Q_PROPERTY(tolvane::app::diagnostics::DiagnosticsActions* diagnostics READ diagnostics CONSTANT)
 
@@ -349,54 +348,23 @@ public:
     Q_INVOKABLE void openOrDownloadLauncher(int index);
 
     // Importing games ---------------------------------------------------------------------------------------
-    bool isImportingGame() const { return isImportingGame_; }
-    // The progress line of the running import; empty when none runs.
-    QString importStatusMessage() const { return importStatusMessage_; }
-    // A request of files and folders, sorted in the given order: core files and recognised console games go to the
-    // emulation host (only the first of them is opened, a game imported first), everything else is imported as
-    // one batch off the GUI thread, one item after another, each new game given its asset kit (a Windows game
-    // added to the bottle's Steam too), put first in the list (replacing an entry of the same target) and saved. The
-    // batch ends with one banner and, when a game was added, `onImported`, gamesImported() and a rescan; its first
-    // console game is then opened. A request while a batch runs waits for it, and requests run in arrival order.
-    void importLocalGames(const std::vector<std::filesystem::path>& items, std::function<void()> onImported = {});
+    importer::ImportRunner* importer() { return &importer_; }
     // The views' drop and add panel: the local files of the URLs, and a function called once the batch added a game.
-    Q_INVOKABLE void importLocalFiles(const QList<QUrl>& urls, const QJSValue& onImported = QJSValue());
-    // The add panel's file filters: the supported extensions in any letter case, then all files.
-    static QStringList addGameNameFilters();
-    // Removes the entry from the list only: its files, disc image and artwork stay.
-    Q_INVOKABLE void removeImportedGame(const QString& id);
-    // Detaches the game's disc image (off the GUI thread) and forgets its mount point; a busy volume stays.
-    Q_INVOKABLE void ejectDisc(const QString& id);
-    // Shows the game in the file manager: its disc image when it came from one, else its target; whether or not
-    // the file still exists. An id the list does not hold is ignored.
-    Q_INVOKABLE void revealImportedGame(const QString& id);
-    // Adds the game to the bottle's Steam as a non-Steam shortcut (building its asset kit first when it has none)
-    // off the GUI thread, with the progress line while it runs; then keeps the kit record with the shortcut's id in
-    // the game's entry, and a banner and a log line say how it went. An id the list does not hold is ignored.
-    Q_INVOKABLE void syncLocalGameToSteam(const QString& id);
-    // Builds the game's asset kit anew (its art searched again) off the GUI thread, with the progress line while
-    // it runs; the new record replaces the game's, then a banner and a log line. An unknown id is ignored.
-    Q_INVOKABLE void rebuildLocalGameBundle(const QString& id);
-    // Builds anew the asset kit of every imported Windows game and installer and adds each to the bottle's Steam,
-    // one after another off the GUI thread, with the progress line while they run; the records (with the shortcut
-    // ids) are kept and one banner counts the games synced. Without such a game, a banner asks to import one.
-    Q_INVOKABLE void syncAllLocalGamesToSteam();
-    // Builds, off the GUI thread and one after another, the asset kit of every imported game that has none and
-    // whose target exists (a game on a drive that is not connected waits); the records go in by id and the list is
-    // saved once. Runs after each rescan's results are published and says nothing.
-    void enrichMissingLocalGameMetadataIfNeeded();
-    // A game the emulation host unpacked itself: put first in the list, replacing an entry of the same target; its
-    // asset kit is built in the background and kept by the entry of that target.
-    void registerImportedGame(importer::ImportedGame game);
+    Q_INVOKABLE void importLocalFiles(const QList<QUrl>& urls, const QJSValue& onImported = QJSValue()) {
+        importer_.importLocalFiles(urls, onImported);
+    }
+    Q_INVOKABLE void removeImportedGame(const QString& id) { importer_.removeImportedGame(id); }
+    Q_INVOKABLE void ejectDisc(const QString& id) { importer_.ejectDisc(id); }
+    Q_INVOKABLE void revealImportedGame(const QString& id) { importer_.revealImportedGame(id); }
+    Q_INVOKABLE void syncLocalGameToSteam(const QString& id) { importer_.syncLocalGameToSteam(id); }
+    Q_INVOKABLE void rebuildLocalGameBundle(const QString& id) { importer_.rebuildLocalGameBundle(id); }
+    Q_INVOKABLE void syncAllLocalGamesToSteam() { importer_.syncAllLocalGamesToSteam(); }
     // Starts an imported game by its kind and returns at once: a program of this system directly, a macOS
     // program or package not at all (a banner says why), a console game in the emulation host, a Windows game
     // or installer through CrossOver's Wine (its error output's last lines logged, a failing status a banner)
     // or the Whisky tool. Every failure is a banner.
     void launchImportedGame(const importer::ImportedGame& game) { launcher_.launchImportedGame(game); }
-    // The views' Start: the listed game with the id; an id the list does not hold starts nothing.
-    Q_INVOKABLE void launchImportedGameWithID(const QString& id);
-    // Where archives are unpacked: "GOG Games" in the drive C of the chosen CrossOver bottle, or of our own.
-    std::filesystem::path defaultGameExtractRoot() const;
+    Q_INVOKABLE void launchImportedGameWithID(const QString& id) { importer_.launchImportedGameWithID(id); }
 
     // Engine and bottle switches ---------------------------------------------------------------------------
     // When the bottle holds Steam, writes the graphics switches and the saved HUD choices into its
@@ -554,10 +522,10 @@ public:
     // Backs every imported game's saves up into the vault now, with the banner that says so.
     Q_INVOKABLE void backupAllSavesToVaultNow();
 
-    // Files opened with the application, in arrival order, sorted off the GUI thread: the first console file is
-    // opened in the emulation host (a game imported first; full screen when asked), the others are imported, the
-    // further console files too.
-    void handleIncomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole);
+    // Files opened with the application.
+    void handleIncomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole) {
+        importer_.handleIncomingExternalFiles(urls, enterFullScreenForConsole);
+    }
 
 signals:
     void webBrowserChanged();
@@ -573,9 +541,6 @@ signals:
     void refreshRevisionChanged();
     void lastRefreshedAtChanged();
     void bannerNoticeChanged();
-    void importStateChanged();
-    // An import batch added at least one game.
-    void gamesImported();
     void activeDirectExecutableChanged();
     void activeEngineLabelChanged();
     void isImportingToolkitChanged();
@@ -600,13 +565,8 @@ private:
     void reportFailedWrite(const QString& file, const QString& cause);
     // The bottle switches' view of the store: the bottle, the HUD settings, the panel, the writer and the log.
     BottleSwitches::Sources bottleSwitchesSources();
-    void setImportState(bool importing, const QString& statusMessage);
-    // The first file of a request that goes to the emulation host: a game is imported off the GUI thread and
-    // registered when that succeeds (a failure only skips the entry); the file is opened at once.
-    void openInEmulationHost(const std::filesystem::path& item, bool enterFullScreen);
-    void importForEmulationHost(const std::filesystem::path& item);
-    void runImportBatch(std::vector<std::filesystem::path> items);
-    void finishImportBatch(const importer::ImportBatchTally& tally);
+    // The import runner's inputs: the imported games, the host and the emulation host, and the store's own actions.
+    importer::ImportRunner::Sources importRunnerSources();
     void archiveLatestTelemetryIfNew();
     // The launcher's inputs: the sub-models it drives, the machine's launch sources and the store's own actions.
     launch::GameLauncher::Sources launcherSources();
@@ -650,22 +610,13 @@ private:
     Histories histories_;
     app::diagnostics::DiagnosticsActions diagnostics_;
     BottleSwitches bottleSwitches_;
+    importer::ImportRunner importer_;
     storefiles::GameOverrides gameOverrides_;
     QStringList savedGameKeys_;
     bool isRefreshing_ = false;
     int refreshRevision_ = 0;
     QDateTime lastRefreshedAt_;
     QString bannerNotice_;
-    bool isImportingGame_ = false;
-    QString importStatusMessage_;
-    // The running batch's function to call once it added a game.
-    std::function<void()> batchOnImported_;
-    // Requests that arrived while a batch ran, in arrival order, with their functions.
-    struct PendingImport {
-        std::vector<std::filesystem::path> items;
-        std::function<void()> onImported;
-    };
-    std::vector<PendingImport> pendingImports_;
 
     std::chrono::steady_clock::time_point rescanStartedAt_;
     // Requests that arrived while a rescan ran: they fold into one more rescan.

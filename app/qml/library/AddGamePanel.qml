@@ -94,7 +94,7 @@ Popup {
         title: panel.panelTitle
         acceptLabel: panel.prompt
         fileMode: FileDialog.OpenFiles
-        nameFilters: panel.store.addGameNameFilters
+        nameFilters: panel.store.importer.addGameNameFilters
         onAccepted: panel.importChosen(selectedFiles)
     }
     FolderDialog {

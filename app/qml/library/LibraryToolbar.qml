@@ -90,7 +90,7 @@ Item {
 
         ProminentGlassButton {
             objectName: "addButton"
-            enabled: !toolbar.store.isImportingGame
+            enabled: !toolbar.store.importer.isImportingGame
             horizontalPadding: 12
             verticalPadding: 6
             ToolTip.visible: hovered

@@ -73,7 +73,7 @@ Item {
         }
         Rectangle {
             objectName: "importStrip"
-            visible: page.store.importStatusMessage.length > 0
+            visible: page.store.importer.importStatusMessage.length > 0
             Layout.fillWidth: true
             Layout.preferredHeight: stripRow.implicitHeight + 16
             color: TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.12)
@@ -93,7 +93,7 @@ Item {
                 Text {
                     objectName: "importStatus"
                     Layout.fillWidth: true
-                    text: page.store.importStatusMessage
+                    text: page.store.importer.importStatusMessage
                     elide: Text.ElideRight
                     font.family: TolvaneTheme.fontFamily
                     font.pixelSize: TolvaneTheme.textSize.caption
@@ -103,7 +103,7 @@ Item {
             }
         }
         Rectangle {
-            visible: page.store.importStatusMessage.length > 0
+            visible: page.store.importer.importStatusMessage.length > 0
             Layout.fillWidth: true
             Layout.preferredHeight: 1
             color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.18 * 0.5)

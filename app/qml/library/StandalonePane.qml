@@ -90,12 +90,12 @@ StudioScrollView {
                 }
                 ProminentGlassButton {
                     objectName: "chooseFileOrFolderButton"
-                    enabled: !pane.store.isImportingGame
+                    enabled: !pane.store.importer.isImportingGame
                     horizontalPadding: 12
                     verticalPadding: 6
                     contentItem: SymbolLabel {
                         symbol: "plus"
-                        text: pane.store.isImportingGame ? "Importing…" : "Choose File or Folder…"
+                        text: pane.store.importer.isImportingGame ? "Importing…" : "Choose File or Folder…"
                         color: TolvaneTheme.white
                     }
                     onClicked: pane.addRequested()

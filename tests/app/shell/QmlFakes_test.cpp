@@ -19,6 +19,7 @@
 #include "app/diagnostics/DiagnosticsActions.h"
 #include "app/diagnostics/DiagnosticsModel.h"
 #include "app/home/HomeDashboardModel.h"
+#include "app/import/ImportRunner.h"
 #include "app/input/InputStudioModel.h"
 #include "app/kit/LocalGameDetail.h"
 #include "app/launch/LaunchCountdownController.h"
@@ -97,6 +98,7 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeProfileManager.qml", &gamer::TolvaneProfileManager::staticMetaObject},
         {"FakeHUDSettings.qml", &optimize::HUDSettings::staticMetaObject},
         {"FakeBottleSwitches.qml", &BottleSwitches::staticMetaObject},
+        {"FakeImportRunner.qml", &importer::ImportRunner::staticMetaObject},
         {"FakeMobileBridge.qml", &MobileBridge::staticMetaObject},
         {"FakeStreamingModel.qml", &StreamingModel::staticMetaObject},
         {"FakeRemoteStreamingModel.qml", &RemoteStreamingModel::staticMetaObject},

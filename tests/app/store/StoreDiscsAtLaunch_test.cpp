@@ -82,7 +82,7 @@ TEST_F(DiscsAtLaunchTest, AfterADetachTheImageIsMountedAgainAndTheTargetMovesOnt
     ASSERT_EQ(other, firstMount);
 
     s.launchImportedGame(game);
-    EXPECT_EQ(s.importStatusMessage(), QStringLiteral("Remounting game.iso…"));
+    EXPECT_EQ(s.importer()->importStatusMessage(), QStringLiteral("Remounting game.iso…"));
     ASSERT_TRUE(eventually([&] { return runs.size() == 1; })) << s.bannerNotice().toStdString();
     const fs::path newMount = folder.path() / "Support/Volumes/GAME_DISC 1";
     EXPECT_EQ(runs[0].request.arguments, std::vector<std::string>{(newMount / "GAME/setup.exe").string()});
@@ -90,7 +90,7 @@ TEST_F(DiscsAtLaunchTest, AfterADetachTheImageIsMountedAgainAndTheTargetMovesOnt
     EXPECT_EQ(stored(s).mountPoint, newMount.string());
     EXPECT_EQ(stored(s).targetPath, (newMount / "GAME/setup.exe").string());
     EXPECT_EQ(stored(s).workingDirectory, (newMount / "GAME").string());
-    EXPECT_EQ(s.importStatusMessage(), QString());
+    EXPECT_EQ(s.importer()->importStatusMessage(), QString());
     // The disc was attached already when the companion step looked: a drive letter, no log line.
     EXPECT_EQ(driveD(), newMount);
     EXPECT_FALSE(s.appModel()->log().contains(QStringLiteral("Attached companion disc")));
@@ -112,7 +112,7 @@ TEST_F(DiscsAtLaunchTest, AnImageThatWillNotMountEndsTheLaunchWithTheReason) {
         << s.bannerNotice().toStdString();
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(stored(s), game) << "the record is unchanged";
-    EXPECT_EQ(s.importStatusMessage(), QString());
+    EXPECT_EQ(s.importer()->importStatusMessage(), QString());
 }
 
 TEST_F(DiscsAtLaunchTest, ACompanionDiscInDownloadsIsAttachedOnceAndLinkedAsADrive) {
@@ -135,7 +135,7 @@ TEST_F(DiscsAtLaunchTest, ACompanionDiscInDownloadsIsAttachedOnceAndLinkedAsADri
     EXPECT_EQ(driveD(), volume);
     EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("Attached companion disc crimson_harbor_disc1.iso at ") +
                                              QString::fromStdString(volume.string()) + QLatin1Char('.')));
-    EXPECT_EQ(s.importStatusMessage(), QString());
+    EXPECT_EQ(s.importer()->importStatusMessage(), QString());
 
     // Attached already: the same drive letter, nothing logged or written again.
     s.launchImportedGame(stored(s));

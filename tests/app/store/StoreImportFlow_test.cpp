@@ -45,7 +45,7 @@ protected:
     std::uint64_t opens() const { return store->zentaris()->openGeneration(); }
     QString lastOpened() const { return store->zentaris()->lastInspectedPath(); }
 
-    void waitForBatch() { QTRY_VERIFY_WITH_TIMEOUT(!store->isImportingGame(), 20000); }
+    void waitForBatch() { QTRY_VERIFY_WITH_TIMEOUT(!store->importer()->isImportingGame(), 20000); }
 };
 
 TEST_F(ImportFlowTest, TwoROMsAtOnceOpenAndListOnlyTheFirstImportedOffTheGuiThread) {
@@ -53,11 +53,11 @@ TEST_F(ImportFlowTest, TwoROMsAtOnceOpenAndListOnlyTheFirstImportedOffTheGuiThre
     const fs::path second = folder.write("roms/Second.nes", nesROM());
     TolvaneStore& s = make();
     int called = 0;
-    s.importLocalGames({first, second}, [&called] { ++called; });
+    s.importer()->importLocalGames({first, second}, [&called] { ++called; });
     EXPECT_EQ(opens(), 1u);
     EXPECT_EQ(lastOpened(), QString::fromStdString(first.string()));
     EXPECT_EQ(s.selectedSection(), StudioSection::consoles);
-    EXPECT_FALSE(s.isImportingGame()) << "no batch: nothing went to the importer";
+    EXPECT_FALSE(s.importer()->isImportingGame()) << "no batch: nothing went to the importer";
     EXPECT_TRUE(s.importedGames().empty()) << "the import runs on a worker, not inside the call";
     QTRY_VERIFY_WITH_TIMEOUT(lists(first), 20000);
     optimize::testing::settle();
@@ -75,13 +75,14 @@ TEST_F(ImportFlowTest, AConsoleGameFolderShowsItsProgressWhileItIsImportedForThe
     folder.write("Tomb Run/SLUS_004.37", std::string(2048, '\0'));
     TolvaneStore& s = make();
     QStringList lines;
-    QObject::connect(&s, &TolvaneStore::importStateChanged, [&] { lines.push_back(s.importStatusMessage()); });
-    s.importLocalGames({game});
+    QObject::connect(s.importer(), &importer::ImportRunner::importStateChanged,
+                     [&] { lines.push_back(s.importer()->importStatusMessage()); });
+    s.importer()->importLocalGames({game});
     EXPECT_EQ(opens(), 1u);
     QTRY_VERIFY_WITH_TIMEOUT(!s.importedGames().empty(), 20000);
     EXPECT_EQ(s.importedGames()[0].kind, ImportedGameKind::consoleGame);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("Scanning folder \u201CTomb Run\u201D\u2026"), QString()}));
-    EXPECT_FALSE(s.isImportingGame());
+    EXPECT_FALSE(s.importer()->isImportingGame());
 }
 
 TEST_F(ImportFlowTest, ACoreFileGoesToTheHostToBeInstalledAndIsNeverListed) {
@@ -89,7 +90,7 @@ TEST_F(ImportFlowTest, ACoreFileGoesToTheHostToBeInstalledAndIsNeverListed) {
                                        "\x7f"
                                        "ELF");
     TolvaneStore& s = make();
-    s.importLocalGames({core});
+    s.importer()->importLocalGames({core});
     EXPECT_EQ(opens(), 0u) << "a core is installed, never played";
     EXPECT_EQ(s.zentaris()->statusBanner(), QStringLiteral("Installing core tiny_libretro.so\u2026"));
     optimize::testing::settle();
@@ -105,9 +106,9 @@ TEST_F(ImportFlowTest, ARequestDuringABatchRunsWhenTheBatchEnds) {
     const fs::path rom = folder.write("roms/Late.nes", nesROM());
     TolvaneStore& s = make();
     int called = 0;
-    s.importLocalGames({folder.path() / "Pack"}, [&called] { ++called; });
-    EXPECT_TRUE(s.isImportingGame());
-    s.importLocalGames({rom, folder.path() / "Later"}, [&called] { called += 100; });
+    s.importer()->importLocalGames({folder.path() / "Pack"}, [&called] { ++called; });
+    EXPECT_TRUE(s.importer()->isImportingGame());
+    s.importer()->importLocalGames({rom, folder.path() / "Later"}, [&called] { called += 100; });
     EXPECT_EQ(opens(), 0u) << "nothing of the second request before the first batch ends";
     ASSERT_TRUE(QTest::qWaitFor([&] { return called == 101; }, 30000)) << called;
     waitForBatch();
@@ -163,13 +164,13 @@ TEST_F(ImportFlowTest, ABatchOpensItsFirstConsoleGameWhenItEnds) {
     ASSERT_EQ(tolvane::testing::runTool({"zip", "-q", "../Hero.zip", "Hero.nes"}, folder.path() / "src"), 0);
     ASSERT_EQ(tolvane::testing::runTool({"zip", "-q", "../Other.zip", "Other.nes"}, folder.path() / "src"), 0);
     TolvaneStore& s = make();
-    QSignalSpy imported(&s, &TolvaneStore::gamesImported);
+    QSignalSpy imported(s.importer(), &importer::ImportRunner::gamesImported);
     int called = 0;
-    s.importLocalGames({folder.path() / "Hero.zip", folder.path() / "Other.zip"}, [&] {
+    s.importer()->importLocalGames({folder.path() / "Hero.zip", folder.path() / "Other.zip"}, [&] {
         ++called;
         EXPECT_EQ(imported.count(), 0) << "the callback comes first";
     });
-    EXPECT_EQ(s.importStatusMessage(), QStringLiteral("Preparing import\u2026"));
+    EXPECT_EQ(s.importer()->importStatusMessage(), QStringLiteral("Preparing import\u2026"));
     EXPECT_EQ(opens(), 0u) << "archives are not asked for a boot plan";
     waitForBatch();
     ASSERT_EQ(s.importedGames().size(), 2u);
@@ -187,7 +188,7 @@ TEST_F(ImportFlowTest, AFailedBatchCallsNothingBackAndOpensNothing) {
     const fs::path notes = folder.write("notes.txt", "x");
     TolvaneStore& s = make();
     int called = 0;
-    s.importLocalGames({notes}, [&called] { ++called; });
+    s.importer()->importLocalGames({notes}, [&called] { ++called; });
     waitForBatch();
     EXPECT_TRUE(s.bannerNotice().startsWith(QStringLiteral("Unsupported file format \u201C.txt\u201D.")))
         << s.bannerNotice().toStdString();
@@ -222,7 +223,7 @@ TEST_F(ImportFlowTest, FilesOpenedWithTheApplicationThatAreOnlyImportedShowTheLi
     const fs::path other = folder.write("in/Kit/Kit.exe", testing::pe32());
     TolvaneStore& s = make();
     s.handleIncomingExternalFiles(urls({game, folder.path() / "in/Kit"}), true);
-    QTRY_VERIFY_WITH_TIMEOUT(s.isImportingGame(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.importer()->isImportingGame(), 10000);
     EXPECT_EQ(s.selectedSection(), StudioSection::library);
     waitForBatch();
     EXPECT_EQ(opens(), 0u);
@@ -262,8 +263,9 @@ TEST_F(ImportKitFlowTest, AWindowsGameIsListedWithItsKitAndAShortcutInTheBottles
     const fs::path exe = bottles.write("Games/drive_c/Games/Racer/Racer.exe", testing::pe32());
     TolvaneStore& s = make();
     QStringList lines;
-    QObject::connect(&s, &TolvaneStore::importStateChanged, [&] { lines.push_back(s.importStatusMessage()); });
-    s.importLocalGames({exe});
+    QObject::connect(s.importer(), &importer::ImportRunner::importStateChanged,
+                     [&] { lines.push_back(s.importer()->importStatusMessage()); });
+    s.importer()->importLocalGames({exe});
     waitForBatch();
     ASSERT_EQ(s.importedGames().size(), 1u);
     const importer::ImportedGame& game = s.importedGames()[0];
@@ -295,7 +297,7 @@ TEST_F(ImportKitFlowWhileSteamRunsTest, AnImportIsListedWithoutAShortcut) {
     const fs::path exe = bottles.write(bottleName() + "/drive_c/Games/Racer/Racer.exe", testing::pe32());
     TolvaneStore& s = make();
     const testing::StandInSteam steam(QString::fromStdString(bottleName()));
-    s.importLocalGames({exe});
+    s.importer()->importLocalGames({exe});
     waitForBatch();
     ASSERT_EQ(s.importedGames().size(), 1u);
     const auto metadata = record();
@@ -312,7 +314,7 @@ TEST_F(ImportKitFlowTest, AnInstallerAndAConsoleGameGetAKitButNoShortcut) {
     folder.write("src/Hero.nes", nesROM());
     ASSERT_EQ(tolvane::testing::runTool({"zip", "-q", "../Hero.zip", "Hero.nes"}, folder.path() / "src"), 0);
     TolvaneStore& s = make();
-    s.importLocalGames({setup});
+    s.importer()->importLocalGames({setup});
     waitForBatch();
     ASSERT_EQ(s.importedGames().size(), 1u);
     EXPECT_EQ(s.importedGames()[0].kind, ImportedGameKind::windowsInstaller);
@@ -320,7 +322,7 @@ TEST_F(ImportKitFlowTest, AnInstallerAndAConsoleGameGetAKitButNoShortcut) {
     EXPECT_FALSE(record()->steamShortcutAppID);
     EXPECT_FALSE(fs::exists(config() / "shortcuts.vdf"));
 
-    s.importLocalGames({folder.path() / "Hero.zip"});
+    s.importer()->importLocalGames({folder.path() / "Hero.zip"});
     waitForBatch();
     ASSERT_EQ(s.importedGames().size(), 2u);
     EXPECT_EQ(s.importedGames()[0].kind, ImportedGameKind::consoleGame);
@@ -333,7 +335,7 @@ TEST_F(ImportKitFlowTest, AnInstallerAndAConsoleGameGetAKitButNoShortcut) {
 TEST_F(ImportKitFlowTest, AGameOpenedInTheEmulationHostTakesItsKitLater) {
     const fs::path rom = folder.write("roms/Quest.nes", nesROM());
     TolvaneStore& s = make();
-    s.importLocalGames({rom});
+    s.importer()->importLocalGames({rom});
     QTRY_VERIFY_WITH_TIMEOUT(lists(rom), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(record().has_value(), 20000);
     EXPECT_EQ(s.importedGames().size(), 1u);

@@ -89,9 +89,10 @@ protected:
 TEST_F(StoreLocalKitTest, RebuildingAKitShowsItsProgressThenABannerAndALogLine) {
     TolvaneStore& s = storeWithGame();
     s.rebuildLocalGameBundle(id());
-    EXPECT_EQ(s.importStatusMessage(), QStringLiteral("Extracting icons, images & info from Road Racer\u2026"));
+    EXPECT_EQ(s.importer()->importStatusMessage(),
+              QStringLiteral("Extracting icons, images & info from Road Racer\u2026"));
     waitForBanner();
-    EXPECT_TRUE(s.importStatusMessage().isEmpty());
+    EXPECT_TRUE(s.importer()->importStatusMessage().isEmpty());
     const std::optional<tolvane::kit::LocalGameMetadata> metadata = record();
     ASSERT_TRUE(metadata);
     EXPECT_TRUE(fs::is_regular_file(metadata->assetsDirectoryPath + "/info.json"));
@@ -105,24 +106,14 @@ TEST_F(StoreLocalKitTest, RebuildingAKitShowsItsProgressThenABannerAndALogLine) 
         << s.appModel()->log().toStdString();
 }
 
-TEST_F(StoreLocalKitTest, AnUnknownIdStartsNoWork) {
-    TolvaneStore& s = storeWithGame();
-    s.rebuildLocalGameBundle(QStringLiteral("00000000-0000-0000-0000-000000000000"));
-    s.syncLocalGameToSteam(QStringLiteral("not-an-id"));
-    EXPECT_TRUE(s.importStatusMessage().isEmpty());
-    QTest::qWait(50);
-    EXPECT_TRUE(s.bannerNotice().isEmpty());
-    EXPECT_FALSE(s.importedGames()[0].metadata);
-}
-
-// A game without a kit gets one first; the shortcut's id is kept in its record.
 TEST_F(StoreLocalKitTest, SyncingToSteamBuildsTheKitAndKeepsTheShortcutID) {
     fs::create_directories(userdata() / "12345678/config");
     TolvaneStore& s = storeWithGame();
     s.syncLocalGameToSteam(id());
-    EXPECT_EQ(s.importStatusMessage(), QStringLiteral("Building artwork & syncing Road Racer to Steam\u2026"));
+    EXPECT_EQ(s.importer()->importStatusMessage(),
+              QStringLiteral("Building artwork & syncing Road Racer to Steam\u2026"));
     waitForBanner();
-    EXPECT_TRUE(s.importStatusMessage().isEmpty());
+    EXPECT_TRUE(s.importer()->importStatusMessage().isEmpty());
     const std::optional<tolvane::kit::LocalGameMetadata> metadata = record();
     ASSERT_TRUE(metadata);
     ASSERT_TRUE(metadata->steamShortcutAppID);
@@ -144,7 +135,7 @@ TEST_F(StoreLocalKitTest, ASyncWithoutASteamAccountSaysSoAndKeepsTheNewKit) {
     waitForBanner();
     EXPECT_EQ(s.bannerNotice(),
               QStringLiteral("Could not locate a CrossOver Steam profile to sync \u201CRoad Racer\u201D."));
-    EXPECT_TRUE(s.importStatusMessage().isEmpty());
+    EXPECT_TRUE(s.importer()->importStatusMessage().isEmpty());
     const std::optional<tolvane::kit::LocalGameMetadata> metadata = record();
     ASSERT_TRUE(metadata);
     EXPECT_FALSE(metadata->steamShortcutAppID);
@@ -171,10 +162,11 @@ TEST_F(StoreLocalKitTest, SyncingAllAddsEveryWindowsGameAndCountsTheShortcutsWri
     s.setImportedGames({game, console, installer, quoted});
 
     s.syncAllLocalGamesToSteam();
-    EXPECT_EQ(s.importStatusMessage(), QStringLiteral("Generating artwork & syncing 3 local games to Steam\u2026"));
+    EXPECT_EQ(s.importer()->importStatusMessage(),
+              QStringLiteral("Generating artwork & syncing 3 local games to Steam\u2026"));
     waitForBanner();
     EXPECT_EQ(s.bannerNotice(), QStringLiteral("Generated icons, images & info and synced 2/3 games to Steam."));
-    EXPECT_TRUE(s.importStatusMessage().isEmpty());
+    EXPECT_TRUE(s.importer()->importStatusMessage().isEmpty());
     EXPECT_EQ(titles(), (std::vector<std::string>{"Road Racer", "Tiny Cart", "Setup Disc", "Say Hi"}));
     const auto racer = kit::kitRecord(s.importedGames()[0]);
     ASSERT_TRUE(racer);
@@ -216,26 +208,6 @@ TEST_F(StoreLocalKitWhileSteamRunsTest, SyncingAllWritesNoShortcutAndSaysSo) {
     EXPECT_FALSE(metadata->steamShortcutAppID);
 }
 
-TEST_F(StoreLocalKitTest, SyncingAllWithoutAWindowsGameAsksForOneAndChangesNothingElse) {
-    TolvaneStore& s = make();
-    importer::ImportedGame console;
-    console.title = "Tiny Cart";
-    console.kind = importer::ImportedGameKind::consoleGame;
-    console.targetPath = folder.write("roms/tiny.nes", "NES\x1a").string();
-    importer::ImportedGame package;
-    package.title = "Mac Tools";
-    package.kind = importer::ImportedGameKind::macInstaller;
-    package.targetPath = folder.write("Mac Tools.pkg", "xar!").string();
-    s.setImportedGames({console, package});
-    s.syncAllLocalGamesToSteam();
-    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Import a Windows .iso, .exe, .msi, or game folder first."));
-    EXPECT_TRUE(s.importStatusMessage().isEmpty());
-    QTest::qWait(50);
-    optimize::testing::settle();
-    EXPECT_FALSE(s.importedGames()[0].metadata);
-    EXPECT_FALSE(s.importedGames()[1].metadata);
-}
-
 // After a rescan every listed game without a kit whose target exists gets one, saved with the list; a game whose
 // target is gone waits, a kit already there stays, titles and notes stay, and nothing is said.
 TEST_F(StoreLocalKitTest, ARescanBuildsTheKitsThatAreMissing) {
@@ -262,7 +234,7 @@ TEST_F(StoreLocalKitTest, ARescanBuildsTheKitsThatAreMissing) {
     EXPECT_EQ(titles(), (std::vector<std::string>{"Road Racer", "Gone", "Kept"}));
     EXPECT_EQ(s.importedGames()[0].notes, "Imported from a folder.");
     EXPECT_TRUE(s.bannerNotice().isEmpty());
-    EXPECT_TRUE(s.importStatusMessage().isEmpty());
+    EXPECT_TRUE(s.importer()->importStatusMessage().isEmpty());
     s.flushWrites();
     EXPECT_EQ(storefiles::loadImportedGames(listFile())[0].metadata, s.importedGames()[0].metadata);
 }

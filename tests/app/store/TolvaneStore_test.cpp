@@ -866,31 +866,6 @@ TEST_F(StoreTest, ImportedGamesLoadAtConstructionAndEveryChangeIsWritten) {
     EXPECT_FALSE(row.data(ImportedGamesModel::MountPointRole).isValid());
 }
 
-// Reveal shows the disc image a game came from, else its target, whether or not the file is still there; an id
-// the list does not hold shows nothing.
-TEST_F(StoreTest, RevealShowsTheDiscImageElseTheTarget) {
-    std::vector<fs::path> revealed;
-    StoreSources given = sources();
-    given.reveal = [&revealed](const fs::path& item) { revealed.push_back(item); };
-    importer::ImportedGame fromDisc;
-    fromDisc.title = "Myst";
-    fromDisc.kind = importer::ImportedGameKind::windowsInstaller;
-    fromDisc.targetPath = "/media/MYST/SETUP.EXE";
-    fromDisc.sourceImagePath = "/home/player/Downloads/Myst.iso";
-    fromDisc.mountPoint = "/media/MYST";
-    importer::ImportedGame plain;
-    plain.title = "Lantern";
-    plain.kind = importer::ImportedGameKind::windowsGame;
-    plain.targetPath = "/games/Gone/Lantern.exe";
-    TolvaneStore store(given);
-    store.setImportedGames({fromDisc, plain});
-    store.revealImportedGame(QString::fromStdString(store.importedGames()[0].id.text()));
-    store.revealImportedGame(QString::fromStdString(store.importedGames()[1].id.text()));
-    store.revealImportedGame(QStringLiteral("not-an-id"));
-    EXPECT_EQ(revealed, (std::vector<fs::path>{"/home/player/Downloads/Myst.iso", "/games/Gone/Lantern.exe"}));
-    EXPECT_EQ(store.bannerNotice(), QString()) << "a missing file is shown without a message";
-}
-
 TEST_F(StoreTest, BenchmarkHistoryKeepsTheNewest25) {
     TolvaneStore store(sources());
     for (int index = 0; index < 26; ++index) {
@@ -943,11 +918,6 @@ protected:
         return result;
     }
 
-    void importAndWait(TolvaneStore& store, const QStringList& paths) {
-        store.importLocalGames(items(paths));
-        QTRY_VERIFY_WITH_TIMEOUT(!store.isImportingGame(), 20000);
-    }
-
     QString path(const fs::path& file) const { return QString::fromStdString(file.string()); }
 
     TempDir files;
@@ -958,13 +928,13 @@ TEST_F(StoreImportTest, ABatchImportsItemsInOrderAndEndsWithOneBanner) {
     const fs::path game = files.write("Sky Harbor/Sky_Harbor.exe", "MZ");
     const fs::path installer = files.write("Pack/setup.exe", "MZ");
     const fs::path notes = files.write("notes.txt", "x");
-    QSignalSpy imported(&store, &TolvaneStore::gamesImported);
-    store.importLocalGames(items({path(game), path(notes), path(files.path() / "Pack")}));
-    EXPECT_TRUE(store.isImportingGame());
-    EXPECT_EQ(store.importStatusMessage(), QStringLiteral("Preparing import\u2026"));
-    QTRY_VERIFY_WITH_TIMEOUT(!store.isImportingGame(), 20000);
+    QSignalSpy imported(store.importer(), &importer::ImportRunner::gamesImported);
+    store.importer()->importLocalGames(items({path(game), path(notes), path(files.path() / "Pack")}));
+    EXPECT_TRUE(store.importer()->isImportingGame());
+    EXPECT_EQ(store.importer()->importStatusMessage(), QStringLiteral("Preparing import\u2026"));
+    QTRY_VERIFY_WITH_TIMEOUT(!store.importer()->isImportingGame(), 20000);
 
-    EXPECT_TRUE(store.importStatusMessage().isEmpty());
+    EXPECT_TRUE(store.importer()->importStatusMessage().isEmpty());
     EXPECT_EQ(store.bannerNotice(), QStringLiteral("Added 2 games to your Tolvane Library."));
     ASSERT_EQ(store.importedGames().size(), 2u);
     EXPECT_EQ(store.importedGames()[0].targetPath, installer.string()) << "the folder's installer, imported last";
@@ -987,99 +957,6 @@ TEST_F(StoreImportTest, ABatchImportsItemsInOrderAndEndsWithOneBanner) {
     const std::vector<std::string> held = {store.importedGames()[0].id.text() + " " + installer.string(),
                                            store.importedGames()[1].id.text() + " " + game.string()};
     QTRY_VERIFY(onDisk() == held);
-}
-
-TEST_F(StoreImportTest, BannersOfOneSuccessAndOfNone) {
-    TolvaneStore store(sources());
-    QSignalSpy imported(&store, &TolvaneStore::gamesImported);
-    importAndWait(store, {path(files.write("a.txt", "x")), path(files.path() / "gone.exe")});
-    EXPECT_EQ(store.bannerNotice(), QStringLiteral("No playable game (.exe, .app, console ROM/disc, or installer) was "
-                                                   "found inside \u201Cgone.exe\u201D."));
-    EXPECT_EQ(imported.count(), 0);
-    EXPECT_TRUE(store.importedGames().empty());
-    EXPECT_EQ(gate.started(), 0) << "no rescan without a new game";
-
-    importAndWait(store, {path(files.write("b.txt", "x")), path(files.write("Tools/game.msi", "x"))});
-    EXPECT_EQ(store.bannerNotice(),
-              QStringLiteral("Added Windows installer \u201CTools\u201D \u2014 click Run Installer "
-                             "to install into your bottle. Extracted icon, artwork & info automatically."));
-    EXPECT_EQ(imported.count(), 1);
-}
-
-TEST_F(StoreImportTest, AGameImportedAgainReplacesItsEntryAndRemovalKeepsItsFiles) {
-    TolvaneStore store(sources());
-    const fs::path game = files.write("Games/Run.exe", "MZ");
-    const fs::path other = files.write("Games/Other.exe", "MZ");
-    importAndWait(store, {path(game), path(other)});
-    const model::Uuid firstID = store.importedGames()[1].id;
-    importAndWait(store, {path(game)});
-    ASSERT_EQ(store.importedGames().size(), 2u);
-    EXPECT_EQ(store.importedGames()[0].targetPath, game.string());
-    EXPECT_NE(store.importedGames()[0].id, firstID);
-    EXPECT_EQ(store.importedGames()[1].targetPath, other.string());
-
-    store.removeImportedGame(QString::fromStdString(store.importedGames()[0].id.text()).toLower());
-    ASSERT_EQ(store.importedGames().size(), 1u);
-    EXPECT_EQ(store.importedGames()[0].targetPath, other.string());
-    EXPECT_EQ(store.bannerNotice(),
-              QStringLiteral("Removed \u201CRun\u201D from Tolvane Library (original files untouched)."));
-    EXPECT_TRUE(fs::exists(game));
-    store.removeImportedGame(QStringLiteral("not-an-id"));
-    EXPECT_EQ(store.importedGames().size(), 1u);
-
-    importer::ImportedGame registered = store.importedGames()[0];
-    registered.id = model::Uuid::random();
-    store.registerImportedGame(registered);
-    ASSERT_EQ(store.importedGames().size(), 1u);
-    EXPECT_EQ(store.importedGames()[0].id, registered.id);
-}
-
-TEST_F(StoreImportTest, ArchivesUnpackIntoOurDriveCsGameFolder) {
-    TolvaneStore store(sources());
-    EXPECT_EQ(store.defaultGameExtractRoot(), Paths::driveC() / "GOG Games");
-    fs::create_directories(Paths::driveC() / "gog games");
-    EXPECT_EQ(store.defaultGameExtractRoot(), Paths::driveC() / "gog games") << "the folder as spelled on disk";
-
-    files.write("src/Game.exe", "MZ");
-    ASSERT_EQ(std::system(("cd '" + (files.path() / "src").string() + "' && zip -q ../Pack.zip Game.exe").c_str()), 0);
-    importAndWait(store, {path(files.path() / "Pack.zip")});
-    ASSERT_EQ(store.importedGames().size(), 1u);
-    EXPECT_EQ(store.importedGames()[0].targetPath,
-              (fs::canonical(Paths::driveC() / "gog games") / "Pack/Game.exe").string());
-    EXPECT_EQ(store.bannerNotice(),
-              QStringLiteral("Extracted \u201CPack.zip\u201D and added \u201CPack\u201D to Library. Extracted icon, "
-                             "artwork & info automatically."));
-    fs::remove_all(Paths::driveC() / "gog games");
-}
-
-}  // namespace
-}  // namespace tolvane::app
-
-namespace tolvane::app {
-namespace {
-
-TEST_F(StoreImportTest, ADiscImageStaysMountedUntilEjectedOnce) {
-    TolvaneStore store(sources());
-    files.write("disc/GAME/setup.exe", "MZ installer");
-    const fs::path iso = files.path() / "Game_Disc.iso";
-    ASSERT_EQ(std::system(("xorriso -as mkisofs -V GAME_DISC -o '" + iso.string() + "' '" +
-                           (files.path() / "disc").string() + "' >/dev/null 2>&1")
-                              .c_str()),
-              0);
-    importAndWait(store, {path(iso)});
-    ASSERT_EQ(store.importedGames().size(), 1u) << store.bannerNotice().toStdString();
-    const importer::ImportedGame game = store.importedGames()[0];
-    ASSERT_TRUE(game.mountPoint);
-    EXPECT_TRUE(fs::exists(fs::path(*game.mountPoint) / "GAME/setup.exe"));
-
-    store.ejectDisc(QString::fromStdString(game.id.text()));
-    QTRY_COMPARE(store.bannerNotice(), QStringLiteral("Ejected disc image for Game Disc."));
-    EXPECT_FALSE(store.importedGames()[0].mountPoint);
-    EXPECT_FALSE(fs::exists(fs::path(*game.mountPoint) / "GAME/setup.exe"));
-    store.setBannerNotice(QString());
-    store.ejectDisc(QString::fromStdString(game.id.text()));  // nothing mounted any more: nothing happens
-    QTest::qWait(100);
-    EXPECT_TRUE(store.bannerNotice().isEmpty());
 }
 
 }  // namespace

@@ -44,10 +44,7 @@ QtObject {
     property int refreshRevision: 0
     property var lastRefreshedAt: null
     property string bannerNotice: ""
-    property bool isImportingGame: false
-    property string importStatusMessage: ""
-    property var addGameNameFilters: ["Games, Archives, Disc Images & ROMs (*.[eE][xX][eE] *.[iI][sS][oO])",
-                                      "All Files (*)"]
+    property FakeImportRunner importer: FakeImportRunner {}
     property FakeBottleSwitches bottleSwitches: FakeBottleSwitches {}
     property QtObject appModel: null
     property QtObject optimizer: null

@@ -82,18 +82,18 @@ TestCase {
         verify(add.enabled && choose.enabled)
         verify(findAll(choose, child => child.text === "Choose File or Folder…").length > 0)
 
-        page.store.isImportingGame = true
-        page.store.importStatusMessage = "Preparing import…"
+        page.store.importer.isImportingGame = true
+        page.store.importer.importStatusMessage = "Preparing import…"
         verify(strip.visible)
         compare(findChild(strip, "importStatus").text, "Preparing import…")
         verify(!add.enabled && !choose.enabled)
         verify(findAll(choose, child => child.text === "Importing…").length > 0)
         verify(findAll(choose, child => child.text === "Choose File or Folder…").length === 0)
 
-        page.store.importStatusMessage = "Extracting game.zip (zip)…"
+        page.store.importer.importStatusMessage = "Extracting game.zip (zip)…"
         compare(findChild(strip, "importStatus").text, "Extracting game.zip (zip)…")
-        page.store.isImportingGame = false
-        page.store.importStatusMessage = ""
+        page.store.importer.isImportingGame = false
+        page.store.importer.importStatusMessage = ""
         verify(!strip.visible)
         verify(add.enabled && choose.enabled)
     }
@@ -113,7 +113,7 @@ TestCase {
             compare(chooser.acceptLabel, "Add to Tolvane")
         }
         compare(panel.filesChooser.fileMode, FileDialog.OpenFiles)
-        compare(panel.filesChooser.nameFilters, page.store.addGameNameFilters)
+        compare(panel.filesChooser.nameFilters, page.store.importer.addGameNameFilters)
 
         panel.importChosen([])
         compare(page.store.fileImports.length, 0, "nothing chosen, nothing imported")
