@@ -19,11 +19,11 @@
 #include "app/kit/LocalGameTagLine.h"
 #include "app/kit/SteamShortcutSync.h"
 #include "app/library/LibraryRules.h"
-#include "app/model/Background.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/paths/Paths.h"
 #include "app/platform/discs/DiscImages.h"
 #include "app/text/QtText.h"
+#include "app/threads/Background.h"
 #include "core/text/DecimalNumber.h"
 
 Q_DECLARE_LOGGING_CATEGORY(storeLog)

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/store/SerialWriter.h"
 #include "app/store/StoreFiles.h"
+#include "app/threads/SerialWriter.h"
 #include "core/json/JsonReader.h"
 #include "core/kit/LocalGameMetadata.h"
 #include "core/model/DateForm.h"
