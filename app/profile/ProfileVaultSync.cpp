@@ -5,11 +5,11 @@
 #include <set>
 
 #include "app/artwork/ArtKeys.h"
+#include "app/files/StateFiles.h"
 #include "app/paths/Paths.h"
 #include "app/profile/ExecutableFingerprint.h"
 #include "app/profile/SaveBackup.h"
 #include "app/profile/TolvaneProfileManager.h"
-#include "app/store/StoreFiles.h"
 #include "app/threads/Background.h"
 #include "core/ledger/LedgerDigest.h"
 #include "core/ledger/SaveDiscovery.h"

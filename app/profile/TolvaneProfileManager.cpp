@@ -8,12 +8,12 @@
 #include <cmath>
 #include <system_error>
 
+#include "app/files/StateFiles.h"
 #include "app/paths/Paths.h"
 #include "app/profile/ExecutableFingerprint.h"
 #include "app/profile/SealedLedgerFile.h"
 #include "app/profile/VaultMove.h"
 #include "app/settings/Defaults.h"
-#include "app/store/StoreFiles.h"
 #include "app/text/QtText.h"
 #include "app/threads/Background.h"
 #include "core/files/WholeFile.h"
