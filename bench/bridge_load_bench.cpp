@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "app/companion/MobileBridge.h"
-#include "app/model/BackgroundSettle.h"
+#include "app/threads/BackgroundSettle.h"
 #include "bench/StudioBenchmarkMain.h"
 #include "core/text/FixedNotation.h"
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/store/StoreFiles.h"
+#include "app/files/StateFiles.h"
+#include "app/import/ImportedGamesFile.h"
 #include "core/json/JsonReader.h"
 #include "core/model/DateForm.h"
 

@@ -22,9 +22,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/sections/StudioSection.h"
 #include "app/settings/Defaults.h"
 #include "app/shell/StudioMain.h"
-#include "app/store/StudioSection.h"
 #include "app/store/TolvaneStore.h"
 #include "app/webgames/WebGamesStudio.h"
 #include "core/files/WholeFile.h"

@@ -24,19 +24,19 @@
 #include <string>
 #include <vector>
 
-#include "app/webgames/ContentBlockMatcher.h"
-#include "app/webgames/ContentRules.h"
 #include "app/webgames/WebGameBrowserController.h"
 #include "bench/WallTimeComparison.h"
 #include "core/json/JsonReader.h"
+#include "core/web/ContentBlockMatcher.h"
+#include "core/web/ContentRules.h"
 #include "tests/app/webgames/LoopbackSite.h"
 #include "tests/app/webgames/StageView.h"
 
 namespace {
 
-using tolvane::app::webgames::ContentBlockMatcher;
-using tolvane::app::webgames::WebResourceKind;
-namespace contentrules = tolvane::app::webgames::contentrules;
+using tolvane::web::ContentBlockMatcher;
+using tolvane::web::WebResourceKind;
+namespace contentrules = tolvane::web::contentrules;
 
 constexpr int kURLCount = 10'000;
 

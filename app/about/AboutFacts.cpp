@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QVariantMap>
 
+#include "app/about/AppVersion.h"
 #include "app/about/Attributions.h"
-#include "app/entry/AppVersion.h"
 
 namespace tolvane::app::about {
 

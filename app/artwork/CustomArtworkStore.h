@@ -12,7 +12,7 @@
 #include <map>
 #include <mutex>
 
-#include "app/store/SerialWriter.h"
+#include "app/threads/SerialWriter.h"
 
 namespace tolvane::app::artwork {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "app/files/StateFiles.h"
 #include "app/paths/Paths.h"
-#include "app/store/StoreFiles.h"
 #include "core/json/JsonValue.h"
 
 namespace tolvane::app::cinema {

@@ -14,11 +14,11 @@
 
 #include "app/crossover/Bottles.h"
 #include "app/crossover/LaunchTelemetry.h"
-#include "app/model/Background.h"
 #include "app/offline/OfflineCatalog.h"
 #include "app/optimize/SettingsTarget.h"
 #include "app/platform/network/LocalAddress.h"
 #include "app/streaming/StreamingProbe.h"
+#include "app/threads/Background.h"
 #include "core/bridge/CompanionToken.h"
 #include "core/bridge/PrivateNetwork.h"
 #include "core/json/JsonValue.h"

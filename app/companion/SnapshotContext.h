@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 #include "core/model/GameProfile.h"
 
 namespace tolvane::app {

@@ -9,7 +9,7 @@
 
 #include "app/crossover/LaunchGeneration.h"
 #include "app/crossover/ProcessControl.h"
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 
 // Watching Steam and games inside the bottle through the process table, and stopping a game. Every decision
 // whether a process runs a given Windows executable is taken by the core's process matcher.

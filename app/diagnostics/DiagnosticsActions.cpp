@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/model/Background.h"
+#include "app/threads/Background.h"
 #include "core/json/JsonWriter.h"
 
 namespace tolvane::app::diagnostics {

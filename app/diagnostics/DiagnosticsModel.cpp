@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/diagnostics/LogTail.h"
-#include "app/model/Background.h"
 #include "app/store/TolvaneStore.h"
+#include "app/threads/Background.h"
 #include "core/patchers/SettingsPatcher.h"
 
 namespace tolvane::app {

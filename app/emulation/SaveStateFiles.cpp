@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "app/paths/Paths.h"
-#include "app/store/SerialWriter.h"
+#include "app/threads/SerialWriter.h"
 #include "core/files/WholeFile.h"
 #include "core/patchers/FileSystem.h"
 #include "core/text/FixedNotation.h"

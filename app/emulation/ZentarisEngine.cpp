@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include "app/model/Background.h"
 #include "app/model/PublishedValue.h"
 #include "app/platform/sdl/SdlGamepads.h"
+#include "app/threads/Background.h"
 
 namespace tolvane::app::emulation {
 namespace {

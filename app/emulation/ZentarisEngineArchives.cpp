@@ -9,8 +9,8 @@
 #include "app/import/ArchiveFormat.h"
 #include "app/import/ImportClassification.h"
 #include "app/import/SystemImportRoads.h"
-#include "app/model/Background.h"
 #include "app/paths/Paths.h"
+#include "app/threads/Background.h"
 
 namespace tolvane::app::emulation {
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/emulation/ZentarisEngine.h"
-#include "app/model/Background.h"
+#include "app/threads/Background.h"
 #include "core/host/SystemFacts.h"
 
 namespace tolvane::app::emulation {

@@ -4,7 +4,7 @@
 
 #include "app/emulation/DownloadSelection.h"
 #include "app/emulation/ZentarisEngine.h"
-#include "app/model/Background.h"
+#include "app/threads/Background.h"
 
 namespace tolvane::app::emulation {
 namespace {

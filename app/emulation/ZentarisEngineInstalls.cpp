@@ -3,8 +3,8 @@
 
 #include "app/emulation/LocalInstall.h"
 #include "app/emulation/ZentarisEngine.h"
-#include "app/model/Background.h"
 #include "app/paths/Paths.h"
+#include "app/threads/Background.h"
 
 namespace tolvane::app::emulation {
 

@@ -3,8 +3,8 @@
 
 #include "app/emulation/SaveStateFiles.h"
 #include "app/emulation/ZentarisEngine.h"
-#include "app/model/Background.h"
-#include "app/store/SerialWriter.h"
+#include "app/threads/Background.h"
+#include "app/threads/SerialWriter.h"
 
 namespace tolvane::app::emulation {
 

@@ -3,8 +3,8 @@
 
 #include "app/emulation/ConsoleFolderScan.h"
 #include "app/emulation/ZentarisEngine.h"
-#include "app/model/Background.h"
 #include "app/model/PublishedValue.h"
+#include "app/threads/Background.h"
 
 namespace tolvane::app::emulation {
 

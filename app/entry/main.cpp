@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/entry/AppVersion.h"
+#include "app/about/AppVersion.h"
 #include "app/entry/BenchOnlyMode.h"
 #include "app/entry/EarlyShotConfig.h"
 #include "app/optimize/SelfTestMode.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/library/ResolvedSteamGameDetails.h"
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 #include "core/catalogue/GameDefinition.h"
 
 namespace tolvane::app::home {

@@ -18,9 +18,9 @@
 #include "app/import/SystemImportRoads.h"
 #include "app/kit/ImportKit.h"
 #include "app/kit/LocalGameBundleBuilder.h"
-#include "app/model/Background.h"
 #include "app/paths/Paths.h"
 #include "app/text/QtText.h"
+#include "app/threads/Background.h"
 
 // The import roads log under the store's name, which the log filters already use.
 Q_LOGGING_CATEGORY(importLog, "tolvane.store")

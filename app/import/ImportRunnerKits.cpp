@@ -10,9 +10,9 @@
 #include "app/kit/LocalGameTagLine.h"
 #include "app/kit/SteamShortcutSync.h"
 #include "app/library/LibraryRules.h"
-#include "app/model/Background.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/text/QtText.h"
+#include "app/threads/Background.h"
 #include "core/text/DecimalNumber.h"
 
 namespace tolvane::app::importer {

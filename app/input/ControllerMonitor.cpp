@@ -4,8 +4,8 @@
 #include <QVariantMap>
 
 #include "app/input/ControllerTexts.h"
-#include "app/model/Background.h"
 #include "app/text/QtText.h"
+#include "app/threads/Background.h"
 
 namespace tolvane::app::input {
 

@@ -15,10 +15,10 @@
 #include "app/artwork/LocalArtwork.h"
 #include "app/artwork/LocalGameFileKey.h"
 #include "app/artwork/TexturePackArt.h"
+#include "app/files/StateFiles.h"
 #include "app/kit/ArtComposition.h"
 #include "app/kit/KitFacts.h"
 #include "app/paths/Paths.h"
-#include "app/store/StoreFiles.h"
 #include "core/model/JsonDecoding.h"
 #include "core/text/AsciiCase.h"
 

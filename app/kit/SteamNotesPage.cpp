@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/cinema/ShortcutText.h"
-#include "app/store/StoreFiles.h"
+#include "app/files/StateFiles.h"
 #include "app/text/ByteCountText.h"
 #include "app/text/QtText.h"
 #include "core/json/JsonValue.h"

@@ -7,9 +7,9 @@
 #include <system_error>
 #include <vector>
 
+#include "app/files/StateFiles.h"
 #include "app/kit/SteamNotesPage.h"
 #include "app/optimize/steam/SteamFolders.h"
-#include "app/store/StoreFiles.h"
 #include "core/files/WholeFile.h"
 #include "core/patchers/FileSystem.h"
 #include "core/steam/ShortcutAppID.h"

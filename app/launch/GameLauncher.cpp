@@ -13,9 +13,9 @@
 #include "app/launch/PlaytimeTracker.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
-#include "app/model/Background.h"
 #include "app/model/PublishedValue.h"
 #include "app/optimize/OptimizerModel.h"
+#include "app/threads/Background.h"
 
 namespace tolvane::app::launch {
 

@@ -15,8 +15,8 @@
 #include "app/launch/LaunchCountdownController.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/model/AppModel.h"
-#include "app/model/Background.h"
 #include "app/text/QtText.h"
+#include "app/threads/Background.h"
 #include "core/exe/PeImage.h"
 
 namespace tolvane::app::launch {

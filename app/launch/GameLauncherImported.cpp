@@ -12,9 +12,9 @@
 #include "app/launch/GameLauncher.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "app/model/AppModel.h"
-#include "app/model/Background.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/text/QtText.h"
+#include "app/threads/Background.h"
 #include "core/exe/PeImage.h"
 #include "core/text/PlatformWording.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 #include "core/catalogue/LaunchPhase.h"
 
 namespace tolvane::app::launch {

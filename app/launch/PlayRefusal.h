@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 
 namespace tolvane::app::launch {
 

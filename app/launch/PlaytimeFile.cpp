@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/store/StoreFiles.h"
+#include "app/files/StateFiles.h"
 #include "core/json/JsonValue.h"
 #include "core/json/JsonWriter.h"
 #include "core/model/DateForm.h"

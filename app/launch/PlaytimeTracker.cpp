@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/store/StoreFiles.h"
+#include "app/files/StateFiles.h"
 
 namespace tolvane::app::launch {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/launch/PlaytimeFile.h"
-#include "app/store/SerialWriter.h"
+#include "app/threads/SerialWriter.h"
 
 namespace tolvane::app::launch {
 

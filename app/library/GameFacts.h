@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/library/ResolvedSteamGameDetails.h"
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 #include "core/steam/AchievementProgress.h"
 
 // The texts and colours of a Steam game's facts as the inspector's info card and the detail modal show them.

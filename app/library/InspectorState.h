@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/library/ResolvedSteamGameDetails.h"
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 #include "core/catalogue/GameDefinition.h"
 #include "core/routing/Decision.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/import/ImportedGame.h"
 #include "app/library/ResolvedSteamGameDetails.h"
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 #include "core/catalogue/GameDefinition.h"
 #include "core/ledger/LocalProgress.h"
 

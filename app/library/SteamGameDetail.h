@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/library/SteamGame.h"
 #include "app/library/SteamGameInspector.h"
-#include "app/store/SteamGame.h"
 
 namespace tolvane::app {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/library/InspectorState.h"
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 #include "core/catalogue/PerGameOverride.h"
 
 namespace tolvane::app {

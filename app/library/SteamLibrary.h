@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/store/GamesModel.h"
-#include "app/store/SteamGame.h"
+#include "app/library/GamesModel.h"
+#include "app/library/SteamGame.h"
 
 namespace tolvane::app {
 

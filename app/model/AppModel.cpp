@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/model/Background.h"
 #include "app/model/EnginePages.h"
 #include "app/model/PublishedValue.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
+#include "app/threads/Background.h"
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::app {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/host/HostFacts.h"
+#include "app/library/SteamGame.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/ActivityLog.h"
 #include "app/model/EngineServices.h"
 #include "app/model/SteamInstaller.h"
-#include "app/store/SteamGame.h"
 #include "app/whisky/WineBottlesPlaces.h"
 
 namespace tolvane::app {

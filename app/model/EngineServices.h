@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 #include "core/catalogue/LaunchPhase.h"
 
 namespace tolvane::app {

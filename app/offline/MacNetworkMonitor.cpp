@@ -2,12 +2,12 @@
 
 #include <QPointer>
 
-#include "app/model/Background.h"
 #include "app/offline/GuiThread.h"
 #include "app/optimize/steam/ChosenBottleSteam.h"
 #include "app/platform/network/RouteEvents.h"
 #include "app/platform/process/NetworkRoutes.h"
 #include "app/settings/Defaults.h"
+#include "app/threads/Background.h"
 
 namespace tolvane::app {
 

@@ -3,11 +3,11 @@
 #include <QVariantMap>
 
 #include "app/launch/PlayRefusal.h"
-#include "app/model/Background.h"
 #include "app/model/PublishedValue.h"
 #include "app/optimize/ProfileLines.h"
 #include "app/optimize/SettingsFileLock.h"
 #include "app/settings/Defaults.h"
+#include "app/threads/Background.h"
 #include "core/text/DecimalNumber.h"
 #include "core/text/PlatformWording.h"
 

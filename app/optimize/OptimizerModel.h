@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/library/SteamGame.h"
 #include "app/library/SteamLibrary.h"
 #include "app/optimize/OptimizerRuntime.h"
 #include "app/optimize/OptimizerState.h"
-#include "app/store/SteamGame.h"
 #include "core/catalogue/LaunchPhase.h"
 #include "core/model/BenchmarkReport.h"
 #include "core/model/GameProfile.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/library/SteamGame.h"
 #include "app/optimize/SettingsApply.h"
 #include "app/optimize/SettingsTarget.h"
-#include "app/store/SteamGame.h"
 #include "core/catalogue/LaunchPhase.h"
 #include "core/model/BenchmarkReport.h"
 #include "core/model/GameProfile.h"

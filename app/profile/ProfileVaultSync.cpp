@@ -5,12 +5,12 @@
 #include <set>
 
 #include "app/artwork/ArtKeys.h"
-#include "app/model/Background.h"
+#include "app/files/StateFiles.h"
 #include "app/paths/Paths.h"
 #include "app/profile/ExecutableFingerprint.h"
 #include "app/profile/SaveBackup.h"
 #include "app/profile/TolvaneProfileManager.h"
-#include "app/store/StoreFiles.h"
+#include "app/threads/Background.h"
 #include "core/ledger/LedgerDigest.h"
 #include "core/ledger/SaveDiscovery.h"
 #include "core/ledger/VaultRecord.h"

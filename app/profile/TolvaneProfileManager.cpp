@@ -8,14 +8,14 @@
 #include <cmath>
 #include <system_error>
 
-#include "app/model/Background.h"
+#include "app/files/StateFiles.h"
 #include "app/paths/Paths.h"
 #include "app/profile/ExecutableFingerprint.h"
 #include "app/profile/SealedLedgerFile.h"
 #include "app/profile/VaultMove.h"
 #include "app/settings/Defaults.h"
-#include "app/store/StoreFiles.h"
 #include "app/text/QtText.h"
+#include "app/threads/Background.h"
 #include "core/files/WholeFile.h"
 #include "core/ledger/VaultRecord.h"
 #include "core/patchers/FileSystem.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/store/StoreFiles.h"
+#include "app/files/StateFiles.h"
 #include "core/files/WholeFile.h"
 #include "core/patchers/FileSystem.h"
 

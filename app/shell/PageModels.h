@@ -6,7 +6,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "app/store/StudioSection.h"
+#include "app/sections/StudioSection.h"
 
 namespace tolvane::app {
 

@@ -9,11 +9,9 @@
 
 #include <chrono>
 
+#include "app/about/AppVersion.h"
 #include "app/crossover/RuntimeHost.h"
-#include "app/entry/AppVersion.h"
 #include "app/icons/ImageAssets.h"
-#include "app/model/Background.h"
-#include "app/model/BackgroundSettle.h"
 #include "app/platform/power/SleepWatch.h"
 #include "app/platform/signals/QuitSignals.h"
 #include "app/settings/SettingsFile.h"
@@ -23,6 +21,8 @@
 #include "app/shell/startup/StartupRoutine.h"
 #include "app/shell/startup/StudioStartup.h"
 #include "app/store/TolvaneStore.h"
+#include "app/threads/Background.h"
+#include "app/threads/BackgroundSettle.h"
 
 Q_LOGGING_CATEGORY(studioLog, "tolvane.shell.start")
 

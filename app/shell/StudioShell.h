@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "app/about/AboutFacts.h"
-#include "app/settings/SettingsWindowModel.h"
+#include "app/settingswindow/SettingsWindowModel.h"
 #include "app/shell/PageModels.h"
 #include "app/tutorial/TourFactory.h"
 

@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/entry/AppVersion.h"
-#include "app/model/BackgroundSettle.h"
+#include "app/about/AppVersion.h"
 #include "app/paths/Paths.h"
 #include "app/platform/secrets/MemorySecretStore.h"
 #include "app/profile/TolvaneProfileManager.h"
@@ -22,6 +21,7 @@
 #include "app/shots/ShotLines.h"
 #include "app/shots/StudioShotRenderer.h"
 #include "app/store/TolvaneStore.h"
+#include "app/threads/BackgroundSettle.h"
 
 namespace tolvane::app::shots {
 

@@ -8,8 +8,8 @@
 
 #include "app/home/ShelfFilter.h"
 #include "app/library/LibraryFilter.h"
+#include "app/sections/StudioSection.h"
 #include "app/shots/ShotCapture.h"
-#include "app/store/StudioSection.h"
 
 namespace tolvane::app::shots {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/library/SteamAccountData.h"
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 
 namespace tolvane::app::shots {
 

@@ -20,7 +20,7 @@
 #include "app/input/LauncherInputSettings.h"
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/library/LibraryModel.h"
-#include "app/settings/SettingsWindowModel.h"
+#include "app/settingswindow/SettingsWindowModel.h"
 #include "app/shell/PageModels.h"
 #include "app/shots/ShotCapture.h"
 #include "app/shots/ShotLines.h"

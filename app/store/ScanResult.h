@@ -9,7 +9,7 @@
 #include "app/bottlescan/WindowsProgram.h"
 #include "app/launchers/PCLauncherEntry.h"
 #include "app/library/SteamAccountData.h"
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 #include "app/whisky/Whisky.h"
 #include "core/model/HostSnapshot.h"
 #include "core/patchers/BottleState.h"

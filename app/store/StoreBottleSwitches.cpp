@@ -3,7 +3,7 @@
 #include "app/store/TolvaneStore.h"
 
 #include "app/crossover/GameWindows.h"
-#include "app/model/Background.h"
+#include "app/threads/Background.h"
 #include "core/catalogue/GameCatalog.h"
 
 namespace tolvane::app {

@@ -4,8 +4,8 @@
 
 #include "app/artwork/SteamArtwork.h"
 #include "app/launch/TelemetryArchive.h"
-#include "app/model/Background.h"
 #include "app/settings/Defaults.h"
+#include "app/threads/Background.h"
 
 namespace tolvane::app {
 

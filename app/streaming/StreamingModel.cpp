@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QTimer>
 
-#include "app/model/Background.h"
+#include "app/threads/Background.h"
 
 namespace tolvane::app {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <system_error>
 
+#include "app/files/StateFiles.h"
 #include "app/model/ProcessRunner.h"
 #include "app/paths/Paths.h"
-#include "app/store/StoreFiles.h"
 
 namespace tolvane::app::ToolkitImporter {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/input/ControllerMonitor.h"
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 #include "app/tutorial/InstallChecks.h"
 
 namespace tolvane::app {

@@ -4,26 +4,26 @@
 
 namespace tolvane::app::webgames {
 
-WebResourceKind ContentBlockInterceptor::kindOf(QWebEngineUrlRequestInfo::ResourceType type) {
+web::WebResourceKind ContentBlockInterceptor::kindOf(QWebEngineUrlRequestInfo::ResourceType type) {
     switch (type) {
     case QWebEngineUrlRequestInfo::ResourceTypeMainFrame:
     case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
     case QWebEngineUrlRequestInfo::ResourceTypeNavigationPreloadMainFrame:
-    case QWebEngineUrlRequestInfo::ResourceTypeNavigationPreloadSubFrame: return WebResourceKind::document;
-    case QWebEngineUrlRequestInfo::ResourceTypeStylesheet: return WebResourceKind::styleSheet;
+    case QWebEngineUrlRequestInfo::ResourceTypeNavigationPreloadSubFrame: return web::WebResourceKind::document;
+    case QWebEngineUrlRequestInfo::ResourceTypeStylesheet: return web::WebResourceKind::styleSheet;
     case QWebEngineUrlRequestInfo::ResourceTypeScript:
     case QWebEngineUrlRequestInfo::ResourceTypeWorker:
     case QWebEngineUrlRequestInfo::ResourceTypeSharedWorker:
-    case QWebEngineUrlRequestInfo::ResourceTypeServiceWorker: return WebResourceKind::script;
+    case QWebEngineUrlRequestInfo::ResourceTypeServiceWorker: return web::WebResourceKind::script;
     case QWebEngineUrlRequestInfo::ResourceTypeImage:
-    case QWebEngineUrlRequestInfo::ResourceTypeFavicon: return WebResourceKind::image;
-    case QWebEngineUrlRequestInfo::ResourceTypeFontResource: return WebResourceKind::font;
-    case QWebEngineUrlRequestInfo::ResourceTypeMedia: return WebResourceKind::media;
-    default: return WebResourceKind::raw;
+    case QWebEngineUrlRequestInfo::ResourceTypeFavicon: return web::WebResourceKind::image;
+    case QWebEngineUrlRequestInfo::ResourceTypeFontResource: return web::WebResourceKind::font;
+    case QWebEngineUrlRequestInfo::ResourceTypeMedia: return web::WebResourceKind::media;
+    default: return web::WebResourceKind::raw;
     }
 }
 
-void ContentBlockInterceptor::setMatcher(std::shared_ptr<const ContentBlockMatcher> matcher) {
+void ContentBlockInterceptor::setMatcher(std::shared_ptr<const web::ContentBlockMatcher> matcher) {
     matcher_.store(std::move(matcher));
 }
 

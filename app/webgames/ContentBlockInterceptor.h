@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/webgames/ContentBlockMatcher.h"
+#include "core/web/ContentBlockMatcher.h"
 
 namespace tolvane::app::webgames {
 
@@ -21,16 +21,16 @@ public:
 
     // The kind of request as the rules' resource types name it: main and sub frames are documents; XHR, fetch,
     // ping, web sockets and anything unnamed are raw.
-    static WebResourceKind kindOf(QWebEngineUrlRequestInfo::ResourceType type);
+    static web::WebResourceKind kindOf(QWebEngineUrlRequestInfo::ResourceType type);
 
-    void setMatcher(std::shared_ptr<const ContentBlockMatcher> matcher);
+    void setMatcher(std::shared_ptr<const web::ContentBlockMatcher> matcher);
     void setBlocking(bool on);
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 
 private:
     // Written on the GUI thread, read wherever the engine asks.
-    std::atomic<std::shared_ptr<const ContentBlockMatcher>> matcher_;
+    std::atomic<std::shared_ptr<const web::ContentBlockMatcher>> matcher_;
     std::atomic<bool> blocking_{false};
 };
 

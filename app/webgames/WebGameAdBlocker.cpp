@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/webgames/ContentRules.h"
+#include "core/web/ContentRules.h"
 
 namespace tolvane::app::webgames::WebGameAdBlocker {
 
@@ -26,8 +26,8 @@ constexpr std::array<std::string_view, 16> kPopupHostWords = {
 void compileMatcher(QObject* context, std::function<void(Matcher)> completion) {
     QPointer<QObject> guard(context);
     QThreadPool::globalInstance()->start([guard, completion = std::move(completion)]() mutable {
-        auto compiled = ContentBlockMatcher::compile(contentrules::rulesJSON());
-        Matcher matcher = compiled ? std::make_shared<const ContentBlockMatcher>(std::move(*compiled)) : nullptr;
+        auto compiled = web::ContentBlockMatcher::compile(web::contentrules::rulesJSON());
+        Matcher matcher = compiled ? std::make_shared<const web::ContentBlockMatcher>(std::move(*compiled)) : nullptr;
         if (!matcher) qCWarning(adBlockerLog) << "the content rules did not compile; browsing goes on without them";
         QObject* target = guard.data();
         if (target == nullptr) return;

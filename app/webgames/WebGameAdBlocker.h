@@ -6,13 +6,13 @@
 #include <functional>
 #include <memory>
 
-#include "app/webgames/ContentBlockMatcher.h"
+#include "core/web/ContentBlockMatcher.h"
 
 // The browser's content blocking: the rules of ContentRules compiled into a matcher, and the test for
 // advertising pop-ups used by the navigation and new-window rules.
 namespace tolvane::app::webgames::WebGameAdBlocker {
 
-using Matcher = std::shared_ptr<const ContentBlockMatcher>;
+using Matcher = std::shared_ptr<const web::ContentBlockMatcher>;
 
 // Compiles the rules once on the global thread pool and hands the matcher (none when the rules do not compile,
 // which leaves browsing without content rules) to `completion` on `context`'s thread. Nothing is delivered once

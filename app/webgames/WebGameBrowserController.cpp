@@ -11,12 +11,12 @@
 #include "app/input/ControllerMonitor.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
-#include "app/webgames/ContentRules.h"
 #include "app/webgames/NormalizeURL.h"
 #include "app/webgames/PageScripts.h"
 #include "app/webgames/RawValueTable.h"
 #include "app/webgames/WebGameAdBlocker.h"
 #include "app/webgames/WebGameCatalog.h"
+#include "core/web/ContentRules.h"
 
 namespace tolvane::app::webgames {
 
@@ -133,7 +133,7 @@ void WebGameBrowserController::setAgentProfileText(const QString& text) {
 
 QString WebGameBrowserController::userAgent() const { return qtText(webgames::userAgent(agentProfile_)); }
 
-int WebGameBrowserController::activeRuleCount() const { return static_cast<int>(contentrules::kRuleCount); }
+int WebGameBrowserController::activeRuleCount() const { return static_cast<int>(web::contentrules::kRuleCount); }
 
 QString WebGameBrowserController::graphicsPresetText() const { return qtText(rawValue(graphicsPreset_)); }
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 
 namespace tolvane::app::whisky {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 
 namespace tolvane::app::optimize {
 

@@ -1,6 +1,6 @@
 #include "app/qml/sections/StudioSections.h"
 
-#include "app/store/StudioSection.h"
+#include "app/sections/StudioSection.h"
 
 namespace tolvane::shell {
 

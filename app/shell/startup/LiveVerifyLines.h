@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 #include "core/patchers/BottleState.h"
 
 // The machine-readable lines of the live launch verification, each one line without its line feed.

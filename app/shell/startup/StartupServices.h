@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 
 namespace tolvane::app::startup {
 

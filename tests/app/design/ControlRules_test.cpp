@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/input/LauncherInputSettings.h"
-#include "app/store/StudioSection.h"
+#include "app/sections/StudioSection.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/shell/StudioWindowFixture.h"
 

@@ -11,7 +11,7 @@
 
 #include "app/emulation/SaveStateFiles.h"
 #include "app/paths/Paths.h"
-#include "app/store/SerialWriter.h"
+#include "app/threads/SerialWriter.h"
 #include "tests/app/emulation/ScriptedZentaris.h"
 
 namespace tolvane::app::emulation {

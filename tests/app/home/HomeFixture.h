@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/home/HomeDashboardModel.h"
+#include "app/import/ImportedGamesFile.h"
 #include "app/optimize/steam/BottleSteamLibrary.h"
-#include "app/store/StoreFiles.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/support/TempDir.h"

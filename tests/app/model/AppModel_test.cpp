@@ -9,9 +9,9 @@
 #include <mutex>
 #include <vector>
 
-#include "app/model/BackgroundSettle.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
+#include "app/threads/BackgroundSettle.h"
 #include "core/text/PlatformWording.h"
 #include "tests/app/model/ModelTestSupport.h"
 #include "tests/app/support/AwaitAnswer.h"

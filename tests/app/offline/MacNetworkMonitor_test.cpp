@@ -8,9 +8,9 @@
 #include <mutex>
 #include <vector>
 
-#include "app/model/Background.h"
 #include "app/offline/MacNetworkMonitor.h"
 #include "app/settings/Defaults.h"
+#include "app/threads/Background.h"
 
 namespace tolvane::app {
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/crossover/Bottles.h"
-#include "app/model/Background.h"
 #include "app/offline/MacNetworkMonitor.h"
 #include "app/settings/Defaults.h"
 #include "app/store/TolvaneStore.h"
+#include "app/threads/Background.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "core/text/PlatformWording.h"
 #include "tests/app/crossover/BottleTree.h"

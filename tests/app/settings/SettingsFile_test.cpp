@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/files/StateFiles.h"
 #include "app/settings/Defaults.h"
-#include "app/store/StoreFiles.h"
 #include "tests/app/support/OutsideAddresses.h"
 #include "tests/support/TempDir.h"
 

@@ -34,7 +34,7 @@
 #include "app/profile/GamerProfileModel.h"
 #include "app/profile/ProfileVaultSettings.h"
 #include "app/profile/TolvaneProfileManager.h"
-#include "app/settings/SettingsWindowModel.h"
+#include "app/settingswindow/SettingsWindowModel.h"
 #include "app/store/TolvaneStore.h"
 #include "app/streaming/StreamingModel.h"
 

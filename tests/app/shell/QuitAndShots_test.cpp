@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/store/StoreFiles.h"
+#include "app/performance/BenchmarkHistoryFile.h"
 #include "tests/app/shell/StudioProcess.h"
 #include "tests/support/TempDir.h"
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <set>
 
+#include "app/import/ImportedGamesFile.h"
 #include "app/kit/LocalGameBundleBuilder.h"
-#include "app/store/StoreFiles.h"
 #include "app/store/TolvaneStore.h"
 #include "core/steam/ShortcutAppID.h"
 #include "tests/app/crossover/BottleTree.h"

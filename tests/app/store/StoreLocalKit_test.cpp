@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/import/ImportedGamesFile.h"
 #include "app/kit/LocalGameBundleBuilder.h"
-#include "app/store/StoreFiles.h"
 #include "app/store/TolvaneStore.h"
 #include "core/files/WholeFile.h"
 #include "core/steam/ShortcutAppID.h"

@@ -12,9 +12,10 @@
 #include <thread>
 
 #include "app/artwork/SteamArtwork.h"
+#include "app/import/ImportedGamesFile.h"
 #include "app/launch/PlaytimeFile.h"
+#include "app/launch/RunHistoryFile.h"
 #include "app/settings/Defaults.h"
-#include "app/store/StoreFiles.h"
 #include "app/store/TolvaneStore.h"
 #include "core/json/JsonReader.h"
 #include "core/patchers/BottleConfigPatcher.h"

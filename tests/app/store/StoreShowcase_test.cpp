@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/store/StoreFiles.h"
+#include "app/import/ImportedGamesFile.h"
+#include "app/launch/RunHistoryFile.h"
+#include "app/library/GameOverridesFile.h"
+#include "app/performance/BenchmarkHistoryFile.h"
 #include "app/store/TolvaneStore.h"
 #include "core/model/DateForm.h"
 #include "tests/app/store/RecordedLaunches.h"

@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "app/import/ImportedGamesFile.h"
+#include "app/launch/RunHistoryFile.h"
 #include "app/launchers/PCLauncherHub.h"
 #include "app/optimize/steam/SteamRootFacts.h"
 #include "app/paths/Paths.h"
+#include "app/performance/BenchmarkHistoryFile.h"
 #include "app/settings/Defaults.h"
-#include "app/store/StoreFiles.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/optimize/BottleFixture.h"
 #include "tests/app/optimize/ScriptedRuntime.h"

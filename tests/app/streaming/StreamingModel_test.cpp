@@ -7,8 +7,8 @@
 #include <csignal>
 #include <filesystem>
 
-#include "app/model/Background.h"
 #include "app/streaming/StreamingModel.h"
+#include "app/threads/Background.h"
 #include "tests/app/companion/BridgeClient.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"

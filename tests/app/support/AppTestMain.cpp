@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/model/BackgroundSettle.h"
+#include "app/threads/BackgroundSettle.h"
 #include "tests/app/support/OutsideAddresses.h"
 #include "tests/support/TempDir.h"
 

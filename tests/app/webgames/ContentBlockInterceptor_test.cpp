@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/webgames/ContentRules.h"
+#include "core/web/ContentRules.h"
 #include "tests/app/support/LoopbackWebEngine.h"
 #include "tests/app/webgames/LoopbackSite.h"
 
@@ -18,21 +18,21 @@ namespace {
 using Type = QWebEngineUrlRequestInfo::ResourceType;
 
 TEST(ContentBlockInterceptor, NamesEachRequestTypeAsTheRulesDo) {
-    const std::vector<std::pair<Type, WebResourceKind>> cases = {
-        {Type::ResourceTypeMainFrame, WebResourceKind::document},
-        {Type::ResourceTypeSubFrame, WebResourceKind::document},
-        {Type::ResourceTypeScript, WebResourceKind::script},
-        {Type::ResourceTypeWorker, WebResourceKind::script},
-        {Type::ResourceTypeImage, WebResourceKind::image},
-        {Type::ResourceTypeFavicon, WebResourceKind::image},
-        {Type::ResourceTypeStylesheet, WebResourceKind::styleSheet},
-        {Type::ResourceTypeFontResource, WebResourceKind::font},
-        {Type::ResourceTypeMedia, WebResourceKind::media},
-        {Type::ResourceTypeXhr, WebResourceKind::raw},
-        {Type::ResourceTypePing, WebResourceKind::raw},
-        {Type::ResourceTypeWebSocket, WebResourceKind::raw},
-        {Type::ResourceTypeSubResource, WebResourceKind::raw},
-        {Type::ResourceTypeUnknown, WebResourceKind::raw},
+    const std::vector<std::pair<Type, web::WebResourceKind>> cases = {
+        {Type::ResourceTypeMainFrame, web::WebResourceKind::document},
+        {Type::ResourceTypeSubFrame, web::WebResourceKind::document},
+        {Type::ResourceTypeScript, web::WebResourceKind::script},
+        {Type::ResourceTypeWorker, web::WebResourceKind::script},
+        {Type::ResourceTypeImage, web::WebResourceKind::image},
+        {Type::ResourceTypeFavicon, web::WebResourceKind::image},
+        {Type::ResourceTypeStylesheet, web::WebResourceKind::styleSheet},
+        {Type::ResourceTypeFontResource, web::WebResourceKind::font},
+        {Type::ResourceTypeMedia, web::WebResourceKind::media},
+        {Type::ResourceTypeXhr, web::WebResourceKind::raw},
+        {Type::ResourceTypePing, web::WebResourceKind::raw},
+        {Type::ResourceTypeWebSocket, web::WebResourceKind::raw},
+        {Type::ResourceTypeSubResource, web::WebResourceKind::raw},
+        {Type::ResourceTypeUnknown, web::WebResourceKind::raw},
     };
     for (const auto& [type, kind] : cases) EXPECT_EQ(ContentBlockInterceptor::kindOf(type), kind) << type;
 }
@@ -67,9 +67,9 @@ protected:
         site.put(QStringLiteral("/wp-content/uploads/cover.png"), "", "image/png");
         site.put(QStringLiteral("/ads/banner.png"), "", "image/png");
         site.put(QStringLiteral("/pagead/track"), "{}", "application/json");
-        auto matcher = ContentBlockMatcher::compile(contentrules::rulesJSON());
+        auto matcher = web::ContentBlockMatcher::compile(web::contentrules::rulesJSON());
         ASSERT_TRUE(matcher);
-        interceptor.setMatcher(std::make_shared<const ContentBlockMatcher>(std::move(*matcher)));
+        interceptor.setMatcher(std::make_shared<const web::ContentBlockMatcher>(std::move(*matcher)));
         profile.setUrlRequestInterceptor(&interceptor);
     }
 

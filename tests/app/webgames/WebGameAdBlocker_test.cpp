@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/webgames/ContentRules.h"
+#include "core/web/ContentRules.h"
 
 namespace tolvane::app::webgames {
 namespace {
@@ -50,8 +50,8 @@ TEST(WebGameAdBlocker, CompilesOffTheGuiThreadAndDeliversOnIt) {
     ASSERT_TRUE(done);
     EXPECT_EQ(deliveredOn, QThread::currentThread());
     ASSERT_TRUE(delivered);
-    EXPECT_EQ(delivered->ruleCount(), contentrules::kRuleCount);
-    EXPECT_TRUE(delivered->blocks("https://ad.doubleclick.net/x", true, WebResourceKind::script));
+    EXPECT_EQ(delivered->ruleCount(), web::contentrules::kRuleCount);
+    EXPECT_TRUE(delivered->blocks("https://ad.doubleclick.net/x", true, web::WebResourceKind::script));
 }
 
 TEST(WebGameAdBlocker, DeliversNothingOnceTheContextIsGone) {

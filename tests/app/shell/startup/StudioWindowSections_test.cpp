@@ -8,8 +8,8 @@
 
 #include <memory>
 
+#include "app/sections/StudioSection.h"
 #include "app/shell/StudioShell.h"
-#include "app/store/StudioSection.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/support/LoggedWarnings.h"
 

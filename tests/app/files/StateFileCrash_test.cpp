@@ -16,8 +16,11 @@
 #include <string>
 #include <thread>
 
+#include "app/files/StateFiles.h"
+#include "app/import/ImportedGamesFile.h"
 #include "app/launch/PlaytimeFile.h"
-#include "app/store/StoreFiles.h"
+#include "app/launch/RunHistoryFile.h"
+#include "app/library/GameOverridesFile.h"
 #include "core/patchers/FileSystem.h"
 #include "tests/support/TempDir.h"
 

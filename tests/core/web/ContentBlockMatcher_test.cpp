@@ -1,4 +1,4 @@
-#include "app/webgames/ContentBlockMatcher.h"
+#include "core/web/ContentBlockMatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/webgames/ContentRules.h"
 #include "core/json/JsonReader.h"
+#include "core/web/ContentRules.h"
 
-namespace tolvane::app::webgames {
+namespace tolvane::web {
 namespace {
 
 constexpr WebResourceKind kKinds[] = {WebResourceKind::document, WebResourceKind::image, WebResourceKind::styleSheet,
@@ -220,4 +220,4 @@ TEST(ContentBlockMatcher, RefusesFiltersItCannotAnswerWithoutARegularExpression)
 }
 
 }  // namespace
-}  // namespace tolvane::app::webgames
+}  // namespace tolvane::web

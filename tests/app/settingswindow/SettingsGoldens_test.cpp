@@ -16,7 +16,7 @@
 #include "app/about/AboutFacts.h"
 #include "app/input/LauncherInputSettings.h"
 #include "app/profile/TolvaneProfileManager.h"
-#include "app/settings/SettingsWindowModel.h"
+#include "app/settingswindow/SettingsWindowModel.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/library/LibraryFixture.h"
 #include "tests/app/profile/FakeSecretStore.h"

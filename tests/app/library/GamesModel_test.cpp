@@ -2,7 +2,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
-#include "app/store/GamesModel.h"
+#include "app/library/GamesModel.h"
 
 namespace tolvane::app {
 namespace {

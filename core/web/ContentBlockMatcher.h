@@ -13,7 +13,7 @@
 // a hash lookup of the host's dot suffixes and a scan for the path words. A filter of another shape is refused
 // when compiling, so the matcher never guesses. Like the filters, matching ignores letter case and finds an
 // address anywhere in the text ("https?://" is not anchored).
-namespace tolvane::app::webgames {
+namespace tolvane::web {
 
 // The kinds of request a rule's `resource-type` names; `raw` is XHR, fetch, ping and anything unnamed, and
 // `document` a main or sub frame.
@@ -57,4 +57,4 @@ private:
     std::size_t ruleCount_ = 0;
 };
 
-}  // namespace tolvane::app::webgames
+}  // namespace tolvane::web

@@ -1,10 +1,10 @@
-#include "app/store/StateFileWrites.h"
+#include "app/files/StateFileWrites.h"
 
 #include <QLoggingCategory>
 
 #include <optional>
 
-#include "app/store/StoreFiles.h"
+#include "app/files/StateFiles.h"
 
 Q_LOGGING_CATEGORY(stateWritesLog, "tolvane.store.writes")
 

@@ -1,5 +1,5 @@
-#include "app/model/Background.h"
-#include "app/model/BackgroundSettle.h"
+#include "app/threads/Background.h"
+#include "app/threads/BackgroundSettle.h"
 
 namespace tolvane::app {
 

@@ -1,4 +1,4 @@
-#include "app/store/SerialWriter.h"
+#include "app/threads/SerialWriter.h"
 
 #include <utility>
 

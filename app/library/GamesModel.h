@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "app/library/SteamGame.h"
 #include "app/model/RecordListModel.h"
-#include "app/store/SteamGame.h"
 
 namespace tolvane::app {
 

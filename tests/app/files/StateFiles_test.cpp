@@ -4,13 +4,14 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/store/SerialWriter.h"
-#include "app/store/StoreFiles.h"
+#include "app/files/StateFiles.h"
+#include "app/import/ImportedGamesFile.h"
+#include "app/launch/RunHistoryFile.h"
+#include "app/library/GameOverridesFile.h"
+#include "app/performance/BenchmarkHistoryFile.h"
 #include "core/json/JsonReader.h"
 #include "core/kit/LocalGameMetadata.h"
 #include "core/model/DateForm.h"
@@ -46,7 +47,7 @@ model::BenchmarkReport report(double psi, std::int64_t unixMilliseconds) {
     return result;
 }
 
-TEST(StoreFiles, MissingFilesGiveEmptyStateAndCreateNothing) {
+TEST(StateFiles, MissingFilesGiveEmptyStateAndCreateNothing) {
     const TempDir folder;
     EXPECT_TRUE(loadBenchmarkHistory(folder.path() / kBenchmarkHistoryFile).empty());
     EXPECT_TRUE(loadRunHistory(folder.path() / kRunHistoryFile).empty());
@@ -54,7 +55,7 @@ TEST(StoreFiles, MissingFilesGiveEmptyStateAndCreateNothing) {
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
-TEST(StoreFiles, OverridesRoundTripAsTheAlternatingArray) {
+TEST(StateFiles, OverridesRoundTripAsTheAlternatingArray) {
     const TempDir folder;
     const fs::path file = folder.path() / "Support" / kGameOverridesFile;
     GameOverrides overrides;
@@ -77,7 +78,7 @@ TEST(StoreFiles, OverridesRoundTripAsTheAlternatingArray) {
     EXPECT_EQ(readFile(file), "[]");
 }
 
-TEST(StoreFiles, BenchmarkHistoryKeepsTimestampsAsReferenceDateSeconds) {
+TEST(StateFiles, BenchmarkHistoryKeepsTimestampsAsReferenceDateSeconds) {
     const TempDir folder;
     const fs::path file = folder.path() / kBenchmarkHistoryFile;
     const std::vector<model::BenchmarkReport> history = {report(0.7, 1'797'402'600'250), report(0.5, 978'307'200'000)};
@@ -94,7 +95,7 @@ struct BadDocument {
     std::string bytes;
 };
 
-TEST(StoreFiles, UnreadableFileIsMovedAsideAndANewOneWritten) {
+TEST(StateFiles, UnreadableFileIsMovedAsideAndANewOneWritten) {
     const std::vector<BadDocument> rows = {
         {"not json", "[{\"id\": "},
         {"object instead of array", "{\"730\": {}}"},
@@ -116,7 +117,7 @@ TEST(StoreFiles, UnreadableFileIsMovedAsideAndANewOneWritten) {
     }
 }
 
-TEST(StoreFiles, TwoUnreadableFilesInOneSecondKeepBothCopies) {
+TEST(StateFiles, TwoUnreadableFilesInOneSecondKeepBothCopies) {
     const TempDir folder;
     const fs::path file = folder.path() / kGameOverridesFile;
     for (const char* bytes : {"{1}", "{2}"}) {
@@ -126,7 +127,7 @@ TEST(StoreFiles, TwoUnreadableFilesInOneSecondKeepBothCopies) {
     EXPECT_EQ(namesStartingWith(folder.path(), std::string(kGameOverridesFile) + ".unreadable-").size(), 2U);
 }
 
-TEST(StoreFiles, ListsKeepTheirGoodEntriesAndCopyTheFileAside) {
+TEST(StateFiles, ListsKeepTheirGoodEntriesAndCopyTheFileAside) {
     const TempDir folder;
     const std::string good = encodeBenchmarkHistory({report(0.9, 100'000)});
     const std::string bytes = "[" + good.substr(1, good.size() - 2) + ",{\"psi\":\"high\"},7]";
@@ -158,7 +159,7 @@ importer::ImportedGame importedGame(const std::string& title) {
     return game;
 }
 
-TEST(StoreFiles, ImportedGamesAreWrittenIndentedSortedWithEscapedSlashes) {
+TEST(StateFiles, ImportedGamesAreWrittenIndentedSortedWithEscapedSlashes) {
     EXPECT_EQ(encodeImportedGames({}), "[]");
     importer::ImportedGame game = importedGame("Game");
     game.id = *model::Uuid::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
@@ -181,7 +182,7 @@ TEST(StoreFiles, ImportedGamesAreWrittenIndentedSortedWithEscapedSlashes) {
     EXPECT_EQ(text.find("null"), std::string::npos) << "absent members are left out";
 }
 
-TEST(StoreFiles, ImportedGamesDecodeEntryByEntryAndTheFileIsCopiedAside) {
+TEST(StateFiles, ImportedGamesDecodeEntryByEntryAndTheFileIsCopiedAside) {
     const TempDir folder;
     const std::vector<importer::ImportedGame> games = {importedGame("One"), importedGame("Two")};
     const fs::path file = folder.write(kImportedGamesFile, encodeImportedGames(games));
@@ -202,7 +203,7 @@ TEST(StoreFiles, ImportedGamesDecodeEntryByEntryAndTheFileIsCopiedAside) {
     EXPECT_EQ(readFile(folder.path() / aside[0]), bytes) << "the whole file is kept for the entries dropped";
 }
 
-TEST(StoreFiles, WriteKeepsTheFilesPermissionBits) {
+TEST(StateFiles, WriteKeepsTheFilesPermissionBits) {
     const TempDir folder;
     const fs::path file = folder.write(kGameOverridesFile, "[]");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
@@ -211,50 +212,6 @@ TEST(StoreFiles, WriteKeepsTheFilesPermissionBits) {
     writeFile(file, encodeGameOverrides(overrides));
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(loadGameOverrides(file), overrides);
-}
-
-TEST(SerialWriter, RunsJobsInOrderAndDrainsBeforeReturning) {
-    const TempDir folder;
-    const fs::path file = folder.path() / kGameOverridesFile;
-    std::vector<int> order;
-    {
-        SerialWriter writer;
-        for (int step = 0; step < 50; ++step) {
-            GameOverrides overrides;
-            overrides[static_cast<std::uint32_t>(step)].resolution = "1x1";
-            const std::string bytes = encodeGameOverrides(overrides);
-            writer.submit([&order, step, file, bytes] {
-                order.push_back(step);
-                writeFile(file, bytes);
-            });
-        }
-        writer.drain();
-        EXPECT_EQ(order.size(), 50U);
-        writer.submit([&order] { order.push_back(99); });
-    }  // destruction runs what is still queued
-    ASSERT_EQ(order.size(), 51U);
-    for (int step = 0; step < 50; ++step) EXPECT_EQ(order[static_cast<std::size_t>(step)], step);
-    EXPECT_EQ(loadGameOverrides(file).begin()->first, 49U);
-}
-
-std::size_t threadsOfProcess() {
-    const auto tasks = fs::directory_iterator("/proc/self/task");
-    return static_cast<std::size_t>(std::distance(fs::begin(tasks), fs::end(tasks)));
-}
-
-TEST(SerialWriter, StartsItsThreadWithTheFirstJob) {
-    const std::size_t before = threadsOfProcess();
-    std::vector<int> done;
-    {
-        std::vector<std::unique_ptr<SerialWriter>> idle;
-        for (int i = 0; i < 4; ++i) idle.push_back(std::make_unique<SerialWriter>());
-        EXPECT_EQ(threadsOfProcess(), before) << "writers given no job hold no thread";
-        idle.front()->drain();
-        idle.front()->submit([&done] { done.push_back(1); });
-        idle.front()->drain();
-        EXPECT_EQ(threadsOfProcess(), before + 1);
-    }  // the idle ones end without ever having had a thread
-    EXPECT_EQ(done, std::vector<int>{1});
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "app/webgames/ContentRules.h"
+#include "core/web/ContentRules.h"
 
 #include "core/json/JsonValue.h"
 
-namespace tolvane::app::webgames::contentrules {
+namespace tolvane::web::contentrules {
 
 const std::array<std::string_view, kDomainRuleCount> kBlockedDomainPatterns = {
     R"(doubleclick\.net)",
@@ -118,4 +118,4 @@ std::string rulesJSON() {
     return rules.to_json_string();
 }
 
-}  // namespace tolvane::app::webgames::contentrules
+}  // namespace tolvane::web::contentrules

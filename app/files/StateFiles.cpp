@@ -1,17 +1,14 @@
-#include "app/store/StoreFiles.h"
+#include "app/files/StateFiles.h"
 
 #include <QLoggingCategory>
 
-#include <functional>
 #include <mutex>
 #include <system_error>
 #include <utility>
 
-#include "app/store/StateFileWrites.h"
+#include "app/files/StateFileWrites.h"
 #include "core/files/WholeFile.h"
 #include "core/json/JsonReader.h"
-#include "core/json/JsonWriter.h"
-#include "core/model/JsonDecoding.h"
 #include "core/patchers/AsideCopy.h"
 #include "core/patchers/FileSystem.h"
 
@@ -23,14 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr model::DateForm kDates = model::DateForm::secondsSinceReferenceDate;
 constexpr unsigned kNewFileMode = 0644;
-
-json::WriteOptions fileForm() {
-    json::WriteOptions options;
-    options.escapeSlashes = true;
-    return options;
-}
 
 QString pathText(const fs::path& path) { return QString::fromStdString(path.string()); }
 
@@ -105,38 +95,6 @@ void copyAside(const fs::path& file, std::size_t dropped) {
     if (copy && copy->madeNow) rememberSetAside(file, reason);
 }
 
-namespace {
-
-// The array of a list file, or absent (the file moved aside) when the document is not an array.
-const json::JsonValue::Array* listOf(const fs::path& file, const std::optional<json::JsonValue>& document) {
-    if (!document) return nullptr;
-    const json::JsonValue::Array* list = document->as_array();
-    if (list == nullptr) moveAside(file, "is not a JSON array");
-    return list;
-}
-
-template <typename Record>
-std::vector<Record> loadList(const fs::path& file, const std::function<Record(const json::JsonValue&)>& decode) {
-    const std::optional<json::JsonValue> document = readDocument(file);
-    const json::JsonValue::Array* list = listOf(file, document);
-    std::vector<Record> records;
-    if (list == nullptr) return records;
-    for (const json::JsonValue& entry : *list) {
-        if (auto record = model::decodeOrAbsent(entry, decode)) records.push_back(std::move(*record));
-    }
-    if (records.size() < list->size()) copyAside(file, list->size() - records.size());
-    return records;
-}
-
-template <typename Record>
-std::string encodeList(const std::vector<Record>& records) {
-    json::JsonValue list = json::JsonValue::array();
-    for (const Record& record : records) list.push(record.toJson(kDates));
-    return list.to_json_string(fileForm());
-}
-
-}  // namespace
-
 std::optional<json::JsonValue> readDocument(const fs::path& file) {
     patchers::FileSystem& files = patchers::localFileSystem();
     if (!files.exists(file)) return std::nullopt;
@@ -153,59 +111,6 @@ std::optional<json::JsonValue> readDocument(const fs::path& file) {
         return std::nullopt;
     }
     return std::move(parsed.value);
-}
-
-std::vector<model::BenchmarkReport> loadBenchmarkHistory(const fs::path& file) {
-    return loadList<model::BenchmarkReport>(
-        file, [](const json::JsonValue& entry) { return model::BenchmarkReport::fromJson(entry, kDates); });
-}
-
-std::vector<telemetry::RunSessionRecord> loadRunHistory(const fs::path& file) {
-    return loadList<telemetry::RunSessionRecord>(
-        file, [](const json::JsonValue& entry) { return telemetry::RunSessionRecord::fromJson(entry, kDates); });
-}
-
-GameOverrides loadGameOverrides(const fs::path& file) {
-    const std::optional<json::JsonValue> document = readDocument(file);
-    const json::JsonValue::Array* list = listOf(file, document);
-    GameOverrides overrides;
-    if (list == nullptr) return overrides;
-    std::size_t pairs = (list->size() + 1) / 2;
-    for (std::size_t index = 0; index + 1 < list->size(); index += 2) {
-        const std::optional<std::uint32_t> appID = (*list)[index].as_u32();
-        const std::optional<double> number = (*list)[index].as_number();
-        if (!appID || *number != static_cast<double>(*appID)) continue;
-        auto entry = model::decodeOrAbsent((*list)[index + 1], catalogue::PerGameOverride::fromJson);
-        if (entry) overrides.insert_or_assign(*appID, std::move(*entry));
-    }
-    if (overrides.size() < pairs) copyAside(file, pairs - overrides.size());
-    return overrides;
-}
-
-std::vector<importer::ImportedGame> loadImportedGames(const fs::path& file) {
-    return loadList<importer::ImportedGame>(file, importer::ImportedGame::fromJson);
-}
-
-std::string encodeBenchmarkHistory(const std::vector<model::BenchmarkReport>& history) { return encodeList(history); }
-
-std::string encodeRunHistory(const std::vector<telemetry::RunSessionRecord>& history) { return encodeList(history); }
-
-std::string encodeGameOverrides(const GameOverrides& overrides) {
-    json::JsonValue list = json::JsonValue::array();
-    for (const auto& [appID, entry] : overrides) {
-        list.push(appID);
-        list.push(entry.toJson());
-    }
-    return list.to_json_string(fileForm());
-}
-
-std::string encodeImportedGames(const std::vector<importer::ImportedGame>& games) {
-    json::JsonValue list = json::JsonValue::array();
-    for (const importer::ImportedGame& game : games) list.push(game.toJson());
-    json::WriteOptions options = fileForm();
-    options.pretty = true;
-    options.sortKeys = true;
-    return list.to_json_string(options);
 }
 
 std::optional<std::string> replaceFile(const fs::path& file, std::string_view bytes) {

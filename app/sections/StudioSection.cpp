@@ -1,4 +1,4 @@
-#include "app/store/StudioSection.h"
+#include "app/sections/StudioSection.h"
 
 #include <QHashFunctions>
 

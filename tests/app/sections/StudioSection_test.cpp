@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/store/StudioSection.h"
+#include "app/sections/StudioSection.h"
 
 namespace tolvane::app {
 namespace {

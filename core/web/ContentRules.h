@@ -10,7 +10,7 @@
 // one per advertising, analytics or pop-up domain (the domain and its subdomains, as the host right before the
 // first slash), one per advertising path word (a path segment starting with the word and then / ? . _ or -),
 // both for cross-site requests only, and one rule hiding advertising boxes on every page.
-namespace tolvane::app::webgames::contentrules {
+namespace tolvane::web::contentrules {
 
 inline constexpr std::size_t kDomainRuleCount = 46;
 inline constexpr std::size_t kPathRuleCount = 5;
@@ -25,4 +25,4 @@ extern const std::array<std::string_view, 7> kHidingSelectors;
 // The rules, compact.
 std::string rulesJSON();
 
-}  // namespace tolvane::app::webgames::contentrules
+}  // namespace tolvane::web::contentrules

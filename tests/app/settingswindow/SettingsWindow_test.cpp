@@ -1,4 +1,4 @@
-#include "app/settings/SettingsWindowModel.h"
+#include "app/settingswindow/SettingsWindowModel.h"
 
 #include <gtest/gtest.h>
 

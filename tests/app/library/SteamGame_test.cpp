@@ -7,7 +7,7 @@
 
 #include <QTimeZone>
 
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 
 namespace tolvane::app {
 namespace {

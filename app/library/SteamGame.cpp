@@ -1,4 +1,4 @@
-#include "app/store/SteamGame.h"
+#include "app/library/SteamGame.h"
 
 #include <QHashFunctions>
 

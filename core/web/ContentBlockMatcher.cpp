@@ -1,9 +1,9 @@
-#include "app/webgames/ContentBlockMatcher.h"
+#include "core/web/ContentBlockMatcher.h"
 
 #include "core/json/JsonReader.h"
 #include "core/text/AsciiCase.h"
 
-namespace tolvane::app::webgames {
+namespace tolvane::web {
 
 namespace {
 
@@ -217,4 +217,4 @@ bool ContentBlockMatcher::pathRuleApplies(std::string_view url, bool thirdParty,
     return false;
 }
 
-}  // namespace tolvane::app::webgames
+}  // namespace tolvane::web

@@ -1,4 +1,4 @@
-#include "app/store/GamesModel.h"
+#include "app/library/GamesModel.h"
 
 #include <algorithm>
 
