@@ -19,6 +19,7 @@
 
 #include "app/performance/TelemetryWorkspaceModel.h"
 #include "app/shell/StudioShell.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "app/store/TolvaneStore.h"
 #include "core/telemetry/TelemetrySummary.h"
 
@@ -83,7 +84,7 @@ Item {
 
 struct Workspace {
     TolvaneStore store;
-    TelemetryWorkspaceModel model{store};
+    std::unique_ptr<TelemetryWorkspaceModel> model = makeTelemetryWorkspaceModel(store);
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> scene;
@@ -93,7 +94,7 @@ struct Workspace {
         QQmlComponent component(&engine);
         component.setData(kCardScene, QUrl());
         scene.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{QStringLiteral("pageModel"), QVariant::fromValue(static_cast<QObject*>(&model))},
+            {{QStringLiteral("pageModel"), QVariant::fromValue(static_cast<QObject*>(model.get()))},
              {QStringLiteral("everyPoint"), everyPoint}})));
         window.resize(1180, 420);
         if (scene) scene->setParentItem(window.contentItem());

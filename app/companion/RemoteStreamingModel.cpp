@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include "app/companion/MobileBridge.h"
+#include "app/model/AppModel.h"
 #include "app/performance/Tint.h"
-#include "app/store/TolvaneStore.h"
 #include "app/streaming/StreamingModel.h"
 #include "core/bridge/StreamingStatus.h"
 
@@ -23,20 +23,28 @@ QVariantMap badge(const QString& label, const QString& symbol, Tint tint) {
 
 }  // namespace
 
-RemoteStreamingModel::RemoteStreamingModel(TolvaneStore& store, QObject* parent) : QObject(parent), store_(store) {
-    if (MobileBridge* companion = store_.bridge()) {
+RemoteStreamingModel::RemoteStreamingModel(MobileBridge* bridge, StreamingModel& streaming, SteamLibrary& library,
+                                           AppModel& appModel, launch::PlayActions play, RemoteActions actions,
+                                           QObject* parent)
+    : QObject(parent),
+      bridge_(bridge),
+      streaming_(streaming),
+      library_(library),
+      appModel_(appModel),
+      play_(std::move(play)),
+      actions_(std::move(actions)) {
+    if (MobileBridge* companion = bridge_) {
         for (auto signal :
              {&MobileBridge::isRunningChanged, &MobileBridge::pairingTokenChanged, &MobileBridge::bonjourNameChanged,
               &MobileBridge::pairingStateChanged, &MobileBridge::portChanged}) {
             connect(companion, signal, this, &RemoteStreamingModel::bridgeChanged);
         }
     }
-    connect(store_.streaming(), &StreamingModel::statusChanged, this, &RemoteStreamingModel::streamingChanged);
+    connect(&streaming_, &StreamingModel::statusChanged, this, &RemoteStreamingModel::streamingChanged);
+    connect(&appModel_, &AppModel::shareLibraryChanged, this, &RemoteStreamingModel::sharingChanged);
 }
 
-MobileBridge* RemoteStreamingModel::bridge() { return store_.bridge(); }
-
-StreamingModel* RemoteStreamingModel::streaming() { return store_.streaming(); }
+bool RemoteStreamingModel::sharing() const { return appModel_.shareLibrary(); }
 
 bool RemoteStreamingModel::bridgeRunning() { return bridge() != nullptr && bridge()->isRunning(); }
 
@@ -110,10 +118,12 @@ void RemoteStreamingModel::regenerateCode() {
 }
 
 void RemoteStreamingModel::setSharing(bool on) {
-    store_.appModel()->setShareLibrary(on);
-    store_.syncBridgeBinding();
+    appModel_.setShareLibrary(on);
+    actions_.syncBridge();
 }
 
-void RemoteStreamingModel::openLibrary() { store_.setSelectedSection(StudioSection::library); }
+void RemoteStreamingModel::openLibrary() { actions_.openLibrary(); }
+
+void RemoteStreamingModel::launchSelectedForStreaming() { play_.playSelectedGame(true); }
 
 }  // namespace tolvane::app

@@ -15,8 +15,8 @@
 #include "app/consoles/TrackingKeys.h"
 #include "app/emulation/InstallKinds.h"
 #include "app/emulation/ZentarisEngine.h"
-#include "app/profile/TolvaneProfileManager.h"
-#include "app/store/TolvaneStore.h"
+#include "app/host/MachineFacts.h"
+#include "app/launch/PlaytimeTracker.h"
 
 namespace tolvane::app::consoles {
 
@@ -69,8 +69,8 @@ QVariantList lineMaps(const std::vector<InspectorLine>& lines) {
 
 }  // namespace
 
-ConsolesWorkspaceModel::ConsolesWorkspaceModel(TolvaneStore& store, QObject* parent)
-    : QObject(parent), store_(store), engine_(*store.zentaris()) {
+ConsolesWorkspaceModel::ConsolesWorkspaceModel(Models models, ConsolesSessions sessions, QObject* parent)
+    : QObject(parent), models_(models), sessions_(std::move(sessions)), engine_(models.engine) {
     const auto forward = [this](auto signal, std::initializer_list<void (ConsolesWorkspaceModel::*)()> targets) {
         for (const auto target : targets) connect(&engine_, signal, this, target);
     };
@@ -103,10 +103,6 @@ ConsolesWorkspaceModel::ConsolesWorkspaceModel(TolvaneStore& store, QObject* par
 }
 
 ConsolesWorkspaceModel::~ConsolesWorkspaceModel() { disappear(); }
-
-cinema::GameFullScreenController* ConsolesWorkspaceModel::fullScreen() { return store_.fullScreen(); }
-
-artwork::CustomArtworkStore* ConsolesWorkspaceModel::customArtwork() { return store_.customArtwork(); }
 
 QVariantList ConsolesWorkspaceModel::tabs() {
     QVariantList list;
@@ -339,8 +335,7 @@ void ConsolesWorkspaceModel::appear(QObject* window) {
     if (!screenshotMode_ && engine_.isRunning() && engine_.sessionInfo()) beginTracking();
     auto* shownIn = qobject_cast<QWindow*>(window);
     if (shownIn != nullptr) {
-        keyFilter_ = std::make_unique<ConsoleKeyFilter>(
-            engine_, [this] { return store_.selectedSection() == StudioSection::consoles; });
+        keyFilter_ = std::make_unique<ConsoleKeyFilter>(engine_, [this] { return sessions_.sectionShown(); });
         keyWindow_ = shownIn;
         shownIn->installEventFilter(keyFilter_.get());
     }
@@ -387,14 +382,14 @@ void ConsolesWorkspaceModel::beginTracking() {
     const QString title = QString::fromStdString(info.title);
     const std::string key = sessionTrackingKey(engine_.activeSourcePath(), systemID, title).toStdString();
     // The running session is republished as it plays: only another game (or demo) starts another session.
-    if (store_.playtime()->activeSessionKey() == key) return;
-    store_.playtime()->beginSession(key);
-    store_.beginVerifiedSession(title, engine_.activeSourcePath(), systemID);
+    if (models_.playtime.activeSessionKey() == key) return;
+    models_.playtime.beginSession(key);
+    sessions_.beginVerifiedSession(title, engine_.activeSourcePath(), systemID);
 }
 
 void ConsolesWorkspaceModel::endTracking() {
-    store_.playtime()->endActiveSession(false);
-    if (gamer::TolvaneProfileManager* profile = store_.profileManager()) profile->endVerifiedSessionIfNeeded();
+    models_.playtime.endActiveSession(false);
+    sessions_.endVerifiedSession();
 }
 
 // --- actions -----------------------------------------------------------------------------------------------
@@ -420,7 +415,7 @@ void ConsolesWorkspaceModel::activateCard(const QString& systemID) {
 }
 
 void ConsolesWorkspaceModel::openInHost(const QString& path) {
-    const model::HostSnapshot& host = store_.machine()->hostSnapshot();
+    const model::HostSnapshot& host = models_.machine.hostSnapshot();
     engine_.openFile(path, static_cast<int>(host.memoryGB), host.isAppleSilicon(), false);
 }
 
@@ -456,7 +451,7 @@ void ConsolesWorkspaceModel::scanChosenFolder(const QUrl& folder) {
 }
 
 void ConsolesWorkspaceModel::inspectGame(const QString& path) {
-    const model::HostSnapshot& host = store_.machine()->hostSnapshot();
+    const model::HostSnapshot& host = models_.machine.hostSnapshot();
     engine_.resolveBootloader(path, static_cast<int>(host.memoryGB), host.isAppleSilicon());
 }
 
@@ -464,9 +459,9 @@ void ConsolesWorkspaceModel::bootGame(const QString& path) { openInHost(path); }
 
 void ConsolesWorkspaceModel::enterStageFullScreen(bool withWindow) {
     engine_.setStageFullScreen(true);
-    if (withWindow) store_.fullScreen()->ensureTolvaneFullScreen();
+    if (withWindow) models_.fullScreen.ensureTolvaneFullScreen();
 }
 
-void ConsolesWorkspaceModel::toggleWindowFullScreen() { store_.fullScreen()->toggleTolvaneFullScreen(); }
+void ConsolesWorkspaceModel::toggleWindowFullScreen() { models_.fullScreen.toggleTolvaneFullScreen(); }
 
 }  // namespace tolvane::app::consoles

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 #include "app/artwork/CustomArtworkStore.h"
@@ -15,12 +16,24 @@
 #include "app/emulation/ZentarisEngine.h"
 
 namespace tolvane::app {
-class TolvaneStore;
+class MachineFacts;
+namespace launch {
+class PlaytimeTracker;
 }
+}  // namespace tolvane::app
 
 namespace tolvane::app::consoles {
 
 class ConsoleKeyFilter;
+
+// What the consoles page reads of and asks of the application: whether the main window shows its section (the
+// keyboard plays the pad only then), and the verified session of the profile's ledger, begun for a game (by its
+// title, file and console) and ended.
+struct ConsolesSessions {
+    std::function<bool()> sectionShown;
+    std::function<void(const QString& title, const QString& file, const QString& systemID)> beginVerifiedSession;
+    std::function<void()> endVerifiedSession;
+};
 
 // The consoles page's model: the page's own state (tab, filter, ready-only switch), everything its tabs show
 // derived from the emulation host's published state, and the page's handlers: showing the page resumes the
@@ -82,12 +95,20 @@ class ConsolesWorkspaceModel : public QObject {
     Q_PROPERTY(QString noDownloadMatchText READ noDownloadMatchText NOTIFY downloadsChanged)
 
 public:
-    explicit ConsolesWorkspaceModel(TolvaneStore& store, QObject* parent = nullptr);
+    struct Models {
+        emulation::ZentarisEngine& engine;
+        cinema::GameFullScreenController& fullScreen;
+        artwork::CustomArtworkStore& customArtwork;
+        launch::PlaytimeTracker& playtime;
+        const MachineFacts& machine;
+    };
+
+    ConsolesWorkspaceModel(Models models, ConsolesSessions sessions, QObject* parent = nullptr);
     ~ConsolesWorkspaceModel() override;
 
     emulation::ZentarisEngine* engine() { return &engine_; }
-    cinema::GameFullScreenController* fullScreen();
-    artwork::CustomArtworkStore* customArtwork();
+    cinema::GameFullScreenController* fullScreen() { return &models_.fullScreen; }
+    artwork::CustomArtworkStore* customArtwork() { return &models_.customArtwork; }
     static QVariantList tabs();
     QString activeTab() const { return activeTab_; }
     void setActiveTab(const QString& tab);
@@ -173,7 +194,8 @@ private:
     void endTracking();
     void openInHost(const QString& path);
 
-    TolvaneStore& store_;
+    Models models_;
+    ConsolesSessions sessions_;
     emulation::ZentarisEngine& engine_;
     QString activeTab_ = QStringLiteral("consoles");
     bool tabChangeAnimated_ = false;

@@ -7,8 +7,10 @@
 
 #include <string>
 
+#include "app/diagnostics/DiagnosticsActions.h"
 #include "app/diagnostics/LogTail.h"
-#include "app/store/TolvaneStore.h"
+#include "app/model/AppModel.h"
+#include "app/optimize/OptimizerModel.h"
 #include "app/threads/Background.h"
 #include "core/patchers/SettingsPatcher.h"
 
@@ -20,37 +22,40 @@ using diagnostics::LogTab;
 
 constexpr int kCopyConfirmationMs = 1800;
 
-diagnostics::SelfTestBadge badgeOf(TolvaneStore& store) {
-    const diagnostics::DiagnosticsActions& actions = *store.diagnostics();
+diagnostics::SelfTestBadge badgeOf(const diagnostics::DiagnosticsActions& actions) {
     return diagnostics::selfTestBadge(actions.isRunningSelfTest(), actions.selfTestPassed());
 }
 
 }  // namespace
 
-DiagnosticsModel::DiagnosticsModel(TolvaneStore& store, std::filesystem::path launchLog, QObject* parent)
-    : QObject(parent), store_(store), launchLog_(std::move(launchLog)) {
-    connect(store_.diagnostics(), &diagnostics::DiagnosticsActions::selfTestChanged, this,
-            &DiagnosticsModel::selfTestChanged);
-    connect(store_.appModel(), &AppModel::logChanged, this, [this] {
+DiagnosticsModel::DiagnosticsModel(diagnostics::DiagnosticsActions& actions, AppModel& appModel,
+                                   optimize::OptimizerModel& optimizer, ShowTutorial showTutorial,
+                                   std::filesystem::path launchLog, QObject* parent)
+    : QObject(parent),
+      actions_(actions),
+      appModel_(appModel),
+      optimizer_(optimizer),
+      showTutorial_(std::move(showTutorial)),
+      launchLog_(std::move(launchLog)) {
+    connect(&actions_, &diagnostics::DiagnosticsActions::selfTestChanged, this, &DiagnosticsModel::selfTestChanged);
+    connect(&appModel_, &AppModel::logChanged, this, [this] {
         if (selectedTab_ == LogTab::session) refilter();
     });
     // The backup is looked for again whenever what it depends on may have changed: another game, a restore or a
-    // write (both say so in the optimizer's message), a rescan.
-    optimize::OptimizerModel* optimizer = store_.optimizer();
-    connect(optimizer, &optimize::OptimizerModel::selectedGameChanged, this, &DiagnosticsModel::checkBackup);
-    connect(optimizer, &optimize::OptimizerModel::messageChanged, this, &DiagnosticsModel::checkBackup);
-    connect(&store_, &TolvaneStore::refreshFinished, this, &DiagnosticsModel::checkBackup);
+    // write (both say so in the optimizer's message), a rescan (told through checkBackup).
+    connect(&optimizer_, &optimize::OptimizerModel::selectedGameChanged, this, &DiagnosticsModel::checkBackup);
+    connect(&optimizer_, &optimize::OptimizerModel::messageChanged, this, &DiagnosticsModel::checkBackup);
     refilter();
     checkBackup();
 }
 
-QString DiagnosticsModel::badgeLabel() const { return badgeOf(store_).label; }
-QString DiagnosticsModel::badgeSymbol() const { return badgeOf(store_).symbol; }
-QString DiagnosticsModel::badgeTint() const { return performance::tintText(badgeOf(store_).tint); }
+QString DiagnosticsModel::badgeLabel() const { return badgeOf(actions_).label; }
+QString DiagnosticsModel::badgeSymbol() const { return badgeOf(actions_).symbol; }
+QString DiagnosticsModel::badgeTint() const { return performance::tintText(badgeOf(actions_).tint); }
 
 QVariantList DiagnosticsModel::selfTestRows() const {
     QVariantList rows;
-    for (const QString& line : store_.diagnostics()->selfTestLines()) {
+    for (const QString& line : actions_.selfTestLines()) {
         rows.push_back(
             QVariantMap{{QStringLiteral("text"), line},
                         {QStringLiteral("tint"), performance::tintText(diagnostics::selfTestLineTint(line))}});
@@ -100,7 +105,7 @@ QString DiagnosticsModel::sourceText() const {
 }
 
 QString DiagnosticsModel::activeRawLog() const {
-    return selectedTab_ == LogTab::launch ? launchLogTail_ : store_.appModel()->log();
+    return selectedTab_ == LogTab::launch ? launchLogTail_ : appModel_.log();
 }
 
 void DiagnosticsModel::refilter() {
@@ -147,7 +152,7 @@ void DiagnosticsModel::setDidCopyLog(bool copied) {
 }
 
 void DiagnosticsModel::checkBackup() {
-    const std::optional<optimize::SettingsTarget> target = store_.optimizer()->target();
+    const std::optional<optimize::SettingsTarget> target = optimizer_.target();
     const bool available = target && patchers::SettingsPatcher::latestBackup(target->settingsURL).has_value();
     if (available == canRestoreBackup_) return;
     canRestoreBackup_ = available;
@@ -156,8 +161,16 @@ void DiagnosticsModel::checkBackup() {
 
 void DiagnosticsModel::restoreBackup() {
     if (!canRestoreBackup_) return;
-    store_.optimizer()->restoreLastSettings();
+    optimizer_.restoreLastSettings();
     checkBackup();
 }
+
+void DiagnosticsModel::runSelfTest() { actions_.runSelfTest(); }
+
+void DiagnosticsModel::copyDiagnostics() { actions_.copyDiagnostics(); }
+
+void DiagnosticsModel::openLogsFolder() { actions_.openLogsFolder(); }
+
+void DiagnosticsModel::showTutorial() { showTutorial_(); }
 
 }  // namespace tolvane::app

@@ -6,21 +6,38 @@
 #include <QVariantList>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/diagnostics/DiagnosticsTexts.h"
 
 namespace tolvane::app {
 
-class TolvaneStore;
+class AppModel;
 
-// The diagnostics page's model: the self-test badge and coloured lines from the store's self-test, whether the
-// selected game's settings file has a backup to restore, and the log console (which log, the filter, the lines
-// and their count, the empty text, the copy confirmation and the launch-log tail, read off the GUI thread one
-// read at a time). Built by the route with the page, so its console state starts afresh with each page.
+namespace diagnostics {
+class DiagnosticsActions;
+}
+namespace optimize {
+class OptimizerModel;
+}
+
+// The diagnostics page's model: the self-test badge and coloured lines from the shared support actions' self-test,
+// whether the selected game's settings file has a backup to restore (looked at again after each rescan, which
+// whoever builds the page tells it of through checkBackup), the support buttons, and the log console (which log,
+// the filter, the lines and their count, the empty text, the copy confirmation and the launch-log tail, read off
+// the GUI thread one read at a time). Built by the route with the page, so its console state starts afresh with
+// each page.
 class DiagnosticsModel : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("app/store/TolvaneStore.h")
-    Q_PROPERTY(tolvane::app::TolvaneStore* store READ store CONSTANT)
+    Q_MOC_INCLUDE("app/diagnostics/DiagnosticsActions.h")
+    Q_MOC_INCLUDE("app/model/AppModel.h")
+    Q_MOC_INCLUDE("app/optimize/OptimizerModel.h")
+    // The self-test's running flag and the support actions.
+    Q_PROPERTY(tolvane::app::diagnostics::DiagnosticsActions* diagnostics READ diagnostics CONSTANT)
+    // The activity log and the bottle folder.
+    Q_PROPERTY(tolvane::app::AppModel* appModel READ appModel CONSTANT)
+    // The optimizer's message after a restore.
+    Q_PROPERTY(tolvane::app::optimize::OptimizerModel* optimizer READ optimizer CONSTANT)
     Q_PROPERTY(QString badgeLabel READ badgeLabel NOTIFY selfTestChanged)
     Q_PROPERTY(QString badgeSymbol READ badgeSymbol NOTIFY selfTestChanged)
     Q_PROPERTY(QString badgeTint READ badgeTint NOTIFY selfTestChanged)
@@ -40,9 +57,15 @@ class DiagnosticsModel : public QObject {
     Q_PROPERTY(bool didCopyLog READ didCopyLog NOTIFY didCopyLogChanged)
 
 public:
-    DiagnosticsModel(TolvaneStore& store, std::filesystem::path launchLog, QObject* parent = nullptr);
+    // Raises the setup tour's sheet again.
+    using ShowTutorial = std::function<void()>;
 
-    TolvaneStore* store() { return &store_; }
+    DiagnosticsModel(diagnostics::DiagnosticsActions& actions, AppModel& appModel, optimize::OptimizerModel& optimizer,
+                     ShowTutorial showTutorial, std::filesystem::path launchLog, QObject* parent = nullptr);
+
+    diagnostics::DiagnosticsActions* diagnostics() { return &actions_; }
+    AppModel* appModel() { return &appModel_; }
+    optimize::OptimizerModel* optimizer() { return &optimizer_; }
     QString badgeLabel() const;
     QString badgeSymbol() const;
     QString badgeTint() const;
@@ -73,6 +96,10 @@ public:
     // Looks again whether the selected game's settings file has a backup beside it.
     Q_INVOKABLE void checkBackup();
     Q_INVOKABLE void restoreBackup();
+    Q_INVOKABLE void runSelfTest();
+    Q_INVOKABLE void copyDiagnostics();
+    Q_INVOKABLE void openLogsFolder();
+    Q_INVOKABLE void showTutorial();
 
 signals:
     void selfTestChanged();
@@ -88,7 +115,10 @@ private:
     void refilter();
     void setDidCopyLog(bool copied);
 
-    TolvaneStore& store_;
+    diagnostics::DiagnosticsActions& actions_;
+    AppModel& appModel_;
+    optimize::OptimizerModel& optimizer_;
+    ShowTutorial showTutorial_;
     std::filesystem::path launchLog_;
     bool canRestoreBackup_ = false;
     diagnostics::LogTab selectedTab_ = diagnostics::LogTab::session;

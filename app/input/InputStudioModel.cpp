@@ -1,21 +1,24 @@
 #include "app/input/InputStudioModel.h"
 
-#include "app/store/TolvaneStore.h"
+#include "app/host/MachineFacts.h"
 
 namespace tolvane::app::input {
 
-InputStudioModel::InputStudioModel(TolvaneStore& store, QObject* parent)
-    : QObject(parent), store_(store), monitor_(*store.controllerMonitor()), settings_(*store.inputSettings()) {
+InputStudioModel::InputStudioModel(ControllerMonitor& monitor, LauncherInputSettings& settings,
+                                   const MachineFacts& machine, SteamInBottle steamInBottle, QObject* parent)
+    : QObject(parent),
+      monitor_(monitor),
+      settings_(settings),
+      machine_(machine),
+      steamInBottleNow_(std::move(steamInBottle)) {
     monitor_.setFollowing(true);
-    connect(&store_, &TolvaneStore::refreshFinished, this, &InputStudioModel::checkSteam);
-    connect(store_.machine(), &MachineFacts::steamOSVMInstalledChanged, this,
-            &InputStudioModel::steamOSVMInstalledChanged);
+    connect(&machine_, &MachineFacts::steamOSVMInstalledChanged, this, &InputStudioModel::steamOSVMInstalledChanged);
     checkSteam();
 }
 
 InputStudioModel::~InputStudioModel() { monitor_.setFollowing(false); }
 
-bool InputStudioModel::steamOSVMInstalled() const { return store_.machine()->steamOSVMInstalled(); }
+bool InputStudioModel::steamOSVMInstalled() const { return machine_.steamOSVMInstalled(); }
 
 void InputStudioModel::pageShown() {
     monitor_.refresh();
@@ -23,7 +26,7 @@ void InputStudioModel::pageShown() {
 }
 
 void InputStudioModel::checkSteam() {
-    const bool present = store_.wineFacts().steamInBottle;
+    const bool present = steamInBottleNow_();
     if (present == steamInBottle_) return;
     steamInBottle_ = present;
     emit steamInBottleChanged();

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "app/diagnostics/DiagnosticsActions.h"
+#include "app/host/MachineFacts.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/optimize/ProfileLines.h"
 #include "app/performance/BenchmarkFigures.h"
-#include "app/store/TolvaneStore.h"
+#include "app/store/Histories.h"
 #include "app/text/LocaleTexts.h"
 #include "core/profile/ProfileEngine.h"
 #include "core/text/DecimalNumber.h"
@@ -44,8 +46,10 @@ QVariantMap card(std::string_view title, const char* symbol, Tint tint, const st
 
 }  // namespace
 
-BenchmarkStudioModel::BenchmarkStudioModel(TolvaneStore& store, QObject* parent)
-    : QObject(parent), store_(store), optimizer_(*store.optimizer()) {
+BenchmarkStudioModel::BenchmarkStudioModel(optimize::OptimizerModel& optimizer, const Histories& histories,
+                                           const MachineFacts& machine, diagnostics::DiagnosticsActions& support,
+                                           QObject* parent)
+    : QObject(parent), optimizer_(optimizer), histories_(histories), machine_(machine), support_(support) {
     // A finished benchmark brings the page back to the latest run.
     connect(&optimizer_, &optimize::OptimizerModel::reportChanged, this, [this] {
         inspected_.reset();
@@ -55,14 +59,14 @@ BenchmarkStudioModel::BenchmarkStudioModel(TolvaneStore& store, QObject* parent)
                               &optimize::OptimizerModel::messageChanged}) {
         connect(&optimizer_, signal, this, &BenchmarkStudioModel::changed);
     }
-    connect(store.histories(), &Histories::benchmarkHistoryChanged, this, &BenchmarkStudioModel::changed);
-    connect(store.machine(), &MachineFacts::hostSnapshotChanged, this, &BenchmarkStudioModel::changed);
+    connect(&histories_, &Histories::benchmarkHistoryChanged, this, &BenchmarkStudioModel::changed);
+    connect(&machine_, &MachineFacts::hostSnapshotChanged, this, &BenchmarkStudioModel::changed);
 }
 
 std::optional<model::BenchmarkReport> BenchmarkStudioModel::activeReport() const {
     if (inspected_) return inspected_;
     if (optimizer_.report()) return optimizer_.report();
-    const auto& history = store_.histories()->benchmarkHistory();
+    const auto& history = histories_.benchmarkHistory();
     if (!history.empty()) return history.front();
     return std::nullopt;
 }
@@ -73,7 +77,7 @@ std::optional<model::GameProfile> BenchmarkStudioModel::shownProfile() const {
 }
 
 QString BenchmarkStudioModel::heroTitle() const {
-    const model::HostSnapshot& host = store_.machine()->hostSnapshot();
+    const model::HostSnapshot& host = machine_.hostSnapshot();
     if (host.gpuName) return QString::fromStdString(*host.gpuName);
     return host.architecture == model::CPUArchitecture::x86_64
                ? QString::fromStdString(text::platformWording("Intel / Discrete Mac GPU"))
@@ -81,13 +85,13 @@ QString BenchmarkStudioModel::heroTitle() const {
 }
 
 QString BenchmarkStudioModel::heroSubtitle() const {
-    const model::HostSnapshot& host = store_.machine()->hostSnapshot();
+    const model::HostSnapshot& host = machine_.hostSnapshot();
     return QString::fromStdString(host.model) + QString::fromStdString(text::platformWording(" · macOS ")) +
            QString::fromStdString(host.macOSVersion);
 }
 
 QVariantList BenchmarkStudioModel::capabilityChips() const {
-    const model::HostSnapshot& host = store_.machine()->hostSnapshot();
+    const model::HostSnapshot& host = machine_.hostSnapshot();
     const bool arm = host.architecture == model::CPUArchitecture::arm64;
     const QString memory = QString::fromStdString(text::formatInteger(host.memoryGB)) +
                            (host.gpuHasUnifiedMemory ? QStringLiteral(" GB Unified") : QStringLiteral(" GB RAM"));
@@ -229,7 +233,7 @@ QStringList BenchmarkStudioModel::profileNotes() const {
 
 QVariantList BenchmarkStudioModel::historyRows() const {
     QVariantList rows;
-    for (const model::BenchmarkReport& report : store_.histories()->benchmarkHistory()) {
+    for (const model::BenchmarkReport& report : histories_.benchmarkHistory()) {
         rows.append(QVariantMap{
             {QStringLiteral("date"), abbreviatedDateShortTime(momentOf(report.timestamp))},
             {QStringLiteral("machine"), QString::fromStdString(report.machineModel)},
@@ -247,7 +251,7 @@ QVariantList BenchmarkStudioModel::historyRows() const {
 }
 
 QString BenchmarkStudioModel::historyCountText() const {
-    return QString::fromStdString(text::formatInteger(store_.histories()->benchmarkCount()) + " saved");
+    return QString::fromStdString(text::formatInteger(histories_.benchmarkCount()) + " saved");
 }
 
 void BenchmarkStudioModel::runBenchmark() {
@@ -255,12 +259,12 @@ void BenchmarkStudioModel::runBenchmark() {
     optimizer_.runBenchmark();
 }
 
-void BenchmarkStudioModel::copyScorecard() { store_.exportBenchmarkJSON(); }
+void BenchmarkStudioModel::copyScorecard() { support_.exportBenchmarkJSON(); }
 
 void BenchmarkStudioModel::returnToLatest() { setInspected(std::nullopt); }
 
 void BenchmarkStudioModel::toggleHistoryRow(int row) {
-    const auto& history = store_.histories()->benchmarkHistory();
+    const auto& history = histories_.benchmarkHistory();
     if (row < 0 || static_cast<std::size_t>(row) >= history.size()) return;
     const model::BenchmarkReport& report = history[static_cast<std::size_t>(row)];
     setInspected(inspected_ == report ? std::nullopt : std::optional(report));

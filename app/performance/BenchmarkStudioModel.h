@@ -13,7 +13,11 @@
 
 namespace tolvane::app {
 
-class TolvaneStore;
+class Histories;
+class MachineFacts;
+namespace diagnostics {
+class DiagnosticsActions;
+}
 namespace optimize {
 class OptimizerModel;
 }
@@ -24,7 +28,6 @@ class OptimizerModel;
 // ends. Built by the route with the page.
 class BenchmarkStudioModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(tolvane::app::TolvaneStore* store READ store CONSTANT)
     // Hero card.
     Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY changed)
     Q_PROPERTY(QString heroSubtitle READ heroSubtitle NOTIFY changed)
@@ -59,9 +62,9 @@ class BenchmarkStudioModel : public QObject {
     Q_PROPERTY(QString historyCountText READ historyCountText NOTIFY changed)
 
 public:
-    explicit BenchmarkStudioModel(TolvaneStore& store, QObject* parent = nullptr);
+    BenchmarkStudioModel(optimize::OptimizerModel& optimizer, const Histories& histories, const MachineFacts& machine,
+                         diagnostics::DiagnosticsActions& support, QObject* parent = nullptr);
 
-    TolvaneStore* store() { return &store_; }
     // The report on show; absent only when there is none anywhere.
     std::optional<model::BenchmarkReport> activeReport() const;
     const std::optional<model::BenchmarkReport>& inspectedReport() const { return inspected_; }
@@ -95,7 +98,7 @@ public:
 
     // Ends any inspection and starts a benchmark (ignored by the optimizer while one runs).
     Q_INVOKABLE void runBenchmark();
-    // The store's scorecard export of the latest run.
+    // The support actions' scorecard export of the latest run.
     Q_INVOKABLE void copyScorecard();
     Q_INVOKABLE void returnToLatest();
     // Inspects the archived run of the row, or ends the inspection when that run is the one inspected.
@@ -108,8 +111,10 @@ private:
     void setInspected(std::optional<model::BenchmarkReport> report);
     std::vector<double> gpuSamples() const;
 
-    TolvaneStore& store_;
     optimize::OptimizerModel& optimizer_;
+    const Histories& histories_;
+    const MachineFacts& machine_;
+    diagnostics::DiagnosticsActions& support_;
     std::optional<model::BenchmarkReport> inspected_;
 };
 

@@ -4,9 +4,15 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "app/crossover/BottleSwitches.h"
 #include "app/crossover/Bottles.h"
+#include "app/crossover/EngineBottles.h"
+#include "app/host/MachineFacts.h"
+#include "app/launchers/PCLaunchers.h"
+#include "app/model/AppModel.h"
+#include "app/offline/MacNetworkMonitor.h"
+#include "app/optimize/OptimizerModel.h"
 #include "app/performance/EngineFigures.h"
-#include "app/store/TolvaneStore.h"
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::app {
@@ -23,9 +29,10 @@ QVariantMap pillMap(const performance::StatusPill& pill) {
 
 }  // namespace
 
-EnginesWorkspaceModel::EnginesWorkspaceModel(TolvaneStore& store, QObject* parent) : QObject(parent), store_(store) {
+EnginesWorkspaceModel::EnginesWorkspaceModel(Models models, EnginesFacts facts, EnginesActions actions, QObject* parent)
+    : QObject(parent), models_(models), facts_(std::move(facts)), actions_(std::move(actions)) {
     const auto announce = [this] { emit changed(); };
-    EngineBottles* bottles = store.bottles();
+    EngineBottles* bottles = &models_.bottles;
     for (const auto signal : {&EngineBottles::crossOverBottlesChanged, &EngineBottles::activeCrossOverBottleChanged,
                               &EngineBottles::whiskyBottlesChanged, &EngineBottles::bottleHUDStateChanged,
                               &EngineBottles::bottleGraphicsStateChanged}) {
@@ -34,55 +41,51 @@ EnginesWorkspaceModel::EnginesWorkspaceModel(TolvaneStore& store, QObject* paren
     for (const auto signal :
          {&BottleSwitches::hudVisibleChanged, &BottleSwitches::hudCompactChanged, &BottleSwitches::enableMetalFXChanged,
           &BottleSwitches::enableMetal4Changed, &BottleSwitches::enableSpatialUpscaleChanged}) {
-        connect(store.bottleSwitches(), signal, this, announce);
+        connect(&models_.switches, signal, this, announce);
     }
-    for (const auto signal : {&TolvaneStore::isImportingToolkitChanged, &TolvaneStore::isRefreshingChanged,
-                              &TolvaneStore::activeEngineLabelChanged, &TolvaneStore::refreshRevisionChanged}) {
-        connect(&store, signal, this, announce);
-    }
-    MachineFacts* machine = store.machine();
+    const MachineFacts* machine = &models_.machine;
     for (const auto signal : {&MachineFacts::hostSnapshotChanged, &MachineFacts::steamOSVMInstalledChanged,
                               &MachineFacts::freeDiskGBChanged}) {
         connect(machine, signal, this, announce);
     }
-    connect(store.launchers(), &PCLaunchers::launchersChanged, this, announce);
-    connect(store.optimizer(), &optimize::OptimizerModel::profileChanged, this, announce);
-    if (MacNetworkMonitor* network = store.network())
+    connect(&models_.launchers, &PCLaunchers::launchersChanged, this, announce);
+    connect(&models_.optimizer, &optimize::OptimizerModel::profileChanged, this, announce);
+    if (MacNetworkMonitor* network = models_.network)
         connect(network, &MacNetworkMonitor::forceOfflineModeChanged, this, announce);
 }
 
 QVariantMap EnginesWorkspaceModel::enginePill() const {
-    const launch::WineFacts facts = store_.wineFacts();
-    return pillMap(performance::enginePill(store_.activeEngineLabel(), facts.steamInBottle, facts.whiskyTool));
+    const launch::WineFacts facts = facts_.wineFacts();
+    return pillMap(performance::enginePill(facts_.activeEngineLabel(), facts.steamInBottle, facts.whiskyTool));
 }
 
 QVariantMap EnginesWorkspaceModel::crossOverPill() const {
-    return pillMap(performance::crossOverPill(store_.wineFacts().steamInBottle, store_.isCrossOverInstalled()));
+    return pillMap(performance::crossOverPill(facts_.wineFacts().steamInBottle, facts_.crossOverInstalled()));
 }
 
 QString EnginesWorkspaceModel::bottlePath() { return QString::fromStdString(CrossOverEngine::bottleURL().string()); }
 
 QStringList EnginesWorkspaceModel::bottleOptions() const {
-    return performance::bottleOptions(store_.bottles()->crossOverBottles(), activeBottle());
+    return performance::bottleOptions(models_.bottles.crossOverBottles(), activeBottle());
 }
 
-QString EnginesWorkspaceModel::activeBottle() const { return store_.bottles()->activeCrossOverBottle(); }
+QString EnginesWorkspaceModel::activeBottle() const { return models_.bottles.activeCrossOverBottle(); }
 
 bool EnginesWorkspaceModel::canShowBottleFolder() const {
-    return store_.isCrossOverInstalled() || store_.wineFacts().whiskyTool;
+    return facts_.crossOverInstalled() || facts_.wineFacts().whiskyTool;
 }
 
 bool EnginesWorkspaceModel::canOpenSteam() const {
-    const launch::WineFacts facts = store_.wineFacts();
+    const launch::WineFacts facts = facts_.wineFacts();
     return facts.steamInBottle || facts.whiskyTool;
 }
 
-bool EnginesWorkspaceModel::hudSwitchesEnabled() const { return store_.isCrossOverInstalled(); }
+bool EnginesWorkspaceModel::hudSwitchesEnabled() const { return facts_.crossOverInstalled(); }
 
 bool EnginesWorkspaceModel::graphicsSwitchesEnabled() const { return hudSwitchesEnabled() && !showsIntelNote(); }
 
 bool EnginesWorkspaceModel::showsIntelNote() const {
-    return store_.machine()->hostSnapshot().architecture == model::CPUArchitecture::x86_64;
+    return models_.machine.hostSnapshot().architecture == model::CPUArchitecture::x86_64;
 }
 
 QString EnginesWorkspaceModel::intelNote() {
@@ -91,22 +94,22 @@ QString EnginesWorkspaceModel::intelNote() {
         "Wine + DXVK/MoltenVK automatically."));
 }
 
-bool EnginesWorkspaceModel::hudVisible() const { return store_.bottleSwitches()->hudVisible(); }
-bool EnginesWorkspaceModel::hudCompact() const { return store_.bottleSwitches()->hudCompact(); }
-bool EnginesWorkspaceModel::enableMetalFX() const { return store_.bottleSwitches()->enableMetalFX(); }
-bool EnginesWorkspaceModel::enableMetal4() const { return store_.bottleSwitches()->enableMetal4(); }
-bool EnginesWorkspaceModel::enableSpatialUpscale() const { return store_.bottleSwitches()->enableSpatialUpscale(); }
-bool EnginesWorkspaceModel::hasFlightMode() const { return store_.network() != nullptr; }
+bool EnginesWorkspaceModel::hudVisible() const { return models_.switches.hudVisible(); }
+bool EnginesWorkspaceModel::hudCompact() const { return models_.switches.hudCompact(); }
+bool EnginesWorkspaceModel::enableMetalFX() const { return models_.switches.enableMetalFX(); }
+bool EnginesWorkspaceModel::enableMetal4() const { return models_.switches.enableMetal4(); }
+bool EnginesWorkspaceModel::enableSpatialUpscale() const { return models_.switches.enableSpatialUpscale(); }
+bool EnginesWorkspaceModel::hasFlightMode() const { return models_.network != nullptr; }
 
 bool EnginesWorkspaceModel::forceOfflineMode() const {
-    const MacNetworkMonitor* network = store_.network();
+    const MacNetworkMonitor* network = models_.network;
     return network != nullptr && network->forceOfflineMode();
 }
 
 QVariantList EnginesWorkspaceModel::readoutChips() const {
     QVariantList chips;
     for (const performance::ReadoutChip& chip :
-         performance::readoutChips(store_.bottles()->bottleHUDState(), store_.bottles()->bottleGraphicsState())) {
+         performance::readoutChips(models_.bottles.bottleHUDState(), models_.bottles.bottleGraphicsState())) {
         chips.append(QVariantMap{{QStringLiteral("key"), chip.key},
                                  {QStringLiteral("value"), chip.value},
                                  {QStringLiteral("highlight"), performance::tintText(chip.highlight)}});
@@ -115,16 +118,16 @@ QVariantList EnginesWorkspaceModel::readoutChips() const {
 }
 
 QVariantMap EnginesWorkspaceModel::whiskyPill() const {
-    return pillMap(performance::whiskyPill(store_.wineFacts().whiskyTool));
+    return pillMap(performance::whiskyPill(facts_.wineFacts().whiskyTool));
 }
 
 QVariantMap EnginesWorkspaceModel::toolkitPill() const { return pillMap(performance::toolkitPill(toolkitImported())); }
 
-bool EnginesWorkspaceModel::toolkitImported() const { return store_.wineFacts().toolkitImported; }
+bool EnginesWorkspaceModel::toolkitImported() const { return facts_.wineFacts().toolkitImported; }
 
 QVariantList EnginesWorkspaceModel::whiskyBottles() const {
     QVariantList rows;
-    for (const whisky::Bottle& bottle : store_.bottles()->whiskyBottles()) {
+    for (const whisky::Bottle& bottle : models_.bottles.whiskyBottles()) {
         rows.append(QVariantMap{{QStringLiteral("name"), bottle.name},
                                 {QStringLiteral("path"), bottle.path},
                                 {QStringLiteral("folderURL"), QUrl::fromLocalFile(bottle.path)}});
@@ -133,7 +136,7 @@ QVariantList EnginesWorkspaceModel::whiskyBottles() const {
 }
 
 QString EnginesWorkspaceModel::whiskyEmptyText() const {
-    if (store_.wineFacts().whiskyTool) {
+    if (facts_.wineFacts().whiskyTool) {
         return QString::fromStdString(text::platformWording("Whisky is installed, but no bottles were detected yet."));
     }
     return QString::fromStdString(text::platformWording("Whisky is not installed in /Applications/Whisky.app."));
@@ -146,10 +149,10 @@ QString EnginesWorkspaceModel::toolkitCaption() const {
         "Import Apple's official Game Porting Toolkit .dmg or extracted redist folder to add D3DMetal.");
 }
 
-bool EnginesWorkspaceModel::isImportingToolkit() const { return store_.isImportingToolkit(); }
+bool EnginesWorkspaceModel::isImportingToolkit() const { return facts_.isImportingToolkit(); }
 
 QVariantMap EnginesWorkspaceModel::steamOSPill() const {
-    return pillMap(performance::steamOSPill(store_.machine()->steamOSVMInstalled()));
+    return pillMap(performance::steamOSPill(models_.machine.steamOSVMInstalled()));
 }
 
 QString EnginesWorkspaceModel::steamOSInfoMessage() {
@@ -162,11 +165,11 @@ QString EnginesWorkspaceModel::steamOSInfoMessage() {
 }
 
 QVariantList EnginesWorkspaceModel::vmTiles() const {
-    const std::optional<model::GameProfile>& profile = store_.optimizer()->profile();
+    const std::optional<model::GameProfile>& profile = models_.optimizer.profile();
     QVariantList tiles;
     for (const performance::FactTile& tile :
-         {performance::hypervisorTile(store_.machine()->hostSnapshot().hypervisorAvailable),
-          performance::freeDiskTile(store_.machine()->freeDiskGB()), performance::guestCPUTile(profile),
+         {performance::hypervisorTile(models_.machine.hostSnapshot().hypervisorAvailable),
+          performance::freeDiskTile(models_.machine.freeDiskGB()), performance::guestCPUTile(profile),
           performance::guestMemoryTile(profile)}) {
         tiles.append(QVariantMap{{QStringLiteral("title"), tile.title},
                                  {QStringLiteral("value"), tile.value},
@@ -177,18 +180,18 @@ QVariantList EnginesWorkspaceModel::vmTiles() const {
 }
 
 QString EnginesWorkspaceModel::vmFooter() const {
-    if (!store_.machine()->steamOSVMInstalled()) return QStringLiteral("optional");
-    return store_.optimizer()->profile() ? QString() : QStringLiteral("benchmark");
+    if (!models_.machine.steamOSVMInstalled()) return QStringLiteral("optional");
+    return models_.optimizer.profile() ? QString() : QStringLiteral("benchmark");
 }
 
 QVariantMap EnginesWorkspaceModel::launchersPill() const {
-    const PCLaunchers* launchers = store_.launchers();
+    const PCLaunchers* launchers = &models_.launchers;
     return pillMap(performance::launchersPill(launchers->installedCount(), launchers->count()));
 }
 
 QVariantList EnginesWorkspaceModel::launcherRows() const {
     QVariantList rows;
-    for (const PCLauncherStatus& status : store_.launchers()->launchers()) {
+    for (const PCLauncherStatus& status : models_.launchers.launchers()) {
         rows.append(QVariantMap{
             {QStringLiteral("name"), status.entry.name},
             {QStringLiteral("symbol"), status.entry.symbol},
@@ -200,27 +203,26 @@ QVariantList EnginesWorkspaceModel::launcherRows() const {
     return rows;
 }
 
-bool EnginesWorkspaceModel::isRefreshing() const { return store_.isRefreshing(); }
-QUrl EnginesWorkspaceModel::crossOverPage() const { return store_.appModel()->crossOverPage(); }
-QUrl EnginesWorkspaceModel::whiskyPage() const { return store_.appModel()->whiskyPage(); }
+bool EnginesWorkspaceModel::isRefreshing() const { return facts_.isRefreshing(); }
+QUrl EnginesWorkspaceModel::crossOverPage() const { return models_.appModel.crossOverPage(); }
+QUrl EnginesWorkspaceModel::whiskyPage() const { return models_.appModel.whiskyPage(); }
 
-void EnginesWorkspaceModel::selectBottle(const QString& name) { store_.selectCrossOverBottle(name); }
-void EnginesWorkspaceModel::showBottleFolder() { store_.appModel()->showBottleFolder(); }
-void EnginesWorkspaceModel::openSteam() { store_.openSteamInBottle(); }
-void EnginesWorkspaceModel::setHUDVisible(bool visible) { store_.setHUDVisible(visible); }
-void EnginesWorkspaceModel::setHUDCompact(bool compact) { store_.setHUDCompact(compact); }
-void EnginesWorkspaceModel::setEnableMetalFX(bool on) { store_.bottleSwitches()->setEnableMetalFX(on); }
-void EnginesWorkspaceModel::setEnableMetal4(bool on) { store_.bottleSwitches()->setEnableMetal4(on); }
-void EnginesWorkspaceModel::setEnableSpatialUpscale(bool on) { store_.bottleSwitches()->setEnableSpatialUpscale(on); }
+void EnginesWorkspaceModel::selectBottle(const QString& name) { actions_.selectBottle(name); }
+void EnginesWorkspaceModel::showBottleFolder() { models_.appModel.showBottleFolder(); }
+void EnginesWorkspaceModel::openSteam() { models_.appModel.openSteam(); }
+void EnginesWorkspaceModel::setHUDVisible(bool visible) { models_.switches.setHUDVisible(visible); }
+void EnginesWorkspaceModel::setHUDCompact(bool compact) { models_.switches.setHUDCompact(compact); }
+void EnginesWorkspaceModel::setEnableMetalFX(bool on) { models_.switches.setEnableMetalFX(on); }
+void EnginesWorkspaceModel::setEnableMetal4(bool on) { models_.switches.setEnableMetal4(on); }
+void EnginesWorkspaceModel::setEnableSpatialUpscale(bool on) { models_.switches.setEnableSpatialUpscale(on); }
 
 void EnginesWorkspaceModel::setForceOfflineMode(bool forced) {
-    if (MacNetworkMonitor* network = store_.network()) network->setForceOfflineMode(forced);
+    if (MacNetworkMonitor* network = models_.network) network->setForceOfflineMode(forced);
 }
 
 void EnginesWorkspaceModel::importToolkit(const QUrl& source) {
     if (!source.isLocalFile()) return;
-    store_.setBannerNotice(QString());
-    store_.importToolkit(source);
+    actions_.importToolkit(source);
 }
 
 void EnginesWorkspaceModel::chooseToolkit(bool folder) {
@@ -245,8 +247,8 @@ void EnginesWorkspaceModel::chooseToolkit(bool folder) {
     importToolkit(dialog.selectedUrls().front());
 }
 
-void EnginesWorkspaceModel::openBenchmarkLab() { store_.setSelectedSection(StudioSection::benchmark); }
-void EnginesWorkspaceModel::openLauncher(int index) { store_.openOrDownloadLauncher(index); }
-void EnginesWorkspaceModel::syncEngines() { store_.refreshEverything(true); }
+void EnginesWorkspaceModel::openBenchmarkLab() { actions_.openBenchmarkLab(); }
+void EnginesWorkspaceModel::openLauncher(int index) { actions_.openLauncher(index); }
+void EnginesWorkspaceModel::syncEngines() { actions_.syncEngines(); }
 
 }  // namespace tolvane::app

@@ -7,20 +7,51 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
+#include "app/launch/RouteCapabilities.h"
 #include "app/whisky/WineBottlesPlaces.h"
 
 namespace tolvane::app {
 
-class TolvaneStore;
+class AppModel;
+class BottleSwitches;
+class EngineBottles;
+class MachineFacts;
+class MacNetworkMonitor;
+class PCLaunchers;
+namespace optimize {
+class OptimizerModel;
+}
+
+// What the engines page reads of the application beyond its models: which engines are usable now, the engine in
+// use, and whether a toolkit import or a rescan runs. Whoever builds the page announces their changes through
+// the model's `changed`.
+struct EnginesFacts {
+    std::function<launch::WineFacts()> wineFacts;
+    std::function<bool()> crossOverInstalled;
+    std::function<QString()> activeEngineLabel;
+    std::function<bool()> isImportingToolkit;
+    std::function<bool()> isRefreshing;
+};
+
+// What the engines page asks of the application: another CrossOver bottle, the banner cleared and the toolkit
+// imported from a local file, the benchmark section, a launcher opened or downloaded, and a user's rescan.
+struct EnginesActions {
+    std::function<void(const QString& bottle)> selectBottle;
+    std::function<void(const QUrl& source)> importToolkit;
+    std::function<void()> openBenchmarkLab;
+    std::function<void(int index)> openLauncher;
+    std::function<void()> syncEngines;
+};
 
 // The engines workspace page's model: which Windows engine is usable and the pills that say so, the CrossOver
 // bottle picker, the HUD and graphics switches with the bottle configuration's read-back, the Whisky bottles and
 // the toolkit, the SteamOS virtual machine plan and the PC launchers. It keeps no state: what is installed is
-// looked at again at each read, and every change of the store's models is announced as `changed`. Built by the
+// looked at again at each read, and every change of the models it reads is announced as `changed`. Built by the
 // shell with the page.
 class EnginesWorkspaceModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(tolvane::app::TolvaneStore* store READ store CONSTANT)
     // Pills are maps {label, symbol, tint}.
     Q_PROPERTY(QVariantMap enginePill READ enginePill NOTIFY changed)
     Q_PROPERTY(QVariantMap crossOverPill READ crossOverPill NOTIFY changed)
@@ -67,9 +98,19 @@ class EnginesWorkspaceModel : public QObject {
     Q_PROPERTY(QString wineInstallCommand READ wineInstallCommand CONSTANT)
 
 public:
-    explicit EnginesWorkspaceModel(TolvaneStore& store, QObject* parent = nullptr);
+    // The network monitor is absent where the application has none: flight mode is then left out.
+    struct Models {
+        EngineBottles& bottles;
+        BottleSwitches& switches;
+        const MachineFacts& machine;
+        PCLaunchers& launchers;
+        const optimize::OptimizerModel& optimizer;
+        AppModel& appModel;
+        MacNetworkMonitor* network;
+    };
 
-    TolvaneStore* store() { return &store_; }
+    EnginesWorkspaceModel(Models models, EnginesFacts facts, EnginesActions actions, QObject* parent = nullptr);
+
     QVariantMap enginePill() const;
     QVariantMap crossOverPill() const;
     // The chosen bottle's folder as the runtime driver resolves it now.
@@ -132,7 +173,9 @@ signals:
     void changed();
 
 private:
-    TolvaneStore& store_;
+    Models models_;
+    EnginesFacts facts_;
+    EnginesActions actions_;
 };
 
 }  // namespace tolvane::app

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/crossover/BottleSwitches.h"
+#include "app/diagnostics/DiagnosticsActions.h"
 #include "app/optimize/OptimizerModel.h"
-#include "app/store/TolvaneStore.h"
+#include "app/store/Histories.h"
 #include "app/text/LocaleTexts.h"
 #include "core/text/DecimalNumber.h"
 #include "core/text/FixedNotation.h"
@@ -39,35 +41,42 @@ constexpr int kCurveSteps = 4;
 
 }  // namespace
 
-TelemetryWorkspaceModel::TelemetryWorkspaceModel(TolvaneStore& store, QObject* parent)
-    : QObject(parent), store_(store), optimizer_(*store.optimizer()) {
-    connect(store.histories(), &Histories::latestTelemetryChanged, this, &TelemetryWorkspaceModel::changed);
-    connect(store.histories(), &Histories::runHistoryChanged, this, &TelemetryWorkspaceModel::changed);
-    connect(store.bottleSwitches(), &BottleSwitches::hudVisibleChanged, this, &TelemetryWorkspaceModel::changed);
-    connect(store.bottleSwitches(), &BottleSwitches::hudCompactChanged, this, &TelemetryWorkspaceModel::changed);
+TelemetryWorkspaceModel::TelemetryWorkspaceModel(optimize::OptimizerModel& optimizer, const Histories& histories,
+                                                 BottleSwitches& switches, diagnostics::DiagnosticsActions& support,
+                                                 RefreshTelemetry refreshTelemetry, QObject* parent)
+    : QObject(parent),
+      optimizer_(optimizer),
+      histories_(histories),
+      switches_(switches),
+      support_(support),
+      refreshTelemetry_(std::move(refreshTelemetry)) {
+    connect(&histories_, &Histories::latestTelemetryChanged, this, &TelemetryWorkspaceModel::changed);
+    connect(&histories_, &Histories::runHistoryChanged, this, &TelemetryWorkspaceModel::changed);
+    connect(&switches_, &BottleSwitches::hudVisibleChanged, this, &TelemetryWorkspaceModel::changed);
+    connect(&switches_, &BottleSwitches::hudCompactChanged, this, &TelemetryWorkspaceModel::changed);
     connect(&optimizer_, &optimize::OptimizerModel::profileChanged, this, &TelemetryWorkspaceModel::changed);
     connect(&optimizer_, &optimize::OptimizerModel::messageChanged, this, &TelemetryWorkspaceModel::changed);
     connect(&optimizer_, &optimize::OptimizerModel::selectedGameChanged, this, &TelemetryWorkspaceModel::changed);
 }
 
-bool TelemetryWorkspaceModel::hasTelemetry() const { return store_.histories()->hasLatestTelemetry(); }
-bool TelemetryWorkspaceModel::hudVisible() const { return store_.bottleSwitches()->hudVisible(); }
-bool TelemetryWorkspaceModel::hudCompact() const { return store_.bottleSwitches()->hudCompact(); }
+bool TelemetryWorkspaceModel::hasTelemetry() const { return histories_.hasLatestTelemetry(); }
+bool TelemetryWorkspaceModel::hudVisible() const { return switches_.hudVisible(); }
+bool TelemetryWorkspaceModel::hudCompact() const { return switches_.hudCompact(); }
 
 QString TelemetryWorkspaceModel::headerBadge() const {
-    const auto& summary = store_.histories()->latestTelemetry();
+    const auto& summary = histories_.latestTelemetry();
     if (!summary) return {};
     return groupedCount(summary->frameCount) + QStringLiteral(" frames · ") + recordedText(summary->recordedAtUnix);
 }
 
 QString TelemetryWorkspaceModel::steadyFramesText() const {
-    const auto& summary = store_.histories()->latestTelemetry();
+    const auto& summary = histories_.latestTelemetry();
     if (!summary) return {};
     return groupedCount(summary->frameCount) + QStringLiteral(" steady frames");
 }
 
 QVariantList TelemetryWorkspaceModel::kpiCards() const {
-    const auto& summary = store_.histories()->latestTelemetry();
+    const auto& summary = histories_.latestTelemetry();
     if (!summary) return {};
     using performance::fpsBand;
     using performance::fpsText;
@@ -84,7 +93,7 @@ QVariantList TelemetryWorkspaceModel::kpiCards() const {
 }
 
 QVariantList TelemetryWorkspaceModel::tiers() const {
-    const auto& summary = store_.histories()->latestTelemetry();
+    const auto& summary = histories_.latestTelemetry();
     if (!summary) return {};
     QVariantList result;
     for (const telemetry::FrameTimeBucket& bucket : summary->buckets) {
@@ -102,17 +111,17 @@ QVariantList TelemetryWorkspaceModel::tiers() const {
 }
 
 double TelemetryWorkspaceModel::timelineCeiling() const {
-    const auto& summary = store_.histories()->latestTelemetry();
+    const auto& summary = histories_.latestTelemetry();
     return performance::timelineCeiling(summary ? summary->fpsTimeline : std::vector<double>{});
 }
 
 int TelemetryWorkspaceModel::timelineSampleCount() const {
-    const auto& summary = store_.histories()->latestTelemetry();
+    const auto& summary = histories_.latestTelemetry();
     return summary ? static_cast<int>(summary->fpsTimeline.size()) : 0;
 }
 
 std::vector<performance::TimelinePoint> TelemetryWorkspaceModel::timelineCurve(double plotWidth) const {
-    const auto& summary = store_.histories()->latestTelemetry();
+    const auto& summary = histories_.latestTelemetry();
     if (!summary) return {};
     const double budget = std::isfinite(plotWidth) ? std::clamp(plotWidth / kPixelsPerPoint, 2.0, 1e6) : 2.0;
     return performance::smoothCurve(performance::timelinePoints(summary->fpsTimeline, static_cast<std::size_t>(budget)),
@@ -128,7 +137,7 @@ void TelemetryWorkspaceModel::drawTimeline(QObject* line, QObject* areaUpper, do
 }
 
 std::optional<profile::Suggestion> TelemetryWorkspaceModel::suggestion() const {
-    const auto& summary = store_.histories()->latestTelemetry();
+    const auto& summary = histories_.latestTelemetry();
     if (!summary) return std::nullopt;
     return profile::suggestion(summary->averageFPS, optimizer_.profile().value_or(profile::assumedProfile()));
 }
@@ -163,7 +172,7 @@ QString TelemetryWorkspaceModel::adviceNote() const {
 
 QVariantList TelemetryWorkspaceModel::sessionRows() const {
     QVariantList rows;
-    for (const telemetry::RunSessionRecord& record : store_.histories()->runHistory()) {
+    for (const telemetry::RunSessionRecord& record : histories_.runHistory()) {
         const telemetry::TelemetrySummary& summary = record.summary;
         rows.append(QVariantMap{
             {QStringLiteral("id"), QString::fromStdString(record.id.text())},
@@ -181,27 +190,27 @@ QVariantList TelemetryWorkspaceModel::sessionRows() const {
 }
 
 QString TelemetryWorkspaceModel::sessionCountText() const {
-    const int count = store_.histories()->runHistoryCount();
+    const int count = histories_.runHistoryCount();
     return QString::fromStdString(text::formatInteger(count)) +
            (count == 1 ? QStringLiteral(" session") : QStringLiteral(" sessions"));
 }
 
-void TelemetryWorkspaceModel::setHUDVisible(bool visible) { store_.setHUDVisible(visible); }
-void TelemetryWorkspaceModel::setHUDCompact(bool compact) { store_.setHUDCompact(compact); }
-void TelemetryWorkspaceModel::openLogsFolder() { store_.openLogsFolder(); }
+void TelemetryWorkspaceModel::setHUDVisible(bool visible) { switches_.setHUDVisible(visible); }
+void TelemetryWorkspaceModel::setHUDCompact(bool compact) { switches_.setHUDCompact(compact); }
+void TelemetryWorkspaceModel::openLogsFolder() { support_.openLogsFolder(); }
 
 void TelemetryWorkspaceModel::refresh() {
     if (isRefreshing_) return;
     isRefreshing_ = true;
     emit isRefreshingChanged();
-    store_.refreshTelemetry([self = QPointer(this)] {
+    refreshTelemetry_([self = QPointer(this)] {
         if (self == nullptr) return;
         self->isRefreshing_ = false;
         emit self->isRefreshingChanged();
     });
 }
 
-void TelemetryWorkspaceModel::checkLog() { store_.refreshTelemetry(); }
+void TelemetryWorkspaceModel::checkLog() { refreshTelemetry_({}); }
 
 void TelemetryWorkspaceModel::applySaferProfile() {
     if (const auto advice = suggestion()) optimizer_.applyTunedProfile(*advice);

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
-
 #include <vector>
 
 #include "app/performance/TelemetryFigures.h"
@@ -13,7 +13,11 @@
 
 namespace tolvane::app {
 
-class TolvaneStore;
+class BottleSwitches;
+class Histories;
+namespace diagnostics {
+class DiagnosticsActions;
+}
 namespace optimize {
 class OptimizerModel;
 }
@@ -23,7 +27,6 @@ class OptimizerModel;
 // is whether a refresh it started still runs. Built by the route with the page.
 class TelemetryWorkspaceModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(tolvane::app::TolvaneStore* store READ store CONSTANT)
     Q_PROPERTY(bool hasTelemetry READ hasTelemetry NOTIFY changed)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
     Q_PROPERTY(bool hudVisible READ hudVisible NOTIFY changed)
@@ -49,9 +52,13 @@ class TelemetryWorkspaceModel : public QObject {
     Q_PROPERTY(QString sessionCountText READ sessionCountText NOTIFY changed)
 
 public:
-    explicit TelemetryWorkspaceModel(TolvaneStore& store, QObject* parent = nullptr);
+    // Reads the last run's telemetry again off the GUI thread into the histories, then calls `done` (when given).
+    using RefreshTelemetry = std::function<void(std::function<void()> done)>;
 
-    TolvaneStore* store() { return &store_; }
+    TelemetryWorkspaceModel(optimize::OptimizerModel& optimizer, const Histories& histories, BottleSwitches& switches,
+                            diagnostics::DiagnosticsActions& support, RefreshTelemetry refreshTelemetry,
+                            QObject* parent = nullptr);
+
     bool hasTelemetry() const;
     bool isRefreshing() const { return isRefreshing_; }
     bool hudVisible() const;
@@ -92,8 +99,11 @@ signals:
     void isRefreshingChanged();
 
 private:
-    TolvaneStore& store_;
     optimize::OptimizerModel& optimizer_;
+    const Histories& histories_;
+    BottleSwitches& switches_;
+    diagnostics::DiagnosticsActions& support_;
+    RefreshTelemetry refreshTelemetry_;
     bool isRefreshing_ = false;
 };
 

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/launch/PlaytimeTracker.h"
+#include "app/library/SteamAccountData.h"
+#include "app/library/SteamLibrary.h"
 #include "app/platform/process/UserAccount.h"
 #include "app/profile/TolvaneProfileManager.h"
-#include "app/store/TolvaneStore.h"
+#include "app/store/ImportedGamesModel.h"
 #include "app/text/QtText.h"
 #include "core/steam/LocalConfig.h"
 #include "core/text/FixedNotation.h"
@@ -52,10 +55,10 @@ double steamCompletionPercent(const steam::SteamAchievementProgress& progress) {
 
 }  // namespace
 
-GamerProfileModel::GamerProfileModel(TolvaneStore& store, TolvaneProfileManager& manager, FullUserName fullUserName,
-                                     OpenFolder openFolder, QObject* parent)
+GamerProfileModel::GamerProfileModel(GamerProfileSources sources, TolvaneProfileManager& manager,
+                                     FullUserName fullUserName, OpenFolder openFolder, QObject* parent)
     : QObject(parent),
-      store_(store),
+      sources_(std::move(sources)),
       manager_(manager),
       fullUserName_(fullUserName ? std::move(fullUserName) : FullUserName(&platform::fullUserName)),
       openFolder_(openFolder ? std::move(openFolder)
@@ -68,18 +71,17 @@ GamerProfileModel::GamerProfileModel(TolvaneStore& store, TolvaneProfileManager&
           &TolvaneProfileManager::vaultSaveRecordsChanged}) {
         connect(&manager_, signal, this, refresh);
     }
-    SteamAccountData* steam = store_.steamAccount();
+    SteamAccountData* steam = &sources_.steamAccount;
     for (const auto signal : {&SteamAccountData::signedInSteamAccountChanged, &SteamAccountData::steamPlaytimeChanged,
                               &SteamAccountData::steamAppInfoChanged, &SteamAccountData::steamAchievementsChanged,
                               &SteamAccountData::steamPlayerLevelChanged}) {
         connect(steam, signal, this, refresh);
     }
-    ImportedGamesModel* imported = store_.importedGamesModel();
+    ImportedGamesModel* imported = &sources_.importedGames;
     connect(imported, &QAbstractItemModel::modelReset, this, refresh);
     connect(imported, &QAbstractItemModel::dataChanged, this, refresh);
-    connect(store_.steamLibrary(), &SteamLibrary::gamesChanged, this, refresh);
-    connect(store_.playtime(), &launch::PlaytimeTracker::localRecordsChanged, this, refresh);
-    connect(&store_, &TolvaneStore::refreshFinished, this, &GamerProfileModel::rescanFinished);
+    connect(&sources_.steamLibrary, &SteamLibrary::gamesChanged, this, refresh);
+    connect(&sources_.playtime, &launch::PlaytimeTracker::localRecordsChanged, this, refresh);
 }
 
 void GamerProfileModel::invalidate() {
@@ -88,14 +90,14 @@ void GamerProfileModel::invalidate() {
 }
 
 const ledger::GamerLevelStatus& GamerProfileModel::status() const {
-    if (!status_) status_ = store_.gamerLevelStatus();
+    if (!status_) status_ = sources_.levelStatus();
     return *status_;
 }
 
 QString GamerProfileModel::displayName() const {
     const QString custom = manager_.customProfileName().trimmed();
     if (!custom.isEmpty()) return custom;
-    if (const auto& account = store_.steamAccount()->signedInSteamAccount(); account && !account->personaName.empty()) {
+    if (const auto& account = sources_.steamAccount.signedInSteamAccount(); account && !account->personaName.empty()) {
         return QString::fromStdString(account->personaName);
     }
     if (const auto fullName = fullUserName_(); fullName && !fullName->empty()) {
@@ -163,8 +165,7 @@ QString GamerProfileModel::achievementsText() const {
 }
 
 QString GamerProfileModel::playedText() const {
-    return QString::fromStdString(steam::formatMinutes(store_.totalTrackedPlaytimeMinutes())) +
-           QStringLiteral(" played");
+    return QString::fromStdString(steam::formatMinutes(sources_.totalTrackedMinutes())) + QStringLiteral(" played");
 }
 
 QVariantList GamerProfileModel::tiles() const {
@@ -177,8 +178,8 @@ QVariantList GamerProfileModel::tiles() const {
                            {QStringLiteral("symbol"), symbol},
                            {QStringLiteral("tint"), tint}};
     };
-    const auto trackedGames = static_cast<std::int64_t>(store_.steamAccount()->steamAchievements().size());
-    const auto localTitles = static_cast<std::int64_t>(store_.importedGames().size());
+    const auto trackedGames = static_cast<std::int64_t>(sources_.steamAccount.steamAchievements().size());
+    const auto localTitles = static_cast<std::int64_t>(sources_.importedGames.games().size());
     QString localSub = number(localTitles) + QStringLiteral(" local ") +
                        (localTitles == 1 ? QStringLiteral("title") : QStringLiteral("titles"));
     if (shown.consoleWebXP >= 1) localSub += QStringLiteral(" · +") + number(shown.consoleWebXP) + " console/web";
@@ -216,7 +217,7 @@ bool GamerProfileModel::isSyncingVault() const { return manager_.isSyncingVault(
 
 QVariantList GamerProfileModel::localGames() const {
     QVariantList rows;
-    for (const importer::ImportedGame& game : store_.importedGames()) {
+    for (const importer::ImportedGame& game : sources_.importedGames.games()) {
         if (!game.isPlayableGame()) continue;
         const ledger::LocalGameProgressSummary summary = manager_.localGameProgress(game);
         const std::int64_t unlocked = summary.unlockedCount();
@@ -238,7 +239,7 @@ QVariantList GamerProfileModel::localGames() const {
 
 QVariantList GamerProfileModel::steamGames() const {
     std::vector<const steam::SteamAchievementProgress*> listed;
-    for (const auto& [appID, progress] : store_.steamAccount()->steamAchievements()) {
+    for (const auto& [appID, progress] : sources_.steamAccount.steamAchievements()) {
         if (progress.totalCount > 0) listed.push_back(&progress);
     }
     std::stable_sort(listed.begin(), listed.end(), [](const auto* a, const auto* b) {
@@ -251,13 +252,13 @@ QVariantList GamerProfileModel::steamGames() const {
     QVariantList rows;
     for (const steam::SteamAchievementProgress* progress : listed) {
         const std::uint32_t appID = progress->appID;
-        const std::int64_t minutes = store_.playtimeMinutes(appID);
+        const std::int64_t minutes = sources_.playtimeMinutes(appID);
         const QString points = QStringLiteral("+") + number(progress->achievementPoints()) + QStringLiteral(" pts");
         QString detail =
             minutes >= 1 ? QString::fromStdString(steam::formatMinutes(minutes)) + QStringLiteral(" played · ") + points
                          : points;
         if (!progress->hasSyncedUserStats) detail += QStringLiteral(" · Needs Steam sync");
-        rows.append(completionRow(QVariant::fromValue(appID), store_.steamGameTitle(appID), progress->unlockedCount,
+        rows.append(completionRow(QVariant::fromValue(appID), sources_.steamGameTitle(appID), progress->unlockedCount,
                                   progress->totalCount, steamCompletionPercent(*progress), progress->formattedPercent(),
                                   QStringLiteral("accent"), detail));
     }
@@ -267,7 +268,7 @@ QVariantList GamerProfileModel::steamGames() const {
 QString GamerProfileModel::steamSummary() const {
     std::int64_t tracked = 0;
     std::int64_t active = 0;
-    for (const auto& [appID, progress] : store_.steamAccount()->steamAchievements()) {
+    for (const auto& [appID, progress] : sources_.steamAccount.steamAchievements()) {
         if (progress.totalCount <= 0) continue;
         ++tracked;
         if (progress.unlockedCount > 0) ++active;
@@ -312,10 +313,7 @@ QString GamerProfileModel::steamInfoMessage() {
         "Backup to pull its latest achievements.");
 }
 
-void GamerProfileModel::verifyAndBackup() {
-    store_.backupAllSavesToVaultNow();
-    store_.refreshEverything(false);
-}
+void GamerProfileModel::verifyAndBackup() { sources_.verifyAndBackup(); }
 
 void GamerProfileModel::openVault() {
     manager_.ensureVaultDirectories();

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,16 +14,37 @@
 #include "core/ledger/GamerLevelStatus.h"
 
 namespace tolvane::app {
-class TolvaneStore;
+class ImportedGamesModel;
+class SteamAccountData;
+class SteamLibrary;
+namespace launch {
+class PlaytimeTracker;
 }
+}  // namespace tolvane::app
 
 namespace tolvane::app::gamer {
 
 class TolvaneProfileManager;
 
+// What the profile reads of the library: the Steam account, the imported games, the Steam games and the tracked
+// play time (each announcing its changes), the level as it stands, the tracked minutes in total and of one Steam
+// game, a Steam game's title, and Verify & Backup (every save into the vault, then a rescan).
+struct GamerProfileSources {
+    SteamAccountData& steamAccount;
+    ImportedGamesModel& importedGames;
+    SteamLibrary& steamLibrary;
+    launch::PlaytimeTracker& playtime;
+    std::function<ledger::GamerLevelStatus()> levelStatus;
+    std::function<std::int64_t()> totalTrackedMinutes;
+    std::function<std::int64_t(std::uint32_t appID)> playtimeMinutes;
+    std::function<QString(std::uint32_t appID)> steamGameTitle;
+    std::function<void()> verifyAndBackup;
+};
+
 // The gamer profile sheet's model and the rail badge's level: every figure and text of the sheet, derived afresh
-// from the store and the profile manager whenever either publishes a change. Colours are named ("accent",
-// "secondary", "green", "orange", "blue", "yellow") and drawn in the theme's colours by the view.
+// from the library and the profile manager whenever either publishes a change; whoever builds it tells it of the
+// end of each rescan through rescanFinished. Colours are named ("accent", "secondary", "green", "orange", "blue",
+// "yellow") and drawn in the theme's colours by the view.
 class GamerProfileModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
@@ -69,7 +91,7 @@ public:
     // Shows a folder in the file manager; the desktop's when absent.
     using OpenFolder = std::function<void(const QUrl&)>;
 
-    GamerProfileModel(TolvaneStore& store, TolvaneProfileManager& manager, FullUserName fullUserName = {},
+    GamerProfileModel(GamerProfileSources sources, TolvaneProfileManager& manager, FullUserName fullUserName = {},
                       OpenFolder openFolder = {}, QObject* parent = nullptr);
 
     QString displayName() const;
@@ -121,7 +143,7 @@ private:
     const ledger::GamerLevelStatus& status() const;
     void invalidate();
 
-    TolvaneStore& store_;
+    GamerProfileSources sources_;
     TolvaneProfileManager& manager_;
     FullUserName fullUserName_;
     OpenFolder openFolder_;

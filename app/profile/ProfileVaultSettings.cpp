@@ -2,16 +2,16 @@
 
 #include "app/profile/GamerProfileModel.h"
 #include "app/profile/TolvaneProfileManager.h"
-#include "app/store/TolvaneStore.h"
 
 namespace tolvane::app::gamer {
 
-ProfileVaultSettings::ProfileVaultSettings(TolvaneStore& store, TolvaneProfileManager& manager, QObject* parent)
-    : QObject(parent), store_(store), manager_(manager) {
-    // The profile's model follows every change of the store and the manager that moves the level; the note tells
+ProfileVaultSettings::ProfileVaultSettings(TolvaneProfileManager& manager, GamerProfileModel* gamerProfile,
+                                           ProfileVaultActions actions, QObject* parent)
+    : QObject(parent), manager_(manager), gamerProfile_(gamerProfile), actions_(std::move(actions)) {
+    // The profile's model follows every change of the library and the manager that moves the level; the note tells
     // when the ledger's key could not be read.
-    if (store_.gamerProfile() != nullptr) {
-        connect(store_.gamerProfile(), &GamerProfileModel::changed, this, &ProfileVaultSettings::update);
+    if (gamerProfile_ != nullptr) {
+        connect(gamerProfile_, &GamerProfileModel::changed, this, &ProfileVaultSettings::update);
     }
     for (const auto signal :
          {&TolvaneProfileManager::hideProfileLevelChanged, &TolvaneProfileManager::ledgerChanged,
@@ -26,8 +26,12 @@ bool ProfileVaultSettings::hasCustomVaultFolder() const { return manager_.custom
 
 void ProfileVaultSettings::resetVaultFolderToDefault() { manager_.resetVaultFolderToDefault(); }
 
+void ProfileVaultSettings::backupAllSavesNow() { actions_.backupAllSaves(); }
+
+void ProfileVaultSettings::showGamerProfile() { actions_.showGamerProfile(); }
+
 void ProfileVaultSettings::update() {
-    const ledger::GamerLevelStatus status = store_.gamerLevelStatus();
+    const ledger::GamerLevelStatus status = actions_.levelStatus();
     std::optional<std::string> keyNote;
     if (manager_.ledgerKeyProblem() != TolvaneProfileManager::LedgerKeyProblem::None) {
         keyNote = manager_.ledgerKeyUnavailableNote().toStdString();

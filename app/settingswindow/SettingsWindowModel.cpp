@@ -1,14 +1,16 @@
 #include "app/settingswindow/SettingsWindowModel.h"
 
-#include "app/store/TolvaneStore.h"
-
 namespace tolvane::app {
 
-SettingsWindowModel::SettingsWindowModel(TolvaneStore& store, QObject* parent) : QObject(parent), store_(store) {
-    if (store_.profileManager() != nullptr) {
-        profile_ = std::make_unique<gamer::ProfileVaultSettings>(store_, *store_.profileManager());
-    }
-}
+SettingsWindowModel::SettingsWindowModel(input::LauncherInputSettings& inputSettings,
+                                         cinema::GameFullScreenController& fullScreen,
+                                         optimize::HUDSettings& hudSettings,
+                                         std::unique_ptr<gamer::ProfileVaultSettings> profile, QObject* parent)
+    : QObject(parent),
+      inputSettings_(inputSettings),
+      fullScreen_(fullScreen),
+      hudSettings_(hudSettings),
+      profile_(std::move(profile)) {}
 
 SettingsWindowModel::~SettingsWindowModel() = default;
 

@@ -8,18 +8,12 @@
 
 #include "app/artwork/ArtImageProvider.h"
 #include "app/artwork/SteamArtFetchProvider.h"
-#include "app/companion/RemoteStreamingModel.h"
-#include "app/consoles/ConsolesWorkspaceModel.h"
-#include "app/diagnostics/DiagnosticsModel.h"
 #include "app/emulation/ZentarisCanvas.h"
 #include "app/home/HomeDashboardModel.h"
-#include "app/input/InputStudioModel.h"
 #include "app/library/LibraryModel.h"
 #include "app/paths/Paths.h"
-#include "app/performance/BenchmarkStudioModel.h"
-#include "app/performance/EnginesWorkspaceModel.h"
-#include "app/performance/TelemetryWorkspaceModel.h"
 #include "app/shell/OpenedFiles.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "app/store/TolvaneStore.h"
 
 Q_LOGGING_CATEGORY(shellLog, "tolvane.shell")
@@ -27,18 +21,19 @@ Q_LOGGING_CATEGORY(shellLog, "tolvane.shell")
 namespace tolvane::app {
 
 void addStudioPageModels(PageModels& models) {
-    models.add(StudioSection::benchmark, [](TolvaneStore& given) { return new BenchmarkStudioModel(given); });
-    models.add(StudioSection::telemetry, [](TolvaneStore& given) { return new TelemetryWorkspaceModel(given); });
-    models.add(StudioSection::engines, [](TolvaneStore& given) { return new EnginesWorkspaceModel(given); });
+    models.add(StudioSection::benchmark, [](TolvaneStore& given) { return makeBenchmarkStudioModel(given).release(); });
+    models.add(StudioSection::telemetry,
+               [](TolvaneStore& given) { return makeTelemetryWorkspaceModel(given).release(); });
+    models.add(StudioSection::engines, [](TolvaneStore& given) { return makeEnginesWorkspaceModel(given).release(); });
     models.add(StudioSection::consoles,
-               [](TolvaneStore& given) { return new consoles::ConsolesWorkspaceModel(given); });
+               [](TolvaneStore& given) { return makeConsolesWorkspaceModel(given).release(); });
     models.add(StudioSection::diagnostics,
-               [](TolvaneStore& given) { return new DiagnosticsModel(given, Paths::lastLaunchLog()); });
-    models.add(StudioSection::input, [](TolvaneStore& given) { return new input::InputStudioModel(given); });
+               [](TolvaneStore& given) { return makeDiagnosticsModel(given, Paths::lastLaunchLog()).release(); });
+    models.add(StudioSection::input, [](TolvaneStore& given) { return makeInputStudioModel(given).release(); });
     models.add(StudioSection::home,
                [](TolvaneStore& given) { return new home::HomeDashboardModel(given, false, home::ShelfFilter::all); });
     models.add(StudioSection::library, [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
-    models.add(StudioSection::remote, [](TolvaneStore& given) { return new RemoteStreamingModel(given); });
+    models.add(StudioSection::remote, [](TolvaneStore& given) { return makeRemoteStreamingModel(given).release(); });
 }
 
 void prepareStudioEngine(QQmlEngine& engine) {
@@ -50,15 +45,19 @@ void prepareStudioEngine(QQmlEngine& engine) {
 }
 
 StudioShell::StudioShell(TolvaneStore& store, QObject* parent)
-    : QObject(parent), store_(store), pageModels_(store), settingsModel_(store), tourFactory_(store) {
+    : QObject(parent),
+      store_(store),
+      pageModels_(store),
+      settingsModel_(makeSettingsWindowModel(store)),
+      tourFactory_(makeTourFactory(store)) {
     addStudioPageModels(pageModels_);
     prepareStudioEngine(engine_);
     engine_.setInitialProperties(
         {{QStringLiteral("store"), QVariant::fromValue(static_cast<QObject*>(&store_))},
          {QStringLiteral("pageModels"), QVariant::fromValue(static_cast<QObject*>(&pageModels_))},
          {QStringLiteral("aboutFacts"), QVariant::fromValue(static_cast<QObject*>(&aboutFacts_))},
-         {QStringLiteral("settingsModel"), QVariant::fromValue(static_cast<QObject*>(&settingsModel_))},
-         {QStringLiteral("tourFactory"), QVariant::fromValue(static_cast<QObject*>(&tourFactory_))}});
+         {QStringLiteral("settingsModel"), QVariant::fromValue(static_cast<QObject*>(settingsModel_.get()))},
+         {QStringLiteral("tourFactory"), QVariant::fromValue(static_cast<QObject*>(tourFactory_.get()))}});
     connect(&OpenedFiles::shared(), &OpenedFiles::opened, this, &StudioShell::drainOpenedFiles, Qt::QueuedConnection);
 }
 

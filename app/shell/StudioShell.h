@@ -4,11 +4,12 @@
 #include <QQmlApplicationEngine>
 
 #include <chrono>
+#include <memory>
 
 #include "app/about/AboutFacts.h"
 #include "app/settingswindow/SettingsWindowModel.h"
 #include "app/shell/PageModels.h"
-#include "app/tutorial/TourFactory.h"
+#include "app/shell/TourFinish.h"
 
 namespace tolvane::app {
 
@@ -48,9 +49,9 @@ private:
     PageModels pageModels_;
     // What the about sheet shows of this build.
     about::AboutFacts aboutFacts_;
-    SettingsWindowModel settingsModel_;
+    std::unique_ptr<SettingsWindowModel> settingsModel_;
     // Builds the setup tour each time its sheet is shown.
-    tutorial::TourFactory tourFactory_;
+    std::unique_ptr<tutorial::TourFactory> tourFactory_;
     QQmlApplicationEngine engine_;
     bool shown_ = false;
     // Until the first frame: later frames must not call into the shell.

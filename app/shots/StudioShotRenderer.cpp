@@ -15,13 +15,12 @@
 #include "app/about/AboutFacts.h"
 #include "app/artwork/LocalArtwork.h"
 #include "app/artwork/SteamArtwork.h"
-#include "app/consoles/ConsolesWorkspaceModel.h"
 #include "app/home/HomeDashboardModel.h"
 #include "app/input/LauncherInputSettings.h"
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/library/LibraryModel.h"
-#include "app/settingswindow/SettingsWindowModel.h"
 #include "app/shell/PageModels.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "app/shots/ShotCapture.h"
 #include "app/shots/ShotLines.h"
 #include "app/shots/ShotTable.h"
@@ -103,9 +102,9 @@ void startShellPagesAt(PageModels& models, const ShellFrameFields& fields) {
         return new LibraryModel(given, fields.libraryFilter.value_or(LibraryFilter::all));
     });
     models.add(StudioSection::consoles, [fields](TolvaneStore& given) {
-        auto* model = new consoles::ConsolesWorkspaceModel(given);
+        auto model = makeConsolesWorkspaceModel(given);
         model->setActiveTab(QString::fromLatin1(fields.consoleTab));
-        return model;
+        return model.release();
     });
 }
 
@@ -144,7 +143,7 @@ ShotPageParts pageParts(const ShotRow& row, TolvaneStore& store, PageModels& pag
                             {QStringLiteral("shortcut"), store.fullScreen()->shortcutText()}};
         break;
     case ShotPage::settings: {
-        auto settings = std::make_unique<SettingsWindowModel>(store);
+        auto settings = makeSettingsWindowModel(store);
         parts.source = QStringLiteral("import Tolvane.Shell\nSettingsView {}\n");
         parts.properties = {{QStringLiteral("model"), QVariant::fromValue(object(settings.get()))}};
         parts.models.push_back(std::move(settings));

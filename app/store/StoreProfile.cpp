@@ -68,6 +68,22 @@ void TolvaneStore::showSyncedBanner() {
                         3.2);
 }
 
+gamer::GamerProfileSources TolvaneStore::gamerProfileSources() {
+    return {.steamAccount = steamAccount_,
+            .importedGames = importedGames_,
+            .steamLibrary = library_,
+            .playtime = playtime_,
+            .levelStatus = [this] { return gamerLevelStatus(); },
+            .totalTrackedMinutes = [this] { return totalTrackedPlaytimeMinutes(); },
+            .playtimeMinutes = [this](std::uint32_t appID) { return playtimeMinutes(appID); },
+            .steamGameTitle = [this](std::uint32_t appID) { return steamGameTitle(appID); },
+            .verifyAndBackup =
+                [this] {
+                    backupAllSavesToVaultNow();
+                    refreshEverything(false);
+                }};
+}
+
 void TolvaneStore::backupAllSavesToVaultNow() {
     backupSavesInBackground();
     setBannerNotice(QStringLiteral("Scanning and backing up local game saves into your Tolvane Vault…"));

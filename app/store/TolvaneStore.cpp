@@ -162,7 +162,10 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
       writer_(std::make_unique<SerialWriter>()),
       importedGamesWriter_(std::make_unique<SerialWriter>()),
       launcher_(launcherSources()) {
-    if (profileManager_) gamerProfile_ = std::make_unique<gamer::GamerProfileModel>(*this, *profileManager_);
+    if (profileManager_) {
+        gamerProfile_ = std::make_unique<gamer::GamerProfileModel>(gamerProfileSources(), *profileManager_);
+        connect(this, &TolvaneStore::refreshFinished, gamerProfile_.get(), &gamer::GamerProfileModel::rescanFinished);
+    }
     machine_.setHostSnapshot(sources_.hostSnapshot());
     // A game the emulation host unpacked from an opened archive joins the imported games.
     zentaris_.setOnExtractedGameReady(

@@ -509,6 +509,8 @@ public:
     // The gamer profile (none in stores built without one).
     gamer::TolvaneProfileManager* profileManager() { return profileManager_; }
     gamer::GamerProfileModel* gamerProfile() { return gamerProfile_.get(); }
+    // What the gamer profile reads of this store's library and asks of it.
+    gamer::GamerProfileSources gamerProfileSources();
     // A Steam game's name: the library's, the catalogue's, Steam's app info, the achievements' own, or
     // "Steam App " and the id.
     QString steamGameTitle(std::uint32_t appID) const;

@@ -8,6 +8,7 @@
 
 #include "app/consoles/ConsolesWorkspaceModel.h"
 #include "app/emulation/ZentarisEngine.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/emulation/ScriptedZentaris.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -62,7 +63,7 @@ QObject* ConsolesFixtures::makeModel() {
     given.zentaris.library = &ScriptedZentaris::library();
     store_ = std::make_unique<TolvaneStore>(given);
     store_->setSelectedSection(tolvane::app::StudioSection::consoles);
-    model_ = std::make_unique<ConsolesWorkspaceModel>(*store_);
+    model_ = tolvane::app::makeConsolesWorkspaceModel(*store_);
     QQmlEngine::setObjectOwnership(model_.get(), QQmlEngine::CppOwnership);
     return model_.get();
 }

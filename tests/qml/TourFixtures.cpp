@@ -11,9 +11,9 @@
 #include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/settings/Defaults.h"
+#include "app/shell/TourFinish.h"
 #include "app/store/TolvaneStore.h"
 #include "app/tutorial/SetupTour.h"
-#include "app/tutorial/TourFactory.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "tests/app/input/SdlVirtualPad.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -184,7 +184,7 @@ QObject* TourFixtures::makeStudioTour(int step) {
     sources.bridge = &tolvane::app::MobileBridge::shared();
     store_ = std::make_unique<tolvane::app::TolvaneStore>(std::move(sources));
     store_->setShowTutorial(true);
-    factory_ = std::make_unique<tolvane::app::tutorial::TourFactory>(*store_);
+    factory_ = tolvane::app::makeTourFactory(*store_);
     tour_.reset(factory_->create());
     tour_->go(step);
     QQmlEngine::setObjectOwnership(tour_.get(), QQmlEngine::CppOwnership);

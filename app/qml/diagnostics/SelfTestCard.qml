@@ -47,13 +47,13 @@ PageCard {
         ProminentGlassButton {
             objectName: "runSelfTest"
             text: "Run Self-Test"
-            enabled: !card.model.store.diagnostics.isRunningSelfTest
+            enabled: !card.model.diagnostics.isRunningSelfTest
             contentItem: BusySymbolLabel {
-                busy: card.model.store.diagnostics.isRunningSelfTest
+                busy: card.model.diagnostics.isRunningSelfTest
                 symbol: "play.fill"
                 text: "Run Self-Test"
             }
-            onClicked: card.model.store.runInAppSelfTest()
+            onClicked: card.model.runSelfTest()
         }
     }
     PlainLineList {

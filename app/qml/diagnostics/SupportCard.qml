@@ -38,21 +38,21 @@ PageCard {
                 textSize: TolvaneTheme.textSize.callout
                 color: TolvaneTheme.white
             }
-            onClicked: card.model.store.copyDiagnostics()
+            onClicked: card.model.copyDiagnostics()
         }
         SecondaryGlassButton {
             objectName: "openLogsFolder"
             Layout.fillWidth: true
             text: "Open Logs Folder"
             contentItem: SymbolLabel { symbol: "folder"; text: "Open Logs Folder"; textSize: TolvaneTheme.textSize.callout }
-            onClicked: card.model.store.openLogsFolder()
+            onClicked: card.model.openLogsFolder()
         }
         SecondaryGlassButton {
             objectName: "openBottleFolder"
             Layout.fillWidth: true
             text: "Open Bottle Folder"
             contentItem: SymbolLabel { symbol: "shippingbox"; text: "Open Bottle Folder"; textSize: TolvaneTheme.textSize.callout }
-            onClicked: card.model.store.appModel.showBottleFolder()
+            onClicked: card.model.appModel.showBottleFolder()
         }
         SecondaryGlassButton {
             objectName: "restoreBackup"
@@ -73,12 +73,12 @@ PageCard {
             Layout.fillWidth: true
             text: "Re-run Setup Wizard"
             contentItem: SymbolLabel { symbol: "sparkles"; text: "Re-run Setup Wizard"; textSize: TolvaneTheme.textSize.callout }
-            onClicked: card.model.store.showTutorial = true
+            onClicked: card.model.showTutorial()
         }
     }
     Row {
         objectName: "optimizerMessage"
-        visible: card.model.store.optimizer.message.length > 0
+        visible: card.model.optimizer.message.length > 0
         spacing: 4
         SymbolIcon {
             symbol: "checkmark.seal.fill"
@@ -88,7 +88,7 @@ PageCard {
         }
         PageText {
             objectName: "optimizerMessageText"
-            text: card.model.store.optimizer.message
+            text: card.model.optimizer.message
             textFormat: Text.PlainText
             textStyle: "caption"
             color: TolvaneTheme.secondary

@@ -72,11 +72,11 @@ PageCard {
             Item { Layout.fillWidth: true }
             Switch {
                 objectName: "sharingSwitch"
-                checked: card.model.store.appModel.shareLibrary
+                checked: card.model.sharing
                 Accessible.name: "Enable Remote Control"
                 onToggled: {
                     const wanted = checked
-                    checked = Qt.binding(() => card.model.store.appModel.shareLibrary)
+                    checked = Qt.binding(() => card.model.sharing)
                     card.model.setSharing(wanted)
                 }
             }

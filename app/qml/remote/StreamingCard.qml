@@ -6,13 +6,13 @@ import Tolvane.Performance
 
 // The streaming card: whether the streaming host is ready, starting it, its own page, the addresses a client
 // should use, the setup steps and a launch of the selected game for streaming. Every value is the streaming
-// model's, the store's library's or the page model's.
+// model's, the library's or the page model's.
 PageCard {
     id: card
 
     required property var model
     readonly property var streaming: model.streaming
-    readonly property var library: model.store.steamLibrary
+    readonly property var library: model.library
     property var openExternally: function(address) { return Qt.openUrlExternally(address) }
     property bool reduceMotion: TolvaneTheme.reduceMotion
 
@@ -218,7 +218,7 @@ PageCard {
                 textSize: TolvaneTheme.textSize.callout
                 color: TolvaneTheme.white
             }
-            onClicked: card.model.store.playSelectedGame(true)
+            onClicked: card.model.launchSelectedForStreaming()
         }
     }
     RowLayout {

@@ -10,11 +10,11 @@ import Tolvane.Profile
 SettingsForm {
     id: page
 
-    required property var store
-    // The page's status lines and the profile manager it edits (app/profile).
+    // The page's status lines, the profile manager it edits and the gamer profile (app/profile).
     required property var profile
     readonly property var manager: profile.manager
-    readonly property var fullScreen: store.fullScreen
+    // The cinema controller whose options the page edits.
+    required property var fullScreen
     // The quick menu's key combination, from the cinema controller.
     readonly property string shortcut: fullScreen.shortcutText
 
@@ -24,7 +24,7 @@ SettingsForm {
     VaultFolderChooser {
         id: folderDialog
         objectName: "vaultFolderDialog"
-        model: page.store.gamerProfile
+        model: page.profile.gamerProfile
     }
 
     SettingsSection {
@@ -63,13 +63,13 @@ SettingsForm {
             SecondaryGlassButton {
                 objectName: "openVaultFolder"
                 text: UserText.platformWording("Open in Finder")
-                onClicked: page.store.gamerProfile.openVault()
+                onClicked: page.profile.gamerProfile.openVault()
             }
             SecondaryGlassButton {
                 objectName: "backupSavesNow"
                 text: page.manager.isSyncingVault ? "Backing Up…" : "Backup Saves Now"
                 enabled: !page.manager.isSyncingVault
-                onClicked: page.store.backupAllSavesToVaultNow()
+                onClicked: page.profile.backupAllSavesNow()
             }
             Item { Layout.fillWidth: true }
             SecondaryGlassButton {
@@ -150,7 +150,7 @@ SettingsForm {
                 objectName: "openGamerProfile"
                 text: "Open Gamer Profile…"
                 onClicked: {
-                    page.store.showGamerProfile = true
+                    page.profile.showGamerProfile()
                     page.mainWindowWanted()
                 }
             }

@@ -9,9 +9,9 @@ import Tolvane.Design
 Item {
     id: view
 
-    // The settings' model (app/settings): the store, its own controller monitor and the profile page's lines.
+    // The settings' model (app/settings): the shared preferences, its own controller monitor and the profile
+    // page's lines.
     required property var model
-    readonly property var store: model.store
 
     // The profile page asked for the main window (to show the gamer profile there).
     signal mainWindowWanted()
@@ -65,24 +65,24 @@ Item {
             currentIndex: tabs.currentIndex
             ProfileVaultSettingsPage {
                 objectName: "profileVaultPage"
-                store: view.store
                 profile: view.model.profile
+                fullScreen: view.model.fullScreen
                 onMainWindowWanted: view.mainWindowWanted()
             }
             ControllerSettingsPage {
                 objectName: "controllerPage"
-                settings: view.store.inputSettings
+                settings: view.model.inputSettings
                 monitor: view.model.monitor
             }
             KeyboardMouseSettingsPage {
                 objectName: "keyboardMousePage"
-                settings: view.store.inputSettings
+                settings: view.model.inputSettings
             }
             DisplaySettingsPage {
                 objectName: "displayPage"
-                settings: view.store.inputSettings
-                fullScreen: view.store.fullScreen
-                hudSettings: view.store.hudSettings
+                settings: view.model.inputSettings
+                fullScreen: view.model.fullScreen
+                hudSettings: view.model.hudSettings
             }
         }
     }

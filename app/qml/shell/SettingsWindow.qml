@@ -8,9 +8,9 @@ import Tolvane.Design
 Window {
     id: window
 
-    // The window's model (app/settings): the store, its own controller monitor and the profile page's lines.
+    // The window's model (app/settings): the shared preferences, its own controller monitor and the profile page's
+    // lines.
     required property var model
-    readonly property var store: model.store
 
     // The profile page asked for the main window (to show the gamer profile there).
     signal mainWindowWanted()

@@ -15,6 +15,7 @@
 
 #include "app/companion/MobileBridge.h"
 #include "app/companion/RemoteStreamingModel.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "tests/app/companion/BridgeClient.h"
 #include "tests/app/library/LibraryFixture.h"
 #include "tests/app/performance/PageModelTesting.h"
@@ -56,7 +57,7 @@ protected:
     }
     void TearDown() override {
         golden.reset();
-        model.setSharing(false);
+        model->setSharing(false);
         QLocale::setDefault(QLocale::c());
     }
 
@@ -80,8 +81,8 @@ protected:
     void show() { showIn(GetParam()); }
     void showIn(bool screenshots) {
         golden->setScreenshotMode(screenshots);
-        ASSERT_TRUE(
-            golden->show(kScene, {{"model", QVariant::fromValue(static_cast<QObject*>(&model))}}, kWidth, kHeight));
+        ASSERT_TRUE(golden->show(kScene, {{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}}, kWidth,
+                                 kHeight));
     }
 
     void expectMatches(const std::string& file) { golden->expectMatches(file); }
@@ -92,7 +93,7 @@ protected:
     testing::NoStoredProfile noStoredProfile;
     MobileBridge companion{bridgeSources()};
     TolvaneStore store{remoteSources()};
-    RemoteStreamingModel model{store};
+    const std::unique_ptr<RemoteStreamingModel> model = makeRemoteStreamingModel(store);
     std::optional<tolvane::testing::GoldenScene> golden{std::in_place};
 };
 
@@ -103,7 +104,7 @@ TEST_P(RemoteGoldensTest, SharingOff) {
 }
 
 TEST_P(RemoteGoldensTest, ListeningAndLocked) {
-    model.setSharing(true);
+    model->setSharing(true);
     ASSERT_TRUE(companion.isRunning()) << companion.lastError().toStdString();
     ASSERT_EQ(companion.pairingToken(), QStringLiteral("482913"));
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -112,7 +113,7 @@ TEST_P(RemoteGoldensTest, ListeningAndLocked) {
         EXPECT_EQ(answer->status, 401);
     }
     ASSERT_TRUE(companion.isLocked());
-    EXPECT_EQ(model.lanAddress(), QStringLiteral("127.0.0.1:8765"));
+    EXPECT_EQ(model->lanAddress(), QStringLiteral("127.0.0.1:8765"));
     show();
     expectMatches("remote-listening-locked-dark-1180x860.png");
 }

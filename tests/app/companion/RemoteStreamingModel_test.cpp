@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/companion/MobileBridge.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "tests/app/companion/BridgeClient.h"
 #include "tests/app/library/LibraryFixture.h"
 #include "tests/app/performance/PageModelTesting.h"
@@ -56,7 +57,8 @@ protected:
 };
 
 TEST_F(RemoteStreamingModelTest, SharingStartsTheBridgeAndTheCardFollowsIt) {
-    RemoteStreamingModel model(store);
+    const std::unique_ptr<RemoteStreamingModel> made = makeRemoteStreamingModel(store);
+    RemoteStreamingModel& model = *made;
     EXPECT_FALSE(model.bridgeRunning());
     EXPECT_EQ(model.formattedPairingCode(), QString::fromUtf8("——— ———"));
     EXPECT_EQ(model.serviceLine(), QString::fromUtf8("_tolvane._tcp · Inactive"));
@@ -89,7 +91,8 @@ TEST_F(RemoteStreamingModelTest, SharingStartsTheBridgeAndTheCardFollowsIt) {
 }
 
 TEST_F(RemoteStreamingModelTest, TheBadgeFollowsTheStreamingStatus) {
-    RemoteStreamingModel model(store);
+    const std::unique_ptr<RemoteStreamingModel> made = makeRemoteStreamingModel(store);
+    RemoteStreamingModel& model = *made;
     EXPECT_EQ(model.readinessBadge().value("label").toString(), QStringLiteral("Sunshine Not Installed"));
     EXPECT_EQ(model.readinessBadge().value("tint").toString(), QStringLiteral("secondary"));
     QSignalSpy changed(&model, &RemoteStreamingModel::streamingChanged);
@@ -103,7 +106,8 @@ TEST_F(RemoteStreamingModelTest, TheBadgeFollowsTheStreamingStatus) {
 }
 
 TEST_F(RemoteStreamingModelTest, ACopyOfAnotherButtonTakesTheConfirmationOver) {
-    RemoteStreamingModel model(store);
+    const std::unique_ptr<RemoteStreamingModel> made = makeRemoteStreamingModel(store);
+    RemoteStreamingModel& model = *made;
     model.copyText(QStringLiteral("482913"), QStringLiteral("code"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("482913"));
     EXPECT_EQ(model.copiedTag(), QStringLiteral("code"));
@@ -116,6 +120,33 @@ TEST_F(RemoteStreamingModelTest, ACopyOfAnotherButtonTakesTheConfirmationOver) {
     // The code's timer ends first and leaves the address's confirmation alone: it goes only with its own timer.
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.copiedTag().isEmpty(); }, 5000));
     EXPECT_GE(sinceSecondCopy.elapsed(), RemoteStreamingModel::kCopiedMs - 50);
+}
+
+// The launch button plays the selected game optimised first, the link opens the library and the switch stores the
+// setting before the bridge follows it: each through what the model was given.
+TEST_F(RemoteStreamingModelTest, LaunchLinkAndSwitchGoThroughTheGivenActions) {
+    std::vector<bool> plays;
+    launch::PlayActions play;
+    play.playSelectedGame = [&](bool optimizeFirst) { plays.push_back(optimizeFirst); };
+    std::vector<bool> sharingWhenSynced;
+    int libraryOpenings = 0;
+    RemoteStreamingModel model(&companion, *store.streaming(), *store.steamLibrary(), *store.appModel(), play,
+                               RemoteActions{.syncBridge = [&] { sharingWhenSynced.push_back(model.sharing()); },
+                                             .openLibrary = [&] { ++libraryOpenings; }});
+    EXPECT_EQ(model.library(), store.steamLibrary());
+    model.launchSelectedForStreaming();
+    EXPECT_EQ(plays, std::vector<bool>{true});
+    model.openLibrary();
+    EXPECT_EQ(libraryOpenings, 1);
+    QSignalSpy sharing(&model, &RemoteStreamingModel::sharingChanged);
+    model.setSharing(true);
+    EXPECT_EQ(sharing.count(), 1);
+    EXPECT_EQ(sharingWhenSynced, std::vector<bool>{true});
+    EXPECT_FALSE(model.bridgeRunning()) << "the bridge is the given action's to start";
+
+    // The shell's model switches the store's section.
+    makeRemoteStreamingModel(store)->openLibrary();
+    EXPECT_EQ(store.selectedSection(), StudioSection::library);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "app/consoles/ConsolesWorkspaceModel.h"
 #include "app/emulation/ZentarisCanvas.h"
 #include "app/emulation/ZentarisEngine.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "app/shots/ThemeSwitch.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/input/SdlVirtualPad.h"
@@ -115,7 +116,7 @@ protected:
             shots::holdThemeProperty(golden.engine(), QStringLiteral("disableEntranceAnimations"), screenshots);
         ASSERT_NE(scheme, nullptr);
         ASSERT_NE(screenshotMode, nullptr);
-        model = std::make_unique<consoles::ConsolesWorkspaceModel>(store);
+        model = makeConsolesWorkspaceModel(store);
         ASSERT_TRUE(
             golden.show(kScene, {{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}}, kWidth, kHeight));
         ASSERT_EQ(model->screenshotMode(), screenshots);

@@ -10,6 +10,7 @@
 #include "app/emulation/ZentarisEngine.h"
 #include "app/launch/PlaytimeFile.h"
 #include "app/profile/TolvaneProfileManager.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/emulation/ScriptedZentaris.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -60,7 +61,7 @@ protected:
         store = std::make_unique<TolvaneStore>(given);
         store->setSelectedSection(StudioSection::consoles);
         engine = store->zentaris();
-        model = std::make_unique<ConsolesWorkspaceModel>(*store);
+        model = makeConsolesWorkspaceModel(*store);
     }
     void TearDown() override {
         model.reset();
@@ -295,7 +296,8 @@ TEST_F(ConsolesWorkspaceModelTest, HeaderShowsThePillOnTheConsolesTabAndTheFilte
 
 // A page kept while its section is away returns to what a new page starts from, whatever the user changed.
 TEST_F(ConsolesWorkspaceModelTest, ReturningToStartRestoresTheStartingViewState) {
-    const ConsolesWorkspaceModel fresh(*store);
+    const std::unique_ptr<ConsolesWorkspaceModel> made = makeConsolesWorkspaceModel(*store);
+    const ConsolesWorkspaceModel& fresh = *made;
     // The last tab picked: another than the first, or the first again, which the user's pick left eased.
     const std::vector<std::vector<const char*>> pickings = {{"downloads"}, {"downloads", "consoles"}};
     for (const auto& picked : pickings) {

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "app/shell/WorkspacePageModels.h"
 #include "tests/app/library/LibraryFixture.h"
 #include "tests/app/performance/PageModelTesting.h"
 
@@ -63,7 +64,8 @@ protected:
 };
 
 TEST_F(DiagnosticsModelTest, SelfTestRunsOffTheGuiThreadAndColoursItsLines) {
-    DiagnosticsModel model(store, launchLog());
+    const std::unique_ptr<DiagnosticsModel> made = makeDiagnosticsModel(store, launchLog());
+    DiagnosticsModel& model = *made;
     EXPECT_EQ(model.badgeLabel(), "Not Run");
     EXPECT_TRUE(model.selfTestRows().isEmpty());
 
@@ -87,7 +89,8 @@ TEST_F(DiagnosticsModelTest, SelfTestRunsOffTheGuiThreadAndColoursItsLines) {
 }
 
 TEST_F(DiagnosticsModelTest, RestoreIsOfferedOnlyWithABackupBesideTheSelectedGamesSettings) {
-    DiagnosticsModel model(store, launchLog());
+    const std::unique_ptr<DiagnosticsModel> made = makeDiagnosticsModel(store, launchLog());
+    DiagnosticsModel& model = *made;
     EXPECT_FALSE(model.canRestoreBackup());  // no game selected
 
     makeTunable(570);
@@ -107,7 +110,8 @@ TEST_F(DiagnosticsModelTest, RestoreIsOfferedOnlyWithABackupBesideTheSelectedGam
 }
 
 TEST_F(DiagnosticsModelTest, ConsoleFiltersTheLiveSessionLogAndCopiesWhatItShows) {
-    DiagnosticsModel model(store, launchLog());
+    const std::unique_ptr<DiagnosticsModel> made = makeDiagnosticsModel(store, launchLog());
+    DiagnosticsModel& model = *made;
     EXPECT_EQ(model.lineCountText(), "0 lines");
     EXPECT_EQ(model.emptyLogMessage(), "No session log messages yet.");
 
@@ -134,7 +138,8 @@ TEST_F(DiagnosticsModelTest, ConsoleFiltersTheLiveSessionLogAndCopiesWhatItShows
 
 TEST_F(DiagnosticsModelTest, LaunchTabShowsTheTailReadOneReadAtATime) {
     folder.write("Tolvane/Logs/last-launch.log", "wine: starting\r\n\r\nSteam.exe: ready\r\n");
-    DiagnosticsModel model(store, launchLog());
+    const std::unique_ptr<DiagnosticsModel> made = makeDiagnosticsModel(store, launchLog());
+    DiagnosticsModel& model = *made;
     QSignalSpy loading(&model, &DiagnosticsModel::isLoadingLaunchLogChanged);
     model.pageShown();
     model.reloadLaunchLogTail();

@@ -14,6 +14,7 @@
 
 #include "app/diagnostics/DiagnosticsModel.h"
 #include "app/input/InputStudioModel.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "tests/app/input/SdlVirtualPad.h"
 #include "tests/app/library/LibraryFixture.h"
 #include "tests/app/performance/PageModelTesting.h"
@@ -70,7 +71,7 @@ protected:
 
     // The diagnostics page after a failed self-test, its session log filtered; null when the self-test never ended.
     DiagnosticsModel* showDiagnosticsAfterAFailedSelfTest(bool screenshots) {
-        auto diagnostics = std::make_unique<DiagnosticsModel>(store, folder.path() / "Tolvane/Logs/last-launch.log");
+        auto diagnostics = makeDiagnosticsModel(store, folder.path() / "Tolvane/Logs/last-launch.log");
         DiagnosticsModel& model = *diagnostics;
         pageModel = std::move(diagnostics);
         store.appModel()->note(QStringLiteral("Rescanned the library: 3 games."));
@@ -98,7 +99,7 @@ TEST_P(SupportPagesGoldensTest, TheDiagnosticsPageAfterAFailedSelfTest) {
 }
 
 TEST_P(SupportPagesGoldensTest, TheInputPageWithAConnectedPad) {
-    auto input = std::make_unique<input::InputStudioModel>(store);
+    auto input = makeInputStudioModel(store);
     pageModel = std::move(input);
     show(QStringLiteral("input"), 900);
     QSignalSpy listed(store.controllerMonitor(), &input::ControllerMonitor::controllersChanged);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/input/InputStudioModel.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "tests/app/input/SdlVirtualPad.h"
 #include "tests/app/library/LibraryFixture.h"
 
@@ -36,7 +37,7 @@ TEST_F(InputStudioPageTest, ListsAPadThatConnectsWhileShownAndDropsItWhenItGoes)
     TolvaneStore store(sources());
     QCoreApplication::processEvents();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
-    auto model = std::make_unique<input::InputStudioModel>(store);
+    auto model = makeInputStudioModel(store);
     EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
 
     QQmlEngine engine;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 
+#include "app/shell/WorkspacePageModels.h"
 #include "core/json/JsonReader.h"
 #include "core/profile/ProfileEngine.h"
 #include "tests/app/library/LibraryFixture.h"
@@ -47,7 +48,8 @@ protected:
 };
 
 TEST_F(BenchmarkStudioModelTest, WithoutAnyReportEverySectionShowsItsEmptyForm) {
-    BenchmarkStudioModel model(store);
+    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
+    BenchmarkStudioModel& model = *made;
     EXPECT_FALSE(model.hasReport());
     EXPECT_EQ(mapTexts(model.metricCards(), "value"), QStringList({"—", "—", "—", "—"}));
     EXPECT_EQ(mapTexts(model.metricCards(), "unit"), QStringList({"M ops/s", "GFLOP/s", "GB/s", "GFLOP/s"}));
@@ -64,7 +66,8 @@ TEST_F(BenchmarkStudioModelTest, WithoutAnyReportEverySectionShowsItsEmptyForm) 
 }
 
 TEST_F(BenchmarkStudioModelTest, ReportOnShowIsTheInspectedThenTheLatestThenTheNewestArchived) {
-    BenchmarkStudioModel model(store);
+    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
+    BenchmarkStudioModel& model = *made;
     store.histories()->setBenchmarkHistory({report(0.3, {}, std::nullopt, "Newest"), report(0.5, {}, 60, "Older")});
     EXPECT_EQ(model.activeReport()->machineModel, "Newest");
     EXPECT_EQ(model.psiText(), "30%");
@@ -89,7 +92,8 @@ TEST_F(BenchmarkStudioModelTest, ReportOnShowIsTheInspectedThenTheLatestThenTheN
 }
 
 TEST_F(BenchmarkStudioModelTest, AFinishedBenchmarkEndsTheInspection) {
-    BenchmarkStudioModel model(store);
+    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
+    BenchmarkStudioModel& model = *made;
     store.histories()->setBenchmarkHistory({report(0.5, {}, std::nullopt, "Archived")});
     model.toggleHistoryRow(0);
     ASSERT_TRUE(model.isInspecting());
@@ -102,7 +106,8 @@ TEST_F(BenchmarkStudioModelTest, AFinishedBenchmarkEndsTheInspection) {
 }
 
 TEST_F(BenchmarkStudioModelTest, IdenticalArchivedRunsAreBothSelected) {
-    BenchmarkStudioModel model(store);
+    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
+    BenchmarkStudioModel& model = *made;
     const model::BenchmarkReport twin = report(0.5, {}, std::nullopt);
     store.histories()->setBenchmarkHistory({twin, twin, report(0.2, {}, std::nullopt)});
     model.toggleHistoryRow(1);
@@ -110,7 +115,8 @@ TEST_F(BenchmarkStudioModelTest, IdenticalArchivedRunsAreBothSelected) {
 }
 
 TEST_F(BenchmarkStudioModelTest, MetricsIndexAndPassesComeFromTheReportOnShow) {
-    BenchmarkStudioModel model(store);
+    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
+    BenchmarkStudioModel& model = *made;
     finishBenchmark(model, report(0.699, {100, 110, 120}, 110));
     EXPECT_EQ(mapTexts(model.metricCards(), "value"), QStringList({"2.35", "1.23", "58.2", "110"}));
     EXPECT_EQ(mapTexts(model.metricCards(), "detail")[0], "12 performance cores");
@@ -127,7 +133,8 @@ TEST_F(BenchmarkStudioModelTest, MetricsIndexAndPassesComeFromTheReportOnShow) {
 }
 
 TEST_F(BenchmarkStudioModelTest, ReportWithoutGpuFigureOrWithAZeroPassShowsNoSummary) {
-    BenchmarkStudioModel model(store);
+    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
+    BenchmarkStudioModel& model = *made;
     store.histories()->setBenchmarkHistory({report(0.5, {0, 90}, std::nullopt)});
     EXPECT_EQ(mapTexts(model.metricCards(), "value")[3], "—");
     EXPECT_EQ(model.gpuBars().size(), 2);
@@ -138,7 +145,8 @@ TEST_F(BenchmarkStudioModelTest, ReportWithoutGpuFigureOrWithAZeroPassShowsNoSum
 }
 
 TEST_F(BenchmarkStudioModelTest, InspectedRunShowsItsOwnDerivedProfileLines) {
-    BenchmarkStudioModel model(store);
+    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
+    BenchmarkStudioModel& model = *made;
     model::BenchmarkReport latest = report(0.9, {}, 200);
     finishBenchmark(model, latest);
     const QStringList optimizerValues = mapTexts(model.profileTiles(), "value");
@@ -160,7 +168,8 @@ TEST_F(BenchmarkStudioModelTest, InspectedRunShowsItsOwnDerivedProfileLines) {
 }
 
 TEST_F(BenchmarkStudioModelTest, HistoryRowsUseFixedFormatsAndAnUnclampedIndex) {
-    BenchmarkStudioModel model(store);
+    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
+    BenchmarkStudioModel& model = *made;
     store.histories()->setBenchmarkHistory({report(1.4, {}, 151.6), report(std::nan(""), {}, std::nullopt)});
     const QVariantList rows = model.historyRows();
     EXPECT_EQ(mapTexts(rows, "gpu"), QStringList({"152 GFLOP/s", "—"}));
@@ -172,7 +181,8 @@ TEST_F(BenchmarkStudioModelTest, HistoryRowsUseFixedFormatsAndAnUnclampedIndex) 
 }
 
 TEST_F(BenchmarkStudioModelTest, HeroCardDescribesThisMachine) {
-    BenchmarkStudioModel model(store);
+    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
+    BenchmarkStudioModel& model = *made;
     model::HostSnapshot host;
     host.architecture = model::CPUArchitecture::x86_64;
     host.model = "ThinkPad X1";
@@ -199,7 +209,8 @@ TEST_F(BenchmarkStudioModelTest, HeroCardDescribesThisMachine) {
 }
 
 TEST_F(BenchmarkStudioModelTest, ScorecardCopiesTheLatestRunNotTheInspectedOne) {
-    BenchmarkStudioModel model(store);
+    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
+    BenchmarkStudioModel& model = *made;
     model.copyScorecard();
     EXPECT_EQ(store.bannerNotice(), "Run a benchmark first before exporting.");
 

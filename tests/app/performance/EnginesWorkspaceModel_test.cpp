@@ -12,6 +12,7 @@
 #include "app/crossover/Bottles.h"
 #include "app/offline/MacNetworkMonitor.h"
 #include "app/settings/Defaults.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "app/store/TolvaneStore.h"
 #include "app/threads/Background.h"
 #include "core/patchers/BottleConfigPatcher.h"
@@ -95,7 +96,8 @@ protected:
 TEST_F(EnginesWorkspaceModelTest, HUDSwitchesWriteTheirVariablesAndTheChipsShowTheFileReadBack) {
     bottles.addSteamBottle("Steam");
     TolvaneStore store(sources());
-    EnginesWorkspaceModel model(store);
+    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
+    EnginesWorkspaceModel& model = *made;
     EXPECT_TRUE(model.hudSwitchesEnabled());
     EXPECT_EQ(model.bottlePath(), QString::fromStdString((bottles.root() / "Steam").string()));
 
@@ -179,7 +181,8 @@ TEST_F(EnginesWorkspaceModelTest, GraphicsSwitchesWriteOnlyWithSteamInTheBottle)
     bottles.addBottle("Steam", true);
     const std::string before = configText();
     TolvaneStore store(sources());
-    EnginesWorkspaceModel model(store);
+    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
+    EnginesWorkspaceModel& model = *made;
     EXPECT_EQ(model.crossOverPill().value("label").toString(), "Steam Bottle Needed");
     EXPECT_TRUE(model.graphicsSwitchesEnabled());
 
@@ -207,7 +210,8 @@ TEST_F(EnginesWorkspaceModelTest, GraphicsSwitchesWriteOnlyWithSteamInTheBottle)
 TEST_F(EnginesWorkspaceModelTest, FrameRateCapFollowsThePanelOnlyInTheHighRefreshMode) {
     bottles.addSteamBottle("Steam");
     TolvaneStore store(sources());
-    EnginesWorkspaceModel model(store);
+    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
+    EnginesWorkspaceModel& model = *made;
     struct Row {
         catalogue::PictureQualityMode mode;
         int panelHz;
@@ -254,7 +258,8 @@ TEST_F(EnginesWorkspaceModelTest, InstalledEnginesDecidePillsAndButtons) {
         crossOverInstalled = row.crossOver;
         whiskyTool = row.whisky;
         TolvaneStore store(sources());
-        EnginesWorkspaceModel model(store);
+        const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
+        EnginesWorkspaceModel& model = *made;
         EXPECT_EQ(model.crossOverPill().value("label").toString(), row.pill);
         EXPECT_EQ(model.enginePill().value("tint").toString(), row.headerTint);
         EXPECT_EQ(model.canShowBottleFolder(), row.bottleFolder);
@@ -267,7 +272,8 @@ TEST_F(EnginesWorkspaceModelTest, InstalledEnginesDecidePillsAndButtons) {
 TEST_F(EnginesWorkspaceModelTest, IntelHostShowsTheNoteAndLocksOnlyTheGraphicsSwitches) {
     host.architecture = model::CPUArchitecture::x86_64;
     TolvaneStore store(sources());
-    EnginesWorkspaceModel model(store);
+    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
+    EnginesWorkspaceModel& model = *made;
     EXPECT_TRUE(model.showsIntelNote());
     EXPECT_TRUE(model.hudSwitchesEnabled());
     EXPECT_FALSE(model.graphicsSwitchesEnabled());
@@ -278,7 +284,8 @@ TEST_F(EnginesWorkspaceModelTest, PickerListsTheActiveBottleFirstAndChoosingOneS
     bottles.addBottle("A", true);
     bottles.addBottle("C", true);
     TolvaneStore store(sources());
-    EnginesWorkspaceModel model(store);
+    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
+    EnginesWorkspaceModel& model = *made;
     store.bottles()->setCrossOverBottles({"A", "C"});
     store.bottles()->setActiveCrossOverBottle("B");
     EXPECT_EQ(model.bottleOptions(), QStringList({"B", "A", "C"}));
@@ -295,7 +302,8 @@ TEST_F(EnginesWorkspaceModelTest, PickerListsTheActiveBottleFirstAndChoosingOneS
 
 TEST_F(EnginesWorkspaceModelTest, WhiskyAndToolkitFollowTheirFilesAndTheRescan) {
     TolvaneStore store(sources());
-    EnginesWorkspaceModel model(store);
+    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
+    EnginesWorkspaceModel& model = *made;
     EXPECT_EQ(model.whiskyPill().value("label").toString(), worded("Whisky Not Found"));
     EXPECT_EQ(model.whiskyEmptyText(), worded("Whisky is not installed in /Applications/Whisky.app."));
     whiskyTool = true;
@@ -317,7 +325,8 @@ TEST_F(EnginesWorkspaceModelTest, WhiskyAndToolkitFollowTheirFilesAndTheRescan) 
 
 TEST_F(EnginesWorkspaceModelTest, VirtualMachineCardShowsThePlanAndItsFooter) {
     TolvaneStore store(sources());
-    EnginesWorkspaceModel model(store);
+    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
+    EnginesWorkspaceModel& model = *made;
     EXPECT_EQ(mapTexts(model.vmTiles(), "value"),
               QStringList({"Unavailable", "Unknown", "Not benchmarked", "Not benchmarked"}));
     EXPECT_EQ(model.vmFooter(), "optional");
@@ -346,7 +355,8 @@ TEST_F(EnginesWorkspaceModelTest, FlightModeSwitchesTheSharedMonitorOfflineAndAl
     StoreSources withMonitor = sources();
     withMonitor.network = &monitor;
     TolvaneStore store(std::move(withMonitor));
-    EnginesWorkspaceModel model(store);
+    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
+    EnginesWorkspaceModel& model = *made;
     ASSERT_TRUE(model.hasFlightMode());
     EXPECT_FALSE(model.forceOfflineMode());
 
@@ -367,7 +377,7 @@ TEST_F(EnginesWorkspaceModelTest, FlightModeSwitchesTheSharedMonitorOfflineAndAl
 
     // The tests' stores have no monitor: the page then has no switch to show.
     TolvaneStore bare(sources());
-    EXPECT_FALSE(EnginesWorkspaceModel(bare).hasFlightMode());
+    EXPECT_FALSE(makeEnginesWorkspaceModel(bare)->hasFlightMode());
 }
 
 TEST_F(EnginesWorkspaceModelTest, LauncherRowsOfferOpenOrGetAndCountTheInstalled) {
@@ -381,7 +391,8 @@ TEST_F(EnginesWorkspaceModelTest, LauncherRowsOfferOpenOrGetAndCountTheInstalled
     epic.bottleExePath = "/bottles/Steam/drive_c/Epic/EpicGamesLauncher.exe";
     epic.bottleName = "Steam";
     TolvaneStore store(sources());
-    EnginesWorkspaceModel model(store);
+    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
+    EnginesWorkspaceModel& model = *made;
     store.launchers()->setLaunchers({steam});
     EXPECT_EQ(model.launchersPill().value("label").toString(), "0/1 Installed");
     EXPECT_EQ(model.launchersPill().value("tint").toString(), "secondary");

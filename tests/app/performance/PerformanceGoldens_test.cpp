@@ -24,6 +24,7 @@
 #include "app/performance/EnginesWorkspaceModel.h"
 #include "app/performance/TelemetryWorkspaceModel.h"
 #include "app/settings/Defaults.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "app/store/TolvaneStore.h"
 #include "core/telemetry/TelemetrySummary.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -187,9 +188,9 @@ protected:
     // The page in a window `height` high, in the scheme asked for, in the test's drawing mode.
     void show(const QString& page, bool dark, int height) { showIn(page, dark, height, GetParam()); }
     void showIn(const QString& page, bool dark, int height, bool screenshots) {
-        if (page == QStringLiteral("benchmark")) pageModel = std::make_unique<BenchmarkStudioModel>(*store);
-        if (page == QStringLiteral("telemetry")) pageModel = std::make_unique<TelemetryWorkspaceModel>(*store);
-        if (page == QStringLiteral("engines")) pageModel = std::make_unique<EnginesWorkspaceModel>(*store);
+        if (page == QStringLiteral("benchmark")) pageModel = makeBenchmarkStudioModel(*store);
+        if (page == QStringLiteral("telemetry")) pageModel = makeTelemetryWorkspaceModel(*store);
+        if (page == QStringLiteral("engines")) pageModel = makeEnginesWorkspaceModel(*store);
         golden = std::make_unique<tolvane::testing::GoldenScene>();
         golden->setScreenshotMode(screenshots);
         ASSERT_TRUE(golden->show(

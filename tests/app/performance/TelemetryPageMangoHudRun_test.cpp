@@ -14,6 +14,7 @@
 #include "app/crossover/LaunchTelemetry.h"
 #include "app/performance/TelemetryFigures.h"
 #include "app/performance/TelemetryWorkspaceModel.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "app/text/LocaleTexts.h"
 #include "core/telemetry/TelemetrySummary.h"
 #include "tests/app/library/LibraryFixture.h"
@@ -78,7 +79,8 @@ TEST_F(TelemetryPageMangoHudRunTest, ShowsTheFramesAndRatesOfMangoHudsFrameLog) 
     StoreSources withTheAppsTelemetry = sources();
     withTheAppsTelemetry.lastRunTelemetry = [] { return CrossOverEngine::lastRunTelemetry(); };
     TolvaneStore store(withTheAppsTelemetry);
-    TelemetryWorkspaceModel model(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    TelemetryWorkspaceModel& model = *made;
     ASSERT_TRUE(scene.show("import QtQuick\nimport Tolvane.Performance\nTelemetryWorkspaceView { reduceMotion: true }",
                            {{"model", QVariant::fromValue(&model)}}, 1180, 1600));
     ASSERT_TRUE(scene.find(QStringLiteral("emptyTelemetry"))->isVisible());

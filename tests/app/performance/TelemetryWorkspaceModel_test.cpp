@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "app/shell/WorkspacePageModels.h"
 #include "core/telemetry/TelemetrySummary.h"
 #include "tests/app/library/LibraryFixture.h"
 #include "tests/app/performance/PageModelTesting.h"
@@ -52,7 +53,8 @@ protected:
 };
 
 TEST_F(TelemetryWorkspaceModelTest, WithoutARunThereAreNoFiguresOnlyTheHistory) {
-    TelemetryWorkspaceModel model(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    TelemetryWorkspaceModel& model = *made;
     EXPECT_FALSE(model.hasTelemetry());
     EXPECT_EQ(model.headerBadge(), "");
     EXPECT_TRUE(model.kpiCards().isEmpty());
@@ -63,7 +65,8 @@ TEST_F(TelemetryWorkspaceModelTest, WithoutARunThereAreNoFiguresOnlyTheHistory) 
 }
 
 TEST_F(TelemetryWorkspaceModelTest, FiguresCarryTheirBandsAndFixedFormats) {
-    TelemetryWorkspaceModel model(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    TelemetryWorkspaceModel& model = *made;
     QSignalSpy changed(&model, &TelemetryWorkspaceModel::changed);
     store.histories()->setLatestTelemetry(summary(59.96));
     EXPECT_GE(changed.count(), 1);
@@ -81,14 +84,16 @@ TEST_F(TelemetryWorkspaceModelTest, FiguresCarryTheirBandsAndFixedFormats) {
 
 TEST_F(TelemetryWorkspaceModelTest, CountsFollowTheLocaleWhileRatesKeepTheirPoint) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    TelemetryWorkspaceModel model(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    TelemetryWorkspaceModel& model = *made;
     store.histories()->setLatestTelemetry(summary(59.9));
     EXPECT_EQ(model.steadyFramesText(), "12.345 steady frames");
     EXPECT_EQ(mapTexts(model.kpiCards(), "value")[0], "59.9");
 }
 
 TEST_F(TelemetryWorkspaceModelTest, AdviceAppearsOnlyBelow45AndPreviewsTheSaferProfile) {
-    TelemetryWorkspaceModel model(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    TelemetryWorkspaceModel& model = *made;
     for (const double average : {45.0, 0.0, std::nan("")}) {
         store.histories()->setLatestTelemetry(summary(average));
         EXPECT_FALSE(model.showsAdvice()) << average;
@@ -108,7 +113,8 @@ TEST_F(TelemetryWorkspaceModelTest, WithATargetTheNoteIsTheOptimizersMessage) {
     makeTunable(570);
     rescan(store);
     store.optimizer()->setSelectedGame(store.steamLibrary()->games().front());
-    TelemetryWorkspaceModel model(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    TelemetryWorkspaceModel& model = *made;
     store.histories()->setLatestTelemetry(summary(20));
     ASSERT_TRUE(model.canApplyAdvice());
     store.optimizer()->setMessage("");
@@ -118,7 +124,8 @@ TEST_F(TelemetryWorkspaceModelTest, WithATargetTheNoteIsTheOptimizersMessage) {
 }
 
 TEST_F(TelemetryWorkspaceModelTest, SessionRowsAreColouredByTheirUnroundedAverage) {
-    TelemetryWorkspaceModel model(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    TelemetryWorkspaceModel& model = *made;
     store.histories()->setRunHistory({record(59.96, "Dota 2")});
     EXPECT_EQ(model.sessionCountText(), "1 session");
     const QVariantList rows = model.sessionRows();
@@ -132,7 +139,8 @@ TEST_F(TelemetryWorkspaceModelTest, SessionRowsAreColouredByTheirUnroundedAverag
 }
 
 TEST_F(TelemetryWorkspaceModelTest, TimelineCurveFollowsThePlotWidth) {
-    TelemetryWorkspaceModel model(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    TelemetryWorkspaceModel& model = *made;
     telemetry::TelemetrySummary longRun = summary(50);
     longRun.fpsTimeline.assign(10'800, 60.0);
     longRun.fpsTimeline[5'000] = 9.0;
@@ -145,7 +153,8 @@ TEST_F(TelemetryWorkspaceModelTest, TimelineCurveFollowsThePlotWidth) {
 }
 
 TEST_F(TelemetryWorkspaceModelTest, RefreshRunsOneAtATime) {
-    TelemetryWorkspaceModel model(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    TelemetryWorkspaceModel& model = *made;
     QSignalSpy refreshing(&model, &TelemetryWorkspaceModel::isRefreshingChanged);
     model.refresh();
     EXPECT_TRUE(model.isRefreshing());
@@ -176,7 +185,8 @@ QPointF pointOnRule(QQuickItem* chart, const char* series, double value) {
 // each stands just above its rule at the plot's trailing end. From 0–115 to 0–153 the axis's labels keep their
 // width, so the plot area stays as it was and only the scale moves.
 TEST_F(TelemetryWorkspaceModelTest, TheRulesLabelsFollowARaisedScale) {
-    TelemetryWorkspaceModel model(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    TelemetryWorkspaceModel& model = *made;
     telemetry::TelemetrySummary run = summary(50);
     run.fpsTimeline = {58, 61, 100};
     store.histories()->setLatestTelemetry(run);

@@ -46,7 +46,7 @@ TEST_P(DisplayName, IsTheFirstNameThatIsThere) {
     makeStore();
     rescan(*store);
     manager->setCustomProfileName(c.custom);
-    GamerProfileModel named(*store, *manager, [&] { return c.fullName; });
+    GamerProfileModel named(store->gamerProfileSources(), *manager, [&] { return c.fullName; });
     EXPECT_EQ(named.displayName(), c.shown);
     manager->setCustomProfileName(QString());
 }
@@ -227,7 +227,7 @@ TEST_F(GamerProfileTest, OpenVaultShowsTheVaultFolder) {
     makeStore();
     fs::remove_all(folder.path() / "Vault");
     QList<QUrl> opened;
-    GamerProfileModel opener(*store, *manager, {}, [&](const QUrl& url) { opened.append(url); });
+    GamerProfileModel opener(store->gamerProfileSources(), *manager, {}, [&](const QUrl& url) { opened.append(url); });
     opener.openVault();
     EXPECT_TRUE(fs::is_directory(folder.path() / "Vault/Saves"));
     EXPECT_TRUE(fs::is_directory(folder.path() / "Vault/Achievements"));

@@ -17,6 +17,7 @@
 #include "app/input/LauncherInputSettings.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/settingswindow/SettingsWindowModel.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/library/LibraryFixture.h"
 #include "tests/app/profile/FakeSecretStore.h"
@@ -81,14 +82,14 @@ protected:
         [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1'765'843'200)); }}};
     TolvaneStore store{withProfile()};
     // The pages' models outlive the scene.
-    SettingsWindowModel settings{store};
+    const std::unique_ptr<SettingsWindowModel> settings = makeSettingsWindowModel(store);
     about::AboutFacts facts{"8.0.0", "80"};
     tolvane::testing::GoldenScene golden;
 };
 
 TEST_P(SettingsGoldensTest, EachTabOfTheSettingsWindow) {
     ASSERT_TRUE(
-        golden.show(kSettingsScene, {{"model", QVariant::fromValue(static_cast<QObject*>(&settings))}}, 620, 610));
+        golden.show(kSettingsScene, {{"model", QVariant::fromValue(static_cast<QObject*>(settings.get()))}}, 620, 610));
     QQuickItem* tabs = golden.find(QStringLiteral("settingsTabs"));
     ASSERT_NE(tabs, nullptr);
     for (const auto& [index, file] :
@@ -114,7 +115,7 @@ protected:
 
 TEST_F(SettingsLiveClicksTest, ClicksOnTheLiveWindowReachTheControlsDrawnThere) {
     ASSERT_TRUE(
-        golden.show(kSettingsScene, {{"model", QVariant::fromValue(static_cast<QObject*>(&settings))}}, 620, 610));
+        golden.show(kSettingsScene, {{"model", QVariant::fromValue(static_cast<QObject*>(settings.get()))}}, 620, 610));
     golden.expectMatches("settings-profile-vault-dark-620x610.png");
     QQuickItem* tabs = golden.find(QStringLiteral("settingsTabs"));
     ASSERT_NE(tabs, nullptr);

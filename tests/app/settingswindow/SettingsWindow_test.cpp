@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/settings/Defaults.h"
+#include "app/shell/WorkspacePageModels.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "tests/app/input/SdlVirtualPad.h"
 #include "tests/app/profile/GamerProfileFixture.h"
@@ -35,7 +36,7 @@ QStringList allTexts(QQuickItem* item) {
 class SettingsWindowTest : public gamer::testing::GamerProfileTest {
 protected:
     void open() {
-        model = std::make_unique<SettingsWindowModel>(makeStore());
+        model = makeSettingsWindowModel(makeStore());
         engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
         QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& found) { warnings += found; });
         QQmlComponent component(&engine);

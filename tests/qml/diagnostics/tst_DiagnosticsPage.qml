@@ -12,7 +12,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    Component { id: storeComponent; FakeStore {} }
+    Component { id: actionsComponent; FakeDiagnosticsActions {} }
     Component { id: optimizerComponent; FakeOptimizer {} }
     Component { id: appModelComponent; FakeAppModel {} }
     Component { id: modelComponent; FakeDiagnosticsModel {} }
@@ -26,22 +26,19 @@ TestCase {
     function cleanup() {
         for (const objects of made) objects.page.destroy()
         wait(0)
-        for (const objects of made) {
-            objects.model.destroy()
-            objects.store.destroy()
-        }
+        for (const objects of made) objects.model.destroy()
         made = []
     }
 
-    function makePage(modelProperties, storeProperties) {
-        const store = storeComponent.createObject(testCase, Object.assign({
+    function makePage(modelProperties) {
+        const model = modelComponent.createObject(testCase, Object.assign({
+            diagnostics: actionsComponent.createObject(testCase),
             optimizer: optimizerComponent.createObject(testCase),
             appModel: appModelComponent.createObject(testCase)
-        }, storeProperties || {}))
-        const model = modelComponent.createObject(testCase, Object.assign({ store: store }, modelProperties || {}))
+        }, modelProperties || {}))
         const page = pageComponent.createObject(testCase, { model: model })
         verify(page !== null)
-        made = made.concat([{ page: page, model: model, store: store }])
+        made = made.concat([{ page: page, model: model }])
         return page
     }
 
@@ -68,7 +65,7 @@ TestCase {
         verify(!findChild(page, "selfTestLines").visible)
         verify(findChild(page, "runSelfTest").enabled)
         mouseClick(findChild(page, "runSelfTest"))
-        compare(page.model.store.selfTestRuns, 1)
+        compare(page.model.selfTestRuns, 1)
     }
 
     function test_runningPassedAndFailed() {
@@ -76,7 +73,7 @@ TestCase {
             badgeLabel: "Running…", badgeSymbol: "hourglass", badgeTint: "orange",
             selfTestRows: [{ text: "Running Tolvane transactional self-test…", tint: "primary" }]
         })
-        page.model.store.diagnostics.isRunningSelfTest = true
+        page.model.diagnostics.isRunningSelfTest = true
         const pill = findChild(page, "selfTestPill")
         compare(pill.label, "Running…")
         compare(pill.tint, TolvaneTheme.orange)
@@ -86,7 +83,7 @@ TestCase {
         verify(lines.visible)
         tryCompare(lines, "count", 1)
 
-        page.model.store.diagnostics.isRunningSelfTest = false
+        page.model.diagnostics.isRunningSelfTest = false
         page.model.badgeLabel = "Failed"
         page.model.badgeTint = "red"
         page.model.selfTestRows = [{ text: "SELFTEST PASS: backup", tint: "green" },
@@ -116,32 +113,32 @@ TestCase {
         compare(page.model.restores, 1)
 
         verify(!findChild(page, "optimizerMessage").visible)
-        page.model.store.optimizer.message = "Restored system.xml.bak-20261217; the file is writable again."
+        page.model.optimizer.message = "Restored system.xml.bak-20261217; the file is writable again."
         verify(findChild(page, "optimizerMessage").visible)
     }
 
     function test_rerunSetupWizardRaisesTheTour() {
         const page = makePage()
-        verify(!page.model.store.showTutorial)
+        compare(page.model.tutorialShows, 0)
         mouseClick(findChild(page, "rerunSetupWizard"))
-        verify(page.model.store.showTutorial)
+        compare(page.model.tutorialShows, 1)
     }
 
-    function test_supportButtonsCallTheStore() {
+    function test_supportButtonsCallTheModel() {
         const page = makePage()
         mouseClick(findChild(page, "copyDiagnostics"))
         mouseClick(findChild(page, "openLogsFolder"))
         mouseClick(findChild(page, "openBottleFolder"))
-        compare(page.model.store.diagnosticsCopies, 1)
-        compare(page.model.store.logsFolderOpenings, 1)
-        compare(page.model.store.appModel.bottleFolderOpenings, 1)
+        compare(page.model.diagnosticsCopies, 1)
+        compare(page.model.logsFolderOpenings, 1)
+        compare(page.model.appModel.bottleFolderOpenings, 1)
     }
 
     // Logs and messages are plain text: markup in them shows as its characters and loads nothing.
     function test_markupInLogsStaysText() {
         const markup = "wine: <img src=http://example.invalid/x.png><b>bold</b>"
         const page = makePage({ filteredLines: [markup, "second"], lineCountText: "2 lines" })
-        page.model.store.optimizer.message = "<i>" + markup
+        page.model.optimizer.message = "<i>" + markup
         const list = findChild(page, "logLines")
         verify(list.visible)
         tryCompare(list, "count", 2)

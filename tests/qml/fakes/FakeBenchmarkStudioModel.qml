@@ -11,7 +11,6 @@ QtObject {
 
     signal changed()
 
-    property QtObject store: null
     property string heroTitle: "Apple Silicon GPU"
     property string heroSubtitle: "Framework Laptop 16 · Linux 6.1.0"
     property var capabilityChips: [

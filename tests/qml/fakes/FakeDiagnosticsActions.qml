@@ -1,6 +1,6 @@
 import QtQml
 
-// The store's self-test state as the diagnostics page reads it.
+// The support actions' self-test state as the diagnostics page reads it.
 QtObject {
     property bool isRunningSelfTest: false
     property var selfTestLines: []

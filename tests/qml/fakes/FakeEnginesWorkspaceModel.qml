@@ -8,7 +8,6 @@ QtObject {
 
     signal changed()
 
-    property QtObject store: null
     property var enginePill: ({ label: "No engine", symbol: "cpu", tint: "orange" })
     property var crossOverPill: ({ label: "Not Installed", symbol: "xmark.circle", tint: "secondary" })
     property string bottlePath: "/home/player/.cxoffice/Steam"

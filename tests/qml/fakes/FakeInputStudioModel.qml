@@ -5,7 +5,6 @@ import QtQml
 QtObject {
     readonly property var testRecords: ["pageShowings"]
     property int pageShowings: 0
-    property QtObject store: null
     property QtObject controllers: null
     property QtObject settings: null
     property bool steamInBottle: false

@@ -4,15 +4,18 @@ import QtQml
 // Its properties and functions are the real model's (a C++ test holds them to it); only the names in testRecords
 // are the test's own.
 QtObject {
-    readonly property var testRecords: ["copies", "regenerations", "sharingChanges", "libraryOpenings"]
+    readonly property var testRecords: ["copies", "regenerations", "sharingChanges", "libraryOpenings",
+                                        "streamingLaunches"]
     property var copies: []
     property int regenerations: 0
     property var sharingChanges: []
     property int libraryOpenings: 0
+    property int streamingLaunches: 0
 
-    property QtObject store: null
     property QtObject bridge: null
     property QtObject streaming: null
+    property QtObject library: null
+    property bool sharing: false
     property bool bridgeRunning: bridge !== null && bridge.isRunning
     property string formattedPairingCode: "——— ———"
     property string serviceLine: "_tolvane._tcp · Inactive"
@@ -30,4 +33,5 @@ QtObject {
     function regenerateCode() { regenerations += 1 }
     function setSharing(on) { sharingChanges = sharingChanges.concat([on]) }
     function openLibrary() { libraryOpenings += 1 }
+    function launchSelectedForStreaming() { streamingLaunches += 1 }
 }

@@ -4,7 +4,9 @@ import QtQml
 // to it).
 QtObject {
     readonly property var testRecords: []
-    property QtObject store: null
+    property QtObject inputSettings: null
+    property QtObject fullScreen: null
+    property QtObject hudSettings: null
     property QtObject monitor: null
     property QtObject profile: null
 }

@@ -9,7 +9,6 @@ QtObject {
 
     signal changed()
 
-    property QtObject store: null
     property bool hasTelemetry: false
     property bool isRefreshing: false
     property bool hudVisible: false

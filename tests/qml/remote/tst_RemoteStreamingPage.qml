@@ -12,8 +12,6 @@ TestCase {
     when: windowShown
     visible: true
 
-    Component { id: storeComponent; FakeStore {} }
-    Component { id: appModelComponent; FakeAppModel {} }
     Component { id: libraryComponent; FakeSteamLibrary {} }
     Component { id: bridgeComponent; FakeMobileBridge {} }
     Component { id: streamingComponent; FakeStreamingModel {} }
@@ -35,12 +33,8 @@ TestCase {
     }
 
     function makePage(bridgeProperties, streamingProperties, modelProperties, libraryProperties) {
-        const store = storeComponent.createObject(testCase, {
-            appModel: appModelComponent.createObject(testCase),
-            steamLibrary: libraryComponent.createObject(testCase, libraryProperties || {})
-        })
         const model = modelComponent.createObject(testCase, Object.assign({
-            store: store,
+            library: libraryComponent.createObject(testCase, libraryProperties || {}),
             bridge: bridgeComponent.createObject(testCase, bridgeProperties || {}),
             streaming: streamingComponent.createObject(testCase, streamingProperties || {})
         }, modelProperties || {}))
@@ -275,7 +269,7 @@ TestCase {
         mouseClick(findChild(page, "openLibrary"))
         compare(page.model.libraryOpenings, 1)
 
-        const library = page.model.store.steamLibrary
+        const library = page.model.library
         library.hasSelectedGame = true
         library.selectedGameName = "Portal 2"
         const launch = findChild(page, "launchForStreaming")
@@ -285,6 +279,6 @@ TestCase {
         library.selectedGamePlayable = true
         verify(launch.enabled)
         mouseClick(launch)
-        compare(page.model.store.plays, [true])
+        compare(page.model.streamingLaunches, 1)
     }
 }

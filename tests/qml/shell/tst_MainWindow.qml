@@ -406,14 +406,14 @@ TestCase {
     Component {
         id: settingsModelComponent
         FakeSettingsWindowModel {
-            store: FakeStore {
-                inputSettings: FakeInputSettings {}
-                hudSettings: FakeHUDSettings {}
-                fullScreen: FakeFullScreen {}
+            inputSettings: FakeInputSettings {}
+            hudSettings: FakeHUDSettings {}
+            fullScreen: FakeFullScreen {}
+            monitor: FakeControllerMonitor {}
+            profile: FakeProfileVaultSettings {
+                manager: FakeProfileManager {}
                 gamerProfile: FakeGamerProfile {}
             }
-            monitor: FakeControllerMonitor {}
-            profile: FakeProfileVaultSettings { manager: FakeProfileManager {} }
         }
     }
 

@@ -16,14 +16,14 @@ TestCase {
     Component {
         id: modelComponent
         FakeSettingsWindowModel {
-            store: FakeStore {
-                inputSettings: FakeInputSettings {}
-                hudSettings: FakeHUDSettings {}
-                fullScreen: FakeFullScreen {}
+            inputSettings: FakeInputSettings {}
+            hudSettings: FakeHUDSettings {}
+            fullScreen: FakeFullScreen {}
+            monitor: FakeControllerMonitor {}
+            profile: FakeProfileVaultSettings {
+                manager: FakeProfileManager {}
                 gamerProfile: FakeGamerProfile {}
             }
-            monitor: FakeControllerMonitor {}
-            profile: FakeProfileVaultSettings { manager: FakeProfileManager {} }
         }
     }
     Component {
@@ -127,7 +127,7 @@ TestCase {
     function test_virtualControllerOffDisablesItsRows() {
         const window = openWindow()
         showTab(window, 1)
-        const settings = window.store.inputSettings
+        const settings = window.model.inputSettings
         flip(window, "virtualPad")
         compare(settings.virtualPad, false)
         for (const row of ["padTypeRow", "dualSensePassthrough", "additionalPads"]) verify(!child(window, row).enabled, row)
@@ -144,14 +144,14 @@ TestCase {
         compare(picker.currentText, "Automatic")
         picker.currentIndex = 2
         picker.activated(2)
-        compare(window.store.inputSettings.padType, "dualsense")
+        compare(window.model.inputSettings.padType, "dualsense")
         compare(child(window, "padTypeLabel").detail, "The controller itself.")
     }
 
     function test_deadzoneShowsTheStoredValue() {
         const window = openWindow()
         showTab(window, 1)
-        window.store.inputSettings.stickDeadzone = 45
+        window.model.inputSettings.stickDeadzone = 45
         compare(child(window, "deadzoneValue").text, "45 %")
         compare(child(window, "deadzone").value, 30)
     }
@@ -185,7 +185,7 @@ TestCase {
     function test_refreshRateOutsideTheChoices() {
         const window = openWindow()
         showTab(window, 3)
-        const settings = window.store.inputSettings
+        const settings = window.model.inputSettings
         settings.refreshRate = 65
         const picker = child(window, "refreshRate")
         compare(picker.currentIndex, -1)
@@ -200,12 +200,12 @@ TestCase {
         const window = openWindow()
         showTab(window, 3)
         flip(window, "performanceOverlay")
-        verify(window.store.hudSettings.isVisible)
+        verify(window.model.hudSettings.isVisible)
         flip(window, "fitDisplayResolution")
-        verify(!window.store.fullScreen.fitDisplayResolutionToGame)
+        verify(!window.model.fullScreen.fitDisplayResolutionToGame)
         showTab(window, 2)
         flip(window, "captureMouse")
-        verify(!window.store.inputSettings.captureMouse)
+        verify(!window.model.inputSettings.captureMouse)
     }
 
     function test_vaultButtonsAndStatusLines() {
@@ -222,7 +222,7 @@ TestCase {
         const backup = child(window, "backupSavesNow")
         compare(backup.text, "Backup Saves Now")
         mouseClick(backup)
-        compare(window.store.vaultBackups, 1)
+        compare(window.model.profile.vaultBackups, 1)
         manager.isSyncingVault = true
         compare(backup.text, "Backing Up…")
         verify(!backup.enabled)
@@ -242,19 +242,19 @@ TestCase {
 
         compare(child(window, "openVaultFolder").text, "Open in Files")
         mouseClick(child(window, "openVaultFolder"))
-        compare(window.store.gamerProfile.vaultOpens, 1)
+        compare(window.model.profile.gamerProfile.vaultOpens, 1)
 
         // "Choose Folder…" opens the vault's chooser at the vault, with its message; what it takes goes to the model.
         const chooser = findChild(window, "vaultFolderDialog")
         verify(chooser !== null)
         mouseClick(child(window, "chooseVaultFolder"))
         tryVerify(() => chooser.opened)
-        compare(String(chooser.folder), String(window.store.gamerProfile.vaultUrl))
+        compare(String(chooser.folder), String(window.model.profile.gamerProfile.vaultUrl))
         compare(findChild(chooser.contentItem, "chooserMessage").text,
                 "Tolvane will back up your non-Steam / CD / ISO saves and sealed achievement ledger here.")
         verify(findChild(chooser.contentItem, "newFolderButton").visible)
         mouseClick(findChild(chooser.contentItem, "chooserAccept"))
-        compare(window.store.gamerProfile.chosenFolders, [String(window.store.gamerProfile.vaultUrl)])
+        compare(window.model.profile.gamerProfile.chosenFolders, [String(window.model.profile.gamerProfile.vaultUrl)])
 
         verify(!child(window, "vaultSyncNote").visible)
         manager.lastVaultSyncNote = "Backed up 2 saves."
@@ -276,17 +276,17 @@ TestCase {
         const preview = child(window, "previewQuickMenu")
         compare(preview.text, "Preview Ctrl+Alt+S Quick Menu Now")
         preview.clicked()
-        compare(window.store.fullScreen.asked, ["present menu"])
+        compare(window.model.fullScreen.asked, ["present menu"])
         compare(child(window, "globalQuickMenuEnabled").label, "Global Ctrl+Alt+S Quick Menu")
         flip(window, "showTopGameControlPill")
-        verify(!window.store.fullScreen.showTopGameControlPill)
+        verify(!window.model.fullScreen.showTopGameControlPill)
     }
 
     function test_openGamerProfileAsksForTheMainWindow() {
         const window = openWindow()
         const spy = createTemporaryObject(spyComponent, testCase, { target: window })
         mouseClick(child(window, "openGamerProfile"))
-        verify(window.store.showGamerProfile)
+        compare(window.model.profile.gamerProfileShows, 1)
         compare(spy.count, 1)
     }
 

@@ -1,4 +1,4 @@
-#include "app/tutorial/TourFactory.h"
+#include "app/shell/TourFinish.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +67,8 @@ protected:
 TEST_F(TourFinish, SharingChosenInTheTourStartsTheBridgeOnlyAtTheEnd) {
     TolvaneStore store(sources());
     store.setShowTutorial(true);
-    TourFactory factory(store);
-    std::unique_ptr<SetupTour> tour(factory.create());
+    const std::unique_ptr<TourFactory> factory = makeTourFactory(store);
+    std::unique_ptr<SetupTour> tour(factory->create());
     tour->go(5);
     tour->setShareWithPhone(true);
     optimize::testing::settle();
@@ -91,8 +91,8 @@ TEST_F(TourFinish, SharingChosenInTheTourStartsTheBridgeOnlyAtTheEnd) {
 TEST_F(TourFinish, SkippingWithSharingOffLeavesTheBridgeStopped) {
     TolvaneStore store(sources());
     store.setShowTutorial(true);
-    TourFactory factory(store);
-    std::unique_ptr<SetupTour> tour(factory.create());
+    const std::unique_ptr<TourFactory> factory = makeTourFactory(store);
+    std::unique_ptr<SetupTour> tour(factory->create());
     tour->finish();
     EXPECT_EQ(Defaults::storedFlag(prefs::kTutorialCompleted), true);
     EXPECT_FALSE(store.showTutorial());
