@@ -122,9 +122,8 @@ QImage GlassShape::picture(qreal ratio) const {
 }
 
 QSGNode* GlassShape::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    const QImage shown = picture(window()->effectiveDevicePixelRatio());
-    return sharedPictureNode(window(), old, shown, QRectF(QPointF(), texturePixels(size(), 1)),
-                             QRectF(QPointF(), shown.size()), smooth());
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    return sharedPictureNode(this, old, picture(ratio), ratio);
 }
 
 void GlassShape::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {

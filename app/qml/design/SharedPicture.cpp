@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGTexture>
@@ -78,15 +79,18 @@ QSize texturePixels(const QSizeF& size, qreal ratio) {
     return QSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
 }
 
-QSGNode* sharedPictureNode(QQuickWindow* window, QSGNode* old, const QImage& picture, const QRectF& target,
-                           const QRectF& source, bool smooth) {
+QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QImage& picture, qreal ratio) {
+    QQuickWindow* window = item->window();
+    // The texture's pixels of the item, of a picture that may reach past them (a blur's rounded-up reach).
+    const QRectF target(QPointF(), texturePixels(item->size(), 1));
+    const QRectF source = QRectF(QPointF(), texturePixels(item->size(), ratio)).intersected(QRectF(picture.rect()));
     if (window == nullptr || picture.isNull() || target.isEmpty() || source.isEmpty()) {
         delete old;
         return nullptr;
     }
     auto* node = static_cast<SharedPictureNode*>(old);
     if (node == nullptr) node = new SharedPictureNode(window->createImageNode());
-    node->show(textureFor(window, picture), target, source, smooth);
+    node->show(textureFor(window, picture), target, source, item->smooth());
     return node;
 }
 

@@ -148,8 +148,7 @@ QSGNode* SoftShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     const bool shown = shapeWidth_ > 0 && shapeHeight_ > 0 && color_.alpha() > 0;
     const QImage picture =
         shown ? softShadowImage(QSizeF(shapeWidth_, shapeHeight_), cornerRadius_, blurRadius_, color_) : QImage();
-    const QRectF drawn(QPointF(), texturePixels(size(), 1));
-    return sharedPictureNode(window(), old, picture, drawn, drawn.intersected(QRectF(picture.rect())), smooth());
+    return sharedPictureNode(this, old, picture, 1);
 }
 
 QImage softShadowImage(const QSizeF& shape, qreal cornerRadius, qreal blurRadius, const QColor& color) {
