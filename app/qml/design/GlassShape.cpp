@@ -1,12 +1,13 @@
 #include "app/qml/design/GlassShape.h"
 
 #include "app/qml/design/KeptPictures.h"
+#include "app/qml/design/SharedPicture.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 #include <algorithm>
-#include <cmath>
 
 namespace tolvane::design {
 namespace {
@@ -36,16 +37,15 @@ QPainterPath roundedRect(const QRectF& box, qreal radius) {
 constexpr qsizetype kGlassCacheBytes = qsizetype(32) << 20;
 
 // Everything a shape's picture depends on, as the bytes of its cache key.
-QByteArray pictureKey(const QSizeF& size, const QTransform& scale, qreal radius, const QGradientStops& fill,
-                      int fillDirection, const QGradientStops& stroke, int strokeDirection, qreal strokeWidth) {
+QByteArray pictureKey(const QSizeF& size, qreal ratio, qreal radius, const QGradientStops& fill, int fillDirection,
+                      const QGradientStops& stroke, int strokeDirection, qreal strokeWidth) {
     QByteArray key;
     const auto add = [&key](const auto& value) {
         key.append(reinterpret_cast<const char*>(&value), static_cast<qsizetype>(sizeof value));
     };
     add(size.width());
     add(size.height());
-    add(scale.m11());
-    add(scale.m22());
+    add(ratio);
     add(radius);
     add(strokeWidth);
     for (const auto& [stops, direction] : {std::pair{&fill, fillDirection}, std::pair{&stroke, strokeDirection}}) {
@@ -72,7 +72,8 @@ QGradientStops gradientStopsFrom(const QVariantList& stops) {
     return out;
 }
 
-GlassShape::GlassShape(QQuickItem* parent) : QQuickPaintedItem(parent) {
+GlassShape::GlassShape(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
     setAntialiasing(true);
     connect(this, &GlassShape::appearanceChanged, this, [this] { update(); });
 }
@@ -97,35 +98,37 @@ qreal GlassShape::effectiveRadius() const {
     return capsule_ ? half : std::clamp(radius_, qreal(0), half);
 }
 
-void GlassShape::paint(QPainter* painter) {
-    const QRectF box(0, 0, width(), height());
-    if (box.isEmpty()) return;
+void GlassShape::paint(QPainter* painter) const {
+    paintShape(painter, gradientStopsFrom(fillStops_), gradientStopsFrom(strokeStops_));
+}
+
+QImage GlassShape::picture(qreal ratio) const {
+    const QSize pixels = texturePixels(size(), ratio);
+    if (pixels.isEmpty()) return {};
     const QGradientStops fill = gradientStopsFrom(fillStops_);
     const QGradientStops stroke = gradientStopsFrom(strokeStops_);
-    const QTransform scale = painter->transform();
-    if (scale.type() > QTransform::TxScale || scale.dx() != 0 || scale.dy() != 0)
-        return paintShape(painter, fill, stroke);
-
-    // Painted once into a picture of the device's pixels, then copied: onto the cleared texture of the item the
-    // copy gives the same pixels as painting straight.
     const QByteArray key =
-        pictureKey(box.size(), scale, effectiveRadius(), fill, fillDirection_, stroke, strokeDirection_, strokeWidth_);
+        pictureKey(size(), ratio, effectiveRadius(), fill, fillDirection_, stroke, strokeDirection_, strokeWidth_);
     static KeptPictures<QByteArray> pictures(kGlassCacheBytes);
-    const QImage picture = pictures.picture(key, [&] {
-        const QSize pixels(static_cast<int>(std::ceil(box.width() * scale.m11())),
-                           static_cast<int>(std::ceil(box.height() * scale.m22())));
+    return pictures.picture(key, [&] {
         QImage made(pixels, QImage::Format_ARGB32_Premultiplied);
         made.fill(Qt::transparent);
         QPainter onto(&made);
-        onto.setTransform(scale);
+        onto.scale(ratio, ratio);
         paintShape(&onto, fill, stroke);
         onto.end();
         return made;
     });
-    painter->save();
-    painter->resetTransform();
-    painter->drawImage(QPointF(0, 0), picture);
-    painter->restore();
+}
+
+QSGNode* GlassShape::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    return sharedPictureNode(this, old, picture(ratio), ratio);
+}
+
+void GlassShape::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
 }
 
 void GlassShape::paintShape(QPainter* painter, const QGradientStops& fill, const QGradientStops& stroke) const {

@@ -3,17 +3,19 @@
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QGradientStops>
-#include <QQuickPaintedItem>
+#include <QImage>
+#include <QQuickItem>
 #include <QVariantList>
 
 namespace tolvane::design {
 
 // A rounded rectangle (a capsule when the radius reaches half the shorter side) with an optional gradient
 // fill and an optional gradient stroke lying inside its edge. Painted with QPainter, so the software renderer
-// and OpenGL draw the same picture without shader effects.
+// and OpenGL draw the same picture without shader effects; the picture is kept process-wide and its texture
+// shared by the equal shapes of a window, so a page of equal cards holds one of each.
 //
 // Gradient stops are lists of {position, color} objects; a single colour is one stop.
-class GlassShape : public QQuickPaintedItem {
+class GlassShape : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY appearanceChanged)
@@ -35,7 +37,10 @@ public:
 
     explicit GlassShape(QQuickItem* parent = nullptr);
 
-    void paint(QPainter* painter) override;
+    // Paints the shape straight with `painter`, in item coordinates.
+    void paint(QPainter* painter) const;
+    // The kept picture of the shape in device pixels at `ratio`, as large as the item's texture would be.
+    QImage picture(qreal ratio) const;
 
     qreal radius() const { return radius_; }
     void setRadius(qreal radius);
@@ -57,6 +62,10 @@ public:
 
 signals:
     void appearanceChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
     template <typename T>

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QQuickPaintedItem>
+#include <QImage>
+#include <QQuickItem>
 #include <QVariantList>
 
 namespace tolvane::design {
 
 // A radial gradient over the whole item, centred at (centerX, centerY), whose stops run from startRadius to
-// endRadius; inside startRadius it shows the first stop, beyond endRadius the last.
-class RadialGlow : public QQuickPaintedItem {
+// endRadius; inside startRadius it shows the first stop, beyond endRadius the last. Drawn as one picture handed
+// to the scene graph's texture, so a window-sized glow is held once rather than as a painted copy beside it.
+class RadialGlow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal centerX MEMBER centerX_ NOTIFY appearanceChanged)
@@ -20,10 +22,15 @@ class RadialGlow : public QQuickPaintedItem {
 public:
     explicit RadialGlow(QQuickItem* parent = nullptr);
 
-    void paint(QPainter* painter) override;
+    // The glow in device pixels at `ratio`, as large as the item's texture.
+    QImage picture(qreal ratio) const;
 
 signals:
     void appearanceChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
     qreal centerX_ = 0;

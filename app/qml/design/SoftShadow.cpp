@@ -1,6 +1,7 @@
 #include "app/qml/design/SoftShadow.h"
 
 #include "app/qml/design/KeptPictures.h"
+#include "app/qml/design/SharedPicture.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -104,7 +105,8 @@ QImage blurredShape(const QSizeF& shape, qreal cornerRadius, qreal blurRadius) {
 
 }  // namespace
 
-SoftShadow::SoftShadow(QQuickItem* parent) : QQuickPaintedItem(parent) {
+SoftShadow::SoftShadow(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
     connect(this, &SoftShadow::appearanceChanged, this, [this] {
         relayout();
         update();
@@ -141,10 +143,12 @@ void SoftShadow::relayout() {
     setHeight(shapeHeight_ + 2 * margin);
 }
 
-void SoftShadow::paint(QPainter* painter) {
-    if (shapeWidth_ <= 0 || shapeHeight_ <= 0 || color_.alpha() == 0) return;
-    painter->drawImage(QPointF(0, 0),
-                       softShadowImage(QSizeF(shapeWidth_, shapeHeight_), cornerRadius_, blurRadius_, color_));
+// The picture is of the shadow's own pixels whatever the screen: a blur has no detail a finer picture would keep.
+QSGNode* SoftShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    const bool shown = shapeWidth_ > 0 && shapeHeight_ > 0 && color_.alpha() > 0;
+    const QImage picture =
+        shown ? softShadowImage(QSizeF(shapeWidth_, shapeHeight_), cornerRadius_, blurRadius_, color_) : QImage();
+    return sharedPictureNode(this, old, picture, 1);
 }
 
 QImage softShadowImage(const QSizeF& shape, qreal cornerRadius, qreal blurRadius, const QColor& color) {

@@ -3,7 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QSizeF>
 
 namespace tolvane::design {
@@ -11,8 +11,8 @@ namespace tolvane::design {
 // The blurred shadow of a rounded rectangle the size of the target item, drawn behind it. Fills the role of a
 // drop shadow without shader effects, so the software renderer and OpenGL draw the same picture. The blurred
 // pictures are kept process-wide by shape and colour (softShadowImage), so the many equal cards of a page, and
-// a page built again, blur nothing anew.
-class SoftShadow : public QQuickPaintedItem {
+// a page built again, blur nothing anew, and the equal shadows of a window draw one texture between them.
+class SoftShadow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged)
@@ -25,8 +25,6 @@ class SoftShadow : public QQuickPaintedItem {
 
 public:
     explicit SoftShadow(QQuickItem* parent = nullptr);
-
-    void paint(QPainter* painter) override;
 
     QColor color() const { return color_; }
     void setColor(const QColor& color);
@@ -45,6 +43,9 @@ public:
 
 signals:
     void appearanceChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 
 private:
     void relayout();

@@ -23,30 +23,25 @@ void shapeLikeACard(GlassShape& shape, const QColor& rim) {
     shape.setStrokeWidth(2);
 }
 
-// Paints `shape` as its texture is painted: a cleared picture of the device's pixels, the painter scaled by the
-// pixel ratio, and shifted by `shift` device pixels.
-QImage painted(GlassShape& shape, qreal ratio, int shift = 0) {
-    QImage picture(int(shape.width() * ratio) + shift, int(shape.height() * ratio) + shift,
-                   QImage::Format_ARGB32_Premultiplied);
+// Paints `shape` straight onto a cleared picture of the device's pixels, the painter scaled by the pixel ratio.
+QImage paintedStraight(const GlassShape& shape, qreal ratio) {
+    QImage picture(int(shape.width() * ratio), int(shape.height() * ratio), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    painter.translate(shift, shift);
     painter.scale(ratio, ratio);
     shape.paint(&painter);
     return picture;
 }
 
-// Painting through the kept picture gives the pixels of painting the curves straight (a shifted painter always
-// paints straight), at the pixel ratios of ordinary and HiDPI screens.
+// The kept picture has the pixels of painting the curves straight, at the pixel ratios of ordinary and HiDPI
+// screens, and asking again gives the same picture rather than a new one.
 TEST(GlassShapeTest, TheKeptPictureGivesThePixelsOfPaintingStraight) {
     for (const qreal ratio : {1.0, 2.0}) {
         GlassShape shape;
         shapeLikeACard(shape, QColor(255, 255, 255, 200));
-        const QImage kept = painted(shape, ratio);
-        const QImage again = painted(shape, ratio);
-        const QImage straight = painted(shape, ratio, 3).copy(3, 3, kept.width(), kept.height());
-        EXPECT_EQ(kept, straight) << "ratio " << ratio;
-        EXPECT_EQ(again, kept) << "ratio " << ratio;
+        const QImage kept = shape.picture(ratio);
+        EXPECT_EQ(kept, paintedStraight(shape, ratio)) << "ratio " << ratio;
+        EXPECT_EQ(shape.picture(ratio).cacheKey(), kept.cacheKey()) << "ratio " << ratio;
     }
 }
 
@@ -55,7 +50,7 @@ TEST(GlassShapeTest, TheRimLeavesTheMiddleClear) {
     GlassShape shape;
     shapeLikeACard(shape, QColor(10, 132, 255));
     shape.setFillStops({});
-    const QImage picture = painted(shape, 1);
+    const QImage picture = shape.picture(1);
     EXPECT_EQ(picture.pixelColor(30, 20).alpha(), 0);
     EXPECT_EQ(picture.pixelColor(30, 0), QColor(10, 132, 255));
     EXPECT_EQ(picture.pixelColor(30, 1), QColor(10, 132, 255));
@@ -66,7 +61,7 @@ TEST(GlassShapeTest, TheRimLeavesTheMiddleClear) {
 TEST(GlassShapeTest, AnyDifferenceIsPaintedAnew) {
     GlassShape base;
     shapeLikeACard(base, QColor(255, 255, 255, 200));
-    const QImage before = painted(base, 1);
+    const QImage before = base.picture(1);
     const struct {
         const char* what;
         void (*change)(GlassShape&);
@@ -87,10 +82,10 @@ TEST(GlassShapeTest, AnyDifferenceIsPaintedAnew) {
         GlassShape changed;
         shapeLikeACard(changed, QColor(255, 255, 255, 200));
         c.change(changed);
-        EXPECT_NE(painted(changed, 1), before) << c.what;
+        EXPECT_NE(changed.picture(1), before) << c.what;
     }
     base.setSize(QSizeF(50, 40));
-    const QImage narrower = painted(base, 1);
+    const QImage narrower = base.picture(1);
     EXPECT_EQ(narrower.pixelColor(49, 20), before.pixelColor(59, 20)) << "a narrower shape has its rim at its edge";
     EXPECT_NE(narrower.pixelColor(49, 20), before.pixelColor(49, 20));
 }

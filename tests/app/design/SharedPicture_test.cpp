@@ -1,0 +1,95 @@
+#include "app/qml/design/SharedPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QTest>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+#include "app/qml/design/GlassShape.h"
+#include "app/qml/design/SoftShadow.h"
+
+namespace tolvane::design {
+namespace {
+
+QVariantList oneStop(const QColor& colour) {
+    return {QVariantMap{{QStringLiteral("position"), 0.0}, {QStringLiteral("color"), colour}}};
+}
+
+std::unique_ptr<GlassShape> cardAt(QQuickWindow& window, QPointF at, const QColor& rim) {
+    auto shape = std::make_unique<GlassShape>(window.contentItem());
+    shape->setPosition(at);
+    shape->setSize(QSizeF(60, 40));
+    shape->setRadius(12);
+    shape->setFillStops(oneStop(QColor(255, 255, 255, 60)));
+    shape->setStrokeStops(oneStop(rim));
+    shape->setStrokeWidth(2);
+    return shape;
+}
+
+std::unique_ptr<SoftShadow> shadowAt(QQuickWindow& window, QPointF at) {
+    auto shadow = std::make_unique<SoftShadow>(window.contentItem());
+    shadow->setOffsetX(at.x());
+    shadow->setOffsetY(at.y());
+    shadow->setShapeWidth(60);
+    shadow->setShapeHeight(40);
+    shadow->setCornerRadius(12);
+    shadow->setBlurRadius(10);
+    shadow->setColor(QColor(0, 0, 0, 90));
+    return shadow;
+}
+
+// What the window shows at `at`: its black clear colour with `picture` drawn over it.
+QImage overBlack(const QImage& picture) {
+    QImage expected(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::black);
+    QPainter painter(&expected);
+    painter.drawImage(0, 0, picture);
+    return expected;
+}
+
+QImage grabbedAt(const QImage& grab, const QRect& area) {
+    return grab.copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// A page of equal cards holds one texture for them, and each shows its picture's pixels; a card that looks
+// otherwise has a texture of its own, and the textures go with the last item drawing them.
+TEST(SharedPictureTest, EqualItemsOfAWindowDrawOneTexture) {
+    QQuickWindow window;
+    window.setColor(Qt::black);
+    window.resize(400, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    std::vector<std::unique_ptr<QQuickItem>> items;
+    items.push_back(cardAt(window, {20, 20}, QColor(255, 255, 255, 200)));
+    items.push_back(cardAt(window, {100, 20}, QColor(255, 255, 255, 200)));
+    items.push_back(cardAt(window, {180, 20}, QColor(255, 255, 255, 200)));
+    items.push_back(cardAt(window, {260, 20}, QColor(10, 132, 255)));
+    items.push_back(shadowAt(window, {20, 110}));
+    items.push_back(shadowAt(window, {160, 110}));
+    const QImage grab = window.grabWindow();
+    EXPECT_EQ(sharedPictureTextures(&window), 3) << "two looks of card and one of shadow";
+
+    const QImage card = static_cast<GlassShape*>(items.front().get())->picture(1);
+    ASSERT_EQ(card.size(), QSize(60, 40));
+    for (const int x : {20, 100, 180}) EXPECT_EQ(grabbedAt(grab, QRect(x, 20, 60, 40)), overBlack(card)) << x;
+    EXPECT_NE(grabbedAt(grab, QRect(260, 20, 60, 40)), overBlack(card));
+    const QImage shadow = softShadowImage(QSizeF(60, 40), 12, 10, QColor(0, 0, 0, 90));
+    EXPECT_EQ(grabbedAt(grab, QRect(160 - 10, 110 - 10, shadow.width(), shadow.height())), overBlack(shadow));
+
+    items.erase(items.begin(), items.begin() + 3);
+    window.grabWindow();
+    EXPECT_EQ(sharedPictureTextures(&window), 2) << "the equal cards' texture went with the last of them";
+    items.clear();
+    window.grabWindow();
+    EXPECT_EQ(sharedPictureTextures(&window), 0);
+}
+
+}  // namespace
+}  // namespace tolvane::design
