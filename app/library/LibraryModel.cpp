@@ -48,8 +48,8 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
       filter_(initialFilter),
       verdicts_(std::move(verdicts)),
       inspector_(store, SteamGameInspector::catalogueNotes(), this),
-      detail_(store, SteamGameInspector::catalogueNotes(), this),
-      localDetail_(store, {}, this) {
+      detail_(store.steamGameDetailInputs(), SteamGameInspector::catalogueNotes(), this),
+      localDetail_(*store.importedGamesModel(), store.profileManager(), {}, this) {
     externalGames_.setRecords(store_.standalone()->externalStoreGames());
     programs_.setRecords(store_.standalone()->programs());
     refreshTunable();

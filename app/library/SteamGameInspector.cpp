@@ -181,8 +181,8 @@ void SteamGameInspector::refresh() {
         {QStringLiteral("divider"), state_.offlineNoteDivider},
     };
 
-    const ResolvedSteamGameDetails details =
-        ResolvedSteamGameDetails::resolve(appID, game.name.toStdString(), std::as_const(store_));
+    const ResolvedSteamGameDetails details = ResolvedSteamGameDetails::resolve(
+        appID, game.name.toStdString(), std::as_const(store_).steamAccount()->steamAppInfo());
     const auto progress = account.steamAchievements().find(appID);
     infoCard_ =
         library::infoCardMap(details, progress == account.steamAchievements().end() ? nullptr : &progress->second);

@@ -19,6 +19,7 @@
 #include "app/performance/BenchmarkStudioModel.h"
 #include "app/performance/EnginesWorkspaceModel.h"
 #include "app/performance/TelemetryWorkspaceModel.h"
+#include "app/shell/HomePageInputs.h"
 #include "app/shell/OpenedFiles.h"
 #include "app/store/TolvaneStore.h"
 
@@ -35,8 +36,9 @@ void addStudioPageModels(PageModels& models) {
     models.add(StudioSection::diagnostics,
                [](TolvaneStore& given) { return new DiagnosticsModel(given, Paths::lastLaunchLog()); });
     models.add(StudioSection::input, [](TolvaneStore& given) { return new input::InputStudioModel(given); });
-    models.add(StudioSection::home,
-               [](TolvaneStore& given) { return new home::HomeDashboardModel(given, false, home::ShelfFilter::all); });
+    models.add(StudioSection::home, [](TolvaneStore& given) {
+        return new home::HomeDashboardModel(home::homeInputs(given), false, home::ShelfFilter::all);
+    });
     models.add(StudioSection::library, [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
     models.add(StudioSection::remote, [](TolvaneStore& given) { return new RemoteStreamingModel(given); });
 }

@@ -21,6 +21,7 @@
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/library/LibraryModel.h"
 #include "app/settings/SettingsWindowModel.h"
+#include "app/shell/HomePageInputs.h"
 #include "app/shell/PageModels.h"
 #include "app/shots/ShotCapture.h"
 #include "app/shots/ShotLines.h"
@@ -97,7 +98,7 @@ struct ShotPageParts {
 // tab. The other pages keep the models the run was given.
 void startShellPagesAt(PageModels& models, const ShellFrameFields& fields) {
     models.add(StudioSection::home, [fields](TolvaneStore& given) {
-        return new home::HomeDashboardModel(given, fields.fullPageHomeGallery, fields.homeFilter);
+        return new home::HomeDashboardModel(home::homeInputs(given), fields.fullPageHomeGallery, fields.homeFilter);
     });
     models.add(StudioSection::library, [fields](TolvaneStore& given) {
         return new LibraryModel(given, fields.libraryFilter.value_or(LibraryFilter::all));
@@ -129,7 +130,7 @@ ShotPageParts pageParts(const ShotRow& row, TolvaneStore& store, PageModels& pag
         library->detail()->show(QVariant::fromValue(game.appID), game.title);
         parts.source = QStringLiteral("import Tolvane.Library\nSteamGameDetailModal {}\n");
         parts.properties = {{QStringLiteral("detail"), QVariant::fromValue(object(library->detail()))},
-                            {QStringLiteral("store"), QVariant::fromValue(object(&store))}};
+                            {QStringLiteral("actions"), QVariant::fromValue(object(&store))}};
         parts.models.push_back(std::move(library));
         break;
     }

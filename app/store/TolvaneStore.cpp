@@ -367,6 +367,31 @@ launch::PlayActions TolvaneStore::playActions() {
             .launchStandalone = [this](const QString& id) { launchStandaloneWithID(id); }};
 }
 
+GameQueries TolvaneStore::gameQueries() {
+    const auto watch = [this](auto signal) {
+        return [this, signal](QObject* receiver, std::function<void()> slot) {
+            connect(this, signal, receiver, std::move(slot));
+        };
+    };
+    return {.playtimeMinutes = [this](std::uint32_t appID) { return playtimeMinutes(appID); },
+            .isPlayedRealSteamGame = [this](std::uint32_t appID) { return isPlayedRealSteamGame(appID); },
+            .totalTrackedPlaytimeMinutes = [this] { return totalTrackedPlaytimeMinutes(); },
+            .savedGameKeys = [this] { return savedGameKeys(); },
+            .isGameSaved = [this](std::uint32_t appID) { return isGameSaved(appID); },
+            .effectiveProfile = [this](std::uint32_t appID) { return effectiveProfile(appID); },
+            .watchSavedGameKeys = watch(&TolvaneStore::savedGameKeysChanged),
+            .watchGameOverrides = watch(&TolvaneStore::gameOverridesChanged)};
+}
+
+SteamGameDetail::Inputs TolvaneStore::steamGameDetailInputs() {
+    return {.library = library_,
+            .appModel = appModel_,
+            .account = steamAccount_,
+            .playtime = playtime_,
+            .queries = gameQueries(),
+            .revealGameFolder = [this](const SteamGame& game) { revealGameFolder(game); }};
+}
+
 void TolvaneStore::recordBenchmark(const model::BenchmarkReport& report) {
     histories_.recordBenchmark(report, storefiles::kBenchmarkHistoryLimit);
     persistBenchmarkHistory();

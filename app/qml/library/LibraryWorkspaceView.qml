@@ -169,7 +169,7 @@ Item {
             // The sheet reads the page from the Loader's context (see the panes below).
             sourceComponent: SteamGameDetailModal {
                 detail: page.model.detail // qmllint disable unqualified
-                store: page.store // qmllint disable unqualified
+                actions: page.store // qmllint disable unqualified
                 onCloseRequested: page.inspectedStoreDef = null // qmllint disable unqualified
             }
         }
@@ -194,7 +194,7 @@ Item {
             // The sheet reads the page from the Loader's context (see the panes below).
             sourceComponent: LocalGameDetailSheet {
                 detail: page.model.localDetail // qmllint disable unqualified
-                store: page.store // qmllint disable unqualified
+                actions: page.store // qmllint disable unqualified
                 onCloseRequested: page.model.localDetail.gameID = "" // qmllint disable unqualified
             }
         }
@@ -253,7 +253,7 @@ Item {
     AddGamePanel {
         id: addPanel
         objectName: "addGamePanel"
-        store: page.store
+        actions: page.store
         onImported: page.showImportedGames()
     }
 

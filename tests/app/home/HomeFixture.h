@@ -10,6 +10,7 @@
 
 #include "app/home/HomeDashboardModel.h"
 #include "app/optimize/steam/BottleSteamLibrary.h"
+#include "app/shell/HomePageInputs.h"
 #include "app/store/StoreFiles.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
