@@ -47,7 +47,7 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
       store_(store),
       filter_(initialFilter),
       verdicts_(std::move(verdicts)),
-      inspector_(store, SteamGameInspector::catalogueNotes(), this),
+      inspector_(store.steamGameInspectorInputs(), SteamGameInspector::catalogueNotes(), this),
       detail_(store.steamGameDetailInputs(), SteamGameInspector::catalogueNotes(), this),
       localDetail_(*store.importedGamesModel(), store.profileManager(), {}, this) {
     externalGames_.setRecords(store_.standalone()->externalStoreGames());

@@ -483,6 +483,8 @@ public:
     GameQueries gameQueries();
     // The detail modal's inputs: the store's sub-models, its queries and its folder reveal.
     SteamGameDetail::Inputs steamGameDetailInputs();
+    // The library inspector's inputs: the store's sub-models, its queries and the operations it runs.
+    SteamGameInspector::Inputs steamGameInspectorInputs();
     // Reads the last run's frame-rate summary off the GUI thread, publishes it and archives it when new, then
     // calls `done` (when given) on the GUI thread.
     void refreshTelemetry(std::function<void()> done = {});
