@@ -20,6 +20,7 @@
 #include "app/performance/EnginesWorkspaceModel.h"
 #include "app/performance/TelemetryWorkspaceModel.h"
 #include "app/shell/HomePageInputs.h"
+#include "app/shell/LibraryPageInputs.h"
 #include "app/shell/OpenedFiles.h"
 #include "app/store/TolvaneStore.h"
 
@@ -39,7 +40,8 @@ void addStudioPageModels(PageModels& models) {
     models.add(StudioSection::home, [](TolvaneStore& given) {
         return new home::HomeDashboardModel(home::homeInputs(given), false, home::ShelfFilter::all);
     });
-    models.add(StudioSection::library, [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
+    models.add(StudioSection::library,
+               [](TolvaneStore& given) { return new LibraryModel(libraryInputs(given), LibraryFilter::all); });
     models.add(StudioSection::remote, [](TolvaneStore& given) { return new RemoteStreamingModel(given); });
 }
 

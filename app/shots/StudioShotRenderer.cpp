@@ -22,6 +22,7 @@
 #include "app/library/LibraryModel.h"
 #include "app/settings/SettingsWindowModel.h"
 #include "app/shell/HomePageInputs.h"
+#include "app/shell/LibraryPageInputs.h"
 #include "app/shell/PageModels.h"
 #include "app/shots/ShotCapture.h"
 #include "app/shots/ShotLines.h"
@@ -101,7 +102,7 @@ void startShellPagesAt(PageModels& models, const ShellFrameFields& fields) {
         return new home::HomeDashboardModel(home::homeInputs(given), fields.fullPageHomeGallery, fields.homeFilter);
     });
     models.add(StudioSection::library, [fields](TolvaneStore& given) {
-        return new LibraryModel(given, fields.libraryFilter.value_or(LibraryFilter::all));
+        return new LibraryModel(libraryInputs(given), fields.libraryFilter.value_or(LibraryFilter::all));
     });
     models.add(StudioSection::consoles, [fields](TolvaneStore& given) {
         auto* model = new consoles::ConsolesWorkspaceModel(given);
@@ -126,7 +127,7 @@ ShotPageParts pageParts(const ShotRow& row, TolvaneStore& store, PageModels& pag
         const ShowcaseGame game =
             chooseShowcaseGame(store.steamLibrary()->games(), store.steamAccount()->steamAchievements(),
                                store.steamAccount()->steamAppInfo());
-        auto library = std::make_unique<LibraryModel>(store, LibraryFilter::all);
+        auto library = std::make_unique<LibraryModel>(libraryInputs(store), LibraryFilter::all);
         library->detail()->show(QVariant::fromValue(game.appID), game.title);
         parts.source = QStringLiteral("import Tolvane.Library\nSteamGameDetailModal {}\n");
         parts.properties = {{QStringLiteral("detail"), QVariant::fromValue(object(library->detail()))},

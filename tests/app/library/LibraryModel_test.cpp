@@ -1,4 +1,5 @@
 #include "app/library/LibraryModel.h"
+#include "app/shell/LibraryPageInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
     }
 
     std::unique_ptr<LibraryModel> makeModel(TolvaneStore& store, LibraryFilter filter = LibraryFilter::all) {
-        return std::make_unique<LibraryModel>(store, filter, verdictSource());
+        return std::make_unique<LibraryModel>(libraryInputs(store), filter, verdictSource());
     }
 };
 

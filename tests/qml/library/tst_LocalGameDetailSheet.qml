@@ -212,7 +212,7 @@ TestCase {
     // The library page presents the sheet while its model inspects a game, and a click beside it closes it.
     function test_theLibraryPagePresentsAndClosesTheSheet() {
         const store = keep(storeComponent.createObject(testCase))
-        const model = keep(modelComponent.createObject(testCase, { store: store, filter: "Custom", mainPane: "custom" }))
+        const model = keep(modelComponent.createObject(testCase, { testStore: store, filter: "Custom", mainPane: "custom" }))
         const page = keep(pageComponent.createObject(testCase, { model: model }))
         waitForRendering(page)
         verify(!shown(page, "localDetailOverlay"))
