@@ -281,5 +281,39 @@ TEST_F(HomeDashboardModelTest, TapsMoveTheSpotlightInspectOrSelectInTheLibrary) 
     EXPECT_EQ(store->steamLibrary()->selectedGameID(), std::optional<std::uint32_t>(900046));
 }
 
+// The cards and the sheets run the operations the page was given, with the game they show; nothing else runs them.
+TEST_F(HomeDashboardModelTest, CardsAndSheetsRunTheOperationsThePageWasGiven) {
+    writeBottle({{kRedDead, "Red Dead Redemption 2", 4, 1}});
+    const auto store = makeStore();
+    HomeInputs inputs = homeInputs(*store);
+    std::vector<std::string> ran;
+    inputs.actions.playInstalled = [&ran](const SteamGame& game, bool optimizeFirst) {
+        ran.push_back("play " + std::to_string(game.appID) + (optimizeFirst ? " tuned" : ""));
+    };
+    inputs.actions.installFromSteamStore = [&ran](const QVariant& appID, const QString& title) {
+        ran.push_back("install " + appID.toString().toStdString() + " " + title.toStdString());
+    };
+    inputs.actions.play.stopRunningGame = [&ran] { ran.push_back("stop"); };
+    inputs.actions.play.launchImportedGame = [&ran](const QString& id) { ran.push_back("launch " + id.toStdString()); };
+    inputs.actions.toggleSavedKey = [&ran](const QString& key) { ran.push_back("save " + key.toStdString()); };
+    inputs.actions.showLibrary = [&ran] { ran.push_back("library"); };
+    HomeDashboardModel model(std::move(inputs), false, ShelfFilter::all);
+    const auto position = [&model](std::uint32_t appID) {
+        const IDs ids = idsOf(model.shelfItems());
+        return static_cast<int>(std::find(ids.begin(), ids.end(), appID) - ids.begin());
+    };
+
+    model.runCardPrimary(position(kRedDead));
+    model.runCardPrimary(position(kEldenRing));
+    model.stopRunningGameFromView();
+    model.launchImportedGameWithID(QStringLiteral("A1"));
+    model.toggleSavedKey(QStringLiteral("steam:1174180"));
+    model.showLibrary();
+    EXPECT_EQ(ran, (std::vector<std::string>{"play 1174180 tuned", "install 1245620 ELDEN RING", "stop", "launch A1",
+                                             "save steam:1174180", "library"}));
+    EXPECT_EQ(store->savedGameKeys(), QStringList()) << "the store's own operations ran nowhere";
+    EXPECT_NE(store->selectedSection(), StudioSection::library);
+}
+
 }  // namespace
 }  // namespace tolvane::app::home
