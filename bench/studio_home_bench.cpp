@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/home/HomeDashboardModel.h"
+#include "app/shell/HomePageInputs.h"
 #include "app/shell/StudioShell.h"
 #include "app/store/TolvaneStore.h"
 #include "bench/BareStore.h"
@@ -88,7 +89,7 @@ struct Workspace : tolvane::bench::BareStore {
 // One change of the page's state per iteration, cycling through the shelves and the filters a user would pick.
 void BM_HomeShelfOrFilterChange(benchmark::State& state) {
     Workspace workspace;
-    home::HomeDashboardModel model(*workspace.store, false, home::ShelfFilter::all);
+    home::HomeDashboardModel model(home::homeInputs(*workspace.store), false, home::ShelfFilter::all);
     QCoreApplication::processEvents();
     const std::vector<std::function<void()>> changes = {
         [&model] { model.setSelectedGenre(QStringLiteral("Racing")); },
@@ -118,8 +119,9 @@ void BM_HomeShelfOrFilterChange(benchmark::State& state) {
 // The store's publish: every list read from the store and ordered again.
 void BM_HomeStorePublish(benchmark::State& state) {
     Workspace workspace;
+    const home::HomeInputs inputs = home::homeInputs(*workspace.store);
     for (auto _ : state) {
-        const home::HomeLists lists = home::deriveHomeLists(*workspace.store);
+        const home::HomeLists lists = home::deriveHomeLists(inputs);
         benchmark::DoNotOptimize(lists.galleryCount(home::ShelfFilter::all));
     }
 }
@@ -166,7 +168,7 @@ struct ShownPage {
     QQuickWindow* window = nullptr;
 
     ShownPage(QQmlEngine& engine, TolvaneStore& store)
-        : model(std::make_unique<home::HomeDashboardModel>(store, false, home::ShelfFilter::all)) {
+        : model(std::make_unique<home::HomeDashboardModel>(home::homeInputs(store), false, home::ShelfFilter::all)) {
         QQmlComponent component(&engine);
         component.setData(kPageWindow, QUrl());
         root.reset(

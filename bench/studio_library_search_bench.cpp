@@ -19,6 +19,7 @@
 
 #include "app/library/LibraryModel.h"
 #include "app/library/LibrarySearch.h"
+#include "app/shell/LibraryPageInputs.h"
 #include "app/store/TolvaneStore.h"
 #include "bench/BareStore.h"
 #include "bench/StudioBenchmarkMain.h"
@@ -74,7 +75,7 @@ struct Workspace : tolvane::bench::BareStore {
 void BM_LibrarySearchKeystroke(benchmark::State& state) {
     Workspace workspace;
     workspace.store->steamLibrary()->setGames(syntheticGames(static_cast<int>(state.range(0))));
-    LibraryModel model(*workspace.store, LibraryFilter::all);
+    LibraryModel model(libraryInputs(*workspace.store), LibraryFilter::all);
     const std::vector<QString> texts = keystrokes();
     const std::vector<SteamGame>& games = workspace.store->steamLibrary()->games();
 

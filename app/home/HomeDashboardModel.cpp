@@ -3,9 +3,14 @@
 #include <QMetaObject>
 
 #include "app/home/HomeRules.h"
+#include "app/host/MachineFacts.h"
+#include "app/launch/PlaytimeTracker.h"
 #include "app/library/LibraryRules.h"
+#include "app/library/SteamLibrary.h"
+#include "app/model/AppModel.h"
+#include "app/optimize/OptimizerModel.h"
 #include "app/profile/TolvaneProfileManager.h"
-#include "app/store/TolvaneStore.h"
+#include "app/store/ImportedGamesModel.h"
 #include "core/steam/LocalConfig.h"
 #include "core/text/PlatformWording.h"
 
@@ -88,12 +93,18 @@ QHash<int, QByteArray> cellRoleNames() {
 
 }  // namespace
 
-HomeDashboardModel::HomeDashboardModel(TolvaneStore& store, bool startInFullGallery, ShelfFilter initialFilter,
+HomeDashboardModel::HomeDashboardModel(HomeInputs inputs, bool startInFullGallery, ShelfFilter initialFilter,
                                        QObject* parent)
     : QObject(parent),
-      store_(store),
-      detail_(store, SteamGameInspector::catalogueNotes(), this),
-      localDetail_(store, {}, this),
+      inputs_(std::move(inputs)),
+      detail_({.library = inputs_.library,
+               .appModel = inputs_.appModel,
+               .account = inputs_.account,
+               .playtime = inputs_.playtime,
+               .queries = inputs_.queries,
+               .revealGameFolder = inputs_.actions.revealGameFolder},
+              SteamGameInspector::catalogueNotes(), this),
+      localDetail_(inputs_.importedGames, inputs_.profile, {}, this),
       spotlight_(entryRoleNames(),
                  [this](const SpotlightEntry& entry, int, int role) { return entryRole(entry, 0, role); }),
       cells_(cellRoleNames(), [this](const ShelfCell& cell, int, int role) { return cellRole(cell, role); }),
@@ -102,21 +113,21 @@ HomeDashboardModel::HomeDashboardModel(TolvaneStore& store, bool startInFullGall
     derive();
 
     const auto published = [this] { scheduleDerivation(); };
-    connect(store_.steamLibrary(), &SteamLibrary::gamesChanged, this, published);
-    connect(store_.steamAccount(), &SteamAccountData::steamPlaytimeChanged, this, published);
-    connect(store_.steamAccount(), &SteamAccountData::steamAppInfoChanged, this, published);
-    connect(&store_, &TolvaneStore::savedGameKeysChanged, this, published);
-    connect(store_.playtime(), &launch::PlaytimeTracker::localRecordsChanged, this, published);
-    connect(store_.importedGamesModel(), &QAbstractItemModel::modelReset, this, published);
-    connect(store_.importedGamesModel(), &QAbstractItemModel::dataChanged, this, published);
+    connect(&inputs_.library, &SteamLibrary::gamesChanged, this, published);
+    connect(&inputs_.account, &SteamAccountData::steamPlaytimeChanged, this, published);
+    connect(&inputs_.account, &SteamAccountData::steamAppInfoChanged, this, published);
+    inputs_.queries.watchSavedGameKeys(this, published);
+    connect(&inputs_.playtime, &launch::PlaytimeTracker::localRecordsChanged, this, published);
+    connect(&inputs_.importedGames, &QAbstractItemModel::modelReset, this, published);
+    connect(&inputs_.importedGames, &QAbstractItemModel::dataChanged, this, published);
 
     const auto rolesOnly = [this] { refreshRoles(); };
-    connect(store_.appModel(), &AppModel::runningChanged, this, rolesOnly);
-    connect(store_.optimizer(), &optimize::OptimizerModel::launchingChanged, this, rolesOnly);
-    connect(store_.optimizer(), &optimize::OptimizerModel::profileChanged, this, rolesOnly);
-    connect(store_.steamAccount(), &SteamAccountData::steamAchievementsChanged, this, rolesOnly);
-    connect(store_.machine(), &MachineFacts::hostSnapshotChanged, this, rolesOnly);
-    connect(&store_, &TolvaneStore::gameOverridesChanged, this, rolesOnly);
+    connect(&inputs_.appModel, &AppModel::runningChanged, this, rolesOnly);
+    connect(&inputs_.optimizer, &optimize::OptimizerModel::launchingChanged, this, rolesOnly);
+    connect(&inputs_.optimizer, &optimize::OptimizerModel::profileChanged, this, rolesOnly);
+    connect(&inputs_.account, &SteamAccountData::steamAchievementsChanged, this, rolesOnly);
+    connect(&inputs_.machine, &MachineFacts::hostSnapshotChanged, this, rolesOnly);
+    inputs_.queries.watchGameOverrides(this, rolesOnly);
 }
 
 void HomeDashboardModel::scheduleDerivation() {
@@ -128,7 +139,7 @@ void HomeDashboardModel::scheduleDerivation() {
 
 void HomeDashboardModel::derive() {
     derivationPending_ = false;
-    lists_ = deriveHomeLists(store_);
+    lists_ = deriveHomeLists(inputs_);
     spotlight_.setRecords(lists_.spotlight);
     pickShelf();
     refreshRoles();
@@ -281,7 +292,7 @@ QVariantList HomeDashboardModel::shelfChips() const {
 
 QString HomeDashboardModel::totalPlaytimeText() const {
     if (shelfMode_ != ShelfFilter::mostPlayed) return {};
-    const std::int64_t total = store_.totalTrackedPlaytimeMinutes();
+    const std::int64_t total = inputs_.queries.totalTrackedPlaytimeMinutes();
     return total >= 1 ? playtimeText(total) + QStringLiteral(" total") : QString();
 }
 
@@ -295,9 +306,41 @@ QVariantList HomeDashboardModel::genreOptions() { return optionsOf(catalogue::kA
 QVariantList HomeDashboardModel::collectionOptions() { return optionsOf(catalogue::kAllGameCollectionFilters); }
 QVariantList HomeDashboardModel::controlOptions() { return optionsOf(catalogue::kAllGameControlFilters); }
 
+artwork::CustomArtworkStore* HomeDashboardModel::customArtwork() { return &artwork::CustomArtworkStore::shared(); }
+
+artwork::LocalCoverLoader* HomeDashboardModel::localCovers() { return &artwork::LocalCoverLoader::shared(); }
+
+void HomeDashboardModel::playGameValue(const QVariant& appID, bool optimizeFirst) {
+    inputs_.actions.play.playGame(appID, optimizeFirst);
+}
+
+void HomeDashboardModel::stopRunningGameFromView() { inputs_.actions.play.stopRunningGame(); }
+
+void HomeDashboardModel::launchImportedGameWithID(const QString& id) { inputs_.actions.play.launchImportedGame(id); }
+
+void HomeDashboardModel::installFromSteamStoreValue(const QVariant& appID, const QString& title) {
+    inputs_.actions.installFromSteamStore(appID, title);
+}
+
+void HomeDashboardModel::openInSteamStoreValue(const QVariant& appID) { inputs_.actions.openInSteamStore(appID); }
+
+void HomeDashboardModel::toggleSavedKey(const QString& key) { inputs_.actions.toggleSavedKey(key); }
+
+void HomeDashboardModel::syncLocalGameToSteam(const QString& id) { inputs_.actions.syncLocalGameToSteam(id); }
+
+void HomeDashboardModel::rebuildLocalGameBundle(const QString& id) { inputs_.actions.rebuildLocalGameBundle(id); }
+
+void HomeDashboardModel::backupAllSavesToVaultNow() { inputs_.actions.backupAllSavesToVault(); }
+
+void HomeDashboardModel::importLocalFiles(const QList<QUrl>& urls, const QJSValue& onImported) {
+    inputs_.actions.importLocalFiles(urls, onImported);
+}
+
+void HomeDashboardModel::showLibrary() { inputs_.actions.showLibrary(); }
+
 void HomeDashboardModel::selectInLibrary(const SteamGame& game) {
-    store_.steamLibrary()->setSelectedGameID(game.appID);
-    store_.setSelectedSection(StudioSection::library);
+    inputs_.library.setSelectedGameID(game.appID);
+    inputs_.actions.showLibrary();
 }
 
 void HomeDashboardModel::inspect(const SpotlightEntry& entry) {
@@ -318,13 +361,15 @@ QVariant HomeDashboardModel::inspectedAppID() const { return inspected_ ? QVaria
 void HomeDashboardModel::runSpotlightPrimary() {
     const SpotlightEntry* entry = activeEntry();
     if (entry == nullptr) return;
-    switch (spotlightPrimaryAction(*entry, store_.appModel()->running())) {
-    case PrimaryAction::stop: store_.stopRunningGame(); return;
+    switch (spotlightPrimaryAction(*entry, inputs_.appModel.running())) {
+    case PrimaryAction::stop: inputs_.actions.play.stopRunningGame(); return;
     case PrimaryAction::details: selectInLibrary(*entry->installedGame); return;
     case PrimaryAction::play:
-        if (!store_.optimizer()->launching()) store_.play(*entry->installedGame, true);
+        if (!inputs_.optimizer.launching()) inputs_.actions.playInstalled(*entry->installedGame, true);
         return;
-    case PrimaryAction::getOnSteam: store_.installFromSteamStore(entry->appID, entry->title); return;
+    case PrimaryAction::getOnSteam:
+        inputs_.actions.installFromSteamStore(QVariant::fromValue(entry->appID), entry->title);
+        return;
     }
 }
 
@@ -353,19 +398,23 @@ void HomeDashboardModel::runCardPrimary(int position) {
     if (entry == nullptr) return;
     switch (cardPrimary(*entry).action) {
     case CardAction::selectInLibrary: selectInLibrary(*entry->installedGame); return;
-    case CardAction::play: store_.play(*entry->installedGame, true); return;
-    case CardAction::install: store_.installFromSteamStore(entry->appID, entry->title); return;
+    case CardAction::play: inputs_.actions.playInstalled(*entry->installedGame, true); return;
+    case CardAction::install:
+        inputs_.actions.installFromSteamStore(QVariant::fromValue(entry->appID), entry->title);
+        return;
     }
 }
 
 void HomeDashboardModel::runRowAction(int position) {
     const SpotlightEntry* entry = shelfEntry(position);
     if (entry == nullptr) return;
-    switch (listRowAction(*entry, store_.appModel()->running())) {
-    case PrimaryAction::stop: store_.stopRunningGame(); return;
+    switch (listRowAction(*entry, inputs_.appModel.running())) {
+    case PrimaryAction::stop: inputs_.actions.play.stopRunningGame(); return;
     case PrimaryAction::details: selectInLibrary(*entry->installedGame); return;
-    case PrimaryAction::play: store_.play(*entry->installedGame, true); return;
-    case PrimaryAction::getOnSteam: store_.installFromSteamStore(entry->appID, entry->title); return;
+    case PrimaryAction::play: inputs_.actions.playInstalled(*entry->installedGame, true); return;
+    case PrimaryAction::getOnSteam:
+        inputs_.actions.installFromSteamStore(QVariant::fromValue(entry->appID), entry->title);
+        return;
     }
 }
 
@@ -392,10 +441,10 @@ QVariant HomeDashboardModel::entryRole(const SpotlightEntry& entry, int rank, in
     case PlatformLabelRole: return entry.platformLabel();
     case EngineTagRole: return entry.engineTag();
     case SizeTextRole: return entry.sizeText();
-    case PlaytimeTextRole: return playtimeText(store_.playtimeMinutes(entry.appID));
+    case PlaytimeTextRole: return playtimeText(inputs_.queries.playtimeMinutes(entry.appID));
     case RankRole: return rank;
     case TopRankRole: return rank > 0 && isTopRank(rank);
-    case SavedRole: return store_.isGameSaved(entry.appID);
+    case SavedRole: return inputs_.queries.isGameSaved(entry.appID);
     case GameKeyRole: return steamGameKey(entry.appID);
     case HoverKeyRole: return steamHoverKey(entry.appID);
     case StatusSymbolRole: return text(statusIcon(entry).symbol);
@@ -403,7 +452,7 @@ QVariant HomeDashboardModel::entryRole(const SpotlightEntry& entry, int rank, in
     case StatusWhiteRole: return statusIcon(entry).whiteSymbol;
     case AchievementTextRole:
     case AchievementPercentRole: {
-        const SteamAchievements& all = store_.steamAccount()->steamAchievements();
+        const SteamAchievements& all = inputs_.account.steamAchievements();
         const auto found = all.find(entry.appID);
         if (found == all.end() || !showsAchievementBadge(found->second.unlockedCount, found->second.totalCount))
             return role == AchievementTextRole ? QVariant(QString()) : QVariant();
@@ -412,13 +461,13 @@ QVariant HomeDashboardModel::entryRole(const SpotlightEntry& entry, int rank, in
     }
     case CardPrimarySymbolRole: return text(cardPrimary(entry).symbol);
     case CardPrimaryActionRole: return text(rawValue(cardPrimary(entry).action));
-    case RowActionRole: return text(rawValue(listRowAction(entry, store_.appModel()->running())));
+    case RowActionRole: return text(rawValue(listRowAction(entry, inputs_.appModel.running())));
     case FooterHintRole:
     case FooterSymbolRole:
     case FooterTintRole: {
-        const FooterHint hint =
-            spotlightFooterHint(entry, store_.playtimeMinutes(entry.appID), store_.effectiveProfile(entry.appID),
-                                store_.machine()->hostSnapshot().architecture);
+        const FooterHint hint = spotlightFooterHint(entry, inputs_.queries.playtimeMinutes(entry.appID),
+                                                    inputs_.queries.effectiveProfile(entry.appID),
+                                                    inputs_.machine.hostSnapshot().architecture);
         if (role == FooterHintRole) return hint.text;
         return role == FooterSymbolRole ? text(hint.symbol) : tintName(hint.tint);
     }
@@ -426,9 +475,9 @@ QVariant HomeDashboardModel::entryRole(const SpotlightEntry& entry, int rank, in
     case PrimaryTitleRole:
     case PrimarySymbolRole:
     case PrimaryEnabledRole: {
-        const PrimaryAction action = spotlightPrimaryAction(entry, store_.appModel()->running());
+        const PrimaryAction action = spotlightPrimaryAction(entry, inputs_.appModel.running());
         if (role == PrimaryActionRole) return text(rawValue(action));
-        const PrimaryButtonFace face = primaryButtonFace(action, store_.optimizer()->launching());
+        const PrimaryButtonFace face = primaryButtonFace(action, inputs_.optimizer.launching());
         if (role == PrimaryTitleRole) return face.title;
         return role == PrimarySymbolRole ? QVariant(text(face.symbol)) : QVariant(face.enabled);
     }
@@ -436,7 +485,7 @@ QVariant HomeDashboardModel::entryRole(const SpotlightEntry& entry, int rank, in
     case CoopBadgeIsCoopRole:
     case CoopBadgeIsMultiplayerRole: {
         const ResolvedSteamGameDetails details =
-            ResolvedSteamGameDetails::resolve(entry.appID, entry.title.toStdString(), store_);
+            ResolvedSteamGameDetails::resolve(entry.appID, entry.title.toStdString(), inputs_.account.steamAppInfo());
         if (role == CoopBadgeRole) return QString::fromStdString(details.compactCoopBadge());
         return role == CoopBadgeIsCoopRole ? details.isCoop() : details.isMultiplayer();
     }
@@ -454,15 +503,15 @@ QVariant HomeDashboardModel::importedRole(const ImportedRow& row, int role) cons
     case KindSymbolRole: return text(library::importedKindFacts(game.kind).fallbackSymbol);
     case BadgeTextRole: return QString::fromStdString(game.formattedBadgeExtension());
     case KindCaptionRole: return kindCaption(game);
-    case PlaytimeTextRole: return playtimeText(store_.playtime()->localMinutes(row.key.toStdString()));
-    case RunningRole: return isRunningImported(game, store_.appModel()->running());
-    case SavedRole: return store_.savedGameKeys().contains(row.key);
+    case PlaytimeTextRole: return playtimeText(inputs_.playtime.localMinutes(row.key.toStdString()));
+    case RunningRole: return isRunningImported(game, inputs_.appModel.running());
+    case SavedRole: return inputs_.queries.savedGameKeys().contains(row.key);
     case TargetPathRole: return QString::fromStdString(game.targetPath);
     case WorkingDirectoryRole: return QString::fromStdString(game.workingDirectory.value_or(std::string()));
     case NotesRole: return QString::fromStdString(game.notes);
     case ProgressTextRole:
     case ProgressPercentRole: {
-        gamer::TolvaneProfileManager* profile = store_.profileManager();
+        gamer::TolvaneProfileManager* profile = inputs_.profile;
         if (profile == nullptr) return role == ProgressTextRole ? QVariant(QString()) : QVariant();
         const ledger::LocalGameProgressSummary progress = profile->localGameProgress(game);
         if (!showsAchievementBadge(progress.unlockedCount(), static_cast<std::int64_t>(progress.achievements.size())))

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QJSValue>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -10,24 +14,31 @@
 #include <optional>
 #include <vector>
 
+#include "app/artwork/CustomArtworkStore.h"
+#include "app/artwork/LocalCoverLoader.h"
 #include "app/home/HomeEntryList.h"
+#include "app/home/HomeInputs.h"
 #include "app/home/HomeLists.h"
 #include "app/home/HomeRules.h"
 #include "app/home/ShelfFilter.h"
 #include "app/kit/LocalGameDetail.h"
 #include "app/library/SteamGameDetail.h"
-#include "app/store/TolvaneStore.h"
+#include "app/offline/OfflineBadges.h"
 
 namespace tolvane::app::home {
 
 // The home page's model, one per page: the page state (spotlight position, shelf, layout, full gallery, the three
 // discovery filters, the inspected Steam game and the inspected imported game) and every list the page shows, as list
-// models. The lists are derived from the store once per published change (changes that arrive together fold into one
+// models. The lists are derived from the inputs once per published change (changes that arrive together fold into one
 // derivation) and picked anew once per change of the page state; nothing is derived while drawing or hovering. Which
 // card is hovered stays with the view.
 class HomeDashboardModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(tolvane::app::TolvaneStore* store READ store CONSTANT)
+    // The pictures the cards draw: the user's own artwork and the imported games' covers.
+    Q_PROPERTY(tolvane::app::artwork::CustomArtworkStore* customArtwork READ customArtwork CONSTANT)
+    Q_PROPERTY(tolvane::app::artwork::LocalCoverLoader* localCovers READ localCovers CONSTANT)
+    Q_PROPERTY(tolvane::app::OfflineBadges* offlineBadges READ offlineBadges CONSTANT)
+    Q_PROPERTY(QStringList addGameNameFilters READ addGameNameFilters CONSTANT)
     Q_PROPERTY(tolvane::app::SteamGameDetail* detail READ detail CONSTANT)
     // The detail sheet's model of the inspected imported game: its gameID is the page's inspected imported game.
     Q_PROPERTY(tolvane::app::LocalGameDetail* localDetail READ localDetail CONSTANT)
@@ -65,7 +76,7 @@ class HomeDashboardModel : public QObject {
     Q_PROPERTY(QVariantList controlOptions READ controlOptions CONSTANT)
     // The Steam game whose detail modal is open, or null.
     Q_PROPERTY(QVariant inspectedAppID READ inspectedAppID NOTIFY inspectedChanged)
-    // How many times the lists were derived from the store: for tests and measurements.
+    // How many times the lists were derived: for tests and measurements.
     Q_PROPERTY(int derivations READ derivations NOTIFY derived)
 
 public:
@@ -120,10 +131,13 @@ public:
         ProgressPercentRole,
     };
 
-    HomeDashboardModel(TolvaneStore& store, bool startInFullGallery, ShelfFilter initialFilter,
+    HomeDashboardModel(HomeInputs inputs, bool startInFullGallery, ShelfFilter initialFilter,
                        QObject* parent = nullptr);
 
-    TolvaneStore* store() { return &store_; }
+    static artwork::CustomArtworkStore* customArtwork();
+    static artwork::LocalCoverLoader* localCovers();
+    OfflineBadges* offlineBadges() const { return inputs_.offlineBadges; }
+    QStringList addGameNameFilters() const { return inputs_.addGameNameFilters; }
     SteamGameDetail* detail() { return &detail_; }
     LocalGameDetail* localDetail() { return &localDetail_; }
     RecordListModelBase* spotlightItems() { return &spotlight_; }
@@ -193,6 +207,19 @@ public:
     QVariant inspectedAppID() const;
     const std::optional<SpotlightEntry>& inspectedSteamEntry() const { return inspected_; }
 
+    // The page's operations that are not its own, named as the sheets and the add panel call them.
+    Q_INVOKABLE void playGameValue(const QVariant& appID, bool optimizeFirst);
+    Q_INVOKABLE void stopRunningGameFromView();
+    Q_INVOKABLE void launchImportedGameWithID(const QString& id);
+    Q_INVOKABLE void installFromSteamStoreValue(const QVariant& appID, const QString& title);
+    Q_INVOKABLE void openInSteamStoreValue(const QVariant& appID);
+    Q_INVOKABLE void toggleSavedKey(const QString& key);
+    Q_INVOKABLE void syncLocalGameToSteam(const QString& id);
+    Q_INVOKABLE void rebuildLocalGameBundle(const QString& id);
+    Q_INVOKABLE void backupAllSavesToVaultNow();
+    Q_INVOKABLE void importLocalFiles(const QList<QUrl>& urls, const QJSValue& onImported = QJSValue());
+    Q_INVOKABLE void showLibrary();
+
     // The grid's columns for an available width (see galleryColumns of the rules).
     Q_INVOKABLE static int gridColumns(qreal width) { return galleryColumns(width); }
 
@@ -213,7 +240,7 @@ signals:
     void derived();
 
 private:
-    // A published change of the store: the lists are derived once the changes that came with it are in.
+    // A published change of an input: the lists are derived once the changes that came with it are in.
     void scheduleDerivation();
     void derive();
     // Picks the shelf's rows for the page state.
@@ -227,7 +254,7 @@ private:
     void inspect(const SpotlightEntry& entry);
     const SpotlightEntry* shelfEntry(int position) const;
 
-    TolvaneStore& store_;
+    HomeInputs inputs_;
     SteamGameDetail detail_;
     LocalGameDetail localDetail_;
     HomeLists lists_;

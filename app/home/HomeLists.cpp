@@ -9,7 +9,9 @@
 #include <unordered_set>
 
 #include "app/home/HomeRules.h"
-#include "app/store/TolvaneStore.h"
+#include "app/launch/PlaytimeTracker.h"
+#include "app/library/SteamLibrary.h"
+#include "app/store/ImportedGamesModel.h"
 #include "core/catalogue/Discovery.h"
 #include "core/catalogue/GameCatalog.h"
 
@@ -175,11 +177,12 @@ const SpotlightEntry* activeSpotlight(const std::vector<SpotlightEntry>& spotlig
     return &spotlight[static_cast<std::size_t>(std::clamp(index, 0, last))];
 }
 
-HomeLists deriveHomeLists(TolvaneStore& store) {
+HomeLists deriveHomeLists(const HomeInputs& inputs) {
     HomeLists lists;
-    const std::vector<SteamGame>& games = std::as_const(store).steamLibrary().games();
-    const SteamAppInfo& appInfo = store.steamAccount()->steamAppInfo();
-    const QStringList savedList = store.savedGameKeys();
+    const GameQueries& queries = inputs.queries;
+    const std::vector<SteamGame>& games = std::as_const(inputs.library).games();
+    const SteamAppInfo& appInfo = inputs.account.steamAppInfo();
+    const QStringList savedList = queries.savedGameKeys();
     const QSet<QString> saved(savedList.begin(), savedList.end());
     SteamFactsCache factsOf(appInfo, saved);
 
@@ -194,15 +197,15 @@ HomeLists deriveHomeLists(TolvaneStore& store) {
     std::vector<GameFacts> facts(games.size());
     for (std::size_t at = 0; at < games.size(); ++at) {
         const SteamGame& game = games[at];
-        facts[at] = {store.playtimeMinutes(game.appID), isBlocked(catalogue::definition(game.appID)), game.isPlayable(),
-                     curatedPosition(game.appID), nameRanks[at]};
+        facts[at] = {queries.playtimeMinutes(game.appID), isBlocked(catalogue::definition(game.appID)),
+                     game.isPlayable(), curatedPosition(game.appID), nameRanks[at]};
     }
     const auto entryOf = [&games](std::size_t at) {
         const SteamGame& game = games[at];
         return SpotlightEntry{game.appID, game.name, game, catalogue::definition(game.appID)};
     };
 
-    // The spotlight: the store's games in spotlight order, topped up from the curated ids.
+    // The spotlight: the Steam library's games in spotlight order, topped up from the curated ids.
     std::vector<std::size_t> order(games.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&facts, &games](std::size_t a, std::size_t b) {
@@ -226,7 +229,7 @@ HomeLists deriveHomeLists(TolvaneStore& store) {
         lists.spotlight.push_back({appID, QString::fromStdString(definition->title), std::nullopt, definition});
     }
 
-    // All and Installed: the store's games in gallery order; All then adds the catalogue's other rows.
+    // All and Installed: the Steam library's games in gallery order; All then adds the catalogue's other rows.
     std::stable_sort(order.begin(), order.end(), [&facts](std::size_t a, std::size_t b) {
         const GameFacts& x = facts[a];
         const GameFacts& y = facts[b];
@@ -261,17 +264,17 @@ HomeLists deriveHomeLists(TolvaneStore& store) {
 
     // Most Played: every id with play time that is a real game, most minutes first.
     std::vector<std::uint32_t> candidates;
-    for (const auto& [appID, record] : store.steamAccount()->steamPlaytime()) candidates.push_back(appID);
+    for (const auto& [appID, record] : inputs.account.steamPlaytime()) candidates.push_back(appID);
     for (const SteamGame& game : games) {
-        if (!store.steamAccount()->steamPlaytime().contains(game.appID)) candidates.push_back(game.appID);
+        if (!inputs.account.steamPlaytime().contains(game.appID)) candidates.push_back(game.appID);
     }
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     std::vector<GalleryRow> played;
     std::vector<std::int64_t> playedMinutes;
     for (const std::uint32_t appID : candidates) {
-        const std::int64_t minutes = store.playtimeMinutes(appID);
-        if (minutes <= 0 || !store.isPlayedRealSteamGame(appID)) continue;
+        const std::int64_t minutes = queries.playtimeMinutes(appID);
+        if (minutes <= 0 || !queries.isPlayedRealSteamGame(appID)) continue;
         SpotlightEntry entry{appID, {}, std::nullopt, catalogue::definition(appID)};
         if (const auto at = gameIndex.find(appID); at != gameIndex.end()) {
             entry.installedGame = games[at->second];
@@ -301,8 +304,8 @@ HomeLists deriveHomeLists(TolvaneStore& store) {
     for (const std::size_t at : playedOrder) mostPlayed.push_back(std::move(played[at]));
 
     // The imported games of the kinds the page shows; installers never.
-    launch::PlaytimeTracker& playtime = *store.playtime();
-    for (const importer::ImportedGame& game : store.importedGames()) {
+    const launch::PlaytimeTracker& playtime = inputs.playtime;
+    for (const importer::ImportedGame& game : std::as_const(inputs.importedGames).games()) {
         if (!isShownOnHome(game.kind)) continue;
         const QString key = importedGameKey(game);
         lists.imported.push_back(

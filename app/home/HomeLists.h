@@ -9,15 +9,12 @@
 #include <variant>
 #include <vector>
 
+#include "app/home/HomeInputs.h"
 #include "app/home/ShelfFilter.h"
 #include "app/home/SpotlightEntry.h"
 #include "app/import/ImportedGame.h"
 #include "app/library/SteamAccountData.h"
 #include "core/catalogue/DiscoveryFilters.h"
-
-namespace tolvane::app {
-class TolvaneStore;
-}
 
 namespace tolvane::app::home {
 
@@ -105,9 +102,9 @@ struct HomeLists {
     int galleryCount(ShelfFilter filter) const;
 };
 
-// The lists of the store as it stands now. Names are ordered as the user's locale orders them, ignoring case;
+// The lists of the inputs as they stand now. Names are ordered as the user's locale orders them, ignoring case;
 // ties the rules leave open go by application id.
-HomeLists deriveHomeLists(TolvaneStore& store);
+HomeLists deriveHomeLists(const HomeInputs& inputs);
 
 // The spotlight entry a stored position reads: below 0 the first, past the end the last; none when empty.
 const SpotlightEntry* activeSpotlight(const std::vector<SpotlightEntry>& spotlight, int index);

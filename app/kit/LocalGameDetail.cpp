@@ -10,7 +10,7 @@
 #include "app/library/GameFactsVariants.h"
 #include "app/library/LibraryRules.h"
 #include "app/profile/TolvaneProfileManager.h"
-#include "app/store/TolvaneStore.h"
+#include "app/store/ImportedGamesModel.h"
 #include "app/text/QtText.h"
 #include "core/text/DecimalNumber.h"
 
@@ -39,19 +39,22 @@ QVariantList actionList(const std::vector<kit::SheetActionButton>& actions) {
 
 }  // namespace
 
-LocalGameDetail::LocalGameDetail(TolvaneStore& store, OpenFolder openFolder, QObject* parent)
-    : QObject(parent), store_(store), openFolder_(openFolder ? std::move(openFolder) : OpenFolder([](const QUrl& url) {
-          QDesktopServices::openUrl(url);
-      })) {
+LocalGameDetail::LocalGameDetail(ImportedGamesModel& importedGames, gamer::TolvaneProfileManager* profile,
+                                 OpenFolder openFolder, QObject* parent)
+    : QObject(parent),
+      importedGames_(importedGames),
+      profile_(profile),
+      openFolder_(openFolder ? std::move(openFolder)
+                             : OpenFolder([](const QUrl& url) { QDesktopServices::openUrl(url); })) {
     // A game that left the list ends the inspection.
     const auto follow = [this] {
         if (gameID_.isEmpty()) return;
         refresh();
         if (gameID_.isEmpty()) emit gameIDChanged();
     };
-    connect(store_.importedGamesModel(), &QAbstractItemModel::modelReset, this, follow);
-    connect(store_.importedGamesModel(), &QAbstractItemModel::dataChanged, this, follow);
-    if (gamer::TolvaneProfileManager* profile = store_.profileManager()) {
+    connect(&importedGames_, &QAbstractItemModel::modelReset, this, follow);
+    connect(&importedGames_, &QAbstractItemModel::dataChanged, this, follow);
+    if (gamer::TolvaneProfileManager* profile = profile_) {
         connect(profile, &gamer::TolvaneProfileManager::ledgerChanged, this, follow);
         connect(profile, &gamer::TolvaneProfileManager::vaultSaveRecordsChanged, this, follow);
     }
@@ -82,7 +85,7 @@ QVariantMap localProgressCard(const ledger::LocalGameProgressSummary& summary) {
 }
 
 std::optional<importer::ImportedGame> LocalGameDetail::inspectedGame() const {
-    for (const importer::ImportedGame& game : std::as_const(store_).importedGames()) {
+    for (const importer::ImportedGame& game : std::as_const(importedGames_).games()) {
         if (qtText(game.id.text()).compare(gameID_, Qt::CaseInsensitive) == 0) return game;
     }
     return std::nullopt;
@@ -106,7 +109,7 @@ void LocalGameDetail::refresh() {
         return;
     }
     const std::optional<tolvane::kit::LocalGameMetadata> metadata = kit::kitRecord(*game);
-    gamer::TolvaneProfileManager* profile = store_.profileManager();
+    gamer::TolvaneProfileManager* profile = profile_;
     progressBackupPath_ = QString();
     QVariant progress;
     if (profile != nullptr) {

@@ -13,7 +13,11 @@
 
 namespace tolvane::app {
 
-class TolvaneStore;
+class ImportedGamesModel;
+
+namespace gamer {
+class TolvaneProfileManager;
+}
 
 // The completion and saves vault card of a game's progress: {countText, percentText, percentTint, fraction,
 // barTint, vaultBackupPath (empty without a backup), vaultText, achievements ({id, title, symbol (a lock while
@@ -21,7 +25,7 @@ class TolvaneStore;
 QVariantMap localProgressCard(const ledger::LocalGameProgressSummary& summary);
 
 // The detail sheet's model for one imported game. The page names the game it inspects by its id; the model looks
-// it up in the store's list whenever the list changes and derives what the sheet draws: its art key and kind,
+// it up in the imported games' list whenever the list changes and derives what the sheet draws: its art key and kind,
 // the kit's pictures that load, the tag line, the play-mode pills, the action row and the extracted facts. When
 // the game leaves the list the inspection ends (the sheet closes).
 class LocalGameDetail : public QObject {
@@ -38,7 +42,9 @@ public:
     // Shows a folder in the file manager; the desktop's when absent.
     using OpenFolder = std::function<void(const QUrl&)>;
 
-    explicit LocalGameDetail(TolvaneStore& store, OpenFolder openFolder = {}, QObject* parent = nullptr);
+    // Without a gamer profile the sheet shows no progress card.
+    LocalGameDetail(ImportedGamesModel& importedGames, gamer::TolvaneProfileManager* profile,
+                    OpenFolder openFolder = {}, QObject* parent = nullptr);
 
     QString gameID() const { return gameID_; }
     void setGameID(const QString& id);
@@ -57,7 +63,8 @@ private:
     void refresh();
     std::optional<importer::ImportedGame> inspectedGame() const;
 
-    TolvaneStore& store_;
+    ImportedGamesModel& importedGames_;
+    gamer::TolvaneProfileManager* profile_;
     OpenFolder openFolder_;
     QString gameID_;
     QString assetsFolder_;

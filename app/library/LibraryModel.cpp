@@ -3,15 +3,20 @@
 #include <algorithm>
 
 #include "app/artwork/ArtKeys.h"
+#include "app/bottlescan/StandalonePrograms.h"
+#include "app/crossover/EngineBottles.h"
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/kit/LocalGameTagLine.h"
+#include "app/launch/PlaytimeTracker.h"
+#include "app/launchers/PCLaunchers.h"
 #include "app/library/LibraryRules.h"
 #include "app/library/LibrarySearch.h"
+#include "app/model/AppModel.h"
 #include "app/offline/OfflineCatalog.h"
 #include "app/offline/OfflineStore.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/profile/TolvaneProfileManager.h"
-#include "app/store/TolvaneStore.h"
+#include "app/store/ImportedGamesModel.h"
 #include "app/text/ByteCountText.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/steam/LocalConfig.h"
@@ -42,21 +47,21 @@ LibraryModel::OfflineVerdicts LibraryModel::catalogueVerdicts() {
     };
 }
 
-LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, OfflineVerdicts verdicts, QObject* parent)
+LibraryModel::LibraryModel(LibraryInputs inputs, LibraryFilter initialFilter, OfflineVerdicts verdicts, QObject* parent)
     : QObject(parent),
-      store_(store),
+      inputs_(std::move(inputs)),
       filter_(initialFilter),
       verdicts_(std::move(verdicts)),
-      inspector_(store, SteamGameInspector::catalogueNotes(), this),
-      detail_(store, SteamGameInspector::catalogueNotes(), this),
-      localDetail_(store, {}, this) {
-    externalGames_.setRecords(store_.standalone()->externalStoreGames());
-    programs_.setRecords(store_.standalone()->programs());
+      inspector_(inputs_.inspector, SteamGameInspector::catalogueNotes(), this),
+      detail_(inputs_.detail, SteamGameInspector::catalogueNotes(), this),
+      localDetail_(inputs_.importedGames, inputs_.profile, {}, this) {
+    externalGames_.setRecords(inputs_.standalone.externalStoreGames());
+    programs_.setRecords(inputs_.standalone.programs());
     refreshTunable();
     refreshSteamFacts();
 
     games_ = std::make_unique<LibraryList>(
-        *store_.steamLibrary()->gamesModel(),
+        *inputs_.inspector.library.gamesModel(),
         LibraryList::Rules{.fold =
                                [this](int row) {
                                    const SteamGame& game = steam().games()[static_cast<std::size_t>(row)];
@@ -91,11 +96,12 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
                         .extraRoleNames = {{PrimaryActionRole, "primaryAction"}, {PrimaryTitleRole, "primaryTitle"}},
                         .extraRole = [this](int row, int role) { return catalogueRole(row, role); }});
     importedGames_ = std::make_unique<LibraryList>(
-        *store_.importedGamesModel(),
+        inputs_.importedGames,
         LibraryList::Rules{
             .fold =
                 [this](int row) {
-                    const importer::ImportedGame& game = store_.importedGames()[static_cast<std::size_t>(row)];
+                    const importer::ImportedGame& game =
+                        std::as_const(inputs_.importedGames).games()[static_cast<std::size_t>(row)];
                     return librarysearch::foldFields({text(game.title), text(game.sourceExtension), text(game.notes)});
                 },
             .gate = {},
@@ -128,26 +134,25 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
     applySearch();
     refreshCounts();
 
-    SteamLibrary* library = store_.steamLibrary();
+    SteamLibrary* library = &inputs_.inspector.library;
     connect(library, &SteamLibrary::gamesChanged, this, [this] {
         refreshSteamFacts();
         storeCatalog_->extraRolesChanged({PrimaryActionRole, PrimaryTitleRole});
         refreshCounts();
     });
     connect(library, &SteamLibrary::selectedGameChanged, this, [this] { games_->extraRolesChanged({SelectedRole}); });
-    connect(store_.appModel(), &AppModel::runningChanged, this, [this] {
+    connect(&inputs_.inspector.appModel, &AppModel::runningChanged, this, [this] {
         games_->extraRolesChanged({RunningRole, StatusBadgeRole});
     });
-    connect(store_.appModel(), &AppModel::windowsEngineMissingChanged, this, &LibraryModel::announceDerived);
-    connect(&store_, &TolvaneStore::gameOverridesChanged, this,
-            [this] { games_->extraRolesChanged({OverriddenRole}); });
+    connect(&inputs_.inspector.appModel, &AppModel::windowsEngineMissingChanged, this, &LibraryModel::announceDerived);
+    queries().watchGameOverrides(this, [this] { games_->extraRolesChanged({OverriddenRole}); });
     const auto replaytime = [this] { games_->extraRolesChanged({PlayMinutesRole, PlaytimeTextRole}); };
-    connect(store_.steamAccount(), &SteamAccountData::steamPlaytimeChanged, this, replaytime);
-    connect(store_.playtime(), &launch::PlaytimeTracker::localRecordsChanged, this, [this, replaytime] {
+    connect(&inputs_.inspector.account, &SteamAccountData::steamPlaytimeChanged, this, replaytime);
+    connect(&inputs_.inspector.playtime, &launch::PlaytimeTracker::localRecordsChanged, this, [this, replaytime] {
         replaytime();
         importedGames_->extraRolesChanged({LocalPlaytimeTextRole});
     });
-    connect(store_.steamAccount(), &SteamAccountData::steamAchievementsChanged, this, [this] {
+    connect(&inputs_.inspector.account, &SteamAccountData::steamAchievementsChanged, this, [this] {
         games_->extraRolesChanged({AchievementTextRole, AchievementPercentRole});
     });
     const auto retune = [this] {
@@ -157,32 +162,34 @@ LibraryModel::LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, Off
         games_->refilter();
         refreshCounts();
     };
-    connect(store_.bottles(), &EngineBottles::activeCrossOverBottleChanged, this, retune);
+    connect(&inputs_.inspector.bottles, &EngineBottles::activeCrossOverBottleChanged, this, retune);
     // New verdicts change the Offline filter's members and count.
     connect(&OfflineStore::shared(), &OfflineStore::versionChanged, this, [this] {
         refreshSteamFacts();
         games_->refilter();
         refreshCounts();
     });
-    if (gamer::TolvaneProfileManager* profile = store_.profileManager()) {
+    if (gamer::TolvaneProfileManager* profile = inputs_.profile) {
         const auto reprogress = [this] {
             importedGames_->extraRolesChanged({ProgressKindRole, ProgressTextRole, ProgressTintRole});
         };
         connect(profile, &gamer::TolvaneProfileManager::ledgerChanged, this, reprogress);
         connect(profile, &gamer::TolvaneProfileManager::vaultSaveRecordsChanged, this, reprogress);
     }
-    connect(&store_, &TolvaneStore::refreshFinished, this, retune);
-    connect(&store_, &TolvaneStore::searchQueryChanged, this, &LibraryModel::applySearch);
-    connect(store_.standalone(), &StandalonePrograms::externalStoreGamesChanged, this, [this] {
-        externalGames_.setRecords(store_.standalone()->externalStoreGames());
+    inputs_.inspector.watchRefreshes(this, retune);
+    inputs_.state.watchSearchQuery(this, [this] { applySearch(); });
+    inputs_.state.watchImportState(this, [this] { emit importStateChanged(); });
+    inputs_.state.watchRefreshState(this, [this] { emit refreshStateChanged(); });
+    connect(&inputs_.standalone, &StandalonePrograms::externalStoreGamesChanged, this, [this] {
+        externalGames_.setRecords(inputs_.standalone.externalStoreGames());
         refreshCounts();
     });
-    connect(store_.standalone(), &StandalonePrograms::programsChanged, this, [this] {
-        programs_.setRecords(store_.standalone()->programs());
+    connect(&inputs_.standalone, &StandalonePrograms::programsChanged, this, [this] {
+        programs_.setRecords(inputs_.standalone.programs());
         refreshCounts();
     });
-    connect(store_.importedGamesModel(), &RecordListModelBase::countChanged, this, &LibraryModel::refreshCounts);
-    connect(store_.launchers(), &PCLaunchers::launchersChanged, this, &LibraryModel::launcherItemsChanged);
+    connect(&inputs_.importedGames, &RecordListModelBase::countChanged, this, &LibraryModel::refreshCounts);
+    connect(&inputs_.launchers, &PCLaunchers::launchersChanged, this, &LibraryModel::launcherItemsChanged);
     connect(games_.get(), &RecordListModelBase::countChanged, this, &LibraryModel::announceDerived);
 }
 
@@ -228,8 +235,7 @@ int LibraryModel::badgeCount(LibraryFilter filter) const {
     case LibraryFilter::offlineReady: return offlineCount_;
     case LibraryFilter::autoTuned: return tunedCount_;
     case LibraryFilter::steamStore: return catalogue_.count();
-    case LibraryFilter::standalone:
-        return store_.importedGamesModel()->count() + externalGames_.count() + programs_.count();
+    case LibraryFilter::standalone: return inputs_.importedGames.count() + externalGames_.count() + programs_.count();
     }
     return 0;
 }
@@ -257,7 +263,7 @@ QString LibraryModel::noMatchSubtitle() const { return noMatchSubtitle_; }
 
 QVariantList LibraryModel::launcherItems() const {
     QVariantList items;
-    for (const PCLauncherStatus& status : store_.launchers()->launchers()) {
+    for (const PCLauncherStatus& status : std::as_const(inputs_.launchers).launchers()) {
         const bool installed = status.isInstalled();
         items.append(QVariantMap{
             {QStringLiteral("title"),
@@ -275,12 +281,12 @@ QString LibraryModel::catalogueInfoMessage() {
 
 void LibraryModel::showAllGames() {
     setFilter(LibraryFilter::all);
-    store_.setSearchQuery(QString());
+    inputs_.state.setSearchQuery(QString());
 }
 
 void LibraryModel::refreshTunable() {
     tunableIDs_.clear();
-    const optimize::OptimizerModel* optimizer = store_.optimizer();
+    const optimize::OptimizerModel* optimizer = &inputs_.inspector.optimizer;
     for (const catalogue::GameDefinition& definition : catalogue::definitions()) {
         if (!library::isTunable(definition) || tunableIDs_.contains(definition.appID)) continue;
         if (optimizer->target(definition.appID)) tunableIDs_.insert(definition.appID);
@@ -313,7 +319,7 @@ void LibraryModel::refreshCounts() {
 }
 
 void LibraryModel::applySearch() {
-    const QString query = librarysearch::normalisedQuery(store_.searchQuery());
+    const QString query = librarysearch::normalisedQuery(inputs_.state.searchQuery());
     for (LibraryList* list : {games_.get(), storeCatalog_.get(), importedGames_.get(), externalStoreGames_.get(),
                               standalonePrograms_.get()}) {
         list->setQuery(query);
@@ -327,7 +333,7 @@ void LibraryModel::announceDerived() {
         pane = QStringLiteral("store");
     } else if (filter_ == LibraryFilter::standalone) {
         pane = QStringLiteral("custom");
-    } else if (store_.appModel()->windowsEngineMissing()) {
+    } else if (appModel().windowsEngineMissing()) {
         pane = QStringLiteral("noEngine");
     } else if (steam().games().empty()) {
         pane = QStringLiteral("emptyLibrary");
@@ -341,7 +347,7 @@ void LibraryModel::announceDerived() {
         emit mainPaneChanged();
     }
     // The subtitle shows the search as typed, but only a search that is one after trimming counts as one.
-    const QString typed = store_.searchQuery();
+    const QString typed = inputs_.state.searchQuery();
     const QString subtitle = librarysearch::normalisedQuery(typed).isEmpty()
                                  ? QStringLiteral("Try switching back to All games or rescanning your Steam library.")
                                  : QStringLiteral("No games matched \u201C") + typed + QStringLiteral("\u201D under ") +
@@ -372,7 +378,7 @@ bool LibraryModel::isOfflineReady(std::uint32_t appID) const {
 }
 
 bool LibraryModel::isRunning(std::size_t sourceRow) const {
-    const AppModel& appModel = *store_.appModel();
+    const AppModel& appModel = this->appModel();
     return library::isRunningGame(steam().games()[sourceRow], appModel.runningGame(), appModel.running());
 }
 
@@ -387,8 +393,7 @@ QVariant LibraryModel::steamGameRole(int sourceRow, int role) const {
         return selected != nullptr && selected->appID == game.appID;
     }
     case OverriddenRole: {
-        const auto found = store_.gameOverrides().find(game.appID);
-        return found != store_.gameOverrides().end() && !found->second.isEmpty();
+        return !inputs_.inspector.gameOverride(game.appID).isEmpty();
     }
     case StatusBadgeRole:
         switch (library::steamStatusBadge(game, isRunning(row))) {
@@ -402,14 +407,14 @@ QVariant LibraryModel::steamGameRole(int sourceRow, int role) const {
     case SizeTextRole: return game.sizeBytes == 0 ? QString() : fileByteCountText(game.sizeBytes);
     case PlayMinutesRole:
     case PlaytimeTextRole: {
-        const std::int64_t minutes = store_.playtimeMinutes(game.appID);
+        const std::int64_t minutes = queries().playtimeMinutes(game.appID);
         if (role == PlayMinutesRole) return QVariant::fromValue(static_cast<qint64>(minutes));
         return minutes >= 1 ? QString::fromStdString(steam::formatMinutes(minutes)) : QString();
     }
     case AchievementTextRole:
     case AchievementPercentRole: {
-        const auto found = store_.steamAccount()->steamAchievements().find(game.appID);
-        const bool shown = found != store_.steamAccount()->steamAchievements().end() && found->second.totalCount > 0 &&
+        const auto found = account().steamAchievements().find(game.appID);
+        const bool shown = found != account().steamAchievements().end() && found->second.totalCount > 0 &&
                            found->second.unlockedCount > 0;
         if (role == AchievementPercentRole) {
             return shown ? QVariant::fromValue(static_cast<qint64>(found->second.roundedPercent())) : QVariant();
@@ -440,13 +445,14 @@ QVariant LibraryModel::catalogueRole(int sourceRow, int role) const {
 }
 
 QVariant LibraryModel::importedGameRole(int sourceRow, int role) const {
-    const importer::ImportedGame& game = store_.importedGames()[static_cast<std::size_t>(sourceRow)];
+    const importer::ImportedGame& game =
+        std::as_const(inputs_.importedGames).games()[static_cast<std::size_t>(sourceRow)];
     const library::ImportedKindFacts facts = library::importedKindFacts(game.kind);
     switch (role) {
     case ArtKeyRole: return artwork::localArtKey(text(game.targetPath));
     case LocalPlaytimeTextRole: {
         const std::int64_t minutes =
-            store_.playtime()->localMinutes(artwork::localArtKey(text(game.targetPath)).toStdString());
+            inputs_.inspector.playtime.localMinutes(artwork::localArtKey(text(game.targetPath)).toStdString());
         return minutes >= 1 ? QString::fromStdString(steam::formatMinutes(minutes)) : QString();
     }
     case FallbackSymbolRole: return text(facts.fallbackSymbol);
@@ -463,7 +469,7 @@ QVariant LibraryModel::importedGameRole(int sourceRow, int role) const {
     case ProgressKindRole:
     case ProgressTextRole:
     case ProgressTintRole: {
-        const gamer::TolvaneProfileManager* profile = store_.profileManager();
+        const gamer::TolvaneProfileManager* profile = inputs_.profile;
         const library::ImportedProgressBadge badge =
             profile ? library::importedProgressBadge(game.kind, profile->localGameProgress(game))
                     : library::ImportedProgressBadge{};

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QJSValue>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 
 #include <cstdint>
@@ -13,27 +16,45 @@
 #include <utility>
 #include <vector>
 
+#include "app/artwork/CustomArtworkStore.h"
+#include "app/artwork/LocalCoverLoader.h"
+#include "app/cinema/GameFullScreenController.h"
 #include "app/kit/LocalGameDetail.h"
 #include "app/library/CatalogueModel.h"
 #include "app/library/ExternalStoreGamesModel.h"
 #include "app/library/LibraryFilter.h"
+#include "app/library/LibraryInputs.h"
 #include "app/library/LibraryList.h"
 #include "app/library/SteamGameDetail.h"
 #include "app/library/SteamGameInspector.h"
+#include "app/library/SteamLibrary.h"
 #include "app/library/WindowsProgramsModel.h"
-#include "app/store/TolvaneStore.h"
+#include "app/offline/OfflineBadges.h"
+#include "app/optimize/OptimizerModel.h"
 #include "core/offline/OfflineRules.h"
 
 namespace tolvane::app {
 
 // The library page's model: the current filter, the pills with their counts, the five lists the panes draw
 // (the Steam games of the filter, the store catalogue, the imported games, the other stores' games and the
-// bottles' programs, each narrowed by the store's search text and kept in its source's order), the per-game
+// bottles' programs, each narrowed by the search text and kept in its source's order), the per-game
 // facts of the Steam cards as roles, and which pane or empty state the page shows. Built by the route with the
 // page; it keeps no state beyond the page's filter.
 class LibraryModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(tolvane::app::TolvaneStore* store READ store CONSTANT)
+    // The sub-models the panes draw from, and the pictures they show.
+    Q_PROPERTY(tolvane::app::SteamLibrary* steamLibrary READ steamLibrary CONSTANT)
+    Q_PROPERTY(tolvane::app::optimize::OptimizerModel* optimizer READ optimizer CONSTANT)
+    Q_PROPERTY(tolvane::app::cinema::GameFullScreenController* fullScreen READ fullScreen CONSTANT)
+    Q_PROPERTY(tolvane::app::OfflineBadges* offlineBadges READ offlineBadges CONSTANT)
+    Q_PROPERTY(tolvane::app::artwork::CustomArtworkStore* customArtwork READ customArtwork CONSTANT)
+    Q_PROPERTY(tolvane::app::artwork::LocalCoverLoader* localCovers READ localCovers CONSTANT)
+    Q_PROPERTY(QStringList addGameNameFilters READ addGameNameFilters CONSTANT)
+    // The store's import and refresh as they progress.
+    Q_PROPERTY(bool isImportingGame READ isImportingGame NOTIFY importStateChanged)
+    Q_PROPERTY(QString importStatusMessage READ importStatusMessage NOTIFY importStateChanged)
+    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY refreshStateChanged)
+    Q_PROPERTY(int refreshRevision READ refreshRevision NOTIFY refreshStateChanged)
     Q_PROPERTY(QString filter READ filterRaw WRITE setFilterRaw NOTIFY filterChanged)
     Q_PROPERTY(QStringList visibleFilters READ visibleFilters NOTIFY visibleFiltersChanged)
     // One entry per visible filter: {filter, count}.
@@ -102,10 +123,20 @@ public:
     // The offline catalogue's verdicts (its measured exceptions included).
     static OfflineVerdicts catalogueVerdicts();
 
-    LibraryModel(TolvaneStore& store, LibraryFilter initialFilter, OfflineVerdicts verdicts = catalogueVerdicts(),
+    LibraryModel(LibraryInputs inputs, LibraryFilter initialFilter, OfflineVerdicts verdicts = catalogueVerdicts(),
                  QObject* parent = nullptr);
 
-    TolvaneStore* store() { return &store_; }
+    SteamLibrary* steamLibrary() const { return &inputs_.inspector.library; }
+    optimize::OptimizerModel* optimizer() const { return &inputs_.inspector.optimizer; }
+    cinema::GameFullScreenController* fullScreen() const { return &inputs_.fullScreen; }
+    OfflineBadges* offlineBadges() const { return inputs_.offlineBadges; }
+    static artwork::CustomArtworkStore* customArtwork() { return &artwork::CustomArtworkStore::shared(); }
+    static artwork::LocalCoverLoader* localCovers() { return &artwork::LocalCoverLoader::shared(); }
+    QStringList addGameNameFilters() const { return inputs_.addGameNameFilters; }
+    bool isImportingGame() const { return inputs_.state.isImportingGame(); }
+    QString importStatusMessage() const { return inputs_.state.importStatusMessage(); }
+    bool isRefreshing() const { return inputs_.state.isRefreshing(); }
+    int refreshRevision() const { return inputs_.state.refreshRevision(); }
     LibraryFilter filter() const { return filter_; }
     void setFilter(LibraryFilter filter);
     QString filterRaw() const;
@@ -137,6 +168,36 @@ public:
     // The filter All and no search.
     Q_INVOKABLE void showAllGames();
 
+    // The page's operations that are not its own, named as the panes, sheets and panels call them.
+    Q_INVOKABLE void playGameValue(const QVariant& appID, bool optimizeFirst) {
+        inputs_.actions.play.playGame(appID, optimizeFirst);
+    }
+    Q_INVOKABLE void stopRunningGameFromView() { inputs_.actions.play.stopRunningGame(); }
+    Q_INVOKABLE void launchImportedGameWithID(const QString& id) { inputs_.actions.play.launchImportedGame(id); }
+    Q_INVOKABLE void launchExternalStoreGameWithID(const QString& id) {
+        inputs_.actions.play.launchExternalStoreGame(id);
+    }
+    Q_INVOKABLE void launchStandaloneWithID(const QString& id) { inputs_.actions.play.launchStandalone(id); }
+    Q_INVOKABLE void installFromSteamStoreValue(const QVariant& appID, const QString& title) {
+        inputs_.actions.installFromSteamStore(appID, title);
+    }
+    Q_INVOKABLE void openInSteamStoreValue(const QVariant& appID) { inputs_.actions.openInSteamStore(appID); }
+    Q_INVOKABLE void toggleSavedKey(const QString& key) { inputs_.actions.toggleSavedKey(key); }
+    Q_INVOKABLE void syncLocalGameToSteam(const QString& id) { inputs_.actions.syncLocalGameToSteam(id); }
+    Q_INVOKABLE void syncAllLocalGamesToSteam() { inputs_.actions.syncAllLocalGamesToSteam(); }
+    Q_INVOKABLE void rebuildLocalGameBundle(const QString& id) { inputs_.actions.rebuildLocalGameBundle(id); }
+    Q_INVOKABLE void backupAllSavesToVaultNow() { inputs_.actions.backupAllSavesToVault(); }
+    Q_INVOKABLE void importLocalFiles(const QList<QUrl>& urls, const QJSValue& onImported = QJSValue()) {
+        inputs_.actions.importLocalFiles(urls, onImported);
+    }
+    Q_INVOKABLE void revealImportedGame(const QString& id) { inputs_.actions.revealImportedGame(id); }
+    Q_INVOKABLE void removeImportedGame(const QString& id) { inputs_.actions.removeImportedGame(id); }
+    Q_INVOKABLE void ejectDisc(const QString& id) { inputs_.actions.ejectDisc(id); }
+    Q_INVOKABLE void refreshEverything(bool userInitiated) { inputs_.actions.refreshEverything(userInitiated); }
+    Q_INVOKABLE void openOrDownloadLauncher(int index) { inputs_.actions.openOrDownloadLauncher(index); }
+    Q_INVOKABLE void openSteamInBottle() { inputs_.actions.openSteamInBottle(); }
+    Q_INVOKABLE void showSection(const QString& section) { inputs_.actions.showSection(section); }
+
 signals:
     void filterChanged();
     void visibleFiltersChanged();
@@ -144,6 +205,8 @@ signals:
     void mainPaneChanged();
     void noMatchChanged();
     void launcherItemsChanged();
+    void importStateChanged();
+    void refreshStateChanged();
 
 private:
     void refreshSteamFacts();
@@ -151,7 +214,10 @@ private:
     void refreshCounts();
     void applySearch();
     void announceDerived();
-    const SteamLibrary& steam() const { return std::as_const(store_).steamLibrary(); }
+    const SteamLibrary& steam() const { return std::as_const(inputs_.inspector.library); }
+    const AppModel& appModel() const { return inputs_.inspector.appModel; }
+    const SteamAccountData& account() const { return inputs_.inspector.account; }
+    const GameQueries& queries() const { return inputs_.inspector.queries; }
     bool passesGate(int sourceRow) const;
     // Works offline or needs only a first sign-in.
     bool isOfflineReady(std::uint32_t appID) const;
@@ -160,7 +226,7 @@ private:
     QVariant catalogueRole(int sourceRow, int role) const;
     QVariant importedGameRole(int sourceRow, int role) const;
 
-    TolvaneStore& store_;
+    LibraryInputs inputs_;
     LibraryFilter filter_;
     OfflineVerdicts verdicts_;
     CatalogueModel catalogue_;

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "app/store/TolvaneStore.h"
 #include "core/catalogue/Discovery.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/text/PlatformWording.h"
@@ -59,11 +58,6 @@ std::string_view themeColourName(PillTint tint) {
     case PillTint::red: return "red";
     }
     return "secondary";
-}
-
-ResolvedSteamGameDetails ResolvedSteamGameDetails::resolve(std::uint32_t appID, std::string title,
-                                                           const TolvaneStore& store) {
-    return resolve(appID, std::move(title), store.steamAccount()->steamAppInfo());
 }
 
 ResolvedSteamGameDetails ResolvedSteamGameDetails::resolve(std::uint32_t appID, std::string title,

@@ -13,8 +13,6 @@
 
 namespace tolvane::app {
 
-class TolvaneStore;
-
 // The colours a pill or chip may take: each is a named colour of the design system's theme, which the views
 // look up by themeColourName().
 enum class PillTint {
@@ -58,8 +56,7 @@ struct ResolvedSteamGameDetails {
     const catalogue::GameDefinition* definition = nullptr;
     catalogue::DiscoveryMetadata discovery;
 
-    // The id's app info from the store, its catalogue row and its filing; the title is kept as given.
-    static ResolvedSteamGameDetails resolve(std::uint32_t appID, std::string title, const TolvaneStore& store);
+    // The id's app info, its catalogue row and its filing; the title is kept as given.
     static ResolvedSteamGameDetails resolve(std::uint32_t appID, std::string title, const SteamAppInfo& appInfo);
 
     bool isSinglePlayer() const;

@@ -1,12 +1,15 @@
 #include "app/library/SteamGameDetail.h"
 
 #include "app/artwork/ArtKeys.h"
+#include "app/launch/PlaytimeTracker.h"
 #include "app/library/GameFacts.h"
 #include "app/library/GameFactsVariants.h"
 #include "app/library/LibraryRules.h"
 #include "app/library/ResolvedSteamGameDetails.h"
+#include "app/library/SteamAccountData.h"
+#include "app/library/SteamLibrary.h"
+#include "app/model/AppModel.h"
 #include "app/offline/OfflineStore.h"
-#include "app/store/TolvaneStore.h"
 #include "core/text/DecimalNumber.h"
 
 namespace tolvane::app {
@@ -27,20 +30,20 @@ QString primaryActionName(gamefacts::DetailPrimaryAction action) {
 
 }  // namespace
 
-SteamGameDetail::SteamGameDetail(TolvaneStore& store, OfflineNotes notes, QObject* parent)
-    : QObject(parent), store_(store), offlineNotes_(std::move(notes)) {
+SteamGameDetail::SteamGameDetail(Inputs inputs, OfflineNotes notes, QObject* parent)
+    : QObject(parent), inputs_(std::move(inputs)), offlineNotes_(std::move(notes)) {
     const auto follow = [this] {
         if (appID_) refresh();
     };
-    connect(store_.steamLibrary(), &SteamLibrary::gamesChanged, this, follow);
-    connect(store_.appModel(), &AppModel::runningChanged, this, follow);
-    connect(&store_, &TolvaneStore::savedGameKeysChanged, this, follow);
+    connect(&inputs_.library, &SteamLibrary::gamesChanged, this, follow);
+    connect(&inputs_.appModel, &AppModel::runningChanged, this, follow);
+    inputs_.queries.watchSavedGameKeys(this, follow);
     connect(&OfflineStore::shared(), &OfflineStore::versionChanged, this, follow);
-    SteamAccountData* account = store_.steamAccount();
+    SteamAccountData* account = &inputs_.account;
     connect(account, &SteamAccountData::steamPlaytimeChanged, this, follow);
     connect(account, &SteamAccountData::steamAppInfoChanged, this, follow);
     connect(account, &SteamAccountData::steamAchievementsChanged, this, follow);
-    connect(store_.playtime(), &launch::PlaytimeTracker::localRecordsChanged, this, follow);
+    connect(&inputs_.playtime, &launch::PlaytimeTracker::localRecordsChanged, this, follow);
 }
 
 void SteamGameDetail::show(const QVariant& appID, const QString& title) {
@@ -60,20 +63,20 @@ void SteamGameDetail::clear() {
 }
 
 const SteamGame* SteamGameDetail::installedGame() const {
-    return appID_ ? std::as_const(store_).steamLibrary().find(*appID_) : nullptr;
+    return appID_ ? std::as_const(inputs_.library).find(*appID_) : nullptr;
 }
 
 void SteamGameDetail::refresh() {
     const std::uint32_t appID = *appID_;
     const SteamGame* installed = installedGame();
-    const AppModel& appModel = *store_.appModel();
-    const SteamAccountData& account = *store_.steamAccount();
+    const AppModel& appModel = inputs_.appModel;
+    const SteamAccountData& account = inputs_.account;
     const ResolvedSteamGameDetails details =
-        ResolvedSteamGameDetails::resolve(appID, title_.toStdString(), std::as_const(store_));
+        ResolvedSteamGameDetails::resolve(appID, title_.toStdString(), account.steamAppInfo());
 
     gamefacts::DetailContext context;
     context.installedGame = installed;
-    context.playMinutes = store_.playtimeMinutes(appID);
+    context.playMinutes = inputs_.queries.playtimeMinutes(appID);
     if (const auto record = account.steamPlaytime().find(appID); record != account.steamPlaytime().end()) {
         context.twoWeekMinutes = record->second.playtime2WeeksMinutes;
     }
@@ -115,7 +118,7 @@ void SteamGameDetail::refresh() {
                                              (context.playMinutes >= 1 ? QStringLiteral(" played") : QString())},
         {QStringLiteral("primaryAction"), primaryAction},
         {QStringLiteral("showsFolder"), installed != nullptr && installed->installFolderURL.has_value()},
-        {QStringLiteral("saved"), store_.isGameSaved(appID)},
+        {QStringLiteral("saved"), inputs_.queries.isGameSaved(appID)},
         {QStringLiteral("coopSupported"), details.isCoop()},
         {QStringLiteral("pills"), library::pillList(pills)},
         {QStringLiteral("achievements"), achievements},
@@ -130,7 +133,7 @@ void SteamGameDetail::refresh() {
 
 void SteamGameDetail::revealFolder() {
     const SteamGame* installed = installedGame();
-    if (installed != nullptr && installed->installFolderURL) store_.revealGameFolder(SteamGame(*installed));
+    if (installed != nullptr && installed->installFolderURL) inputs_.revealGameFolder(SteamGame(*installed));
 }
 
 }  // namespace tolvane::app

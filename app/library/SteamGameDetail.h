@@ -7,16 +7,26 @@
 #include <QVariantMap>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "app/library/SteamGame.h"
+#include "app/library/GameQueries.h"
 #include "app/library/SteamGameInspector.h"
 
 namespace tolvane::app {
 
+class AppModel;
+class SteamAccountData;
+class SteamLibrary;
+
+namespace launch {
+class PlaytimeTracker;
+}
+
 // The detail modal's model for one Steam application id: the hero's pills, title and subtitle, the action row,
 // the play modes, achievements, information rows and notes. The page names the title it shows with show() and
-// drops it with clear(); everything else is derived from the store whenever it publishes.
+// drops it with clear(); everything else is derived from its inputs whenever one of them publishes.
 class SteamGameDetail : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
@@ -25,7 +35,17 @@ class SteamGameDetail : public QObject {
 public:
     using OfflineNotes = SteamGameInspector::OfflineNotes;
 
-    SteamGameDetail(TolvaneStore& store, OfflineNotes notes, QObject* parent = nullptr);
+    // What the modal reads, and the one operation it runs itself.
+    struct Inputs {
+        SteamLibrary& library;
+        AppModel& appModel;
+        SteamAccountData& account;
+        launch::PlaytimeTracker& playtime;
+        GameQueries queries;
+        std::function<void(const SteamGame&)> revealGameFolder;
+    };
+
+    SteamGameDetail(Inputs inputs, OfflineNotes notes, QObject* parent = nullptr);
 
     bool shown() const { return appID_.has_value(); }
     // {appID, title, artKey, subtitle, review: {label, tint} or null, metacriticText, playtimeText, primaryAction
@@ -48,7 +68,7 @@ private:
     // The first Steam game of the bottle with the id.
     const SteamGame* installedGame() const;
 
-    TolvaneStore& store_;
+    Inputs inputs_;
     OfflineNotes offlineNotes_;
     std::optional<std::uint32_t> appID_;
     QString title_;

@@ -3,13 +3,19 @@
 #include <algorithm>
 
 #include "app/artwork/ArtKeys.h"
+#include "app/crossover/BottleSwitches.h"
+#include "app/crossover/EngineBottles.h"
+#include "app/launch/PlaytimeTracker.h"
 #include "app/library/GameFactsVariants.h"
 #include "app/library/LibraryRules.h"
 #include "app/library/OverrideEdits.h"
 #include "app/library/ResolvedSteamGameDetails.h"
+#include "app/library/SteamAccountData.h"
+#include "app/library/SteamLibrary.h"
+#include "app/model/AppModel.h"
 #include "app/offline/OfflineCatalog.h"
 #include "app/offline/OfflineStore.h"
-#include "app/store/TolvaneStore.h"
+#include "app/optimize/OptimizerModel.h"
 #include "app/text/ByteCountText.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/catalogue/LaunchPlan.h"
@@ -71,32 +77,32 @@ SteamGameInspector::OfflineNotes SteamGameInspector::catalogueNotes() {
     };
 }
 
-SteamGameInspector::SteamGameInspector(TolvaneStore& store, OfflineNotes notes, QObject* parent)
-    : QObject(parent), store_(store), offlineNotes_(std::move(notes)) {
+SteamGameInspector::SteamGameInspector(Inputs inputs, OfflineNotes notes, QObject* parent)
+    : QObject(parent), inputs_(std::move(inputs)), offlineNotes_(std::move(notes)) {
     const auto follow = [this] { refresh(); };
-    SteamLibrary* library = store_.steamLibrary();
+    SteamLibrary* library = &inputs_.library;
     connect(library, &SteamLibrary::gamesChanged, this, follow);
     connect(library, &SteamLibrary::selectedGameChanged, this, follow);
-    connect(store_.appModel(), &AppModel::runningChanged, this, follow);
-    optimize::OptimizerModel* optimizer = store_.optimizer();
+    connect(&inputs_.appModel, &AppModel::runningChanged, this, follow);
+    optimize::OptimizerModel* optimizer = &inputs_.optimizer;
     connect(optimizer, &optimize::OptimizerModel::profileChanged, this, follow);
     connect(optimizer, &optimize::OptimizerModel::fillScreenChanged, this, follow);
-    connect(&store_, &TolvaneStore::gameOverridesChanged, this, follow);
-    connect(store_.bottleSwitches(), &BottleSwitches::pictureModeChanged, this, follow);
-    connect(&store_, &TolvaneStore::refreshFinished, this, follow);
+    inputs_.queries.watchGameOverrides(this, follow);
+    connect(&inputs_.bottleSwitches, &BottleSwitches::pictureModeChanged, this, follow);
+    inputs_.watchRefreshes(this, follow);
     connect(&OfflineStore::shared(), &OfflineStore::versionChanged, this, follow);
-    connect(store_.bottles(), &EngineBottles::activeCrossOverBottleChanged, this, follow);
-    SteamAccountData* account = store_.steamAccount();
+    connect(&inputs_.bottles, &EngineBottles::activeCrossOverBottleChanged, this, follow);
+    SteamAccountData* account = &inputs_.account;
     connect(account, &SteamAccountData::steamCloudStatesChanged, this, follow);
     connect(account, &SteamAccountData::steamPlaytimeChanged, this, follow);
     connect(account, &SteamAccountData::steamAppInfoChanged, this, follow);
     connect(account, &SteamAccountData::steamAchievementsChanged, this, follow);
-    connect(store_.playtime(), &launch::PlaytimeTracker::localRecordsChanged, this, follow);
+    connect(&inputs_.playtime, &launch::PlaytimeTracker::localRecordsChanged, this, follow);
     refresh();
 }
 
 void SteamGameInspector::refresh() {
-    const SteamGame* selected = std::as_const(store_).steamLibrary().selectedGame();
+    const SteamGame* selected = std::as_const(inputs_.library).selectedGame();
     game_ = selected != nullptr ? std::optional<SteamGame>(*selected) : std::nullopt;
     gameFacts_.clear();
     actions_.clear();
@@ -112,16 +118,16 @@ void SteamGameInspector::refresh() {
     }
     const SteamGame& game = *game_;
     const std::uint32_t appID = game.appID;
-    const AppModel& appModel = *store_.appModel();
-    const optimize::OptimizerModel& optimizer = *store_.optimizer();
-    const SteamAccountData& account = *store_.steamAccount();
+    const AppModel& appModel = inputs_.appModel;
+    const optimize::OptimizerModel& optimizer = inputs_.optimizer;
+    const SteamAccountData& account = inputs_.account;
 
     library::InspectorInputs inputs;
     inputs.game = game;
     inputs.running = library::isRunningGame(game, appModel.runningGame(), appModel.running());
     inputs.hasSettingsTarget = optimizer.target(appID).has_value();
     inputs.hasProfile = optimizer.profile().has_value();
-    inputs.route = store_.routeDecision(game);
+    inputs.route = inputs_.routeDecision(game);
     if (const auto cloud = account.steamCloudStates().find(appID); cloud != account.steamCloudStates().end()) {
         inputs.cloudSync = cloud->second;
     }
@@ -129,7 +135,7 @@ void SteamGameInspector::refresh() {
     inputs.offlineNote = offlineNotes_(appID);
     state_ = library::inspectorState(inputs);
 
-    const std::int64_t played = store_.playtimeMinutes(appID);
+    const std::int64_t played = inputs_.queries.playtimeMinutes(appID);
     QString twoWeeks;
     if (const auto record = account.steamPlaytime().find(appID);
         record != account.steamPlaytime().end() && record->second.playtime2WeeksMinutes > 0) {
@@ -182,12 +188,12 @@ void SteamGameInspector::refresh() {
     };
 
     const ResolvedSteamGameDetails details =
-        ResolvedSteamGameDetails::resolve(appID, game.name.toStdString(), std::as_const(store_));
+        ResolvedSteamGameDetails::resolve(appID, game.name.toStdString(), inputs_.account.steamAppInfo());
     const auto progress = account.steamAchievements().find(appID);
     infoCard_ =
         library::infoCardMap(details, progress == account.steamAchievements().end() ? nullptr : &progress->second);
 
-    const catalogue::PerGameOverride current = store_.gameOverride(appID);
+    const catalogue::PerGameOverride current = inputs_.gameOverride(appID);
     QVariantList menus;
     for (const MenuRow& row : kOverrideMenus) menus.append(overrideMenuMap(row, current));
     overrides_ = {
@@ -198,7 +204,7 @@ void SteamGameInspector::refresh() {
     };
 
     const std::optional<model::GameProfile>& baseline = optimizer.profile();
-    const std::optional<model::GameProfile> effective = store_.effectiveProfile(appID);
+    const std::optional<model::GameProfile> effective = inputs_.queries.effectiveProfile(appID);
     QVariantList rows;
     if (baseline && effective) {
         for (const catalogue::ProfileDiffRow& row : catalogue::diff(*baseline, *effective, std::nullopt)) {
@@ -222,32 +228,31 @@ void SteamGameInspector::runMenuAction(const QString& action) {
     // The store's operations may publish and so refresh this inspector: act on a copy of the game.
     const SteamGame game = *game_;
     if (name == "playUnoptimized") {
-        store_.play(game, false);
+        inputs_.play(game, false);
     } else if (name == "restoreBackup") {
         restoreBackup();
     } else if (name == "openStorePage") {
-        store_.openInSteamStore(game.appID);
+        inputs_.openInSteamStore(game.appID);
     } else if (name == "revealFolder") {
-        store_.revealGameFolder(game);
+        inputs_.revealGameFolder(game);
     } else if (name == "revealConfig") {
-        store_.revealGameSettingsFile(game);
+        inputs_.revealGameSettingsFile(game);
     }
 }
 
 void SteamGameInspector::restoreBackup() {
     const SteamGame game = *game_;
-    store_.steamLibrary()->setOptimizerGame(game);
-    optimize::OptimizerModel* optimizer = store_.optimizer();
+    inputs_.library.setOptimizerGame(game);
+    optimize::OptimizerModel* optimizer = &inputs_.optimizer;
     optimizer->restoreLastSettings();
-    if (!optimizer->message().empty()) store_.setBannerNotice(qtext(optimizer->message()));
+    if (!optimizer->message().empty()) inputs_.setBannerNotice(qtext(optimizer->message()));
 }
 
 void SteamGameInspector::editOverride(
     const std::function<catalogue::PerGameOverride(catalogue::PerGameOverride)>& change) {
     if (!game_) return;
     const std::uint32_t appID = game_->appID;
-    store_.setGameOverride(appID, change(store_.gameOverride(appID)));
-    store_.persistOverrides();
+    inputs_.storeOverride(appID, change(inputs_.gameOverride(appID)));
 }
 
 void SteamGameInspector::chooseOverride(const QString& menu, const QString& value) {
@@ -274,8 +279,7 @@ void SteamGameInspector::setLaunchArguments(const QString& text) {
 
 void SteamGameInspector::resetOverrides() {
     if (!game_) return;
-    store_.setGameOverride(game_->appID, catalogue::PerGameOverride{});
-    store_.persistOverrides();
+    inputs_.storeOverride(game_->appID, catalogue::PerGameOverride{});
 }
 
 }  // namespace tolvane::app

@@ -11,17 +11,29 @@
 #include <optional>
 #include <string>
 
+#include "app/library/GameQueries.h"
 #include "app/library/InspectorState.h"
 #include "app/library/SteamGame.h"
 #include "core/catalogue/PerGameOverride.h"
 
 namespace tolvane::app {
 
-class TolvaneStore;
+class AppModel;
+class BottleSwitches;
+class EngineBottles;
+class SteamAccountData;
+class SteamLibrary;
 
-// The library inspector of the store's selected Steam game: its identity and play time, the one main action and
+namespace launch {
+class PlaytimeTracker;
+}
+namespace optimize {
+class OptimizerModel;
+}
+
+// The library inspector of the Steam library's selected game: its identity and play time, the one main action and
 // the more menu, the engine route, the Steam Cloud state and notes, the info card, the per-game override editor
-// and the profile diff. Every value follows the store as it publishes; every action is a store or optimizer
+// and the profile diff. Every value follows its inputs as they publish; every action is a store or optimizer
 // operation. It keeps nothing but what it last derived.
 class SteamGameInspector : public QObject {
     Q_OBJECT
@@ -41,7 +53,30 @@ public:
     // The offline catalogue's notes (its measured exceptions included).
     static OfflineNotes catalogueNotes();
 
-    explicit SteamGameInspector(TolvaneStore& store, OfflineNotes notes = catalogueNotes(), QObject* parent = nullptr);
+    // What the inspector reads, and the store's operations it runs.
+    struct Inputs {
+        SteamLibrary& library;
+        AppModel& appModel;
+        optimize::OptimizerModel& optimizer;
+        BottleSwitches& bottleSwitches;
+        EngineBottles& bottles;
+        SteamAccountData& account;
+        launch::PlaytimeTracker& playtime;
+        GameQueries queries;
+        // A rescan or refresh finished.
+        GameQueries::Watch watchRefreshes;
+        std::function<routing::Decision(const SteamGame& game)> routeDecision;
+        std::function<catalogue::PerGameOverride(std::uint32_t appID)> gameOverride;
+        // Stores the game's override (an empty one removes its entry) and persists the map.
+        std::function<void(std::uint32_t appID, const catalogue::PerGameOverride& entry)> storeOverride;
+        std::function<void(const SteamGame& game, bool optimizeFirst)> play;
+        std::function<void(std::uint32_t appID)> openInSteamStore;
+        std::function<void(const SteamGame& game)> revealGameFolder;
+        std::function<void(const SteamGame& game)> revealGameSettingsFile;
+        std::function<void(const QString& notice)> setBannerNotice;
+    };
+
+    explicit SteamGameInspector(Inputs inputs, OfflineNotes notes = catalogueNotes(), QObject* parent = nullptr);
 
     bool hasGame() const { return game_.has_value(); }
     const std::optional<SteamGame>& inspectedGame() const { return game_; }
@@ -81,7 +116,7 @@ private:
     void restoreBackup();
     void editOverride(const std::function<catalogue::PerGameOverride(catalogue::PerGameOverride)>& change);
 
-    TolvaneStore& store_;
+    Inputs inputs_;
     OfflineNotes offlineNotes_;
     std::optional<SteamGame> game_;
     library::InspectorState state_;

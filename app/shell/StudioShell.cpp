@@ -12,6 +12,8 @@
 #include "app/home/HomeDashboardModel.h"
 #include "app/library/LibraryModel.h"
 #include "app/paths/Paths.h"
+#include "app/shell/HomePageInputs.h"
+#include "app/shell/LibraryPageInputs.h"
 #include "app/shell/OpenedFiles.h"
 #include "app/shell/WorkspacePageModels.h"
 #include "app/store/TolvaneStore.h"
@@ -30,9 +32,11 @@ void addStudioPageModels(PageModels& models) {
     models.add(StudioSection::diagnostics,
                [](TolvaneStore& given) { return makeDiagnosticsModel(given, Paths::lastLaunchLog()).release(); });
     models.add(StudioSection::input, [](TolvaneStore& given) { return makeInputStudioModel(given).release(); });
-    models.add(StudioSection::home,
-               [](TolvaneStore& given) { return new home::HomeDashboardModel(given, false, home::ShelfFilter::all); });
-    models.add(StudioSection::library, [](TolvaneStore& given) { return new LibraryModel(given, LibraryFilter::all); });
+    models.add(StudioSection::home, [](TolvaneStore& given) {
+        return new home::HomeDashboardModel(home::homeInputs(given), false, home::ShelfFilter::all);
+    });
+    models.add(StudioSection::library,
+               [](TolvaneStore& given) { return new LibraryModel(libraryInputs(given), LibraryFilter::all); });
     models.add(StudioSection::remote, [](TolvaneStore& given) { return makeRemoteStreamingModel(given).release(); });
 }
 

@@ -19,6 +19,8 @@
 #include "app/input/LauncherInputSettings.h"
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/library/LibraryModel.h"
+#include "app/shell/HomePageInputs.h"
+#include "app/shell/LibraryPageInputs.h"
 #include "app/shell/PageModels.h"
 #include "app/shell/WorkspacePageModels.h"
 #include "app/shots/ShotCapture.h"
@@ -96,10 +98,10 @@ struct ShotPageParts {
 // tab. The other pages keep the models the run was given.
 void startShellPagesAt(PageModels& models, const ShellFrameFields& fields) {
     models.add(StudioSection::home, [fields](TolvaneStore& given) {
-        return new home::HomeDashboardModel(given, fields.fullPageHomeGallery, fields.homeFilter);
+        return new home::HomeDashboardModel(home::homeInputs(given), fields.fullPageHomeGallery, fields.homeFilter);
     });
     models.add(StudioSection::library, [fields](TolvaneStore& given) {
-        return new LibraryModel(given, fields.libraryFilter.value_or(LibraryFilter::all));
+        return new LibraryModel(libraryInputs(given), fields.libraryFilter.value_or(LibraryFilter::all));
     });
     models.add(StudioSection::consoles, [fields](TolvaneStore& given) {
         auto model = makeConsolesWorkspaceModel(given);
@@ -124,11 +126,11 @@ ShotPageParts pageParts(const ShotRow& row, TolvaneStore& store, PageModels& pag
         const ShowcaseGame game =
             chooseShowcaseGame(store.steamLibrary()->games(), store.steamAccount()->steamAchievements(),
                                store.steamAccount()->steamAppInfo());
-        auto library = std::make_unique<LibraryModel>(store, LibraryFilter::all);
+        auto library = std::make_unique<LibraryModel>(libraryInputs(store), LibraryFilter::all);
         library->detail()->show(QVariant::fromValue(game.appID), game.title);
         parts.source = QStringLiteral("import Tolvane.Library\nSteamGameDetailModal {}\n");
         parts.properties = {{QStringLiteral("detail"), QVariant::fromValue(object(library->detail()))},
-                            {QStringLiteral("store"), QVariant::fromValue(object(&store))}};
+                            {QStringLiteral("actions"), QVariant::fromValue(object(&store))}};
         parts.models.push_back(std::move(library));
         break;
     }

@@ -377,6 +377,58 @@ launch::PlayActions TolvaneStore::playActions() {
             .launchStandalone = [this](const QString& id) { launchStandaloneWithID(id); }};
 }
 
+GameQueries TolvaneStore::gameQueries() {
+    const auto watch = [this](auto signal) {
+        return [this, signal](QObject* receiver, std::function<void()> slot) {
+            connect(this, signal, receiver, std::move(slot));
+        };
+    };
+    return {.playtimeMinutes = [this](std::uint32_t appID) { return playtimeMinutes(appID); },
+            .isPlayedRealSteamGame = [this](std::uint32_t appID) { return isPlayedRealSteamGame(appID); },
+            .totalTrackedPlaytimeMinutes = [this] { return totalTrackedPlaytimeMinutes(); },
+            .savedGameKeys = [this] { return savedGameKeys(); },
+            .isGameSaved = [this](std::uint32_t appID) { return isGameSaved(appID); },
+            .effectiveProfile = [this](std::uint32_t appID) { return effectiveProfile(appID); },
+            .watchSavedGameKeys = watch(&TolvaneStore::savedGameKeysChanged),
+            .watchGameOverrides = watch(&TolvaneStore::gameOverridesChanged)};
+}
+
+SteamGameDetail::Inputs TolvaneStore::steamGameDetailInputs() {
+    return {.library = library_,
+            .appModel = appModel_,
+            .account = steamAccount_,
+            .playtime = playtime_,
+            .queries = gameQueries(),
+            .revealGameFolder = [this](const SteamGame& game) { revealGameFolder(game); }};
+}
+
+SteamGameInspector::Inputs TolvaneStore::steamGameInspectorInputs() {
+    return {.library = library_,
+            .appModel = appModel_,
+            .optimizer = optimizer_,
+            .bottleSwitches = bottleSwitches_,
+            .bottles = bottles_,
+            .account = steamAccount_,
+            .playtime = playtime_,
+            .queries = gameQueries(),
+            .watchRefreshes =
+                [this](QObject* receiver, std::function<void()> slot) {
+                    connect(this, &TolvaneStore::refreshFinished, receiver, std::move(slot));
+                },
+            .routeDecision = [this](const SteamGame& game) { return routeDecision(game); },
+            .gameOverride = [this](std::uint32_t appID) { return gameOverride(appID); },
+            .storeOverride =
+                [this](std::uint32_t appID, const catalogue::PerGameOverride& entry) {
+                    setGameOverride(appID, entry);
+                    persistOverrides();
+                },
+            .play = [this](const SteamGame& game, bool optimizeFirst) { play(game, optimizeFirst); },
+            .openInSteamStore = [this](std::uint32_t appID) { openInSteamStore(appID); },
+            .revealGameFolder = [this](const SteamGame& game) { revealGameFolder(game); },
+            .revealGameSettingsFile = [this](const SteamGame& game) { revealGameSettingsFile(game); },
+            .setBannerNotice = [this](const QString& notice) { setBannerNotice(notice); }};
+}
+
 void TolvaneStore::recordBenchmark(const model::BenchmarkReport& report) {
     histories_.recordBenchmark(report, storefiles::kBenchmarkHistoryLimit);
     persistBenchmarkHistory();

@@ -40,7 +40,9 @@
 #include "app/launch/StopError.h"
 #include "app/launchers/PCLaunchers.h"
 #include "app/library/GameOverridesFile.h"
+#include "app/library/GameQueries.h"
 #include "app/library/SteamAccountData.h"
+#include "app/library/SteamGameDetail.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
 #include "app/model/PublishedValue.h"
@@ -445,6 +447,12 @@ public:
     Q_INVOKABLE void launchStandaloneWithID(const QString& id) { launcher_.launchStandaloneWithID(id); }
     // The play and stop operations above, for the pages.
     launch::PlayActions playActions();
+    // The store's own answers and published state the game pages read.
+    GameQueries gameQueries();
+    // The detail modal's inputs: the store's sub-models, its queries and its folder reveal.
+    SteamGameDetail::Inputs steamGameDetailInputs();
+    // The library inspector's inputs: the store's sub-models, its queries and the operations it runs.
+    SteamGameInspector::Inputs steamGameInspectorInputs();
     // Reads the last run's frame-rate summary off the GUI thread, publishes it and archives it when new, then
     // calls `done` (when given) on the GUI thread.
     void refreshTelemetry(std::function<void()> done = {});

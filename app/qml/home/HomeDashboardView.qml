@@ -12,7 +12,6 @@ Item {
     id: page
 
     required property var model
-    readonly property var store: model.store
     property bool reduceMotion: TolvaneTheme.reduceMotion
     // The hover key of the card under the pointer, or empty.
     property string hoveredCardID: ""
@@ -129,7 +128,7 @@ Item {
             active: parent.visible
             sourceComponent: SteamGameDetailModal {
                 detail: page.model.detail // qmllint disable unqualified
-                store: page.store // qmllint disable unqualified
+                actions: page.model // qmllint disable unqualified
                 onCloseRequested: page.model.closeInspector() // qmllint disable unqualified
             }
         }
@@ -152,7 +151,7 @@ Item {
             active: parent.visible
             sourceComponent: LocalGameDetailSheet {
                 detail: page.model.localDetail // qmllint disable unqualified
-                store: page.store // qmllint disable unqualified
+                actions: page.model // qmllint disable unqualified
                 onCloseRequested: page.model.localDetail.gameID = "" // qmllint disable unqualified
             }
         }
@@ -160,11 +159,11 @@ Item {
     AddGamePanel {
         id: addPanel
         objectName: "addGamePanel"
-        store: page.store
-        onImported: page.store.selectedSection = "library"
+        actions: page.model
+        onImported: page.model.showLibrary()
     }
     CoverImageDialog {
         id: coverDialog
-        artworkStore: page.store.customArtwork
+        artworkStore: page.model.customArtwork
     }
 }

@@ -19,7 +19,7 @@ Item {
     required property string notes
 
     property var page: null
-    readonly property var store: page !== null ? page.store : null
+    readonly property var pageModel: page !== null ? page.model : null
 
     objectName: "importedRow." + title
     implicitHeight: 62
@@ -34,7 +34,7 @@ Item {
     }
     CoverMenuArea {
         anchors.fill: parent
-        artworkStore: row.store ? row.store.customArtwork : null
+        artworkStore: row.pageModel ? row.pageModel.customArtwork : null
         artKey: row.gameKey
         gameTitle: row.title
         localTargetPath: row.targetPath
@@ -53,8 +53,8 @@ Item {
             title: row.title
             fallbackSymbol: row.kindSymbol
             cornerRadius: 9
-            artworkStore: row.store ? row.store.customArtwork : null
-            coverLoader: row.store ? row.store.localCovers : null
+            artworkStore: row.pageModel ? row.pageModel.customArtwork : null
+            coverLoader: row.pageModel ? row.pageModel.localCovers : null
         }
         Column {
             width: parent.width - 74 - 28 - button.width - 8
@@ -91,10 +91,10 @@ Item {
     }
     Component {
         id: stopButton
-        DestructiveGlassButton { text: "Stop"; onClicked: row.store.stopRunningGameFromView() } // qmllint disable unqualified
+        DestructiveGlassButton { text: "Stop"; onClicked: row.pageModel.stopRunningGameFromView() } // qmllint disable unqualified
     }
     Component {
         id: playButton
-        ProminentGlassButton { text: "Play"; onClicked: row.store.launchImportedGameWithID(row.gameID) } // qmllint disable unqualified
+        ProminentGlassButton { text: "Play"; onClicked: row.pageModel.launchImportedGameWithID(row.gameID) } // qmllint disable unqualified
     }
 }

@@ -27,7 +27,7 @@ Item {
     property var page: null
     readonly property bool hovered: page !== null && page.hoveredCardID === hoverKey
     readonly property bool reduceMotion: page !== null ? page.reduceMotion : TolvaneTheme.reduceMotion
-    readonly property var store: page !== null ? page.store : null
+    readonly property var pageModel: page !== null ? page.model : null
 
     objectName: "importedCard." + title
     implicitHeight: 176 + 8 + info.implicitHeight
@@ -55,8 +55,8 @@ Item {
             title: card.title
             fallbackSymbol: card.kindSymbol
             cornerRadius: 16
-            artworkStore: card.store ? card.store.customArtwork : null
-            coverLoader: card.store ? card.store.localCovers : null
+            artworkStore: card.pageModel ? card.pageModel.customArtwork : null
+            coverLoader: card.pageModel ? card.pageModel.localCovers : null
         }
         Rectangle {
             anchors.fill: parent
@@ -69,7 +69,7 @@ Item {
         }
         CoverMenuArea {
             anchors.fill: parent
-            artworkStore: card.store ? card.store.customArtwork : null
+            artworkStore: card.pageModel ? card.pageModel.customArtwork : null
             artKey: card.gameKey
             gameTitle: card.title
             localTargetPath: card.targetPath
@@ -100,7 +100,7 @@ Item {
             rim: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.18)
             tooltip: card.isSaved ? "Remove from Saved" : "Save to Favorites"
             accessibleName: card.isSaved ? "Remove " + card.title + " from saved" : "Save " + card.title
-            onClicked: card.store.toggleSavedKey(card.gameKey)
+            onClicked: card.pageModel.toggleSavedKey(card.gameKey)
         }
         Row {
             objectName: "statusStrip"
@@ -185,7 +185,7 @@ Item {
                 fill: card.isRunning ? TolvaneTheme.red : TolvaneTheme.white
                 rim: TolvaneTheme.clear
                 anchors.verticalCenter: parent.verticalCenter
-                onClicked: card.isRunning ? card.store.stopRunningGameFromView() : card.store.launchImportedGameWithID(card.gameID)
+                onClicked: card.isRunning ? card.pageModel.stopRunningGameFromView() : card.pageModel.launchImportedGameWithID(card.gameID)
             }
         }
         Rectangle {

@@ -48,7 +48,7 @@ CardSurface {
         SecondaryGlassButton {
             objectName: "browseLibrary"
             text: "Browse Library"
-            onClicked: empty.model.store.selectedSection = "library"
+            onClicked: empty.model.showLibrary()
         }
     }
 }

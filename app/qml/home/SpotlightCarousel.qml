@@ -12,7 +12,6 @@ Item {
     id: carousel
 
     required property var model
-    readonly property var store: model.store
     readonly property var active: model.activeSpotlight
     readonly property int count: model.spotlightItems.count
     property bool reduceMotion: TolvaneTheme.reduceMotion
@@ -63,7 +62,7 @@ Item {
                 sourceComponent: GameHeroArt {
                     cornerRadius: 0
                     appID: leavingHero.appID // qmllint disable unqualified
-                    artworkStore: carousel.store.customArtwork // qmllint disable unqualified
+                    artworkStore: carousel.model.customArtwork // qmllint disable unqualified
                 }
             }
             GameHeroArt {
@@ -73,7 +72,7 @@ Item {
                 cornerRadius: 0
                 appID: carousel.heroAppID
                 title: carousel.active.title || ""
-                artworkStore: carousel.store.customArtwork
+                artworkStore: carousel.model.customArtwork
             }
             ParallelAnimation {
                 id: crossfade
@@ -158,7 +157,7 @@ Item {
                                 anchors.fill: parent
                                 appID: thumb.modelData.appID
                                 title: thumb.modelData.title
-                                artworkStore: carousel.store.customArtwork // qmllint disable unqualified
+                                artworkStore: carousel.model.customArtwork // qmllint disable unqualified
                             }
                             Rectangle {
                                 anchors.fill: parent
@@ -317,7 +316,7 @@ Item {
     }
     CoverMenuArea {
         anchors.fill: parent
-        artworkStore: carousel.store.customArtwork
+        artworkStore: carousel.model.customArtwork
         artKey: carousel.active.gameKey || ""
         gameTitle: carousel.active.title || ""
     }

@@ -23,7 +23,7 @@ Item {
     required property string rowAction
 
     property var page: null
-    readonly property var artworkStore: page !== null ? page.store.customArtwork : null
+    readonly property var artworkStore: page !== null ? page.model.customArtwork : null
 
     objectName: "steamRow." + appID
     implicitHeight: 62

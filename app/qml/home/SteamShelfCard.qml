@@ -31,7 +31,7 @@ Item {
     property var page: null
     readonly property bool hovered: page !== null && page.hoveredCardID === hoverKey
     readonly property bool reduceMotion: page !== null ? page.reduceMotion : TolvaneTheme.reduceMotion
-    readonly property var artworkStore: page !== null ? page.store.customArtwork : null
+    readonly property var artworkStore: page !== null ? page.model.customArtwork : null
 
     objectName: "steamCard." + appID
     implicitHeight: 176 + 8 + info.implicitHeight
@@ -136,7 +136,7 @@ Item {
             rim: TolvaneTheme.withAlpha(TolvaneTheme.white, 0.18)
             tooltip: card.isSaved ? "Remove from Saved" : "Save to Favorites"
             accessibleName: card.isSaved ? "Remove " + card.title + " from saved" : "Save " + card.title
-            onClicked: card.page.store.toggleSavedKey(card.gameKey)
+            onClicked: card.page.model.toggleSavedKey(card.gameKey)
         }
         Row {
             objectName: "statusStrip"

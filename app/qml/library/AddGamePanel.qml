@@ -7,11 +7,11 @@ import Tolvane.Design
 
 // The add-game panel. The desktop's choosers pick files or a folder, never both at once, so the panel offers one of
 // each: several files with the supported extensions (or any file), or one game folder. What is chosen goes to the
-// store's import; `imported` is emitted once that import has added a game.
+// import of `actions`, which runs the store's; `imported` is emitted once that import has added a game.
 Popup {
     id: panel
 
-    required property var store
+    required property var actions
     readonly property string panelTitle: "Add Game, Archive (.zip / .rar / .7z), Disc Image, or ROM"
     readonly property string message: "Choose a .zip, .rar, .7z, .nkit.iso, .iso, .dmg, .exe, .msi, .app, .pkg, console ROM, or game folder."
     readonly property string prompt: "Add to Tolvane"
@@ -21,11 +21,11 @@ Popup {
 
     signal imported()
 
-    // Hands the chosen files or folder to the store; nothing chosen does nothing.
+    // Hands the chosen files or folder to the import; nothing chosen does nothing.
     function importChosen(urls) {
         if (urls.length === 0) return
         close()
-        panel.store.importLocalFiles(urls, () => panel.imported())
+        panel.actions.importLocalFiles(urls, () => panel.imported())
     }
 
     parent: T.Overlay.overlay
@@ -94,7 +94,7 @@ Popup {
         title: panel.panelTitle
         acceptLabel: panel.prompt
         fileMode: FileDialog.OpenFiles
-        nameFilters: panel.store.importer.addGameNameFilters
+        nameFilters: panel.actions.addGameNameFilters
         onAccepted: panel.importChosen(selectedFiles)
     }
     FolderDialog {

@@ -13,14 +13,14 @@ Item {
     id: area
 
     required property var inspector
-    required property var store
+    required property var operations
     readonly property var actions: inspector.actions
     readonly property var game: inspector.game
-    readonly property bool launching: store.optimizer ? store.optimizer.launching === true : false
+    readonly property bool launching: operations.optimizer ? operations.optimizer.launching === true : false
 
     function runMenuItem(action) {
-        if (action === "playUnoptimized") store.playGameValue(game.appID, false)
-        else if (action === "openStorePage") store.openInSteamStoreValue(game.appID)
+        if (action === "playUnoptimized") operations.playGameValue(game.appID, false)
+        else if (action === "openStorePage") operations.openInSteamStoreValue(game.appID)
         else inspector.runMenuAction(action)
     }
 
@@ -38,7 +38,7 @@ Item {
             textSize: TolvaneTheme.textSize.callout
             color: TolvaneTheme.white
         }
-        onClicked: area.store.stopRunningGameFromView()
+        onClicked: area.operations.stopRunningGameFromView()
     }
 
     ColumnCard {
@@ -86,7 +86,7 @@ Item {
                 text: "View Download in Steam"
                 weight: Font.Medium
             }
-            onClicked: area.store.openSteamInBottle()
+            onClicked: area.operations.openSteamInBottle()
         }
     }
 
@@ -105,7 +105,7 @@ Item {
                 textSize: TolvaneTheme.textSize.callout
                 color: TolvaneTheme.white
             }
-            onClicked: area.store.playGameValue(area.game.appID, area.actions.optimizeOnPlay === true)
+            onClicked: area.operations.playGameValue(area.game.appID, area.actions.optimizeOnPlay === true)
         }
         SecondaryGlassButton {
             id: moreButton

@@ -13,7 +13,6 @@ Item {
     required property var model
     property string viewMode: "grid"
     property bool reduceMotion: TolvaneTheme.reduceMotion
-    readonly property var store: model.store
 
     signal viewModeChosen(string mode)
     signal addRequested()
@@ -90,7 +89,7 @@ Item {
 
         ProminentGlassButton {
             objectName: "addButton"
-            enabled: !toolbar.store.importer.isImportingGame
+            enabled: !toolbar.model.isImportingGame
             horizontalPadding: 12
             verticalPadding: 6
             ToolTip.visible: hovered
@@ -133,7 +132,7 @@ Item {
                             textSize: TolvaneTheme.textSize.body
                             weight: Font.Normal
                         }
-                        onTriggered: toolbar.store.openOrDownloadLauncher(index)
+                        onTriggered: toolbar.model.openOrDownloadLauncher(index)
                     }
                     onObjectAdded: (index, item) => launchersMenu.insertItem(index, item)
                     onObjectRemoved: (index, item) => launchersMenu.removeItem(item)
@@ -143,11 +142,11 @@ Item {
 
         RefreshWheelButton {
             objectName: "syncButton"
-            isRefreshing: toolbar.store.isRefreshing
-            refreshRevision: toolbar.store.refreshRevision
+            isRefreshing: toolbar.model.isRefreshing
+            refreshRevision: toolbar.model.refreshRevision
             helpText: "Sync library, Steam stats & Vault (Ctrl+R)"
             compactPillLabel: "Sync"
-            onClicked: toolbar.store.refreshEverything(true)
+            onClicked: toolbar.model.refreshEverything(true)
         }
     }
 }

@@ -13,12 +13,11 @@ Item {
     id: page
 
     required property var model
-    readonly property var store: model.store
     property string viewMode: "grid"
     // The catalogue title whose detail sheet is open, as {appID, title}; null while none is.
     property var inspectedStoreDef: null
-    readonly property bool showsInspector: model.showsSteamGames && store.steamLibrary !== null
-                                           && store.steamLibrary.hasSelectedGame === true
+    readonly property bool showsInspector: model.showsSteamGames && model.steamLibrary !== null
+                                           && model.steamLibrary.hasSelectedGame === true
     readonly property bool isDropTargeted: dropTarget.containsDrag
     // The imported game whose detail sheet is open; empty while none is.
     readonly property string inspectedLocalGameID: model.localDetail ? model.localDetail.gameID : ""
@@ -36,7 +35,7 @@ Item {
     function handleFileDrop(urls) {
         const files = fileURLs(urls)
         if (files.length === 0) return false
-        store.importLocalFiles(files, () => page.showImportedGames())
+        model.importLocalFiles(files, () => page.showImportedGames())
         return true
     }
     function showImportedGames() { model.filter = "Custom" }
@@ -73,7 +72,7 @@ Item {
         }
         Rectangle {
             objectName: "importStrip"
-            visible: page.store.importer.importStatusMessage.length > 0
+            visible: page.model.importStatusMessage.length > 0
             Layout.fillWidth: true
             Layout.preferredHeight: stripRow.implicitHeight + 16
             color: TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.12)
@@ -93,7 +92,7 @@ Item {
                 Text {
                     objectName: "importStatus"
                     Layout.fillWidth: true
-                    text: page.store.importer.importStatusMessage
+                    text: page.model.importStatusMessage
                     elide: Text.ElideRight
                     font.family: TolvaneTheme.fontFamily
                     font.pixelSize: TolvaneTheme.textSize.caption
@@ -103,7 +102,7 @@ Item {
             }
         }
         Rectangle {
-            visible: page.store.importer.importStatusMessage.length > 0
+            visible: page.model.importStatusMessage.length > 0
             Layout.fillWidth: true
             Layout.preferredHeight: 1
             color: TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.18 * 0.5)
@@ -144,7 +143,7 @@ Item {
                     // The column reads the page from the Loader's context (see the panes below).
                     sourceComponent: SteamGameInspectorView {
                         inspector: page.model.inspector // qmllint disable unqualified
-                        store: page.store // qmllint disable unqualified
+                        operations: page.model // qmllint disable unqualified
                     }
                 }
             }
@@ -169,7 +168,7 @@ Item {
             // The sheet reads the page from the Loader's context (see the panes below).
             sourceComponent: SteamGameDetailModal {
                 detail: page.model.detail // qmllint disable unqualified
-                store: page.store // qmllint disable unqualified
+                actions: page.model // qmllint disable unqualified
                 onCloseRequested: page.inspectedStoreDef = null // qmllint disable unqualified
             }
         }
@@ -194,7 +193,7 @@ Item {
             // The sheet reads the page from the Loader's context (see the panes below).
             sourceComponent: LocalGameDetailSheet {
                 detail: page.model.localDetail // qmllint disable unqualified
-                store: page.store // qmllint disable unqualified
+                actions: page.model // qmllint disable unqualified
                 onCloseRequested: page.model.localDetail.gameID = "" // qmllint disable unqualified
             }
         }
@@ -253,7 +252,7 @@ Item {
     AddGamePanel {
         id: addPanel
         objectName: "addGamePanel"
-        store: page.store
+        actions: page.model
         onImported: page.showImportedGames()
     }
 
@@ -296,8 +295,8 @@ Item {
             primaryTitle: page.model.mainPane === "noEngine" ? "Open Engines"
                         : page.model.mainPane === "emptyLibrary" ? "Open Steam" : "Show All Games"
             onPrimaryAction: {
-                if (page.model.mainPane === "noEngine") page.store.selectedSection = "engines"
-                else if (page.model.mainPane === "emptyLibrary") page.store.openSteamInBottle()
+                if (page.model.mainPane === "noEngine") page.model.showSection("engines")
+                else if (page.model.mainPane === "emptyLibrary") page.model.openSteamInBottle()
                 else page.model.showAllGames()
             }
         }

@@ -15,9 +15,10 @@ Item {
     id: sheet
 
     required property var detail
-    required property var store
+    // Runs the sheet's actions, the store's operations.
+    required property var actions
     readonly property var facts: detail.facts
-    readonly property var artworkStore: store.customArtwork
+    readonly property var artworkStore: actions.customArtwork
     readonly property string artKey: facts.artKey || ""
     readonly property bool hasCustomImage: !!sheet.artworkStore && sheet.artKey !== ""
                                            && sheet.artworkStore.hasCustomImageFor(sheet.artKey, sheet.artworkStore.revision)
@@ -77,7 +78,7 @@ Item {
             fallbackSymbol: sheet.facts.fallbackSymbol || "gamecontroller.fill"
             cornerRadius: 0
             artworkStore: sheet.artworkStore
-            coverLoader: sheet.store.localCovers
+            coverLoader: sheet.actions.localCovers
         }
         Rectangle {
             anchors.fill: parent
@@ -240,7 +241,7 @@ Item {
                         color: TolvaneTheme.white
                     }
                     onClicked: {
-                        sheet.store.launchImportedGameWithID(sheet.facts.id)
+                        sheet.actions.launchImportedGameWithID(sheet.facts.id)
                         sheet.closeRequested()
                     }
                 }
@@ -251,7 +252,7 @@ Item {
                         symbol: "arrow.triangle.2.circlepath.circle"
                         text: "Sync to Steam"
                     }
-                    onClicked: sheet.store.syncLocalGameToSteam(sheet.facts.id)
+                    onClicked: sheet.actions.syncLocalGameToSteam(sheet.facts.id)
                 }
                 SecondaryGlassButton {
                     objectName: "localRebuild"
@@ -260,7 +261,7 @@ Item {
                         text: "Rebuild Art & Info"
                         weight: Font.Medium
                     }
-                    onClicked: sheet.store.rebuildLocalGameBundle(sheet.facts.id)
+                    onClicked: sheet.actions.rebuildLocalGameBundle(sheet.facts.id)
                 }
                 SecondaryGlassButton {
                     objectName: "localAssetsFolder"
@@ -287,7 +288,7 @@ Item {
                 visible: !!sheet.facts.progress
                 width: parent.width
                 progress: sheet.facts.progress || ({})
-                onBackupRequested: sheet.store.backupAllSavesToVaultNow()
+                onBackupRequested: sheet.actions.backupAllSavesToVaultNow()
                 onOpenVaultRequested: sheet.detail.openSaveVault()
             }
 

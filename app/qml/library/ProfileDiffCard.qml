@@ -8,7 +8,7 @@ ColumnCard {
     id: card
 
     required property var inspector
-    required property var store
+    required property var operations
     readonly property var diff: inspector.profileDiff
 
     objectName: "profileDiff"
@@ -106,7 +106,7 @@ ColumnCard {
             text: "Open Benchmark Lab"
             horizontalPadding: 12
             verticalPadding: 5
-            onClicked: card.store.selectedSection = "benchmark"
+            onClicked: card.operations.showSection("benchmark")
         }
     }
 }

@@ -11,7 +11,6 @@ StudioScrollView {
     id: pane
 
     required property var model
-    readonly property var store: model.store
 
     objectName: "standalonePane"
 
@@ -69,7 +68,7 @@ StudioScrollView {
                 }
                 SecondaryGlassButton {
                     id: autoFullScreenToggle
-                    readonly property var controller: pane.store.fullScreen
+                    readonly property var controller: pane.model.fullScreen
                     readonly property bool isOn: controller !== null && controller.autoFullScreenClassicGames
 
                     objectName: "autoFullScreenToggle"
@@ -90,12 +89,12 @@ StudioScrollView {
                 }
                 ProminentGlassButton {
                     objectName: "chooseFileOrFolderButton"
-                    enabled: !pane.store.importer.isImportingGame
+                    enabled: !pane.model.isImportingGame
                     horizontalPadding: 12
                     verticalPadding: 6
                     contentItem: SymbolLabel {
                         symbol: "plus"
-                        text: pane.store.importer.isImportingGame ? "Importing…" : "Choose File or Folder…"
+                        text: pane.model.isImportingGame ? "Importing…" : "Choose File or Folder…"
                         color: TolvaneTheme.white
                     }
                     onClicked: pane.addRequested()
@@ -126,7 +125,7 @@ StudioScrollView {
                     ToolTip.visible: hovered
                     ToolTip.delay: 600
                     ToolTip.text: helpText
-                    onClicked: pane.store.syncAllLocalGamesToSteam()
+                    onClicked: pane.model.syncAllLocalGamesToSteam()
                 }
             }
             Repeater {
@@ -134,17 +133,17 @@ StudioScrollView {
                 // The rows' covers load through the store's cover loader; their menus install and reset covers in
                 // its custom artwork.
                 onItemAdded: (index, item) => {
-                    item.artworkStore = Qt.binding(() => pane.store.customArtwork)
-                    item.coverLoader = Qt.binding(() => pane.store.localCovers)
+                    item.artworkStore = Qt.binding(() => pane.model.customArtwork)
+                    item.coverLoader = Qt.binding(() => pane.model.localCovers)
                 }
                 delegate: ImportedGameRow {
                     Layout.fillWidth: true
                     onInspectRequested: pane.model.localDetail.gameID = id
-                    onSyncRequested: pane.store.syncLocalGameToSteam(id)
-                    onRevealRequested: pane.store.revealImportedGame(id)
-                    onStartRequested: pane.store.launchImportedGameWithID(id)
-                    onEjectRequested: pane.store.ejectDisc(id)
-                    onRemoveRequested: pane.store.removeImportedGame(id)
+                    onSyncRequested: pane.model.syncLocalGameToSteam(id)
+                    onRevealRequested: pane.model.revealImportedGame(id)
+                    onStartRequested: pane.model.launchImportedGameWithID(id)
+                    onEjectRequested: pane.model.ejectDisc(id)
+                    onRemoveRequested: pane.model.removeImportedGame(id)
                 }
             }
         }
@@ -160,12 +159,12 @@ StudioScrollView {
                 // The rows' covers load through the store's cover loader; their menus install and reset covers in
                 // its custom artwork.
                 onItemAdded: (index, item) => {
-                    item.artworkStore = Qt.binding(() => pane.store.customArtwork)
-                    item.coverLoader = Qt.binding(() => pane.store.localCovers)
+                    item.artworkStore = Qt.binding(() => pane.model.customArtwork)
+                    item.coverLoader = Qt.binding(() => pane.model.localCovers)
                 }
                 delegate: ExternalStoreGameRow {
                     Layout.fillWidth: true
-                    onPlayRequested: pane.store.launchExternalStoreGameWithID(id)
+                    onPlayRequested: pane.model.launchExternalStoreGameWithID(id)
                 }
             }
         }
@@ -208,7 +207,7 @@ StudioScrollView {
                         horizontalPadding: 10
                         verticalPadding: 5
                         font.pixelSize: TolvaneTheme.textSize.caption
-                        onClicked: pane.store.refreshEverything(false)
+                        onClicked: pane.model.refreshEverything(false)
                     }
                 }
             }
@@ -217,12 +216,12 @@ StudioScrollView {
                 // The rows' covers load through the store's cover loader; their menus install and reset covers in
                 // its custom artwork.
                 onItemAdded: (index, item) => {
-                    item.artworkStore = Qt.binding(() => pane.store.customArtwork)
-                    item.coverLoader = Qt.binding(() => pane.store.localCovers)
+                    item.artworkStore = Qt.binding(() => pane.model.customArtwork)
+                    item.coverLoader = Qt.binding(() => pane.model.localCovers)
                 }
                 delegate: BottleProgramRow {
                     Layout.fillWidth: true
-                    onLaunchRequested: pane.store.launchStandaloneWithID(id)
+                    onLaunchRequested: pane.model.launchStandaloneWithID(id)
                 }
             }
         }

@@ -6,12 +6,13 @@ import Tolvane.Remote
 
 // The detail sheet of one Steam game: the hero with its review, Metacritic and play-time pills, the title and
 // subtitle; then the action row, the play modes, the achievements, the game information and the notes. Everything
-// it shows comes from the detail model; every action is the store's operation. Play closes the sheet, Stop keeps it.
+// it shows comes from the detail model; every action is an operation of `actions`, which runs the store's. Play
+// closes the sheet, Stop keeps it.
 Item {
     id: modal
 
     required property var detail
-    required property var store
+    required property var actions
     readonly property var facts: detail.facts
     signal closeRequested()
 
@@ -34,18 +35,18 @@ Item {
             cornerRadius: 0
             appID: modal.facts.appID || 0
             title: modal.facts.title || ""
-            artworkStore: modal.store.customArtwork
+            artworkStore: modal.actions.customArtwork
         }
         // Dropping a picture on the banner makes it the game's cover.
         ArtworkDropArea {
             objectName: "heroDrop"
             anchors.fill: parent
-            artworkStore: modal.store.customArtwork
+            artworkStore: modal.actions.customArtwork
             artKey: modal.facts.artKey || ""
         }
         CoverMenuArea {
             anchors.fill: parent
-            artworkStore: modal.store.customArtwork
+            artworkStore: modal.actions.customArtwork
             artKey: modal.facts.artKey || ""
             gameTitle: modal.facts.title || ""
         }
@@ -142,8 +143,8 @@ Item {
             ArtworkUploadOverlayBar {
                 objectName: "heroUploadBar"
                 Layout.alignment: Qt.AlignBottom
-                visible: !!modal.store.customArtwork && (modal.facts.artKey || "") !== ""
-                artworkStore: modal.store.customArtwork
+                visible: !!modal.actions.customArtwork && (modal.facts.artKey || "") !== ""
+                artworkStore: modal.actions.customArtwork
                 artKey: modal.facts.artKey || ""
                 gameTitle: modal.facts.title || ""
             }
@@ -174,7 +175,7 @@ Item {
                         textSize: TolvaneTheme.textSize.callout
                         color: TolvaneTheme.white
                     }
-                    onClicked: modal.store.stopRunningGameFromView()
+                    onClicked: modal.actions.stopRunningGameFromView()
                 }
                 ProminentGlassButton {
                     objectName: "detailPlay"
@@ -186,7 +187,7 @@ Item {
                         color: TolvaneTheme.white
                     }
                     onClicked: {
-                        modal.store.playGameValue(modal.facts.appID, true)
+                        modal.actions.playGameValue(modal.facts.appID, true)
                         modal.closeRequested()
                     }
                 }
@@ -199,7 +200,7 @@ Item {
                         textSize: TolvaneTheme.textSize.callout
                         color: TolvaneTheme.white
                     }
-                    onClicked: modal.store.installFromSteamStoreValue(modal.facts.appID, modal.facts.title)
+                    onClicked: modal.actions.installFromSteamStoreValue(modal.facts.appID, modal.facts.title)
                 }
                 SecondaryGlassButton {
                     objectName: "detailStore"
@@ -208,7 +209,7 @@ Item {
                         text: "Steam Store"
                         weight: Font.Medium
                     }
-                    onClicked: modal.store.openInSteamStoreValue(modal.facts.appID)
+                    onClicked: modal.actions.openInSteamStoreValue(modal.facts.appID)
                 }
                 SecondaryGlassButton {
                     objectName: "detailFolder"
@@ -227,11 +228,11 @@ Item {
                         text: modal.facts.saved ? "Saved" : "Save"
                         weight: Font.Medium
                     }
-                    onClicked: modal.store.toggleSavedKey(modal.facts.artKey)
+                    onClicked: modal.actions.toggleSavedKey(modal.facts.artKey)
                 }
                 Item { Layout.fillWidth: true }
                 OfflineBadge {
-                    badges: modal.store.offlineBadges
+                    badges: modal.actions.offlineBadges
                     appID: modal.facts.appID || 0
                 }
             }

@@ -11,7 +11,7 @@ StudioScrollView {
     id: view
 
     required property var inspector
-    required property var store
+    required property var operations
     readonly property var game: inspector.game
     readonly property var route: inspector.route
     readonly property var notes: inspector.notes
@@ -31,29 +31,29 @@ StudioScrollView {
             cornerRadius: 12
             appID: view.game.appID || 0
             title: view.game.name || ""
-            artworkStore: view.store.customArtwork
+            artworkStore: view.operations.customArtwork
 
             // Dropping a picture on the banner makes it the game's cover.
             ArtworkDropArea {
                 objectName: "heroDrop"
                 anchors.fill: parent
-                artworkStore: view.store.customArtwork
+                artworkStore: view.operations.customArtwork
                 artKey: view.game.artKey || ""
             }
             CoverMenuArea {
                 anchors.fill: parent
-                artworkStore: view.store.customArtwork
+                artworkStore: view.operations.customArtwork
                 artKey: view.game.artKey || ""
                 gameTitle: view.game.name || ""
             }
             ArtworkUploadOverlayBar {
                 objectName: "heroUploadBar"
-                visible: !!view.store.customArtwork && (view.game.artKey || "") !== ""
+                visible: !!view.operations.customArtwork && (view.game.artKey || "") !== ""
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.margins: 10
                 compact: true
-                artworkStore: view.store.customArtwork
+                artworkStore: view.operations.customArtwork
                 artKey: view.game.artKey || ""
                 gameTitle: view.game.name || ""
             }
@@ -89,7 +89,7 @@ StudioScrollView {
                 }
                 Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
                 OfflineBadge {
-                    badges: view.store.offlineBadges
+                    badges: view.operations.offlineBadges
                     appID: view.game.appID || 0
                 }
             }
@@ -122,7 +122,7 @@ StudioScrollView {
         InspectorActionArea {
             width: parent.width
             inspector: view.inspector
-            store: view.store
+            operations: view.operations
         }
 
         InspectorGameInfoCard {
@@ -232,7 +232,7 @@ StudioScrollView {
         ProfileDiffCard {
             width: parent.width
             inspector: view.inspector
-            store: view.store
+            operations: view.operations
         }
 
         Item {

@@ -11,7 +11,7 @@ Item {
 
     required property var model
     property string viewMode: "grid"
-    readonly property var library: model.store.steamLibrary
+    readonly property var library: model.steamLibrary
     readonly property Item view: viewMode === "grid" ? grid : list
 
     function select(appID) { library.selectedGameID = appID }
@@ -42,8 +42,8 @@ Item {
             width: grid.cellWidth
             height: grid.cellHeight
             inset: 7
-            offlineBadges: pane.model.store.offlineBadges
-            artworkStore: pane.model.store.customArtwork
+            offlineBadges: pane.model.offlineBadges
+            artworkStore: pane.model.customArtwork
             onSelected: pane.select(appID)
             onImplicitHeightChanged: grid.tallestCard = Math.max(grid.tallestCard, implicitHeight)
             Component.onCompleted: grid.tallestCard = Math.max(grid.tallestCard, implicitHeight)
@@ -67,12 +67,12 @@ Item {
         ScrollBar.vertical: ScrollBar {}
         delegate: SteamGameRow {
             width: list.width - 32
-            offlineBadges: pane.model.store.offlineBadges
-            artworkStore: pane.model.store.customArtwork
+            offlineBadges: pane.model.offlineBadges
+            artworkStore: pane.model.customArtwork
             onSelected: pane.select(appID)
             // Play from the library starts the tuned profile.
-            onPlayRequested: pane.model.store.playGameValue(appID, true)
-            onStopRequested: pane.model.store.stopRunningGameFromView()
+            onPlayRequested: pane.model.playGameValue(appID, true)
+            onStopRequested: pane.model.stopRunningGameFromView()
         }
     }
 }

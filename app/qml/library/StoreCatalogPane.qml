@@ -9,7 +9,6 @@ Item {
     id: pane
 
     required property var model
-    readonly property var store: model.store
     signal inspect(int appID, string title)
 
     GridView {
@@ -73,7 +72,7 @@ Item {
                             textSize: TolvaneTheme.textSize.callout
                             color: TolvaneTheme.white
                         }
-                        onClicked: pane.store.openInSteamStoreValue(null)
+                        onClicked: pane.model.openInSteamStoreValue(null)
                     }
                 }
             }
@@ -83,10 +82,10 @@ Item {
             width: grid.cellWidth
             height: grid.cellHeight
             inset: 7
-            artworkStore: pane.store.customArtwork
-            onOpenStorePage: pane.store.openInSteamStoreValue(appID)
-            onPlayRequested: pane.store.playGameValue(appID, true)
-            onInstallRequested: pane.store.installFromSteamStoreValue(appID, title)
+            artworkStore: pane.model.customArtwork
+            onOpenStorePage: pane.model.openInSteamStoreValue(appID)
+            onPlayRequested: pane.model.playGameValue(appID, true)
+            onInstallRequested: pane.model.installFromSteamStoreValue(appID, title)
             onInspectRequested: pane.inspect(appID, title)
         }
         // qmllint enable unqualified

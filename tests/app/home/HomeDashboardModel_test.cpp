@@ -37,7 +37,7 @@ class HomeDashboardModelTest : public HomeFixture {};
 
 TEST_F(HomeDashboardModelTest, WithoutSteamGamesTheSpotlightIsTheCuratedGamesTheCatalogueOffers) {
     const auto store = makeStore();
-    HomeDashboardModel model(*store, false, ShelfFilter::all);
+    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
     // 1593500 has no catalogue row and is passed over.
     EXPECT_EQ(idsOf(model.spotlightEntries()), (IDs{kRedDead, kCyberpunk, kBaldursGate, kEldenRing, kHades, kWitcher}));
     for (const SpotlightEntry& entry : model.spotlightEntries()) {
@@ -55,7 +55,7 @@ TEST_F(HomeDashboardModelTest, SixOrMoreSteamGamesFillTheSpotlightInSpotlightOrd
                  {900003, "Alpha", 4, 500},
                  {900004, "Zed", 4, 800}});
     const auto store = makeStore();
-    HomeDashboardModel model(*store, false, ShelfFilter::all);
+    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
     // Not blocked, playable, curated position, larger size, name ignoring case; no curated top-up.
     EXPECT_EQ(idsOf(model.spotlightEntries()), (IDs{kRedDead, kCyberpunk, 900004, 900003, 900002, 900001}));
     for (const SpotlightEntry& entry : model.spotlightEntries()) EXPECT_TRUE(entry.isInstalled()) << entry.appID;
@@ -64,7 +64,7 @@ TEST_F(HomeDashboardModelTest, SixOrMoreSteamGamesFillTheSpotlightInSpotlightOrd
 TEST_F(HomeDashboardModelTest, ACuratedGameThatIsInstalledIsListedOnceAsTheStoreGame) {
     writeBottle({{900010, "Indie", 4, 10}, {kBaldursGate, "Baldur's Gate 3", 4, 5}});
     const auto store = makeStore();
-    HomeDashboardModel model(*store, false, ShelfFilter::all);
+    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
     EXPECT_EQ(idsOf(model.spotlightEntries()), (IDs{kBaldursGate, 900010, kRedDead, kCyberpunk, kEldenRing, kHades}));
     EXPECT_TRUE(model.spotlightEntries()[0].isInstalled());
     EXPECT_EQ(model.spotlightEntries()[0].title, QStringLiteral("Baldur's Gate 3"));
@@ -80,7 +80,7 @@ TEST_F(HomeDashboardModelTest, TheStoredSpotlightPositionIsClampedWhereItIsRead)
     EXPECT_EQ(activeSpotlight({}, 0), nullptr);
 
     const auto store = makeStore();
-    HomeDashboardModel model(*store, false, ShelfFilter::all);
+    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
     model.setSpotlightIndex(7);
     EXPECT_EQ(model.spotlightIndex(), 7) << "the page never moves the stored index";
     EXPECT_EQ(model.activeSpotlight().value(QStringLiteral("appID")).toUInt(), kWitcher);
@@ -99,7 +99,7 @@ TEST_F(HomeDashboardModelTest, TheStoredSpotlightPositionIsClampedWhereItIsRead)
 TEST_F(HomeDashboardModelTest, PicksCarryTheInstalledGameWhileAllLeavesOutTheTakenCatalogueRow) {
     writeBottle({{kCyberpunk, "Cyberpunk 2077", 4, 70'000'000'000}});
     const auto store = makeStore();
-    HomeDashboardModel model(*store, false, ShelfFilter::all);
+    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
     const HomeLists& lists = model.lists();
 
     const auto& picks = lists.entries(ShelfFilter::picks);
@@ -139,7 +139,7 @@ TEST_F(HomeDashboardModelTest, MostPlayedTitlesComeFromTheStoreGameTheDefinition
     info(900022, "Level Editor", "Tool");
     minutes(900023, 50);
     const auto store = makeStore();
-    HomeDashboardModel model(*store, false, ShelfFilter::mostPlayed);
+    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::mostPlayed);
 
     // Most minutes first; equal minutes by title ignoring case. A tool and an id nothing names are left out.
     const auto& rows = model.lists().entries(ShelfFilter::mostPlayed);
@@ -163,7 +163,7 @@ TEST_F(HomeDashboardModelTest, AnInspectedImportedGameThatLeavesTheListClosesIts
     };
     writeImportedGames(games);
     const auto store = makeStore();
-    HomeDashboardModel model(*store, false, ShelfFilter::all);
+    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
     LocalGameDetail& detail = *model.localDetail();
     const QString id = QString::fromStdString(games[0].id.text());
     detail.setGameID(id);
@@ -188,7 +188,7 @@ TEST_F(HomeDashboardModelTest, ImportedGamesByShelfAndCollectionWithInstallersNo
     writeBottle({{kCyberpunk, "Cyberpunk 2077", 4, 1}});
     const auto store = makeStore();
     ASSERT_EQ(store->importedGames().size(), 5u);
-    HomeDashboardModel model(*store, false, ShelfFilter::all);
+    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
     play(*store, importedGameKey(games[4]), std::chrono::minutes(30));
     play(*store, importedGameKey(games[0]), std::chrono::minutes(90));
     QCoreApplication::processEvents();
@@ -230,7 +230,7 @@ TEST_F(HomeDashboardModelTest, ImportedGamesByShelfAndCollectionWithInstallersNo
 
 TEST_F(HomeDashboardModelTest, OnePublishOrOnePageChangeDerivesOnce) {
     const auto store = makeStore();
-    HomeDashboardModel model(*store, false, ShelfFilter::all);
+    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
     const int start = model.derivations();
 
     writeBottle({{kCyberpunk, "Cyberpunk 2077", 4, 1}, {900030, "New Game", 4, 1}});
@@ -258,7 +258,7 @@ TEST_F(HomeDashboardModelTest, TapsMoveTheSpotlightInspectOrSelectInTheLibrary) 
                  {900045, "E", 4, 1},
                  {900046, "F", 4, 1}});
     const auto store = makeStore();
-    HomeDashboardModel model(*store, true, ShelfFilter::all);
+    HomeDashboardModel model(homeInputs(*store), true, ShelfFilter::all);
     const auto position = [&model](std::uint32_t appID) {
         const IDs ids = idsOf(model.shelfItems());
         return static_cast<int>(std::find(ids.begin(), ids.end(), appID) - ids.begin());
@@ -279,6 +279,40 @@ TEST_F(HomeDashboardModelTest, TapsMoveTheSpotlightInspectOrSelectInTheLibrary) 
     model.tapShelfEntry(position(900046));
     EXPECT_EQ(store->selectedSection(), StudioSection::library);
     EXPECT_EQ(store->steamLibrary()->selectedGameID(), std::optional<std::uint32_t>(900046));
+}
+
+// The cards and the sheets run the operations the page was given, with the game they show; nothing else runs them.
+TEST_F(HomeDashboardModelTest, CardsAndSheetsRunTheOperationsThePageWasGiven) {
+    writeBottle({{kRedDead, "Red Dead Redemption 2", 4, 1}});
+    const auto store = makeStore();
+    HomeInputs inputs = homeInputs(*store);
+    std::vector<std::string> ran;
+    inputs.actions.playInstalled = [&ran](const SteamGame& game, bool optimizeFirst) {
+        ran.push_back("play " + std::to_string(game.appID) + (optimizeFirst ? " tuned" : ""));
+    };
+    inputs.actions.installFromSteamStore = [&ran](const QVariant& appID, const QString& title) {
+        ran.push_back("install " + appID.toString().toStdString() + " " + title.toStdString());
+    };
+    inputs.actions.play.stopRunningGame = [&ran] { ran.push_back("stop"); };
+    inputs.actions.play.launchImportedGame = [&ran](const QString& id) { ran.push_back("launch " + id.toStdString()); };
+    inputs.actions.toggleSavedKey = [&ran](const QString& key) { ran.push_back("save " + key.toStdString()); };
+    inputs.actions.showLibrary = [&ran] { ran.push_back("library"); };
+    HomeDashboardModel model(std::move(inputs), false, ShelfFilter::all);
+    const auto position = [&model](std::uint32_t appID) {
+        const IDs ids = idsOf(model.shelfItems());
+        return static_cast<int>(std::find(ids.begin(), ids.end(), appID) - ids.begin());
+    };
+
+    model.runCardPrimary(position(kRedDead));
+    model.runCardPrimary(position(kEldenRing));
+    model.stopRunningGameFromView();
+    model.launchImportedGameWithID(QStringLiteral("A1"));
+    model.toggleSavedKey(QStringLiteral("steam:1174180"));
+    model.showLibrary();
+    EXPECT_EQ(ran, (std::vector<std::string>{"play 1174180 tuned", "install 1245620 ELDEN RING", "stop", "launch A1",
+                                             "save steam:1174180", "library"}));
+    EXPECT_EQ(store->savedGameKeys(), QStringList()) << "the store's own operations ran nowhere";
+    EXPECT_NE(store->selectedSection(), StudioSection::library);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/home/HomeDashboardModel.h"
 #include "app/import/ImportedGamesFile.h"
 #include "app/optimize/steam/BottleSteamLibrary.h"
+#include "app/shell/HomePageInputs.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/support/TempDir.h"

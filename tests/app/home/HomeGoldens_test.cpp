@@ -108,7 +108,7 @@ protected:
     // renderer draws it or live, as in a user's window once its pictures have loaded.
     QQuickItem* show(bool dark, bool screenshots = true) {
         store = makeStore();
-        model = std::make_unique<HomeDashboardModel>(*store, false, ShelfFilter::all);
+        model = std::make_unique<HomeDashboardModel>(homeInputs(*store), false, ShelfFilter::all);
         golden = std::make_unique<tolvane::testing::GoldenScene>();
         // The pictures come as the studio's window gets them.
         golden->engine().addImageProvider(QLatin1String(artwork::ArtImageProvider::kName),

@@ -20,7 +20,7 @@ TEST_F(ShelfHeaderOverModelTest, TheTotalPillFollowsTheShelfModeAtOnce) {
     writeBottle({{900020, "Played Here", 4, 1}});
     account.playtimeRecords[900020] = steam::SteamPlaytimeRecord{900020, 90, 0, std::nullopt};
     const auto store = makeStore();
-    HomeDashboardModel model(*store, false, ShelfFilter::all);
+    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));

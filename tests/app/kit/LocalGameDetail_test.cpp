@@ -67,7 +67,8 @@ protected:
 TEST_F(LocalGameDetailTest, AGameWithoutAKitShowsItsTitleKindPillsAndActions) {
     TolvaneStore& s = make();
     s.setImportedGames({other, game});
-    LocalGameDetail detail(s, [this](const QUrl& url) { foldersOpened.push_back(url); });
+    LocalGameDetail detail(*s.importedGamesModel(), s.profileManager(),
+                           [this](const QUrl& url) { foldersOpened.push_back(url); });
     detail.setGameID(id(game).toLower());
     const QVariantMap facts = detail.facts();
     EXPECT_EQ(facts.value("title").toString(), QStringLiteral("Mini Kart"));
@@ -89,7 +90,8 @@ TEST_F(LocalGameDetailTest, TheKitsPicturesShowOnlyWhenTheyLoad) {
     TolvaneStore& s = make();
     game.metadata = builtKit().toJson();
     s.setImportedGames({game});
-    LocalGameDetail detail(s, [this](const QUrl& url) { foldersOpened.push_back(url); });
+    LocalGameDetail detail(*s.importedGamesModel(), s.profileManager(),
+                           [this](const QUrl& url) { foldersOpened.push_back(url); });
     detail.setGameID(id(game));
     const QVariantMap facts = detail.facts();
     EXPECT_TRUE(facts.value("hasMetadata").toBool());
@@ -112,7 +114,7 @@ TEST_F(LocalGameDetailTest, TheKitsPicturesShowOnlyWhenTheyLoad) {
 TEST_F(LocalGameDetailTest, FollowsTheListAndEndsWhenTheGameLeavesIt) {
     TolvaneStore& s = make();
     s.setImportedGames({game, other});
-    LocalGameDetail detail(s);
+    LocalGameDetail detail(*s.importedGamesModel(), s.profileManager());
     QSignalSpy ended(&detail, &LocalGameDetail::gameIDChanged);
     detail.setGameID(id(game));
     EXPECT_EQ(ended.count(), 1);
@@ -191,7 +193,8 @@ TEST_F(LocalGameProgressCardTest, ShowsTheVaultBackupOnceTheSavesAreBackedUp) {
         gamer::testing::importedGame(folder.write("games/harbor.exe", "MZ harbor"), "Harbor");
     s.setImportedGames({game});
     std::vector<QUrl> opened;
-    LocalGameDetail detail(s, [&opened](const QUrl& url) { opened.push_back(url); });
+    LocalGameDetail detail(*s.importedGamesModel(), s.profileManager(),
+                           [&opened](const QUrl& url) { opened.push_back(url); });
     detail.setGameID(QString::fromStdString(game.id.text()));
 
     QVariantMap progress = detail.facts().value("progress").toMap();

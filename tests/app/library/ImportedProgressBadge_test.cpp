@@ -5,6 +5,7 @@
 
 #include "app/artwork/ArtKeys.h"
 #include "app/library/LibraryModel.h"
+#include "app/shell/LibraryPageInputs.h"
 #include "tests/app/profile/GamerProfileFixture.h"
 
 namespace tolvane::app::gamer::testing {
@@ -20,7 +21,7 @@ TEST_F(GamerProfileTest, AnImportedGameShowsVerifiedOnceItsProgramIsFingerprinte
     makeStore();
     store->setImportedGames(
         {importedGame(exe, "Harbor"), importedGame(setup, "Setup", ImportedGameKind::windowsInstaller)});
-    LibraryModel library(*store, LibraryFilter::standalone);
+    LibraryModel library(libraryInputs(*store), LibraryFilter::standalone);
     LibraryList& rows = *library.importedGames();
     ASSERT_EQ(rows.rowCount(), 2);
     EXPECT_EQ(roleText(rows, 0, "progressKind"), QString()) << "nothing known yet";

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/library/LibraryModel.h"
+#include "app/shell/LibraryPageInputs.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/support/AppTestingNamespace.h"

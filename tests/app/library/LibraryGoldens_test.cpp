@@ -20,6 +20,7 @@
 #include "app/import/ImportedGame.h"
 #include "app/library/LibraryModel.h"
 #include "app/settings/Defaults.h"
+#include "app/shell/LibraryPageInputs.h"
 #include "app/store/TolvaneStore.h"
 #include "core/model/DateForm.h"
 #include "tests/app/optimize/TunedProfile.h"
@@ -89,7 +90,7 @@ protected:
                                               folder.path() / "Downloads/StarCourierSetup.msi")});
         store->optimizer()->setProfile(optimize::testing::tunedProfile());
         store->steamLibrary()->setSelectedGameID(kRedDead);
-        model = std::make_unique<LibraryModel>(*store, LibraryFilter::all);
+        model = std::make_unique<LibraryModel>(libraryInputs(*store), LibraryFilter::all);
         model->inspector()->chooseOverride(QStringLiteral("resolution"), QStringLiteral("1920x1080"));
     }
     void TearDown() override {

@@ -1,4 +1,5 @@
 #include "app/library/LibraryModel.h"
+#include "app/shell/LibraryPageInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
     }
 
     std::unique_ptr<LibraryModel> makeModel(TolvaneStore& store, LibraryFilter filter = LibraryFilter::all) {
-        return std::make_unique<LibraryModel>(store, filter, verdictSource());
+        return std::make_unique<LibraryModel>(libraryInputs(store), filter, verdictSource());
     }
 };
 
@@ -99,6 +100,20 @@ TEST_F(LibraryModelTest, SteamGamesPassTheFilterThenTheSearch) {
 }
 
 // Counts run over the whole lists whatever the search; Custom adds its three lists.
+// The toolbar's rescan button follows the store's rescan through the page's model: spinning while it runs, then a new
+// revision once a rescan the user asked for is done.
+TEST_F(LibraryModelTest, TheRefreshStateFollowsTheStoresRescan) {
+    TolvaneStore store(sources());
+    const auto model = makeModel(store);
+    std::vector<std::pair<bool, int>> seen;
+    QObject::connect(model.get(), &LibraryModel::refreshStateChanged, model.get(),
+                     [&] { seen.emplace_back(model->isRefreshing(), model->refreshRevision()); });
+    QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
+    model->refreshEverything(true);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, int>>{{true, 0}, {false, 0}, {false, 1}}));
+}
+
 TEST_F(LibraryModelTest, CountsIgnoreTheSearch) {
     TolvaneStore store(sources());
     rescan(store);

@@ -32,7 +32,7 @@ TEST_F(LibraryPageOverModelsTest, ThePageDrawsTheInspectorAndTheSheetOverTheReal
     TolvaneStore store(sources());
     rescan(store);
     store.steamLibrary()->setSelectedGameID(1091500);
-    LibraryModel model(store, LibraryFilter::all);
+    LibraryModel model(libraryInputs(store), LibraryFilter::all);
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));

@@ -106,7 +106,7 @@ TEST_F(LibraryPlaytimeTest, CardsRowsAndTheInspectorShowTheLargerOfSteamsAndTheL
     writePlaytime(local);
     TolvaneStore store(clockedSources());
     rescan(store);
-    LibraryModel model(store, LibraryFilter::all, verdictSource());
+    LibraryModel model(libraryInputs(store), LibraryFilter::all, verdictSource());
     ASSERT_EQ(model.games()->rowCount(), 4);
 
     for (const char* viewMode : {"grid", "list"}) {
@@ -155,7 +155,7 @@ TEST_F(LibraryPlaytimeTest, AnImportedGameShowsItsLocalPlayTimeBadge) {
     games[1].title = "Beacon";
     games[1].targetPath = beacon.string();
     store.setImportedGames(games);
-    LibraryModel model(store, LibraryFilter::standalone, verdictSource());
+    LibraryModel model(libraryInputs(store), LibraryFilter::standalone, verdictSource());
     const QString harborRow = QStringLiteral("importedRow.") + QString::fromStdString(games[0].id.text());
     const QString beaconRow = QStringLiteral("importedRow.") + QString::fromStdString(games[1].id.text());
 

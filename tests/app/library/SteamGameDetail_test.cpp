@@ -17,10 +17,11 @@ protected:
     void start() {
         store = std::make_unique<TolvaneStore>(sources());
         rescan(*store);
-        detail = std::make_unique<SteamGameDetail>(*store, [](std::uint32_t appID) -> std::optional<std::string> {
-            if (appID == kGameID) return "Needs a first online sign-in.";
-            return std::nullopt;
-        });
+        detail = std::make_unique<SteamGameDetail>(store->steamGameDetailInputs(),
+                                                   [](std::uint32_t appID) -> std::optional<std::string> {
+                                                       if (appID == kGameID) return "Needs a first online sign-in.";
+                                                       return std::nullopt;
+                                                   });
     }
 
     QString fact(const char* name) const { return detail->facts().value(QLatin1String(name)).toString(); }

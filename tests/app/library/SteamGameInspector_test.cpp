@@ -34,7 +34,8 @@ protected:
         store = std::make_unique<TolvaneStore>(sources());
         rescan(*store);
         store->steamLibrary()->setSelectedGameID(kInspectedGameID);
-        inspector = std::make_unique<SteamGameInspector>(*store, [](std::uint32_t) { return std::nullopt; });
+        inspector = std::make_unique<SteamGameInspector>(store->steamGameInspectorInputs(),
+                                                         [](std::uint32_t) { return std::nullopt; });
     }
 
     std::filesystem::path overridesFile() const { return folder.path() / "Tolvane/game-overrides.json"; }

@@ -10,7 +10,10 @@ QtObject {
     readonly property var testRecords: ["calls"]
     property var calls: []
 
-    property QtObject store: null
+    property QtObject customArtwork: null
+    property QtObject localCovers: null
+    property QtObject offlineBadges: null
+    property var addGameNameFilters: ["Games (*.exe)", "All Files (*)"]
     property QtObject detail: null
     property QtObject localDetail: FakeLocalGameDetail {}
     property QtObject spotlightItems: ListModel {}
@@ -76,4 +79,15 @@ QtObject {
     function closeInspector() { inspectedAppID = null }
     function hoverAfterLeaving(current, leaving) { return current === leaving ? "" : current }
     function gridColumns(width) { return Math.max(1, Math.floor((width + 14) / 270)) }
+    function playGameValue(appID, optimizeFirst) { calls = calls.concat(["play " + appID]) }
+    function stopRunningGameFromView() { calls = calls.concat(["stop"]) }
+    function launchImportedGameWithID(id) { calls = calls.concat(["launchImported " + id]) }
+    function installFromSteamStoreValue(appID, title) { calls = calls.concat(["install " + appID]) }
+    function openInSteamStoreValue(appID) { calls = calls.concat(["storePage " + appID]) }
+    function toggleSavedKey(key) { calls = calls.concat(["toggleSaved " + key]) }
+    function syncLocalGameToSteam(id) { calls = calls.concat(["steamSync " + id]) }
+    function rebuildLocalGameBundle(id) { calls = calls.concat(["rebuildKit " + id]) }
+    function backupAllSavesToVaultNow() { calls = calls.concat(["backupSaves"]) }
+    function importLocalFiles(urls, onImported) { calls = calls.concat(["import " + urls.length]) }
+    function showLibrary() { calls = calls.concat(["showLibrary"]) }
 }

@@ -13,10 +13,6 @@ TestCase {
     visible: true
 
     Component {
-        id: storeComponent
-        FakeStore {}
-    }
-    Component {
         id: modelComponent
         FakeHomeModel {}
     }
@@ -30,10 +26,7 @@ TestCase {
     function cleanup() {
         for (const objects of made) objects.page.destroy()
         wait(0)
-        for (const objects of made) {
-            objects.model.destroy()
-            objects.store.destroy()
-        }
+        for (const objects of made) objects.model.destroy()
         made = []
     }
 
@@ -57,14 +50,13 @@ TestCase {
     }
 
     function makePage(spotlightCount, cellCount, pageProperties) {
-        const store = storeComponent.createObject(testCase)
-        const model = modelComponent.createObject(testCase, { store: store })
+        const model = modelComponent.createObject(testCase)
         for (let i = 0; i < spotlightCount; ++i) model.spotlightItems.append(entry(100 + i, "Spotlight " + i))
         for (let i = 0; i < cellCount; ++i) model.shelfCells.append(cell(i % 3 === 0 ? "imported" : "steam", i))
         const properties = Object.assign({ model: model }, pageProperties || {})
         const page = pageComponent.createObject(testCase, properties)
         verify(page !== null)
-        made = made.concat([{ page: page, model: model, store: store }])
+        made = made.concat([{ page: page, model: model }])
         waitForRendering(page)
         return page
     }
@@ -148,7 +140,7 @@ TestCase {
         compare(named(page, "emptyPrimary").text, "Add Local Game")
 
         mouseClick(named(page, "browseLibrary"))
-        compare(page.store.selectedSection, "library")
+        compare(page.model.calls, ["clearFilters", "showLibrary"])
     }
 
     function test_reduceMotionSetsStateAtOnce() {
@@ -259,6 +251,6 @@ TestCase {
         compare(details.accessibleName, "Game details for imported game 0")
         mouseClick(details)
         compare(page.model.localDetail.gameID, "ID-0")
-        compare(page.store.importedLaunches, [], "the details button starts nothing")
+        verify(!page.model.calls.some(call => call.startsWith("launchImported")), "the details button starts nothing")
     }
 }

@@ -42,7 +42,7 @@ TestCase {
 
     function makePage(modelProperties) {
         const store = storeComponent.createObject(testCase)
-        const model = modelComponent.createObject(testCase, Object.assign({ store: store }, modelProperties))
+        const model = modelComponent.createObject(testCase, Object.assign({ testStore: store }, modelProperties))
         const page = pageComponent.createObject(testCase, { model: model })
         verify(page !== null)
         made = made.concat([{ page: page, model: model, store: store }])
@@ -56,17 +56,17 @@ TestCase {
     function test_dropHandsTheFilesToTheStoreInOrder() {
         const page = makePage({ filter: "Store", mainPane: "store" })
         verify(page.handleFileDrop([file("/g/b.exe"), Qt.resolvedUrl("https://example.org/a"), file("/g/Folder")]))
-        compare(page.store.fileImports.length, 1)
-        compare(page.store.fileImports[0].urls, ["file:///g/b.exe", "file:///g/Folder"])
+        compare(page.model.testStore.fileImports.length, 1)
+        compare(page.model.testStore.fileImports[0].urls, ["file:///g/b.exe", "file:///g/Folder"])
         compare(page.model.filter, "Store", "nothing added yet")
-        page.store.fileImports[0].onImported()
+        page.model.testStore.fileImports[0].onImported()
         compare(page.model.filter, "Custom")
 
         verify(!page.handleFileDrop([Qt.resolvedUrl("https://example.org/a")]))
         verify(!page.acceptsDrag([Qt.resolvedUrl("https://example.org/a")]), "a dragged link lights no overlay")
         verify(page.acceptsDrag([Qt.resolvedUrl("https://example.org/a"), file("/g/b.exe")]))
         verify(!page.handleFileDrop([]))
-        compare(page.store.fileImports.length, 1)
+        compare(page.model.testStore.fileImports.length, 1)
         verify(!findChild(page, "dropOverlay").visible, "no drag hovers")
     }
 
@@ -82,18 +82,18 @@ TestCase {
         verify(add.enabled && choose.enabled)
         verify(findAll(choose, child => child.text === "Choose File or Folder…").length > 0)
 
-        page.store.importer.isImportingGame = true
-        page.store.importer.importStatusMessage = "Preparing import…"
+        page.model.testStore.importer.isImportingGame = true
+        page.model.testStore.importer.importStatusMessage = "Preparing import…"
         verify(strip.visible)
         compare(findChild(strip, "importStatus").text, "Preparing import…")
         verify(!add.enabled && !choose.enabled)
         verify(findAll(choose, child => child.text === "Importing…").length > 0)
         verify(findAll(choose, child => child.text === "Choose File or Folder…").length === 0)
 
-        page.store.importer.importStatusMessage = "Extracting game.zip (zip)…"
+        page.model.testStore.importer.importStatusMessage = "Extracting game.zip (zip)…"
         compare(findChild(strip, "importStatus").text, "Extracting game.zip (zip)…")
-        page.store.importer.isImportingGame = false
-        page.store.importer.importStatusMessage = ""
+        page.model.testStore.importer.isImportingGame = false
+        page.model.testStore.importer.importStatusMessage = ""
         verify(!strip.visible)
         verify(add.enabled && choose.enabled)
     }
@@ -113,14 +113,14 @@ TestCase {
             compare(chooser.acceptLabel, "Add to Tolvane")
         }
         compare(panel.filesChooser.fileMode, FileDialog.OpenFiles)
-        compare(panel.filesChooser.nameFilters, page.store.importer.addGameNameFilters)
+        compare(panel.filesChooser.nameFilters, page.model.testStore.importer.addGameNameFilters)
 
         panel.importChosen([])
-        compare(page.store.fileImports.length, 0, "nothing chosen, nothing imported")
+        compare(page.model.testStore.fileImports.length, 0, "nothing chosen, nothing imported")
         panel.importChosen([file("/g/one.iso"), file("/g/two.zip")])
         tryVerify(() => !panel.opened)
-        compare(page.store.fileImports[0].urls, ["file:///g/one.iso", "file:///g/two.zip"])
-        page.store.fileImports[0].onImported()
+        compare(page.model.testStore.fileImports[0].urls, ["file:///g/one.iso", "file:///g/two.zip"])
+        page.model.testStore.fileImports[0].onImported()
         compare(page.model.filter, "Custom")
 
         page.model.mainPane = "custom"
@@ -131,7 +131,7 @@ TestCase {
         tryVerify(() => panel.opened)
         mouseClick(findChild(panel.contentItem, "cancelAddButton"))
         tryVerify(() => !panel.opened)
-        compare(page.store.fileImports.length, 1)
+        compare(page.model.testStore.fileImports.length, 1)
     }
 
     function findAll(item, test, found) {

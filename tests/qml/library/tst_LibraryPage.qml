@@ -61,7 +61,7 @@ TestCase {
     // A page over a fake store and model; `modelProperties` set the model's published state.
     function makePage(modelProperties) {
         const store = storeComponent.createObject(testCase)
-        const model = modelComponent.createObject(testCase, Object.assign({ store: store }, modelProperties))
+        const model = modelComponent.createObject(testCase, Object.assign({ testStore: store }, modelProperties))
         const page = pageComponent.createObject(testCase, { model: model })
         verify(page !== null)
         made = made.concat([{ page: page, model: model, store: store }])
@@ -104,7 +104,7 @@ TestCase {
         const button = findChild(card, "emptyAction")
         compare(button.text, data.button)
         mouseClick(button)
-        const store = page.store
+        const store = page.model.testStore
         if (data.pane === "noEngine") compare(store.selectedSection, "engines")
         if (data.pane === "emptyLibrary") compare(store.steamOpened, 1)
         if (data.pane === "noMatch") compare(page.model.showAllGamesCalls, 1)
@@ -226,7 +226,7 @@ TestCase {
         let card = null
         tryVerify(() => (card = findChild(page, "gameCard.570")) !== null)
         mouseClick(card)
-        compare(page.store.steamLibrary.selectedGameID, 570)
+        compare(page.model.testStore.steamLibrary.selectedGameID, 570)
         let running = null
         tryVerify(() => (running = findChild(page, "gameCard.730")) !== null)
         verify(findChild(running, "tunedBadge").visible)
@@ -237,7 +237,7 @@ TestCase {
         let row = null
         tryVerify(() => (row = findChild(page, "gameRow.730")) !== null)
         mouseClick(row)
-        compare(page.store.steamLibrary.selectedGameID, 730)
+        compare(page.model.testStore.steamLibrary.selectedGameID, 730)
     }
 
     // Downloads: the card's badge shows the percentage, the row's pill the progress text.
@@ -293,7 +293,7 @@ TestCase {
         compare(menu.count, 2)
         compare(menu.itemAt(1).text, "GOG GALAXY \u00B7 Download")
         menu.itemAt(1).triggered()
-        compare(page.store.launchersOpened, [1])
+        compare(page.model.testStore.launchersOpened, [1])
     }
 
     function test_storeCatalogueOpensStorePages() {
@@ -308,11 +308,11 @@ TestCase {
         verify(findChild(card, "autoTuneLabel").visible)
         waitForRendering(card)
         mouseClick(findChild(card, "storeButton"))
-        compare(page.store.steamStorePages, [1091500])
+        compare(page.model.testStore.steamStorePages, [1091500])
         mouseClick(findChild(page, "openStoreButton"))
-        compare(page.store.steamStorePages.length, 2)
-        compare(page.store.steamStorePages[0], 1091500)
-        compare(page.store.steamStorePages[1], null, "the front page")
+        compare(page.model.testStore.steamStorePages.length, 2)
+        compare(page.model.testStore.steamStorePages[0], 1091500)
+        compare(page.model.testStore.steamStorePages[1], null, "the front page")
     }
 
     // A row offers Play while its game does not run (enabled only for a playable game) and Stop while it runs; Play
@@ -334,20 +334,20 @@ TestCase {
         verify(!findChild(idle, "stopButton").visible)
         compare(findChild(idle, "playButton").text, "Play")
         mouseClick(findChild(idle, "playButton"))
-        compare(page.store.gamePlays, [{ appID: 570, optimizeFirst: true }])
+        compare(page.model.testStore.gamePlays, [{ appID: 570, optimizeFirst: true }])
 
         verify(!findChild(running, "playButton").visible, "a running game offers no Play")
         const stop = findChild(running, "stopButton")
         verify(stop.visible)
         compare(stop.text, "Stop")
         mouseClick(stop)
-        compare(page.store.stops, 1)
+        compare(page.model.testStore.stops, 1)
 
         const blocked = findChild(downloading, "playButton")
         verify(blocked.visible && !blocked.enabled, "a game that cannot start yet has Play disabled")
         mouseClick(blocked)
-        compare(page.store.gamePlays.length, 1)
-        compare(page.store.stops, 1)
+        compare(page.model.testStore.gamePlays.length, 1)
+        compare(page.model.testStore.stops, 1)
     }
 
     // The catalogue card's first button plays the installed copy tuned, or installs, or is absent.
@@ -372,9 +372,9 @@ TestCase {
         verify(!findChild(blocked, "primaryButton").visible, "a blocked title without a copy offers only its store page")
         mouseClick(findChild(played, "primaryButton"))
         mouseClick(findChild(installed, "primaryButton"))
-        compare(page.store.gamePlays, [{ appID: 1174180, optimizeFirst: true }])
-        compare(page.store.installs, [{ appID: 2246340, title: "Monster Hunter Wilds" }])
-        compare(page.store.steamStorePages, [], "the buttons open no store page")
+        compare(page.model.testStore.gamePlays, [{ appID: 1174180, optimizeFirst: true }])
+        compare(page.model.testStore.installs, [{ appID: 2246340, title: "Monster Hunter Wilds" }])
+        compare(page.model.testStore.steamStorePages, [], "the buttons open no store page")
     }
 
     // Another store's game plays and a bottle's program launches through the store, each by its id.
@@ -393,11 +393,11 @@ TestCase {
         waitForRendering(row)
         verify(visibleText(findChild(row, "playButton"), "Play"))
         mouseClick(findChild(row, "playButton"))
-        compare(page.store.externalLaunches, ["epic-1"])
+        compare(page.model.testStore.externalLaunches, ["epic-1"])
         const program = findChild(page, "programRow./bottles/Steam/Ubisoft/Launcher.exe")
         verify(visibleText(findChild(program, "launchButton"), "Launch"))
         mouseClick(findChild(program, "launchButton"))
-        compare(page.store.programLaunches, ["/bottles/Steam/Ubisoft/Launcher.exe"])
+        compare(page.model.testStore.programLaunches, ["/bottles/Steam/Ubisoft/Launcher.exe"])
     }
 
     // An imported row starts, ejects (only while its disc is mounted) and removes its game through the store.
@@ -422,9 +422,9 @@ TestCase {
         mouseClick(findChild(game, "startButton"))
         mouseClick(findChild(installer, "ejectButton"))
         mouseClick(findChild(installer, "removeButton"))
-        compare(page.store.importedLaunches, ["A1"])
-        compare(page.store.ejects, ["B2"])
-        compare(page.store.removals, ["B2"])
+        compare(page.model.testStore.importedLaunches, ["A1"])
+        compare(page.model.testStore.ejects, ["B2"])
+        compare(page.model.testStore.removals, ["B2"])
     }
 
     // Info & Art and a tap on the cover or the title open the game's detail sheet; Sync to Steam, offered to
@@ -448,7 +448,7 @@ TestCase {
         verify(findChild(row, "syncButton").visible)
         verify(!findChild(package_, "syncButton").visible)
         mouseClick(findChild(row, "syncButton"))
-        compare(page.store.steamSyncs, ["A1"])
+        compare(page.model.testStore.steamSyncs, ["A1"])
 
         mouseClick(findChild(row, "infoButton"))
         compare(page.model.localDetail.gameID, "A1")
@@ -468,7 +468,7 @@ TestCase {
                           fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
                           discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
-        page.model.store.customArtwork = createTemporaryObject(artworkComponent, testCase)
+        page.model.testStore.customArtwork = createTemporaryObject(artworkComponent, testCase)
         let row = null
         tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
         waitForRendering(row)
@@ -491,7 +491,7 @@ TestCase {
                           path: "/bottles/Steam/Ubisoft/Launcher.exe", artKey: "local:/bottles/steam/ubisoft/launcher.exe",
                           engineLabel: "CrossOver", containingFolder: "/bottles/Steam/Ubisoft" })
         const page = makePage({ filter: "Custom", mainPane: "custom", standalonePrograms: programs })
-        page.model.store.customArtwork = createTemporaryObject(artworkComponent, testCase)
+        page.model.testStore.customArtwork = createTemporaryObject(artworkComponent, testCase)
         let row = null
         tryVerify(() => (row = findChild(page, "programRow./bottles/Steam/Ubisoft/Launcher.exe")) !== null)
         waitForRendering(row)
@@ -506,7 +506,7 @@ TestCase {
         tryVerify(() => menu.dialog !== null && menu.dialog.visible)
         compare(menu.dialog.title, "Choose Cover Image for Launcher")
         compare(menu.artKey, "local:/bottles/steam/ubisoft/launcher.exe")
-        compare(page.store.programLaunches, [])
+        compare(page.model.testStore.programLaunches, [])
         menu.dialog.close()
     }
 
@@ -562,7 +562,7 @@ TestCase {
         verify(visibleText(programs, "Scanned Bottle .exe Programs (0)"))
         verify(findChild(page, "noProgramsCard").visible)
         mouseClick(findChild(page, "rescanBottlesButton"))
-        compare(page.store.rescans, [false])
+        compare(page.model.testStore.rescans, [false])
         compare(findChild(page, "extensionBadge").text, ".EXE")
         compare(findChild(page, "tagLine").text, "Imported from a folder")
     }
@@ -584,8 +584,8 @@ TestCase {
         verify(visibleText(button, "Build Icons, Art & Sync to Steam"))
         compare(button.helpText, "Extract icons, Hero/Box Art & binary info from every .iso/.exe/.app and sync into Steam")
         mouseClick(button)
-        compare(page.store.steamSyncAlls, 1)
-        compare(page.store.steamSyncs, [], "not the row's own sync")
+        compare(page.model.testStore.steamSyncAlls, 1)
+        compare(page.model.testStore.steamSyncs, [], "not the row's own sync")
         imported.clear()
         verify(!findChild(page, "importedSection").visible, "no imported game, no section and no button")
     }
@@ -634,7 +634,7 @@ TestCase {
         verify(!toggle.visible)
 
         const controller = createTemporaryObject(fullScreenComponent, testCase)
-        page.store.fullScreen = controller
+        page.model.testStore.fullScreen = controller
         verify(toggle.visible)
         verify(visibleText(toggle, "Auto Full Screen: On"))
         waitForRendering(toggle)
@@ -662,7 +662,7 @@ TestCase {
         compare(reveal.helpText, "Reveal in Files")
         compare(reveal.accessibleLabel, "Reveal Lantern in Files")
         mouseClick(reveal)
-        compare(page.store.reveals, ["A1"])
+        compare(page.model.testStore.reveals, ["A1"])
     }
 
     // Every symbol the page draws is in the design system's map.

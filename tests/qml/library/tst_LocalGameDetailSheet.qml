@@ -74,7 +74,7 @@ TestCase {
     function openSheet(sheetFacts) {
         const store = keep(storeComponent.createObject(testCase))
         const detail = keep(detailComponent.createObject(testCase, { gameID: gameID, facts: sheetFacts }))
-        const sheet = keep(sheetComponent.createObject(testCase, { store: store, detail: detail }))
+        const sheet = keep(sheetComponent.createObject(testCase, { actions: store, detail: detail }))
         waitForRendering(sheet)
         return sheet
     }
@@ -138,12 +138,12 @@ TestCase {
         mouseClick(findChild(sheet, "localSyncToSteam"))
         mouseClick(findChild(sheet, "localRebuild"))
         mouseClick(findChild(sheet, "localAssetsFolder"))
-        compare(sheet.store.steamSyncs, [gameID])
-        compare(sheet.store.kitRebuilds, [gameID])
+        compare(sheet.actions.steamSyncs, [gameID])
+        compare(sheet.actions.kitRebuilds, [gameID])
         compare(sheet.detail.assetsFolderOpenings, 1)
         compare(closes, 0)
         mouseClick(findChild(sheet, "localPlay"))
-        compare(sheet.store.importedLaunches, [gameID])
+        compare(sheet.actions.importedLaunches, [gameID])
         compare(closes, 1)
         compare(findChild(sheet, "closeButton").helpText, "Close Game Details")
         mouseClick(findChild(sheet, "closeButton"))
@@ -188,10 +188,10 @@ TestCase {
         verify(!shown(sheet, "bannerCover"))
         tryVerify(() => findChild(sheet, "bannerHero").ready)
 
-        sheet.store.customArtwork.installImageFile("/pictures/own.png", sheet.artKey, "", "")
+        sheet.actions.customArtwork.installImageFile("/pictures/own.png", sheet.artKey, "", "")
         verify(shown(sheet, "bannerCustom"))
         verify(!shown(sheet, "bannerHero"))
-        sheet.store.customArtwork.removeCustomImage(sheet.artKey, "")
+        sheet.actions.customArtwork.removeCustomImage(sheet.artKey, "")
         verify(shown(sheet, "bannerHero"))
 
         sheet.detail.facts = withKit({ heroPath: "" })
@@ -206,13 +206,13 @@ TestCase {
         compare(drop.artKey, "local:/games/kart/kart.exe")
         compare(drop.localTargetPath, "/games/Kart/kart.exe")
         verify(drop.take([Qt.resolvedUrl("file:///pictures/cover.png")], new ArrayBuffer(0)))
-        compare(sheet.store.customArtwork.drops[0][3], "local:/games/kart/kart.exe")
+        compare(sheet.actions.customArtwork.drops[0][3], "local:/games/kart/kart.exe")
     }
 
     // The library page presents the sheet while its model inspects a game, and a click beside it closes it.
     function test_theLibraryPagePresentsAndClosesTheSheet() {
         const store = keep(storeComponent.createObject(testCase))
-        const model = keep(modelComponent.createObject(testCase, { store: store, filter: "Custom", mainPane: "custom" }))
+        const model = keep(modelComponent.createObject(testCase, { testStore: store, filter: "Custom", mainPane: "custom" }))
         const page = keep(pageComponent.createObject(testCase, { model: model }))
         waitForRendering(page)
         verify(!shown(page, "localDetailOverlay"))
@@ -256,7 +256,7 @@ TestCase {
         verify(Qt.colorEqual(findChild(first, "reward").color, TolvaneTheme.green), "an unlocked reward in green")
         verify(!Qt.colorEqual(findChild(second, "reward").color, TolvaneTheme.green), "a locked one dimmed")
         mouseClick(findChild(sheet, "backupSaves"))
-        compare(sheet.store.vaultBackups, 1)
+        compare(sheet.actions.vaultBackups, 1)
 
         sheet.detail.facts = facts({ progress: progress({ percentText: "50%", percentTint: "green", barTint: "green",
                                                           vaultBackupPath: "/vault/Saves/Harbor/Latest",

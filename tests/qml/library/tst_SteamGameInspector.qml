@@ -17,6 +17,11 @@ TestCase {
         id: storeComponent
         FakeStore { optimizer: FakeOptimizer {} }
     }
+    // The page's model runs the column's operations; its fake hands them to the fake store.
+    Component {
+        id: modelComponent
+        FakeLibraryModel {}
+    }
     Component {
         id: inspectorComponent
         FakeInspector {}
@@ -32,6 +37,7 @@ TestCase {
         wait(0)
         for (const objects of made) {
             objects.inspector.destroy()
+            objects.model.destroy()
             objects.store.destroy()
         }
         made = []
@@ -40,9 +46,10 @@ TestCase {
     function makeView(inspectorProperties) {
         const store = storeComponent.createObject(testCase)
         const inspector = inspectorComponent.createObject(testCase, inspectorProperties || {})
-        const view = viewComponent.createObject(testCase, { inspector: inspector, store: store })
+        const model = modelComponent.createObject(testCase, { testStore: store })
+        const view = viewComponent.createObject(testCase, { inspector: inspector, operations: model })
         verify(view !== null)
-        made = made.concat([{ view: view, inspector: inspector, store: store }])
+        made = made.concat([{ view: view, inspector: inspector, model: model, store: store }])
         waitForRendering(view)
         return view
     }
@@ -59,17 +66,17 @@ TestCase {
     function test_playAsksForTheOptimisedLaunchExactlyWhenTheModelSaysSo(data) {
         const view = makeView({ actions: actionsWith({ optimizeOnPlay: data.optimize }) })
         mouseClick(findChild(view, "playButton"))
-        compare(view.store.gamePlays, [{ appID: 1091500, optimizeFirst: data.optimize }])
+        compare(view.operations.testStore.gamePlays, [{ appID: 1091500, optimizeFirst: data.optimize }])
     }
 
     function test_whileLaunchingPlayIsPreparingAndDisabled() {
         const view = makeView({ actions: actionsWith({}) })
-        view.store.optimizer.launching = true
+        view.operations.testStore.optimizer.launching = true
         const play = findChild(view, "playButton")
         compare(play.enabled, false)
         verify(findAll(play, item => item.text === "Preparing\u2026").length > 0)
         mouseClick(play)
-        compare(view.store.gamePlays, [])
+        compare(view.operations.testStore.gamePlays, [])
     }
 
     function test_theMainActionTakesOneFormAtATime_data() {
@@ -89,14 +96,14 @@ TestCase {
     function test_stopAndTheDownloadButtonCallTheStore() {
         const view = makeView({ actions: actionsWith({ action: "stop" }) })
         mouseClick(findChild(view, "stopButton"))
-        compare(view.store.stops, 1)
+        compare(view.operations.testStore.stops, 1)
         view.inspector.actions = actionsWith({ action: "download", downloadPercentText: "13%", downloadFraction: 0.125,
                                                downloadProgressText: "12.5 GB / 100 GB \u00B7 13%" })
         waitForRendering(view)
         compare(findChild(view, "downloadPercent").text, "13%")
         verify(shownItem(view, "downloadBar"))
         mouseClick(findChild(view, "viewDownload"))
-        compare(view.store.steamOpened, 1)
+        compare(view.operations.testStore.steamOpened, 1)
     }
 
     function test_withoutAFractionTheDownloadCardShowsNoPercentageAndNoBar() {
@@ -114,11 +121,11 @@ TestCase {
         tryVerify(() => menu.opened)
         compare(menu.count, 3)
         menu.itemAt(0).triggered()
-        compare(view.store.gamePlays, [{ appID: 1091500, optimizeFirst: false }])
+        compare(view.operations.testStore.gamePlays, [{ appID: 1091500, optimizeFirst: false }])
         menu.itemAt(1).triggered()
         compare(view.inspector.menuActions, ["restoreBackup"])
         menu.itemAt(2).triggered()
-        compare(view.store.steamStorePages, [1091500])
+        compare(view.operations.testStore.steamStorePages, [1091500])
         menu.close()
     }
 
@@ -158,7 +165,7 @@ TestCase {
         verify(!shownItem(view, "diffTable"))
         verify(shownItem(view, "diffPrompt"))
         mouseClick(findChild(view, "openBenchmarkLab"))
-        compare(view.store.selectedSection, "benchmark")
+        compare(view.operations.testStore.selectedSection, "benchmark")
     }
 
     function test_overrideMenusShowTheModelsChoiceAndHandBackTheChosenValue() {
