@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/library/SteamGame.h"
 #include "app/library/GameQueries.h"
+#include "app/library/SteamGame.h"
 #include "app/library/SteamGameInspector.h"
 
 namespace tolvane::app {
