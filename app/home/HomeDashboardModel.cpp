@@ -4,13 +4,13 @@
 
 #include "app/home/HomeRules.h"
 #include "app/host/MachineFacts.h"
+#include "app/import/ImportedGamesModel.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/library/LibraryRules.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/profile/TolvaneProfileManager.h"
-#include "app/store/ImportedGamesModel.h"
 #include "core/steam/LocalConfig.h"
 #include "core/text/PlatformWording.h"
 

@@ -9,9 +9,9 @@
 #include <unordered_set>
 
 #include "app/home/HomeRules.h"
+#include "app/import/ImportedGamesModel.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/library/SteamLibrary.h"
-#include "app/store/ImportedGamesModel.h"
 #include "core/catalogue/Discovery.h"
 #include "core/catalogue/GameCatalog.h"
 

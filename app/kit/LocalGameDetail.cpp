@@ -4,13 +4,13 @@
 #include <QImageReader>
 
 #include "app/artwork/ArtKeys.h"
+#include "app/import/ImportedGamesModel.h"
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/kit/LocalGameSheetRules.h"
 #include "app/kit/LocalGameTagLine.h"
 #include "app/library/GameFactsVariants.h"
 #include "app/library/LibraryRules.h"
 #include "app/profile/TolvaneProfileManager.h"
-#include "app/store/ImportedGamesModel.h"
 #include "app/text/QtText.h"
 #include "core/text/DecimalNumber.h"
 

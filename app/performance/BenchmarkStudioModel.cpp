@@ -7,7 +7,7 @@
 #include "app/optimize/OptimizerModel.h"
 #include "app/optimize/ProfileLines.h"
 #include "app/performance/BenchmarkFigures.h"
-#include "app/store/Histories.h"
+#include "app/performance/Histories.h"
 #include "app/text/LocaleTexts.h"
 #include "core/profile/ProfileEngine.h"
 #include "core/text/DecimalNumber.h"

@@ -10,7 +10,7 @@
 #include "app/crossover/BottleSwitches.h"
 #include "app/diagnostics/DiagnosticsActions.h"
 #include "app/optimize/OptimizerModel.h"
-#include "app/store/Histories.h"
+#include "app/performance/Histories.h"
 #include "app/text/LocaleTexts.h"
 #include "core/text/DecimalNumber.h"
 #include "core/text/FixedNotation.h"

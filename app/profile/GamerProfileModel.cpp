@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/import/ImportedGamesModel.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/library/SteamAccountData.h"
 #include "app/library/SteamLibrary.h"
 #include "app/platform/process/UserAccount.h"
 #include "app/profile/TolvaneProfileManager.h"
-#include "app/store/ImportedGamesModel.h"
 #include "app/text/QtText.h"
 #include "core/steam/LocalConfig.h"
 #include "core/text/FixedNotation.h"

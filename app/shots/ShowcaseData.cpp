@@ -14,7 +14,7 @@
 #include "app/library/SteamLibrary.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/optimize/steam/SteamFolders.h"
-#include "app/store/Histories.h"
+#include "app/performance/Histories.h"
 #include "core/model/DateForm.h"
 #include "core/model/Uuid.h"
 #include "core/profile/ProfileEngine.h"

@@ -1,4 +1,4 @@
-#include "app/store/ImportedGamesModel.h"
+#include "app/import/ImportedGamesModel.h"
 
 #include <QDateTime>
 

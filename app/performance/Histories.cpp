@@ -1,4 +1,4 @@
-#include "app/store/Histories.h"
+#include "app/performance/Histories.h"
 
 #include <utility>
 
