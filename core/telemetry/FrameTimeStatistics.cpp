@@ -85,7 +85,10 @@ private:
         for (std::size_t i = 0; i < here.size(); ++i)
             frames_.distinct_[here[i]].count += later.frames_.distinct_[i].count;
         frames_.size_ += later.frames_.size_;
-        for (std::uint16_t index : later.frames_.order_) frames_.order_.push_back(here[index]);
+        const std::size_t before = frames_.order_.size();
+        frames_.order_.resize(before + later.frames_.order_.size());
+        std::transform(later.frames_.order_.begin(), later.frames_.order_.end(), frames_.order_.begin() + before,
+                       [&here](std::uint16_t index) { return here[index]; });
         return true;
     }
 

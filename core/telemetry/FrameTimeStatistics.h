@@ -41,6 +41,12 @@ public:
     // Mean of the `count` slowest frames (at least one).
     double meanOfSlowest(std::size_t count) const;
 
+    // Each distinct frame time once, slowest last, with how many frames took it.
+    template <typename Visit>
+    void forEachAscending(Visit&& visit) const {
+        for (const Run& run : ascending_) visit(run.ms, run.count);
+    }
+
     template <typename Visit>
     void forEachInLogOrder(Visit&& visit) const {
         if (spilled_) {

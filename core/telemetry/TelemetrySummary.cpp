@@ -38,15 +38,15 @@ std::optional<TelemetrySummary> summarize(const std::optional<UsableFrameTimes>&
     if (!(mean > 0) || !(worst1 > 0) || !(worst01 > 0)) return std::nullopt;
 
     TelemetrySummary summary;
-    // Buckets and timeline in one walk over the frames in log order; the timeline averages consecutive chunks of
-    // about a 48th of the run (the last chunk may be shorter).
+    // A bucket holds whole distinct frame times, so it is counted from them; only the timeline walks the frames,
+    // averaging consecutive chunks of about a 48th of the run (the last chunk may be shorter).
     std::array<std::uint64_t, 4> counts{};
+    frames->forEachAscending([&](double ms, std::size_t frameCount) { counts[bucketIndex(ms)] += frameCount; });
     const std::size_t chunk = std::max<std::size_t>(n / kTimelineTargetPoints, 1);
     summary.fpsTimeline.reserve((n + chunk - 1) / chunk);
     double chunkSum = 0;
     std::size_t chunkLength = 0;
     frames->forEachInLogOrder([&](double ms) {
-        ++counts[bucketIndex(ms)];
         chunkSum += ms;
         if (++chunkLength == chunk) {
             summary.fpsTimeline.push_back(timelinePoint(chunkSum, chunkLength));
