@@ -9,8 +9,9 @@ namespace tolvane::telemetry {
 // Collects the usable frames of a stretch of a log, in log order: stalls are dropped on the way in, and distinct
 // values are counted in a hash table keyed by the value's bit pattern. The stretch's first 20 samples are held
 // apart, since whether they are warm-up depends on how many samples came before the stretch; a later stretch is
-// appended once it is complete.
-class UsableFrameTimes::Builder {
+// appended once it is complete. The builders of a log's pieces sit side by side and each is written on every
+// frame by its own thread, so each starts a cache line of its own.
+class alignas(64) UsableFrameTimes::Builder {
 public:
     explicit Builder(std::size_t expectedFrames) : slots_(1024) { reserve(expectedFrames); }
 

@@ -13,6 +13,11 @@ namespace {
 
 using Values = std::vector<double, memory::HugePageAllocator<double>>;
 
+// A piece's values, on a cache line of its own: each list's end moves on every value, on its piece's thread.
+struct alignas(64) PieceValues {
+    Values values;
+};
+
 // Where the `index`-th of `pieces` pieces of the log begins.
 std::size_t pieceStart(std::string_view log, std::size_t index, std::size_t pieces) {
     if (index == 0) return 0;
@@ -30,19 +35,19 @@ public:
     std::function<void(double)> sinkFor(std::size_t index) override {
         // The first piece is read on the calling thread, so its values need not wait.
         if (index == 0) return [this](double value) { onValue_(value); };
-        return [&list = lists_[index]](double value) { list.push_back(value); };
+        return [&list = lists_[index].values](double value) { list.push_back(value); };
     }
 
     void handOnTheRest() {
         for (std::size_t i = 1; i < lists_.size(); ++i) {
-            for (double value : lists_[i]) onValue_(value);
-            lists_[i] = {};
+            for (double value : lists_[i].values) onValue_(value);
+            lists_[i].values = {};
         }
     }
 
 private:
     const std::function<void(double)>& onValue_;
-    std::vector<Values> lists_;
+    std::vector<PieceValues> lists_;
 };
 
 }  // namespace

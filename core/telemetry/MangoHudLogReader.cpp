@@ -165,7 +165,9 @@ MangoHudLogRead readMangoHudFrameTimes(std::string_view csv, PiecedValues& sampl
     readInPieces(
         rows,
         [&](std::string_view piece, std::size_t index, const std::function<void(double)>& onValue) {
-            MangoHudLogRead& count = counts[index];
+            // Counted apart and stored once: the pieces' counts sit side by side, and a store a row would make
+            // the threads fight over their shared cache lines.
+            MangoHudLogRead count;
             forEachLine(piece, [&](std::string_view line, std::size_t) {
                 if (trimmed(line).empty()) return true;
                 ++count.rows;
@@ -179,6 +181,7 @@ MangoHudLogRead readMangoHudFrameTimes(std::string_view csv, PiecedValues& sampl
                 if (isFrameTimeSample(ms)) onValue(ms);
                 return true;
             });
+            counts[index] = count;
         },
         samples, pieces);
     for (const MangoHudLogRead& count : counts) {
