@@ -181,6 +181,9 @@ public:
     // Opens a game's store page in the bottle's Steam, or the store's home without an id. Without CrossOver the
     // banner and the log say that nothing could be opened.
     void openInSteamStore(std::optional<std::uint32_t> appID);
+    // For pages: a whole number in the 32-bit unsigned range opens its page; null or undefined the home;
+    // anything else is ignored.
+    void openInSteamStoreValue(const QVariant& appID);
 
 signals:
     void activeDirectExecutableChanged();

@@ -3,6 +3,7 @@
 #include "app/cinema/GameFullScreenController.h"
 #include "app/launch/GameLauncher.h"
 #include "app/launch/LaunchCountdownController.h"
+#include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
 #include "core/catalogue/GameCatalog.h"
 
@@ -54,6 +55,10 @@ void GameLauncher::openInSteamStore(std::optional<std::uint32_t> appID) {
     }
     showBanner(QStringLiteral("Opening ") + title + QStringLiteral(" in Steam…"));
     sources_.appModel.note(QStringLiteral("Opened ") + uri + QStringLiteral(" in CrossOver Steam."));
+}
+
+void GameLauncher::openInSteamStoreValue(const QVariant& appID) {
+    if (const auto parsed = SteamLibrary::appIDFromValue(appID)) openInSteamStore(*parsed);
 }
 
 }  // namespace tolvane::app::launch

@@ -41,8 +41,4 @@ ToolkitImportRunner::Sources TolvaneStore::toolkitImportSources() {
                 }};
 }
 
-void TolvaneStore::openInSteamStoreValue(const QVariant& appID) {
-    if (const auto parsed = SteamLibrary::appIDFromValue(appID)) openInSteamStore(*parsed);
-}
-
 }  // namespace tolvane::app

@@ -3,6 +3,7 @@
 #include "app/store/TolvaneStore.h"
 
 #include "app/crossover/BottleSelection.h"
+#include "app/crossover/EngineLabel.h"
 #include "app/performance/LatestRunArchive.h"
 
 namespace tolvane::app {
@@ -26,13 +27,7 @@ LatestRunArchive TolvaneStore::latestRunArchive() {
 
 // Engine facts and the bottle switch ----------------------------------------------------------------------
 
-QString TolvaneStore::activeEngineLabel() const {
-    if (appModel_.isCrossOver()) return QStringLiteral("CrossOver · ") + bottles_.activeCrossOverBottle();
-    if (!appModel_.windowsEngineMissing()) {
-        return QStringLiteral("Whisky · ") + appModel_.bottleName().value_or(QStringLiteral("Steam"));
-    }
-    return QStringLiteral("No engine");
-}
+QString TolvaneStore::activeEngineLabel() const { return app::activeEngineLabel(appModel_, bottles_); }
 
 void TolvaneStore::selectCrossOverBottle(const QString& name) {
     app::selectCrossOverBottle(name, {.bottles = bottles_,

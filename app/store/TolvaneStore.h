@@ -386,9 +386,8 @@ public:
     Q_INVOKABLE bool bringGameWindowForward();
     // Opens a game's store page in the bottle's Steam, or the store's home without an id.
     void openInSteamStore(std::optional<std::uint32_t> appID) { launcher_.openInSteamStore(appID); }
-    // For pages: a whole number in the 32-bit unsigned range opens its page; null or undefined the home;
-    // anything else is ignored.
-    Q_INVOKABLE void openInSteamStoreValue(const QVariant& appID);
+    // For pages: the store page of an id value.
+    Q_INVOKABLE void openInSteamStoreValue(const QVariant& appID) { launcher_.openInSteamStoreValue(appID); }
 
     // Companion bridge --------------------------------------------------------------------------------------------
     // Starts the bridge with the store's snapshot, launch and stop handlers while library sharing is on (a
