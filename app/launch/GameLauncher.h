@@ -28,6 +28,7 @@
 #include "core/model/EngineIdentity.h"
 #include "core/model/Uuid.h"
 #include "core/offline/OfflineRules.h"
+#include "core/steam/SteamAction.h"
 #include "core/stores/ExternalStoreGame.h"
 
 namespace tolvane::app {
@@ -73,6 +74,8 @@ public:
         std::function<Environment()> nativeEnvironment;
         std::function<std::filesystem::path()> bottlesFolder;
         std::function<bool(const QUrl&)> openUrl;
+        // Hands the bottle's Steam a steam:// action; false when Steam could not be asked.
+        std::function<bool(const steam::SteamAction&)> openSteamAction;
         std::function<void(const PCLauncherStatus&, AppModel&)> openLauncher;
         // Blocks until the Whisky tool returns.
         std::function<void(const QString& bottle, const QString& executable)> runInWhisky;
@@ -168,6 +171,19 @@ public:
 
     // The executable of the direct launch under way, which the window tokens name.
     const std::optional<QString>& activeDirectExecutable() const { return activeDirectExecutable_; }
+    // The names by which the running game's windows are found: the running game's name, its executable with
+    // and without ".exe", the direct launch's executable with and without ".exe", the running name, then the
+    // generic "Steam", "Rockstar", "CrossOver" and "wine". Duplicates stay.
+    std::vector<std::string> activeGameWindowTokens() const;
+    // Hands the running game's window tokens and title (the running name, else the countdown's) to the cinema
+    // controller, then logs and shows the controller's answer.
+    void toggleActiveGameFullScreen();
+    // Opens a game's store page in the bottle's Steam, or the store's home without an id. Without CrossOver the
+    // banner and the log say that nothing could be opened.
+    void openInSteamStore(std::optional<std::uint32_t> appID);
+    // For pages: a whole number in the 32-bit unsigned range opens its page; null or undefined the home;
+    // anything else is ignored.
+    void openInSteamStoreValue(const QVariant& appID);
 
 signals:
     void activeDirectExecutableChanged();

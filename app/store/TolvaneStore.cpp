@@ -158,6 +158,7 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
       streaming_(sources_.streaming),
       diagnostics_(diagnosticsSources()),
       bottleSwitches_(bottleSwitchesSources()),
+      toolkitImport_(toolkitImportSources()),
       importer_(importRunnerSources()),
       writer_(std::make_unique<SerialWriter>()),
       importedGamesWriter_(std::make_unique<SerialWriter>()),
@@ -193,6 +194,7 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
             [this] { launchCountdown_.update(optimizer_.launchPhase()); });
     connect(&launcher_, &launch::GameLauncher::activeDirectExecutableChanged, this,
             &TolvaneStore::activeDirectExecutableChanged);
+    connect(&toolkitImport_, &ToolkitImportRunner::isImportingChanged, this, &TolvaneStore::isImportingToolkitChanged);
     connect(&appModel_, &AppModel::isCrossOverChanged, this, &TolvaneStore::activeEngineLabelChanged);
     connect(&appModel_, &AppModel::bottleNameChanged, this, &TolvaneStore::activeEngineLabelChanged);
     connect(&appModel_, &AppModel::windowsEngineMissingChanged, this, &TolvaneStore::activeEngineLabelChanged);
@@ -318,6 +320,7 @@ launch::GameLauncher::Sources TolvaneStore::launcherSources() {
         .nativeEnvironment = sources_.nativeEnvironment,
         .bottlesFolder = sources_.bottlesFolder,
         .openUrl = sources_.openUrl,
+        .openSteamAction = sources_.openSteamAction,
         .openLauncher = sources_.openLauncher,
         .runInWhisky = sources_.runInWhisky,
         .stopPrograms = sources_.stopPrograms,

@@ -61,7 +61,7 @@
 #include "app/store/ScanResult.h"
 #include "app/streaming/StreamingModel.h"
 #include "app/threads/SerialWriter.h"
-#include "app/toolkit/ToolkitImporter.h"
+#include "app/toolkit/ToolkitImportRunner.h"
 #include "core/catalogue/LaunchPlan.h"
 #include "core/catalogue/PictureQualityMode.h"
 #include "core/model/EngineIdentity.h"
@@ -77,6 +77,8 @@ class TolvaneProfileManager;
 }
 
 namespace tolvane::app {
+
+struct LatestRunArchive;
 
 // What the store reads from the machine. The defaults are the real ones; tests give their own.
 struct StoreSources {
@@ -377,19 +379,15 @@ public:
     // The HUD switch: each call rewrites the bottle configuration exactly once, re-reads its HUD state and logs.
     Q_INVOKABLE void setHUDVisible(bool visible) { bottleSwitches_.setHUDVisible(visible); }
     Q_INVOKABLE void setHUDCompact(bool compact) { bottleSwitches_.setHUDCompact(compact); }
-    // The names by which the running game's windows are found: the running game's name, its executable with
-    // and without ".exe", the direct launch's executable with and without ".exe", the running name, then the
-    // generic "Steam", "Rockstar", "CrossOver" and "wine". Duplicates stay.
-    std::vector<std::string> activeGameWindowTokens() const;
+    // The names by which the running game's windows are found, the game's own first.
+    std::vector<std::string> activeGameWindowTokens() const { return launcher_.activeGameWindowTokens(); }
     // Brings the running game's window (or, failing that, another Wine window the tokens name) forward
     // through the window service; true when one was activated.
     Q_INVOKABLE bool bringGameWindowForward();
-    // Opens a game's store page in the bottle's Steam, or the store's home without an id. Without CrossOver the
-    // banner and the log say that nothing could be opened.
-    void openInSteamStore(std::optional<std::uint32_t> appID);
-    // For pages: a whole number in the 32-bit unsigned range opens its page; null or undefined the home;
-    // anything else is ignored.
-    Q_INVOKABLE void openInSteamStoreValue(const QVariant& appID);
+    // Opens a game's store page in the bottle's Steam, or the store's home without an id.
+    void openInSteamStore(std::optional<std::uint32_t> appID) { launcher_.openInSteamStore(appID); }
+    // For pages: the store page of an id value.
+    Q_INVOKABLE void openInSteamStoreValue(const QVariant& appID) { launcher_.openInSteamStoreValue(appID); }
 
     // Companion bridge --------------------------------------------------------------------------------------------
     // Starts the bridge with the store's snapshot, launch and stop handlers while library sharing is on (a
@@ -431,10 +429,8 @@ public:
     }
     // The views' Stop: the same, its result dropped.
     Q_INVOKABLE void stopRunningGameFromView() { stopRunningGame(); }
-    // The Game menu's, the header's, the banner's and the rail's full-screen toggle for the running game: hands
-    // its window tokens and title (the running name, else the countdown's) to the cinema controller, then logs and
-    // shows the controller's answer.
-    Q_INVOKABLE void toggleActiveGameFullScreen();
+    // The Game menu's, the header's, the banner's and the rail's full-screen toggle for the running game.
+    Q_INVOKABLE void toggleActiveGameFullScreen() { launcher_.toggleActiveGameFullScreen(); }
     // Another store's game: its executable (a program of this system directly, a Windows one through
     // CrossOver's Wine in its bottle, anything else with its default application), else its store's address,
     // else its store's launcher; a banner when nothing can start it.
@@ -497,8 +493,8 @@ public:
     Q_INVOKABLE void copyDiagnostics() { diagnostics_.copyDiagnostics(); }
 
     // Imports the toolkit from a disk image or folder in the background, then rescans; ignored while one runs.
-    Q_INVOKABLE void importToolkit(const QUrl& source);
-    bool isImportingToolkit() const { return isImportingToolkit_; }
+    Q_INVOKABLE void importToolkit(const QUrl& source) { toolkitImport_.importFrom(source); }
+    bool isImportingToolkit() const { return toolkitImport_.isImporting(); }
 
     // Chooses the CrossOver bottle (stored, then a rescan).
     Q_INVOKABLE void selectCrossOverBottle(const QString& name);
@@ -575,9 +571,11 @@ private:
     void reportFailedWrite(const QString& file, const QString& cause);
     // The bottle switches' view of the store: the bottle, the HUD settings, the panel, the writer and the log.
     BottleSwitches::Sources bottleSwitchesSources();
+    ToolkitImportRunner::Sources toolkitImportSources();
     // The import runner's inputs: the imported games, the host and the emulation host, and the store's own actions.
     importer::ImportRunner::Sources importRunnerSources();
     void archiveLatestTelemetryIfNew();
+    LatestRunArchive latestRunArchive();
     // The launcher's inputs: the sub-models it drives, the machine's launch sources and the store's own actions.
     launch::GameLauncher::Sources launcherSources();
     // Starts the vault pass over the imported games in the chosen bottle.
@@ -611,7 +609,6 @@ private:
     input::ControllerMonitor controllerMonitor_;
     StreamingModel streaming_;
     QObject* webBrowser_ = nullptr;
-    bool isImportingToolkit_ = false;
     ImportedGamesModel importedGames_;
     EngineBottles bottles_;
     PCLaunchers launchers_;
@@ -620,6 +617,7 @@ private:
     Histories histories_;
     app::diagnostics::DiagnosticsActions diagnostics_;
     BottleSwitches bottleSwitches_;
+    ToolkitImportRunner toolkitImport_;
     importer::ImportRunner importer_;
     storefiles::GameOverrides gameOverrides_;
     QStringList savedGameKeys_;

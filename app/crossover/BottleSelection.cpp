@@ -1,0 +1,19 @@
+#include "app/crossover/BottleSelection.h"
+
+#include "app/artwork/SteamArtwork.h"
+#include "app/crossover/EngineBottles.h"
+#include "app/settings/Defaults.h"
+
+namespace tolvane::app {
+
+void selectCrossOverBottle(const QString& name, const BottleSelection& selection) {
+    Defaults::write(prefs::kSelectedCrossOverBottle, name);
+    selection.bottles.setActiveCrossOverBottle(name);
+    // Steam's artwork of the old bottle is not the new one's.
+    artwork::SteamArtwork::resetCaches();
+    // The line comes before anything the rescan writes.
+    if (selection.note) selection.note(QStringLiteral("Switched CrossOver bottle to ") + name + QLatin1Char('.'));
+    if (selection.rescan) selection.rescan();
+}
+
+}  // namespace tolvane::app

@@ -1,0 +1,16 @@
+#include "app/crossover/EngineLabel.h"
+
+#include "app/crossover/EngineBottles.h"
+#include "app/model/AppModel.h"
+
+namespace tolvane::app {
+
+QString activeEngineLabel(const AppModel& appModel, const EngineBottles& bottles) {
+    if (appModel.isCrossOver()) return QStringLiteral("CrossOver · ") + bottles.activeCrossOverBottle();
+    if (!appModel.windowsEngineMissing()) {
+        return QStringLiteral("Whisky · ") + appModel.bottleName().value_or(QStringLiteral("Steam"));
+    }
+    return QStringLiteral("No engine");
+}
+
+}  // namespace tolvane::app
