@@ -257,7 +257,7 @@ constexpr Exception kFacilityNamed[] = {
     {"app/performance/EngineFigures.cpp", "Metal 4", "the bottle's flag, named as its file holds it"},
     {"app/performance/EnginesWorkspaceModel.cpp",
      "Standalone D3DMetal libraries are installed in Tolvane's runtime folder.", "the macOS toolkit's import state"},
-    {"app/store/StoreBottleSwitches.cpp", " D3DMetal files from ", "the macOS toolkit's import"},
+    {"app/toolkit/ToolkitImportRunner.cpp", " D3DMetal files from ", "the macOS toolkit's import"},
     {"app/import/ImporterVocabulary.cpp", "", "the text of the macOS build"},
     {"app/kit/KitFacts.cpp", "Native Metal", "the macOS build's graphics line of a native program"},
     {"core/patchers/PatchError.cpp", " before changing the bottle's Metal HUD configuration.",
