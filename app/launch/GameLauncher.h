@@ -184,6 +184,11 @@ public:
     // For pages: a whole number in the 32-bit unsigned range opens its page; null or undefined the home;
     // anything else is ignored.
     void openInSteamStoreValue(const QVariant& appID);
+    // Asks the bottle's Steam for its install dialog of the game. Without CrossOver the banner and the log say that
+    // nothing was sent.
+    void installFromSteamStore(std::uint32_t appID, const QString& title);
+    // For pages: the same for a whole number in the 32-bit unsigned range; anything else is ignored.
+    void installFromSteamStoreValue(const QVariant& appID, const QString& title);
 
 signals:
     void activeDirectExecutableChanged();

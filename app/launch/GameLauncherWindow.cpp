@@ -1,5 +1,5 @@
-// The running game's window: the names its window may carry, its full-screen toggle, and the Steam store page the
-// bottle's Steam opens.
+// The running game's window: the names its window may carry, its full-screen toggle, and what the bottle's Steam
+// is asked to open: a store page or a game's install dialog.
 #include "app/cinema/GameFullScreenController.h"
 #include "app/launch/GameLauncher.h"
 #include "app/launch/LaunchCountdownController.h"
@@ -59,6 +59,29 @@ void GameLauncher::openInSteamStore(std::optional<std::uint32_t> appID) {
 
 void GameLauncher::openInSteamStoreValue(const QVariant& appID) {
     if (const auto parsed = SteamLibrary::appIDFromValue(appID)) openInSteamStore(*parsed);
+}
+
+void GameLauncher::installFromSteamStore(std::uint32_t appID, const QString& title) {
+    const bool asked =
+        sources_.machine.openSteamAction && sources_.machine.openSteamAction(steam::SteamAction::install(appID));
+    const QString id = QString::number(appID);
+    // Without CrossOver nothing reaches Steam: say so rather than claim the install was sent.
+    if (!asked) {
+        showBanner(QStringLiteral("Could not send one-click install for ") + title + QStringLiteral(" (App ID ") + id +
+                   QStringLiteral(") to Steam: CrossOver is not available."));
+        sources_.appModel.note(QStringLiteral("Could not trigger Steam install for ") + title + QStringLiteral(" (") +
+                               id + QStringLiteral("): CrossOver is not available."));
+        return;
+    }
+    showBanner(QStringLiteral("Sent one-click install for ") + title + QStringLiteral(" (App ID ") + id +
+               QStringLiteral(") to Steam."));
+    sources_.appModel.note(QStringLiteral("Triggered Steam install for ") + title + QStringLiteral(" (") + id +
+                           QStringLiteral(")."));
+}
+
+void GameLauncher::installFromSteamStoreValue(const QVariant& appID, const QString& title) {
+    const auto parsed = SteamLibrary::appIDFromValue(appID);
+    if (parsed && *parsed) installFromSteamStore(**parsed, title);
 }
 
 }  // namespace tolvane::app::launch

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "app/consoles/TrackingKeys.h"
-#include "app/crossover/Bottles.h"
+#include "app/profile/ImportedGamesSaves.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/TolvaneStore.h"
-#include "app/whisky/WineBottlesPlaces.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/text/DecimalNumber.h"
 
@@ -49,15 +48,11 @@ void TolvaneStore::beginVerifiedSession(const QString& title, const QString& lau
 }
 
 void TolvaneStore::backupSavesInBackground() {
-    if (!profileManager_) return;
-    const std::filesystem::path crossOverBottle = sources_.bottlesFolder
-                                                      ? sources_.bottlesFolder() / CrossOverEngine::discoverBottleName()
-                                                      : CrossOverEngine::bottleURL();
-    // Without CrossOver the games ran in the Wine bottle of the same name.
-    const std::optional<QString>& chosen = appModel_.bottleName();
-    const std::filesystem::path bottle = whisky::bottleOfTheGames(
-        crossOverBottle, chosen ? chosen->toStdString() : CrossOverEngine::discoverBottleName());
-    profileManager_->syncVaultForImportedGames(importedGames(), bottle, CrossOverEngine::discoverWindowsUser(bottle));
+    if (profileManager_) {
+        gamer::backUpImportedGamesSaves(*profileManager_, importedGames(),
+                                        sources_.bottlesFolder ? std::optional(sources_.bottlesFolder()) : std::nullopt,
+                                        appModel_.bottleName());
+    }
 }
 
 void TolvaneStore::showSyncedBanner() {

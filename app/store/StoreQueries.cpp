@@ -90,28 +90,6 @@ int TolvaneStore::playableGamesCount() const {
                                           [](const SteamGame& game) { return game.isPlayable(); }));
 }
 
-void TolvaneStore::installFromSteamStore(std::uint32_t appID, const QString& title) {
-    const bool asked = sources_.openSteamAction && sources_.openSteamAction(steam::SteamAction::install(appID));
-    const QString id = QString::number(appID);
-    // Without CrossOver nothing reaches Steam: say so rather than claim the install was sent.
-    if (!asked) {
-        setBannerNotice(QStringLiteral("Could not send one-click install for ") + title + QStringLiteral(" (App ID ") +
-                        id + QStringLiteral(") to Steam: CrossOver is not available."));
-        appModel_.note(QStringLiteral("Could not trigger Steam install for ") + title + QStringLiteral(" (") + id +
-                       QStringLiteral("): CrossOver is not available."));
-        return;
-    }
-    setBannerNotice(QStringLiteral("Sent one-click install for ") + title + QStringLiteral(" (App ID ") + id +
-                    QStringLiteral(") to Steam."));
-    appModel_.note(QStringLiteral("Triggered Steam install for ") + title + QStringLiteral(" (") + id +
-                   QStringLiteral(")."));
-}
-
-void TolvaneStore::installFromSteamStoreValue(const QVariant& appID, const QString& title) {
-    const auto parsed = SteamLibrary::appIDFromValue(appID);
-    if (parsed && *parsed) installFromSteamStore(**parsed, title);
-}
-
 void TolvaneStore::revealGameFolder(const SteamGame& game) {
     if (!game.installFolderURL || !sources_.reveal) {
         setBannerNotice(QStringLiteral("No local folder found for ") + game.name + QStringLiteral(" yet."));

@@ -474,9 +474,13 @@ public:
     int playableGamesCount() const;
     // Asks the bottle's Steam for its install dialog of the game. Without CrossOver the banner and the log say that
     // nothing was sent.
-    void installFromSteamStore(std::uint32_t appID, const QString& title);
+    void installFromSteamStore(std::uint32_t appID, const QString& title) {
+        launcher_.installFromSteamStore(appID, title);
+    }
     // For pages: the same for a whole number in the 32-bit unsigned range; anything else is ignored.
-    Q_INVOKABLE void installFromSteamStoreValue(const QVariant& appID, const QString& title);
+    Q_INVOKABLE void installFromSteamStoreValue(const QVariant& appID, const QString& title) {
+        launcher_.installFromSteamStoreValue(appID, title);
+    }
     // The game's install folder in the file manager.
     void revealGameFolder(const SteamGame& game);
     // The game's settings file (or the folder that will hold it) in the file manager.
