@@ -90,6 +90,11 @@ TEST(MangoHudFrameLog, AProgramDrawnWithTheBottlesHUDVariablesGivesTheRunsTeleme
     for (std::string line; std::getline(csv, line);) {
         if (!rows.empty() || line.starts_with("fps,")) rows.push_back(fields(line));
     }
+    ASSERT_FALSE(rows.empty()) << "the frame log has no column row";
+    // The program is ended as soon as the log is there, so its last row may be cut short; the reader skips such
+    // rows, and so do these figures.
+    const std::size_t columns = rows.front().size();
+    std::erase_if(rows, [columns](const std::vector<std::string>& row) { return row.size() != columns; });
     ASSERT_GT(rows.size(), 200u);
     const std::size_t elapsed = rows.front().size() - 1;
     const std::size_t frames = rows.size() - 1;
