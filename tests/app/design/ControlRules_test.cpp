@@ -220,6 +220,13 @@ TEST_F(ControlRulesTest, EverySectionAndTheWindowMenusKeepTheRules) {
     for (const StudioSection section : kAllStudioSections) {
         store.setSelectedSection(section);
         settle();
+        // A section change eases the page in: a page still fading draws its disabled and enabled controls alike.
+        const QString page = QStringLiteral("page.") + rawText(section);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const auto* item = window->findChild<QQuickItem*>(page);
+            return item != nullptr && drawnOpacity(item) == 1;
+        })) << page.toStdString()
+            << " did not finish easing in";
         walk.check(rawText(section).toStdString());
     }
     EXPECT_TRUE(walk.findings().empty()) << joined(walk.findings());
