@@ -32,4 +32,12 @@ struct GameQueries {
     Watch watchGameOverrides;
 };
 
+// A watch that runs the slot on each of the sender's signals given.
+template <typename Sender, typename... Changes>
+GameQueries::Watch watchSignals(Sender& sender, Changes... changes) {
+    return [&sender, changes...](QObject* receiver, std::function<void()> slot) {
+        (QObject::connect(&sender, changes, receiver, slot), ...);
+    };
+}
+
 }  // namespace tolvane::app

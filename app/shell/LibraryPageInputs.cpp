@@ -4,18 +4,6 @@
 
 namespace tolvane::app {
 
-namespace {
-
-// Runs the slot on each of the sender's signals given.
-template <typename Sender, typename... Changes>
-GameQueries::Watch watchSignals(Sender& sender, Changes... changes) {
-    return [&sender, changes...](QObject* receiver, std::function<void()> slot) {
-        (QObject::connect(&sender, changes, receiver, slot), ...);
-    };
-}
-
-}  // namespace
-
 LibraryInputs libraryInputs(TolvaneStore& store) {
     TolvaneStore* const s = &store;
     return {.inspector = store.steamGameInspectorInputs(),

@@ -381,19 +381,14 @@ launch::PlayActions TolvaneStore::playActions() {
 }
 
 GameQueries TolvaneStore::gameQueries() {
-    const auto watch = [this](auto signal) {
-        return [this, signal](QObject* receiver, std::function<void()> slot) {
-            connect(this, signal, receiver, std::move(slot));
-        };
-    };
     return {.playtimeMinutes = [this](std::uint32_t appID) { return playtimeMinutes(appID); },
             .isPlayedRealSteamGame = [this](std::uint32_t appID) { return isPlayedRealSteamGame(appID); },
             .totalTrackedPlaytimeMinutes = [this] { return totalTrackedPlaytimeMinutes(); },
             .savedGameKeys = [this] { return savedGameKeys(); },
             .isGameSaved = [this](std::uint32_t appID) { return isGameSaved(appID); },
             .effectiveProfile = [this](std::uint32_t appID) { return effectiveProfile(appID); },
-            .watchSavedGameKeys = watch(&TolvaneStore::savedGameKeysChanged),
-            .watchGameOverrides = watch(&TolvaneStore::gameOverridesChanged)};
+            .watchSavedGameKeys = watchSignals(*this, &TolvaneStore::savedGameKeysChanged),
+            .watchGameOverrides = watchSignals(*this, &TolvaneStore::gameOverridesChanged)};
 }
 
 SteamGameDetail::Inputs TolvaneStore::steamGameDetailInputs() {
@@ -414,10 +409,7 @@ SteamGameInspector::Inputs TolvaneStore::steamGameInspectorInputs() {
             .account = steamAccount_,
             .playtime = playtime_,
             .queries = gameQueries(),
-            .watchRefreshes =
-                [this](QObject* receiver, std::function<void()> slot) {
-                    connect(this, &TolvaneStore::refreshFinished, receiver, std::move(slot));
-                },
+            .watchRefreshes = watchSignals(*this, &TolvaneStore::refreshFinished),
             .routeDecision = [this](const SteamGame& game) { return routeDecision(game); },
             .gameOverride = [this](std::uint32_t appID) { return gameOverride(appID); },
             .storeOverride =
