@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/import/ImportedGamesFile.h"
@@ -766,15 +768,42 @@ TEST_F(StoreTest, AStateFileTheUserCannotReadIsSetAsideWithTheSystemsCause) {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
         const fs::path own(pattern);
         ASSERT_EQ(::chown(own.c_str(), kNobody, kNobody), 0) << std::strerror(errno);
+        // The build tree may sit in a folder only root may enter (a clone made under mktemp -d): the program
+        // and the libraries it loads from outside the system's folders run from the user's folder instead.
+        const fs::path program = own / "program";
+        const fs::path libraries = program / "lib";
+        fs::create_directories(libraries);
+        std::vector<fs::path> loaded;
+        ::dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* paths) {
+                const std::string_view name(info->dlpi_name);
+                if (name.starts_with('/') && !name.starts_with("/usr/") && !name.starts_with("/lib")) {
+                    static_cast<std::vector<fs::path>*>(paths)->emplace_back(name);
+                }
+                return 0;
+            },
+            &loaded);
+        const auto place = [](const fs::path& from, const fs::path& to) {
+            std::error_code linked;
+            fs::create_hard_link(from, to, linked);
+            if (linked) fs::copy_file(from, to);
+        };
+        for (const fs::path& library : loaded) place(library, libraries / library.filename());
+        const fs::path binary = program / fs::path(QCoreApplication::applicationFilePath().toStdString()).filename();
+        place(QCoreApplication::applicationFilePath().toStdString(), binary);
+        for (const fs::path& made : {program, libraries}) {
+            ASSERT_EQ(::chmod(made.c_str(), 0755), 0) << std::strerror(errno);
+        }
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(own.string()));
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), QString::fromStdString(libraries.string()));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         const QString test = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
         child.start(setpriv,
                     {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
-                     QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=StoreTest.") + test});
+                     QString::fromStdString(binary.string()), QStringLiteral("--gtest_filter=StoreTest.") + test});
         const bool finished = child.waitForFinished(120'000);
         const QByteArray output = child.readAll();
         fs::remove_all(own);
