@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "app/platform/graphics/RenderLoopChoice.h"
 #include "app/shell/StudioShell.h"
 #include "app/store/TolvaneStore.h"
 #include "bench/StudioBenchmarkMain.h"
@@ -103,4 +104,10 @@ BENCHMARK(BM_StoreConstruction)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-int main(int argc, char** argv) { return tolvane::bench::runStudioBenchmarks<QGuiApplication>(argc, argv); }
+int main(int argc, char** argv) {
+    // Both windows render with the loop the studio picks for this machine.
+    return tolvane::bench::runStudioBenchmarks<QGuiApplication>(argc, argv, [] {
+        tolvane::app::platform::preferWindowThreadRenderingOnSoftwareRasterizer();
+        benchmark::RunSpecifiedBenchmarks();
+    });
+}

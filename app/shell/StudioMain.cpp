@@ -12,6 +12,7 @@
 #include "app/about/AppVersion.h"
 #include "app/crossover/RuntimeHost.h"
 #include "app/icons/ImageAssets.h"
+#include "app/platform/graphics/RenderLoopChoice.h"
 #include "app/platform/power/SleepWatch.h"
 #include "app/platform/signals/QuitSignals.h"
 #include "app/settings/SettingsFile.h"
@@ -62,6 +63,7 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
     }
     OpenedFiles::shared().open(urls);
     Defaults::setAsideDamagedSettingsFile();
+    platform::preferWindowThreadRenderingOnSoftwareRasterizer();
 
     applyApplicationIconFromAssets();
     QThreadPool::globalInstance()->setExpiryTimeout(kIdleWorkerMilliseconds);

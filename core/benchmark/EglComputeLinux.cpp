@@ -1,5 +1,7 @@
 #include "core/benchmark/EglCompute.h"
 
+#include "core/host/SoftwareRenderer.h"
+
 #define EGL_NO_X11
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -39,14 +41,6 @@ bool contains(const char* list, std::string_view word) {
         if (rest.substr(0, space) == word) return true;
         if (space == std::string_view::npos) break;
         rest.remove_prefix(space + 1);
-    }
-    return false;
-}
-
-bool isSoftwareRendererName(const char* renderer) {
-    if (renderer == nullptr) return false;
-    for (const char* name : {"llvmpipe", "softpipe", "SWR", "Software Rasterizer"}) {
-        if (std::strstr(renderer, name) != nullptr) return true;
     }
     return false;
 }
@@ -114,7 +108,8 @@ public:
     bool software() {
         if (software_) return true;
         const auto getString = load<PFNGLGETSTRINGPROC>("glGetString");
-        return getString != nullptr && isSoftwareRendererName(reinterpret_cast<const char*>(getString(GL_RENDERER)));
+        const auto* renderer = getString != nullptr ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+        return renderer != nullptr && host::isSoftwareRendererName(renderer);
     }
 
     template <typename Function>

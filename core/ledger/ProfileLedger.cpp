@@ -104,8 +104,8 @@ SealedEntry sealNextEntry(std::span<const SealedEntry> existingVerified, const S
 }
 
 VerificationResult verifyLedgerText(std::string_view text, std::span<const std::uint8_t> key) {
-    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (text.starts_with(tolvane::text::kUtf8ByteOrderMark))
+        text.remove_prefix(tolvane::text::kUtf8ByteOrderMark.size());
 
     // Every line is decoded first, so the daily window knows all the times it may be asked to count. The
     // accepted entries then move down over the decoded ones, into the list the result keeps.

@@ -12,11 +12,10 @@
 #include "core/patchers/VerifiedWrite.h"
 #include "core/patchers/WholeSettings.h"
 #include "core/patchers/WriteSummary.h"
+#include "core/text/Utf8.h"
 
 namespace tolvane::patchers {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::int32_t clampedToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
@@ -117,7 +116,8 @@ PatchOutput MultiEngineSettingsPatcher::patchREEngineINI(std::string_view text, 
 
 std::optional<PatchOutput> MultiEngineSettingsPatcher::patchCyberpunkJSON(std::string_view text,
                                                                           const model::GameProfile& profile) {
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (text.starts_with(tolvane::text::kUtf8ByteOrderMark))
+        text.remove_prefix(tolvane::text::kUtf8ByteOrderMark.size());
     const std::optional<json::JsonValue> document = json::try_parse_json(text);
     const json::JsonValue::Object* root = document ? document->as_object() : nullptr;
     if (!root || !isArrayOfObjects(document->get("data"))) return std::nullopt;

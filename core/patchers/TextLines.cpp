@@ -9,8 +9,6 @@
 namespace tolvane::patchers {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 bool isSpaceSeparator(char32_t c) {
     return c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F ||
            c == 0x3000;
@@ -54,9 +52,9 @@ std::string decimalText(std::int64_t value) {
 EditableLines EditableLines::split(std::string_view text, BomRule rule) {
     EditableLines result;
     result.crlf = text.find("\r\n") != std::string_view::npos;
-    while (text.starts_with(kByteOrderMark)) {
+    while (text.starts_with(tolvane::text::kUtf8ByteOrderMark)) {
         result.byteOrderMark = true;
-        text.remove_prefix(kByteOrderMark.size());
+        text.remove_prefix(tolvane::text::kUtf8ByteOrderMark.size());
         if (rule == BomRule::FirstMarkOnly) break;
     }
     std::string current;
@@ -76,7 +74,7 @@ EditableLines EditableLines::split(std::string_view text, BomRule rule) {
 
 std::string EditableLines::join() const {
     std::string text;
-    if (byteOrderMark) text += kByteOrderMark;
+    if (byteOrderMark) text += tolvane::text::kUtf8ByteOrderMark;
     const std::string_view ending = crlf ? "\r\n" : "\n";
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) text += ending;

@@ -6,11 +6,10 @@
 
 #include "core/steam/SteamAccount.h"
 #include "core/steam/TextVdf.h"
+#include "core/text/Utf8.h"
 
 namespace tolvane::steam {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::vector<std::string> splitExactly(std::string_view text, std::string_view separator) {
     std::vector<std::string> pieces;
@@ -40,8 +39,8 @@ std::string keyLine(std::string_view indentation, std::string_view key, std::str
 
 std::string patchingOfflineMode(std::string_view vdfText, bool offline) {
     std::string_view body = vdfText;
-    const bool hadByteOrderMark = body.starts_with(kByteOrderMark);
-    if (hadByteOrderMark) body.remove_prefix(kByteOrderMark.size());
+    const bool hadByteOrderMark = body.starts_with(tolvane::text::kUtf8ByteOrderMark);
+    if (hadByteOrderMark) body.remove_prefix(tolvane::text::kUtf8ByteOrderMark.size());
 
     const std::string_view separator = body.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     std::vector<std::string> lines = splitExactly(body, separator);
@@ -96,7 +95,7 @@ std::string patchingOfflineMode(std::string_view vdfText, bool offline) {
     }
 
     std::string out;
-    if (hadByteOrderMark) out.append(kByteOrderMark);
+    if (hadByteOrderMark) out.append(tolvane::text::kUtf8ByteOrderMark);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) out.append(separator);
         out.append(lines[i]);

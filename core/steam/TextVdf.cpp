@@ -8,8 +8,6 @@
 namespace tolvane::steam {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Unicode space separators beyond ASCII, which the application's readers also trim.
@@ -41,7 +39,8 @@ std::size_t lastCharStart(std::string_view text, std::size_t end) {
 }  // namespace
 
 std::string_view withoutByteOrderMark(std::string_view text) {
-    while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    while (text.starts_with(tolvane::text::kUtf8ByteOrderMark))
+        text.remove_prefix(tolvane::text::kUtf8ByteOrderMark.size());
     return text;
 }
 

@@ -26,4 +26,7 @@ void appendUtf8(std::string& out, char32_t codepoint);
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+// The byte order mark some Windows programs write at the start of a UTF-8 file.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace tolvane::text

@@ -43,6 +43,23 @@ TestCase {
         fuzzyCompare(probe.b, expected[2], 3 / 255)
     }
 
+    // The canvas is drawn once into a picture: a change of scheme draws it again, on the canvas already shown.
+    function test_aSchemeChangeRedrawsTheShownCanvas() {
+        TolvaneTheme.darkScheme = true
+        const canvas = createTemporaryObject(canvasComponent, this)
+        waitForRendering(canvas)
+        const dark = grabImage(canvas).pixel(590, 370)
+        TolvaneTheme.darkScheme = false
+        waitForRendering(canvas)
+        const light = grabImage(canvas).pixel(590, 370)
+        const bg = TolvaneTheme.windowBackground
+        verify(Math.abs(light.r - dark.r) + Math.abs(light.g - dark.g) + Math.abs(light.b - dark.b) > 0.5,
+               "the light canvas differs from the dark one")
+        fuzzyCompare(light.r, bg.r, 2 / 255)
+        fuzzyCompare(light.g, bg.g, 2 / 255)
+        fuzzyCompare(light.b, bg.b, 2 / 255)
+    }
+
     function test_farFromBothGlowsIsTheWindowColour() {
         const canvas = createTemporaryObject(canvasComponent, this)
         waitForRendering(canvas)
