@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/platform/graphics/RenderLoopChoice.h"
+#include "app/platform/graphics/SoftwareRasterizerScene.h"
 #include "app/sections/StudioSection.h"
 #include "app/settings/Defaults.h"
 #include "app/shell/StudioMain.h"
@@ -83,7 +83,7 @@ void afterFirstFrame(std::function<void()> then) {
 int runBareSide(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     // The loop the studio picks for this machine.
-    tolvane::app::platform::preferWindowThreadRenderingOnSoftwareRasterizer();
+    tolvane::app::platform::fitSceneGraphToSoftwareRasterizer();
     QQmlApplicationEngine engine;
     engine.loadData("import QtQuick\nWindow { visible: true; width: 1180; height: 740; color: \"#1e1e1e\" }\n");
     afterFirstFrame([] { QTimer::singleShot(kSettleMilliseconds, reportAndQuit); });

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "app/platform/graphics/RenderLoopChoice.h"
+#include "app/platform/graphics/SoftwareRasterizerScene.h"
 #include "app/shell/StudioShell.h"
 #include "app/store/TolvaneStore.h"
 #include "bench/StudioBenchmarkMain.h"
@@ -107,7 +107,7 @@ BENCHMARK(BM_StoreConstruction)->UseManualTime()->Unit(benchmark::kMillisecond)-
 int main(int argc, char** argv) {
     // Both windows render with the loop the studio picks for this machine.
     return tolvane::bench::runStudioBenchmarks<QGuiApplication>(argc, argv, [] {
-        tolvane::app::platform::preferWindowThreadRenderingOnSoftwareRasterizer();
+        tolvane::app::platform::fitSceneGraphToSoftwareRasterizer();
         benchmark::RunSpecifiedBenchmarks();
     });
 }

@@ -12,7 +12,7 @@
 #include "app/about/AppVersion.h"
 #include "app/crossover/RuntimeHost.h"
 #include "app/icons/ImageAssets.h"
-#include "app/platform/graphics/RenderLoopChoice.h"
+#include "app/platform/graphics/SoftwareRasterizerScene.h"
 #include "app/platform/power/SleepWatch.h"
 #include "app/platform/signals/QuitSignals.h"
 #include "app/settings/SettingsFile.h"
@@ -63,7 +63,7 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
     }
     OpenedFiles::shared().open(urls);
     Defaults::setAsideDamagedSettingsFile();
-    platform::preferWindowThreadRenderingOnSoftwareRasterizer();
+    platform::fitSceneGraphToSoftwareRasterizer();
 
     applyApplicationIconFromAssets();
     QThreadPool::globalInstance()->setExpiryTimeout(kIdleWorkerMilliseconds);

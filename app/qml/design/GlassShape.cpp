@@ -1,6 +1,5 @@
 #include "app/qml/design/GlassShape.h"
 
-#include "app/qml/design/KeptPictures.h"
 #include "app/qml/design/SharedPicture.h"
 
 #include <QLinearGradient>
@@ -32,11 +31,7 @@ QPainterPath roundedRect(const QRectF& box, qreal radius) {
     return path;
 }
 
-// The pictures painted so far are kept process-wide up to this many bytes: the equal cards and badges of a page,
-// and a page shown again, copy their picture instead of filling its curves and gradients once more.
-constexpr qsizetype kGlassCacheBytes = qsizetype(32) << 20;
-
-// Everything a shape's picture depends on, as the bytes of its cache key.
+// Everything a shape's picture depends on, as the bytes of its texture's key.
 QByteArray pictureKey(const QSizeF& size, qreal ratio, qreal radius, const QGradientStops& fill, int fillDirection,
                       const QGradientStops& stroke, int strokeDirection, qreal strokeWidth) {
     QByteArray key;
@@ -105,25 +100,21 @@ void GlassShape::paint(QPainter* painter) const {
 QImage GlassShape::picture(qreal ratio) const {
     const QSize pixels = texturePixels(size(), ratio);
     if (pixels.isEmpty()) return {};
-    const QGradientStops fill = gradientStopsFrom(fillStops_);
-    const QGradientStops stroke = gradientStopsFrom(strokeStops_);
-    const QByteArray key =
-        pictureKey(size(), ratio, effectiveRadius(), fill, fillDirection_, stroke, strokeDirection_, strokeWidth_);
-    static KeptPictures<QByteArray> pictures(kGlassCacheBytes);
-    return pictures.picture(key, [&] {
-        QImage made(pixels, QImage::Format_ARGB32_Premultiplied);
-        made.fill(Qt::transparent);
-        QPainter onto(&made);
-        onto.scale(ratio, ratio);
-        paintShape(&onto, fill, stroke);
-        onto.end();
-        return made;
-    });
+    QImage made(pixels, QImage::Format_ARGB32_Premultiplied);
+    made.fill(Qt::transparent);
+    QPainter onto(&made);
+    onto.scale(ratio, ratio);
+    paint(&onto);
+    onto.end();
+    return made;
 }
 
 QSGNode* GlassShape::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     const qreal ratio = window()->effectiveDevicePixelRatio();
-    return sharedPictureNode(this, old, picture(ratio), ratio);
+    const QByteArray key = pictureKey(size(), ratio, effectiveRadius(), gradientStopsFrom(fillStops_), fillDirection_,
+                                      gradientStopsFrom(strokeStops_), strokeDirection_, strokeWidth_);
+    return sharedPictureNode(
+        this, old, key, [this, ratio] { return picture(ratio); }, ratio);
 }
 
 void GlassShape::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {

@@ -11,8 +11,8 @@ namespace tolvane::design {
 
 // A rounded rectangle (a capsule when the radius reaches half the shorter side) with an optional gradient
 // fill and an optional gradient stroke lying inside its edge. Painted with QPainter, so the software renderer
-// and OpenGL draw the same picture without shader effects; the picture is kept process-wide and its texture
-// shared by the equal shapes of a window, so a page of equal cards holds one of each.
+// and OpenGL draw the same picture without shader effects; its texture is shared by the equal shapes of a
+// window, so a page of equal cards holds one of each, and no copy of the picture is kept beside it.
 //
 // Gradient stops are lists of {position, color} objects; a single colour is one stop.
 class GlassShape : public QQuickItem {
@@ -39,7 +39,7 @@ public:
 
     // Paints the shape straight with `painter`, in item coordinates.
     void paint(QPainter* painter) const;
-    // The kept picture of the shape in device pixels at `ratio`, as large as the item's texture would be.
+    // The picture of the shape in device pixels at `ratio`, as large as the item's texture would be.
     QImage picture(qreal ratio) const;
 
     qreal radius() const { return radius_; }

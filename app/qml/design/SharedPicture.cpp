@@ -12,7 +12,7 @@
 namespace tolvane::design {
 namespace {
 
-using TextureKey = std::pair<const QQuickWindow*, qint64>;
+using TextureKey = std::pair<const QQuickWindow*, QByteArray>;
 
 // The textures alive by window and picture. An entry goes with its texture's last node, so none outlives its
 // window's scene graph and a picture made again later is uploaded afresh.
@@ -27,22 +27,33 @@ SharedTextures& sharedTextures() {
     return textures;
 }
 
-std::shared_ptr<QSGTexture> textureFor(QQuickWindow* window, const QImage& picture) {
+// The window's texture of the picture `key` names, made from `make()` when none is alive; nothing for an empty
+// picture.
+std::shared_ptr<QSGTexture> textureFor(QQuickWindow* window, const QByteArray& key,
+                                       const std::function<QImage()>& make) {
     SharedTextures& textures = sharedTextures();
-    const TextureKey key{window, picture.cacheKey()};
-    const QMutexLocker locked(&textures.guard);
-    if (std::shared_ptr<QSGTexture> kept = textures.alive.value(key).lock()) return kept;
-    std::shared_ptr<QSGTexture> made(window->createTextureFromImage(picture), [key](QSGTexture* texture) {
+    const TextureKey textureKey{window, key};
+    {
+        const QMutexLocker locked(&textures.guard);
+        if (std::shared_ptr<QSGTexture> kept = textures.alive.value(textureKey).lock()) return kept;
+    }
+    // Drawn outside the lock: only this window's render thread makes its textures, so no other maker races it.
+    const QImage picture = make();
+    if (picture.isNull()) return nullptr;
+    std::shared_ptr<QSGTexture> made(window->createTextureFromImage(picture), [textureKey](QSGTexture* texture) {
         SharedTextures& all = sharedTextures();
         {
             const QMutexLocker lockedAgain(&all.guard);
             // Another node may have made the picture's texture anew since this one's last user let go.
-            if (const auto at = all.alive.constFind(key); at != all.alive.cend() && at->expired()) all.alive.erase(at);
-            if (--all.counts[key.first] == 0) all.counts.remove(key.first);
+            if (const auto at = all.alive.constFind(textureKey); at != all.alive.cend() && at->expired()) {
+                all.alive.erase(at);
+            }
+            if (--all.counts[textureKey.first] == 0) all.counts.remove(textureKey.first);
         }
         delete texture;
     });
-    textures.alive.insert(key, made);
+    const QMutexLocker locked(&textures.guard);
+    textures.alive.insert(textureKey, made);
     ++textures.counts[window];
     return made;
 }
@@ -79,19 +90,31 @@ QSize texturePixels(const QSizeF& size, qreal ratio) {
     return QSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
 }
 
-QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QImage& picture, qreal ratio) {
+QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QByteArray& key, const std::function<QImage()>& make,
+                           qreal ratio) {
     QQuickWindow* window = item->window();
-    // The texture's pixels of the item, of a picture that may reach past them (a blur's rounded-up reach).
     const QRectF target(QPointF(), texturePixels(item->size(), 1));
-    const QRectF source = QRectF(QPointF(), texturePixels(item->size(), ratio)).intersected(QRectF(picture.rect()));
-    if (window == nullptr || picture.isNull() || target.isEmpty() || source.isEmpty()) {
+    std::shared_ptr<QSGTexture> texture =
+        window != nullptr && !target.isEmpty() ? textureFor(window, key, make) : nullptr;
+    // The texture's pixels of the item, of a picture that may reach past them (a blur's rounded-up reach).
+    const QRectF source = texture ? QRectF(QPointF(), texturePixels(item->size(), ratio))
+                                        .intersected(QRectF(QPointF(), texture->textureSize()))
+                                  : QRectF();
+    if (source.isEmpty()) {
         delete old;
         return nullptr;
     }
     auto* node = static_cast<SharedPictureNode*>(old);
     if (node == nullptr) node = new SharedPictureNode(window->createImageNode());
-    node->show(textureFor(window, picture), target, source, item->smooth());
+    node->show(std::move(texture), target, source, item->smooth());
     return node;
+}
+
+QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QImage& picture, qreal ratio) {
+    const qint64 cacheKey = picture.cacheKey();
+    return sharedPictureNode(
+        item, old, QByteArray(reinterpret_cast<const char*>(&cacheKey), sizeof cacheKey),
+        [&picture] { return picture; }, ratio);
 }
 
 qsizetype sharedPictureTextures(const QQuickWindow* window) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QRectF>
 #include <QSize>
+
+#include <functional>
 
 class QQuickItem;
 class QQuickWindow;
@@ -14,11 +17,16 @@ namespace tolvane::design {
 // drawn over, as a painted item's texture and node would have them.
 QSize texturePixels(const QSizeF& size, qreal ratio);
 
-// The node that draws `picture`, made at `ratio` pixels to the item's unit, over `item` as a painted item would
-// draw its texture, the texture shared with every other node of the window showing the same picture (equal
-// QImage::cacheKey), so the equal cards of a page hold one texture between them and no painted copy of their own.
-// Answers `old` updated, a new node, or nothing (deleting `old`) for an empty picture. Called from the item's
-// updatePaintNode, on the window's render thread.
+// The node that draws the picture `key` names, made at `ratio` pixels to the item's unit, over `item` as a painted
+// item would draw its texture. The texture is shared with every other node of the window showing a picture of the
+// same key, so the equal cards of a page hold one texture between them; `make` draws the picture only when no
+// node of the window shows it yet, and the picture is not kept once its texture holds it. `key` holds everything
+// the picture depends on. Answers `old` updated, a new node, or nothing (deleting `old`) for an empty picture.
+// Called from the item's updatePaintNode, on the window's render thread.
+QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QByteArray& key, const std::function<QImage()>& make,
+                           qreal ratio);
+
+// The same for a picture already drawn, shared with the nodes showing this very picture (equal QImage::cacheKey).
 QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QImage& picture, qreal ratio);
 
 // How many textures the window's shared pictures hold now.

@@ -1,6 +1,5 @@
 #include "app/qml/design/SoftShadow.h"
 
-#include "app/qml/design/KeptPictures.h"
 #include "app/qml/design/SharedPicture.h"
 
 #include <QPainter>
@@ -28,22 +27,19 @@ void boxBlurRows(std::vector<float>& alpha, int width, int height, int radius) {
     }
 }
 
-// A shape's shadow is known by everything that makes its picture.
-struct ShadowKey {
-    qreal width;
-    qreal height;
-    qreal cornerRadius;
-    qreal blurRadius;
-    QRgba64 color;
-    bool operator==(const ShadowKey&) const = default;
-};
-
-size_t qHash(const ShadowKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.width, key.height, key.cornerRadius, key.blurRadius, quint64(key.color));
+// Everything a shadow's picture depends on, as the bytes of its texture's key.
+QByteArray shadowKey(const QSizeF& shape, qreal cornerRadius, qreal blurRadius, const QColor& color) {
+    QByteArray key;
+    const auto add = [&key](const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), static_cast<qsizetype>(sizeof value));
+    };
+    add(shape.width());
+    add(shape.height());
+    add(cornerRadius);
+    add(blurRadius);
+    add(quint64(color.rgba64()));
+    return key;
 }
-
-// Room for the shadows of a few pages: a card's pair takes some 100 KB, the stage's some 2 MB.
-constexpr qsizetype kShadowCacheBytes = qsizetype(48) << 20;
 
 std::vector<float> transposed(const std::vector<float>& alpha, int width, int height) {
     std::vector<float> out(alpha.size());
@@ -145,24 +141,24 @@ void SoftShadow::relayout() {
 
 // The picture is of the shadow's own pixels whatever the screen: a blur has no detail a finer picture would keep.
 QSGNode* SoftShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    const bool shown = shapeWidth_ > 0 && shapeHeight_ > 0 && color_.alpha() > 0;
-    const QImage picture =
-        shown ? softShadowImage(QSizeF(shapeWidth_, shapeHeight_), cornerRadius_, blurRadius_, color_) : QImage();
-    return sharedPictureNode(this, old, picture, 1);
+    if (shapeWidth_ <= 0 || shapeHeight_ <= 0 || color_.alpha() == 0) {
+        delete old;
+        return nullptr;
+    }
+    const QSizeF shape(shapeWidth_, shapeHeight_);
+    return sharedPictureNode(
+        this, old, shadowKey(shape, cornerRadius_, blurRadius_, color_),
+        [&] { return softShadowImage(shape, cornerRadius_, blurRadius_, color_); }, 1);
 }
 
 QImage softShadowImage(const QSizeF& shape, qreal cornerRadius, qreal blurRadius, const QColor& color) {
-    const ShadowKey key{shape.width(), shape.height(), cornerRadius, blurRadius, color.rgba64()};
-    static KeptPictures<ShadowKey> pictures(kShadowCacheBytes);
-    return pictures.picture(key, [&] {
-        QImage picture = blurredShape(shape, cornerRadius, blurRadius);
-        // Tint the white mask with the colour, keeping its alpha.
-        QPainter tint(&picture);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(picture.rect(), color);
-        tint.end();
-        return picture;
-    });
+    QImage picture = blurredShape(shape, cornerRadius, blurRadius);
+    // Tint the white mask with the colour, keeping its alpha.
+    QPainter tint(&picture);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(picture.rect(), color);
+    tint.end();
+    return picture;
 }
 
 }  // namespace tolvane::design

@@ -9,9 +9,9 @@
 namespace tolvane::design {
 
 // The blurred shadow of a rounded rectangle the size of the target item, drawn behind it. Fills the role of a
-// drop shadow without shader effects, so the software renderer and OpenGL draw the same picture. The blurred
-// pictures are kept process-wide by shape and colour (softShadowImage), so the many equal cards of a page, and
-// a page built again, blur nothing anew, and the equal shadows of a window draw one texture between them.
+// drop shadow without shader effects, so the software renderer and OpenGL draw the same picture. The equal
+// shadows of a window draw one texture between them, blurred once for the first of them, and no copy of the
+// picture is kept beside it.
 class SoftShadow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -60,8 +60,7 @@ private:
 };
 
 // The shadow of a `shape`-sized rounded rectangle of `cornerRadius`, blurred by `blurRadius` and tinted with
-// `color`, the blur's reach added on every side. Equal arguments give the same shared picture, computed once
-// while it stays among the recently used; safe from any thread.
+// `color`, the blur's reach added on every side. Safe from any thread.
 QImage softShadowImage(const QSizeF& shape, qreal cornerRadius, qreal blurRadius, const QColor& color);
 
 // Blurs the alpha of `image` in place with three box passes (close to a Gaussian of the given radius).

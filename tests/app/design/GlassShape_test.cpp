@@ -33,15 +33,12 @@ QImage paintedStraight(const GlassShape& shape, qreal ratio) {
     return picture;
 }
 
-// The kept picture has the pixels of painting the curves straight, at the pixel ratios of ordinary and HiDPI
-// screens, and asking again gives the same picture rather than a new one.
-TEST(GlassShapeTest, TheKeptPictureGivesThePixelsOfPaintingStraight) {
+// The picture has the pixels of painting the curves straight, at the pixel ratios of ordinary and HiDPI screens.
+TEST(GlassShapeTest, ThePictureGivesThePixelsOfPaintingStraight) {
     for (const qreal ratio : {1.0, 2.0}) {
         GlassShape shape;
         shapeLikeACard(shape, QColor(255, 255, 255, 200));
-        const QImage kept = shape.picture(ratio);
-        EXPECT_EQ(kept, paintedStraight(shape, ratio)) << "ratio " << ratio;
-        EXPECT_EQ(shape.picture(ratio).cacheKey(), kept.cacheKey()) << "ratio " << ratio;
+        EXPECT_EQ(shape.picture(ratio), paintedStraight(shape, ratio)) << "ratio " << ratio;
     }
 }
 

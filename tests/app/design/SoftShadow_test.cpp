@@ -7,11 +7,11 @@
 namespace tolvane::design {
 namespace {
 
-// A page's many equal cards share one blurred picture, and a page built again blurs nothing anew.
-TEST(SoftShadowTest, EqualShadowsShareOnePicture) {
+// Equal shadows are equal pictures, so the one texture the equal cards of a window share shows each of them.
+TEST(SoftShadowTest, EqualShadowsAreEqualPictures) {
     const QImage first = softShadowImage(QSizeF(240, 120), 16, 22, QColor(0, 0, 0, 28));
     const QImage again = softShadowImage(QSizeF(240, 120), 16, 22, QColor(0, 0, 0, 28));
-    EXPECT_EQ(first.cacheKey(), again.cacheKey());
+    EXPECT_EQ(first, again);
 }
 
 TEST(SoftShadowTest, AnyDifferenceMakesAPictureOfItsOwn) {
@@ -27,7 +27,6 @@ TEST(SoftShadowTest, AnyDifferenceMakesAPictureOfItsOwn) {
         {"colour", softShadowImage(QSizeF(240, 120), 16, 22, QColor(10, 132, 255, 36))},
     };
     for (const auto& c : cases) {
-        EXPECT_NE(c.picture.cacheKey(), base.cacheKey()) << c.what;
         EXPECT_NE(c.picture, base) << c.what;
     }
 }

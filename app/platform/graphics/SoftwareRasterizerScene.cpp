@@ -1,4 +1,4 @@
-#include "app/platform/graphics/RenderLoopChoice.h"
+#include "app/platform/graphics/SoftwareRasterizerScene.h"
 
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
@@ -7,16 +7,15 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
-#include <string_view>
+#include <utility>
 
 #include "core/host/SoftwareRenderer.h"
 
-Q_LOGGING_CATEGORY(renderLoopLog, "tolvane.platform.graphics")
+Q_LOGGING_CATEGORY(softwareSceneLog, "tolvane.platform.graphics")
 
 namespace tolvane::app::platform {
 
-void preferWindowThreadRenderingOnSoftwareRasterizer() {
-    if (qEnvironmentVariableIsSet("QSG_RENDER_LOOP")) return;
+void fitSceneGraphToSoftwareRasterizer() {
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL) return;
     QOpenGLContext context;
     if (!context.create()) return;
@@ -28,8 +27,12 @@ void preferWindowThreadRenderingOnSoftwareRasterizer() {
     const bool software = renderer != nullptr && host::isSoftwareRendererName(renderer);
     context.doneCurrent();
     if (!software) return;
-    qCInfo(renderLoopLog) << "software rasterizer" << renderer << "- the scene graph renders on the window's thread";
-    qputenv("QSG_RENDER_LOOP", "basic");
+    qCInfo(softwareSceneLog) << "software rasterizer" << renderer
+                             << "- the scene graph renders on the window's thread with a small atlas";
+    for (const auto& [name, value] : {std::pair{"QSG_RENDER_LOOP", "basic"}, std::pair{"QSG_ATLAS_WIDTH", "512"},
+                                      std::pair{"QSG_ATLAS_HEIGHT", "512"}}) {
+        if (!qEnvironmentVariableIsSet(name)) qputenv(name, value);
+    }
 }
 
 }  // namespace tolvane::app::platform
