@@ -35,9 +35,7 @@ QPainterPath roundedRect(const QRectF& box, qreal radius) {
 QByteArray pictureKey(const QSizeF& size, qreal ratio, qreal radius, const QGradientStops& fill, int fillDirection,
                       const QGradientStops& stroke, int strokeDirection, qreal strokeWidth) {
     QByteArray key;
-    const auto add = [&key](const auto& value) {
-        key.append(reinterpret_cast<const char*>(&value), static_cast<qsizetype>(sizeof value));
-    };
+    const auto add = [&key](const auto& value) { appendToPictureKey(key, value); };
     add(size.width());
     add(size.height());
     add(ratio);

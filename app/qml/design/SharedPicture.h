@@ -6,6 +6,7 @@
 #include <QSize>
 
 #include <functional>
+#include <type_traits>
 
 class QQuickItem;
 class QQuickWindow;
@@ -28,6 +29,13 @@ QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QByteArray& key
 
 // The same for a picture already drawn, shared with the nodes showing this very picture (equal QImage::cacheKey).
 QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QImage& picture, qreal ratio);
+
+// Appends the bytes of `value`, a number or another plain value, to a picture's key.
+template <typename Value>
+void appendToPictureKey(QByteArray& key, const Value& value) {
+    static_assert(std::is_trivially_copyable_v<Value>);
+    key.append(reinterpret_cast<const char*>(&value), static_cast<qsizetype>(sizeof value));
+}
 
 // How many textures the window's shared pictures hold now.
 qsizetype sharedPictureTextures(const QQuickWindow* window);

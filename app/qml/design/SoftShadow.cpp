@@ -30,14 +30,8 @@ void boxBlurRows(std::vector<float>& alpha, int width, int height, int radius) {
 // Everything a shadow's picture depends on, as the bytes of its texture's key.
 QByteArray shadowKey(const QSizeF& shape, qreal cornerRadius, qreal blurRadius, const QColor& color) {
     QByteArray key;
-    const auto add = [&key](const auto& value) {
-        key.append(reinterpret_cast<const char*>(&value), static_cast<qsizetype>(sizeof value));
-    };
-    add(shape.width());
-    add(shape.height());
-    add(cornerRadius);
-    add(blurRadius);
-    add(quint64(color.rgba64()));
+    for (const qreal value : {shape.width(), shape.height(), cornerRadius, blurRadius}) appendToPictureKey(key, value);
+    appendToPictureKey(key, quint64(color.rgba64()));
     return key;
 }
 
