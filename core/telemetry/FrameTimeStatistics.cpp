@@ -4,19 +4,19 @@
 #include <bit>
 #include <limits>
 
+#include "core/telemetry/RepeatedAddition.h"
+
 namespace tolvane::telemetry {
 
-// Collects the usable frames of a stretch of a log, in log order: stalls are dropped on the way in, and distinct
-// values are counted in a hash table keyed by the value's bit pattern. The stretch's first 20 samples are held
-// apart, since whether they are warm-up depends on how many samples came before the stretch; a later stretch is
-// appended once it is complete. The builders of a log's pieces sit side by side and each is written on every
-// frame by its own thread, so each starts a cache line of its own.
+// Collects the usable frames of a piece of a log, in log order: stalls are dropped on the way in, and distinct
+// values are counted in a hash table keyed by the value's bit pattern. The piece's first 20 samples are held
+// apart, since whether they are warm-up depends on how many samples came before the piece. The builders of a log's
+// pieces sit side by side and each is written on every frame by its own thread, so each starts a cache line of its
+// own.
 class alignas(64) UsableFrameTimes::Builder {
 public:
-    explicit Builder(std::size_t expectedFrames) : slots_(1024) { reserve(expectedFrames); }
-
     // Reserved address space costs nothing until written, so a generous guess saves the regrowing copies.
-    void reserve(std::size_t frames) { frames_.order_.reserve(frames); }
+    explicit Builder(std::size_t expectedFrames) : slots_(1024) { frames_.order.reserve(expectedFrames); }
 
     void add(double ms) {
         if (++samples_ <= kWarmUpSamples) {
@@ -26,71 +26,52 @@ public:
         if (ms <= kLongestUsableFrameMs) addUsable(ms);
     }
 
-    // Appends the stretch that follows this one in the log: its first samples by the rules above, as if they
-    // arrived here, then its usable frames as they stand.
-    void append(const Builder& later) {
-        for (double ms : later.firstSamples_) {
-            if (++samples_ > kWarmUpSamples && ms <= kLongestUsableFrameMs) addUsable(ms);
+    // Sorts the piece's distinct frame times, on the thread that read the piece, once it is read.
+    void pieceRead() {
+        slots_ = {};
+        std::vector<Run>& ascending = frames_.ascending;
+        if (frames_.spilled) {
+            std::vector<double> sorted(frames_.plain.begin(), frames_.plain.end());
+            std::sort(sorted.begin(), sorted.end());
+            ascending = runsOfSorted(sorted);
+        } else {
+            ascending = frames_.distinct;
+            std::sort(ascending.begin(), ascending.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
         }
-        samples_ += later.samples_ - later.firstSamples_.size();
-        if (!frames_.spilled_ && !later.frames_.spilled_ && appendIndexed(later)) return;
-        later.frames_.forEachInLogOrder([this](double ms) { addUsable(ms); });
     }
 
     std::size_t samples() const { return samples_; }
-    std::size_t size() const { return frames_.size_; }
 
-    UsableFrameTimes finish() && {
-        if (frames_.spilled_) {
-            auto sorted = frames_.plain_;
-            std::sort(sorted.begin(), sorted.end());
-            for (double ms : sorted) {
-                if (!frames_.ascending_.empty() && frames_.ascending_.back().ms == ms) {
-                    ++frames_.ascending_.back().count;
-                } else {
-                    frames_.ascending_.push_back({ms, 1});
-                }
-            }
-        } else {
-            frames_.ascending_ = frames_.distinct_;
-            std::sort(frames_.ascending_.begin(), frames_.ascending_.end(),
-                      [](const Run& a, const Run& b) { return a.ms < b.ms; });
+    // The piece's frames, after `samplesBefore` samples of the log: its first samples as the rules take them there,
+    // then the frames it gathered.
+    Stretch finish(std::size_t samplesBefore) && {
+        for (std::size_t i = 0; i < firstSamples_.size(); ++i) {
+            const double ms = firstSamples_[i];
+            if (samplesBefore + i + 1 > kWarmUpSamples && ms <= kLongestUsableFrameMs)
+                frames_.firstFrames.push_back(ms);
         }
         return std::move(frames_);
     }
 
+    // Each distinct value of `sorted` once, with how often it occurs.
+    static std::vector<Run> runsOfSorted(const std::vector<double>& sorted) {
+        std::vector<Run> runs;
+        for (double ms : sorted) appendRun(runs, {ms, 1});
+        return runs;
+    }
+
 private:
     void addUsable(double ms) {
-        ++frames_.size_;
-        if (!frames_.spilled_) {
+        if (!frames_.spilled) {
             const std::uint32_t index = indexOf(ms);
             if (index <= std::numeric_limits<std::uint16_t>::max()) {
-                frames_.order_.push_back(static_cast<std::uint16_t>(index));
-                ++frames_.distinct_[index].count;
+                frames_.order.push_back(static_cast<std::uint16_t>(index));
+                ++frames_.distinct[index].count;
                 return;
             }
             spill();
         }
-        frames_.plain_.push_back(ms);
-    }
-
-    // Appends `later`'s frames by their indices, its distinct values looked up here once each; false (with
-    // nothing appended) when together they hold more distinct values than an index can name.
-    bool appendIndexed(const Builder& later) {
-        std::vector<std::uint16_t> here(later.frames_.distinct_.size());
-        for (std::size_t i = 0; i < here.size(); ++i) {
-            const std::uint32_t index = indexOf(later.frames_.distinct_[i].ms);
-            if (index > std::numeric_limits<std::uint16_t>::max()) return false;
-            here[i] = static_cast<std::uint16_t>(index);
-        }
-        for (std::size_t i = 0; i < here.size(); ++i)
-            frames_.distinct_[here[i]].count += later.frames_.distinct_[i].count;
-        frames_.size_ += later.frames_.size_;
-        const std::size_t before = frames_.order_.size();
-        frames_.order_.resize(before + later.frames_.order_.size());
-        std::transform(later.frames_.order_.begin(), later.frames_.order_.end(), frames_.order_.begin() + before,
-                       [&here](std::uint16_t index) { return here[index]; });
-        return true;
+        frames_.plain.push_back(ms);
     }
 
     static constexpr std::uint32_t kIndexBits = 16;
@@ -114,7 +95,7 @@ private:
             const std::uint32_t entry = slots_[slot];
             if (entry == 0) return slot;
             if (entry >> kIndexBits == tag &&
-                std::bit_cast<std::uint64_t>(frames_.distinct_[entry & kIndexMask].ms) == bits) {
+                std::bit_cast<std::uint64_t>(frames_.distinct[entry & kIndexMask].ms) == bits) {
                 return slot;
             }
         }
@@ -127,16 +108,16 @@ private:
         const std::uint64_t hash = hashOf(bits);
         const std::size_t slot = findSlot(bits, hash);
         if (slots_[slot] != 0) return slots_[slot] & kIndexMask;
-        const auto index = static_cast<std::uint32_t>(frames_.distinct_.size());
+        const auto index = static_cast<std::uint32_t>(frames_.distinct.size());
         if (index > kIndexMask) return index;
-        frames_.distinct_.push_back({ms, 0});
+        frames_.distinct.push_back({ms, 0});
         slots_[slot] = (tagOf(hash) << kIndexBits) | index;
-        if (frames_.distinct_.size() * 2 > slots_.size()) {
+        if (frames_.distinct.size() * 2 > slots_.size()) {
             std::vector<std::uint32_t> old(slots_.size() * 2);
             old.swap(slots_);
             for (const std::uint32_t entry : old) {
                 if (entry == 0) continue;
-                const auto moved = std::bit_cast<std::uint64_t>(frames_.distinct_[entry & kIndexMask].ms);
+                const auto moved = std::bit_cast<std::uint64_t>(frames_.distinct[entry & kIndexMask].ms);
                 slots_[findSlot(moved, hashOf(moved))] = entry;
             }
         }
@@ -144,17 +125,17 @@ private:
     }
 
     void spill() {
-        frames_.plain_.reserve(frames_.order_.size() * 2);
-        for (std::uint16_t index : frames_.order_) frames_.plain_.push_back(frames_.distinct_[index].ms);
-        frames_.spilled_ = true;
-        frames_.order_ = {};
-        frames_.distinct_ = {};
+        frames_.plain.reserve(frames_.order.size() * 2);
+        for (std::uint16_t index : frames_.order) frames_.plain.push_back(frames_.distinct[index].ms);
+        frames_.spilled = true;
+        frames_.order = {};
+        frames_.distinct = {};
         slots_ = {};
     }
 
-    UsableFrameTimes frames_;
-    // Open addressing over the distinct frame times, four bytes a slot, so that the table of a long run stays in
-    // the processor's cache: a slot holds the value's index in `distinct_` in its low bits and a tag above.
+    Stretch frames_;
+    // Open addressing over the distinct frame times, four bytes a slot, so that the table of a long piece stays in
+    // the processor's cache: a slot holds the value's index in `distinct` in its low bits and a tag above.
     std::vector<std::uint32_t> slots_;
     std::vector<double> firstSamples_;
     std::size_t samples_ = 0;
@@ -178,6 +159,8 @@ public:
         return [&builder = builders_[index]](double ms) { builder.add(ms); };
     }
 
+    void pieceRead(std::size_t index) override { builders_[index].pieceRead(); }
+
     std::vector<Builder>& builders() { return builders_; }
 
 private:
@@ -187,6 +170,14 @@ private:
 
 }  // namespace
 
+void UsableFrameTimes::appendRun(std::vector<Run>& ascending, const Run& run) {
+    if (!ascending.empty() && ascending.back().ms == run.ms) {
+        ascending.back().count += run.count;
+    } else {
+        ascending.push_back(run);
+    }
+}
+
 std::optional<UsableFrameTimes> UsableFrameTimes::read(std::string_view log, const HUDLogRules& rules) {
     return collect([&](PiecedValues& samples) { readFrameTimes(log, rules, samples, piecesForLog(log)); },
                    log.size() / 16);
@@ -195,14 +186,75 @@ std::optional<UsableFrameTimes> UsableFrameTimes::read(std::string_view log, con
 std::optional<UsableFrameTimes> UsableFrameTimes::collect(const FrameTimeSource& source, std::size_t expectedFrames) {
     PieceBuilders<Builder> pieces(expectedFrames);
     source(pieces);
-    std::vector<Builder>& read = pieces.builders();
-    if (read.empty()) return std::nullopt;
-    // The first piece begins the run: the samples it held apart are the run's warm-up.
-    Builder run = std::move(read.front());
-    if (read.size() > 1) run.reserve(expectedFrames);
-    for (auto piece = read.begin() + 1; piece != read.end(); ++piece) run.append(*piece);
-    if (run.samples() < kMinimumSamples || run.size() < kMinimumUsableFrames) return std::nullopt;
-    return std::move(run).finish();
+    UsableFrameTimes frames;
+    std::size_t samples = 0;
+    for (Builder& piece : pieces.builders()) {
+        const std::size_t samplesBefore = samples;
+        samples += piece.samples();
+        frames.stretches_.push_back(std::move(piece).finish(samplesBefore));
+        frames.size_ += frames.stretches_.back().size();
+    }
+    if (samples < kMinimumSamples || frames.size_ < kMinimumUsableFrames) return std::nullopt;
+    frames.mergeAscending();
+    return frames;
+}
+
+// The distinct frame times of every piece, each list sorted on the thread that read its piece, and those of the
+// pieces' first frames are merged into the run's by ranges of values, one range a thread: the bounds come from the
+// longest list, and each thread sorts what every list holds in its range.
+void UsableFrameTimes::mergeAscending() {
+    std::vector<double> firstFrames;
+    for (const Stretch& stretch : stretches_) {
+        firstFrames.insert(firstFrames.end(), stretch.firstFrames.begin(), stretch.firstFrames.end());
+    }
+    std::sort(firstFrames.begin(), firstFrames.end());
+    const std::vector<Run> firstRuns = Builder::runsOfSorted(firstFrames);
+    std::vector<const std::vector<Run>*> lists{&firstRuns};
+    for (const Stretch& stretch : stretches_) lists.push_back(&stretch.ascending);
+    const std::vector<Run>& longest = **std::max_element(
+        lists.begin(), lists.end(), [](const auto* a, const auto* b) { return a->size() < b->size(); });
+    const std::size_t ranges = std::clamp<std::size_t>(longest.size(), 1, stretches_.size());
+    std::vector<std::vector<Run>> merged(ranges);
+    runInParallel(ranges, [&](std::size_t range) {
+        const auto startOf = [&](const std::vector<Run>& list, std::size_t index) {
+            if (index == 0) return list.begin();
+            if (index == ranges) return list.end();
+            const double bound = longest[longest.size() * index / ranges].ms;
+            return std::lower_bound(list.begin(), list.end(), bound,
+                                    [](const Run& run, double ms) { return run.ms < ms; });
+        };
+        std::vector<Run> gathered;
+        for (const std::vector<Run>* list : lists)
+            gathered.insert(gathered.end(), startOf(*list, range), startOf(*list, range + 1));
+        std::sort(gathered.begin(), gathered.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
+        for (const Run& run : gathered) appendRun(merged[range], run);
+    });
+    for (std::vector<Run>& range : merged) ascending_.insert(ascending_.end(), range.begin(), range.end());
+    for (Stretch& stretch : stretches_) stretch.ascending = {};
+}
+
+std::vector<double> UsableFrameTimes::chunkSums(std::size_t chunk) const {
+    chunk = std::max<std::size_t>(chunk, 1);
+    const std::size_t chunks = (size_ + chunk - 1) / chunk;
+    std::vector<double> sums(chunks);
+    const std::size_t tasks = std::clamp<std::size_t>(chunks, 1, stretches_.size());
+    runInParallel(tasks, [&](std::size_t task) {
+        std::size_t index = chunks * task / tasks;
+        const std::size_t end = std::min(chunks * (task + 1) / tasks * chunk, size_);
+        double sum = 0;
+        std::size_t length = 0;
+        const auto add = [&](double ms) {
+            sum += ms;
+            if (++length == chunk) {
+                sums[index++] = sum;
+                sum = 0;
+                length = 0;
+            }
+        };
+        forEachInLogOrder(index * chunk, end, add);
+        if (length > 0) sums[index] = sum;
+    });
+    return sums;
 }
 
 double UsableFrameTimes::valueAt(std::size_t ascendingIndex) const {
@@ -218,7 +270,7 @@ double UsableFrameTimes::sumFrom(std::size_t ascendingIndex) const {
     for (const Run& run : ascending_) {
         const std::size_t skipped = std::min(ascendingIndex, run.count);
         ascendingIndex -= skipped;
-        for (std::size_t i = skipped; i < run.count; ++i) sum += run.ms;
+        sum = addRepeatedly(sum, run.ms, run.count - skipped);
     }
     return sum;
 }

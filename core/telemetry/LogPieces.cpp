@@ -52,6 +52,35 @@ private:
 
 }  // namespace
 
+void runInParallel(std::size_t tasks, const std::function<void(std::size_t index)>& task) {
+    if (tasks == 0) return;
+    std::vector<std::exception_ptr> failures(tasks);
+    {
+        // The threads join when `workers` goes out of scope, also when the first task throws.
+        std::vector<std::jthread> workers;
+        workers.reserve(tasks);
+        std::vector<std::size_t> runHere;
+        for (std::size_t i = 1; i < tasks; ++i) {
+            try {
+                workers.emplace_back([&, i] {
+                    try {
+                        task(i);
+                    } catch (...) {
+                        failures[i] = std::current_exception();  // thrown again on the calling thread
+                    }
+                });
+            } catch (const std::system_error&) {
+                runHere.push_back(i);  // no thread to be had: this task runs on the calling thread
+            }
+        }
+        task(0);
+        for (std::size_t i : runHere) task(i);
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+}
+
 void readInPieces(std::string_view log, const LogPieceReader& readPiece, PiecedValues& values, std::size_t pieces) {
     pieces = std::max<std::size_t>(pieces, 1);
     std::vector<std::string_view> parts;
@@ -61,32 +90,10 @@ void readInPieces(std::string_view log, const LogPieceReader& readPiece, PiecedV
         begin = end;
     }
     values.open(parts.size());
-    const auto read = [&](std::size_t i) { readPiece(parts[i], i, values.sinkFor(i)); };
-    std::vector<std::exception_ptr> failures(parts.size());
-    {
-        // The threads join when `workers` goes out of scope, also when the first piece's read throws.
-        std::vector<std::jthread> workers;
-        workers.reserve(parts.size());
-        std::vector<std::size_t> readHere;
-        for (std::size_t i = 1; i < parts.size(); ++i) {
-            try {
-                workers.emplace_back([&, i] {
-                    try {
-                        read(i);
-                    } catch (...) {
-                        failures[i] = std::current_exception();  // thrown again on the calling thread
-                    }
-                });
-            } catch (const std::system_error&) {
-                readHere.push_back(i);  // no thread to be had: this piece is read on the calling thread
-            }
-        }
-        read(0);
-        for (std::size_t i : readHere) read(i);
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) std::rethrow_exception(failure);
-    }
+    runInParallel(parts.size(), [&](std::size_t i) {
+        readPiece(parts[i], i, values.sinkFor(i));
+        values.pieceRead(i);
+    });
 }
 
 void forEachValueInLogOrder(const std::function<void(PiecedValues& values)>& read,

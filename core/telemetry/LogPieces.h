@@ -7,12 +7,14 @@
 namespace tolvane::telemetry {
 
 // Takes the values of a log read in pieces. `open` runs once, on the calling thread, before any piece is read;
-// `sinkFor(index)` and the callback it gives run on the thread that reads piece `index`, so each piece's values
-// can be kept apart without locks and put together in log order once every piece is read.
+// `sinkFor(index)`, the callback it gives and `pieceRead(index)` (once the piece's last value is given) run on the
+// thread that reads piece `index`, so each piece's values can be kept apart without locks, and readied there to be
+// put together in log order once every piece is read.
 class PiecedValues {
 public:
     virtual void open(std::size_t pieces) = 0;
     virtual std::function<void(double)> sinkFor(std::size_t index) = 0;
+    virtual void pieceRead(std::size_t) {}
 
 protected:
     ~PiecedValues() = default;
@@ -27,6 +29,11 @@ using LogPieceReader =
 // read on the calling thread, the others on worker threads; the call returns once all are read, with the first
 // failure of a piece, in log order, thrown again. 0 or 1 piece reads the whole log on the calling thread.
 void readInPieces(std::string_view log, const LogPieceReader& readPiece, PiecedValues& values, std::size_t pieces);
+
+// Runs `task(0)` to `task(tasks - 1)`: the first on the calling thread, the others on worker threads (on the calling
+// thread when no thread is to be had). Returns once all have run, with the first failure, in task order, thrown
+// again.
+void runInParallel(std::size_t tasks, const std::function<void(std::size_t index)>& task);
 
 // Runs `read` and hands what it gave `values` to `onValue` on the calling thread, in log order: the first piece's
 // values as they are read, the others' once every piece is read.
