@@ -26,6 +26,10 @@ public:
         if (ms <= kLongestUsableFrameMs) addUsable(ms);
     }
 
+    void add(std::span<const double> samples) {
+        for (double ms : samples) add(ms);
+    }
+
     // Sorts the piece's distinct frame times, on the thread that read the piece, once it is read.
     void pieceRead() {
         slots_ = {};
@@ -155,8 +159,8 @@ public:
         for (std::size_t i = 0; i < pieces; ++i) builders_.emplace_back(expectedFrames_ / pieces);
     }
 
-    std::function<void(double)> sinkFor(std::size_t index) override {
-        return [&builder = builders_[index]](double ms) { builder.add(ms); };
+    ValuesSink sinkFor(std::size_t index) override {
+        return [&builder = builders_[index]](std::span<const double> samples) { builder.add(samples); };
     }
 
     void pieceRead(std::size_t index) override { builders_[index].pieceRead(); }

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/host/SystemFacts.h"
 #include "core/memory/HugePageAllocator.h"
 
 namespace tolvane::telemetry {
@@ -32,10 +33,16 @@ public:
 
     void open(std::size_t pieces) override { lists_.assign(pieces, {}); }
 
-    std::function<void(double)> sinkFor(std::size_t index) override {
+    ValuesSink sinkFor(std::size_t index) override {
         // The first piece is read on the calling thread, so its values need not wait.
-        if (index == 0) return [this](double value) { onValue_(value); };
-        return [&list = lists_[index].values](double value) { list.push_back(value); };
+        if (index == 0) {
+            return [this](std::span<const double> values) {
+                for (double value : values) onValue_(value);
+            };
+        }
+        return [&list = lists_[index].values](std::span<const double> values) {
+            list.insert(list.end(), values.begin(), values.end());
+        };
     }
 
     void handOnTheRest() {
@@ -91,7 +98,9 @@ void readInPieces(std::string_view log, const LogPieceReader& readPiece, PiecedV
     }
     values.open(parts.size());
     runInParallel(parts.size(), [&](std::size_t i) {
-        readPiece(parts[i], i, values.sinkFor(i));
+        ValueBatch batch(values.sinkFor(i));
+        readPiece(parts[i], i, batch);
+        batch.handOn();
         values.pieceRead(i);
     });
 }
@@ -104,8 +113,10 @@ void forEachValueInLogOrder(const std::function<void(PiecedValues& values)>& rea
 }
 
 std::size_t piecesForLog(std::string_view log) {
-    constexpr std::size_t kShortestPiece = 16u << 20;
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    constexpr std::size_t kShortestPiece = 8u << 20;
+    // A processor this process may not run on would only make another one read two pieces.
+    const std::size_t processors = static_cast<std::size_t>(
+        host::availableParallelism().value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))));
     return std::min(processors, log.size() / kShortestPiece);
 }
 

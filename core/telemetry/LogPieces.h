@@ -1,10 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace tolvane::telemetry {
+
+// Hands on a batch of a piece's values at a time, in log order.
+using ValuesSink = std::function<void(std::span<const double> values)>;
 
 // Takes the values of a log read in pieces. `open` runs once, on the calling thread, before any piece is read;
 // `sinkFor(index)`, the callback it gives and `pieceRead(index)` (once the piece's last value is given) run on the
@@ -13,16 +18,38 @@ namespace tolvane::telemetry {
 class PiecedValues {
 public:
     virtual void open(std::size_t pieces) = 0;
-    virtual std::function<void(double)> sinkFor(std::size_t index) = 0;
+    virtual ValuesSink sinkFor(std::size_t index) = 0;
     virtual void pieceRead(std::size_t) {}
 
 protected:
     ~PiecedValues() = default;
 };
 
-// Reads one piece of a log, handing each value it finds to `onValue`; `index` numbers the pieces from 0.
-using LogPieceReader =
-    std::function<void(std::string_view piece, std::size_t index, const std::function<void(double)>& onValue)>;
+// Gathers the values a piece's reader finds and hands them to the sink a few hundred at a time, so that neither
+// side pays a call through a function object for every value.
+class ValueBatch {
+public:
+    explicit ValueBatch(ValuesSink sink) : sink_(std::move(sink)) {}
+
+    void add(double value) {
+        values_[size_++] = value;
+        if (size_ == values_.size()) handOn();
+    }
+
+    // Hands on the values gathered since the last batch.
+    void handOn() {
+        if (size_ > 0) sink_(std::span<const double>(values_.data(), size_));
+        size_ = 0;
+    }
+
+private:
+    ValuesSink sink_;
+    std::array<double, 512> values_;
+    std::size_t size_ = 0;
+};
+
+// Reads one piece of a log, adding each value it finds to `values`; `index` numbers the pieces from 0.
+using LogPieceReader = std::function<void(std::string_view piece, std::size_t index, ValueBatch& values)>;
 
 // Cuts `log` into `pieces` pieces, each starting just after a line feed (which ends a line under every line-break
 // rule the readers use: a CR LF pair ends at its LF), so every line lies whole inside one piece. The first piece is
@@ -40,8 +67,8 @@ void runInParallel(std::size_t tasks, const std::function<void(std::size_t index
 void forEachValueInLogOrder(const std::function<void(PiecedValues& values)>& read,
                             const std::function<void(double)>& onValue);
 
-// How many pieces a log of this size is read in: one per processor, each at least 16 MB, since shorter logs are
-// read faster than threads start.
+// How many pieces a log of this size is read in: one per processor the process may run on, each at least 8 MB,
+// since shorter logs are read faster than threads start.
 std::size_t piecesForLog(std::string_view log);
 
 }  // namespace tolvane::telemetry

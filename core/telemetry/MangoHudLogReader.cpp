@@ -280,14 +280,14 @@ MangoHudLogRead readMangoHudFrameTimes(std::string_view csv, PiecedValues& sampl
     std::vector<MangoHudLogRead> counts(std::max<std::size_t>(pieces, 1));
     readInPieces(
         rows,
-        [&](std::string_view piece, std::size_t index, const std::function<void(double)>& onValue) {
+        [&](std::string_view piece, std::size_t index, ValueBatch& frameTimes) {
             // Counted apart and stored once: the pieces' counts sit side by side, and a store a row would make
             // the threads fight over their shared cache lines.
             MangoHudLogRead count;
             forEachRowFigures(piece, columns, !scale, count, [&](const RowFigures& figures) {
                 const double ms =
                     scale ? figures.frameTime * *scale : (figures.frameRate > 0 ? 1000.0 / figures.frameRate : 0.0);
-                if (isFrameTimeSample(ms)) onValue(ms);
+                if (isFrameTimeSample(ms)) frameTimes.add(ms);
             });
             counts[index] = count;
         },
