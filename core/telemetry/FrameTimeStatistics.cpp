@@ -8,65 +8,69 @@
 
 namespace tolvane::telemetry {
 
-// Collects the usable frames of a piece of a log, in log order: stalls are dropped on the way in, and distinct
-// values are counted in a hash table keyed by the value's bit pattern. The piece's first 20 samples are held
-// apart, since whether they are warm-up depends on how many samples came before the piece. The builders of a log's
-// pieces sit side by side and each is written on every frame by its own thread, so each starts a cache line of its
-// own.
+// A piece's frames as its reader gathers them. The pieces sit side by side and each is written on every frame by
+// the thread that reads it, so each starts a cache line of its own.
+struct alignas(64) UsableFrameTimes::PieceFrames {
+    Stretch stretch;
+    // The piece's first 20 samples are held apart, since whether they are warm-up depends on how many samples came
+    // before the piece.
+    std::vector<double> firstSamples;
+    std::size_t samples = 0;
+};
+
+// Collects the usable frames of the pieces one reader reads, each piece's in log order: stalls are dropped on the
+// way in, and distinct values are counted in a hash table keyed by the value's bit pattern, one table for all the
+// reader's pieces. Each reader's builder is written on every frame by its own thread, so each starts a cache line
+// of its own.
 class alignas(64) UsableFrameTimes::Builder {
 public:
     // Reserved address space costs nothing until written, so a generous guess saves the regrowing copies.
-    explicit Builder(std::size_t expectedFrames) : slots_(1024) { frames_.order.reserve(expectedFrames); }
+    Builder(std::size_t reader, std::size_t expectedFrames) : reader_(reader), slots_(1024) {
+        frames_.order.reserve(expectedFrames);
+    }
 
-    void add(double ms) {
-        if (++samples_ <= kWarmUpSamples) {
-            firstSamples_.push_back(ms);
-            return;
-        }
-        if (ms <= kLongestUsableFrameMs) addUsable(ms);
+    // The pieces a reader reads come in log order.
+    void startPiece(PieceFrames& piece) {
+        endPiece();
+        piece_ = &piece;
+        pieces_.push_back(&piece.stretch);
+        piece.stretch.reader = reader_;
+        piece.stretch.spilled = spilled_;
+        piece.stretch.orderBegin = frames_.order.size();
     }
 
     void add(std::span<const double> samples) {
-        for (double ms : samples) add(ms);
+        for (double ms : samples) {
+            if (++piece_->samples <= kWarmUpSamples) {
+                piece_->firstSamples.push_back(ms);
+            } else if (ms <= kLongestUsableFrameMs) {
+                addUsable(ms);
+            }
+        }
     }
 
-    // Sorts the piece's distinct frame times, on the thread that read the piece, once it is read.
-    void pieceRead() {
+    // Sorts the reader's distinct frame times, on its own thread, once it has read its last piece.
+    void readerDone() {
+        endPiece();
         slots_ = {};
-        std::vector<Run>& ascending = frames_.ascending;
-        if (frames_.spilled) {
-            std::vector<double> sorted(frames_.plain.begin(), frames_.plain.end());
+        if (spilled_) {
+            std::vector<double> sorted;
+            for (const Stretch* stretch : pieces_)
+                sorted.insert(sorted.end(), stretch->plain.begin(), stretch->plain.end());
             std::sort(sorted.begin(), sorted.end());
-            ascending = runsOfSorted(sorted);
+            for (double ms : sorted) appendRun(ascending_, {ms, 1});
         } else {
-            ascending = frames_.distinct;
-            std::sort(ascending.begin(), ascending.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
+            ascending_ = frames_.distinct;
+            std::sort(ascending_.begin(), ascending_.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
         }
     }
 
-    std::size_t samples() const { return samples_; }
-
-    // The piece's frames, after `samplesBefore` samples of the log: its first samples as the rules take them there,
-    // then the frames it gathered.
-    Stretch finish(std::size_t samplesBefore) && {
-        for (std::size_t i = 0; i < firstSamples_.size(); ++i) {
-            const double ms = firstSamples_[i];
-            if (samplesBefore + i + 1 > kWarmUpSamples && ms <= kLongestUsableFrameMs)
-                frames_.firstFrames.push_back(ms);
-        }
-        return std::move(frames_);
-    }
-
-    // Each distinct value of `sorted` once, with how often it occurs.
-    static std::vector<Run> runsOfSorted(const std::vector<double>& sorted) {
-        std::vector<Run> runs;
-        for (double ms : sorted) appendRun(runs, {ms, 1});
-        return runs;
-    }
+    const std::vector<Run>& ascending() const { return ascending_; }
+    ReaderFrames takeFrames() && { return std::move(frames_); }
 
 private:
     void addUsable(double ms) {
-        if (!frames_.spilled) {
+        if (!spilled_) {
             const std::uint32_t index = indexOf(ms);
             if (index <= std::numeric_limits<std::uint16_t>::max()) {
                 frames_.order.push_back(static_cast<std::uint16_t>(index));
@@ -75,7 +79,7 @@ private:
             }
             spill();
         }
-        frames_.plain.push_back(ms);
+        piece_->stretch.plain.push_back(ms);
     }
 
     static constexpr std::uint32_t kIndexBits = 16;
@@ -128,48 +132,64 @@ private:
         return index;
     }
 
+    void endPiece() {
+        if (piece_ && !spilled_) piece_->stretch.orderEnd = frames_.order.size();
+    }
+
     void spill() {
-        frames_.plain.reserve(frames_.order.size() * 2);
-        for (std::uint16_t index : frames_.order) frames_.plain.push_back(frames_.distinct[index].ms);
-        frames_.spilled = true;
-        frames_.order = {};
-        frames_.distinct = {};
+        endPiece();
+        for (Stretch* stretch : pieces_) {
+            stretch->plain.reserve((stretch->orderEnd - stretch->orderBegin) * 2);
+            for (std::size_t i = stretch->orderBegin; i < stretch->orderEnd; ++i)
+                stretch->plain.push_back(frames_.distinct[frames_.order[i]].ms);
+            stretch->spilled = true;
+        }
+        spilled_ = true;
+        frames_ = {};
         slots_ = {};
     }
 
-    Stretch frames_;
-    // Open addressing over the distinct frame times, four bytes a slot, so that the table of a long piece stays in
-    // the processor's cache: a slot holds the value's index in `distinct` in its low bits and a tag above.
+    std::size_t reader_;
+    std::vector<Stretch*> pieces_;
+    PieceFrames* piece_ = nullptr;
+    bool spilled_ = false;
+    ReaderFrames frames_;
+    // Open addressing over the distinct frame times, four bytes a slot, so that the table of a long run stays in
+    // the processor's cache: a slot holds the value's index in `frames_.distinct` in its low bits and a tag above.
     std::vector<std::uint32_t> slots_;
-    std::vector<double> firstSamples_;
-    std::size_t samples_ = 0;
+    std::vector<Run> ascending_;
 };
 
 namespace {
 
-// One builder a piece, each fed on the thread that reads its piece.
-template <typename Builder>
+// One builder a reader, fed on the reader's thread, and the frames of every piece.
+template <typename Builder, typename PieceFrames>
 class PieceBuilders final : public PiecedValues {
 public:
     explicit PieceBuilders(std::size_t expectedFrames) : expectedFrames_(expectedFrames) {}
 
-    void open(std::size_t pieces) override {
-        builders_.clear();
-        builders_.reserve(pieces);
-        for (std::size_t i = 0; i < pieces; ++i) builders_.emplace_back(expectedFrames_ / pieces);
+    void open(std::size_t pieces, std::size_t readers) override {
+        pieces_ = std::vector<PieceFrames>(pieces);
+        readers_.clear();
+        readers_.reserve(readers);
+        for (std::size_t i = 0; i < readers; ++i) readers_.emplace_back(i, expectedFrames_ / readers);
     }
 
-    ValuesSink sinkFor(std::size_t index) override {
-        return [&builder = builders_[index]](std::span<const double> samples) { builder.add(samples); };
+    ValuesSink sinkFor(std::size_t piece, std::size_t reader) override {
+        Builder& builder = readers_[reader];
+        builder.startPiece(pieces_[piece]);
+        return [&builder](std::span<const double> samples) { builder.add(samples); };
     }
 
-    void pieceRead(std::size_t index) override { builders_[index].pieceRead(); }
+    void readerDone(std::size_t reader) override { readers_[reader].readerDone(); }
 
-    std::vector<Builder>& builders() { return builders_; }
+    std::vector<PieceFrames>& pieces() { return pieces_; }
+    std::vector<Builder>& readers() { return readers_; }
 
 private:
     std::size_t expectedFrames_;
-    std::vector<Builder> builders_;
+    std::vector<PieceFrames> pieces_;
+    std::vector<Builder> readers_;
 };
 
 }  // namespace
@@ -188,36 +208,41 @@ std::optional<UsableFrameTimes> UsableFrameTimes::read(std::string_view log, con
 }
 
 std::optional<UsableFrameTimes> UsableFrameTimes::collect(const FrameTimeSource& source, std::size_t expectedFrames) {
-    PieceBuilders<Builder> pieces(expectedFrames);
-    source(pieces);
+    PieceBuilders<Builder, PieceFrames> read(expectedFrames);
+    source(read);
     UsableFrameTimes frames;
     std::size_t samples = 0;
-    for (Builder& piece : pieces.builders()) {
-        const std::size_t samplesBefore = samples;
-        samples += piece.samples();
-        frames.stretches_.push_back(std::move(piece).finish(samplesBefore));
-        frames.size_ += frames.stretches_.back().size();
+    std::vector<double> firstFrames;
+    for (PieceFrames& piece : read.pieces()) {
+        // The first piece begins the run: the samples it held apart are the run's warm-up.
+        for (std::size_t i = 0; i < piece.firstSamples.size(); ++i) {
+            const double ms = piece.firstSamples[i];
+            if (samples + i + 1 > kWarmUpSamples && ms <= kLongestUsableFrameMs)
+                piece.stretch.firstFrames.push_back(ms);
+        }
+        samples += piece.samples;
+        firstFrames.insert(firstFrames.end(), piece.stretch.firstFrames.begin(), piece.stretch.firstFrames.end());
+        frames.size_ += piece.stretch.size();
+        frames.stretches_.push_back(std::move(piece.stretch));
     }
     if (samples < kMinimumSamples || frames.size_ < kMinimumUsableFrames) return std::nullopt;
-    frames.mergeAscending();
+    std::sort(firstFrames.begin(), firstFrames.end());
+    std::vector<Run> firstRuns;
+    for (double ms : firstFrames) appendRun(firstRuns, {ms, 1});
+    std::vector<const std::vector<Run>*> lists{&firstRuns};
+    for (const Builder& reader : read.readers()) lists.push_back(&reader.ascending());
+    frames.mergeAscending(lists);
+    for (Builder& reader : read.readers()) frames.readers_.push_back(std::move(reader).takeFrames());
     return frames;
 }
 
-// The distinct frame times of every piece, each list sorted on the thread that read its piece, and those of the
-// pieces' first frames are merged into the run's by ranges of values, one range a thread: the bounds come from the
-// longest list, and each thread sorts what every list holds in its range.
-void UsableFrameTimes::mergeAscending() {
-    std::vector<double> firstFrames;
-    for (const Stretch& stretch : stretches_) {
-        firstFrames.insert(firstFrames.end(), stretch.firstFrames.begin(), stretch.firstFrames.end());
-    }
-    std::sort(firstFrames.begin(), firstFrames.end());
-    const std::vector<Run> firstRuns = Builder::runsOfSorted(firstFrames);
-    std::vector<const std::vector<Run>*> lists{&firstRuns};
-    for (const Stretch& stretch : stretches_) lists.push_back(&stretch.ascending);
+// The readers' distinct frame times, each list sorted on its reader's thread, and those of the pieces' first
+// frames are merged into the run's by ranges of values, one range a thread: the bounds come from the longest list,
+// and each thread sorts what every list holds in its range.
+void UsableFrameTimes::mergeAscending(const std::vector<const std::vector<Run>*>& lists) {
     const std::vector<Run>& longest = **std::max_element(
         lists.begin(), lists.end(), [](const auto* a, const auto* b) { return a->size() < b->size(); });
-    const std::size_t ranges = std::clamp<std::size_t>(longest.size(), 1, stretches_.size());
+    const std::size_t ranges = std::clamp<std::size_t>(longest.size(), 1, lists.size() - 1);
     std::vector<std::vector<Run>> merged(ranges);
     runInParallel(ranges, [&](std::size_t range) {
         const auto startOf = [&](const std::vector<Run>& list, std::size_t index) {
@@ -234,14 +259,13 @@ void UsableFrameTimes::mergeAscending() {
         for (const Run& run : gathered) appendRun(merged[range], run);
     });
     for (std::vector<Run>& range : merged) ascending_.insert(ascending_.end(), range.begin(), range.end());
-    for (Stretch& stretch : stretches_) stretch.ascending = {};
 }
 
 std::vector<double> UsableFrameTimes::chunkSums(std::size_t chunk) const {
     chunk = std::max<std::size_t>(chunk, 1);
     const std::size_t chunks = (size_ + chunk - 1) / chunk;
     std::vector<double> sums(chunks);
-    const std::size_t tasks = std::clamp<std::size_t>(chunks, 1, stretches_.size());
+    const std::size_t tasks = std::clamp<std::size_t>(chunks, 1, std::max<std::size_t>(readers_.size(), 1));
     runInParallel(tasks, [&](std::size_t task) {
         std::size_t index = chunks * task / tasks;
         const std::size_t end = std::min(chunks * (task + 1) / tasks * chunk, size_);

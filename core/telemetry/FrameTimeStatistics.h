@@ -59,36 +59,44 @@ public:
 
 private:
     class Builder;
+    struct PieceFrames;
     // A frame time and how often it occurs.
     struct Run {
         double ms;
         std::size_t count;
     };
 
-    // The usable frames of one piece of the log, in log order: those of the piece's first samples that fall after
-    // the run's warm-up, then the piece's other frames.
-    struct Stretch {
-        std::vector<double> firstFrames;
-        // A piece holds few distinct frame times, so its other frames are kept as two-byte indices into
-        // `distinct`; a piece with more distinct values than an index can name spills into `plain`.
+    // What one reader gathered over all its pieces: each distinct frame time and, piece after piece, the frames of
+    // its pieces as two-byte indices into them (a reader holds few distinct frame times).
+    struct ReaderFrames {
         std::vector<Run> distinct;  // in the order of their first frames, each with its number of frames
         // Long logs hold millions of frames, written once: huge pages spare a page fault every 4 KiB.
         std::vector<std::uint16_t, memory::HugePageAllocator<std::uint16_t>> order;
+    };
+
+    // The usable frames of one piece of the log, in log order: those of the piece's first samples that fall after
+    // the run's warm-up, then the piece's other frames, among its reader's `order`, or in `plain` once the reader
+    // has met more distinct values than an index can name.
+    struct Stretch {
+        std::vector<double> firstFrames;
+        std::size_t reader = 0;
+        std::size_t orderBegin = 0;
+        std::size_t orderEnd = 0;
         bool spilled = false;
         std::vector<double, memory::HugePageAllocator<double>> plain;
-        std::vector<Run> ascending;  // the other frames' distinct times, until merged into the run's
-        std::size_t size() const { return firstFrames.size() + (spilled ? plain.size() : order.size()); }
+        std::size_t size() const { return firstFrames.size() + (spilled ? plain.size() : orderEnd - orderBegin); }
 
         // Visits the stretch's frames `from` to `to` (exclusive) in log order.
         template <typename Visit>
-        void forEach(std::size_t from, std::size_t to, Visit& visit) const {
+        void forEach(std::size_t from, std::size_t to, const ReaderFrames& frames, Visit& visit) const {
             for (std::size_t i = from; i < std::min(to, firstFrames.size()); ++i) visit(firstFrames[i]);
             const std::size_t first = from > firstFrames.size() ? from - firstFrames.size() : 0;
             const std::size_t last = to > firstFrames.size() ? to - firstFrames.size() : 0;
             if (spilled) {
                 for (std::size_t i = first; i < last; ++i) visit(plain[i]);
             } else {
-                for (std::size_t i = first; i < last; ++i) visit(distinct[order[i]].ms);
+                for (std::size_t i = orderBegin + first; i < orderBegin + last; ++i)
+                    visit(frames.distinct[frames.order[i]].ms);
             }
         }
     };
@@ -98,14 +106,14 @@ private:
     static void appendRun(std::vector<Run>& ascending, const Run& run);
     double valueAt(std::size_t ascendingIndex) const;
     double sumFrom(std::size_t ascendingIndex) const;
-    void mergeAscending();
+    void mergeAscending(const std::vector<const std::vector<Run>*>& lists);
 
     // Visits the run's frames `from` to `to` (exclusive) in log order.
     template <typename Visit>
     void forEachInLogOrder(std::size_t from, std::size_t to, Visit& visit) const {
         for (const Stretch& stretch : stretches_) {
             const std::size_t size = stretch.size();
-            if (from < size) stretch.forEach(from, std::min(to, size), visit);
+            if (from < size) stretch.forEach(from, std::min(to, size), readers_[stretch.reader], visit);
             if (to <= size) return;
             from = from > size ? from - size : 0;
             to -= size;
@@ -113,6 +121,7 @@ private:
     }
 
     std::vector<Stretch> stretches_;  // in log order
+    std::vector<ReaderFrames> readers_;
     std::size_t size_ = 0;
     std::vector<Run> ascending_;
 };

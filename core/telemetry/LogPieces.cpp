@@ -1,6 +1,7 @@
 #include "core/telemetry/LogPieces.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -19,6 +20,12 @@ struct alignas(64) PieceValues {
     Values values;
 };
 
+// A processor this process may not run on would only make another one read two readers' pieces.
+std::size_t usableProcessors() {
+    return static_cast<std::size_t>(
+        host::availableParallelism().value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))));
+}
+
 // Where the `index`-th of `pieces` pieces of the log begins.
 std::size_t pieceStart(std::string_view log, std::size_t index, std::size_t pieces) {
     if (index == 0) return 0;
@@ -31,9 +38,9 @@ class ValuesInLogOrder final : public PiecedValues {
 public:
     explicit ValuesInLogOrder(const std::function<void(double)>& onValue) : onValue_(onValue) {}
 
-    void open(std::size_t pieces) override { lists_.assign(pieces, {}); }
+    void open(std::size_t pieces, std::size_t) override { lists_.assign(pieces, {}); }
 
-    ValuesSink sinkFor(std::size_t index) override {
+    ValuesSink sinkFor(std::size_t index, std::size_t) override {
         // The first piece is read on the calling thread, so its values need not wait.
         if (index == 0) {
             return [this](std::span<const double> values) {
@@ -96,12 +103,17 @@ void readInPieces(std::string_view log, const LogPieceReader& readPiece, PiecedV
         parts.push_back(log.substr(begin, end - begin));
         begin = end;
     }
-    values.open(parts.size());
-    runInParallel(parts.size(), [&](std::size_t i) {
-        ValueBatch batch(values.sinkFor(i));
-        readPiece(parts[i], i, batch);
-        batch.handOn();
-        values.pieceRead(i);
+    const std::size_t readers = std::min(parts.size(), usableProcessors());
+    values.open(parts.size(), readers);
+    // Each reader begins with the piece of its own number, so the calling thread reads the first piece.
+    std::atomic<std::size_t> untaken{readers};
+    runInParallel(readers, [&](std::size_t reader) {
+        for (std::size_t piece = reader; piece < parts.size(); piece = untaken.fetch_add(1)) {
+            ValueBatch batch(values.sinkFor(piece, reader));
+            readPiece(parts[piece], piece, batch);
+            batch.handOn();
+        }
+        values.readerDone(reader);
     });
 }
 
@@ -113,11 +125,11 @@ void forEachValueInLogOrder(const std::function<void(PiecedValues& values)>& rea
 }
 
 std::size_t piecesForLog(std::string_view log) {
-    constexpr std::size_t kShortestPiece = 8u << 20;
-    // A processor this process may not run on would only make another one read two pieces.
-    const std::size_t processors = static_cast<std::size_t>(
-        host::availableParallelism().value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))));
-    return std::min(processors, log.size() / kShortestPiece);
+    constexpr std::size_t kShortestLogInPieces = 8u << 20;
+    constexpr std::size_t kShortestPiece = 2u << 20;
+    constexpr std::size_t kPiecesAProcessor = 4;
+    if (log.size() < kShortestLogInPieces) return 1;
+    return std::min(usableProcessors() * kPiecesAProcessor, log.size() / kShortestPiece);
 }
 
 }  // namespace tolvane::telemetry

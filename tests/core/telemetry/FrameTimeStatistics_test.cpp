@@ -103,7 +103,7 @@ std::string launchLog(std::size_t lines, std::size_t stallEvery) {
 std::string allDistinct(std::size_t frames) {
     std::string log;
     for (std::size_t i = 0; i < frames; ++i)
-        log += "metal-HUD: 0,0,0," + millis(1.0 + static_cast<double>(i) * 0.001) + ",0\n";
+        log += "metal-HUD: 0,0,0," + millis(1.0 + static_cast<double>(i) * 0.0001) + ",0\n";
     return log;
 }
 
@@ -136,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Three pieces each stay within the compact form and only together leave it; two pieces
                       // each leave it on their own.
                       PiecesCase{"MoreDistinctTimesThanTheCompactFormHolds", allDistinct(140'000), false, {2, 3}},
+                      // Far more pieces than processors: a reader leaves the compact form only after some of its
+                      // pieces are read.
+                      PiecesCase{
+                          "AReaderLeavesTheCompactFormAfterItsFirstPieces", allDistinct(1'200'000), false, {150}},
                       PiecesCase{"MangoHudFrameLog", frameLog(60'000), true, {2, 5, 13, 400}}),
     [](const auto& info) { return std::string(info.param.name); });
 
