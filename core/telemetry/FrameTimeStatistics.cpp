@@ -238,7 +238,7 @@ std::optional<UsableFrameTimes> UsableFrameTimes::collect(const FrameTimeSource&
 
 // The readers' distinct frame times, each list sorted on its reader's thread, and those of the pieces' first
 // frames are merged into the run's by ranges of values, one range a thread: the bounds come from the longest list,
-// and each thread sorts what every list holds in its range.
+// and each thread merges what every list holds in its range.
 void UsableFrameTimes::mergeAscending(const std::vector<const std::vector<Run>*>& lists) {
     const std::vector<Run>& longest = **std::max_element(
         lists.begin(), lists.end(), [](const auto* a, const auto* b) { return a->size() < b->size(); });
@@ -252,10 +252,27 @@ void UsableFrameTimes::mergeAscending(const std::vector<const std::vector<Run>*>
             return std::lower_bound(list.begin(), list.end(), bound,
                                     [](const Run& run, double ms) { return run.ms < ms; });
         };
+        // Each list's share of the range is sorted already, so the shares are merged pairwise, as a merge sort's
+        // last passes.
         std::vector<Run> gathered;
-        for (const std::vector<Run>* list : lists)
+        std::vector<std::size_t> ends{0};
+        for (const std::vector<Run>* list : lists) {
             gathered.insert(gathered.end(), startOf(*list, range), startOf(*list, range + 1));
-        std::sort(gathered.begin(), gathered.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
+            ends.push_back(gathered.size());
+        }
+        const auto at = [&gathered](std::size_t index) {
+            return gathered.begin() + static_cast<std::ptrdiff_t>(index);
+        };
+        while (ends.size() > 2) {
+            std::vector<std::size_t> joined{0};
+            for (std::size_t i = 2; i < ends.size(); i += 2) {
+                std::inplace_merge(at(ends[i - 2]), at(ends[i - 1]), at(ends[i]),
+                                   [](const Run& a, const Run& b) { return a.ms < b.ms; });
+                joined.push_back(ends[i]);
+            }
+            if (ends.size() % 2 == 0) joined.push_back(ends.back());
+            ends = std::move(joined);
+        }
         for (const Run& run : gathered) appendRun(merged[range], run);
     });
     for (std::vector<Run>& range : merged) ascending_.insert(ascending_.end(), range.begin(), range.end());
