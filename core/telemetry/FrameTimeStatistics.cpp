@@ -1,12 +1,38 @@
 #include "core/telemetry/FrameTimeStatistics.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
+#include <utility>
 
 #include "core/telemetry/RepeatedAddition.h"
 
 namespace tolvane::telemetry {
+
+namespace {
+
+// Sorts runs of frame times, all above 0, by their times: a radix sort of the times' bit patterns, which rise with
+// the value for positive doubles, a byte a pass from the lowest, skipping the passes where every time has the same
+// byte. A reader's tens of thousands of runs sort several times faster so than by comparisons.
+template <typename Run>
+void sortByTime(std::vector<Run>& runs) {
+    std::vector<Run> sorted(runs.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        const auto digit = [shift](const Run& run) {
+            return static_cast<std::size_t>((std::bit_cast<std::uint64_t>(run.ms) >> shift) & 0xFF);
+        };
+        std::array<std::size_t, 256> starts{};
+        for (const Run& run : runs) ++starts[digit(run)];
+        if (std::find(starts.begin(), starts.end(), runs.size()) != starts.end()) continue;
+        std::size_t start = 0;
+        for (std::size_t& count : starts) start += std::exchange(count, start);
+        for (const Run& run : runs) sorted[starts[digit(run)]++] = run;
+        runs.swap(sorted);
+    }
+}
+
+}  // namespace
 
 // A piece's frames as its reader gathers them. The pieces sit side by side and each is written on every frame by
 // the thread that reads it, so each starts a cache line of its own.
@@ -61,7 +87,7 @@ public:
             for (double ms : sorted) appendRun(ascending_, {ms, 1});
         } else {
             ascending_ = frames_.distinct;
-            std::sort(ascending_.begin(), ascending_.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
+            sortByTime(ascending_);
         }
     }
 
