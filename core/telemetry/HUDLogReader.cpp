@@ -40,20 +40,20 @@ bool needsTrim(std::string_view field) {
     return field.empty() || !edgeIsPlain(field.front()) || !edgeIsPlain(field.back());
 }
 
-void takeField(std::string_view field, const std::function<void(double)>& onFrameTime) {
+void takeField(std::string_view field, ValueBatch& frameTimes) {
     if (needsTrim(field)) field = text::trimUnicodeWhiteSpace(field);
     const auto value = text::parseDecimalDouble(field);
-    if (value && isFrameTimeSample(*value)) onFrameTime(*value);
+    if (value && isFrameTimeSample(*value)) frameTimes.add(*value);
 }
 
-void readPayload(std::string_view payload, const std::function<void(double)>& onFrameTime) {
+void readPayload(std::string_view payload, ValueBatch& frameTimes) {
     std::size_t fieldIndex = 0;
     std::size_t fieldStart = 0;
     std::string_view previousField;
     for (std::size_t i = 0;; ++i) {
         if (i < payload.size() && payload[i] != ',') continue;
         // Field k (odd, from 3) counts once field k + 1 is known to exist.
-        if (fieldIndex >= 4 && fieldIndex % 2 == 0) takeField(previousField, onFrameTime);
+        if (fieldIndex >= 4 && fieldIndex % 2 == 0) takeField(previousField, frameTimes);
         previousField = payload.substr(fieldStart, i - fieldStart);
         if (i == payload.size()) break;
         fieldStart = i + 1;
@@ -71,7 +71,7 @@ bool isFrameTimeSample(double ms) {
 
 namespace {
 
-void readLog(std::string_view log, const HUDLogRules& rules, const std::function<void(double)>& onFrameTime) {
+void readLog(std::string_view log, const HUDLogRules& rules, ValueBatch& frameTimes) {
     // Skipping ahead by the marker's length keeps the search fast on the long lines that are not HUD lines.
     const std::boyer_moore_horspool_searcher searcher(kHUDMarker.begin(), kHUDMarker.end());
     std::size_t cursor = 0;
@@ -88,7 +88,7 @@ void readLog(std::string_view log, const HUDLogRules& rules, const std::function
                 payloadStart = next + kHUDMarker.size();
             }
         }
-        readPayload(log.substr(payloadStart, end - payloadStart), onFrameTime);
+        readPayload(log.substr(payloadStart, end - payloadStart), frameTimes);
         cursor = end;
     }
 }
@@ -97,7 +97,8 @@ void readLog(std::string_view log, const HUDLogRules& rules, const std::function
 
 void readFrameTimes(std::string_view log, const HUDLogRules& rules, PiecedValues& samples, std::size_t pieces) {
     readInPieces(
-        log, [&rules](std::string_view piece, std::size_t, const auto& onValue) { readLog(piece, rules, onValue); },
+        log,
+        [&rules](std::string_view piece, std::size_t, ValueBatch& frameTimes) { readLog(piece, rules, frameTimes); },
         samples, pieces);
 }
 

@@ -1,6 +1,8 @@
 #include "core/telemetry/MangoHudLogReader.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -68,24 +70,57 @@ struct RowFigures {
     double frameTime;
 };
 
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kLow7 = kOnes * 0x7F;
+
+// The top bit of each byte of `word` that is `byte`, and no other bit: exact, with no carry from one byte into the
+// next.
+std::uint64_t bytesEqualTo(std::uint64_t word, char byte) {
+    const std::uint64_t differs = word ^ (kOnes * static_cast<unsigned char>(byte));
+    return ~((((differs & kLow7) + kLow7) | differs) | kLow7);
+}
+
+// How many bytes a mask of `bytesEqualTo` marks, summed into the top byte by the multiplication (the processors
+// this is built for need not have a population count instruction).
+std::size_t markedBytes(std::uint64_t mask) { return static_cast<std::size_t>(((mask >> 7) * kOnes) >> 56); }
+
 // The commas in `text`, eight bytes at a time: a row holds a dozen fields, of which two are read.
 std::size_t commasIn(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kLow7 = kOnes * 0x7F;
     std::size_t count = 0;
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, sizeof word);
-        const std::uint64_t differs = word ^ (kOnes * ',');
-        // The top bit of each byte that is not a comma: exact, with no carry from one byte into the next.
-        const std::uint64_t notComma = (((differs & kLow7) + kLow7) | differs) & ~kLow7;
-        // A 1 in each comma's byte, summed into the top byte by the multiplication (the processors this is built
-        // for need not have a population count instruction).
-        count += static_cast<std::size_t>((((~notComma & ~kLow7) >> 7) * kOnes) >> 56);
+        count += markedBytes(bytesEqualTo(word, ','));
     }
     for (; i < text.size(); ++i) count += text[i] == ',' ? 1 : 0;
     return count;
+}
+
+// The commas from `from` up to the end of its line, and where the line ends (its line feed, or `end`).
+struct LineRest {
+    std::size_t commas;
+    const char* lineEnd;
+};
+
+LineRest restOfLine(const char* from, const char* end) {
+    std::size_t commas = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; end - from >= 8; from += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, from, sizeof word);
+            const std::uint64_t feeds = bytesEqualTo(word, '\n');
+            const std::uint64_t commaBytes = bytesEqualTo(word, ',');
+            if (feeds != 0) {
+                // Bytes load lowest address first, so the lowest marked bit is the first line feed.
+                const std::uint64_t firstFeed = feeds & (~feeds + 1);
+                return {commas + markedBytes(commaBytes & (firstFeed - 1)), from + std::countr_zero(firstFeed) / 8};
+            }
+            commas += markedBytes(commaBytes);
+        }
+    }
+    for (; from != end && *from != '\n'; ++from) commas += *from == ',' ? 1 : 0;
+    return {commas, from};
 }
 
 // The row's two figures, when it has the header's number of fields and both read as numbers. Once the frame time's
@@ -115,6 +150,87 @@ std::optional<RowFigures> rowFigures(std::string_view row, const Columns& column
     const auto rate = text::parseDecimalDouble(trimmed(frameRate));
     if (!rate || !std::isfinite(*rate)) return std::nullopt;
     return RowFigures{*rate, *time};
+}
+
+// How a row read in one pass came out: its figures, skipped (the wrong number of fields), or `Unsure`: white space
+// or anything else around a number, a field that does not read, a line that ends before the fields read. An
+// `Unsure` row is read again by `rowFigures`, which gives for every other row what the one pass gives.
+enum class OnePassRow { Figures, Skipped, Unsure };
+
+struct OnePassRead {
+    OnePassRow row;
+    RowFigures figures;
+    const char* lineEnd;  // the row's line feed, or the end of the text
+};
+
+// Reads the row at `row` in one pass: the fields wanted are read as numbers where they stand, then the commas of
+// the rest of the row are counted on the way to its line feed.
+OnePassRead readRowInOnePass(const char* row, const char* end, const Columns& columns, bool withFrameRate) {
+    const std::size_t lastRead = withFrameRate ? std::max(columns.frameRate, columns.frameTime) : columns.frameTime;
+    OnePassRead read{OnePassRow::Unsure, {0, 0}, end};
+    const char* cursor = row;
+    for (std::size_t field = 0;; ++field) {
+        if (field == columns.frameTime || (withFrameRate && field == columns.frameRate)) {
+            double value = 0;
+            const auto [stop, error] = std::from_chars(cursor, end, value);
+            if (error != std::errc() || !std::isfinite(value)) return read;
+            (field == columns.frameTime ? read.figures.frameTime : read.figures.frameRate) = value;
+            cursor = stop;
+        } else {
+            while (cursor != end && *cursor != ',' && *cursor != '\n') ++cursor;
+        }
+        if (field == lastRead) break;
+        if (cursor == end || *cursor != ',') return read;
+        ++cursor;
+    }
+    std::size_t fields = lastRead + 1;
+    if (cursor != end && *cursor == ',') {
+        const LineRest rest = restOfLine(cursor + 1, end);
+        fields += rest.commas + 1;
+        read.lineEnd = rest.lineEnd;
+    } else if (cursor == end || *cursor == '\n') {
+        read.lineEnd = cursor;
+    } else if (*cursor == '\r' && end - cursor >= 2 && cursor[1] == '\n') {
+        read.lineEnd = cursor + 1;
+    } else {
+        return read;
+    }
+    read.row = fields == columns.count ? OnePassRow::Figures : OnePassRow::Skipped;
+    return read;
+}
+
+// Reads the frame rows of `rows`, handing each row's figures to `onFigures` and counting the rows.
+template <typename OnFigures>
+void forEachRowFigures(std::string_view rows, const Columns& columns, bool withFrameRate, MangoHudLogRead& count,
+                       OnFigures&& onFigures) {
+    const char* at = rows.data();
+    const char* const end = at + rows.size();
+    while (at != end) {
+        // A line that begins with white space may be blank, which is not a row.
+        const bool plainStart = *at != ' ' && *at != '\t' && *at != '\r' && *at != '\n';
+        OnePassRead read = plainStart ? readRowInOnePass(at, end, columns, withFrameRate)
+                                      : OnePassRead{OnePassRow::Unsure, {0, 0}, end};
+        if (read.row == OnePassRow::Unsure) {
+            const void* feed = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+            read.lineEnd = feed ? static_cast<const char*>(feed) : end;
+            std::string_view line(at, static_cast<std::size_t>(read.lineEnd - at));
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (trimmed(line).empty()) {
+                at = read.lineEnd == end ? end : read.lineEnd + 1;
+                continue;
+            }
+            const auto figures = rowFigures(line, columns, withFrameRate);
+            read.row = figures ? OnePassRow::Figures : OnePassRow::Skipped;
+            if (figures) read.figures = *figures;
+        }
+        ++count.rows;
+        if (read.row == OnePassRow::Figures) {
+            onFigures(read.figures);
+        } else {
+            ++count.skippedRows;
+        }
+        at = read.lineEnd == end ? end : read.lineEnd + 1;
+    }
 }
 
 // Milliseconds per unit of the frame time column, or absent while no row has told. A frame at F frames a second
@@ -164,22 +280,14 @@ MangoHudLogRead readMangoHudFrameTimes(std::string_view csv, PiecedValues& sampl
     std::vector<MangoHudLogRead> counts(std::max<std::size_t>(pieces, 1));
     readInPieces(
         rows,
-        [&](std::string_view piece, std::size_t index, const std::function<void(double)>& onValue) {
+        [&](std::string_view piece, std::size_t index, ValueBatch& frameTimes) {
             // Counted apart and stored once: the pieces' counts sit side by side, and a store a row would make
             // the threads fight over their shared cache lines.
             MangoHudLogRead count;
-            forEachLine(piece, [&](std::string_view line, std::size_t) {
-                if (trimmed(line).empty()) return true;
-                ++count.rows;
-                const auto figures = rowFigures(line, columns, !scale);
-                if (!figures) {
-                    ++count.skippedRows;
-                    return true;
-                }
+            forEachRowFigures(piece, columns, !scale, count, [&](const RowFigures& figures) {
                 const double ms =
-                    scale ? figures->frameTime * *scale : (figures->frameRate > 0 ? 1000.0 / figures->frameRate : 0.0);
-                if (isFrameTimeSample(ms)) onValue(ms);
-                return true;
+                    scale ? figures.frameTime * *scale : (figures.frameRate > 0 ? 1000.0 / figures.frameRate : 0.0);
+                if (isFrameTimeSample(ms)) frameTimes.add(ms);
             });
             counts[index] = count;
         },

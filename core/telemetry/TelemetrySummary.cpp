@@ -38,23 +38,16 @@ std::optional<TelemetrySummary> summarize(const std::optional<UsableFrameTimes>&
     if (!(mean > 0) || !(worst1 > 0) || !(worst01 > 0)) return std::nullopt;
 
     TelemetrySummary summary;
-    // A bucket holds whole distinct frame times, so it is counted from them; only the timeline walks the frames,
-    // averaging consecutive chunks of about a 48th of the run (the last chunk may be shorter).
+    // A bucket holds whole distinct frame times, so it is counted from them; the timeline averages consecutive
+    // chunks of about a 48th of the run (the last chunk may be shorter).
     std::array<std::uint64_t, 4> counts{};
     frames->forEachAscending([&](double ms, std::size_t frameCount) { counts[bucketIndex(ms)] += frameCount; });
     const std::size_t chunk = std::max<std::size_t>(n / kTimelineTargetPoints, 1);
-    summary.fpsTimeline.reserve((n + chunk - 1) / chunk);
-    double chunkSum = 0;
-    std::size_t chunkLength = 0;
-    frames->forEachInLogOrder([&](double ms) {
-        chunkSum += ms;
-        if (++chunkLength == chunk) {
-            summary.fpsTimeline.push_back(timelinePoint(chunkSum, chunkLength));
-            chunkSum = 0;
-            chunkLength = 0;
-        }
-    });
-    if (chunkLength > 0) summary.fpsTimeline.push_back(timelinePoint(chunkSum, chunkLength));
+    const std::vector<double> chunkSums = frames->chunkSums(chunk);
+    summary.fpsTimeline.reserve(chunkSums.size());
+    for (std::size_t i = 0; i < chunkSums.size(); ++i) {
+        summary.fpsTimeline.push_back(timelinePoint(chunkSums[i], std::min(chunk, n - i * chunk)));
+    }
 
     summary.averageFPS = 1000.0 / mean;
     summary.medianFPS = 1000.0 / frames->median();

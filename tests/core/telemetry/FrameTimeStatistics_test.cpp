@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/telemetry/HUDLogReader.h"
@@ -13,9 +15,14 @@
 namespace tolvane::telemetry {
 namespace {
 
-// Everything a run's figures are made of: the frames in log order and the statistics over them.
+// Everything a run's figures are made of: the frames in log order, each distinct frame time with its count, the
+// sums of chunks of consecutive frames (the timeline's, and chunks of 7 frames, which straddle every piece's end),
+// and the statistics over them.
 struct Figures {
     std::vector<double> inLogOrder;
+    std::vector<std::pair<double, std::size_t>> ascending;
+    std::vector<double> timelineChunkSums;
+    std::vector<double> sevenFrameSums;
     double mean;
     double median;
     double slowest;
@@ -23,17 +30,33 @@ struct Figures {
 
     friend bool operator==(const Figures&, const Figures&) = default;
     friend void PrintTo(const Figures& figures, std::ostream* out) {
-        *out << figures.inLogOrder.size() << " frames, mean " << figures.mean << " ms, median " << figures.median
-             << " ms, slowest " << figures.slowest << " ms, slowest 1% " << figures.slowestPercent << " ms";
+        *out << figures.inLogOrder.size() << " frames, " << figures.ascending.size() << " distinct, mean "
+             << figures.mean << " ms, median " << figures.median << " ms, slowest " << figures.slowest
+             << " ms, slowest 1% " << figures.slowestPercent << " ms";
     }
 };
 
 std::optional<Figures> figuresOf(const std::optional<UsableFrameTimes>& frames) {
     if (!frames) return std::nullopt;
-    Figures figures{
-        {}, frames->mean(), frames->median(), frames->meanOfSlowest(1), frames->meanOfSlowest(frames->size() / 100)};
+    Figures figures{{},
+                    {},
+                    frames->chunkSums(frames->size() / 48),
+                    frames->chunkSums(7),
+                    frames->mean(),
+                    frames->median(),
+                    frames->meanOfSlowest(1),
+                    frames->meanOfSlowest(frames->size() / 100)};
     frames->forEachInLogOrder([&](double ms) { figures.inLogOrder.push_back(ms); });
+    frames->forEachAscending([&](double ms, std::size_t count) { figures.ascending.emplace_back(ms, count); });
     EXPECT_EQ(figures.inLogOrder.size(), frames->size());
+    EXPECT_TRUE(std::is_sorted(figures.ascending.begin(), figures.ascending.end()));
+    // The plain sums the chunks must come to, from the frames in log order.
+    std::vector<double> sevens;
+    for (std::size_t i = 0; i < figures.inLogOrder.size(); ++i) {
+        if (i % 7 == 0) sevens.push_back(0);
+        sevens.back() += figures.inLogOrder[i];
+    }
+    EXPECT_EQ(figures.sevenFrameSums, sevens);
     return figures;
 }
 
@@ -80,7 +103,7 @@ std::string launchLog(std::size_t lines, std::size_t stallEvery) {
 std::string allDistinct(std::size_t frames) {
     std::string log;
     for (std::size_t i = 0; i < frames; ++i)
-        log += "metal-HUD: 0,0,0," + millis(1.0 + static_cast<double>(i) * 0.001) + ",0\n";
+        log += "metal-HUD: 0,0,0," + millis(1.0 + static_cast<double>(i) * 0.0001) + ",0\n";
     return log;
 }
 
@@ -113,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Three pieces each stay within the compact form and only together leave it; two pieces
                       // each leave it on their own.
                       PiecesCase{"MoreDistinctTimesThanTheCompactFormHolds", allDistinct(140'000), false, {2, 3}},
+                      // Far more pieces than processors: a reader leaves the compact form only after some of its
+                      // pieces are read.
+                      PiecesCase{
+                          "AReaderLeavesTheCompactFormAfterItsFirstPieces", allDistinct(1'200'000), false, {150}},
                       PiecesCase{"MangoHudFrameLog", frameLog(60'000), true, {2, 5, 13, 400}}),
     [](const auto& info) { return std::string(info.param.name); });
 
