@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 namespace tolvane::design {
 namespace {
@@ -92,7 +94,7 @@ qreal GlassShape::effectiveRadius() const {
 }
 
 void GlassShape::paint(QPainter* painter) const {
-    paintShape(painter, gradientStopsFrom(fillStops_), gradientStopsFrom(strokeStops_));
+    paintShape(painter, size(), effectiveRadius(), gradientStopsFrom(fillStops_), gradientStopsFrom(strokeStops_));
 }
 
 QImage GlassShape::picture(qreal ratio) const {
@@ -107,10 +109,54 @@ QImage GlassShape::picture(qreal ratio) const {
     return made;
 }
 
+std::optional<PictureStretch> GlassShape::stretch(qreal ratio) const {
+    const bool stroked = !strokeStops_.isEmpty() && strokeWidth_ > 0;
+    const auto runs = [&](std::initializer_list<Direction> directions) {
+        const auto among = [&](Direction direction) {
+            return std::find(directions.begin(), directions.end(), direction) != directions.end();
+        };
+        return (fillStops_.isEmpty() || among(fillDirection_)) && (!stroked || among(strokeDirection_));
+    };
+    // The ends hold the corners with a pixel to spare on each side of the middle, so the middle's neighbours,
+    // which smooth drawing blends in, are themselves of the straight part.
+    const int endPixels = static_cast<int>(std::ceil(effectiveRadius() * ratio)) + 2;
+    const auto fits = [&](qreal length) {
+        const qreal pixels = length * ratio;
+        return std::abs(pixels - std::round(pixels)) < 1e-6 && std::round(pixels) > 2 * endPixels + 1;
+    };
+    if (runs({TopToBottom, TopToCenter}) && fits(width())) return PictureStretch{Qt::Horizontal, endPixels};
+    if (runs({LeadingToTrailing}) && fits(height())) return PictureStretch{Qt::Vertical, endPixels};
+    return std::nullopt;
+}
+
+QImage GlassShape::stretchedPicture(qreal ratio, const PictureStretch& stretch) const {
+    const qreal narrow = (2 * stretch.endPixels + 1) / ratio;
+    const QSizeF shape = stretch.along == Qt::Horizontal ? QSizeF(narrow, height()) : QSizeF(width(), narrow);
+    QImage made(texturePixels(shape, ratio), QImage::Format_ARGB32_Premultiplied);
+    made.fill(Qt::transparent);
+    QPainter onto(&made);
+    onto.scale(ratio, ratio);
+    paintShape(&onto, shape, effectiveRadius(), gradientStopsFrom(fillStops_), gradientStopsFrom(strokeStops_));
+    onto.end();
+    return made;
+}
+
 QSGNode* GlassShape::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     const qreal ratio = window()->effectiveDevicePixelRatio();
-    const QByteArray key = pictureKey(size(), ratio, effectiveRadius(), gradientStopsFrom(fillStops_), fillDirection_,
+    const std::optional<PictureStretch> stretched = stretch(ratio);
+    // A stretched picture does not depend on the item's length along the stretch, so equal cards of other
+    // lengths share it: the key holds a mark of the stretch (a negative length) in the length's place.
+    QSizeF drawn = size();
+    if (stretched) {
+        (stretched->along == Qt::Horizontal ? drawn.rwidth() : drawn.rheight()) =
+            stretched->along == Qt::Horizontal ? -1 : -2;
+    }
+    const QByteArray key = pictureKey(drawn, ratio, effectiveRadius(), gradientStopsFrom(fillStops_), fillDirection_,
                                       gradientStopsFrom(strokeStops_), strokeDirection_, strokeWidth_);
+    if (stretched) {
+        return sharedPictureNode(
+            this, old, key, [this, ratio, stretched] { return stretchedPicture(ratio, *stretched); }, ratio, stretched);
+    }
     return sharedPictureNode(
         this, old, key, [this, ratio] { return picture(ratio); }, ratio);
 }
@@ -120,11 +166,11 @@ void GlassShape::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
     if (newGeometry.size() != oldGeometry.size()) update();
 }
 
-void GlassShape::paintShape(QPainter* painter, const QGradientStops& fill, const QGradientStops& stroke) const {
-    const QRectF box(0, 0, width(), height());
+void GlassShape::paintShape(QPainter* painter, const QSizeF& size, qreal radius, const QGradientStops& fill,
+                            const QGradientStops& stroke) const {
+    const QRectF box(QPointF(), size);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    const qreal radius = effectiveRadius();
     const QPainterPath outline = roundedRect(box, radius);
 
     if (!fill.isEmpty()) {

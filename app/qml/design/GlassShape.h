@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QVariantList>
+#include <optional>
+
+#include "app/qml/design/SharedPicture.h"
 
 namespace tolvane::design {
 
@@ -70,8 +73,15 @@ protected:
 private:
     template <typename T>
     void assign(T& field, const T& value);
-    // Fills the outline and strokes its inner edge with `painter` as it stands.
-    void paintShape(QPainter* painter, const QGradientStops& fill, const QGradientStops& stroke) const;
+    // Fills the outline of a `size` shape with corners of `radius` and strokes its inner edge with `painter` as
+    // it stands.
+    void paintShape(QPainter* painter, const QSizeF& size, qreal radius, const QGradientStops& fill,
+                    const QGradientStops& stroke) const;
+    // How the picture may be drawn stretched at `ratio`: when both gradients run across one direction and the item
+    // spans whole pixels along the other, its middle is the same all along it.
+    std::optional<PictureStretch> stretch(qreal ratio) const;
+    // The picture to stretch as `stretch` says: the shape painted with its ends and a middle one pixel long.
+    QImage stretchedPicture(qreal ratio, const PictureStretch& stretch) const;
 
     qreal radius_ = 0;
     bool capsule_ = false;

@@ -1,6 +1,7 @@
 #include "app/qml/design/SharedPicture.h"
 
 #include <QHash>
+#include <QList>
 #include <QMutex>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -58,29 +59,75 @@ std::shared_ptr<QSGTexture> textureFor(QQuickWindow* window, const QByteArray& k
     return made;
 }
 
-// An image node with its share of the texture: the texture stays while any node of the window draws it.
+// Where a piece of the texture is drawn over the item: `target` in item units, `source` in texture pixels.
+struct PicturePiece {
+    QRectF target;
+    QRectF source;
+    // A stretched middle is of equal pixels all along: taking the nearest one draws them exactly, where blending
+    // equal neighbours can round.
+    bool nearest = false;
+};
+
+// The pieces of a picture drawn whole: the texture's pixels of the item, of a picture that may reach past them (a
+// blur's rounded-up reach).
+QList<PicturePiece> wholePicture(const QQuickItem* item, const QSize& texture, qreal ratio) {
+    const QRectF source = QRectF(QPointF(), texturePixels(item->size(), ratio)).intersected(QRectF(QPointF(), texture));
+    if (source.isEmpty()) return {};
+    return {{QRectF(QPointF(), texturePixels(item->size(), 1)), source}};
+}
+
+// The three pieces of a stretched picture: both ends as they are, the middle column or row between them.
+QList<PicturePiece> stretchedPicture(const QQuickItem* item, const QSize& texture, qreal ratio,
+                                     const PictureStretch& stretch) {
+    const bool across = stretch.along == Qt::Horizontal;
+    const qreal length = across ? item->width() : item->height();
+    const qreal breadth = across ? item->height() : item->width();
+    const int sourceBreadth = across ? texture.height() : texture.width();
+    const qreal end = stretch.endPixels / ratio;
+    // Along the stretch in item units and in texture pixels, across it the whole breadth.
+    const auto piece = [&](qreal at, qreal size, int sourceAt, int sourceSize, bool nearest) {
+        return across
+                   ? PicturePiece{QRectF(at, 0, size, breadth), QRectF(sourceAt, 0, sourceSize, sourceBreadth), nearest}
+                   : PicturePiece{QRectF(0, at, breadth, size), QRectF(0, sourceAt, sourceBreadth, sourceSize),
+                                  nearest};
+    };
+    return {piece(0, end, 0, stretch.endPixels, false), piece(end, length - 2 * end, stretch.endPixels, 1, true),
+            piece(length - end, end, stretch.endPixels + 1, stretch.endPixels, false)};
+}
+
+// Image nodes with their share of the texture: the texture stays while any node of the window draws it.
 class SharedPictureNode : public QSGNode {
 public:
-    explicit SharedPictureNode(QSGImageNode* image) : image_(image) { appendChildNode(image_); }
     ~SharedPictureNode() override {
-        // The image node goes before the texture it draws.
-        delete image_;
+        // The image nodes go before the texture they draw.
+        removeAllChildNodes();
+        qDeleteAll(images_);
     }
-    SharedPictureNode(const SharedPictureNode&) = delete;
-    SharedPictureNode& operator=(const SharedPictureNode&) = delete;
 
-    void show(std::shared_ptr<QSGTexture> texture, const QRectF& target, const QRectF& source, bool smooth) {
-        if (texture != texture_) {
-            image_->setTexture(texture.get());
-            texture_ = std::move(texture);
+    void show(QQuickWindow* window, std::shared_ptr<QSGTexture> texture, const QList<PicturePiece>& pieces,
+              bool smooth) {
+        while (images_.size() > pieces.size()) {
+            removeChildNode(images_.last());
+            delete images_.takeLast();
         }
-        image_->setRect(target);
-        image_->setSourceRect(source);
-        image_->setFiltering(smooth ? QSGTexture::Linear : QSGTexture::Nearest);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            const bool made = i == images_.size();
+            QSGImageNode* image = made ? window->createImageNode() : images_[i];
+            image->setTexture(texture.get());
+            image->setRect(pieces[i].target);
+            image->setSourceRect(pieces[i].source);
+            image->setFiltering(smooth && !pieces[i].nearest ? QSGTexture::Linear : QSGTexture::Nearest);
+            // A node joins the tree complete: a renderer may read it as soon as it is added.
+            if (made) {
+                images_.append(image);
+                appendChildNode(image);
+            }
+        }
+        texture_ = std::move(texture);
     }
 
 private:
-    QSGImageNode* image_;
+    QList<QSGImageNode*> images_;
     std::shared_ptr<QSGTexture> texture_;
 };
 
@@ -91,22 +138,20 @@ QSize texturePixels(const QSizeF& size, qreal ratio) {
 }
 
 QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QByteArray& key, const std::function<QImage()>& make,
-                           qreal ratio) {
+                           qreal ratio, std::optional<PictureStretch> stretch) {
     QQuickWindow* window = item->window();
-    const QRectF target(QPointF(), texturePixels(item->size(), 1));
-    std::shared_ptr<QSGTexture> texture =
-        window != nullptr && !target.isEmpty() ? textureFor(window, key, make) : nullptr;
-    // The texture's pixels of the item, of a picture that may reach past them (a blur's rounded-up reach).
-    const QRectF source = texture ? QRectF(QPointF(), texturePixels(item->size(), ratio))
-                                        .intersected(QRectF(QPointF(), texture->textureSize()))
-                                  : QRectF();
-    if (source.isEmpty()) {
+    const bool shown = window != nullptr && !texturePixels(item->size(), 1).isEmpty();
+    std::shared_ptr<QSGTexture> texture = shown ? textureFor(window, key, make) : nullptr;
+    const QList<PicturePiece> pieces = !texture  ? QList<PicturePiece>()
+                                       : stretch ? stretchedPicture(item, texture->textureSize(), ratio, *stretch)
+                                                 : wholePicture(item, texture->textureSize(), ratio);
+    if (pieces.isEmpty()) {
         delete old;
         return nullptr;
     }
     auto* node = static_cast<SharedPictureNode*>(old);
-    if (node == nullptr) node = new SharedPictureNode(window->createImageNode());
-    node->show(std::move(texture), target, source, item->smooth());
+    if (node == nullptr) node = new SharedPictureNode;
+    node->show(window, std::move(texture), pieces, item->smooth());
     return node;
 }
 

@@ -53,6 +53,14 @@ QImage overBlack(const QImage& picture) {
     return expected;
 }
 
+// Shows `window` at `size` with a black clear colour.
+void showBlack(QQuickWindow& window, QSize size) {
+    window.setColor(Qt::black);
+    window.resize(size);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+}
+
 QImage grabbedAt(const QImage& grab, const QRect& area) {
     return grab.copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
@@ -61,10 +69,7 @@ QImage grabbedAt(const QImage& grab, const QRect& area) {
 // otherwise has a texture of its own, and the textures go with the last item drawing them.
 TEST(SharedPictureTest, EqualItemsOfAWindowDrawOneTexture) {
     QQuickWindow window;
-    window.setColor(Qt::black);
-    window.resize(400, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(showBlack(window, QSize(400, 200)));
 
     std::vector<std::unique_ptr<QQuickItem>> items;
     items.push_back(cardAt(window, {20, 20}, QColor(255, 255, 255, 200)));
@@ -89,6 +94,43 @@ TEST(SharedPictureTest, EqualItemsOfAWindowDrawOneTexture) {
     items.clear();
     window.grabWindow();
     EXPECT_EQ(sharedPictureTextures(&window), 0);
+}
+
+QVariantList twoStops(const QColor& from, const QColor& to) {
+    return {QVariantMap{{QStringLiteral("position"), 0.0}, {QStringLiteral("color"), from}},
+            QVariantMap{{QStringLiteral("position"), 1.0}, {QStringLiteral("color"), to}}};
+}
+
+// A shape whose gradients run across one direction is drawn from a sliver of its picture stretched along the
+// other, and shows the pixels of its whole picture; cards of other lengths share the sliver's texture, and a
+// shape that cannot be stretched (a diagonal gradient) draws its whole picture.
+TEST(SharedPictureTest, AStretchedShapeShowsItsWholePicture) {
+    QQuickWindow window;
+    ASSERT_NO_FATAL_FAILURE(showBlack(window, QSize(480, 360)));
+
+    const auto shapeAt = [&](QRectF box, GlassShape::Direction direction) {
+        auto shape = std::make_unique<GlassShape>(window.contentItem());
+        shape->setPosition(box.topLeft());
+        shape->setSize(box.size());
+        shape->setRadius(14);
+        shape->setFillStops(twoStops(QColor(255, 255, 255, 40), QColor(10, 132, 255, 160)));
+        shape->setFillDirection(direction);
+        shape->setStrokeStops(twoStops(QColor(255, 255, 255, 220), QColor(255, 255, 255, 30)));
+        shape->setStrokeDirection(direction);
+        shape->setStrokeWidth(1.5);
+        return shape;
+    };
+    std::vector<std::unique_ptr<GlassShape>> shapes;
+    shapes.push_back(shapeAt({10, 10, 300, 60}, GlassShape::TopToBottom));
+    shapes.push_back(shapeAt({10, 90, 220, 60}, GlassShape::TopToBottom));
+    shapes.push_back(shapeAt({330, 10, 70, 200}, GlassShape::LeadingToTrailing));
+    shapes.push_back(shapeAt({10, 170, 300, 90}, GlassShape::TopLeadingToBottomTrailing));
+    const QImage grab = window.grabWindow();
+    EXPECT_EQ(sharedPictureTextures(&window), 3) << "the two wide cards share their sliver";
+    for (const auto& shape : shapes) {
+        const QRect area = QRectF(shape->position(), shape->size()).toRect();
+        EXPECT_EQ(grabbedAt(grab, area), overBlack(shape->picture(1))) << area.x() << "," << area.y();
+    }
 }
 
 }  // namespace
