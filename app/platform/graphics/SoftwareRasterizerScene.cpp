@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <optional>
 #include <utility>
 
 #include "core/host/SoftwareRenderer.h"
@@ -17,15 +18,21 @@ namespace tolvane::app::platform {
 
 void fitSceneGraphToSoftwareRasterizer() {
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL) return;
-    QOpenGLContext context;
-    if (!context.create()) return;
+    // The context the windows share, where there is one (the web engine asks for it), is asked rather than a
+    // context made only for the question.
+    std::optional<QOpenGLContext> own;
+    QOpenGLContext* context = QOpenGLContext::globalShareContext();
+    if (context == nullptr) {
+        context = &own.emplace();
+        if (!context->create()) return;
+    }
     QOffscreenSurface surface;
-    surface.setFormat(context.format());
+    surface.setFormat(context->format());
     surface.create();
-    if (!context.makeCurrent(&surface)) return;
-    const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    if (!context->makeCurrent(&surface)) return;
+    const auto* renderer = reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
     const bool software = renderer != nullptr && host::isSoftwareRendererName(renderer);
-    context.doneCurrent();
+    context->doneCurrent();
     if (!software) return;
     qCInfo(softwareSceneLog) << "software rasterizer" << renderer
                              << "- the scene graph renders on the window's thread with a small atlas";
