@@ -16,10 +16,11 @@ StudioExtension studioExtension() {
     extension.attach = [](TolvaneStore& store, PageModels& pageModels) {
         auto* browser = new WebGameBrowserController;
         store.adoptWebBrowser(browser);
-        // The hub's controller chip follows each controller's connection and disconnection for the whole run.
-        browser->followControllers();
         WebViewHost::registerQmlType();
         pageModels.add(StudioSection::webGames, [browser](TolvaneStore& given) {
+            // The hub's controller chip follows each controller's connection and disconnection from the first time
+            // the hub is shown to the end of the run: the game controllers' library starts then, not with the window.
+            browser->followControllers();
             return new WebGamesWorkspaceModel(*browser, given.playtime(), given.profileManager(), given.fullScreen());
         });
     };
