@@ -1,5 +1,7 @@
 #include "app/qml/artwork/ArtPicture.h"
 
+#include "app/qml/design/SharedPicture.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPainter>
@@ -34,7 +36,10 @@ std::pair<Provider*, QString> providerFor(QQmlEngine* engine, const QString& sou
 
 }  // namespace
 
-ArtPicture::ArtPicture(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+ArtPicture::ArtPicture(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+    setAntialiasing(true);
+}
 
 ArtPicture::~ArtPicture() { cancelFetch(false); }
 
@@ -83,12 +88,13 @@ void ArtPicture::setFetchSource(const QString& fetchSource) {
 }
 
 void ArtPicture::componentComplete() {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     load();
 }
 
 void ArtPicture::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
     // A bigger item asks again for a sharper picture; a smaller one keeps what it has.
     const qreal ratio = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize wanted(static_cast<int>(std::ceil(newGeometry.width() * ratio)),
@@ -198,7 +204,7 @@ void ArtPicture::cancelFetch(bool announce) {
     if (announce) emit fetchingChanged();
 }
 
-void ArtPicture::paint(QPainter* painter) {
+void ArtPicture::paint(QPainter* painter) const {
     if (picture_.isNull() || width() <= 0 || height() <= 0) return;
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -220,6 +226,30 @@ void ArtPicture::paint(QPainter* painter) {
     clip.addRoundedRect(target, radius_, radius_);
     painter->setClipPath(clip);
     painter->drawImage(target, picture_, from);
+}
+
+QSGNode* ArtPicture::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    if (picture_.isNull()) {
+        delete old;
+        return nullptr;
+    }
+    QByteArray key;
+    design::appendToPictureKey(key, picture_.cacheKey());
+    for (const qreal value : {width(), height(), ratio, radius_}) design::appendToPictureKey(key, value);
+    design::appendToPictureKey(key, crop_);
+    return design::sharedPictureNode(
+        this, old, key,
+        [this, ratio] {
+            QImage painted(design::texturePixels(size(), ratio), QImage::Format_ARGB32_Premultiplied);
+            painted.fill(Qt::transparent);
+            QPainter onto(&painted);
+            onto.scale(ratio, ratio);
+            paint(&onto);
+            onto.end();
+            return painted;
+        },
+        ratio);
 }
 
 }  // namespace tolvane::artwork

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QQuickImageProvider>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QString>
 
 #include <cstdint>
@@ -15,7 +15,8 @@ namespace tolvane::artwork {
 // item, or fitted inside it. Its `source` is an "image://" address of one of the engine's image providers, asked
 // for the picture at the item's size in pixels; on a background thread, or at once when `asynchronous` is off.
 // `loading` holds while an answer for the current source is awaited. Painted with QPainter, so the software renderer
-// and OpenGL draw the same picture.
+// and OpenGL draw the same picture; its texture is shared by the items of a window showing the same picture at the
+// same size, and no painted copy is kept beside it.
 //
 // `identity` names what the pictures show (a game). Without one, every new source drops the picture at once. With
 // one, a new source of the same identity (a new revision, a bigger size) keeps the picture shown until its answer
@@ -23,7 +24,7 @@ namespace tolvane::artwork {
 // source answers nothing, `fetchSource`, an address of an asynchronous image provider, is asked once for the
 // identity (never in synchronous mode); its picture is kept for the identity and shown whenever the source has
 // none. A new identity, or the item going away, cancels that request, and its answer is then dropped.
-class ArtPicture : public QQuickPaintedItem {
+class ArtPicture : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
@@ -41,7 +42,8 @@ public:
     explicit ArtPicture(QQuickItem* parent = nullptr);
     ~ArtPicture() override;
 
-    void paint(QPainter* painter) override;
+    // Paints the picture as the item shows it with `painter`, in item coordinates.
+    void paint(QPainter* painter) const;
 
     QString source() const { return source_; }
     void setSource(const QString& source);
@@ -75,6 +77,7 @@ signals:
 
 protected:
     void componentComplete() override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
