@@ -241,13 +241,8 @@ QSGNode* ArtPicture::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     return design::sharedPictureNode(
         this, old, key,
         [this, ratio] {
-            QImage painted(design::texturePixels(size(), ratio), QImage::Format_ARGB32_Premultiplied);
-            painted.fill(Qt::transparent);
-            QPainter onto(&painted);
-            onto.scale(ratio, ratio);
-            paint(&onto);
-            onto.end();
-            return painted;
+            return design::paintedPicture(design::texturePixels(size(), ratio), ratio,
+                                          [this](QPainter& painter) { paint(&painter); });
         },
         ratio);
 }

@@ -100,13 +100,7 @@ void GlassShape::paint(QPainter* painter) const {
 QImage GlassShape::picture(qreal ratio) const {
     const QSize pixels = texturePixels(size(), ratio);
     if (pixels.isEmpty()) return {};
-    QImage made(pixels, QImage::Format_ARGB32_Premultiplied);
-    made.fill(Qt::transparent);
-    QPainter onto(&made);
-    onto.scale(ratio, ratio);
-    paint(&onto);
-    onto.end();
-    return made;
+    return paintedPicture(pixels, ratio, [this](QPainter& painter) { paint(&painter); });
 }
 
 std::optional<PictureStretch> GlassShape::stretch(qreal ratio) const {
@@ -132,13 +126,9 @@ std::optional<PictureStretch> GlassShape::stretch(qreal ratio) const {
 QImage GlassShape::stretchedPicture(qreal ratio, const PictureStretch& stretch) const {
     const qreal narrow = (2 * stretch.endPixels + 1) / ratio;
     const QSizeF shape = stretch.along == Qt::Horizontal ? QSizeF(narrow, height()) : QSizeF(width(), narrow);
-    QImage made(texturePixels(shape, ratio), QImage::Format_ARGB32_Premultiplied);
-    made.fill(Qt::transparent);
-    QPainter onto(&made);
-    onto.scale(ratio, ratio);
-    paintShape(&onto, shape, effectiveRadius(), gradientStopsFrom(fillStops_), gradientStopsFrom(strokeStops_));
-    onto.end();
-    return made;
+    return paintedPicture(texturePixels(shape, ratio), ratio, [&](QPainter& painter) {
+        paintShape(&painter, shape, effectiveRadius(), gradientStopsFrom(fillStops_), gradientStopsFrom(strokeStops_));
+    });
 }
 
 QSGNode* GlassShape::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {

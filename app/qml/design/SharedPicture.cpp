@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -132,6 +133,16 @@ private:
 };
 
 }  // namespace
+
+QImage paintedPicture(const QSize& pixels, qreal ratio, const std::function<void(QPainter&)>& paint) {
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.scale(ratio, ratio);
+    paint(painter);
+    painter.end();
+    return picture;
+}
 
 QSize texturePixels(const QSizeF& size, qreal ratio) {
     return QSize(qRound(size.width() * ratio), qRound(size.height() * ratio));

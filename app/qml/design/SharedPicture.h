@@ -9,6 +9,7 @@
 #include <optional>
 #include <type_traits>
 
+class QPainter;
 class QQuickItem;
 class QQuickWindow;
 class QSGNode;
@@ -40,6 +41,9 @@ QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QByteArray& key
 
 // The same for a picture already drawn, shared with the nodes showing this very picture (equal QImage::cacheKey).
 QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QImage& picture, qreal ratio);
+
+// A transparent picture of `pixels` with what `paint` draws on it in item units, at `ratio` pixels to the unit.
+QImage paintedPicture(const QSize& pixels, qreal ratio, const std::function<void(QPainter&)>& paint);
 
 // Appends the bytes of `value`, a number or another plain value, to a picture's key.
 template <typename Value>
