@@ -97,10 +97,14 @@ void GlassShape::paint(QPainter* painter) const {
     paintShape(painter, size(), effectiveRadius(), gradientStopsFrom(fillStops_), gradientStopsFrom(strokeStops_));
 }
 
-QImage GlassShape::picture(qreal ratio) const {
-    const QSize pixels = texturePixels(size(), ratio);
+QImage GlassShape::picture(qreal ratio) const { return pictureAt(size(), ratio); }
+
+QImage GlassShape::pictureAt(const QSizeF& shape, qreal ratio) const {
+    const QSize pixels = texturePixels(shape, ratio);
     if (pixels.isEmpty()) return {};
-    return paintedPicture(pixels, ratio, [this](QPainter& painter) { paint(&painter); });
+    return paintedPicture(pixels, ratio, [&](QPainter& painter) {
+        paintShape(&painter, shape, effectiveRadius(), gradientStopsFrom(fillStops_), gradientStopsFrom(strokeStops_));
+    });
 }
 
 std::optional<PictureStretch> GlassShape::stretch(qreal ratio) const {
@@ -123,32 +127,21 @@ std::optional<PictureStretch> GlassShape::stretch(qreal ratio) const {
     return std::nullopt;
 }
 
-QImage GlassShape::stretchedPicture(qreal ratio, const PictureStretch& stretch) const {
-    const qreal narrow = (2 * stretch.endPixels + 1) / ratio;
-    const QSizeF shape = stretch.along == Qt::Horizontal ? QSizeF(narrow, height()) : QSizeF(width(), narrow);
-    return paintedPicture(texturePixels(shape, ratio), ratio, [&](QPainter& painter) {
-        paintShape(&painter, shape, effectiveRadius(), gradientStopsFrom(fillStops_), gradientStopsFrom(strokeStops_));
-    });
+QSizeF GlassShape::paintedSize(qreal ratio, const std::optional<PictureStretch>& stretch) const {
+    if (!stretch) return size();
+    const qreal narrow = (2 * stretch->endPixels + 1) / ratio;
+    return stretch->along == Qt::Horizontal ? QSizeF(narrow, height()) : QSizeF(width(), narrow);
 }
 
 QSGNode* GlassShape::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     const qreal ratio = window()->effectiveDevicePixelRatio();
     const std::optional<PictureStretch> stretched = stretch(ratio);
-    // A stretched picture does not depend on the item's length along the stretch, so equal cards of other
-    // lengths share it: the key holds a mark of the stretch (a negative length) in the length's place.
-    QSizeF drawn = size();
-    if (stretched) {
-        (stretched->along == Qt::Horizontal ? drawn.rwidth() : drawn.rheight()) =
-            stretched->along == Qt::Horizontal ? -1 : -2;
-    }
-    const QByteArray key = pictureKey(drawn, ratio, effectiveRadius(), gradientStopsFrom(fillStops_), fillDirection_,
+    // The key names the picture as painted, so equal cards of any length along the stretch share one sliver.
+    const QSizeF shape = paintedSize(ratio, stretched);
+    const QByteArray key = pictureKey(shape, ratio, effectiveRadius(), gradientStopsFrom(fillStops_), fillDirection_,
                                       gradientStopsFrom(strokeStops_), strokeDirection_, strokeWidth_);
-    if (stretched) {
-        return sharedPictureNode(
-            this, old, key, [this, ratio, stretched] { return stretchedPicture(ratio, *stretched); }, ratio, stretched);
-    }
     return sharedPictureNode(
-        this, old, key, [this, ratio] { return picture(ratio); }, ratio);
+        this, old, key, [this, shape, ratio] { return pictureAt(shape, ratio); }, ratio, stretched);
 }
 
 void GlassShape::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {

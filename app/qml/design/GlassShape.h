@@ -80,8 +80,10 @@ private:
     // How the picture may be drawn stretched at `ratio`: when both gradients run across one direction and the item
     // spans whole pixels along the other, its middle is the same all along it.
     std::optional<PictureStretch> stretch(qreal ratio) const;
-    // The picture to stretch as `stretch` says: the shape painted with its ends and a middle one pixel long.
-    QImage stretchedPicture(qreal ratio, const PictureStretch& stretch) const;
+    // The size the picture is painted at: the item's, or with a stretch the shape's ends and a middle one pixel long.
+    QSizeF paintedSize(qreal ratio, const std::optional<PictureStretch>& stretch) const;
+    // The shape painted at `shape` size in device pixels at `ratio`.
+    QImage pictureAt(const QSizeF& shape, qreal ratio) const;
 
     qreal radius_ = 0;
     bool capsule_ = false;
