@@ -4,6 +4,7 @@
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -18,6 +19,7 @@ namespace {
 struct Transfer {
     QByteArray body;
     bool oversized = false;
+    QPointer<QNetworkReply> reply;
     std::promise<ArtworkAnswer> answer;
 };
 
@@ -55,7 +57,7 @@ ArtworkNetwork::~ArtworkNetwork() {
     thread_.wait();
 }
 
-ArtworkAnswer ArtworkNetwork::get(const QUrl& address) {
+ArtworkAnswer ArtworkNetwork::get(const QUrl& address, std::stop_token stop) {
     auto transfer = std::make_shared<Transfer>();
     std::future<ArtworkAnswer> answer = transfer->answer.get_future();
     QMetaObject::invokeMethod(
@@ -66,6 +68,7 @@ ArtworkAnswer ArtworkNetwork::get(const QUrl& address) {
             request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
             request.setTransferTimeout(static_cast<int>(kTransferTimeout.count()));
             QNetworkReply* reply = manager_->get(request);
+            transfer->reply = reply;
             const auto refuseOversized = [reply, transfer](qint64 size) {
                 if (size <= kLargestBody || transfer->oversized) return;
                 transfer->oversized = true;
@@ -96,6 +99,15 @@ ArtworkAnswer ArtworkNetwork::get(const QUrl& address) {
             QTimer::singleShot(kResourceTimeout, reply, [reply] { reply->abort(); });
         },
         Qt::QueuedConnection);
+    // Queued behind the request, so the reply exists when the abort runs (unless it already finished).
+    const std::stop_callback abortOnStop(stop, [this, transfer] {
+        QMetaObject::invokeMethod(
+            context_,
+            [transfer] {
+                if (transfer->reply) transfer->reply->abort();
+            },
+            Qt::QueuedConnection);
+    });
     try {
         return answer.get();
     } catch (const std::future_error&) {

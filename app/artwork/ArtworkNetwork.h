@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <stop_token>
 
 class QNetworkAccessManager;
 class QObject;
@@ -40,8 +41,9 @@ public:
     ArtworkNetwork(const ArtworkNetwork&) = delete;
     ArtworkNetwork& operator=(const ArtworkNetwork&) = delete;
 
-    // Fetches the address and waits for the answer. Any thread but the network's own may call it.
-    ArtworkAnswer get(const QUrl& address);
+    // Fetches the address and waits for the answer. Any thread but the network's own may call it. A stop asked
+    // for while the transfer runs aborts it at once: the answer is then not complete.
+    ArtworkAnswer get(const QUrl& address, std::stop_token stop = {});
 
 private:
     QThread thread_;

@@ -41,8 +41,8 @@ void announceDownload() {
 
 // One download: a success status, at least 1024 bytes, a picture larger than 16 pixels both ways. The picture
 // is persisted and announced.
-QImage downloadAndPersist(const QUrl& address, std::uint32_t appID, bool isHero) {
-    const ArtworkAnswer answer = ArtworkNetwork::shared().get(address);
+QImage downloadAndPersist(const QUrl& address, std::uint32_t appID, bool isHero, std::stop_token stop) {
+    const ArtworkAnswer answer = ArtworkNetwork::shared().get(address, stop);
     if (!answer.isSuccess() || answer.body.size() < kSmallestBody) return {};
     QImage picture = readImageData(answer.body);
     if (picture.width() <= kLargestRefusedSide || picture.height() <= kLargestRefusedSide) return {};
@@ -91,17 +91,17 @@ QImage SteamArtwork::fetchAndCacheRemote(std::uint32_t appID, bool preferHero, s
     for (const SteamArtCandidate& candidate : endpoints.candidates(appID, preferHero)) {
         if (stop.stop_requested()) return {};
         if (!candidate.url.isValid()) continue;
-        if (QImage picture = downloadAndPersist(candidate.url, appID, candidate.isHero); !picture.isNull()) {
+        if (QImage picture = downloadAndPersist(candidate.url, appID, candidate.isHero, stop); !picture.isNull()) {
             return picture;
         }
     }
     if (stop.stop_requested()) return {};
-    const ArtworkAnswer details = ArtworkNetwork::shared().get(endpoints.appDetails(appID));
+    const ArtworkAnswer details = ArtworkNetwork::shared().get(endpoints.appDetails(appID), stop);
     if (!details.isSuccess()) return {};
     const std::optional<QUrl> address = headerImageAddress(details.body, appID);
     // The address comes from the network: only https (or the loopback test host's own http) is fetched.
     if (!address || !endpoints.acceptsHeaderImage(*address)) return {};
-    return downloadAndPersist(*address, appID, false);
+    return downloadAndPersist(*address, appID, false, stop);
 }
 
 void SteamArtwork::prefetchMissing(const std::vector<std::uint32_t>& appIDs, int maxConcurrent, std::stop_token stop) {

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QQuickImageResponse>
+#include <QQuickTextureFactory>
+#include <QSignalSpy>
 #include <QTest>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/artwork/CustomArtworkStore.h"
+#include "app/artwork/SteamArtFetchProvider.h"
 #include "app/artwork/SteamArtViews.h"
 #include "app/artwork/SteamArtwork.h"
 #include "app/artwork/SteamArtworkEndpoints.h"
@@ -514,6 +520,52 @@ TEST_F(SteamArtworkDownloadTest, AStalledHostIsLeftAfterEightSecondsForTheNextPi
     EXPECT_EQ(SteamArtwork::fetchAndCacheRemote(1401, false).size(), QSize(460, 215));
     EXPECT_EQ(server.requests(), QStringList({QString::fromStdString(hostA(1401, "header.jpg")),
                                               QString::fromStdString(hostB(1401, "header.jpg"))}));
+}
+
+// A host that sends one byte and then nothing for a minute: a stop must end the wait, not the transfer time-out.
+class StalledHostTest : public SteamArtworkDownloadTest {
+protected:
+    static constexpr std::uint32_t kAppID = 1501;
+    static constexpr auto kWellBeforeTheTimeOut = std::chrono::seconds(4);
+
+    FakeArtServer& serveStall() {
+        JsonValue routes = JsonValue::object();
+        routes.add(hostA(kAppID, "header.jpg"), answer("stall", 60));
+        return serve(routes);
+    }
+    static bool askedOnce(const FakeArtServer& server) {
+        return QTest::qWaitFor([&] { return server.requests().size() == 1; }, 10000);
+    }
+};
+
+TEST_F(StalledHostTest, AStopAbortsTheDownloadUnderWayAndTriesNoFurtherPicture) {
+    FakeArtServer& server = serveStall();
+    std::stop_source stop;
+    std::future<QImage> fetched = std::async(
+        std::launch::async, [&] { return SteamArtwork::fetchAndCacheRemote(kAppID, false, stop.get_token()); });
+    ASSERT_TRUE(askedOnce(server));
+    stop.request_stop();
+    ASSERT_EQ(fetched.wait_for(kWellBeforeTheTimeOut), std::future_status::ready);
+    EXPECT_TRUE(fetched.get().isNull());
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_FALSE(fs::exists(SteamArtwork::diskHeaderFile(kAppID)));
+}
+
+// The provider goes with its engine as the application quits: it aborts its downloads rather than waiting on them,
+// and each response still finishes, with no picture.
+TEST_F(StalledHostTest, TheFetchProviderGoesWithoutWaitingOnItsDownloads) {
+    FakeArtServer& server = serveStall();
+    auto provider = std::make_unique<SteamArtFetchProvider>();
+    std::unique_ptr<QQuickImageResponse> response(
+        provider->requestImageResponse(QStringLiteral("steam?app=1501&view=cover"), QSize(300, 450)));
+    QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+    ASSERT_TRUE(askedOnce(server));
+    std::future<void> gone = std::async(std::launch::async, [&] { provider.reset(); });
+    ASSERT_EQ(gone.wait_for(kWellBeforeTheTimeOut), std::future_status::ready);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
+    // No picture: Qt makes no texture of a null image.
+    EXPECT_EQ(std::unique_ptr<QQuickTextureFactory>(response->textureFactory()), nullptr);
+    EXPECT_EQ(server.requests().size(), 1);
 }
 
 }  // namespace
