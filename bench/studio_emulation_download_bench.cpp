@@ -25,6 +25,7 @@
 #include "app/emulation/EngineDownload.h"
 #include "app/platform/threads/WorkerEventLoops.h"
 #include "bench/WallTimeComparison.h"
+#include "core/host/ProcessStatus.h"
 #include "tests/app/emulation/ReleaseServer.h"
 #include "tests/support/TempDir.h"
 
@@ -61,14 +62,7 @@ void serveBenchRelease(const testing::ReleaseServer& made) {
 }
 
 // Resident memory now and at its peak since the last reset, in bytes.
-std::int64_t statusKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size())) * 1024;
-    }
-    return 0;
-}
+std::int64_t statusBytes(const char* field) { return std::int64_t{host::ownStatusFigure(field).value_or(0)} * 1024; }
 
 // What the rounds measured, for the closing line.
 bench::AlternatingRounds measured;
@@ -105,7 +99,7 @@ void BM_EngineDownloadAgainstCurl(benchmark::State& state) {
         fs::remove(engines.path() / "bench.sha256");
         fs::remove(out.path() / "big.AppImage");
         std::ofstream("/proc/self/clear_refs") << "5";
-        const std::int64_t before = statusKilobytes("VmRSS:");
+        const std::int64_t before = statusBytes("VmRSS:");
         QString failure;
         const auto download = [&] {
             app::emulation::EngineDownloadResult result;
@@ -126,7 +120,7 @@ void BM_EngineDownloadAgainstCurl(benchmark::State& state) {
         const double secondMs = millisecondsOf(downloadFirst ? std::function<bool()>(curl) : download);
         const double engineMs = downloadFirst ? firstMs : secondMs;
         const double curlMs = downloadFirst ? secondMs : firstMs;
-        peakGrowth = std::max(peakGrowth, statusKilobytes("VmHWM:") - before);
+        peakGrowth = std::max(peakGrowth, statusBytes("VmHWM:") - before);
         if (engineMs < 0 || curlMs < 0) {
             state.SkipWithError(engineMs < 0 ? failure.toStdString().c_str() : "curl failed");
             break;

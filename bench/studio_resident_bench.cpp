@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +28,7 @@
 #include "app/store/TolvaneStore.h"
 #include "app/webgames/WebGamesStudio.h"
 #include "core/files/WholeFile.h"
+#include "core/host/ProcessStatus.h"
 
 namespace {
 
@@ -40,22 +40,10 @@ constexpr int kSettleMilliseconds = 10000;
 constexpr int kPageMilliseconds = 1500;
 constexpr int kSteamGames = 10000;
 
-// The number after `key` in /proc/self/status ("VmRSS:" in kB, "Threads:").
-long statusFigure(std::string_view key) {
-    const std::string status = tolvane::files::readWholeFile("/proc/self/status").value_or(std::string());
-    const std::size_t at = status.find(key);
-    if (at == std::string::npos) return -1;
-    const char* cursor = status.data() + at + key.size();
-    const char* end = status.data() + status.size();
-    while (cursor < end && (*cursor == ' ' || *cursor == '\t')) ++cursor;
-    long value = -1;
-    std::from_chars(cursor, end, value);
-    return value;
-}
-
 // The child's last word: "resident <kB> threads <count>", then the process ends.
 void reportAndQuit() {
-    std::printf("resident %ld threads %ld\n", statusFigure("VmRSS:"), statusFigure("Threads:"));
+    std::printf("resident %ld threads %ld\n", tolvane::host::ownStatusFigure("VmRSS:").value_or(-1),
+                tolvane::host::ownStatusFigure("Threads:").value_or(-1));
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }

@@ -54,17 +54,13 @@ QQuickImageResponse* SteamArtFetchProvider::requestImageResponse(const QString& 
         return response;
     }
     // The response lives until it finished: whoever asked deletes it only after `finished`.
-    const std::stop_token cancelled = response->stopToken();
-    pool_.start([response, cancelled, closing = closing_.get_token(), request = *request, requestedSize] {
-        std::stop_source stop;
-        const auto stopWith = [&stop] { stop.request_stop(); };
-        const std::stop_callback onCancel(cancelled, stopWith);
-        const std::stop_callback onClosing(closing, stopWith);
-        const QImage picture = ArtImageProvider::scaledToCover(
-            fetchSteamViewPicture(request.view, request.appID, stop.get_token()), requestedSize);
-        QMetaObject::invokeMethod(
-            response, [response, picture] { response->finish(picture); }, Qt::QueuedConnection);
-    });
+    pool_.start(
+        [response, stop = response->stopToken(), closing = closing_.get_token(), request = *request, requestedSize] {
+            const QImage picture = ArtImageProvider::scaledToCover(
+                fetchSteamViewPicture(request.view, request.appID, stop, closing), requestedSize);
+            QMetaObject::invokeMethod(
+                response, [response, picture] { response->finish(picture); }, Qt::QueuedConnection);
+        });
     return response;
 }
 

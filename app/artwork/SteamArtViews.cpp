@@ -57,9 +57,9 @@ QImage steamViewPicture(SteamArtView view, std::uint32_t appID) {
     return {};
 }
 
-QImage fetchSteamViewPicture(SteamArtView view, std::uint32_t appID, std::stop_token stop) {
-    const QImage fetched = SteamArtwork::fetchAndCacheRemote(appID, view == SteamArtView::hero, stop);
-    if (stop.stop_requested()) return {};
+QImage fetchSteamViewPicture(SteamArtView view, std::uint32_t appID, std::stop_token stop, std::stop_token abort) {
+    const QImage fetched = SteamArtwork::fetchAndCacheRemote(appID, view == SteamArtView::hero, stop, abort);
+    if (stop.stop_requested() || abort.stop_requested()) return {};
     // The icon is cut from the header the download kept, so the downloaded picture itself is not drawn.
     if (!fetched.isNull() && view != SteamArtView::icon) return fetched;
     for (const Kind kind : kindsOf(view)) {

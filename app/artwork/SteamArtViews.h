@@ -33,7 +33,8 @@ QImage steamViewPicture(SteamArtView view, std::uint32_t appID);
 // The view's download, for when nothing custom, in memory or local has a picture: the icon downloads the header
 // and then takes its icon, else its header; the hero banner takes the downloaded hero or header, else its hero, else
 // its header; the cover tile the downloaded header, else its header, else its capsule. Blocks the calling thread on
-// the network; a null image when none succeeds, offline, or once stop is requested.
-QImage fetchSteamViewPicture(SteamArtView view, std::uint32_t appID, std::stop_token stop);
+// the network; a null image when none succeeds, offline, or once stop or abort is requested (see
+// SteamArtwork::fetchAndCacheRemote).
+QImage fetchSteamViewPicture(SteamArtView view, std::uint32_t appID, std::stop_token stop, std::stop_token abort = {});
 
 }  // namespace tolvane::app::artwork

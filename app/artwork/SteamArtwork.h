@@ -76,8 +76,10 @@ public:
 
     // The full lookup of the hero (when `preferHero`) or the header, then a download when the application is online
     // and no other fetch of the app's same kind is under way; a null image when none succeeds. Blocks the calling
-    // thread; a stop request skips the pictures not yet tried.
-    static QImage fetchAndCacheRemote(std::uint32_t appID, bool preferHero, std::stop_token stop = {});
+    // thread; a stop request skips the pictures not yet tried, and lets the download under way finish and be kept. An
+    // abort request does as much and ends the download under way too.
+    static QImage fetchAndCacheRemote(std::uint32_t appID, bool preferHero, std::stop_token stop = {},
+                                      std::stop_token abort = {});
     // Fetches the header of every listed app without local art (0 and repeats skipped), at most `maxConcurrent`
     // at once (one when below 1), and returns when all have ended. A stop request starts no further fetch.
     static void prefetchMissing(const std::vector<std::uint32_t>& appIDs, int maxConcurrent, std::stop_token stop = {});

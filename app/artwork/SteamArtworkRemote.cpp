@@ -41,8 +41,8 @@ void announceDownload() {
 
 // One download: a success status, at least 1024 bytes, a picture larger than 16 pixels both ways. The picture
 // is persisted and announced.
-QImage downloadAndPersist(const QUrl& address, std::uint32_t appID, bool isHero, std::stop_token stop) {
-    const ArtworkAnswer answer = ArtworkNetwork::shared().get(address, stop);
+QImage downloadAndPersist(const QUrl& address, std::uint32_t appID, bool isHero, std::stop_token abort) {
+    const ArtworkAnswer answer = ArtworkNetwork::shared().get(address, abort);
     if (!answer.isSuccess() || answer.body.size() < kSmallestBody) return {};
     QImage picture = readImageData(answer.body);
     if (picture.width() <= kLargestRefusedSide || picture.height() <= kLargestRefusedSide) return {};
@@ -71,7 +71,9 @@ std::optional<QUrl> headerImageAddress(const QByteArray& body, std::uint32_t app
 
 }  // namespace
 
-QImage SteamArtwork::fetchAndCacheRemote(std::uint32_t appID, bool preferHero, std::stop_token stop) {
+QImage SteamArtwork::fetchAndCacheRemote(std::uint32_t appID, bool preferHero, std::stop_token stop,
+                                         std::stop_token abort) {
+    const auto stopped = [&] { return stop.stop_requested() || abort.stop_requested(); };
     if (QImage custom = CustomArtworkStore::customImage(steamArtKey(appID)); !custom.isNull()) return custom;
     if (preferHero) {
         if (QImage local = hero(appID); !local.isNull()) return local;
@@ -89,19 +91,20 @@ QImage SteamArtwork::fetchAndCacheRemote(std::uint32_t appID, bool preferHero, s
 
     const SteamArtworkEndpoints endpoints = SteamArtworkEndpoints::configured();
     for (const SteamArtCandidate& candidate : endpoints.candidates(appID, preferHero)) {
-        if (stop.stop_requested()) return {};
+        if (stopped()) return {};
         if (!candidate.url.isValid()) continue;
-        if (QImage picture = downloadAndPersist(candidate.url, appID, candidate.isHero, stop); !picture.isNull()) {
+        if (QImage picture = downloadAndPersist(candidate.url, appID, candidate.isHero, abort); !picture.isNull()) {
             return picture;
         }
     }
-    if (stop.stop_requested()) return {};
-    const ArtworkAnswer details = ArtworkNetwork::shared().get(endpoints.appDetails(appID), stop);
+    if (stopped()) return {};
+    const ArtworkAnswer details = ArtworkNetwork::shared().get(endpoints.appDetails(appID), abort);
     if (!details.isSuccess()) return {};
     const std::optional<QUrl> address = headerImageAddress(details.body, appID);
     // The address comes from the network: only https (or the loopback test host's own http) is fetched.
     if (!address || !endpoints.acceptsHeaderImage(*address)) return {};
-    return downloadAndPersist(*address, appID, false, stop);
+    if (stopped()) return {};
+    return downloadAndPersist(*address, appID, false, abort);
 }
 
 void SteamArtwork::prefetchMissing(const std::vector<std::uint32_t>& appIDs, int maxConcurrent, std::stop_token stop) {

@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <chrono>
 
@@ -13,6 +14,7 @@
 #include "app/crossover/RuntimeHost.h"
 #include "app/icons/ImageAssets.h"
 #include "app/platform/graphics/SoftwareRasterizerScene.h"
+#include "app/platform/memory/FreedHeap.h"
 #include "app/platform/power/SleepWatch.h"
 #include "app/platform/signals/QuitSignals.h"
 #include "app/settings/SettingsFile.h"
@@ -33,6 +35,8 @@ namespace {
 
 // How long quitting waits for background work still running.
 constexpr std::chrono::seconds kBackgroundWorkAtQuit{10};
+// How long after the start-up's work the heap's free pages go back: the first page's pictures arrive meanwhile.
+constexpr std::chrono::seconds kStartSettles{2};
 
 }  // namespace
 
@@ -90,6 +94,10 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
     QObject::connect(&shell, &StudioShell::firstFrameShown, &startupRoutine, [&startupRoutine] {
         startupRoutine.run(startup::AutomationSettings::fromProcessEnvironment(), startup::tutorialCompleted());
     });
+    // The start built and dropped much (the pages' compilation, the first rescan's reading): what it freed is
+    // handed back rather than held for as long as the window stays open.
+    QObject::connect(&startupRoutine, &startup::StartupRoutine::finished, &application,
+                     [] { QTimer::singleShot(kStartSettles, &platform::returnFreedHeapToSystem); });
     const int status = QGuiApplication::exec();
     // A start from now on becomes the running instance instead of handing its files to one that is quitting.
     instance.stopListening();

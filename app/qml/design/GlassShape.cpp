@@ -107,7 +107,7 @@ QImage GlassShape::pictureAt(const QSizeF& shape, qreal ratio) const {
     });
 }
 
-std::optional<PictureStretch> GlassShape::stretch(qreal ratio) const {
+PictureStretch GlassShape::stretch(qreal ratio) const {
     const bool stroked = !strokeStops_.isEmpty() && strokeWidth_ > 0;
     const auto runs = [&](std::initializer_list<Direction> directions) {
         const auto among = [&](Direction direction) {
@@ -118,26 +118,16 @@ std::optional<PictureStretch> GlassShape::stretch(qreal ratio) const {
     // The ends hold the corners with a pixel to spare on each side of the middle, so the middle's neighbours,
     // which smooth drawing blends in, are themselves of the straight part.
     const int endPixels = static_cast<int>(std::ceil(effectiveRadius() * ratio)) + 2;
-    const auto fits = [&](qreal length) {
-        const qreal pixels = length * ratio;
-        return std::abs(pixels - std::round(pixels)) < 1e-6 && std::round(pixels) > 2 * endPixels + 1;
-    };
-    if (runs({TopToBottom, TopToCenter}) && fits(width())) return PictureStretch{Qt::Horizontal, endPixels};
-    if (runs({LeadingToTrailing}) && fits(height())) return PictureStretch{Qt::Vertical, endPixels};
-    return std::nullopt;
-}
-
-QSizeF GlassShape::paintedSize(qreal ratio, const std::optional<PictureStretch>& stretch) const {
-    if (!stretch) return size();
-    const qreal narrow = (2 * stretch->endPixels + 1) / ratio;
-    return stretch->along == Qt::Horizontal ? QSizeF(narrow, height()) : QSizeF(width(), narrow);
+    if (runs({TopToBottom, TopToCenter}) && stretchFits(width(), ratio, endPixels)) return {.columnEnds = endPixels};
+    if (runs({LeadingToTrailing}) && stretchFits(height(), ratio, endPixels)) return {.rowEnds = endPixels};
+    return {};
 }
 
 QSGNode* GlassShape::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     const qreal ratio = window()->effectiveDevicePixelRatio();
-    const std::optional<PictureStretch> stretched = stretch(ratio);
+    const PictureStretch stretched = stretch(ratio);
     // The key names the picture as painted, so equal cards of any length along the stretch share one sliver.
-    const QSizeF shape = paintedSize(ratio, stretched);
+    const QSizeF shape = stretchedPictureSize(size(), ratio, stretched);
     const QByteArray key = pictureKey(shape, ratio, effectiveRadius(), gradientStopsFrom(fillStops_), fillDirection_,
                                       gradientStopsFrom(strokeStops_), strokeDirection_, strokeWidth_);
     return sharedPictureNode(

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QVariantList>
-#include <optional>
 
 #include "app/qml/design/SharedPicture.h"
 
@@ -78,10 +77,8 @@ private:
     void paintShape(QPainter* painter, const QSizeF& size, qreal radius, const QGradientStops& fill,
                     const QGradientStops& stroke) const;
     // How the picture may be drawn stretched at `ratio`: when both gradients run across one direction and the item
-    // spans whole pixels along the other, its middle is the same all along it.
-    std::optional<PictureStretch> stretch(qreal ratio) const;
-    // The size the picture is painted at: the item's, or with a stretch the shape's ends and a middle one pixel long.
-    QSizeF paintedSize(qreal ratio, const std::optional<PictureStretch>& stretch) const;
+    // spans whole pixels along the other, its middle is the same all along it. No stretch otherwise.
+    PictureStretch stretch(qreal ratio) const;
     // The shape painted at `shape` size in device pixels at `ratio`.
     QImage pictureAt(const QSizeF& shape, qreal ratio) const;
 

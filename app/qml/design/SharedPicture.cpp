@@ -8,6 +8,8 @@
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGTexture>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -69,31 +71,41 @@ struct PicturePiece {
     bool nearest = false;
 };
 
-// The pieces of a picture drawn whole: the texture's pixels of the item, of a picture that may reach past them (a
-// blur's rounded-up reach).
-QList<PicturePiece> wholePicture(const QQuickItem* item, const QSize& texture, qreal ratio) {
-    const QRectF source = QRectF(QPointF(), texturePixels(item->size(), ratio)).intersected(QRectF(QPointF(), texture));
-    if (source.isEmpty()) return {};
-    return {{QRectF(QPointF(), texturePixels(item->size(), 1)), source}};
+// A stretch of the picture along one direction: where it lies over the item (units) and in the texture (pixels).
+struct Span {
+    qreal at;
+    qreal length;
+    int sourceAt;
+    int sourceLength;
+    bool stretched;
+};
+
+// The spans of one direction of an item `length` long: the whole picture's pixels of it (of a picture that may
+// reach past them, as a blur's rounded-up reach does), or both ends as they are and the middle pixel between them.
+QList<Span> spansAlong(qreal length, int texture, qreal ratio, int ends) {
+    if (ends <= 0) {
+        const int pixels = std::min(qRound(length * ratio), texture);
+        if (pixels <= 0) return {};
+        return {{0, qreal(qRound(length)), 0, pixels, false}};
+    }
+    const qreal end = ends / ratio;
+    return {
+        {0, end, 0, ends, false}, {end, length - 2 * end, ends, 1, true}, {length - end, end, ends + 1, ends, false}};
 }
 
-// The three pieces of a stretched picture: both ends as they are, the middle column or row between them.
-QList<PicturePiece> stretchedPicture(const QQuickItem* item, const QSize& texture, qreal ratio,
-                                     const PictureStretch& stretch) {
-    const bool across = stretch.along == Qt::Horizontal;
-    const qreal length = across ? item->width() : item->height();
-    const qreal breadth = across ? item->height() : item->width();
-    const int sourceBreadth = across ? texture.height() : texture.width();
-    const qreal end = stretch.endPixels / ratio;
-    // Along the stretch in item units and in texture pixels, across it the whole breadth.
-    const auto piece = [&](qreal at, qreal size, int sourceAt, int sourceSize, bool nearest) {
-        return across
-                   ? PicturePiece{QRectF(at, 0, size, breadth), QRectF(sourceAt, 0, sourceSize, sourceBreadth), nearest}
-                   : PicturePiece{QRectF(0, at, breadth, size), QRectF(0, sourceAt, sourceBreadth, sourceSize),
-                                  nearest};
-    };
-    return {piece(0, end, 0, stretch.endPixels, false), piece(end, length - 2 * end, stretch.endPixels, 1, true),
-            piece(length - end, end, stretch.endPixels + 1, stretch.endPixels, false)};
+// The pieces of the picture over the item: every column span with every row span.
+QList<PicturePiece> picturePieces(const QQuickItem* item, const QSize& texture, qreal ratio,
+                                  const PictureStretch& stretch) {
+    QList<PicturePiece> pieces;
+    const QList<Span> rows = spansAlong(item->height(), texture.height(), ratio, stretch.rowEnds);
+    for (const Span& column : spansAlong(item->width(), texture.width(), ratio, stretch.columnEnds)) {
+        for (const Span& row : rows) {
+            pieces.append({QRectF(column.at, row.at, column.length, row.length),
+                           QRectF(column.sourceAt, row.sourceAt, column.sourceLength, row.sourceLength),
+                           column.stretched || row.stretched});
+        }
+    }
+    return pieces;
 }
 
 // Image nodes with their share of the texture: the texture stays while any node of the window draws it.
@@ -105,8 +117,10 @@ public:
         qDeleteAll(images_);
     }
 
-    void show(QQuickWindow* window, std::shared_ptr<QSGTexture> texture, const QList<PicturePiece>& pieces,
-              bool smooth) {
+    // `exact`: a texture pixel is a pixel of the window, so stretched pieces take the nearest pixel; a picture
+    // magnified to the window is smoothed all over instead.
+    void show(QQuickWindow* window, std::shared_ptr<QSGTexture> texture, const QList<PicturePiece>& pieces, bool smooth,
+              bool exact) {
         while (images_.size() > pieces.size()) {
             removeChildNode(images_.last());
             delete images_.takeLast();
@@ -117,7 +131,8 @@ public:
             image->setTexture(texture.get());
             image->setRect(pieces[i].target);
             image->setSourceRect(pieces[i].source);
-            image->setFiltering(smooth && !pieces[i].nearest ? QSGTexture::Linear : QSGTexture::Nearest);
+            const bool nearest = !smooth || (exact && pieces[i].nearest);
+            image->setFiltering(nearest ? QSGTexture::Nearest : QSGTexture::Linear);
             // A node joins the tree complete: a renderer may read it as soon as it is added.
             if (made) {
                 images_.append(image);
@@ -144,25 +159,35 @@ QImage paintedPicture(const QSize& pixels, qreal ratio, const std::function<void
     return picture;
 }
 
+bool stretchFits(qreal length, qreal ratio, int ends) {
+    const qreal pixels = length * ratio;
+    return std::abs(pixels - std::round(pixels)) < 1e-6 && std::round(pixels) > 2 * ends + 1;
+}
+
+QSizeF stretchedPictureSize(const QSizeF& item, qreal ratio, const PictureStretch& stretch) {
+    const auto along = [ratio](qreal length, int ends) { return ends > 0 ? (2 * ends + 1) / ratio : length; };
+    return {along(item.width(), stretch.columnEnds), along(item.height(), stretch.rowEnds)};
+}
+
 QSize texturePixels(const QSizeF& size, qreal ratio) {
     return QSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
 }
 
 QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QByteArray& key, const std::function<QImage()>& make,
-                           qreal ratio, std::optional<PictureStretch> stretch) {
+                           qreal ratio, PictureStretch stretch) {
     QQuickWindow* window = item->window();
     const bool shown = window != nullptr && !texturePixels(item->size(), 1).isEmpty();
     std::shared_ptr<QSGTexture> texture = shown ? textureFor(window, key, make) : nullptr;
-    const QList<PicturePiece> pieces = !texture  ? QList<PicturePiece>()
-                                       : stretch ? stretchedPicture(item, texture->textureSize(), ratio, *stretch)
-                                                 : wholePicture(item, texture->textureSize(), ratio);
+    const QList<PicturePiece> pieces =
+        texture ? picturePieces(item, texture->textureSize(), ratio, stretch) : QList<PicturePiece>();
     if (pieces.isEmpty()) {
         delete old;
         return nullptr;
     }
     auto* node = static_cast<SharedPictureNode*>(old);
     if (node == nullptr) node = new SharedPictureNode;
-    node->show(window, std::move(texture), pieces, item->smooth());
+    node->show(window, std::move(texture), pieces, item->smooth(),
+               qFuzzyCompare(ratio, window->effectiveDevicePixelRatio()));
     return node;
 }
 

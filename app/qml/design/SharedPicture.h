@@ -6,7 +6,6 @@
 #include <QSize>
 
 #include <functional>
-#include <optional>
 #include <type_traits>
 
 class QPainter;
@@ -20,24 +19,33 @@ namespace tolvane::design {
 // drawn over, as a painted item's texture and node would have them.
 QSize texturePixels(const QSizeF& size, qreal ratio);
 
-// How a picture narrower than its item is drawn over it: its first and last `endPixels` columns (along
-// Qt::Horizontal) or rows (Qt::Vertical) as they are at both ends, and its one middle column or row stretched
-// between them. For a shape whose middle is the same all along, such as a rounded rectangle whose gradient runs
-// across the stretch, this draws the pixels of the whole picture from a sliver of it.
+// How a picture smaller than its item is drawn over it: its first and last `columnEnds` columns as they are at the
+// item's left and right ends, and its one middle column stretched between them; the same for `rowEnds` rows
+// between the top and the bottom. No ends leave that direction as it is. For a shape whose middle is the same all
+// along, such as a rounded rectangle whose gradient runs across the stretch or the blurred shadow of one, this draws
+// the pixels of the whole picture from a sliver of it, or from a small square stretched both ways.
 struct PictureStretch {
-    Qt::Orientation along = Qt::Horizontal;
-    int endPixels = 0;
+    int columnEnds = 0;
+    int rowEnds = 0;
 };
+
+// Whether an item `length` units long at `ratio` may keep `ends` pixels at each end with a stretched middle: it spans
+// whole pixels, and more than both ends and the middle pixel.
+bool stretchFits(qreal length, qreal ratio, int ends);
+
+// The size, in item units, a picture drawn over an `item`-sized item with `stretch` is painted at: the item's, but
+// along each stretched direction its two ends and the middle pixel.
+QSizeF stretchedPictureSize(const QSizeF& item, qreal ratio, const PictureStretch& stretch);
 
 // The node that draws the picture `key` names, made at `ratio` pixels to the item's unit, over `item` as a painted
 // item would draw its texture. The texture is shared with every other node of the window showing a picture of the
 // same key, so the equal cards of a page hold one texture between them; `make` draws the picture only when no
 // node of the window shows it yet, and the picture is not kept once its texture holds it. `key` holds everything
-// the picture depends on. With a `stretch`, the picture is that narrow one (2 * endPixels + 1 pixels across the
-// stretch). Answers `old` updated, a new node, or nothing (deleting `old`) for an empty picture. Called from the
+// the picture depends on. With a `stretch`, the picture is that small one (2 * ends + 1 pixels along each stretched
+// direction). Answers `old` updated, a new node, or nothing (deleting `old`) for an empty picture. Called from the
 // item's updatePaintNode, on the window's render thread.
 QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QByteArray& key, const std::function<QImage()>& make,
-                           qreal ratio, std::optional<PictureStretch> stretch = std::nullopt);
+                           qreal ratio, PictureStretch stretch = {});
 
 // The same for a picture already drawn, shared with the nodes showing this very picture (equal QImage::cacheKey).
 QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QImage& picture, qreal ratio);

@@ -11,6 +11,9 @@
 namespace tolvane::design {
 namespace {
 
+// Three box passes of a third of the radius each approximate a Gaussian whose spread matches the radius.
+int blurBox(int radius) { return std::max(1, radius / 3); }
+
 // One horizontal box-blur pass over the alpha channel of every row; transposing between passes blurs columns.
 void boxBlurRows(std::vector<float>& alpha, int width, int height, int radius) {
     std::vector<float> row(static_cast<std::size_t>(width));
@@ -55,8 +58,7 @@ void blurAlpha(QImage& image, int radius) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < width; ++x) alpha[static_cast<std::size_t>(y) * width + x] = qAlpha(line[x]);
     }
-    // Three box passes of a third of the radius each approximate a Gaussian whose spread matches the radius.
-    const int box = std::max(1, radius / 3);
+    const int box = blurBox(radius);
     for (int pass = 0; pass < 3; ++pass) boxBlurRows(alpha, width, height, box);
     alpha = transposed(alpha, width, height);
     for (int pass = 0; pass < 3; ++pass) boxBlurRows(alpha, height, width, box);
@@ -133,16 +135,30 @@ void SoftShadow::relayout() {
     setHeight(shapeHeight_ + 2 * margin);
 }
 
+// Past the corners and the blur's reach from them every column of the picture is the same, and so is every row: the
+// blur adds and takes away equal pixels there, so even its rounding is the same. Each end keeps a pixel to spare
+// for smooth drawing to blend in.
+PictureStretch SoftShadow::stretch() const {
+    const int margin = static_cast<int>(std::ceil(blurRadius_));
+    const qreal radius = std::min({cornerRadius_, shapeWidth_ / 2, shapeHeight_ / 2});
+    const int ends = margin + static_cast<int>(std::ceil(radius)) + 3 * blurBox(margin) + 2;
+    return {.columnEnds = stretchFits(width(), 1, ends) ? ends : 0,
+            .rowEnds = stretchFits(height(), 1, ends) ? ends : 0};
+}
+
 // The picture is of the shadow's own pixels whatever the screen: a blur has no detail a finer picture would keep.
 QSGNode* SoftShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     if (shapeWidth_ <= 0 || shapeHeight_ <= 0 || color_.alpha() == 0) {
         delete old;
         return nullptr;
     }
-    const QSizeF shape(shapeWidth_, shapeHeight_);
+    const PictureStretch stretched = stretch();
+    // The shape whose shadow is painted: the item's, narrowed along each stretch, so shadows of any length share it.
+    const QSizeF reach(width() - shapeWidth_, height() - shapeHeight_);
+    const QSizeF shape = stretchedPictureSize(size(), 1, stretched) - reach;
     return sharedPictureNode(
         this, old, shadowKey(shape, cornerRadius_, blurRadius_, color_),
-        [&] { return softShadowImage(shape, cornerRadius_, blurRadius_, color_); }, 1);
+        [&] { return softShadowImage(shape, cornerRadius_, blurRadius_, color_); }, 1, stretched);
 }
 
 QImage softShadowImage(const QSizeF& shape, qreal cornerRadius, qreal blurRadius, const QColor& color) {

@@ -6,12 +6,15 @@
 #include <QQuickItem>
 #include <QSizeF>
 
+#include "app/qml/design/SharedPicture.h"
+
 namespace tolvane::design {
 
 // The blurred shadow of a rounded rectangle the size of the target item, drawn behind it. Fills the role of a
 // drop shadow without shader effects, so the software renderer and OpenGL draw the same picture. The equal
 // shadows of a window draw one texture between them, blurred once for the first of them, and no copy of the
-// picture is kept beside it.
+// picture is kept beside it. A long shadow is drawn from the shadow of a short shape with its straight middle
+// stretched, so shadows of every length with the same corners, blur and colour share one small texture.
 class SoftShadow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -49,6 +52,8 @@ protected:
 
 private:
     void relayout();
+    // How the picture may be drawn stretched: along each direction the shape is long enough in whole pixels for.
+    PictureStretch stretch() const;
 
     QColor color_ = Qt::transparent;
     qreal blurRadius_ = 0;

@@ -538,13 +538,13 @@ protected:
     }
 };
 
-TEST_F(StalledHostTest, AStopAbortsTheDownloadUnderWayAndTriesNoFurtherPicture) {
+TEST_F(StalledHostTest, AnAbortEndsTheDownloadUnderWayAndTriesNoFurtherPicture) {
     FakeArtServer& server = serveStall();
-    std::stop_source stop;
+    std::stop_source abort;
     std::future<QImage> fetched = std::async(
-        std::launch::async, [&] { return SteamArtwork::fetchAndCacheRemote(kAppID, false, stop.get_token()); });
+        std::launch::async, [&] { return SteamArtwork::fetchAndCacheRemote(kAppID, false, {}, abort.get_token()); });
     ASSERT_TRUE(askedOnce(server));
-    stop.request_stop();
+    abort.request_stop();
     ASSERT_EQ(fetched.wait_for(kWellBeforeTheTimeOut), std::future_status::ready);
     EXPECT_TRUE(fetched.get().isNull());
     EXPECT_EQ(server.requests().size(), 1);

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +21,7 @@
 
 #include "app/companion/MobileBridge.h"
 #include "app/companion/MobilePayload.h"
+#include "core/host/ProcessStatus.h"
 #include "core/json/JsonReader.h"
 #include "tests/app/companion/BridgeClient.h"
 
@@ -479,20 +479,6 @@ QByteArray readToEnd(int descriptor) {
     return all;
 }
 
-// This process's resident memory in KiB.
-long residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (!line.startsWith("VmRSS:")) continue;
-        const QByteArray figure = line.mid(6).trimmed().split(' ').front();
-        long kib = -1;
-        std::from_chars(figure.constData(), figure.constData() + figure.size(), kib);
-        return kib;
-    }
-    return -1;
-}
-
 // Runs in a network namespace of its own (CTest starts it under `unshare -n`), where a veth pair can join a peer
 // on a public address.
 class NetnsBridgeTest : public ::testing::Test {
@@ -564,13 +550,13 @@ TEST_F(NetnsBridgeTest, AThousandRefusedConnectionsLeaveNothingBehind) {
     const int descriptors = openDescriptors();
     refuse(100, 20);
     ASSERT_TRUE(QTest::qWaitFor([descriptors] { return openDescriptors() <= descriptors; }, 5000));
-    const long resident = residentKiB();
+    const long resident = host::ownStatusFigure("VmRSS:").value_or(0);
     // Twenty at a time, more than the refusals written at once, so both the answered and the closed path run.
     const int answered = refuse(1000, 20);
     EXPECT_GT(answered, 0);
     EXPECT_TRUE(QTest::qWaitFor([descriptors] { return openDescriptors() <= descriptors; }, 5000))
         << openDescriptors() << " descriptors open, " << descriptors << " before";
-    const long grown = residentKiB() - resident;
+    const long grown = host::ownStatusFigure("VmRSS:").value_or(0) - resident;
     std::printf("resident memory over 1,000 refused connections: %ld KiB more\n", grown);
     EXPECT_LT(grown, 1024) << "each refused connection left memory behind";
     EXPECT_EQ(statusOf(BridgeClient(port).exchange(request("GET", "/tolvane.json"))), 200);

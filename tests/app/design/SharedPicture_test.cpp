@@ -133,5 +133,46 @@ TEST(SharedPictureTest, AStretchedShapeShowsItsWholePicture) {
     }
 }
 
+// A shadow long enough is drawn from the shadow of a short shape, stretched across, down or both ways, and shows the
+// pixels of its whole picture: with a blur reaching past its margin, and a fractional length left whole. Shadows of
+// any length with the same corners, blur and colour share the small texture.
+TEST(SharedPictureTest, AStretchedShadowShowsItsWholePicture) {
+    QQuickWindow window;
+    ASSERT_NO_FATAL_FAILURE(showBlack(window, QSize(760, 560)));
+
+    struct Case {
+        QRectF shape;
+        qreal cornerRadius;
+        qreal blurRadius;
+    };
+    const std::vector<Case> cases = {
+        {{40, 40, 300, 60}, 20, 28},      // across only: too short to stretch down
+        {{420, 40, 200, 160}, 12, 18},    // both ways
+        {{420, 260, 150, 130}, 12, 18},   // both ways, sharing the one above's texture
+        {{40, 200, 120, 90}, 8, 2},       // a blur that reaches further than its margin
+        {{40, 340, 200.5, 160}, 12, 18},  // a fractional width: down only
+    };
+    std::vector<std::unique_ptr<SoftShadow>> shadows;
+    for (const Case& c : cases) {
+        auto shadow = std::make_unique<SoftShadow>(window.contentItem());
+        shadow->setOffsetX(c.shape.x());
+        shadow->setOffsetY(c.shape.y());
+        shadow->setShapeWidth(c.shape.width());
+        shadow->setShapeHeight(c.shape.height());
+        shadow->setCornerRadius(c.cornerRadius);
+        shadow->setBlurRadius(c.blurRadius);
+        shadow->setColor(QColor(10, 20, 60, 140));
+        shadows.push_back(std::move(shadow));
+    }
+    const QImage grab = window.grabWindow();
+    EXPECT_EQ(sharedPictureTextures(&window), 4) << "the two shadows stretched both ways share their square";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const QImage whole = softShadowImage(c.shape.size(), c.cornerRadius, c.blurRadius, QColor(10, 20, 60, 140));
+        const QRect area(shadows[i]->position().toPoint(), whole.size());
+        EXPECT_EQ(grabbedAt(grab, area), overBlack(whole)) << "case " << i;
+    }
+}
+
 }  // namespace
 }  // namespace tolvane::design
