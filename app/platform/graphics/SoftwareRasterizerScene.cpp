@@ -35,7 +35,8 @@ void fitSceneGraphToSoftwareRasterizer() {
     context->doneCurrent();
     if (!software) return;
     qCInfo(softwareSceneLog) << "software rasterizer" << renderer
-                             << "- the scene graph renders on the window's thread with a small atlas";
+                             << "- the scene graph renders on the window's thread with a small atlas and hinted text";
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     for (const auto& [name, value] : {std::pair{"QSG_RENDER_LOOP", "basic"}, std::pair{"QSG_ATLAS_WIDTH", "512"},
                                       std::pair{"QSG_ATLAS_HEIGHT", "512"}}) {
         if (!qEnvironmentVariableIsSet(name)) qputenv(name, value);
