@@ -10,7 +10,9 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 
 #include "app/platform/graphics/SoftwareRasterizerScene.h"
 #include "app/shell/StudioShell.h"
@@ -19,21 +21,26 @@
 
 namespace {
 
-// Runs the event loop until `window` has swapped its first frame; false after 20 s.
-bool waitForFirstFrame(QQuickWindow* window) {
-    if (window == nullptr) return false;
+// Runs the event loop until `window` has swapped its first frame and answers when, on `clock`; nothing after 20 s.
+// The moment is taken where the swap is announced, on whichever thread renders: a frame the window draws next may
+// already be waiting in the event queue, and is not part of the first.
+std::optional<qint64> waitForFirstFrame(QQuickWindow* window, const QElapsedTimer& clock) {
+    if (window == nullptr) return std::nullopt;
     QEventLoop loop;
-    bool swapped = false;
+    std::atomic<qint64> swappedAt{-1};
     QObject::connect(
-        window, &QQuickWindow::frameSwapped, &loop,
+        window, &QQuickWindow::frameSwapped, window,
         [&] {
-            swapped = true;
-            loop.quit();
+            qint64 none = -1;
+            if (!swappedAt.compare_exchange_strong(none, clock.nsecsElapsed())) return;
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         },
-        Qt::QueuedConnection);
+        Qt::DirectConnection);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
-    return swapped;
+    QObject::disconnect(window, &QQuickWindow::frameSwapped, window, nullptr);
+    if (swappedAt < 0) return std::nullopt;
+    return swappedAt.load();
 }
 
 // One window shown from nothing; it is closed when this goes away, after the clock has stopped.
@@ -41,7 +48,8 @@ struct Showing {
     std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<tolvane::app::TolvaneStore> store;
     std::unique_ptr<tolvane::app::StudioShell> shell;
-    bool framed = false;
+    // When the first frame was swapped, on the clock of the showing.
+    std::optional<qint64> framedAt;
 
     ~Showing() {
         shell.reset();
@@ -50,34 +58,41 @@ struct Showing {
     }
 };
 
-void showBareWindow(Showing& showing) {
+void showBareWindow(Showing& showing, const QElapsedTimer& clock) {
     showing.engine = std::make_unique<QQmlApplicationEngine>();
     showing.engine->loadData(
         "import QtQuick\nWindow { visible: true; width: 1180; height: 740; color: \"#1e1e1e\" }\n");
-    showing.framed = waitForFirstFrame(qobject_cast<QQuickWindow*>(showing.engine->rootObjects().value(0)));
+    showing.framedAt = waitForFirstFrame(qobject_cast<QQuickWindow*>(showing.engine->rootObjects().value(0)), clock);
 }
 
-void showStudioWindow(Showing& showing) {
+void showStudioWindow(Showing& showing, const QElapsedTimer& clock) {
     showing.store = std::make_unique<tolvane::app::TolvaneStore>();
     showing.shell = std::make_unique<tolvane::app::StudioShell>(*showing.store);
-    showing.framed = showing.shell->show() && waitForFirstFrame(qobject_cast<QQuickWindow*>(showing.shell->window()));
+    if (showing.shell->show()) {
+        showing.framedAt = waitForFirstFrame(qobject_cast<QQuickWindow*>(showing.shell->window()), clock);
+    }
 }
 
 // The first showing in the process also loads what every later window shares (plugins, fonts, the scene
 // graph): it runs once untimed before the timed ones, on each side, so neither figure carries it.
-void timeShowings(benchmark::State& state, void (*show)(Showing&)) {
+void timeShowings(benchmark::State& state, void (*show)(Showing&, const QElapsedTimer&)) {
     {
         Showing warmUp;
-        show(warmUp);
-        if (!warmUp.framed) state.SkipWithError("the window showed no frame");
+        QElapsedTimer clock;
+        clock.start();
+        show(warmUp, clock);
+        if (!warmUp.framedAt) state.SkipWithError("the window showed no frame");
     }
     for (auto _ : state) {
         Showing showing;
         QElapsedTimer clock;
         clock.start();
-        show(showing);
-        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-        if (!showing.framed) state.SkipWithError("the window showed no frame");
+        show(showing, clock);
+        if (!showing.framedAt) {
+            state.SkipWithError("the window showed no frame");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(*showing.framedAt) / 1e9);
     }
 }
 
