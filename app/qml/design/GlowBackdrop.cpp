@@ -9,6 +9,14 @@
 
 namespace tolvane::design {
 
+namespace {
+
+// The glows hold no detail finer than a few pixels: the backdrop is painted at a quarter of the window's pixels
+// each way and drawn smoothed over it, a sixteenth of the painting and of the texture.
+constexpr qreal kPixelsPerPaintedPixel = 4;
+
+}  // namespace
+
 GlowBackdrop::GlowBackdrop(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemHasContents);
     connect(this, &GlowBackdrop::appearanceChanged, this, [this] { update(); });
@@ -39,7 +47,7 @@ QImage GlowBackdrop::picture(qreal ratio) const {
 }
 
 QSGNode* GlowBackdrop::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    const qreal ratio = window()->effectiveDevicePixelRatio();
+    const qreal ratio = window()->effectiveDevicePixelRatio() / kPixelsPerPaintedPixel;
     return sharedPictureNode(this, old, picture(ratio), ratio);
 }
 

@@ -9,7 +9,8 @@
 namespace tolvane::design {
 
 // A colour over the whole item with radial glows laid over it in order, drawn as one picture handed to the
-// scene graph's texture: a window-sized backdrop is one texture, blended by nothing when the colour is opaque.
+// scene graph's texture: a window-sized backdrop is one texture, blended by nothing when the colour is opaque. The
+// picture is painted at a quarter of the window's pixels each way and smoothed over it: glows have no edges.
 //
 // Each glow is an object {centerX, centerY, startRadius, endRadius, stops}: a radial gradient centred at
 // (centerX, centerY) whose stops run from startRadius to endRadius; inside startRadius it shows the first stop,
