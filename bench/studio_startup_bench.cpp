@@ -28,7 +28,7 @@ std::optional<qint64> waitForFirstFrame(QQuickWindow* window, const QElapsedTime
     if (window == nullptr) return std::nullopt;
     QEventLoop loop;
     std::atomic<qint64> swappedAt{-1};
-    QObject::connect(
+    const QMetaObject::Connection swapped = QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [&] {
             qint64 none = -1;
@@ -38,7 +38,7 @@ std::optional<qint64> waitForFirstFrame(QQuickWindow* window, const QElapsedTime
         Qt::DirectConnection);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
-    QObject::disconnect(window, &QQuickWindow::frameSwapped, window, nullptr);
+    QObject::disconnect(swapped);
     if (swappedAt < 0) return std::nullopt;
     return swappedAt.load();
 }

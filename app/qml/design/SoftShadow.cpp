@@ -14,6 +14,14 @@ namespace {
 // Three box passes of a third of the radius each approximate a Gaussian whose spread matches the radius.
 int blurBox(int radius) { return std::max(1, radius / 3); }
 
+// How far the picture reaches past the shape on every side: the blur, in whole pixels.
+int blurMargin(qreal blurRadius) { return static_cast<int>(std::ceil(blurRadius)); }
+
+// The corners of the shape: no rounder than half its shorter side.
+qreal shapeCornerRadius(const QSizeF& shape, qreal cornerRadius) {
+    return std::min({cornerRadius, shape.width() / 2, shape.height() / 2});
+}
+
 // One horizontal box-blur pass over the alpha channel of every row; transposing between passes blurs columns.
 void boxBlurRows(std::vector<float>& alpha, int width, int height, int radius) {
     std::vector<float> row(static_cast<std::size_t>(width));
@@ -78,7 +86,7 @@ namespace {
 
 // The white rounded rectangle, blurred, with the blur's reach around it.
 QImage blurredShape(const QSizeF& shape, qreal cornerRadius, qreal blurRadius) {
-    const int margin = static_cast<int>(std::ceil(blurRadius));
+    const int margin = blurMargin(blurRadius);
     const QSize size(static_cast<int>(std::ceil(shape.width())) + 2 * margin,
                      static_cast<int>(std::ceil(shape.height())) + 2 * margin);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -88,7 +96,7 @@ QImage blurredShape(const QSizeF& shape, qreal cornerRadius, qreal blurRadius) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::white);
-        const qreal radius = std::min({cornerRadius, shape.width() / 2, shape.height() / 2});
+        const qreal radius = shapeCornerRadius(shape, cornerRadius);
         painter.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), radius, radius);
     }
     blurAlpha(image, margin);
@@ -128,7 +136,7 @@ TOLVANE_SHADOW_SETTER(setShapeHeight, shapeHeight_)
 
 // The item extends past the shape by the blur on every side and is moved by the offset.
 void SoftShadow::relayout() {
-    const qreal margin = std::ceil(blurRadius_);
+    const qreal margin = blurMargin(blurRadius_);
     setX(offsetX_ - margin);
     setY(offsetY_ - margin);
     setWidth(shapeWidth_ + 2 * margin);
@@ -139,8 +147,8 @@ void SoftShadow::relayout() {
 // blur adds and takes away equal pixels there, so even its rounding is the same. Each end keeps a pixel to spare
 // for smooth drawing to blend in.
 PictureStretch SoftShadow::stretch() const {
-    const int margin = static_cast<int>(std::ceil(blurRadius_));
-    const qreal radius = std::min({cornerRadius_, shapeWidth_ / 2, shapeHeight_ / 2});
+    const int margin = blurMargin(blurRadius_);
+    const qreal radius = shapeCornerRadius(QSizeF(shapeWidth_, shapeHeight_), cornerRadius_);
     const int ends = margin + static_cast<int>(std::ceil(radius)) + 3 * blurBox(margin) + 2;
     return {.columnEnds = stretchFits(width(), 1, ends) ? ends : 0,
             .rowEnds = stretchFits(height(), 1, ends) ? ends : 0};
