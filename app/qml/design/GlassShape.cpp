@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGRendererInterface>
+#include <QSGVertexColorMaterial>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -13,8 +16,8 @@
 namespace tolvane::design {
 namespace {
 
-QLinearGradient gradientAcross(const QRectF& box, GlassShape::Direction direction, const QGradientStops& stops) {
-    QPointF from = box.topLeft();
+// The gradient of `stops` running in `direction` over `box`: from the stop at 0 to the stop at 1.
+MeshGradient gradientOver(const QRectF& box, GlassShape::Direction direction, const QGradientStops& stops) {
     QPointF to = box.bottomLeft();
     switch (direction) {
     case GlassShape::TopToBottom: break;
@@ -22,7 +25,12 @@ QLinearGradient gradientAcross(const QRectF& box, GlassShape::Direction directio
     case GlassShape::LeadingToTrailing: to = box.topRight(); break;
     case GlassShape::TopLeadingToBottomTrailing: to = box.bottomRight(); break;
     }
-    QLinearGradient gradient(from, to);
+    return {stops, box.topLeft(), to};
+}
+
+QLinearGradient gradientAcross(const QRectF& box, GlassShape::Direction direction, const QGradientStops& stops) {
+    const MeshGradient over = gradientOver(box, direction, stops);
+    QLinearGradient gradient(over.from, over.to);
     gradient.setStops(stops);
     return gradient;
 }
@@ -125,6 +133,7 @@ PictureStretch GlassShape::stretch(qreal ratio) const {
 
 QSGNode* GlassShape::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     const qreal ratio = window()->effectiveDevicePixelRatio();
+    if (QSGRendererInterface::isApiRhiBased(window()->rendererInterface()->graphicsApi())) return meshNode(old, ratio);
     const PictureStretch stretched = stretch(ratio);
     // The key names the picture as painted, so equal cards of any length along the stretch share one sliver.
     const QSizeF shape = stretchedPictureSize(size(), ratio, stretched);
@@ -132,6 +141,36 @@ QSGNode* GlassShape::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
                                       gradientStopsFrom(strokeStops_), strokeDirection_, strokeWidth_);
     return sharedPictureNode(
         this, old, key, [this, shape, ratio] { return pictureAt(shape, ratio); }, ratio, stretched);
+}
+
+std::vector<QSGGeometry::ColoredPoint2D> GlassShape::triangles(qreal ratio) const {
+    const QRectF box(QPointF(), size());
+    return roundedShapeTriangles(size(), effectiveRadius(), ratio,
+                                 gradientOver(box, fillDirection_, gradientStopsFrom(fillStops_)),
+                                 gradientOver(box, strokeDirection_, gradientStopsFrom(strokeStops_)), strokeWidth_);
+}
+
+QSGNode* GlassShape::meshNode(QSGNode* old, qreal ratio) const {
+    const std::vector<QSGGeometry::ColoredPoint2D> vertices = triangles(ratio);
+    if (vertices.empty()) {
+        delete old;
+        return nullptr;
+    }
+    auto* node = static_cast<QSGGeometryNode*>(old);
+    if (node == nullptr) {
+        node = new QSGGeometryNode;
+        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->setGeometry(geometry);
+        node->setFlag(QSGNode::OwnsGeometry);
+        node->setMaterial(new QSGVertexColorMaterial);
+        node->setFlag(QSGNode::OwnsMaterial);
+    }
+    QSGGeometry* geometry = node->geometry();
+    geometry->allocate(static_cast<int>(vertices.size()));
+    std::copy(vertices.begin(), vertices.end(), geometry->vertexDataAsColoredPoint2D());
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
 }
 
 void GlassShape::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {

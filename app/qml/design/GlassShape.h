@@ -5,15 +5,20 @@
 #include <QGradientStops>
 #include <QImage>
 #include <QQuickItem>
+#include <QSGGeometry>
 #include <QVariantList>
 
+#include <vector>
+
+#include "app/qml/design/RoundedShapeMesh.h"
 #include "app/qml/design/SharedPicture.h"
 
 namespace tolvane::design {
 
 // A rounded rectangle (a capsule when the radius reaches half the shorter side) with an optional gradient
-// fill and an optional gradient stroke lying inside its edge. Painted with QPainter, so the software renderer
-// and OpenGL draw the same picture without shader effects; its texture is shared by the equal shapes of a
+// fill and an optional gradient stroke lying inside its edge. The graphics hardware draws it from triangles whose
+// corners carry its colours, so it holds no texture and needs no shader of its own. The software renderer, which
+// draws no triangles, shows it painted with QPainter instead: that texture is shared by the equal shapes of a
 // window, so a page of equal cards holds one of each, and no copy of the picture is kept beside it.
 //
 // Gradient stops are lists of {position, color} objects; a single colour is one stop.
@@ -43,6 +48,8 @@ public:
     void paint(QPainter* painter) const;
     // The picture of the shape in device pixels at `ratio`, as large as the item's texture would be.
     QImage picture(qreal ratio) const;
+    // The triangles the graphics hardware draws the shape from at `ratio`, three vertices each, in item units.
+    std::vector<QSGGeometry::ColoredPoint2D> triangles(qreal ratio) const;
 
     qreal radius() const { return radius_; }
     void setRadius(qreal radius);
@@ -81,6 +88,8 @@ private:
     PictureStretch stretch(qreal ratio) const;
     // The shape painted at `shape` size in device pixels at `ratio`.
     QImage pictureAt(const QSizeF& shape, qreal ratio) const;
+    // `old`, a node of the shape's triangles, updated, or a new one; nothing (deleting `old`) for an empty shape.
+    QSGNode* meshNode(QSGNode* old, qreal ratio) const;
 
     qreal radius_ = 0;
     bool capsule_ = false;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTest>
 #include <QVariantMap>
 
@@ -13,6 +14,7 @@
 
 #include "app/qml/design/GlassShape.h"
 #include "app/qml/design/SoftShadow.h"
+#include "tests/app/design/BlackWindow.h"
 
 namespace tolvane::design {
 namespace {
@@ -32,7 +34,7 @@ std::unique_ptr<GlassShape> cardAt(QQuickWindow& window, QPointF at, const QColo
     return shape;
 }
 
-std::unique_ptr<SoftShadow> shadowAt(QQuickWindow& window, QPointF at) {
+std::unique_ptr<SoftShadow> shadowAt(QQuickWindow& window, QPointF at, const QColor& colour) {
     auto shadow = std::make_unique<SoftShadow>(window.contentItem());
     shadow->setOffsetX(at.x());
     shadow->setOffsetY(at.y());
@@ -40,97 +42,42 @@ std::unique_ptr<SoftShadow> shadowAt(QQuickWindow& window, QPointF at) {
     shadow->setShapeHeight(40);
     shadow->setCornerRadius(12);
     shadow->setBlurRadius(10);
-    shadow->setColor(QColor(0, 0, 0, 90));
+    shadow->setColor(colour);
     return shadow;
 }
 
-// What the window shows at `at`: its black clear colour with `picture` drawn over it.
-QImage overBlack(const QImage& picture) {
-    QImage expected(picture.size(), QImage::Format_ARGB32_Premultiplied);
-    expected.fill(Qt::black);
-    QPainter painter(&expected);
-    painter.drawImage(0, 0, picture);
-    return expected;
+// Shows `window` as showBlack does, where the software renderer draws it: the one that shows shapes' pictures.
+void showSoftwareDrawn(QQuickWindow& window, QSize size) {
+    ASSERT_NO_FATAL_FAILURE(showBlack(window, size));
+    ASSERT_EQ(window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
 }
 
-// Shows `window` at `size` with a black clear colour.
-void showBlack(QQuickWindow& window, QSize size) {
-    window.setColor(Qt::black);
-    window.resize(size);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-}
-
-QImage grabbedAt(const QImage& grab, const QRect& area) {
-    return grab.copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-// A page of equal cards holds one texture for them, and each shows its picture's pixels; a card that looks
+// A page of equal shadows holds one texture for them, and each shows its picture's pixels; a shadow that looks
 // otherwise has a texture of its own, and the textures go with the last item drawing them.
 TEST(SharedPictureTest, EqualItemsOfAWindowDrawOneTexture) {
     QQuickWindow window;
     ASSERT_NO_FATAL_FAILURE(showBlack(window, QSize(400, 200)));
 
+    const QColor grey(0, 0, 0, 90);
+    const QColor blue(10, 132, 255, 120);
     std::vector<std::unique_ptr<QQuickItem>> items;
-    items.push_back(cardAt(window, {20, 20}, QColor(255, 255, 255, 200)));
-    items.push_back(cardAt(window, {100, 20}, QColor(255, 255, 255, 200)));
-    items.push_back(cardAt(window, {180, 20}, QColor(255, 255, 255, 200)));
-    items.push_back(cardAt(window, {260, 20}, QColor(10, 132, 255)));
-    items.push_back(shadowAt(window, {20, 110}));
-    items.push_back(shadowAt(window, {160, 110}));
+    for (const qreal x : {20, 110, 200}) items.push_back(shadowAt(window, {x, 20}, grey));
+    items.push_back(shadowAt(window, {290, 20}, blue));
     const QImage grab = window.grabWindow();
-    EXPECT_EQ(sharedPictureTextures(&window), 3) << "two looks of card and one of shadow";
+    EXPECT_EQ(sharedPictureTextures(&window), 2) << "two looks of shadow";
 
-    const QImage card = static_cast<GlassShape*>(items.front().get())->picture(1);
-    ASSERT_EQ(card.size(), QSize(60, 40));
-    for (const int x : {20, 100, 180}) EXPECT_EQ(grabbedAt(grab, QRect(x, 20, 60, 40)), overBlack(card)) << x;
-    EXPECT_NE(grabbedAt(grab, QRect(260, 20, 60, 40)), overBlack(card));
-    const QImage shadow = softShadowImage(QSizeF(60, 40), 12, 10, QColor(0, 0, 0, 90));
-    EXPECT_EQ(grabbedAt(grab, QRect(160 - 10, 110 - 10, shadow.width(), shadow.height())), overBlack(shadow));
+    const QImage shadow = softShadowImage(QSizeF(60, 40), 12, 10, grey);
+    for (const int x : {20, 110, 200}) {
+        EXPECT_EQ(grabbedAt(grab, QRect(x - 10, 20 - 10, shadow.width(), shadow.height())), overBlack(shadow)) << x;
+    }
+    EXPECT_NE(grabbedAt(grab, QRect(290 - 10, 20 - 10, shadow.width(), shadow.height())), overBlack(shadow));
 
     items.erase(items.begin(), items.begin() + 3);
     window.grabWindow();
-    EXPECT_EQ(sharedPictureTextures(&window), 2) << "the equal cards' texture went with the last of them";
+    EXPECT_EQ(sharedPictureTextures(&window), 1) << "the equal shadows' texture went with the last of them";
     items.clear();
     window.grabWindow();
     EXPECT_EQ(sharedPictureTextures(&window), 0);
-}
-
-QVariantList twoStops(const QColor& from, const QColor& to) {
-    return {QVariantMap{{QStringLiteral("position"), 0.0}, {QStringLiteral("color"), from}},
-            QVariantMap{{QStringLiteral("position"), 1.0}, {QStringLiteral("color"), to}}};
-}
-
-// A shape whose gradients run across one direction is drawn from a sliver of its picture stretched along the
-// other, and shows the pixels of its whole picture; cards of other lengths share the sliver's texture, and a
-// shape that cannot be stretched (a diagonal gradient) draws its whole picture.
-TEST(SharedPictureTest, AStretchedShapeShowsItsWholePicture) {
-    QQuickWindow window;
-    ASSERT_NO_FATAL_FAILURE(showBlack(window, QSize(480, 360)));
-
-    const auto shapeAt = [&](QRectF box, GlassShape::Direction direction) {
-        auto shape = std::make_unique<GlassShape>(window.contentItem());
-        shape->setPosition(box.topLeft());
-        shape->setSize(box.size());
-        shape->setRadius(14);
-        shape->setFillStops(twoStops(QColor(255, 255, 255, 40), QColor(10, 132, 255, 160)));
-        shape->setFillDirection(direction);
-        shape->setStrokeStops(twoStops(QColor(255, 255, 255, 220), QColor(255, 255, 255, 30)));
-        shape->setStrokeDirection(direction);
-        shape->setStrokeWidth(1.5);
-        return shape;
-    };
-    std::vector<std::unique_ptr<GlassShape>> shapes;
-    shapes.push_back(shapeAt({10, 10, 300, 60}, GlassShape::TopToBottom));
-    shapes.push_back(shapeAt({10, 90, 220, 60}, GlassShape::TopToBottom));
-    shapes.push_back(shapeAt({330, 10, 70, 200}, GlassShape::LeadingToTrailing));
-    shapes.push_back(shapeAt({10, 170, 300, 90}, GlassShape::TopLeadingToBottomTrailing));
-    const QImage grab = window.grabWindow();
-    EXPECT_EQ(sharedPictureTextures(&window), 3) << "the two wide cards share their sliver";
-    for (const auto& shape : shapes) {
-        const QRect area = QRectF(shape->position(), shape->size()).toRect();
-        EXPECT_EQ(grabbedAt(grab, area), overBlack(shape->picture(1))) << area.x() << "," << area.y();
-    }
 }
 
 // A shadow long enough is drawn from the shadow of a short shape, stretched across, down or both ways, and shows the
@@ -171,6 +118,64 @@ TEST(SharedPictureTest, AStretchedShadowShowsItsWholePicture) {
         const QImage whole = softShadowImage(c.shape.size(), c.cornerRadius, c.blurRadius, QColor(10, 20, 60, 140));
         const QRect area(shadows[i]->position().toPoint(), whole.size());
         EXPECT_EQ(grabbedAt(grab, area), overBlack(whole)) << "case " << i;
+    }
+}
+
+QVariantList twoStops(const QColor& from, const QColor& to) {
+    return {QVariantMap{{QStringLiteral("position"), 0.0}, {QStringLiteral("color"), from}},
+            QVariantMap{{QStringLiteral("position"), 1.0}, {QStringLiteral("color"), to}}};
+}
+
+// The software renderer shows the shapes' pictures: a page of equal cards holds one texture for them, each card
+// showing its picture's pixels, and a card that looks otherwise has one of its own.
+TEST(GlassShapePictureTest, EqualCardsOfAWindowDrawOneTexture) {
+    QQuickWindow window;
+    ASSERT_NO_FATAL_FAILURE(showSoftwareDrawn(window, QSize(400, 100)));
+
+    std::vector<std::unique_ptr<GlassShape>> cards;
+    for (const qreal x : {20, 100, 180}) cards.push_back(cardAt(window, {x, 20}, QColor(255, 255, 255, 200)));
+    cards.push_back(cardAt(window, {260, 20}, QColor(10, 132, 255)));
+    const QImage grab = window.grabWindow();
+    EXPECT_EQ(sharedPictureTextures(&window), 2) << "two looks of card";
+
+    const QImage card = cards.front()->picture(1);
+    ASSERT_EQ(card.size(), QSize(60, 40));
+    for (const int x : {20, 100, 180}) EXPECT_EQ(grabbedAt(grab, QRect(x, 20, 60, 40)), overBlack(card)) << x;
+    EXPECT_NE(grabbedAt(grab, QRect(260, 20, 60, 40)), overBlack(card));
+    cards.clear();
+    window.grabWindow();
+    EXPECT_EQ(sharedPictureTextures(&window), 0);
+}
+
+// A shape whose gradients run across one direction is drawn from a sliver of its picture stretched along the
+// other, and shows the pixels of its whole picture; cards of other lengths share the sliver's texture, and a
+// shape that cannot be stretched (a diagonal gradient) draws its whole picture.
+TEST(GlassShapePictureTest, AStretchedShapeShowsItsWholePicture) {
+    QQuickWindow window;
+    ASSERT_NO_FATAL_FAILURE(showSoftwareDrawn(window, QSize(480, 360)));
+
+    const auto shapeAt = [&](QRectF box, GlassShape::Direction direction) {
+        auto shape = std::make_unique<GlassShape>(window.contentItem());
+        shape->setPosition(box.topLeft());
+        shape->setSize(box.size());
+        shape->setRadius(14);
+        shape->setFillStops(twoStops(QColor(255, 255, 255, 40), QColor(10, 132, 255, 160)));
+        shape->setFillDirection(direction);
+        shape->setStrokeStops(twoStops(QColor(255, 255, 255, 220), QColor(255, 255, 255, 30)));
+        shape->setStrokeDirection(direction);
+        shape->setStrokeWidth(1.5);
+        return shape;
+    };
+    std::vector<std::unique_ptr<GlassShape>> shapes;
+    shapes.push_back(shapeAt({10, 10, 300, 60}, GlassShape::TopToBottom));
+    shapes.push_back(shapeAt({10, 90, 220, 60}, GlassShape::TopToBottom));
+    shapes.push_back(shapeAt({330, 10, 70, 200}, GlassShape::LeadingToTrailing));
+    shapes.push_back(shapeAt({10, 170, 300, 90}, GlassShape::TopLeadingToBottomTrailing));
+    const QImage grab = window.grabWindow();
+    EXPECT_EQ(sharedPictureTextures(&window), 3) << "the two wide cards share their sliver";
+    for (const auto& shape : shapes) {
+        const QRect area = QRectF(shape->position(), shape->size()).toRect();
+        EXPECT_EQ(grabbedAt(grab, area), overBlack(shape->picture(1))) << area.x() << "," << area.y();
     }
 }
 
