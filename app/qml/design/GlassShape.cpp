@@ -143,23 +143,24 @@ QSGNode* GlassShape::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         this, old, key, [this, shape, ratio] { return pictureAt(shape, ratio); }, ratio, stretched);
 }
 
-std::vector<QSGGeometry::ColoredPoint2D> GlassShape::triangles(qreal ratio) const {
+ShapeMesh GlassShape::mesh(qreal ratio) const {
     const QRectF box(QPointF(), size());
-    return roundedShapeTriangles(size(), effectiveRadius(), ratio,
-                                 gradientOver(box, fillDirection_, gradientStopsFrom(fillStops_)),
-                                 gradientOver(box, strokeDirection_, gradientStopsFrom(strokeStops_)), strokeWidth_);
+    return roundedShapeMesh(size(), effectiveRadius(), ratio,
+                            gradientOver(box, fillDirection_, gradientStopsFrom(fillStops_)),
+                            gradientOver(box, strokeDirection_, gradientStopsFrom(strokeStops_)), strokeWidth_);
 }
 
 QSGNode* GlassShape::meshNode(QSGNode* old, qreal ratio) const {
-    const std::vector<QSGGeometry::ColoredPoint2D> vertices = triangles(ratio);
-    if (vertices.empty()) {
+    const ShapeMesh drawn = mesh(ratio);
+    if (drawn.indices.empty()) {
         delete old;
         return nullptr;
     }
     auto* node = static_cast<QSGGeometryNode*>(old);
     if (node == nullptr) {
         node = new QSGGeometryNode;
-        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
+        auto* geometry =
+            new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0, QSGGeometry::UnsignedShortType);
         geometry->setDrawingMode(QSGGeometry::DrawTriangles);
         node->setGeometry(geometry);
         node->setFlag(QSGNode::OwnsGeometry);
@@ -167,8 +168,9 @@ QSGNode* GlassShape::meshNode(QSGNode* old, qreal ratio) const {
         node->setFlag(QSGNode::OwnsMaterial);
     }
     QSGGeometry* geometry = node->geometry();
-    geometry->allocate(static_cast<int>(vertices.size()));
-    std::copy(vertices.begin(), vertices.end(), geometry->vertexDataAsColoredPoint2D());
+    geometry->allocate(static_cast<int>(drawn.vertices.size()), static_cast<int>(drawn.indices.size()));
+    std::copy(drawn.vertices.begin(), drawn.vertices.end(), geometry->vertexDataAsColoredPoint2D());
+    std::copy(drawn.indices.begin(), drawn.indices.end(), geometry->indexDataAsUShort());
     node->markDirty(QSGNode::DirtyGeometry);
     return node;
 }

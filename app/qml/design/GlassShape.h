@@ -5,10 +5,7 @@
 #include <QGradientStops>
 #include <QImage>
 #include <QQuickItem>
-#include <QSGGeometry>
 #include <QVariantList>
-
-#include <vector>
 
 #include "app/qml/design/RoundedShapeMesh.h"
 #include "app/qml/design/SharedPicture.h"
@@ -48,8 +45,8 @@ public:
     void paint(QPainter* painter) const;
     // The picture of the shape in device pixels at `ratio`, as large as the item's texture would be.
     QImage picture(qreal ratio) const;
-    // The triangles the graphics hardware draws the shape from at `ratio`, three vertices each, in item units.
-    std::vector<QSGGeometry::ColoredPoint2D> triangles(qreal ratio) const;
+    // The triangles the graphics hardware draws the shape from at `ratio`, in item units.
+    ShapeMesh mesh(qreal ratio) const;
 
     qreal radius() const { return radius_; }
     void setRadius(qreal radius);

@@ -180,7 +180,7 @@ TEST(RoundedShapeMeshTest, TheHardwareDrawsWhatThePainterPaints) {
     }
 }
 
-// A shape with nothing to show draws no triangle, and so no node; each layer's triangles come in threes.
+// A shape with nothing to show draws no triangle, and so no node; the triangles' corners are vertices of the mesh.
 TEST(RoundedShapeMeshTest, OnlyWhatIsShownIsDrawn) {
     const QVariantList white = stops({{0, QColor(255, 255, 255)}});
     const struct {
@@ -202,9 +202,12 @@ TEST(RoundedShapeMeshTest, OnlyWhatIsShownIsDrawn) {
         shape.setFillStops(c.fill);
         shape.setStrokeStops(c.stroke);
         shape.setStrokeWidth(c.strokeWidth);
-        const auto vertices = shape.triangles(1);
-        EXPECT_EQ(!vertices.empty(), c.drawn) << c.what;
-        EXPECT_EQ(vertices.size() % 3, 0U) << c.what;
+        const ShapeMesh mesh = shape.mesh(1);
+        EXPECT_EQ(!mesh.indices.empty(), c.drawn) << c.what;
+        EXPECT_EQ(mesh.indices.size() % 3, 0U) << c.what;
+        EXPECT_TRUE(std::all_of(mesh.indices.begin(), mesh.indices.end(), [&](quint16 index) {
+            return index < mesh.vertices.size();
+        })) << c.what;
     }
 }
 
