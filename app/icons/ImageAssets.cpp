@@ -1,8 +1,10 @@
 #include "app/icons/ImageAssets.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 
 // The assets live in this static library: registering them here keeps the linker from dropping them, whoever
 // links the library. Q_INIT_RESOURCE must be used outside any namespace.
@@ -25,6 +27,15 @@ QString imageAssetPath(QStringView name) {
         if (QFile::exists(path)) return path;
     }
     return {};
+}
+
+QImage imageAssetPicture(QStringView name, const QSize& pixels) {
+    const QString path = imageAssetPath(name);
+    if (path.isEmpty() || pixels.isEmpty()) return {};
+    // Naming the format keeps the reader from loading every image plugin to guess it.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setScaledSize(pixels);
+    return reader.read();
 }
 
 bool applyApplicationIconFromAssets() {

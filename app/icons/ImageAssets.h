@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringView>
 
@@ -10,6 +12,10 @@ namespace tolvane::app {
 
 // The resource path of the named asset (an SVG or a PNG), or an empty text when the application has none.
 QString imageAssetPath(QStringView name);
+
+// The named asset drawn at `pixels`, read by its own format's reader alone; a null picture when the application has
+// no such asset or it cannot be read.
+QImage imageAssetPicture(QStringView name, const QSize& pixels);
 
 // Gives the application its window icon: the asset "AppIcon" when it exists, else "tolvane-icon". With
 // neither, the icon is left as it is and false is returned.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Tolvane.Design
 
 // The application's icon tile: the packaged image asset "tolvane-icon" when the application has it, else an
@@ -10,12 +9,11 @@ Item {
     property real size: 28
     // The image asset shown as the tile, looked up when the mark is built.
     property string assetName: "tolvane-icon"
-    readonly property url iconSource: ImageAssets.url(assetName)
 
     readonly property real cornerRadius: size * 0.24
     readonly property real shadowRadius: Math.max(2, size * 0.14)
     readonly property real shadowOffset: Math.max(1, size * 0.06)
-    readonly property bool showsIcon: String(iconSource).length > 0 && icon.status === Image.Ready
+    readonly property bool showsIcon: icon.ready
 
     width: size
     height: size
@@ -44,15 +42,10 @@ Item {
         size: mark.size * 0.56
         color: TolvaneTheme.white
     }
-    Image {
+    AssetPicture {
         id: icon
         anchors.fill: parent
-        source: mark.iconSource
-        // Rendered at the tile's size in device pixels, so the drawing stays sharp at every size.
-        sourceSize.width: Math.ceil(mark.size * Screen.devicePixelRatio)
-        sourceSize.height: Math.ceil(mark.size * Screen.devicePixelRatio)
-        fillMode: Image.Stretch
-        smooth: true
+        name: mark.assetName
         visible: mark.showsIcon
     }
     GlassShape {

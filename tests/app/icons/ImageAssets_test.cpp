@@ -2,7 +2,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 
 #include <string>
 #include <vector>
@@ -15,11 +14,10 @@ namespace {
 
 using tolvane::app::applyApplicationIconFromAssets;
 using tolvane::app::imageAssetPath;
+using tolvane::app::imageAssetPicture;
 
-QImage renderAsset(const QString& path, int edge) {
-    QImageReader reader(path);
-    reader.setScaledSize(QSize(edge, edge));
-    return reader.read().convertToFormat(QImage::Format_ARGB32);
+QImage renderAsset(QStringView name, int edge) {
+    return imageAssetPicture(name, QSize(edge, edge)).convertToFormat(QImage::Format_ARGB32);
 }
 
 bool isWhite(QRgb pixel) {
@@ -44,7 +42,7 @@ TEST(ImageAssets, FindsOnlyThePackagedAssets) {
 // The drawing itself: a rounded tile (transparent outside its corners) running from the accent colour at the
 // top-leading corner to indigo at the bottom-trailing one, with the gauge's arc, hub and needle in white.
 TEST(ImageAssets, IconIsAnAccentToIndigoTileWithAWhiteGauge) {
-    const QImage icon = renderAsset(imageAssetPath(u"tolvane-icon"), 256);
+    const QImage icon = renderAsset(u"tolvane-icon", 256);
     ASSERT_FALSE(icon.isNull());
     ASSERT_EQ(icon.size(), QSize(256, 256));
 
@@ -63,6 +61,13 @@ TEST(ImageAssets, IconIsAnAccentToIndigoTileWithAWhiteGauge) {
     EXPECT_TRUE(isWhite(icon.pixel(128, 75))) << "the top of the arc";
     EXPECT_TRUE(isWhite(icon.pixel(150, 115))) << "the needle toward two thirds";
     EXPECT_FALSE(isWhite(icon.pixel(105, 115))) << "the needle points up and to the trailing side only";
+}
+
+// An asset the application lacks, or a picture of no size, is no picture.
+TEST(ImageAssets, OnlyAPackagedAssetGivesAPicture) {
+    EXPECT_EQ(imageAssetPicture(u"tolvane-icon", QSize(30, 30)).size(), QSize(30, 30));
+    EXPECT_TRUE(imageAssetPicture(u"no-such-asset", QSize(30, 30)).isNull());
+    EXPECT_TRUE(imageAssetPicture(u"tolvane-icon", QSize()).isNull());
 }
 
 TEST(ImageAssets, WindowIconComesFromTheTolvaneIconAsset) {

@@ -37,8 +37,7 @@ TestCase {
     // The packaged icon is the tile: its white gauge hub and arc over the accent-to-indigo ground.
     function test_packagedIconIsTheTile() {
         const mark = createTemporaryObject(markComponent, this, { size: 64 })
-        verify(mark.iconSource.toString().startsWith("qrc:"), "the application packages the asset")
-        tryVerify(function() { return mark.showsIcon })
+        verify(mark.showsIcon, "the application packages the asset")
         waitForRendering(mark)
         const image = grabImage(mark)
         verify(isWhite(image.pixel(32, 34)), "the gauge's hub")
@@ -49,7 +48,6 @@ TestCase {
 
     function test_withoutTheAssetTheGradientTileIsShown() {
         const mark = createTemporaryObject(markComponent, this, { size: 64, assetName: "no-such-asset" })
-        compare(mark.iconSource.toString(), "")
         verify(!mark.showsIcon)
         waitForRendering(mark)
         const ground = grabImage(mark).pixel(10, 10)
