@@ -1,10 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Window
-import Tolvane.About
 import Tolvane.Design
-import Tolvane.Profile
-import Tolvane.Tutorial
 
 // The one main window: the application, workspace and game menus over the shell (rail, canvas and pages), and
 // the settings window it opens.
@@ -24,7 +21,9 @@ ApplicationWindow {
     readonly property bool isTolvaneFullScreen: visibility === Window.FullScreen
 
     // Created when first asked for, then kept.
-    property SettingsWindow settingsWindow: null
+    property var settingsWindow: null
+    // The settings window's and the sheets' components, made when one is first shown (see WindowSheets).
+    property QtObject sheets: null
 
     // The menu bar sits inside the window, above the shell: the shell itself opens at 1180 by 740 and is
     // never smaller than 960 by 620.
@@ -39,9 +38,19 @@ ApplicationWindow {
 
     function openSettings() {
         if (settingsModel === null) return
-        if (settingsWindow === null) settingsWindow = settingsComponent.createObject(window, { model: settingsModel })
+        if (settingsWindow === null) settingsWindow = sheet("settings").createObject(window, { model: settingsModel })
         settingsWindow.show()
         settingsWindow.requestActivate()
+    }
+
+    // The component `name` of the window's sheets, which are made the first time one is asked for.
+    function sheet(name) {
+        if (sheets === null) {
+            const made = Qt.createQmlObject("import QtQml\nimport Tolvane.Shell\nComponent { WindowSheets {} }",
+                                            window, "sheets")
+            sheets = made.createObject(window, { window: window })
+        }
+        return sheets[name]
     }
 
     function openTutorial() {
@@ -78,42 +87,18 @@ ApplicationWindow {
         }
     }
 
-    Component {
-        id: settingsComponent
-        SettingsWindow {
-            onMainWindowWanted: {
-                window.raise() // qmllint disable unqualified
-                window.requestActivate() // qmllint disable unqualified
-            }
-        }
-    }
+    // Each sheet's view comes from the window's sheets when the sheet is first shown.
     Component {
         id: gamerProfileComponent
-        GamerProfileView {
-            model: window.store.gamerProfile // qmllint disable unqualified
-            onCloseRequested: window.store.showGamerProfile = false // qmllint disable unqualified
-        }
+        Loader { Component.onCompleted: sourceComponent = window.sheet("gamerProfile") } // qmllint disable unqualified
     }
-
     Component {
         id: legalComponent
-        LegalAndAboutView {
-            facts: window.aboutFacts // qmllint disable unqualified
-            tourAvailable: window.tourFactory !== null // qmllint disable unqualified
-            onCloseRequested: window.store.showLegal = false // qmllint disable unqualified
-            // The tour is asked for after the sheet was dismissed, when the sheet's page has gone with its own
-            // handlers: the window's function takes the request.
-            Component.onCompleted: tourRequested.connect(window.openTutorial) // qmllint disable unqualified
-        }
+        Loader { Component.onCompleted: sourceComponent = window.sheet("legal") } // qmllint disable unqualified
     }
     Component {
         id: tutorialComponent
-        TutorialView {
-            objectName: "tutorialView"
-            tour: window.tourFactory.create() // qmllint disable unqualified
-            artworkStore: window.store.customArtwork // qmllint disable unqualified
-            offlineBadges: window.store.offlineBadges // qmllint disable unqualified
-        }
+        Loader { Component.onCompleted: sourceComponent = window.sheet("tutorial") } // qmllint disable unqualified
     }
 
     MainShell {
