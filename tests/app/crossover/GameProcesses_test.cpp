@@ -275,13 +275,22 @@ TEST(GameRunning, ASameNamedBottleOfAnotherHomeIsNotOursOnTheRealProcessTable) {
     };
     const BottleIdentity ours{"Games", folder.path() / "home/.cxoffice/Games", folder.path() / "home"};
     LaunchGeneration generation;
+    // Until the background shell has become the game: while it execs, its environment briefly reads as empty.
+    const auto waitUntilTheGame = [](std::int32_t pid) {
+        const fs::path commandLine = "/proc/" + std::to_string(pid) + "/cmdline";
+        for (int i = 0; i < 250; ++i) {
+            if (tolvane::testing::readFile(commandLine).rfind("C:\\Games\\Game.exe", 0) == 0 &&
+                !platform::processEnvironment(pid, {"CX_BOTTLE"}).empty())
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
 
     const std::int32_t stranger = startDetached({{"CX_BOTTLE", "Games"},
                                                  {"HOME", (folder.path() / "guest").string()},
                                                  {"WINEPREFIX", (folder.path() / "guest/.cxoffice/Games").string()}});
     ASSERT_GT(stranger, 0);
-    for (int i = 0; i < 100 && platform::processEnvironment(stranger, {"CX_BOTTLE"}).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    waitUntilTheGame(stranger);
     EXPECT_FALSE(CrossOverEngine::isGameRunning({"Game.exe"}, CrossOverEngine::systemProcesses(), ours));
     EXPECT_FALSE(CrossOverEngine::isOurProcess(stranger, ours));
     EXPECT_FALSE(
@@ -290,8 +299,7 @@ TEST(GameRunning, ASameNamedBottleOfAnotherHomeIsNotOursOnTheRealProcessTable) {
 
     const std::int32_t mine = startDetached({{"CX_BOTTLE", "Games"}, {"HOME", (folder.path() / "home").string()}});
     ASSERT_GT(mine, 0);
-    for (int i = 0; i < 100 && platform::processEnvironment(mine, {"CX_BOTTLE"}).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    waitUntilTheGame(mine);
     EXPECT_TRUE(CrossOverEngine::isGameRunning({"Game.exe"}, CrossOverEngine::systemProcesses(), ours));
     EXPECT_TRUE(CrossOverEngine::isOurProcess(mine, ours));
     EXPECT_TRUE(
