@@ -1,8 +1,8 @@
 import QtQuick
-import QtQuick.Dialogs
+import Tolvane.Design
 
 // The file chooser of a custom cover: one picture file, installed under the art key when the user takes it.
-FileDialog {
+FileChooser {
     id: dialog
 
     property var artworkStore: null
@@ -13,7 +13,6 @@ FileDialog {
 
     title: "Choose Cover Image for " + dialog.gameTitle
     acceptLabel: "Use Image"
-    fileMode: FileDialog.OpenFile
     nameFilters: ["Images (*.png *.jpg *.jpeg *.tif *.tiff *.gif *.bmp *.heic *.heif *.webp)"]
     onAccepted: {
         const url = String(dialog.selectedFile)

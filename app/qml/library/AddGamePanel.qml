@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Tolvane.Design
@@ -89,18 +88,19 @@ Popup {
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: filesChooser
         title: panel.panelTitle
         acceptLabel: panel.prompt
-        fileMode: FileDialog.OpenFiles
+        fileMode: 1
         nameFilters: panel.actions.addGameNameFilters
-        onAccepted: panel.importChosen(selectedFiles)
+        onAccepted: panel.importChosen(filesChooser.selectedFiles)
     }
-    FolderDialog {
+    FileChooser {
         id: folderChooser
+        folder: true
         title: panel.panelTitle
         acceptLabel: panel.prompt
-        onAccepted: panel.importChosen([selectedFolder])
+        onAccepted: panel.importChosen([folderChooser.selectedFolder])
     }
 }
