@@ -73,6 +73,11 @@ QQuickItem* shownItem(QQuickItem* item, const QString& name) {
 // hover with a frame only while an item changes, so each look moves the pointer off its place and back, over the
 // same bar: a bar made after the last frame that changed an item is reached too.
 bool scrollBarsSettledUnderPointer(QQuickWindow& window, const QQuickItem* scene) {
+    // A tab's new content is laid out when the window next polishes its items, before it draws: until a frame is
+    // drawn, the page still has the height of the tab before, and its scroll bar measures that.
+    QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
+    window.update();
+    if (!drawn.wait(5000)) return false;
     const QPoint rest(window.width() - 1, window.height() - 1);
     QCursor::setPos(window.mapToGlobal(rest));
     QTest::mouseMove(&window, rest);
