@@ -1,5 +1,6 @@
 #include "app/qml/artwork/ArtPicture.h"
 
+#include "app/qml/design/DroppedPaintNode.h"
 #include "app/qml/design/SharedPicture.h"
 
 #include <QCoreApplication>
@@ -230,10 +231,7 @@ void ArtPicture::paint(QPainter* painter) const {
 
 QSGNode* ArtPicture::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     const qreal ratio = window()->effectiveDevicePixelRatio();
-    if (picture_.isNull()) {
-        delete old;
-        return nullptr;
-    }
+    if (picture_.isNull()) return design::dropPaintNode(old);
     QByteArray key;
     design::appendToPictureKey(key, picture_.cacheKey());
     for (const qreal value : {width(), height(), ratio, radius_}) design::appendToPictureKey(key, value);

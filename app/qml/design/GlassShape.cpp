@@ -1,5 +1,6 @@
 #include "app/qml/design/GlassShape.h"
 
+#include "app/qml/design/DroppedPaintNode.h"
 #include "app/qml/design/SharedPicture.h"
 
 #include <QLinearGradient>
@@ -152,10 +153,7 @@ ShapeMesh GlassShape::mesh(qreal ratio) const {
 
 QSGNode* GlassShape::meshNode(QSGNode* old, qreal ratio) const {
     const ShapeMesh drawn = mesh(ratio);
-    if (drawn.indices.empty()) {
-        delete old;
-        return nullptr;
-    }
+    if (drawn.indices.empty()) return dropPaintNode(old);
     auto* node = static_cast<QSGGeometryNode*>(old);
     if (node == nullptr) {
         node = new QSGGeometryNode;

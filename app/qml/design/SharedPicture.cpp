@@ -1,5 +1,7 @@
 #include "app/qml/design/SharedPicture.h"
 
+#include "app/qml/design/DroppedPaintNode.h"
+
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -180,10 +182,7 @@ QSGNode* sharedPictureNode(QQuickItem* item, QSGNode* old, const QByteArray& key
     std::shared_ptr<QSGTexture> texture = shown ? textureFor(window, key, make) : nullptr;
     const QList<PicturePiece> pieces =
         texture ? picturePieces(item, texture->textureSize(), ratio, stretch) : QList<PicturePiece>();
-    if (pieces.isEmpty()) {
-        delete old;
-        return nullptr;
-    }
+    if (pieces.isEmpty()) return dropPaintNode(old);
     auto* node = static_cast<SharedPictureNode*>(old);
     if (node == nullptr) node = new SharedPictureNode;
     node->show(window, std::move(texture), pieces, item->smooth(),

@@ -1,5 +1,6 @@
 #include "app/qml/design/SoftShadow.h"
 
+#include "app/qml/design/DroppedPaintNode.h"
 #include "app/qml/design/SharedPicture.h"
 
 #include <QPainter>
@@ -156,10 +157,7 @@ PictureStretch SoftShadow::stretch() const {
 
 // The picture is of the shadow's own pixels whatever the screen: a blur has no detail a finer picture would keep.
 QSGNode* SoftShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    if (shapeWidth_ <= 0 || shapeHeight_ <= 0 || color_.alpha() == 0) {
-        delete old;
-        return nullptr;
-    }
+    if (shapeWidth_ <= 0 || shapeHeight_ <= 0 || color_.alpha() == 0) return dropPaintNode(old);
     const PictureStretch stretched = stretch();
     // The shape whose shadow is painted: the item's, narrowed along each stretch, so shadows of any length share it.
     const QSizeF reach(width() - shapeWidth_, height() - shapeHeight_);
