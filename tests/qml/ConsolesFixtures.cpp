@@ -31,9 +31,21 @@ ConsolesFixtures::ConsolesFixtures()
 
 ConsolesFixtures::~ConsolesFixtures() { release(); }
 
+namespace {
+
+// The fixtures registered as the singleton, if any test registered them.
+ConsolesFixtures* installedConsolesFixtures = nullptr;
+
+}  // namespace
+
+void ConsolesFixtures::releaseInstalled() {
+    if (installedConsolesFixtures != nullptr) installedConsolesFixtures->release();
+}
+
 void ConsolesFixtures::install(QQmlEngine& engine) {
     (void)engine;
     static ConsolesFixtures fixtures;
+    installedConsolesFixtures = &fixtures;
     qmlRegisterSingletonInstance("Tolvane.ConsolesFixtures", 1, 0, "ConsolesFixtures", &fixtures);
 }
 

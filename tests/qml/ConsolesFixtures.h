@@ -32,6 +32,9 @@ public:
 
     // Registers the fixtures as the singleton Tolvane.ConsolesFixtures/ConsolesFixtures.
     static void install(QQmlEngine& engine);
+    // Ends the registered fixtures' store and page model while the application still runs: the store drains its
+    // writes into the shared artwork store and state-file writer as it goes, which must not have gone before it.
+    static void releaseInstalled();
 
     // A fresh store and a fresh page model over it (the previous ones go).
     Q_INVOKABLE QObject* makeModel();

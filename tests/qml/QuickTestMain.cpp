@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     QmlTestSetup setup;
     const int status = quick_test_main_with_setup(argc, argv, "qml_tests", nullptr, &setup);
     TourFixtures::releaseInstalled();
+    ConsolesFixtures::releaseInstalled();
     if (warningCount > 0) {
         std::fprintf(stderr, "FAIL: %d warning(s) were printed during the QML tests\n", warningCount.load());
         return 1;
