@@ -1,5 +1,9 @@
 #include "app/platform/memory/FreedHeap.h"
 
+// Any C library header names the library (__GLIBC__), which the compiler does not: without one read first, the
+// check below would hang on whichever file a unity batch put before this one.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
