@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kLastNumberedFolder = 99;
 
+// An archive is unpacked into a hidden folder of this name and a fresh id beside the games' folders, so that one left
+// by a run that ended half-way is told from every folder of the user's.
+constexpr std::string_view kStagingPrefix = ".tolvane-stage-";
+
 bool taken(const fs::path& path) {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
@@ -155,7 +159,7 @@ ImportResult importArchive(const fs::path& archive, const std::string& extension
     const std::string title = cleanDisplayTitle(stripCompoundArchiveExtension(archive.filename().string()));
     const fs::path finalFolder = uniqueFolder(root, sanitizeArchiveFolderName(title));
 
-    StagingFolder staging(root / (".tolvane-stage-" + model::Uuid::random().text()));
+    StagingFolder staging(root / (std::string(kStagingPrefix) + model::Uuid::random().text()));
     const DetectedArchiveFormat format = detectArchiveFormat(archive);
     progress("Extracting " + archive.filename().string() + " (" + std::string(rawValue(format)) + ")\u2026");
     if (std::optional<GameImportError> failure = extractArchiveContents(archive, staging.path(), format, settings)) {
@@ -168,6 +172,23 @@ ImportResult importArchive(const fs::path& archive, const std::string& extension
     findBestLaunchable(staging.path(), title);
     staging.moveTo(finalFolder);
     return resultFrom(findBestLaunchable(finalFolder, title), archive, extension, format);
+}
+
+int removeLeftStagingFolders(const fs::path& extractRoot) {
+    int removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(extractRoot, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(kStagingPrefix) ||
+            !model::Uuid::parse(std::string_view(name).substr(kStagingPrefix.size()))) {
+            continue;
+        }
+        std::error_code entryError;
+        // A link of that name is no folder the import made: it stays, and so does what it leads to.
+        if (!it->is_directory(entryError) || it->is_symlink(entryError)) continue;
+        if (fs::remove_all(it->path(), entryError) != static_cast<std::uintmax_t>(-1) && !entryError) ++removed;
+    }
+    return removed;
 }
 
 fs::path gameExtractRoot(const fs::path& driveC) {

@@ -20,6 +20,11 @@ std::filesystem::path gameExtractRoot(const std::filesystem::path& driveC);
 std::optional<std::filesystem::path> unpackedGameFolder(const std::filesystem::path& target,
                                                         const std::vector<std::filesystem::path>& extractRoots);
 
+// Removes the staging folders an import that never finished left in `extractRoot` (a run that ended while it
+// unpacked), found by the name the import gives them only; answers how many went. Only for the start of the one
+// running instance, when no import is under way.
+int removeLeftStagingFolders(const std::filesystem::path& extractRoot);
+
 // A title as one safe folder name: "/" and ":" become "-", NULs go, blanks and full stops are trimmed at both
 // ends; "Imported Game" when nothing is left.
 std::string sanitizeArchiveFolderName(std::string_view title);

@@ -8,6 +8,7 @@
 
 #include "app/crossover/Bottles.h"
 #include "app/import/ArchiveImport.h"
+#include "app/import/GameExtractRoots.h"
 #include "app/paths/Paths.h"
 #include "core/catalogue/Discovery.h"
 #include "core/text/AsciiCase.h"
@@ -124,9 +125,7 @@ std::string kitSummary(const KitFacts& facts) {
 }
 
 std::optional<fs::path> unpackedGameFolder(const importer::ImportedGame& game) {
-    return importer::unpackedGameFolder(game.targetPath,
-                                        {importer::gameExtractRoot(Paths::driveC()),
-                                         importer::gameExtractRoot(CrossOverEngine::bottleURL() / "drive_c")});
+    return importer::unpackedGameFolder(game.targetPath, importer::gameExtractRoots());
 }
 
 KitFacts gatherKitFacts(const importer::ImportedGame& game, const std::optional<fs::path>& gameFolder,

@@ -16,6 +16,8 @@
 #include "app/crossover/SteamStart.h"
 #include "app/files/StateFileWrites.h"
 #include "app/files/StateFiles.h"
+#include "app/import/ArchiveImport.h"
+#include "app/import/GameExtractRoots.h"
 #include "app/import/ImportedGamesFile.h"
 #include "app/launch/DirectLaunch.h"
 #include "app/launch/DriveLinks.h"
@@ -274,6 +276,12 @@ void TolvaneStore::loadPersistedState() {
     const std::filesystem::path folder = sources_.supportFolder();
     if (const int removed = patchers::removeStaleTemporaries(folder, kStaleTemporaryAge)) {
         qCInfo(storeLog) << "removed" << removed << "temporary files an earlier run left unfinished";
+    }
+    for (const std::filesystem::path& root : importer::gameExtractRoots()) {
+        if (const int removed = importer::removeLeftStagingFolders(root)) {
+            qCInfo(storeLog) << "removed" << removed << "unpacking folders an import that never finished left in"
+                             << QString::fromStdString(root.string());
+        }
     }
     histories_.setBenchmarkHistory(storefiles::loadBenchmarkHistory(folder / storefiles::kBenchmarkHistoryFile));
     histories_.setRunHistory(storefiles::loadRunHistory(folder / storefiles::kRunHistoryFile));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -151,6 +154,43 @@ TEST_F(ArchiveImport, OutwardLinksAreRemovedAndInwardOnesStay) {
     EXPECT_EQ(namesIn(game), (std::vector<std::string>{"A", "Current"}));
     EXPECT_TRUE(fs::is_symlink(game / "Current"));
     EXPECT_EQ(result.game.targetPath, (game / "A/Game.exe").string());
+}
+
+// A run that ends while it unpacks (killed, or crashed) leaves its staging folder; the next start removes it, and
+// nothing of the user's that merely looks like one.
+TEST_F(ArchiveImport, AStagingFolderLeftByARunThatEndedGoesAndNothingElse) {
+    dir.write("src/Game/Game.exe", std::string(2000, 'x'));
+    const fs::path archive = pack("Game.zip", "zip -qr Game.zip Game");
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // The run ends once the archive is unpacked, before the game's folder is made: no destructor runs.
+        importArchive(archive, "zip", root(), [](const std::string& text) {
+            if (text.starts_with("Understanding")) ::_exit(0);
+        });
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::vector<std::string> left = namesIn(root());
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_TRUE(left[0].starts_with(".tolvane-stage-")) << left[0];
+
+    // The user's own things beside it: a folder of a like name, a file of the very form, and a link of that form
+    // to a folder elsewhere.
+    dir.write("Games/.tolvane-stage-notes/keep.txt", "mine");
+    dir.write("Games/.tolvane-stage-0b6e5f4c-1f7a-4c0e-9a59-5c1d2b3a4f60", "a file");
+    dir.write("elsewhere/keep.txt", "mine");
+    fs::create_directory_symlink(dir.path() / "elsewhere",
+                                 root() / ".tolvane-stage-3f1d2c4b-5a6e-4f70-8b91-a2c3d4e5f607");
+
+    EXPECT_EQ(removeLeftStagingFolders(root()), 1);
+    EXPECT_EQ(namesIn(root()), (std::vector<std::string>{".tolvane-stage-0b6e5f4c-1f7a-4c0e-9a59-5c1d2b3a4f60",
+                                                         ".tolvane-stage-3f1d2c4b-5a6e-4f70-8b91-a2c3d4e5f607",
+                                                         ".tolvane-stage-notes"}));
+    EXPECT_TRUE(fs::exists(dir.path() / "elsewhere/keep.txt"));
+    EXPECT_EQ(removeLeftStagingFolders(dir.path() / "no such folder"), 0);
 }
 
 TEST(ArchiveFolderNames, SafeSingleNames) {
