@@ -14,11 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/import/GameExtractRoots.h"
 #include "app/import/ImportedGamesFile.h"
 #include "app/launch/RunHistoryFile.h"
 #include "app/launchers/PCLauncherHub.h"
@@ -753,6 +755,24 @@ TEST_F(StoreTest, FilesSetAsideAtStartAreNamedInOneBanner) {
 
     TolvaneStore again(sources());
     EXPECT_EQ(again.bannerNotice(), QString()) << "the list left with its bad entry was copied and told once";
+}
+
+// An import ended half-way by a crash or a kill leaves its unpacking folder beside the games (a game of gigabytes at
+// times): the next start removes it, and leaves the games there as they are.
+TEST_F(StoreTest, AnUnpackingFolderAnEndedImportLeftGoesAtTheNextStart) {
+    const fs::path home = support.path() / "home";
+    const testing::ScopedEnv homeVariable("HOME", home.string());
+    const testing::ScopedEnv dataVariable("XDG_DATA_HOME", (home / ".local/share").string());
+    for (const fs::path& root : importer::gameExtractRoots()) {
+        fs::create_directories(root / ".tolvane-stage-6f1c2d3e-4b5a-4c69-8d7e-0f1a2b3c4d5e" / "Game");
+        std::ofstream(root / ".tolvane-stage-6f1c2d3e-4b5a-4c69-8d7e-0f1a2b3c4d5e" / "Game" / "Game.exe") << "MZ";
+        fs::create_directories(root / "Unpacked Game");
+    }
+    TolvaneStore store(sources());
+    for (const fs::path& root : importer::gameExtractRoots()) {
+        EXPECT_FALSE(fs::exists(root / ".tolvane-stage-6f1c2d3e-4b5a-4c69-8d7e-0f1a2b3c4d5e")) << root;
+        EXPECT_TRUE(fs::exists(root / "Unpacked Game")) << root;
+    }
 }
 
 // The tests run as root, who reads a file whatever its permissions: the check runs again as the unprivileged
