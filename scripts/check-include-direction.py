@@ -4,8 +4,12 @@
 Each line of app/floors.txt is a floor, the top one first, naming the folders on it. A file may include headers of
 its own folder, of a folder on its own floor, and of folders on the floors below. An include of a folder on a floor
 above runs back up: it fails the check, unless app/floors-exceptions.txt lists it ("<including file> <folder>"), as
-it does for the arrows still to be turned. An exception that no longer happens fails the check too, so the list only
-shrinks.
+it does for the arrows still to be turned. Two folders of one floor that include each other are a record on the
+wrong floor: the pair fails the check unless app/floors-two-way.txt lists it ("<folder> <folder>"). An exception or
+a pair listed that no longer happens fails the check too, so both lists only shrink.
+
+Every spelling of an include is read: "app/<folder>/...", <app/<folder>/...>, and a path relative to the including
+file ("../store/TolvaneStore.h", "sub/Header.h").
 
     scripts/check-include-direction.py [--root <tree>]
 
@@ -15,7 +19,7 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'\s*#\s*include\s*"app/([^/"]+)/')
+INCLUDE = re.compile(r'\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def read_lines(path):
@@ -24,6 +28,20 @@ def read_lines(path):
             line = line.split("#", 1)[0].strip()
             if line:
                 yield line
+
+
+def included_folder(root, app, directory, quoted, angled):
+    """The app/ folder an include names, or None for a header outside app/."""
+    if angled is not None:
+        spelled = angled
+    else:
+        # A quoted include is looked for beside the including file first, then from the tree's top.
+        beside = os.path.normpath(os.path.join(directory, quoted))
+        spelled = os.path.relpath(beside, root) if os.path.exists(beside) or quoted.startswith(".") else quoted
+    parts = os.path.normpath(spelled).split(os.sep)
+    if len(parts) < 3 or parts[0] != "app":
+        return None
+    return parts[1]
 
 
 def main(arguments):
@@ -46,8 +64,14 @@ def main(arguments):
     exceptions = set()
     if os.path.isfile(exceptions_file):
         exceptions = {tuple(line.split()) for line in read_lines(exceptions_file)}
+    pairs_file = os.path.join(app, "floors-two-way.txt")
+    listed_pairs = set()
+    if os.path.isfile(pairs_file):
+        listed_pairs = {frozenset(line.split()) for line in read_lines(pairs_file)}
 
     problems, seen = [], set()
+    # Where each folder includes another of its own floor: the first file and line, to name a two-way pair by.
+    sideways = {}
     for folder in sorted(os.listdir(app)):
         if not os.path.isdir(os.path.join(app, folder)):
             continue
@@ -63,9 +87,11 @@ def main(arguments):
                 with open(path, encoding="utf-8", errors="replace") as stream:
                     for number, text in enumerate(stream, 1):
                         match = INCLUDE.match(text)
-                        if not match or match.group(1) == folder:
+                        if not match:
                             continue
-                        target = match.group(1)
+                        target = included_folder(root, app, directory, match.group(1), match.group(2))
+                        if target is None or target == folder:
+                            continue
                         if target not in floor_of:
                             problems.append(f"  {source}:{number}: includes app/{target}, on no floor")
                         elif floor_of[target] < floor_of[folder]:
@@ -73,13 +99,24 @@ def main(arguments):
                                 seen.add((source, target))
                             else:
                                 problems.append(f"  {source}:{number}: includes app/{target}, a floor above app/{folder}")
+                        elif floor_of[target] == floor_of[folder]:
+                            sideways.setdefault((folder, target), f"{source}:{number}")
     for source, target in sorted(exceptions - seen):
         problems.append(f"  app/floors-exceptions.txt: {source} no longer includes app/{target} upwards; remove the line")
+    two_way = {frozenset(pair) for pair in sideways if (pair[1], pair[0]) in sideways}
+    for pair in sorted(two_way - listed_pairs, key=sorted):
+        first, second = sorted(pair)
+        problems.append(f"  app/{first} and app/{second} include each other ({sideways[(first, second)]}, "
+                        f"{sideways[(second, first)]}): one of them holds a record that belongs a floor below")
+    for pair in sorted(listed_pairs - two_way, key=sorted):
+        problems.append(f"  app/floors-two-way.txt: {' and '.join(sorted(pair))} no longer include each other; "
+                        "remove the line")
     if problems:
         print("Includes that run back up app/'s floors:")
         print("\n".join(problems))
         return 1
-    print(f"app/ folders: every include runs down ({len(seen)} listed exceptions left).")
+    print(f"app/ folders: every include runs down ({len(seen)} listed exceptions, "
+          f"{len(listed_pairs)} listed two-way pairs left).")
     return 0
 
 
