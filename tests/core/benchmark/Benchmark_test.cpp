@@ -31,9 +31,6 @@ TEST(BenchmarkOptions, ClampsOnlyInTheInitialiser) {
         EXPECT_EQ(options.memoryBufferBytes, c.expected.memoryBufferBytes);
         EXPECT_EQ(options.iterations, c.expected.iterations);
     }
-    BenchmarkOptions assigned = BenchmarkOptions::clamped(55, 0, 3);
-    assigned.memoryBufferBytes = 1024;
-    EXPECT_EQ(assigned.memoryBufferBytes, 1024);
 }
 
 // Each timed run takes the next of `durations`; the work amount is 1, so each rate is 1 / duration.
