@@ -23,7 +23,7 @@ struct WebGameEntry {
     bool supportsGamepad = false;
     bool supportsKeyboardMouse = false;
     std::string symbol;
-    // RRGGBB, read with tlHex.
+    // RRGGBB, read with accentColour.
     std::string accentHexStart;
     std::string accentHexEnd;
     std::string description;

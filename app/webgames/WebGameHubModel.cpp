@@ -1,8 +1,8 @@
 #include "app/webgames/WebGameHubModel.h"
 
 #include "app/artwork/ArtKeys.h"
+#include "app/webgames/AccentColour.h"
 #include "app/webgames/RawValueTable.h"
-#include "app/webgames/TlHex.h"
 #include "app/webgames/WebGameCoverArt.h"
 #include "app/webgames/WebGamesPageTexts.h"
 
@@ -56,8 +56,8 @@ QVariant WebGameCardList::roleData(const WebGameCard& card, int role) const {
     case SupportsGamepadRole: return entry.supportsGamepad;
     case SupportsKeyboardMouseRole: return entry.supportsKeyboardMouse;
     case SymbolRole: return QString::fromStdString(entry.symbol);
-    case AccentStartRole: return tlHex(QString::fromStdString(entry.accentHexStart));
-    case AccentEndRole: return tlHex(QString::fromStdString(entry.accentHexEnd));
+    case AccentStartRole: return accentColour(QString::fromStdString(entry.accentHexStart));
+    case AccentEndRole: return accentColour(QString::fromStdString(entry.accentHexEnd));
     case DescriptionRole: return QString::fromStdString(entry.description);
     case IsUserAddedRole: return entry.isUserAdded;
     case SavedRole: return card.saved;

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/webgames/TlHex.h"
+#include "app/webgames/AccentColour.h"
 #include "app/webgames/WebGameCatalog.h"
 
 namespace {
@@ -44,8 +44,8 @@ QImage drawCover(const WebGameEntry& entry) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor start = tolvane::app::webgames::tlHex(QString::fromStdString(entry.accentHexStart));
-    const QColor end = tolvane::app::webgames::tlHex(QString::fromStdString(entry.accentHexEnd));
+    const QColor start = tolvane::app::webgames::accentColour(QString::fromStdString(entry.accentHexStart));
+    const QColor end = tolvane::app::webgames::accentColour(QString::fromStdString(entry.accentHexEnd));
     QLinearGradient background(0, 0, kWidth, kHeight);
     background.setColorAt(0, start);
     background.setColorAt(1, end);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/webgames/TlHex.h"
+#include "app/webgames/AccentColour.h"
 #include "tests/app/webgames/EntryIDs.h"
 
 namespace tolvane::app::webgames {
@@ -82,7 +82,7 @@ TEST(WebGameCatalog, EveryEntryOpensASecurePageAndHasSixDigitAccents) {
             for (const std::string& accent : {entry.accentHexStart, entry.accentHexEnd}) {
                 const QString text = QString::fromStdString(accent);
                 EXPECT_TRUE(sixDigits.match(text).hasMatch()) << entry.id << " " << accent;
-                EXPECT_EQ(tlHex(text).name(QColor::HexRgb).mid(1).toUpper(), text) << entry.id;
+                EXPECT_EQ(accentColour(text).name(QColor::HexRgb).mid(1).toUpper(), text) << entry.id;
             }
             EXPECT_FALSE(entry.isUserAdded) << entry.id;
             EXPECT_FALSE(entry.title.empty() || entry.symbol.empty() || entry.description.empty()) << entry.id;

@@ -1,4 +1,4 @@
-#include "app/webgames/TlHex.h"
+#include "app/webgames/AccentColour.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ struct HexCase {
     int red, green, blue;
 };
 
-TEST(TlHex, ReadsTheLowTwentyFourBitsOfTheLeadingHexNumber) {
+TEST(AccentColour, ReadsTheLowTwentyFourBitsOfTheLeadingHexNumber) {
     const std::vector<HexCase> cases = {
         {"0F766E", 0x0F, 0x76, 0x6E},
         {"#0F766E", 0x0F, 0x76, 0x6E},
@@ -33,7 +33,7 @@ TEST(TlHex, ReadsTheLowTwentyFourBitsOfTheLeadingHexNumber) {
         {"0x", 0, 0, 0},
     };
     for (const HexCase& c : cases) {
-        const QColor color = tlHex(QString::fromUtf8(c.text));
+        const QColor color = accentColour(QString::fromUtf8(c.text));
         EXPECT_EQ(color.red(), c.red) << c.text;
         EXPECT_EQ(color.green(), c.green) << c.text;
         EXPECT_EQ(color.blue(), c.blue) << c.text;

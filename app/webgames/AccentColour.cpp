@@ -1,4 +1,4 @@
-#include "app/webgames/TlHex.h"
+#include "app/webgames/AccentColour.h"
 
 #include <cstdint>
 #include <limits>
@@ -17,7 +17,7 @@ int hexDigitValue(QChar c) {
 
 }  // namespace
 
-QColor tlHex(const QString& text) {
+QColor accentColour(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
     while (first < last && !text.at(first).isLetterOrNumber()) ++first;
