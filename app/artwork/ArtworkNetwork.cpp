@@ -11,6 +11,8 @@
 #include <future>
 #include <memory>
 
+#include "app/threads/Quitting.h"
+
 namespace tolvane::app::artwork {
 
 namespace {
@@ -58,6 +60,8 @@ ArtworkNetwork::~ArtworkNetwork() {
 }
 
 ArtworkAnswer ArtworkNetwork::get(const QUrl& address, std::stop_token stop) {
+    // Nothing new starts once the application quits.
+    if (isQuitting() || stop.stop_requested()) return {};
     auto transfer = std::make_shared<Transfer>();
     std::future<ArtworkAnswer> answer = transfer->answer.get_future();
     QMetaObject::invokeMethod(
@@ -100,14 +104,17 @@ ArtworkAnswer ArtworkNetwork::get(const QUrl& address, std::stop_token stop) {
         },
         Qt::QueuedConnection);
     // Queued behind the request, so the reply exists when the abort runs (unless it already finished).
-    const std::stop_callback abortOnStop(stop, [this, transfer] {
+    const auto abort = [this, transfer] {
         QMetaObject::invokeMethod(
             context_,
             [transfer] {
                 if (transfer->reply) transfer->reply->abort();
             },
             Qt::QueuedConnection);
-    });
+    };
+    const std::stop_callback abortOnStop(stop, abort);
+    // The quit aborts the transfer, its host lookup and its connection attempt included, and ends the wait.
+    const std::stop_callback abortOnQuit(quitToken(), abort);
     try {
         return answer.get();
     } catch (const std::future_error&) {

@@ -42,7 +42,8 @@ public:
     ArtworkNetwork& operator=(const ArtworkNetwork&) = delete;
 
     // Fetches the address and waits for the answer. Any thread but the network's own may call it. A stop asked
-    // for while the transfer runs aborts it at once: the answer is then not complete.
+    // for while the transfer runs, or the application's quit, aborts it at once: the answer is then not
+    // complete. Once the quit has begun nothing is fetched.
     ArtworkAnswer get(const QUrl& address, std::stop_token stop = {});
 
 private:
