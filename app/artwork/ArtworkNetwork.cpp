@@ -52,9 +52,20 @@ ArtworkNetwork::ArtworkNetwork() {
             manager_->setTransferTimeout(static_cast<int>(kTransferTimeout.count()));
         },
         Qt::BlockingQueuedConnection);
+    // Every transfer is aborted in one pass at quit, its host lookup and connection attempt included: aborted one
+    // at a time, each freed connection would first start a request still waiting for one.
+    abortAtQuit_.emplace(quitToken(), [this] {
+        QMetaObject::invokeMethod(
+            context_,
+            [this] {
+                for (QNetworkReply* reply : manager_->findChildren<QNetworkReply*>()) reply->abort();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 ArtworkNetwork::~ArtworkNetwork() {
+    abortAtQuit_.reset();
     thread_.quit();
     thread_.wait();
 }
@@ -67,6 +78,10 @@ ArtworkAnswer ArtworkNetwork::get(const QUrl& address, std::stop_token stop) {
     QMetaObject::invokeMethod(
         context_,
         [this, address, transfer] {
+            if (isQuitting()) {
+                transfer->answer.set_value({});
+                return;
+            }
             QNetworkRequest request(address);
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
             request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -104,17 +119,14 @@ ArtworkAnswer ArtworkNetwork::get(const QUrl& address, std::stop_token stop) {
         },
         Qt::QueuedConnection);
     // Queued behind the request, so the reply exists when the abort runs (unless it already finished).
-    const auto abort = [this, transfer] {
+    const std::stop_callback abortOnStop(stop, [this, transfer] {
         QMetaObject::invokeMethod(
             context_,
             [transfer] {
                 if (transfer->reply) transfer->reply->abort();
             },
             Qt::QueuedConnection);
-    };
-    const std::stop_callback abortOnStop(stop, abort);
-    // The quit aborts the transfer, its host lookup and its connection attempt included, and ends the wait.
-    const std::stop_callback abortOnQuit(quitToken(), abort);
+    });
     try {
         return answer.get();
     } catch (const std::future_error&) {

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <stop_token>
 
 class QNetworkAccessManager;
@@ -50,6 +52,7 @@ private:
     QThread thread_;
     QObject* context_ = nullptr;
     QNetworkAccessManager* manager_ = nullptr;
+    std::optional<std::stop_callback<std::function<void()>>> abortAtQuit_;
 };
 
 }  // namespace tolvane::app::artwork

@@ -50,7 +50,6 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
     QCoreApplication::setApplicationVersion(
         QString::fromUtf8(kApplicationVersion.data(), static_cast<qsizetype>(kApplicationVersion.size())));
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvane-studio"));
-    // A session's or a user's request to stop ends the event loop the normal way, so queued writes still land.
     // The quit begins before anything else that runs at quit: downloads, lookups, a launch waiting for Steam and a
     // bottle being made give up while the last play time and the queued writes are saved.
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &application, [] {
@@ -58,8 +57,10 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
         // The background pool's queue is dropped: what waits there never starts.
         backgroundPool().clear();
     });
+    // A session's or a user's request to stop ends the event loop the normal way, so queued writes still land.
     platform::QuitSignals quitSignals;
     QObject::connect(&quitSignals, &platform::QuitSignals::quitRequested, &application, [](int signalNumber) {
+        beginQuitting();
         qCInfo(studioLog) << "quitting on signal" << signalNumber;
         QCoreApplication::exit(0);
     });

@@ -97,9 +97,10 @@ fs::path serverOf(const fs::path& wine) { return wine.parent_path() / "wineserve
 int abandonTheMaking(const fs::path& wine, const fs::path& prefix, const Environment& environment, bool madeFolder) {
     const int signal = endAsked;
     endAsked = 0;  // the ending itself runs to its end
-    // The server and every process of the prefix are killed outright: nothing of a half-made bottle is worth
-    // saving, and the polite ending (an interrupt first, a kill after a wait) takes most of a second.
-    if (platform::isExecutableFile(serverOf(wine))) runToEnd(serverOf(wine), {"-k9"}, environment);
+    // The interrupt alone: the server then ends every process of the prefix and itself at once. Its default
+    // ending waits most of a second before it kills, and a server killed outright leaves the prefix's services
+    // running without it.
+    if (platform::isExecutableFile(serverOf(wine))) runToEnd(serverOf(wine), {"-k2"}, environment);
     std::error_code error;
     if (madeFolder) fs::remove_all(prefix, error);
     std::cerr << "The making of " << prefix.string() << " was ended.\n";

@@ -21,7 +21,9 @@
 #include "core/files/WholeFile.h"
 #include "core/json/JsonReader.h"
 #include "tests/app/crossover/RealWineSupport.h"
+#include "tests/app/shell/QuitScenes.h"
 #include "tests/app/shell/StudioProcess.h"
+#include "tests/app/support/OutsideAddresses.h"
 #include "tests/support/Prerequisite.h"
 #include "tests/support/TempDir.h"
 
@@ -34,22 +36,18 @@ namespace fs = std::filesystem;
 
 const fs::path kSupport = ".local/share/Tolvane";
 
-// The processes started with this home folder, the test itself left out: the program's and everything it started.
-std::vector<app::platform::ProcessEntry> processesOfHome(const fs::path& home) {
-    std::vector<app::platform::ProcessEntry> found;
-    for (const auto& process : app::platform::scanProcesses().value_or(std::vector<app::platform::ProcessEntry>{})) {
-        if (process.pid == app::platform::currentProcessID()) continue;
-        const auto environment = app::platform::processEnvironment(process.pid, {"HOME"});
-        if (const auto variable = environment.find("HOME"); variable != environment.end() && variable->second == home)
-            found.push_back(process);
-    }
-    return found;
-}
-
 std::string listed(const std::vector<app::platform::ProcessEntry>& processes) {
     std::string text;
     for (const auto& process : processes) text += std::to_string(process.pid) + " " + process.commandLine + "\n";
     return text;
+}
+
+// What is left of the processes started with this home folder once those on their way out (a Wine server whose
+// last client just went) have had a few seconds to go: empty when nothing was left behind.
+std::string leftOfHome(const fs::path& home) {
+    const QDeadlineTimer settled(std::chrono::seconds(10));
+    while (!processesOfHome(home).empty() && !settled.hasExpired()) QThread::msleep(50);
+    return listed(processesOfHome(home));
 }
 
 // Every JSON file of the support folder reads whole.
@@ -63,37 +61,20 @@ void expectStateFilesParse(const fs::path& home) {
     }
 }
 
-// Asks the program to end as a session does and waits for it; the limit only guards against a hang.
-void terminateAndExpectTheEnd(StudioProcess& studio) {
-    ASSERT_EQ(::kill(static_cast<pid_t>(studio.process().processId()), SIGTERM), 0);
-    ASSERT_TRUE(
-        studio.process().waitForFinished(static_cast<int>(std::chrono::milliseconds(kStudioStartLimit).count())));
+// Waits for the program that was asked to end; the limit only guards against a hang.
+void expectTheEnd(StudioProcess& studio) {
+    if (studio.process().state() != QProcess::NotRunning) {
+        ASSERT_TRUE(
+            studio.process().waitForFinished(static_cast<int>(std::chrono::milliseconds(kStudioStartLimit).count())));
+    }
     EXPECT_EQ(studio.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(studio.process().exitCode(), 0) << studio.errorOutput().toStdString();
 }
 
-void writeFile(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-// A CrossOver tree whose Wine starts a Steam that never gets ready, and a bottle with one installed game.
-void writeSteamThatNeverAnswers(const fs::path& home) {
-    writeFile(home / "cx/cxoffice/bin/wine", "#!/bin/sh\nsleep 600\n");
-    fs::permissions(home / "cx/cxoffice/bin/wine", fs::perms::owner_all);
-    const fs::path steam = home / "cx/bottles/Quit/drive_c/Program Files (x86)/Steam";
-    writeFile(home / "cx/bottles/Quit/cxbottle.conf", "[EnvironmentVariables]\n");
-    writeFile(steam / "steam.exe", "MZ");
-    writeFile(steam / "steamapps/appmanifest_4242.acf",
-              "\"AppState\"\n{\n\t\"appid\"\t\"4242\"\n\t\"name\"\t\"Quit Game\"\n\t\"StateFlags\"\t\"4\"\n"
-              "\t\"installdir\"\t\"Quit Game\"\n}\n");
-    writeFile(steam / "steamapps/common/Quit Game/QuitGame.exe", "MZ");
-}
-
-std::string preferences(const fs::path& home, const std::string& artworkHost, const std::string& more) {
-    return "[General]\ntolvane.crossOverRoot=" + (home / "cx/cxoffice").string() +
-           "\ntolvane.steamArtwork.imageHostA=" + artworkHost + "\ntolvane.steamArtwork.imageHostB=" + artworkHost +
-           "\ntolvane.steamArtwork.storeHost=" + artworkHost + "\n" + more;
+// Asks the program to end as a session does, and waits for it.
+void terminateAndExpectTheEnd(StudioProcess& studio) {
+    ASSERT_EQ(::kill(static_cast<pid_t>(studio.process().processId()), SIGTERM), 0);
+    expectTheEnd(studio);
 }
 
 TEST(QuitUnderWay, LaunchWaitingForSteamIsAbandonedWithTheSteamItStartedAndNoPlayTime) {
@@ -101,10 +82,11 @@ TEST(QuitUnderWay, LaunchWaitingForSteamIsAbandonedWithTheSteamItStartedAndNoPla
     const TempDir runtime;
     fs::permissions(runtime.path(), fs::perms::owner_all);
     writeSteamThatNeverAnswers(home.path());
-    home.write(".config/Tolvane/Tolvane Studio.conf",
-               preferences(home.path(), "http://127.0.0.1:9",
-                           "tolvane.crossOverBottlesRoot=" + (home.path() / "cx/bottles").string() +
-                               "\ntolvane.selectedCrossOverBottle=Quit\n"));
+    home.write(
+        ".config/Tolvane/Tolvane Studio.conf",
+        quitScenePreferences(home.path(), kNowhereHttp,
+                             preferenceLine(app::prefs::kCrossOverBottlesRoot, (home.path() / "cx/bottles").string()) +
+                                 preferenceLine(app::prefs::kSelectedCrossOverBottle, "Quit")));
     StudioProcess studio(home.path(), runtime.path(), "offscreen");
     studio.detectWindowsEngines();
     QProcessEnvironment environment = studio.process().processEnvironment();
@@ -124,51 +106,13 @@ TEST(QuitUnderWay, LaunchWaitingForSteamIsAbandonedWithTheSteamItStartedAndNoPla
     ASSERT_NE(listed(processesOfHome(home.path())).find("sleep 600"), std::string::npos) << "Steam was started";
 
     terminateAndExpectTheEnd(studio);
-    EXPECT_EQ(listed(processesOfHome(home.path())), "") << "nothing the program started is left";
+    EXPECT_EQ(leftOfHome(home.path()), "") << "nothing the program started is left";
     expectStateFilesParse(home.path());
     const app::launch::PlaytimeRecords records =
         app::launch::loadPlaytime(home.path() / kSupport / app::launch::kPlaytimeFile);
     const auto record = records.find("steam:4242");
     EXPECT_TRUE(record == records.end() || record->second.totalSeconds == 0) << "the game was never seen";
 }
-
-// Accepts every connection and never answers, until it goes.
-class SilentServer {
-public:
-    SilentServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listener_, 64) != 0) return;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] {
-            while (true) {
-                const int connection = ::accept(listener_, nullptr, nullptr);
-                if (connection < 0) return;
-                held_.push_back(connection);
-                ++accepted_;
-            }
-        });
-    }
-    ~SilentServer() {
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
-        if (thread_.joinable()) thread_.join();
-        for (const int connection : held_) ::close(connection);
-    }
-    int port() const { return port_; }
-    int accepted() const { return accepted_; }
-
-private:
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<int> accepted_{0};
-    std::vector<int> held_;
-    std::thread thread_;
-};
 
 // On a network that is there and never answers (tests/scripts/silent_network.sh): the offline lookups' names are
 // never resolved, and the artwork hosts, a loopback server of the test's own, accept and never answer.
@@ -180,7 +124,7 @@ TEST(QuitOnSilentNetwork, EndsWhileLookupsAndDownloadsWaitAndLeavesNothing) {
     const TempDir runtime;
     fs::permissions(runtime.path(), fs::perms::owner_all);
     home.write(".config/Tolvane/Tolvane Studio.conf",
-               preferences(home.path(), "http://127.0.0.1:" + std::to_string(server.port()), ""));
+               silentNetworkPreferences(home.path(), "http://127.0.0.1:" + std::to_string(server.port())));
     StudioProcess studio(home.path(), runtime.path(), "offscreen");
     studio.start(StudioProcess::programPath(), {});
     ASSERT_TRUE(studio.waitForError("first frame shown", kStudioStartLimit)) << studio.errorOutput().toStdString();
@@ -188,8 +132,12 @@ TEST(QuitOnSilentNetwork, EndsWhileLookupsAndDownloadsWaitAndLeavesNothing) {
     while (server.accepted() == 0 && !deadline.hasExpired()) QThread::msleep(50);
     ASSERT_GT(server.accepted(), 0) << "the artwork downloads are under way";
 
-    terminateAndExpectTheEnd(studio);
-    EXPECT_EQ(listed(processesOfHome(home.path())), "");
+    ASSERT_EQ(::kill(static_cast<pid_t>(studio.process().processId()), SIGTERM), 0);
+    ASSERT_TRUE(studio.waitForError("quitting on signal", kStudioStartLimit)) << studio.errorOutput().toStdString();
+    const int acceptedAtQuit = server.accepted();
+    expectTheEnd(studio);
+    EXPECT_EQ(server.accepted(), acceptedAtQuit) << "no download starts once the quit has begun";
+    EXPECT_EQ(leftOfHome(home.path()), "");
     expectStateFilesParse(home.path());
 }
 
@@ -200,9 +148,7 @@ TEST(QuitWhileMakingTheBottle, CancelsTheMakingAndTheNextStartMakesTheBottle) {
     const TempDir home;
     const TempDir runtime;
     fs::permissions(runtime.path(), fs::perms::owner_all);
-    home.write(".config/Tolvane/Tolvane Studio.conf",
-               preferences(home.path(), "http://127.0.0.1:9",
-                           "tolvane.steamInstallerURL=http://127.0.0.1:9/SteamSetup.exe\n"));
+    home.write(".config/Tolvane/Tolvane Studio.conf", quitScenePreferences(home.path(), kNowhereHttp, ""));
     const fs::path bottle = home.path() / kSupport / "Bottles/Steam";
     const auto makingRuns = [&] {
         for (const auto& process : processesOfHome(home.path())) {
@@ -216,6 +162,7 @@ TEST(QuitWhileMakingTheBottle, CancelsTheMakingAndTheNextStartMakesTheBottle) {
         StudioProcess studio(home.path(), runtime.path(), "offscreen");
         studio.detectWindowsEngines();
         studio.start(StudioProcess::programPath(), {});
+        ASSERT_TRUE(studio.process().waitForStarted());
         const QDeadlineTimer deadline(kStudioStartLimit);
         while (!makingRuns() && !deadline.hasExpired() && studio.process().state() == QProcess::Running) {
             QThread::msleep(50);
@@ -223,7 +170,16 @@ TEST(QuitWhileMakingTheBottle, CancelsTheMakingAndTheNextStartMakesTheBottle) {
         ASSERT_TRUE(makingRuns()) << studio.errorOutput().toStdString();
 
         terminateAndExpectTheEnd(studio);
-        EXPECT_EQ(listed(processesOfHome(home.path())), "") << "the tool, its wineboot and the server ended";
+        // Ended before the program: the program waited for the tool to end its work, rather than leave it to its
+        // own end.
+        std::string making;
+        for (const auto& process : processesOfHome(home.path())) {
+            if (process.commandLine.find("wine-bottles") != std::string::npos ||
+                process.commandLine.find("wineboot") != std::string::npos)
+                making += process.commandLine + "\n";
+        }
+        EXPECT_EQ(making, "") << "the bottles tool and its wineboot ended with the program";
+        EXPECT_EQ(leftOfHome(home.path()), "") << "the prefix's server and services ended too";
         EXPECT_FALSE(fs::exists(bottle)) << "the making was cancelled and left no half-made bottle";
         expectStateFilesParse(home.path());
     }
