@@ -86,7 +86,9 @@ std::optional<double> timeOneQuit(Scene scene, Quit how) {
     }
     tolvane::testing::writeQuitSceneFile(root / ".config/Tolvane/Tolvane Studio.conf", preferences);
 
-    StudioProcess studio(root, runtime.path().toStdString(), how == Quit::key ? "xcb" : "offscreen");
+    // Both ways quit the same window: on the display when there is one.
+    StudioProcess studio(root, runtime.path().toStdString(),
+                         qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
     if (scene == Scene::launchWaitingForSteam || scene == Scene::bottleBeingMade) studio.detectWindowsEngines();
     if (scene == Scene::launchWaitingForSteam) {
         QProcessEnvironment environment = studio.process().processEnvironment();

@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdio>
@@ -56,6 +57,8 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
         beginQuitting();
         // The background pool's queue is dropped: what waits there never starts.
         backgroundPool().clear();
+        // The windows go at once: what runs at quit is no reason to keep them on screen.
+        for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
     });
     // A session's or a user's request to stop ends the event loop the normal way, so queued writes still land.
     platform::QuitSignals quitSignals;
@@ -89,10 +92,6 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
     StudioShell shell(store);
     if (extension.attach) extension.attach(store, shell.pageModels());
     if (!shell.show()) return 1;
-    // The window goes at once: what runs at quit is no reason to keep it on screen.
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &shell, [&shell] {
-        if (auto* window = qobject_cast<QWindow*>(shell.window())) window->hide();
-    });
     QObject::connect(&instance, &SingleInstance::received, &shell, [&shell](const QList<QUrl>& handed) {
         OpenedFiles::shared().open(handed);
         if (auto* window = qobject_cast<QQuickWindow*>(shell.window())) {
