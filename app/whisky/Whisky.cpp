@@ -106,6 +106,8 @@ std::optional<QString> Whisky::runTool(const QStringList& arguments, std::option
         process.waitForReadyRead(static_cast<int>(std::clamp<qint64>(left, 1, kPollMilliseconds)));
         output += process.readAll();
     }
+    // The tool is reaped: its number may soon name another process.
+    endAtQuit.reset();
     output += process.readAll();
     const std::string_view bytes(output.constData(), static_cast<std::size_t>(output.size()));
     if (!text::isValidUtf8(bytes)) return std::nullopt;
