@@ -11,6 +11,8 @@
 #include <future>
 #include <memory>
 
+#include "app/threads/Quitting.h"
+
 namespace tolvane::app::artwork {
 
 namespace {
@@ -50,19 +52,36 @@ ArtworkNetwork::ArtworkNetwork() {
             manager_->setTransferTimeout(static_cast<int>(kTransferTimeout.count()));
         },
         Qt::BlockingQueuedConnection);
+    // Every transfer is aborted in one pass at quit, its host lookup and connection attempt included: aborted one
+    // at a time, each freed connection would first start a request still waiting for one.
+    abortAtQuit_.emplace(quitToken(), [this] {
+        QMetaObject::invokeMethod(
+            context_,
+            [this] {
+                for (QNetworkReply* reply : manager_->findChildren<QNetworkReply*>()) reply->abort();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 ArtworkNetwork::~ArtworkNetwork() {
+    abortAtQuit_.reset();
     thread_.quit();
     thread_.wait();
 }
 
 ArtworkAnswer ArtworkNetwork::get(const QUrl& address, std::stop_token stop) {
+    // Nothing new starts once the application quits.
+    if (isQuitting() || stop.stop_requested()) return {};
     auto transfer = std::make_shared<Transfer>();
     std::future<ArtworkAnswer> answer = transfer->answer.get_future();
     QMetaObject::invokeMethod(
         context_,
         [this, address, transfer] {
+            if (isQuitting()) {
+                transfer->answer.set_value({});
+                return;
+            }
             QNetworkRequest request(address);
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
             request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <stop_token>
 
 class QNetworkAccessManager;
@@ -42,13 +44,15 @@ public:
     ArtworkNetwork& operator=(const ArtworkNetwork&) = delete;
 
     // Fetches the address and waits for the answer. Any thread but the network's own may call it. A stop asked
-    // for while the transfer runs aborts it at once: the answer is then not complete.
+    // for while the transfer runs, or the application's quit, aborts it at once: the answer is then not
+    // complete. Once the quit has begun nothing is fetched.
     ArtworkAnswer get(const QUrl& address, std::stop_token stop = {});
 
 private:
     QThread thread_;
     QObject* context_ = nullptr;
     QNetworkAccessManager* manager_ = nullptr;
+    std::optional<std::stop_callback<std::function<void()>>> abortAtQuit_;
 };
 
 }  // namespace tolvane::app::artwork

@@ -13,6 +13,7 @@
 #include "app/artwork/ImageFiles.h"
 #include "app/artwork/SteamArtwork.h"
 #include "app/artwork/SteamArtworkEndpoints.h"
+#include "app/threads/Quitting.h"
 #include "core/json/JsonReader.h"
 
 namespace tolvane::app::artwork {
@@ -124,7 +125,7 @@ void SteamArtwork::prefetchMissing(const std::vector<std::uint32_t>& appIDs, int
     fetchers.reserve(workers);
     for (std::size_t worker = 0; worker < workers; ++worker) {
         fetchers.emplace_back([&] {
-            while (!stop.stop_requested()) {
+            while (!stop.stop_requested() && !isQuitting()) {
                 const std::size_t index = next++;
                 if (index >= missing.size()) return;
                 fetchAndCacheRemote(missing[index], false, stop);

@@ -3,20 +3,29 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "app/crossover/GameWindows.h"
 #include "app/crossover/SteamStart.h"
 #include "app/paths/Paths.h"
 #include "app/platform/windows/SystemWindowService.h"
+#include "app/threads/Quitting.h"
 
 namespace tolvane::app::CrossOverEngine {
 
 namespace {
 
+// The application's quit cuts a sleep short: the launch then gives up at once.
 class RealSleeper final : public Sleeper {
 public:
-    void sleepFor(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
+    void sleepFor(std::chrono::milliseconds duration) override {
+        std::mutex mutex;
+        std::condition_variable_any never;
+        std::unique_lock lock(mutex);
+        never.wait_for(lock, quitToken(), duration, [] { return false; });
+    }
 };
 
 class ChildStarter final : public ProgramStarter {

@@ -7,6 +7,7 @@
 #include "app/crossover/StallDialog.h"
 #include "app/platform/process/Executable.h"
 #include "app/platform/process/OutputFile.h"
+#include "app/threads/Quitting.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/telemetry/ProcessMatcher.h"
 #include "core/text/AsciiCase.h"
@@ -30,6 +31,8 @@ struct Launch {
     std::shared_ptr<platform::OutputFile> log;  // closed when the last holder lets go
     BottleIdentity bottle;
     bool steamWasRunning = false;
+    // The programs this launch started (Steam, its launch request), each leading a process group of its own.
+    std::vector<std::int32_t> started;
 
     // Whether a process of the bottle in one listing runs the executable. A Steam or a game of the same name
     // in another prefix is no answer for this launch.
@@ -59,18 +62,34 @@ void fail(const Launch& launch, const std::string& message) {
     end(launch, Outcome::failed, message);
 }
 
+// The application quits before the game was seen: the launch is abandoned as a stop would abandon it, and what
+// it started itself goes with it, so nothing of ours is left waiting for a game nobody will watch.
+void abandonAtQuit(const Launch& launch) {
+    ProcessControl& processes = *launch.services.processes;
+    for (const std::int32_t pid : launch.started) {
+        if (processes.startedHere(pid)) processes.terminateGroup(pid);
+    }
+    end(launch, Outcome::stopped);
+}
+
 // When a newer launch or a stop moved the counter, the worker ends without a phase or a status line, and
-// tells its caller which of the two ended it.
+// tells its caller which of the two ended it. The application's quit ends it the same way.
 bool endIfSuperseded(const Launch& launch) {
+    if (isQuitting()) {
+        abandonAtQuit(launch);
+        return true;
+    }
     if (launch.services.generation->current() == launch.generation) return false;
     const bool stopped = launch.services.generation->lastCause() == LaunchGeneration::Cause::stop;
     end(launch, stopped ? Outcome::stopped : Outcome::superseded);
     return true;
 }
 
-platform::SpawnResult startWine(const Launch& launch, std::vector<std::string> arguments) {
-    return launch.services.starter->start(
+platform::SpawnResult startWine(Launch& launch, std::vector<std::string> arguments) {
+    platform::SpawnResult started = launch.services.starter->start(
         {launch.wine.string(), std::move(arguments), launch.environment, launch.log ? launch.log->descriptor() : -1});
+    if (started.started()) launch.started.push_back(started.pid);
+    return started;
 }
 
 void bringForward(const Launch& launch, std::vector<std::string> tokens) {
@@ -183,7 +202,7 @@ bool prepare(Launch& launch) {
     return true;
 }
 
-void runWorker(const Launch& launch) {
+void runWorker(Launch& launch) {
     report(launch, {LaunchPhase::WaitingSteamReady{}});
     if (!waitForSteam(launch)) return;
     if (endIfSuperseded(launch)) return;
@@ -218,7 +237,9 @@ std::uint64_t launch(const LaunchRequest& request, LaunchCallbacks callbacks, co
     }
     report(launch, {LaunchPhase::PatchingBottle{request.gameName}});
     const std::uint64_t generation = launch.generation;
-    services.runInBackground([launch = std::move(launch)]() mutable {
+    // Held from here, so a quit that begins before the worker runs still waits for it to give up.
+    auto holding = std::make_shared<QuitHolding>(QuitHold::pendingLaunch);
+    services.runInBackground([launch = std::move(launch), holding]() mutable {
         if (prepare(launch)) runWorker(launch);
     });
     return generation;

@@ -14,6 +14,7 @@ public:
     }
     bool startedHere(std::int32_t pid) override { return platform::ChildProcesses::shared().isOurs(pid); }
     bool terminate(std::int32_t pid) override { return platform::sendTermination(pid); }
+    bool terminateGroup(std::int32_t leader) override { return platform::sendGroupTermination(leader); }
     std::int32_t ownProcessID() override { return platform::currentProcessID(); }
     std::uint32_t ownUserID() override { return platform::currentUserID(); }
 };

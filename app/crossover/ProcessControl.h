@@ -24,6 +24,8 @@ public:
     virtual bool startedHere(std::int32_t pid) = 0;
     // Sends the termination request; true when the system accepted it.
     virtual bool terminate(std::int32_t pid) = 0;
+    // The same for every process of the group `leader` leads (a child of ours and what it started).
+    virtual bool terminateGroup(std::int32_t leader) { return terminate(leader); }
     virtual std::int32_t ownProcessID() = 0;
     virtual std::uint32_t ownUserID() = 0;
 };

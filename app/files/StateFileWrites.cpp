@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/files/StateFiles.h"
+#include "app/threads/Quitting.h"
 
 Q_LOGGING_CATEGORY(stateWritesLog, "tolvane.store.writes")
 
@@ -18,6 +19,8 @@ StateFileWrites& StateFileWrites::shared() {
 }
 
 bool StateFileWrites::write(const fs::path& file, const std::string& bytes) {
+    // A quit beginning meanwhile lets the file be replaced whole.
+    const QuitHolding holding(QuitHold::stateFileWrite);
     const std::lock_guard<std::mutex> guard(mutex_);
     const std::optional<std::string> failure = replaceFile(file, bytes);
     if (!failure) {

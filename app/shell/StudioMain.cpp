@@ -7,8 +7,11 @@
 #include <QQuickWindow>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/about/AppVersion.h"
 #include "app/crossover/RuntimeHost.h"
@@ -25,7 +28,7 @@
 #include "app/shell/startup/StudioStartup.h"
 #include "app/store/TolvaneStore.h"
 #include "app/threads/Background.h"
-#include "app/threads/BackgroundSettle.h"
+#include "app/threads/Quitting.h"
 
 Q_LOGGING_CATEGORY(studioLog, "tolvane.shell.start")
 
@@ -33,8 +36,6 @@ namespace tolvane::app {
 
 namespace {
 
-// How long quitting waits for background work still running.
-constexpr std::chrono::seconds kBackgroundWorkAtQuit{10};
 // How long after the start-up's work the heap's free pages go back: the first page's pictures arrive meanwhile.
 constexpr std::chrono::seconds kStartSettles{2};
 
@@ -50,9 +51,19 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
     QCoreApplication::setApplicationVersion(
         QString::fromUtf8(kApplicationVersion.data(), static_cast<qsizetype>(kApplicationVersion.size())));
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvane-studio"));
+    // The quit begins before anything else that runs at quit: downloads, lookups, a launch waiting for Steam and a
+    // bottle being made give up while the last play time and the queued writes are saved.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &application, [] {
+        beginQuitting();
+        // The background pool's queue is dropped: what waits there never starts.
+        backgroundPool().clear();
+        // The windows go at once: what runs at quit is no reason to keep them on screen.
+        for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
+    });
     // A session's or a user's request to stop ends the event loop the normal way, so queued writes still land.
     platform::QuitSignals quitSignals;
     QObject::connect(&quitSignals, &platform::QuitSignals::quitRequested, &application, [](int signalNumber) {
+        beginQuitting();
         qCInfo(studioLog) << "quitting on signal" << signalNumber;
         QCoreApplication::exit(0);
     });
@@ -101,9 +112,14 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
     const int status = QGuiApplication::exec();
     // A start from now on becomes the running instance instead of handing its files to one that is quitting.
     instance.stopListening();
-    // Work still running (an asset kit drawing its pictures) ends before the application object goes.
-    settleBackgroundWork(kBackgroundWorkAtQuit);
-    return status;
+    // What the quit's own steps queued (the play time's last write among them) is on disk before the end.
+    store.flushWrites();
+    if (!waitForQuitHolds()) qCWarning(studioLog) << "quitting while work that holds the quit is still under way";
+    // Nothing else is waited for. Taking the objects down would wait for every thread still at work: a machine
+    // scan, a download's host lookup in the resolver (the application object's end waits for each), a tool that
+    // returns when its game ends; and it would run their finalisers under those threads. The process ends here.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace tolvane::app

@@ -14,6 +14,7 @@
 #include "app/crossover/CrossOverEngine.h"
 #include "app/crossover/DisplayFacts.h"
 #include "app/crossover/SteamStart.h"
+#include "app/emulation/SaveStateFiles.h"
 #include "app/files/StateFileWrites.h"
 #include "app/files/StateFiles.h"
 #include "app/import/ArchiveImport.h"
@@ -461,7 +462,9 @@ void TolvaneStore::persistBenchmarkHistory() {
 void TolvaneStore::flushWrites() {
     writer_->drain();
     importedGamesWriter_->drain();
+    playtime_.flushWrites();
     artwork::CustomArtworkStore::shared().drain();
+    emulation::saveStateQueue().drain();
     for (const std::filesystem::path& file : storefiles::StateFileWrites::shared().retryPending()) {
         qCWarning(storeLog).noquote() << "still cannot write" << QString::fromStdString(file.string())
                                       << "- what was recorded since its last write is lost";

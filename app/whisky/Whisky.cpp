@@ -9,8 +9,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <stop_token>
 
+#include "app/platform/process/ProcessTable.h"
 #include "app/settings/Defaults.h"
+#include "app/threads/Quitting.h"
 #include "app/whisky/WhiskyTable.h"
 #include "app/whisky/WineBottleRules.h"
 #include "app/whisky/WineBottlesPlaces.h"
@@ -57,6 +61,16 @@ Whisky Whisky::configured() {
 }
 
 std::optional<QString> Whisky::run(const QStringList& arguments, std::optional<double> timeLimitSeconds) const {
+    return runTool(arguments, timeLimitSeconds, AtQuit::endTool);
+}
+
+std::optional<QString> Whisky::runTool(const QStringList& arguments, std::optional<double> timeLimitSeconds,
+                                       AtQuit atQuit) const {
+    std::optional<QuitHolding> holding;
+    if (atQuit == AtQuit::endTool) {
+        if (isQuitting()) return std::nullopt;
+        holding.emplace(QuitHold::bottlesTool);
+    }
     QProcess process;
     process.setProgram(toolPath_);
     process.setArguments(arguments);
@@ -64,6 +78,11 @@ std::optional<QString> Whisky::run(const QStringList& arguments, std::optional<d
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     process.start();
     if (!process.waitForStarted(-1)) return std::nullopt;
+    // Asked at once, on the thread that begins the quit, so the tool ends its work while the quit's other steps run.
+    std::optional<std::stop_callback<std::function<void()>>> endAtQuit;
+    if (atQuit == AtQuit::endTool) {
+        endAtQuit.emplace(quitToken(), [pid = process.processId()] { platform::sendTermination(pid); });
+    }
 
     QDeadlineTimer deadline(QDeadlineTimer::Forever);
     if (timeLimitSeconds) {
@@ -77,10 +96,18 @@ std::optional<QString> Whisky::run(const QStringList& arguments, std::optional<d
             process.waitForFinished(kReaperWaitMilliseconds);
             return std::nullopt;
         }
+        if (atQuit == AtQuit::endTool && isQuitting()) {
+            // The tool ends its own work on a termination before it exits.
+            process.terminate();
+            process.waitForFinished(static_cast<int>(quitHoldBound(QuitHold::bottlesTool).count()));
+            return std::nullopt;
+        }
         const qint64 left = deadline.isForever() ? kPollMilliseconds : deadline.remainingTime();
         process.waitForReadyRead(static_cast<int>(std::clamp<qint64>(left, 1, kPollMilliseconds)));
         output += process.readAll();
     }
+    // The tool is reaped: its number may soon name another process.
+    endAtQuit.reset();
     output += process.readAll();
     const std::string_view bytes(output.constData(), static_cast<std::size_t>(output.size()));
     if (!text::isValidUtf8(bytes)) return std::nullopt;
@@ -119,12 +146,14 @@ std::vector<SteamGame> Whisky::games(const QString& bottleName) const {
 
 std::optional<QString> Whisky::run(const QString& bottleName, const QString& executable,
                                    const QStringList& arguments) const {
-    return run(QStringList{QStringLiteral("run"), bottleName, executable} + arguments);
+    return runTool(QStringList{QStringLiteral("run"), bottleName, executable} + arguments, std::nullopt,
+                   AtQuit::leaveRunning);
 }
 
 std::optional<QString> Whisky::launch(std::uint32_t appID, const QString& bottleName) const {
-    return run({QStringLiteral("launch"), QString::fromStdString(text::formatInteger(appID)),
-                QStringLiteral("--bottle"), bottleName});
+    return runTool({QStringLiteral("launch"), QString::fromStdString(text::formatInteger(appID)),
+                    QStringLiteral("--bottle"), bottleName},
+                   std::nullopt, AtQuit::leaveRunning);
 }
 
 bool Whisky::steamInstalled(const Bottle& bottle) {

@@ -46,6 +46,8 @@ public:
 
     // Runs the tool with exactly these arguments. Past `timeLimitSeconds` the tool is asked to terminate and the
     // result is absent; without a limit the call waits for the tool to end. The exit status is not examined.
+    // The application's quit asks the tool to terminate too (it ends its own work, a bottle being made included,
+    // before it exits) and holds the quit until it has; once the quit has begun, the tool is not started.
     std::optional<QString> run(const QStringList& arguments,
                                std::optional<double> timeLimitSeconds = std::nullopt) const;
 
@@ -55,7 +57,8 @@ public:
     // "games <bottle>": the Steam games of a bottle in the tool's order.
     std::vector<SteamGame> games(const QString& bottleName) const;
 
-    // "run <bottle> <executable> <arguments...>"; the executable text is passed on untouched.
+    // "run <bottle> <executable> <arguments...>"; the executable text is passed on untouched. This and `launch`
+    // return when the program they started ends: the quit leaves them running, as it leaves the game.
     std::optional<QString> run(const QString& bottleName, const QString& executable,
                                const QStringList& arguments) const;
 
@@ -66,6 +69,11 @@ public:
     static bool steamInstalled(const Bottle& bottle);
 
 private:
+    enum class AtQuit { endTool, leaveRunning };
+
+    std::optional<QString> runTool(const QStringList& arguments, std::optional<double> timeLimitSeconds,
+                                   AtQuit atQuit) const;
+
     QString toolPath_;
 };
 

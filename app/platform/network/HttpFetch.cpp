@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/threads/Quitting.h"
+
 namespace tolvane::app::platform {
 namespace {
 
@@ -49,7 +51,8 @@ HttpFetchResult fetch(QNetworkAccessManager& network, const HttpFetch& request) 
     };
     QObject::connect(&total, &QTimer::timeout, reply, [&] { stop(result.timedOut); });
     QObject::connect(&watch, &QTimer::timeout, reply, [&] {
-        if (request.cancelled && request.cancelled->load()) {
+        // The application's quit cancels every transfer as its caller's own cancel does.
+        if ((request.cancelled && request.cancelled->load()) || isQuitting()) {
             stop(result.cancelled);
         } else if (sinceData.hasExpired(request.idleTimeoutMs)) {
             stop(result.timedOut);

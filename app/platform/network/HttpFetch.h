@@ -26,7 +26,7 @@ struct HttpFetch {
     // Takes each piece of a body answered with a 2xx status (other bodies are not read); false stops the
     // transfer.
     std::function<bool(QByteArrayView)> takeBody;
-    // Looked at now and then while the transfer runs: once set, the transfer stops.
+    // Looked at now and then while the transfer runs: once set, or once the application quits, the transfer stops.
     const std::atomic<bool>* cancelled = nullptr;
 };
 

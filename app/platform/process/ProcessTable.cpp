@@ -90,4 +90,6 @@ std::uint32_t currentUserID() { return static_cast<std::uint32_t>(::getuid()); }
 
 bool sendTermination(std::int32_t pid) { return pid > 0 && ::kill(pid, SIGTERM) == 0; }
 
+bool sendGroupTermination(std::int32_t leader) { return leader > 1 && ::kill(-leader, SIGTERM) == 0; }
+
 }  // namespace tolvane::app::platform

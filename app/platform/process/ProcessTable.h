@@ -37,5 +37,7 @@ std::uint32_t currentUserID();
 
 // Sends the termination request (SIGTERM); true when the system accepted it.
 bool sendTermination(std::int32_t pid);
+// The same to every process of the group that `leader` leads.
+bool sendGroupTermination(std::int32_t leader);
 
 }  // namespace tolvane::app::platform

@@ -43,6 +43,9 @@ constexpr int kUsageError = 64;
 constexpr int kNoWine = 69;
 constexpr int kFailed = 1;
 
+// How often a wait for a program looks whether the tool was asked to end: the application's quit waits for it.
+constexpr std::chrono::milliseconds kSignalPoll{20};
+
 // The signal that asked the tool to end while it makes a bottle, or 0.
 volatile std::sig_atomic_t endAsked = 0;
 
@@ -76,7 +79,7 @@ int runToEnd(const fs::path& program, const std::vector<std::string>& arguments,
         return kFailed;
     }
     while (true) {
-        if (const std::optional<int> status = children.waitForExit(child.pid, std::chrono::milliseconds(100))) {
+        if (const std::optional<int> status = children.waitForExit(child.pid, kSignalPoll)) {
             return *status;
         }
         if (const int signal = endAsked; signal != 0) {
@@ -94,7 +97,10 @@ fs::path serverOf(const fs::path& wine) { return wine.parent_path() / "wineserve
 int abandonTheMaking(const fs::path& wine, const fs::path& prefix, const Environment& environment, bool madeFolder) {
     const int signal = endAsked;
     endAsked = 0;  // the ending itself runs to its end
-    if (platform::isExecutableFile(serverOf(wine))) runToEnd(serverOf(wine), {"-k"}, environment);
+    // The interrupt alone: the server then ends every process of the prefix and itself at once. Its default
+    // ending waits most of a second before it kills, and a server killed outright leaves the prefix's services
+    // running without it.
+    if (platform::isExecutableFile(serverOf(wine))) runToEnd(serverOf(wine), {"-k2"}, environment);
     std::error_code error;
     if (madeFolder) fs::remove_all(prefix, error);
     std::cerr << "The making of " << prefix.string() << " was ended.\n";

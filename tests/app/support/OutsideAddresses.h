@@ -3,6 +3,11 @@
 #include <QSettings>
 #include <QString>
 
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "app/settings/Defaults.h"
 
 // Every outside address the application reaches is a preference: the tests point each at a closed port of the
@@ -14,6 +19,26 @@ inline constexpr char kNowhereHttp[] = "http://127.0.0.1:9";
 // The same for the addresses that are taken only over https.
 inline constexpr char kNowhereHttps[] = "https://127.0.0.1:9";
 
+// Every outside address the application reaches and where the tests point it: the artwork hosts at `artworkOrigin`,
+// the store the offline catalogue asks, the Steam installer's download, the console engines' release listings and
+// the engines' web pages nowhere.
+inline std::vector<std::pair<std::string_view, QString>> testOutsideAddresses(
+    const QString& artworkOrigin = QString::fromLatin1(kNowhereHttp)) {
+    namespace prefs = app::prefs;
+    std::vector<std::pair<std::string_view, QString>> addresses;
+    for (const auto* key :
+         {&prefs::kSteamArtworkImageHostA, &prefs::kSteamArtworkImageHostB, &prefs::kSteamArtworkStoreHost}) {
+        addresses.emplace_back(key->name, artworkOrigin);
+    }
+    const QString nowhere = QString::fromLatin1(kNowhereHttps);
+    for (const auto* key : {&prefs::kSteamStoreURL, &prefs::kGitHubAPIBase, &prefs::kForgejoAPIBase,
+                            &prefs::kCrossOverPageURL, &prefs::kWhiskyPageURL}) {
+        addresses.emplace_back(key->name, nowhere);
+    }
+    addresses.emplace_back(prefs::kSteamInstallerURL.name, nowhere + QStringLiteral("/SteamSetup.exe"));
+    return addresses;
+}
+
 inline void pointArtworkHostsAt(const QString& origin) {
     namespace prefs = app::prefs;
     for (const auto* key :
@@ -24,17 +49,20 @@ inline void pointArtworkHostsAt(const QString& origin) {
 
 inline void pointArtworkHostsNowhere() { pointArtworkHostsAt(QString::fromLatin1(kNowhereHttp)); }
 
-// The artwork hosts, the store the offline catalogue asks, the Steam installer's download, the console engines'
-// release listings and the engines' web pages.
 inline void pointOutsideAddressesNowhere() {
-    namespace prefs = app::prefs;
-    pointArtworkHostsNowhere();
-    const QString nowhere = QString::fromLatin1(kNowhereHttps);
-    for (const auto* key : {&prefs::kSteamStoreURL, &prefs::kGitHubAPIBase, &prefs::kForgejoAPIBase,
-                            &prefs::kCrossOverPageURL, &prefs::kWhiskyPageURL}) {
-        app::Defaults::write(*key, nowhere);
+    for (const auto& [name, address] : testOutsideAddresses()) {
+        app::Defaults::write(app::prefs::TextKey{name}, address);
     }
-    app::Defaults::write(prefs::kSteamInstallerURL, nowhere + QStringLiteral("/SteamSetup.exe"));
+}
+
+// The text of a preferences file for a program a test starts: every outside address pointed as
+// `testOutsideAddresses` points them, then the lines of `more`.
+inline std::string outsideAddressesPreferences(const QString& artworkOrigin, const std::string& more = {}) {
+    std::string text = "[General]\n";
+    for (const auto& [name, address] : testOutsideAddresses(artworkOrigin)) {
+        text += std::string(name) + "=" + address.toStdString() + "\n";
+    }
+    return text + more;
 }
 
 // Empties the application's preferences for a test that needs them bare; `restoreTestPreferences` puts back the
