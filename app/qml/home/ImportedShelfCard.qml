@@ -225,4 +225,12 @@ Item {
             color: card.playtimeText !== "" ? TolvaneTheme.accent : TolvaneTheme.secondary
         }
     }
+    // Tab reaches the card, and Space or Return opens its detail sheet as a click does.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: card.page.model.localDetail.gameID = card.gameID
+    Keys.onReturnPressed: card.page.model.localDetail.gameID = card.gameID
+    FocusRing {
+        shown: card.activeFocus
+        controlRadius: 16
+    }
 }

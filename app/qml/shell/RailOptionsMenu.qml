@@ -135,4 +135,9 @@ T.AbstractButton {
             onTriggered: control.gameFullScreenToggled()
         }
     }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: 10
+    }
 }
