@@ -32,7 +32,7 @@ std::string authorshipStatement() {
 std::string legalNotice(const std::string& version, const std::string& build) {
     std::string notice = "Tolvane Studio v" + version + " (Build " + build + ")";
     notice += "\n" + authorshipStatement();
-    notice += "\nIt does not ship Windows, Wine, CrossOver, D3DMetal, Steam, or game files.";
+    notice += "\nIt does not ship Windows, Wine, CrossOver, Steam, or game files.";
     notice += "\nOpen-source notices:";
     const char* separator = " ";
     for (const Attribution& row : allAttributions()) {

@@ -2,13 +2,15 @@
 
 #include "app/crossover/EngineBottles.h"
 #include "app/model/AppModel.h"
+#include "app/text/QtText.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app {
 
 QString activeEngineLabel(const AppModel& appModel, const EngineBottles& bottles) {
     if (appModel.isCrossOver()) return QStringLiteral("CrossOver · ") + bottles.activeCrossOverBottle();
     if (!appModel.windowsEngineMissing()) {
-        return QStringLiteral("Whisky · ") + appModel.bottleName().value_or(QStringLiteral("Steam"));
+        return qtText(text::platformWording("Whisky · ")) + appModel.bottleName().value_or(QStringLiteral("Steam"));
     }
     return QStringLiteral("No engine");
 }

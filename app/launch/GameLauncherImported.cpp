@@ -54,8 +54,8 @@ void GameLauncher::launchImportedGame(const ImportedGame& game) {
     case ImportedGameKind::windowsInstaller: break;
     }
     if (!sources_.appModel.bottleName()) {
-        showBanner(
-            QStringLiteral("Install CrossOver or Whisky first so Tolvane can run Windows games and installers."));
+        showBanner(qtText(text::platformWording(
+            "Install CrossOver or Whisky first so Tolvane can run Windows games and installers.")));
         return;
     }
     const fs::path target = game.targetPath;

@@ -10,7 +10,9 @@
 
 #include "app/cinema/StudioWindow.h"
 #include "app/settings/Defaults.h"
+#include "app/text/QtText.h"
 #include "core/json/JsonValue.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app::launch {
 
@@ -178,7 +180,7 @@ QString LaunchCountdownController::subtitleText() const {
     case Kind::stalled: return stage_.hint;
     case Kind::minimizing:
         return QStringLiteral("Focusing ") + gameTitle_ +
-               QStringLiteral(" and minimizing Tolvane cleanly to the Dock.");
+               qtText(text::platformWording(" and minimizing Tolvane cleanly to the Dock."));
     case Kind::timedOut:
         return QStringLiteral("Click Focus Game if the window opened behind Tolvane, or Stop to cancel.");
     case Kind::ready:

@@ -31,7 +31,7 @@ EngineCapabilities virtualMachineCapabilities(const model::HostSnapshot& host, b
     EngineCapabilities vm;
     vm.id = model::EngineID::vm;
     if (!host.isAppleSilicon()) {
-        vm.readiness = EngineReadiness::missingPayload("SteamOS VM requires Apple Silicon");
+        vm.readiness = EngineReadiness::missingPayload(text::platformWording("SteamOS VM requires Apple Silicon"));
     } else {
         vm.readiness =
             installed ? EngineReadiness::ready() : EngineReadiness::missingPayload("SteamOS VM not installed");

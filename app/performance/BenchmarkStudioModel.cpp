@@ -95,16 +95,21 @@ QVariantList BenchmarkStudioModel::capabilityChips() const {
     const bool arm = host.architecture == model::CPUArchitecture::arm64;
     const QString memory = QString::fromStdString(text::formatInteger(host.memoryGB)) +
                            (host.gpuHasUnifiedMemory ? QStringLiteral(" GB Unified") : QStringLiteral(" GB RAM"));
-    return {
+    QVariantList chips{
         chip("cpu",
              arm ? QString::fromStdString(text::platformWording("Apple Silicon (arm64)")) : QStringLiteral("x86_64"),
              arm ? Tint::green : Tint::orange),
         chip("memorychip", memory, Tint::blue),
-        host.rosettaInstalled ? chip("checkmark.circle.fill", QStringLiteral("Rosetta 2 Ready"), Tint::green)
-                              : chip("xmark.circle", QStringLiteral("Rosetta 2 Missing"), Tint::orange),
-        host.hypervisorAvailable ? chip("checkmark.circle.fill", QStringLiteral("Hypervisor Available"), Tint::purple)
-                                 : chip("xmark.circle", QStringLiteral("No Hypervisor"), Tint::secondary),
     };
+#ifdef __APPLE__
+    // Rosetta exists on a Mac only: elsewhere its absence is no warning.
+    chips.append(host.rosettaInstalled ? chip("checkmark.circle.fill", QStringLiteral("Rosetta 2 Ready"), Tint::green)
+                                       : chip("xmark.circle", QStringLiteral("Rosetta 2 Missing"), Tint::orange));
+#endif
+    chips.append(host.hypervisorAvailable
+                     ? chip("checkmark.circle.fill", QStringLiteral("Hypervisor Available"), Tint::purple)
+                     : chip("xmark.circle", QStringLiteral("No Hypervisor"), Tint::secondary));
+    return chips;
 }
 
 bool BenchmarkStudioModel::isMeasuring() const { return optimizer_.state().isMeasuring(); }

@@ -17,9 +17,16 @@ FactTile notBenchmarked(const QString& title) {
     return {title, QStringLiteral("Not benchmarked"), QStringLiteral("Run Benchmark Lab to compute"), Tint::secondary};
 }
 
-ReadoutChip chip(const char* key, bool on, const char* onText, const char* offText, Tint onTint, Tint offTint) {
-    return {QString::fromLatin1(key), QString::fromLatin1(on ? onText : offText), on ? onTint : offTint};
+ReadoutChip chip(const QString& key, bool on, const char* onText, const char* offText, Tint onTint, Tint offTint) {
+    return {key, QString::fromLatin1(on ? onText : offText), on ? onTint : offTint};
 }
+
+#ifdef __APPLE__
+constexpr const char* kMetal4Switch = "Metal 4";
+#else
+// Metal 4 exists in CrossOver for macOS only: the readout names the bottle's switch as its file holds it.
+constexpr const char* kMetal4Switch = "D3DM_MTL4";
+#endif
 
 }  // namespace
 
@@ -41,8 +48,8 @@ StatusPill whiskyPill(bool toolPresent) {
 }
 
 StatusPill toolkitPill(bool imported) {
-    if (imported) return {QStringLiteral("D3DMetal Imported"), QStringLiteral("sparkles"), Tint::green};
-    return {QStringLiteral("D3DMetal Not Imported"), QStringLiteral("tray.and.arrow.down"), Tint::orange};
+    if (imported) return {worded("D3DMetal Imported"), QStringLiteral("sparkles"), Tint::green};
+    return {worded("D3DMetal Not Imported"), QStringLiteral("tray.and.arrow.down"), Tint::orange};
 }
 
 StatusPill steamOSPill(bool launcherInstalled) {
@@ -65,25 +72,26 @@ std::vector<ReadoutChip> readoutChips(const std::optional<patchers::HUDState>& h
                                       const std::optional<patchers::GraphicsState>& graphics) {
     if (!hud) return {};
     std::vector<ReadoutChip> chips = {
-        chip("MTL_HUD_ENABLED", hud->overlayEnabled, "1", "0", Tint::accent, Tint::secondary),
-        chip("MTL_HUD_LOG_ENABLED", hud->loggingEnabled, "1", "0", Tint::green, Tint::orange),
-        chip("Layout", hud->compact, "Compact", "Full", Tint::secondary, Tint::secondary),
+        chip(worded("MTL_HUD_ENABLED"), hud->overlayEnabled, "1", "0", Tint::accent, Tint::secondary),
+        chip(worded("MTL_HUD_LOG_ENABLED"), hud->loggingEnabled, "1", "0", Tint::green, Tint::orange),
+        chip(QStringLiteral("Layout"), hud->compact, "Compact", "Full", Tint::secondary, Tint::secondary),
     };
     if (graphics) {
-        chips.push_back(chip("MetalFX", graphics->metalFXEnabled, "ON", "OFF", Tint::purple, Tint::secondary));
-        chips.push_back(chip("Metal 4", graphics->metal4Enabled, "ON", "OFF", Tint::blue, Tint::secondary));
-        chips.push_back(chip("MSync", graphics->msyncEnabled, "ON", "OFF", Tint::green, Tint::orange));
+        chips.push_back(
+            chip(QStringLiteral("MetalFX"), graphics->metalFXEnabled, "ON", "OFF", Tint::purple, Tint::secondary));
+        chips.push_back(chip(QString::fromLatin1(kMetal4Switch), graphics->metal4Enabled, "ON", "OFF", Tint::blue,
+                             Tint::secondary));
+        chips.push_back(chip(QStringLiteral("MSync"), graphics->msyncEnabled, "ON", "OFF", Tint::green, Tint::orange));
     }
     return chips;
 }
 
 FactTile hypervisorTile(bool available) {
     if (available) {
-        return {QStringLiteral("Apple Hypervisor"), QStringLiteral("Supported"), worded("kern.hv_support = 1"),
-                Tint::green};
+        return {worded("Apple Hypervisor"), QStringLiteral("Supported"), worded("kern.hv_support = 1"), Tint::green};
     }
-    return {QStringLiteral("Apple Hypervisor"), QStringLiteral("Unavailable"),
-            QStringLiteral("Virtualization unsupported"), Tint::red};
+    return {worded("Apple Hypervisor"), QStringLiteral("Unavailable"), QStringLiteral("Virtualization unsupported"),
+            Tint::red};
 }
 
 FactTile freeDiskTile(std::optional<double> freeGB) {

@@ -13,6 +13,7 @@
 #include "app/offline/MacNetworkMonitor.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/performance/EngineFigures.h"
+#include "app/text/QtText.h"
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::app {
@@ -143,10 +144,12 @@ QString EnginesWorkspaceModel::whiskyEmptyText() const {
 }
 
 QString EnginesWorkspaceModel::toolkitCaption() const {
-    if (toolkitImported())
-        return QStringLiteral("Standalone D3DMetal libraries are installed in Tolvane's runtime folder.");
-    return QStringLiteral(
-        "Import Apple's official Game Porting Toolkit .dmg or extracted redist folder to add D3DMetal.");
+    if (toolkitImported()) {
+        return qtText(
+            text::platformWording("Standalone D3DMetal libraries are installed in Tolvane's runtime folder."));
+    }
+    return qtText(text::platformWording(
+        "Import Apple's official Game Porting Toolkit .dmg or extracted redist folder to add D3DMetal."));
 }
 
 bool EnginesWorkspaceModel::isImportingToolkit() const { return facts_.isImportingToolkit(); }
@@ -161,7 +164,7 @@ QString EnginesWorkspaceModel::steamOSInfoMessage() {
     return QString::fromStdString(
         text::platformWording("Tolvane detects the SteamOS micro-VM honestly from /Applications/ZI Dorad Oruvuriv.app "
                               "or its preference domain (") +
-        kLauncherDomain + "). Until installed, games route through CrossOver or Whisky.");
+        kLauncherDomain + text::platformWording("). Until installed, games route through CrossOver or Whisky."));
 }
 
 QVariantList EnginesWorkspaceModel::vmTiles() const {
@@ -226,7 +229,7 @@ void EnginesWorkspaceModel::importToolkit(const QUrl& source) {
 }
 
 void EnginesWorkspaceModel::chooseToolkit(bool folder) {
-    QFileDialog dialog(nullptr, QStringLiteral("Import Apple Game Porting Toolkit"));
+    QFileDialog dialog(nullptr, qtText(text::platformWording("Import Apple Game Porting Toolkit")));
     // Qt's own dialog, so the message can stand under the file list.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (folder) {
@@ -238,8 +241,8 @@ void EnginesWorkspaceModel::chooseToolkit(bool folder) {
     }
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Import"));
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
-        auto* message = new QLabel(QStringLiteral(
-            "Choose Apple's Game Porting Toolkit .dmg disk image or extracted folder containing redist/lib/wine."));
+        auto* message = new QLabel(qtText(text::platformWording(
+            "Choose Apple's Game Porting Toolkit .dmg disk image or extracted folder containing redist/lib/wine.")));
         message->setWordWrap(true);
         grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
     }

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "app/model/PublishedValue.h"
+#include "app/text/QtText.h"
 #include "app/threads/Background.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app {
 
@@ -47,8 +49,9 @@ void ToolkitImportRunner::importFrom(const QUrl& source) {
             }
             const QString files = QString::number(outcome.result->files);
             if (sources.showBanner) {
-                sources.showBanner(QStringLiteral("Imported ") + files + QStringLiteral(" D3DMetal files from ") +
-                                   outcome.result->kind + QLatin1Char('.'));
+                sources.showBanner(QStringLiteral("Imported ") + files +
+                                   qtText(text::platformWording(" D3DMetal files from ")) + outcome.result->kind +
+                                   QLatin1Char('.'));
             }
             if (sources.note) {
                 sources.note(QStringLiteral("Imported ") + files + QStringLiteral(" files from ") +

@@ -10,6 +10,8 @@
 #include "app/files/StateFiles.h"
 #include "app/model/ProcessRunner.h"
 #include "app/paths/Paths.h"
+#include "app/text/QtText.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app::ToolkitImporter {
 namespace {
@@ -160,7 +162,8 @@ Result install(const fs::path& source) {
     // "Toolkit/" names its folder as "Toolkit" does.
     const fs::path named = source.filename().empty() ? source.parent_path() : source;
     writeMarker(QString::fromStdString(named.filename().string()), files);
-    return {image ? QStringLiteral("Apple's toolkit image") : QStringLiteral("the toolkit folder"), files};
+    return {image ? qtText(text::platformWording("Apple's toolkit image")) : QStringLiteral("the toolkit folder"),
+            files};
 }
 
 }  // namespace tolvane::app::ToolkitImporter

@@ -19,10 +19,12 @@
 #include "app/settings/Defaults.h"
 #include "app/settings/PreferenceKeys.h"
 #include "app/text/ByteCountText.h"
+#include "app/text/QtText.h"
 #include "app/tutorial/TourSteps.h"
 #include "app/whisky/Whisky.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/text/InstallFolder.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app::tutorial {
 namespace {
@@ -387,9 +389,9 @@ QString SetupTour::attributionDetail() const {
         names.append(QString::fromStdString(library.name));
     }
     return QStringLiteral("Built on the open-source libraries ") + names.join(QStringLiteral(", ")) +
-           QStringLiteral(
+           qtText(text::platformWording(
                ", each under its own licence (listed on the About page). The optional outside tools "
-               "Whisky, Sunshine and Moonlight (GPL-3.0) are only ever started as separate processes.");
+               "Whisky, Sunshine and Moonlight (GPL-3.0) are only ever started as separate processes."));
 }
 
 }  // namespace tolvane::app::tutorial

@@ -14,12 +14,14 @@
 
 #include "app/platform/process/ProcessTable.h"
 #include "app/settings/Defaults.h"
+#include "app/text/QtText.h"
 #include "app/threads/Quitting.h"
 #include "app/whisky/WhiskyTable.h"
 #include "app/whisky/WineBottleRules.h"
 #include "app/whisky/WineBottlesPlaces.h"
 #include "core/paths/DriveCPath.h"
 #include "core/text/DecimalNumber.h"
+#include "core/text/PlatformWording.h"
 #include "core/text/Utf8.h"
 
 namespace tolvane::app::whisky {
@@ -138,7 +140,7 @@ std::vector<SteamGame> Whisky::games(const QString& bottleName) const {
         game.name = fromCell(cells[1]);
         game.installDir = cells.size() > 2 ? fromCell(cells[2]) : QString();
         game.installState = steam::InstallState::Installed;
-        game.sourceEngine = QStringLiteral("Whisky");
+        game.sourceEngine = qtText(text::platformWording("Whisky"));
         games.push_back(std::move(game));
     }
     return games;

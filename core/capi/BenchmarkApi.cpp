@@ -3,6 +3,7 @@
 #include "core/capi/Boundary.h"
 #include "core/capi/tolvane.h"
 #include "core/host/SystemFacts.h"
+#include "core/text/PlatformWording.h"
 
 extern "C" {
 
@@ -19,7 +20,8 @@ char* tolvane_run_cpu_mem_benchmark_json(uint32_t buffer_mib, uint32_t passes, b
         const tolvane::model::BenchmarkReport report = benchmark::runCpuAndMemory(
             request->bufferBytes, passes, has_gpu_gflops ? std::optional<double>(gpu_gflops) : std::nullopt,
             benchmark::readSampleArray(capi::readText(gpu_samples_json)),
-            std::string(capi::textOr(machine_model, "Apple Device")), request->workers, memory_bytes);
+            std::string(capi::textOr(machine_model, tolvane::text::platformWordingOfFixedText("Apple Device"))),
+            request->workers, memory_bytes);
         return capi::handOutJson(report.toLibraryJson());
     });
 }

@@ -114,9 +114,9 @@ TOLVANE_API char* tolvane_patch_re_engine_ini_json(const char* ini_text, const c
  * "memoryGBps", "gpuGFLOPs", "gpuSamples", "psi", "timestampUnix", "machineModel", "coreCount",
  * "memoryBytes"}. The buffer is at least 16 MiB, passes at least 1, threads 0 means the detected core count;
  * the GPU figures are the caller's (gpu_gflops counts only with has_gpu_gflops, the samples are the numbers of
- * a JSON array) and the machine model defaults to "Apple Device". Blocks for the whole run. Null when the
- * machine cannot serve the request: more than four threads per processor, or a buffer above half the
- * physical memory. */
+ * a JSON array) and the machine model defaults to "Linux Device" ("Apple Device" on a Mac). Blocks for the
+ * whole run. Null when the machine cannot serve the request: more than four threads per processor, or a buffer
+ * above half the physical memory. */
 TOLVANE_API char* tolvane_run_cpu_mem_benchmark_json(uint32_t buffer_mib, uint32_t passes, bool has_gpu_gflops,
                                                      const char* gpu_samples_json, const char* machine_model,
                                                      uint32_t threads, uint64_t memory_bytes, double gpu_gflops);

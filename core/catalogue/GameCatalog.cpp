@@ -222,7 +222,8 @@ std::vector<GameDefinition> buildDefinitions() {
             if (path.appID == game.appID) game.relativeSettingsPath = path.text;
         }
         game.nativeLinuxAvailable = std::ranges::find(kNativeLinuxBuilds, game.appID) != std::end(kNativeLinuxBuilds);
-        game.recommendedNote = composedNote(game);
+        game.recommendedNote = text::platformWording(composedNote(game));
+        game.graphicsAPI = text::platformWording(game.graphicsAPI);
         for (const RowText& note : kNotes) {
             if (note.appID == game.appID) game.recommendedNote = text::platformWording(note.text);
         }

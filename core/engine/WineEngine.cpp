@@ -7,6 +7,7 @@
 
 #include "core/engine/UserFolders.h"
 #include "core/model/EngineError.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::engine {
 namespace {
@@ -72,8 +73,8 @@ model::EngineCapabilities WineEngine::capabilities(const model::HostSnapshot& ho
     if (!found.hasRuntimeBinary) {
         capabilities.readiness = model::EngineReadiness::missingPayload("the Wine runtime is not installed");
     } else if (arm64 && !host.rosettaInstalled) {
-        capabilities.readiness =
-            model::EngineReadiness::blocked("Rosetta 2 is missing, so x86 Windows programs cannot be translated");
+        capabilities.readiness = model::EngineReadiness::blocked(
+            text::platformWording("Rosetta 2 is missing, so x86 Windows programs cannot be translated"));
     } else {
         capabilities.readiness = model::EngineReadiness::ready();
     }

@@ -1,6 +1,7 @@
 #include "core/patchers/PatchError.h"
 
 #include "core/patchers/WriteSummary.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::patchers {
 
@@ -25,7 +26,7 @@ PatchError PatchError::gameRunning(PatchTarget target, std::string gameName) {
         message = "Close " + gameName + " before changing the bottle's configuration.";
         break;
     case PatchTarget::bottleHUD:
-        message = "Close " + gameName + " before changing the bottle's Metal HUD configuration.";
+        message = "Close " + gameName + text::platformWording(" before changing the bottle's Metal HUD configuration.");
         break;
     }
     PatchError error(Kind::gameRunning, message);

@@ -24,8 +24,8 @@ HardwareScalingProfile compute_hardware_scaling(S system, std::uint32_t memory_g
     if (!apple_silicon) {
         profile.hardware_tier = tolvane::text::platformWording("Intel Mac · ") + gb + " GB";
         profile.recommended_scale = heavy ? "1× Native (720p–1080p)" : "2× Native";
-        profile.memory_advisory =
-            "Intel x86-64 host; Apple Silicon unified memory gives much higher GPU bandwidth for PS3–PS5.";
+        profile.memory_advisory = tolvane::text::platformWording(
+            "Intel x86-64 host; Apple Silicon unified memory gives much higher GPU bandwidth for PS3–PS5.");
         profile.shader_cache_mb = 512;
     } else if (memory_gb <= 31) {
         profile.hardware_tier = tolvane::text::platformWording("Apple Silicon · ") + gb + " GB Unified";
@@ -46,7 +46,7 @@ HardwareScalingProfile compute_hardware_scaling(S system, std::uint32_t memory_g
     } else {
         profile.hardware_tier = tolvane::text::platformWording("Apple Silicon Ultra · ") + gb + " GB Unified";
         profile.recommended_scale =
-            heavy ? "2×–4× (1440p–4K Metal/Vulkan)" : tolvane::text::platformWording("4×–6× (4K/5K Retina)");
+            tolvane::text::platformWording(heavy ? "2×–4× (1440p–4K Metal/Vulkan)" : "4×–6× (4K/5K Retina)");
         profile.memory_advisory =
             "High-bandwidth unified memory — full PS1–PS5 texture pre-caching & 4K scaling headroom.";
         profile.shader_cache_mb = 8192;

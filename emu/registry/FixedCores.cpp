@@ -104,13 +104,14 @@ std::vector<CoreDescriptor> fixed_cores() {
     sa("jgenesis", "jgenesis (Native · 11 Systems · GPL-3.0 Companion)",
        {S::Genesis, S::SegaCd, S::Sega32x, S::Sms, S::Gg, S::Nes, S::Snes, S::Gb, S::Gbc, S::Gba, S::Pce},
        {"md", "gen", "sms", "gg", "32x", "sfc", "nes", "gb", "gbc", "gba", "pce", "cue", "chd"}, "jsgroth/jgenesis");
-    sa("gecko", "gecko (Native · GC/Wii Cranelift + Metal · GPL-3.0)", {S::GameCube, S::Wii},
-       {"iso", "gcm", "rvz", "wbfs"}, "zentaris-engines/gecko");
+    sa("gecko", tolvane::text::platformWordingOfFixedText("gecko (Native · GC/Wii Cranelift + Metal · GPL-3.0)"),
+       {S::GameCube, S::Wii}, {"iso", "gcm", "rvz", "wbfs"}, "zentaris-engines/gecko");
     sa("starpsx", "StarPSX (Native · PS1 · GPL-3.0 Companion)", {S::Ps1}, {"cue", "bin", "chd"},
        "zentaris-engines/starpsx");
     sa("5thplanet", "5thPlanet (Native · Sega Saturn · MIT)", {S::Saturn}, {"cue", "bin", "iso"},
        "zentaris-engines/5thPlanet");
-    sa("dust", "Dust (Native · Nintendo DS Metal · GPL-3.0)", {S::Nds}, {"nds", "dsi"}, "kelpsyberry/dust");
+    sa("dust", tolvane::text::platformWordingOfFixedText("Dust (Native · Nintendo DS Metal · GPL-3.0)"), {S::Nds},
+       {"nds", "dsi"}, "kelpsyberry/dust");
     sa("pcsx2", "PCSX2 (PlayStation 2)", {S::Ps2}, {"iso", "chd", "bin"}, "PCSX2/pcsx2");
     sa("rpcs3", "RPCS3 (PlayStation 3)", {S::Ps3}, {"bin", "iso", "sfb", "pkg"}, "RPCS3/rpcs3");
     sa("shadps4", "shadPS4 (PlayStation 4)", {S::Ps4}, {"bin", "elf", "pkg"}, "shadps4-emu/shadPS4");

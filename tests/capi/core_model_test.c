@@ -118,7 +118,7 @@ static void auto_tune(void) {
 static void benchmark(void) {
     {
         static const char* const parts[] = {"\"cpuIntegerScore\":", "\"gpuGFLOPs\":null,\"gpuSamples\":null,",
-                                            "\"machineModel\":\"Apple Device\",\"coreCount\":1,\"memoryBytes\":7}",
+                                            "\"machineModel\":\"Linux Device\",\"coreCount\":1,\"memoryBytes\":7}",
                                             NULL};
         expect_parts("benchmark: smallest run", tolvane_run_cpu_mem_benchmark_json(0, 0, false, NULL, NULL, 1, 7, 99),
                      parts);

@@ -7,11 +7,13 @@
 #include <set>
 
 #include "app/optimize/steam/SteamFolders.h"
+#include "app/text/QtText.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/exe/PrimaryExecutable.h"
 #include "core/steam/LibraryFolders.h"
 #include "core/steam/SteamManifest.h"
 #include "core/steam/TextVdf.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app::optimize {
 
@@ -58,7 +60,7 @@ std::vector<Library> libraryList(const SteamLibraryPlaces& places) {
     list.append(defaultLibrary, QStringLiteral("CrossOver"));
     if (const auto whisky = listFolder(places.whiskyBottles, HiddenEntries::Include)) {
         for (const fs::path& bottle : *whisky)
-            list.append(steamRootInBottle(bottle) / "steamapps", QStringLiteral("Whisky"));
+            list.append(steamRootInBottle(bottle) / "steamapps", qtText(text::platformWording("Whisky")));
     }
     return list.libraries();
 }

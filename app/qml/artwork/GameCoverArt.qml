@@ -18,6 +18,8 @@ Item {
     property var artworkStore: null
     readonly property real revision: cover.artworkStore ? cover.artworkStore.revision : 0
     readonly property real hue: ArtHue.hue(appID)
+    // A tile too low for the symbol above two lines of the title (a spotlight thumbnail) shows the title alone.
+    readonly property bool compact: height < 72
 
     clip: true
 
@@ -40,6 +42,7 @@ Item {
 
         SymbolIcon {
             anchors.horizontalCenter: parent.horizontalCenter
+            visible: !cover.compact
             symbol: "gamecontroller.fill"
             size: 26
             font.weight: Font.Light
@@ -47,8 +50,8 @@ Item {
         }
         Text {
             objectName: "coverTitle"
-            x: 12
-            width: parent.width - 24
+            x: cover.compact ? 6 : 12
+            width: parent.width - 2 * x
             text: cover.title
             font.family: TolvaneTheme.fontFamily
             font.pixelSize: TolvaneTheme.textSize.caption

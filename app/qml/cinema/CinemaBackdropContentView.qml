@@ -55,6 +55,7 @@ Rectangle {
                 color: Qt.rgba(1, 1, 1, 0.75)
             }
             T.AbstractButton {
+                id: backdropCenterButton
                 objectName: "backdropCenter"
                 anchors.verticalCenter: parent.verticalCenter
                 implicitWidth: glyph.implicitWidth + 10
@@ -73,6 +74,10 @@ Rectangle {
                     color: Qt.rgba(1, 1, 1, 0.85)
                 }
                 onClicked: backdrop.centerGame()
+                FocusRing {
+                    shown: backdropCenterButton.visualFocus
+                    controlRadius: 8
+                }
             }
             OverlayCapsuleButton {
                 objectName: "backdropFinder"

@@ -52,4 +52,9 @@ T.AbstractButton {
             }
         }
     }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: control.height / 2
+    }
 }

@@ -78,4 +78,9 @@ T.AbstractButton {
             }
         }
     }
+
+    FocusRing {
+        shown: row.visualFocus
+        controlRadius: 12
+    }
 }

@@ -100,6 +100,10 @@ Item {
                     color: Qt.rgba(1, 1, 1, 0.85)
                 }
                 onClicked: menu.cancel()
+                FocusRing {
+                    shown: closeButton.visualFocus
+                    controlRadius: closeButton.height / 2
+                }
             }
         }
 

@@ -81,6 +81,7 @@ Item {
             onClicked: pill.minimizeToFinder()
         }
         T.AbstractButton {
+            id: pillCloseButton
             objectName: "pillClose"
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: 21
@@ -94,6 +95,10 @@ Item {
             background: Rectangle { radius: width / 2; color: Qt.rgba(1, 0.23, 0.19, 0.82) }
             contentItem: SymbolIcon { symbol: "xmark"; size: 9.5; font.bold: true; color: "white" }
             onClicked: pill.closeGame()
+            FocusRing {
+                shown: pillCloseButton.visualFocus
+                controlRadius: pillCloseButton.height / 2
+            }
         }
         T.AbstractButton {
             id: menuButton
@@ -121,6 +126,10 @@ Item {
                 }
             }
             onClicked: pill.openQuickMenu()
+            FocusRing {
+                shown: menuButton.visualFocus
+                controlRadius: menuButton.height / 2
+            }
         }
     }
 }

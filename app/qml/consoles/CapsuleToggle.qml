@@ -50,4 +50,9 @@ T.AbstractButton {
             color: control.labelColor
         }
     }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: control.height / 2
+    }
 }

@@ -32,4 +32,9 @@ T.AbstractButton {
             color: TolvaneTheme.white
         }
     }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: control.height / 2
+    }
 }

@@ -30,4 +30,9 @@ T.AbstractButton {
             color: control.enabled ? TolvaneTheme.primary : TolvaneTheme.withAlpha(TolvaneTheme.secondary, 0.6)
         }
     }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: control.height / 2
+    }
 }

@@ -118,4 +118,9 @@ T.AbstractButton {
         artKey: tile.card.artKey
         gameTitle: tile.card.title
     }
+
+    FocusRing {
+        shown: tile.visualFocus
+        controlRadius: 12
+    }
 }

@@ -36,4 +36,9 @@ T.AbstractButton {
             color: control.active ? TolvaneTheme.white : TolvaneTheme.primary
         }
     }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: control.height / 2
+    }
 }

@@ -96,6 +96,10 @@ RowLayout {
                 }
             }
         }
+        FocusRing {
+            shown: readyPill.visualFocus
+            controlRadius: 3.5
+        }
     }
     Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
     Text {
@@ -152,6 +156,7 @@ RowLayout {
                 }
             }
             T.AbstractButton {
+                id: clearFilterButton
                 objectName: "clearFilter"
                 visible: header.model.filterText.length > 0
                 implicitWidth: 12
@@ -166,6 +171,10 @@ RowLayout {
                     symbol: "xmark.circle.fill"
                     size: TolvaneTheme.textSize.caption2
                     color: TolvaneTheme.secondary
+                }
+                FocusRing {
+                    shown: clearFilterButton.visualFocus
+                    controlRadius: clearFilterButton.height / 2
                 }
             }
         }

@@ -4,7 +4,7 @@ import Tolvane.Design
 
 // The capsule push button of frosted glass that the three glass styles share; they differ only in the
 // constants set here. The hover look shows only while the button is enabled, and blends in and out over the
-// shared hover curve; the pressed scale follows the press curve.
+// shared hover curve; the pressed scale follows the press curve. Reached by the keyboard, it wears the focus ring.
 T.Button {
     id: control
 
@@ -91,6 +91,10 @@ T.Button {
             strokeDirection: control.borderDirection
             strokeStops: control.borderStops
             strokeWidth: 1
+        }
+        FocusRing {
+            shown: control.visualFocus
+            controlRadius: parent.height / 2
         }
     }
 }

@@ -53,6 +53,10 @@ T.AbstractButton {
         radius: width / 2
         color: control.isPresented ? TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.16)
              : control.isHovered ? TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.08) : TolvaneTheme.clear
+        FocusRing {
+            shown: control.visualFocus
+            controlRadius: parent.width / 2
+        }
     }
     contentItem: SymbolIcon {
         symbol: control.symbol
@@ -151,6 +155,10 @@ T.AbstractButton {
                         size: 9.5
                         font.weight: Font.Bold
                         color: TolvaneTheme.secondary
+                    }
+                    FocusRing {
+                        shown: close.visualFocus
+                        controlRadius: 10
                     }
                 }
             }

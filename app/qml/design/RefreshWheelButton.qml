@@ -152,6 +152,11 @@ T.AbstractButton {
         }
     }
 
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: control.pillForm ? control.height / 2 : 10
+    }
+
     background: Item {
         visible: !control.pillForm
 

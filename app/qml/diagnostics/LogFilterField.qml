@@ -45,6 +45,7 @@ Rectangle {
             onTextEdited: field.edited(text)
         }
         AbstractButton {
+            id: clearLogFilterButton
             objectName: "clearLogFilter"
             visible: field.query.length > 0
             width: 16
@@ -57,6 +58,10 @@ Rectangle {
                 color: TolvaneTheme.secondary
             }
             onClicked: field.edited("")
+            FocusRing {
+                shown: clearLogFilterButton.visualFocus
+                controlRadius: clearLogFilterButton.height / 2
+            }
         }
     }
 }

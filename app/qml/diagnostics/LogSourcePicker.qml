@@ -50,6 +50,10 @@ Rectangle {
                     color: segment.selected ? TolvaneTheme.primary : TolvaneTheme.secondary
                 }
                 onClicked: picker.picked(picker.values[segment.index]) // qmllint disable unqualified
+                FocusRing {
+                    shown: segment.visualFocus
+                    controlRadius: 5
+                }
             }
         }
     }

@@ -46,4 +46,12 @@ Item {
         }
     }
     TapHandler { onTapped: chip.clicked() }
+    // Tab reaches it, and Space or Return presses it, as a push button.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: chip.clicked()
+    Keys.onReturnPressed: chip.clicked()
+    FocusRing {
+        shown: chip.activeFocus
+        controlRadius: chip.height / 2
+    }
 }

@@ -77,4 +77,12 @@ Item {
             }
         }
     }
+    // Tab reaches it, and Space or Return opens its menu.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: menu.popup(filterMenu, 0, filterMenu.height)
+    Keys.onReturnPressed: menu.popup(filterMenu, 0, filterMenu.height)
+    FocusRing {
+        shown: filterMenu.activeFocus
+        controlRadius: filterMenu.height / 2
+    }
 }

@@ -103,12 +103,14 @@ Item {
             onClicked: card.pageModel.toggleSavedKey(card.gameKey)
         }
         Row {
+            id: statusStrip
             objectName: "statusStrip"
             x: 10
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 10
             spacing: 6
             RoundIconButton {
+                id: statusBadge
                 objectName: "statusBadge"
                 side: 24
                 symbol: card.isRunning ? "play.circle.fill" : "checkmark.circle.fill"
@@ -119,7 +121,11 @@ Item {
             }
             Rectangle {
                 objectName: "typeBadge"
-                width: typeText.implicitWidth + 14
+                // A long system name is cut to the room the cover leaves beside the other badges.
+                readonly property real room: statusStrip.parent.width - 2 * statusStrip.x - statusBadge.width
+                                             - statusStrip.spacing
+                                             - (progressChip.visible ? progressChip.width + statusStrip.spacing : 0)
+                width: Math.max(0, Math.min(typeText.implicitWidth + 14, room))
                 height: typeText.implicitHeight + 7
                 radius: height / 2
                 color: TolvaneTheme.withAlpha(TolvaneTheme.black, 0.45)
@@ -127,6 +133,8 @@ Item {
                 Text {
                     id: typeText
                     anchors.centerIn: parent
+                    width: Math.min(implicitWidth, parent.width - 14)
+                    elide: Text.ElideRight
                     text: card.badgeText
                     font.family: "monospace"
                     font.pixelSize: 10
@@ -135,6 +143,7 @@ Item {
                 }
             }
             Rectangle {
+                id: progressChip
                 objectName: "progressChip"
                 visible: card.progressText !== ""
                 width: progressRow.implicitWidth + 14
@@ -224,5 +233,13 @@ Item {
             weight: card.playtimeText !== "" ? Font.DemiBold : Font.Normal
             color: card.playtimeText !== "" ? TolvaneTheme.accent : TolvaneTheme.secondary
         }
+    }
+    // Tab reaches the card, and Space or Return opens its detail sheet as a click does.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: card.page.model.localDetail.gameID = card.gameID
+    Keys.onReturnPressed: card.page.model.localDetail.gameID = card.gameID
+    FocusRing {
+        shown: card.activeFocus
+        controlRadius: 16
     }
 }

@@ -42,4 +42,12 @@ Item {
         anchors.fill: parent
         onClicked: button.clicked()
     }
+    // Tab reaches it, and Space or Return presses it, as a push button.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: button.clicked()
+    Keys.onReturnPressed: button.clicked()
+    FocusRing {
+        shown: button.activeFocus
+        controlRadius: button.width / 2
+    }
 }

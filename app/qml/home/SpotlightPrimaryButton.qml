@@ -66,4 +66,12 @@ Item {
         enabled: button.enabled
         onTapped: button.clicked()
     }
+    // Tab reaches it, and Space or Return presses it while it is enabled, as a push button.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: if (button.enabled) button.clicked()
+    Keys.onReturnPressed: if (button.enabled) button.clicked()
+    FocusRing {
+        shown: button.activeFocus
+        controlRadius: button.height / 2
+    }
 }

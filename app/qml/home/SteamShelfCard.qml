@@ -242,4 +242,12 @@ Item {
             anchors.baseline: parent.children[0].baseline
         }
     }
+    // Tab reaches the card, and Space or Return opens it as a click on its cover does.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: card.page.model.tapShelfEntry(card.index)
+    Keys.onReturnPressed: card.page.model.tapShelfEntry(card.index)
+    FocusRing {
+        shown: card.activeFocus
+        controlRadius: 16
+    }
 }

@@ -80,8 +80,9 @@ Item {
                             }
                         }
                         Item { Layout.fillWidth: true; Layout.minimumWidth: 12 }
-                        InputModeSwitch {
+                        CapsuleSegments {
                             objectName: "inputModeSwitch"
+                            segmentName: "inputMode."
                             options: page.settings.inputModeOptions
                             current: page.settings.inputMode
                             reduceMotion: page.reduceMotion

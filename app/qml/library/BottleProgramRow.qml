@@ -87,6 +87,7 @@ Item {
             }
         }
         SecondaryGlassButton {
+            id: photoButton
             objectName: "photoButton"
             readonly property string helpText: "Upload Custom Image for " + row.name
             visible: row.artworkStore !== null
@@ -117,7 +118,8 @@ Item {
         }
     }
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered
+    // The window has one tool tip: over the photo button it is the button's.
+    ToolTip.visible: hover.hovered && !photoButton.hovered
     ToolTip.delay: 600
     ToolTip.text: row.path
 

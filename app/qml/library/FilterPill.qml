@@ -59,4 +59,9 @@ AbstractButton {
         border.color: pill.blend(TolvaneTheme.withAlpha(TolvaneTheme.primary, 0.08),
                                  TolvaneTheme.withAlpha(TolvaneTheme.white, 0.18))
     }
+
+    FocusRing {
+        shown: pill.visualFocus
+        controlRadius: pill.height / 2
+    }
 }

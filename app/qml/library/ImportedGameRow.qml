@@ -234,6 +234,10 @@ Item {
             ToolTip.delay: 600
             ToolTip.text: "Remove from Library (does not delete your files)"
             onClicked: row.removeRequested()
+            FocusRing {
+                shown: removeButton.visualFocus
+                controlRadius: removeButton.width / 2
+            }
         }
     }
     HoverHandler { id: hover }

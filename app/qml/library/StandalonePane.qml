@@ -78,7 +78,7 @@ StudioScrollView {
                     hoverEnabled: true
                     ToolTip.visible: hovered
                     ToolTip.delay: 600
-                    ToolTip.text: "Automatically opens classic 32-bit Windows games in Cinema Full Screen (black backdrop, hidden menu bar/Dock, fitted & centered, auto-restores on exit)"
+                    ToolTip.text: UserText.platformWording("Automatically opens classic 32-bit Windows games in Cinema Full Screen (black backdrop, hidden menu bar/Dock, fitted & centered, auto-restores on exit)")
                     contentItem: SymbolLabel {
                         symbol: autoFullScreenToggle.isOn ? "arrow.up.left.and.arrow.down.right" : "macwindow"
                         text: autoFullScreenToggle.isOn ? "Auto Full Screen: On" : "Auto Full Screen: Off"

@@ -54,6 +54,10 @@ Item {
                     radius: height / 2
                     color: modeButton.current ? TolvaneTheme.accent : TolvaneTheme.clear
                 }
+                FocusRing {
+                    shown: modeButton.visualFocus
+                    controlRadius: modeButton.height / 2
+                }
             }
         }
     }

@@ -103,7 +103,7 @@ PageCard {
                 }
                 Item { Layout.fillWidth: true }
                 EngineStatusPill {
-                    label: "MTL_HUD_LOG_ENABLED = 1 (Always On)"
+                    label: UserText.platformWording("MTL_HUD_LOG_ENABLED = 1 (Always On)")
                     symbol: "waveform.path.ecg"
                     tint: TolvaneTheme.green
                 }

@@ -94,7 +94,7 @@ PageCard {
             Column {
                 Layout.fillWidth: true
                 PageText {
-                    text: "Apple Game Porting Toolkit (D3DMetal)"
+                    text: UserText.platformWording("Apple Game Porting Toolkit (D3DMetal)")
                     textStyle: "subheadline"
                     font.weight: Font.Medium
                 }
@@ -111,11 +111,11 @@ PageCard {
                 id: importButton
                 objectName: "importToolkitButton"
                 enabled: !card.model.isImportingToolkit
-                text: "Import Apple GPTK (.dmg or folder)"
+                text: UserText.platformWording("Import Apple GPTK (.dmg or folder)")
                 contentItem: BusySymbolLabel {
                     busy: card.model.isImportingToolkit
                     symbol: "square.and.arrow.down"
-                    text: "Import Apple GPTK (.dmg or folder)"
+                    text: UserText.platformWording("Import Apple GPTK (.dmg or folder)")
                 }
                 onClicked: importMenu.popup(importButton, 0, importButton.height)
             }

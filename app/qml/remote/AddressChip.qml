@@ -94,4 +94,9 @@ T.AbstractButton {
             }
         }
     }
+
+    FocusRing {
+        shown: chip.visualFocus
+        controlRadius: 12
+    }
 }

@@ -39,6 +39,10 @@ ColumnLayout {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
+        FocusRing {
+            shown: header.visualFocus
+            controlRadius: 0
+        }
     }
     ColumnLayout {
         id: body

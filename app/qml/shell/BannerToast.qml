@@ -69,6 +69,10 @@ CardSurface {
                 font.weight: Font.DemiBold
                 color: TolvaneTheme.secondary
             }
+            FocusRing {
+                shown: dismiss.visualFocus
+                controlRadius: 0
+            }
         }
     }
 }

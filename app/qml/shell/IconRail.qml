@@ -126,6 +126,10 @@ Item {
                 BrandMark { size: 30 }
             }
             onClicked: rail.sectionSelected("home")
+            FocusRing {
+                shown: brand.visualFocus
+                controlRadius: 30 * 0.24
+            }
         }
         Item { width: 1; height: 14 }
         Column {

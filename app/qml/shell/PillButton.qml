@@ -54,4 +54,9 @@ T.AbstractButton {
             }
         }
     }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: control.height / 2
+    }
 }

@@ -82,4 +82,9 @@ T.AbstractButton {
             }
         }
     }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: 10
+    }
 }

@@ -86,4 +86,9 @@ T.AbstractButton {
             y: 4
         }
     }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: 11
+    }
 }

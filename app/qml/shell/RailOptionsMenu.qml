@@ -83,7 +83,7 @@ T.AbstractButton {
         }
         RailMenuItem {
             objectName: "menu.quickControls"
-            text: "Quick Game Controls (Alt+Ctrl+S)"
+            text: "Quick Game Controls (Ctrl+Alt+S)"
             symbol: "macwindow.on.rectangle"
             enabled: control.quickControlsAvailable
             visible: control.quickControlsAvailable
@@ -134,5 +134,10 @@ T.AbstractButton {
             height: visible ? implicitHeight : 0
             onTriggered: control.gameFullScreenToggled()
         }
+    }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: 10
     }
 }

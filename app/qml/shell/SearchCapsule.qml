@@ -60,6 +60,7 @@ Item {
             }
         }
         T.AbstractButton {
+            id: clearSearchButton
             objectName: "clearSearch"
             visible: capsule.showsClearButton
             implicitWidth: clearGlyph.implicitWidth
@@ -73,6 +74,10 @@ Item {
                 symbol: "xmark.circle.fill"
                 size: TolvaneTheme.textSize.caption
                 color: TolvaneTheme.secondary
+            }
+            FocusRing {
+                shown: clearSearchButton.visualFocus
+                controlRadius: clearSearchButton.height / 2
             }
         }
     }

@@ -71,6 +71,10 @@ Item {
                         }
                     }
                 }
+                FocusRing {
+                    shown: button.visualFocus
+                    controlRadius: 0
+                }
             }
         }
     }

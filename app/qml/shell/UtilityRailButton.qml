@@ -75,4 +75,9 @@ T.AbstractButton {
             y: 4
         }
     }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: 10
+    }
 }

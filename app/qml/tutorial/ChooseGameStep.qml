@@ -140,6 +140,10 @@ ColumnLayout {
                 }
             }
             onClicked: step.tour.chooseGame(gameRow.modelData.appID) // qmllint disable unqualified
+            FocusRing {
+                shown: gameRow.visualFocus
+                controlRadius: 12
+            }
         }
     }
 }

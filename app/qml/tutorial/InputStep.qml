@@ -21,25 +21,14 @@ ColumnLayout {
         title: "Controllers & Input"
         subtitle: UserText.platformWording("Choose how you play. CrossOver passes macOS controllers directly to games; SteamOS VM preferences stay synchronized in Settings.")
     }
-    Row {
+    // Lit at the stored mode, whatever was clicked before: clicking the lit one keeps it.
+    CapsuleSegments {
         objectName: "inputModePicker"
         Layout.alignment: Qt.AlignHCenter
-        Layout.maximumWidth: 460
-        spacing: 0
-        Repeater {
-            model: step.inputSettings.inputModeOptions
-            // Lit when it is the stored mode, whatever was clicked before: clicking the lit one keeps it.
-            TextButton {
-                id: segment
-                required property var modelData
-                objectName: "inputMode_" + modelData.value
-                checked: step.inputSettings.inputMode === segment.modelData.value // qmllint disable unqualified
-                text: modelData.label
-                font.family: TolvaneTheme.fontFamily
-                font.pixelSize: TolvaneTheme.textSize.body
-                onClicked: step.inputSettings.inputMode = segment.modelData.value // qmllint disable unqualified
-            }
-        }
+        segmentName: "inputMode_"
+        options: step.inputSettings.inputModeOptions
+        current: step.inputSettings.inputMode
+        onPicked: value => step.inputSettings.inputMode = value
     }
     PageCard {
         objectName: "controllersCard"
@@ -111,16 +100,15 @@ ColumnLayout {
         objectName: "padPreferences"
         Layout.fillWidth: true
         spacing: 8
-        CheckBox {
+        SwitchRow {
             objectName: "swapABXY"
-            text: "Swap A/B and X/Y (Nintendo layout)"
+            Layout.fillWidth: true
+            label: "Swap A/B and X/Y (Nintendo layout)"
+            infoTitle: "Swap A/B and X/Y"
+            infoMessage: "Match Nintendo-style face button layouts inside SteamOS."
+            infoIconSize: 11.5
             checked: step.inputSettings.swapABXY
-            font.family: TolvaneTheme.fontFamily
-            font.pixelSize: TolvaneTheme.textSize.body
-            onToggled: {
-                step.inputSettings.swapABXY = checked
-                checked = Qt.binding(() => step.inputSettings.swapABXY)
-            }
+            onToggledTo: value => step.inputSettings.swapABXY = value
         }
         RowLayout {
             Layout.fillWidth: true

@@ -109,6 +109,10 @@ ConcealingMaterial {
                                 fillStops: [TolvaneTheme.stop(0, TolvaneTheme.accent),
                                             TolvaneTheme.stop(1, TolvaneTheme.withAlpha(TolvaneTheme.accent, 0.84))]
                             }
+                            FocusRing {
+                                shown: railItem.visualFocus
+                                controlRadius: parent.height / 2
+                            }
                         }
                         contentItem: Item {
                             clip: railItem.reveal > 0 && railItem.reveal < 1

@@ -59,4 +59,9 @@ T.AbstractButton {
         onObjectAdded: (index, object) => menu.insertItem(index, object)
         onObjectRemoved: (index, object) => menu.removeItem(object)
     }
+
+    FocusRing {
+        shown: button.visualFocus
+        controlRadius: button.height / 2
+    }
 }

@@ -66,6 +66,10 @@ RowLayout {
                             color: chip.selected ? TolvaneTheme.primary : TolvaneTheme.secondary
                         }
                         onClicked: strip.hub.selectedGenre = modelData.title // qmllint disable unqualified
+                        FocusRing {
+                            shown: chip.visualFocus
+                            controlRadius: chip.height / 2
+                        }
                     }
                 }
             }

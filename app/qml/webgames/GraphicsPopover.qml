@@ -40,7 +40,10 @@ PopoverPanel {
                 readonly property bool selected: popover.browser.graphicsPreset === modelData.name // qmllint disable unqualified
                 objectName: "preset." + modelData.name
                 Layout.fillWidth: true
-                implicitHeight: presetLabel.implicitHeight + 12
+                // The symbol and the name stand in the middle, the padding even above and below them.
+                topPadding: 6
+                bottomPadding: 6
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 Accessible.name: modelData.name
                 background: Rectangle {
                     radius: 8
@@ -65,6 +68,10 @@ PopoverPanel {
                     }
                 }
                 onClicked: popover.browser.applyPresetNamed(modelData.name) // qmllint disable unqualified
+                FocusRing {
+                    shown: presetButton.visualFocus
+                    controlRadius: 8
+                }
             }
         }
     }

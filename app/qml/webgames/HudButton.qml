@@ -18,4 +18,8 @@ T.AbstractButton {
         textSize: TolvaneTheme.textSize.caption2
         color: button.foreground
     }
+    FocusRing {
+        shown: button.visualFocus
+        controlRadius: 4
+    }
 }

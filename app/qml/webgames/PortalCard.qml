@@ -99,4 +99,9 @@ T.AbstractButton {
         artKey: card.artKey
         gameTitle: card.title
     }
+
+    FocusRing {
+        shown: card.visualFocus
+        controlRadius: 14
+    }
 }

@@ -27,4 +27,9 @@ T.AbstractButton {
         font.weight: Font.DemiBold
         color: button.tint
     }
+
+    FocusRing {
+        shown: button.visualFocus
+        controlRadius: 12
+    }
 }

@@ -35,4 +35,9 @@ T.AbstractButton {
         spacing: 4
         color: pill.foreground
     }
+
+    FocusRing {
+        shown: pill.visualFocus
+        controlRadius: pill.height / 2
+    }
 }

@@ -28,4 +28,9 @@ T.AbstractButton {
         font.weight: Font.DemiBold
         color: button.enabled ? TolvaneTheme.primary : TolvaneTheme.withAlpha(TolvaneTheme.secondary, 0.4)
     }
+
+    FocusRing {
+        shown: button.visualFocus
+        controlRadius: 7
+    }
 }

@@ -53,7 +53,7 @@ TEST(Attributions, NoticeCreditsEveryNoticeThePageShows) {
     lines.push_back(notice.substr(start));
     ASSERT_EQ(lines.size(), 5u) << notice;
     EXPECT_EQ(lines[1], authorshipStatement());
-    EXPECT_EQ(lines[2], "It does not ship Windows, Wine, CrossOver, D3DMetal, Steam, or game files.");
+    EXPECT_EQ(lines[2], "It does not ship Windows, Wine, CrossOver, Steam, or game files.");
     for (const std::string& line : lines) EXPECT_FALSE(line.empty());
     EXPECT_EQ(notice.find("without outside dependencies"), std::string::npos);
     for (const Attribution& row : allAttributions()) {

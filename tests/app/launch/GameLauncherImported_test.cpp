@@ -164,7 +164,7 @@ TEST_F(LauncherImportedTest, AMissingTargetOrNoEngineStartsNothing) {
     GameLauncher& without = make();
     without.launchImportedGame(imported(ImportedGameKind::windowsGame, "Game", folder.path() / "Game.exe"));
     EXPECT_EQ(lastBanner(),
-              QStringLiteral("Install CrossOver or Whisky first so Tolvane can run Windows games and installers."));
+              QStringLiteral("Install CrossOver or Wine first so Tolvane can run Windows games and installers."));
     EXPECT_TRUE(runs.empty());
 }
 

@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                                20,
                                Kind::minimizing,
                                "Grand Theft Auto V ready — minimizing Tolvane in 3s",
-                               "Focusing Grand Theft Auto V and minimizing Tolvane cleanly to the Dock.",
+                               "Focusing Grand Theft Auto V and minimizing Tolvane's window cleanly.",
                                "Minimizing 3s"},
                       TextCase{"Failed",
                                {LaunchPhase{LaunchPhase::Failed{"Could not start Steam: no such file"}}},

@@ -23,7 +23,7 @@ TEST(RouteCapabilities, IntelOffersOnlyDxvkAndNoVirtualMachine) {
     EXPECT_FALSE(wine.hasD3DMetal);
     const auto vm = virtualMachineCapabilities(intel, true);
     EXPECT_FALSE(vm.canRun());
-    EXPECT_EQ(vm.readiness.reason(), "SteamOS VM requires Apple Silicon");
+    EXPECT_EQ(vm.readiness.reason(), "SteamOS VM is for macOS only");
     EXPECT_TRUE(vm.requiresHypervisor);
 }
 

@@ -150,7 +150,7 @@ def main():
     # What the readers must find, worked out from the data above.
     games = [  # playable first, then by name ignoring case
         {"appID": 292030, "name": "alpha Quest", "source": "Shared Steam", "state": "installed"},
-        {"appID": 700, "name": "Beta Whisky", "source": "Whisky", "state": "installed"},
+        {"appID": 700, "name": "Beta Whisky", "source": "Wine", "state": "installed"},
         {"appID": 800, "name": "Charlie Shared", "source": "Shared Steam", "state": "updateRequired"},
         {"appID": RDR2, "name": "Red Dead Redemption 2", "source": "CrossOver", "state": "installed",
          "lastPlayed": MARCH_5, "bytesDownloaded": 10, "bytesToDownload": 20, "executable": "RDR2.exe"},

@@ -192,9 +192,9 @@ TEST_F(BenchmarkStudioModelTest, HeroCardDescribesThisMachine) {
     store.machine()->setHostSnapshot(host);
     EXPECT_EQ(model.heroTitle(), "Intel / Discrete Linux GPU");
     EXPECT_EQ(model.heroSubtitle(), "ThinkPad X1 · Linux 6.1.0");
-    EXPECT_EQ(mapTexts(model.capabilityChips(), "label"),
-              QStringList({"x86_64", "16 GB RAM", "Rosetta 2 Missing", "Hypervisor Available"}));
-    EXPECT_EQ(mapTexts(model.capabilityChips(), "tint"), QStringList({"orange", "blue", "orange", "purple"}));
+    EXPECT_EQ(mapTexts(model.capabilityChips(), "label"), QStringList({"x86_64", "16 GB RAM", "Hypervisor Available"}));
+    // Rosetta exists on a Mac only: its absence here is no orange warning.
+    EXPECT_EQ(mapTexts(model.capabilityChips(), "tint"), QStringList({"orange", "blue", "purple"}));
 
     host.architecture = model::CPUArchitecture::arm64;
     host.gpuHasUnifiedMemory = true;
@@ -202,7 +202,9 @@ TEST_F(BenchmarkStudioModelTest, HeroCardDescribesThisMachine) {
     store.machine()->setHostSnapshot(host);
     EXPECT_EQ(model.heroTitle(), "ARM64 Linux GPU");
     EXPECT_EQ(mapTexts(model.capabilityChips(), "label")[1], "16 GB Unified");
-    EXPECT_EQ(mapTexts(model.capabilityChips(), "tint")[3], "secondary");
+    EXPECT_EQ(mapTexts(model.capabilityChips(), "label"),
+              QStringList({"ARM64 Linux", "16 GB Unified", "No Hypervisor"}));
+    EXPECT_EQ(mapTexts(model.capabilityChips(), "tint")[2], "secondary");
     host.gpuName = "AMD Radeon 780M";
     store.machine()->setHostSnapshot(host);
     EXPECT_EQ(model.heroTitle(), "AMD Radeon 780M");

@@ -72,8 +72,8 @@ TEST(EngineFigures, PillsFollowWhatIsInstalled) {
         {"no engine", enginePill("No engine", false, false), {"No engine", "cpu", Tint::orange}},
         {"whisky", whiskyPill(true), {worded("Whisky Installed"), "checkmark.circle.fill", Tint::green}},
         {"no whisky", whiskyPill(false), {worded("Whisky Not Found"), "minus.circle", Tint::secondary}},
-        {"toolkit", toolkitPill(true), {"D3DMetal Imported", "sparkles", Tint::green}},
-        {"no toolkit", toolkitPill(false), {"D3DMetal Not Imported", "tray.and.arrow.down", Tint::orange}},
+        {"toolkit", toolkitPill(true), {"Toolkit Imported", "sparkles", Tint::green}},
+        {"no toolkit", toolkitPill(false), {"Toolkit Not Imported", "tray.and.arrow.down", Tint::orange}},
         {"virtual machine", steamOSPill(true), {"Installed", "checkmark.circle.fill", Tint::green}},
         {"no virtual machine", steamOSPill(false), {"Not Installed", "circle.dashed", Tint::secondary}},
         {"no launcher", launchersPill(0, 10), {"0/10 Installed", "arrow.down.circle", Tint::secondary}},
@@ -92,23 +92,23 @@ TEST(EngineFigures, ReadoutShowsTheHUDThenTheGraphicsStateOnceRead) {
     hud.overlayEnabled = true;
     hud.loggingEnabled = false;
     hud.compact = true;
-    EXPECT_EQ(readoutChips(hud, std::nullopt), (std::vector<ReadoutChip>{{"MTL_HUD_ENABLED", "1", Tint::accent},
-                                                                         {"MTL_HUD_LOG_ENABLED", "0", Tint::orange},
+    EXPECT_EQ(readoutChips(hud, std::nullopt), (std::vector<ReadoutChip>{{"MANGOHUD", "1", Tint::accent},
+                                                                         {"MangoHud log", "0", Tint::orange},
                                                                          {"Layout", "Compact", Tint::secondary}}));
     patchers::GraphicsState graphics;
     graphics.metalFXEnabled = true;
     graphics.msyncEnabled = false;
     const std::vector<ReadoutChip> chips = readoutChips(patchers::HUDState{}, graphics);
-    EXPECT_EQ(chips, (std::vector<ReadoutChip>{{"MTL_HUD_ENABLED", "0", Tint::secondary},
-                                               {"MTL_HUD_LOG_ENABLED", "0", Tint::orange},
+    EXPECT_EQ(chips, (std::vector<ReadoutChip>{{"MANGOHUD", "0", Tint::secondary},
+                                               {"MangoHud log", "0", Tint::orange},
                                                {"Layout", "Full", Tint::secondary},
                                                {"MetalFX", "ON", Tint::purple},
-                                               {"Metal 4", "OFF", Tint::secondary},
+                                               {"D3DM_MTL4", "OFF", Tint::secondary},
                                                {"MSync", "OFF", Tint::orange}}));
     graphics.metal4Enabled = true;
     graphics.msyncEnabled = true;
     const std::vector<ReadoutChip> on = readoutChips(patchers::HUDState{}, graphics);
-    EXPECT_EQ(on[4], (ReadoutChip{"Metal 4", "ON", Tint::blue}));
+    EXPECT_EQ(on[4], (ReadoutChip{"D3DM_MTL4", "ON", Tint::blue}));
     EXPECT_EQ(on[5], (ReadoutChip{"MSync", "ON", Tint::green}));
 }
 

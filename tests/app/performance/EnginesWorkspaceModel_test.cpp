@@ -174,7 +174,7 @@ TEST_F(EnginesWorkspaceModelTest, HUDSwitchesWriteTheirVariablesAndTheChipsShowT
         for (const auto& [key, value] : step.expected) EXPECT_EQ(configValue(key), value) << key;
         EXPECT_EQ(mapTexts(model.readoutChips(), "value"), step.chips);
     }
-    EXPECT_EQ(mapTexts(model.readoutChips(), "key"), QStringList({"MTL_HUD_ENABLED", "MTL_HUD_LOG_ENABLED", "Layout"}));
+    EXPECT_EQ(mapTexts(model.readoutChips(), "key"), QStringList({"MANGOHUD", "MangoHud log", "Layout"}));
 }
 
 TEST_F(EnginesWorkspaceModelTest, GraphicsSwitchesWriteOnlyWithSteamInTheBottle) {
@@ -203,7 +203,7 @@ TEST_F(EnginesWorkspaceModelTest, GraphicsSwitchesWriteOnlyWithSteamInTheBottle)
     EXPECT_EQ(configValue("D3DM_ENABLE_METALFX"), "1");
     EXPECT_EQ(configValue("WINEMSYNC"), "1");
     EXPECT_EQ(mapTexts(model.readoutChips(), "key"),
-              QStringList({"MTL_HUD_ENABLED", "MTL_HUD_LOG_ENABLED", "Layout", "MetalFX", "Metal 4", "MSync"}));
+              QStringList({"MANGOHUD", "MangoHud log", "Layout", "MetalFX", "D3DM_MTL4", "MSync"}));
     EXPECT_EQ(mapTexts(model.readoutChips(), "value").mid(3), QStringList({"ON", "ON", "ON"}));
 }
 
@@ -308,10 +308,11 @@ TEST_F(EnginesWorkspaceModelTest, WhiskyAndToolkitFollowTheirFilesAndTheRescan) 
     EXPECT_EQ(model.whiskyEmptyText(), worded("Whisky is not installed in /Applications/Whisky.app."));
     whiskyTool = true;
     EXPECT_EQ(model.whiskyEmptyText(), worded("Whisky is installed, but no bottles were detected yet."));
-    EXPECT_EQ(model.toolkitPill().value("label").toString(), "D3DMetal Not Imported");
+    EXPECT_EQ(model.toolkitPill().value("label").toString(), "Toolkit Not Imported");
     toolkitImported = true;
-    EXPECT_EQ(model.toolkitPill().value("label").toString(), "D3DMetal Imported");
-    EXPECT_EQ(model.toolkitCaption(), "Standalone D3DMetal libraries are installed in Tolvane's runtime folder.");
+    EXPECT_EQ(model.toolkitPill().value("label").toString(), "Toolkit Imported");
+    EXPECT_EQ(model.toolkitCaption(),
+              "The toolkit's libraries are installed in Tolvane's runtime folder (CrossOver for macOS only).");
 
     // The rescan's bottles are listed even once the tool is gone.
     whiskyTool = false;

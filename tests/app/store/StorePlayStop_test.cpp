@@ -729,7 +729,7 @@ TEST_F(PlayStopTest, ToolkitImportReportsItsOutcomeAndTakesOneAtATime) {
     s.importToolkit(source);
     EXPECT_TRUE(eventually([&] { return !s.isImportingToolkit(); }));
     EXPECT_EQ(toolkitImports, 2) << "a failed import lets the next one in";
-    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Imported 12 D3DMetal files from the toolkit folder."));
+    EXPECT_EQ(s.bannerNotice(), QStringLiteral("Imported 12 toolkit files from the toolkit folder."));
     EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("Imported 12 files from the toolkit folder.")));
 }
 

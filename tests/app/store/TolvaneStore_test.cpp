@@ -525,7 +525,7 @@ TEST_F(StoreTest, RescanWithoutCrossOverSteamTakesTheFirstWhiskyBottlesGames) {
     EXPECT_EQ(order.names, (std::vector<std::string>{"games", "whiskyBottles", "selection"}));
     ASSERT_EQ(store.steamLibrary()->gameCount(), 1) << "the games of the first bottle only";
     EXPECT_EQ(store.steamLibrary()->games().front().appID, 570U);
-    EXPECT_EQ(store.steamLibrary()->games().front().sourceEngine, "Whisky");
+    EXPECT_EQ(store.steamLibrary()->games().front().sourceEngine, "Wine");
     EXPECT_EQ(store.appModel()->games(), store.steamLibrary()->games());
     EXPECT_EQ(store.bottles()->whiskyBottles(),
               (std::vector<whisky::Bottle>{{"First", "/w/first"}, {"Second", "/w/second"}}));

@@ -67,7 +67,7 @@ TEST(ToolkitImportRunner, ASuccessfulImportKeepsTheFlagUpUntilItsRescanEndsAndRe
 
     EXPECT_EQ(recorded.installs.load(), 1);
     EXPECT_EQ(asked, fs::path("/media/toolkit"));
-    EXPECT_EQ(recorded.banners, QStringList{QStringLiteral("Imported 3 D3DMetal files from the toolkit folder.")});
+    EXPECT_EQ(recorded.banners, QStringList{QStringLiteral("Imported 3 toolkit files from the toolkit folder.")});
     EXPECT_EQ(recorded.lines, QStringList{QStringLiteral("Imported 3 files from the toolkit folder.")});
     ASSERT_EQ(recorded.rescansToEnd.size(), 1u);
     EXPECT_TRUE(recorded.runner.isImporting());

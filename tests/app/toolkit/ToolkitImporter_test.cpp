@@ -144,7 +144,7 @@ TEST_F(ToolkitImporterTest, OpensADiskImageWithoutLeavingItsFolderBehind) {
     const int foldersBefore = countTemporaryImageFolders();
 
     const Result result = install(folder.path() / "Toolkit.DMG");
-    EXPECT_EQ(result.kind, "Apple's toolkit image");
+    EXPECT_EQ(result.kind, "the toolkit image");
     EXPECT_EQ(result.files, 6);
     EXPECT_EQ(testing::readFile(Paths::runtime() / "lib/wine/x86_64-windows/dxgi.dll"), "dxgi");
     EXPECT_EQ(markerThroughPython().value(0), "Toolkit.DMG");

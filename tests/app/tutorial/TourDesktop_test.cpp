@@ -23,6 +23,7 @@
 #include "app/store/TolvaneStore.h"
 #include "tests/app/crossover/BottleTree.h"
 #include "tests/app/crossover/FakeCrossOver.h"
+#include "tests/app/support/ShownStudio.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -49,15 +50,7 @@ std::string standInSteam(const fs::path& records) {
            "exit 0\n";
 }
 
-// The item of that name among the visual descendants of `root` that is shown, or null.
-QQuickItem* shownItem(QQuickItem* root, const QString& name) {
-    if (!root->isVisible()) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = shownItem(child, name)) return found;
-    }
-    return nullptr;
-}
+using tolvane::testing::shownItem;
 
 class TourDesktopTest : public ::testing::Test {
 protected:
@@ -128,16 +121,8 @@ protected:
 TEST_F(TourDesktopTest, TheShortcutOpensTheTourWhoseStepsMeasurePickLaunchAndFinish) {
     TolvaneStore store;
     StudioShell shell(store);
-    ASSERT_TRUE(shell.show());
-    window = qobject_cast<QQuickWindow*>(shell.window());
+    window = tolvane::testing::shownStudioAfterScan(shell, store);
     ASSERT_NE(window, nullptr);
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    {
-        QSignalSpy scanned(&store, &TolvaneStore::refreshFinished);
-        store.refreshEverything(false);
-        ASSERT_TRUE(scanned.wait(30000));
-    }
     ASSERT_FALSE(store.showTutorial());
 
     QTest::keyClick(window, Qt::Key_T, Qt::ShiftModifier | Qt::ControlModifier);

@@ -96,7 +96,7 @@ TEST_F(WhiskyToolTest, ListsGamesOfABottleWithValidApplicationIDs) {
         EXPECT_EQ(games[index].name, name);
         EXPECT_EQ(games[index].installDir, installDir);
         EXPECT_EQ(games[index].installState, steam::InstallState::Installed);
-        EXPECT_EQ(games[index].sourceEngine, "Whisky");
+        EXPECT_EQ(games[index].sourceEngine, "Wine");
         EXPECT_EQ(games[index].sizeBytes, 0u);
         EXPECT_FALSE(games[index].installFolderURL);
         EXPECT_FALSE(games[index].detectedExecutable);

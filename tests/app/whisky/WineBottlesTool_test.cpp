@@ -130,7 +130,7 @@ TEST_F(WineBottlesToolTest, TheRescanTakesTheGamesOfTheFirstBottleAndListsEveryB
     Defaults::remove(prefs::kCrossOverRoot);
     ASSERT_EQ(result.games.size(), 1u);
     EXPECT_EQ(result.games.front().appID, 570u);
-    EXPECT_EQ(result.games.front().sourceEngine, "Whisky");
+    EXPECT_EQ(result.games.front().sourceEngine, "Wine");
     EXPECT_EQ(result.whiskyBottles, (std::vector<Bottle>{{"Games", QString::fromStdString(games.string())},
                                                          {"Steam", QString::fromStdString(steam.string())}}));
 }

@@ -73,9 +73,14 @@ TEST(GameCatalog, Lookups) {
     EXPECT_EQ(knownProcessNames(1174180), (std::vector<std::string>{"RDR2.exe", "PlayRDR2.exe"}));
     EXPECT_TRUE(knownProcessNames(12345).empty());
     EXPECT_EQ(knownProcessNames(2183900), (std::vector<std::string>{"Warhammer 40000 Space Marine 2 - Retail.exe"}));
+    // What was measured through D3DMetal says so; the composed notes and graphics lines are worded as well.
     EXPECT_EQ(definition(1174180)->recommendedNote,
-              "Measured 59.2 FPS at 1440p FSR 2 Quality (borderless window) and 59.7 FPS full screen via CrossOver "
-              "D3DMetal.");
+              "Measured 59.2 FPS at 1440p FSR 2 Quality (borderless window) and 59.7 FPS full screen via D3DMetal "
+              "(CrossOver for macOS only).");
+    EXPECT_EQ(definition(1145350)->graphicsAPI, "Native (macOS only)");
+    EXPECT_EQ(definition(1145350)->recommendedNote,
+              "Supergiant title whose native build is for macOS only; the Windows build uses CrossOver's recommended "
+              "backend.");
 }
 
 TEST(GameCatalog, DiscoveryTablesCoverTheCatalogue) {

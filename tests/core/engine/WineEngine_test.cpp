@@ -55,8 +55,9 @@ TEST_P(WineCapabilitiesTest, ReportsWhatTheRuntimeOffers) {
     EXPECT_EQ(capabilities.hasD3DMetal, c.hasD3DMetal);
 }
 
-const auto kRosettaMissing =
-    model::EngineReadiness::blocked("Rosetta 2 is missing, so x86 Windows programs cannot be translated");
+// Rosetta is a Mac's: an ARM64 machine here has no x86 translation to offer.
+const auto kRosettaMissing = model::EngineReadiness::blocked(
+    "x86 translation is not available on ARM64 Linux, so x86 Windows programs cannot run here");
 const auto kNotInstalled = model::EngineReadiness::missingPayload("the Wine runtime is not installed");
 
 INSTANTIATE_TEST_SUITE_P(Cases, WineCapabilitiesTest,

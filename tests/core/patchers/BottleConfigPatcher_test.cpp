@@ -222,7 +222,7 @@ TEST(LibraryHUDApply, SharesTheGuardedWriteWithItsOwnMessages) {
         ADD_FAILURE();
     } catch (const PatchError& error) {
         EXPECT_EQ(error.kind(), PatchError::Kind::gameRunning);
-        EXPECT_STREQ(error.what(), "Close Elden Ring before changing the bottle's Metal HUD configuration.");
+        EXPECT_STREQ(error.what(), "Close Elden Ring before changing the bottle's MangoHud configuration.");
     }
     apply_hud(config, false, true, false, "Elden Ring");
     EXPECT_EQ(value_of(testing::readFile(config), "MTL_HUD_SCALE", kLibrarySectionRules), "0.6");

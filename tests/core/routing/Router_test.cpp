@@ -61,20 +61,15 @@ TEST(Router, RulesWithBothDocumentForms) {
          R"({"reason":"no Intel-compatible CrossOver or Wine runtime is installed on this x86-64 Linux machine"})",
          R"({"engine":null,"reasonKey":"intelUnsupported","reason":"no Intel-compatible CrossOver or Wine runtime is installed on this x86-64 Linux machine","graphics":null})"},
         {"intel direct3d 12", intel, steam, true, wine(true, {}, true), vm(true), std::nullopt,
-         R"({"engine":"wine","reason":"this game requests Direct3D 12; Apple D3DMetal requires Apple Silicon, so x86-64 Linux falls back to Wine + DXVK/MoltenVK","graphics":"dxvk"})",
-         R"({"engine":"wine","reasonKey":"intelDx12Limited","reason":"this game requests Direct3D 12; Apple D3DMetal requires Apple Silicon, so x86-64 Linux falls back to Wine + DXVK/MoltenVK","graphics":"dxvk"})"},
+         R"j({"engine":"wine","reason":"this game requests Direct3D 12; x86-64 Linux runs it through Wine's Direct3D 12 translation (vkd3d)","graphics":"dxvk"})j",
+         R"j({"engine":"wine","reasonKey":"intelDx12Limited","reason":"this game requests Direct3D 12; x86-64 Linux runs it through Wine's Direct3D 12 translation (vkd3d)","graphics":"dxvk"})j"},
         {"intel plain", intel, exe, false, wine(true, {B::dxmt}, true), vm(true), std::nullopt,
-         "{\"engine\":\"wine\",\"reason\":\"x86-64 Linux runs x86_64 Windows games natively through Wine/CrossOver "
-         "with "
-         "DXVK (MoltenVK) \xE2\x80\x94 no Rosetta needed\",\"graphics\":\"dxvk\"}",
-         "{\"engine\":\"wine\",\"reasonKey\":\"intelNativeWineDxvk\",\"reason\":\"x86-64 Linux runs x86_64 Windows "
-         "games "
-         "natively through Wine/CrossOver with DXVK (MoltenVK) \xE2\x80\x94 no Rosetta "
-         "needed\",\"graphics\":\"dxvk\"}"},
+         R"({"engine":"wine","reason":"x86-64 Linux runs x86_64 Windows games natively through Wine/CrossOver with DXVK","graphics":"dxvk"})",
+         R"({"engine":"wine","reasonKey":"intelNativeWineDxvk","reason":"x86-64 Linux runs x86_64 Windows games natively through Wine/CrossOver with DXVK","graphics":"dxvk"})"},
         {"direct3d 12 steam game prefers d3dmetal over the ready vm", arm, steam, true, wine(true, {}, true), vm(true),
          std::nullopt,
-         R"({"engine":"wine","reason":"this game needs Direct3D 12, which Apple's toolkit handles best","graphics":"d3dMetal"})",
-         R"({"engine":"wine","reasonKey":"dx12Preferred","reason":"this game needs Direct3D 12, which Apple's toolkit handles best","graphics":"d3dMetal"})"},
+         R"j({"engine":"wine","reason":"this game needs Direct3D 12, which D3DMetal handles best (CrossOver for macOS only)","graphics":"d3dMetal"})j",
+         R"j({"engine":"wine","reasonKey":"dx12Preferred","reason":"this game needs Direct3D 12, which D3DMetal handles best (CrossOver for macOS only)","graphics":"d3dMetal"})j"},
         {"direct3d 12 without d3dmetal falls through to steam", arm, steam, true, wine(true), vm(true), std::nullopt,
          R"({"engine":"vm","reason":"Steam games are preferred in SteamOS","graphics":"venus"})",
          R"({"engine":"vm","reasonKey":"steamPreferred","reason":"Steam games are preferred in SteamOS","graphics":"venus"})"},

@@ -150,8 +150,11 @@ TEST(PlatformWording, BenchmarkPassesNameWhatRunsHere) {
     // Punctuation after or before a phrase ends its word; an accented letter does not.
     EXPECT_EQ(platformWording("“Mac”—macOS"), "“Linux”—Linux");
     EXPECT_EQ(platformWording("Macé and éMac"), "Macé and éMac");
-    // The translation layer's own names are macOS facilities and stay; the Metal HUD's place is MangoHud's.
-    EXPECT_EQ(platformWording("Native Metal, D3DMetal and the Metal HUD"), "Native Metal, D3DMetal and the MangoHud");
+    // A native Metal build is for macOS only; the Metal HUD's place is MangoHud's, and its switches are MangoHud's.
+    EXPECT_EQ(platformWording("Native Metal, D3DMetal and the Metal HUD"),
+              "Native (macOS only), D3DMetal and the MangoHud");
+    EXPECT_EQ(platformWording("MTL_HUD_ENABLED 0, MTL_HUD_LOG_ENABLED = 1 (Always On)"),
+              "MANGOHUD 0, MangoHud frame log (Always On)");
     // The Mac's graphics switches say they apply to CrossOver for macOS only, and stay so when worded again.
     EXPECT_EQ(platformWording("Apple MetalFX Temporal Upscaling"),
               "MetalFX Temporal Upscaling (CrossOver for macOS only)");

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/catalogue/CoreGameFacts.h"
+#include "core/catalogue/GameCatalog.h"
+#include "core/routing/RouteReason.h"
 #include "core/text/PlatformWording.h"
+#include "tests/support/LinuxWordingCheck.h"
 
 // Reads every text literal of the program's sources (core/, emu/, app/) and fails on one that names the
 // machine as a Mac without passing through the wording table.
@@ -25,8 +29,14 @@ struct Literal {
 
 bool isIdentifierByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// A small lexer for C++, QML and JavaScript: enough to tell literals from comments and to see which
-// literals stand inside the parentheses of a wording call.
+// The wording calls: the table's own two, and the one-line helpers some files wrap them in.
+bool isWordingCall(const std::string& identifier) {
+    return identifier == "platformWording" || identifier == "platformWordingOfFixedText" || identifier == "worded";
+}
+
+// A small lexer for C++, QML and JavaScript: enough to tell literals from comments and include lines, and to see
+// which literals stand inside the parentheses of a wording call. C++ string literals that follow each other are
+// one text, as the compiler joins them.
 std::vector<Literal> literalsOf(const std::string& source, bool cpp) {
     std::vector<Literal> literals;
     std::vector<int> wordingDepths;
@@ -34,6 +44,13 @@ std::vector<Literal> literalsOf(const std::string& source, bool cpp) {
     int line = 1;
     std::size_t at = 0;
     std::string lastIdentifier;
+    std::size_t lastStringEnd = std::string::npos;
+    const auto followsAString = [&] {
+        return cpp && lastStringEnd != std::string::npos &&
+               std::all_of(source.begin() + static_cast<std::ptrdiff_t>(lastStringEnd),
+                           source.begin() + static_cast<std::ptrdiff_t>(at),
+                           [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+    };
     const auto advance = [&](std::size_t count) {
         for (std::size_t end = std::min(source.size(), at + count); at < end; ++at) {
             if (source[at] == '\n') ++line;
@@ -41,7 +58,8 @@ std::vector<Literal> literalsOf(const std::string& source, bool cpp) {
     };
     while (at < source.size()) {
         const char c = source[at];
-        if (source.compare(at, 2, "//") == 0) {
+        const bool lineStart = at == 0 || source[at - 1] == '\n';
+        if (source.compare(at, 2, "//") == 0 || (cpp && lineStart && source.compare(at, 8, "#include") == 0)) {
             advance(source.find('\n', at) == std::string::npos ? source.size() : source.find('\n', at) - at);
         } else if (source.compare(at, 2, "/*") == 0) {
             const std::size_t end = source.find("*/", at + 2);
@@ -57,29 +75,41 @@ std::vector<Literal> literalsOf(const std::string& source, bool cpp) {
                    (cpp && c == '\'' && (at == 0 || !std::isxdigit(static_cast<unsigned char>(source[at - 1]))))) {
             std::size_t end = at + 1;
             while (end < source.size() && source[end] != c) end += source[end] == '\\' ? 2 : 1;
-            literals.push_back({source.substr(at + 1, end - at - 1), line, !wordingDepths.empty()});
+            if (c == '"' && followsAString()) {
+                literals.back().text += source.substr(at + 1, end - at - 1);
+            } else {
+                literals.push_back({source.substr(at + 1, end - at - 1), line, !wordingDepths.empty()});
+            }
             advance(end + 1 - at);
+            if (c == '"') {
+                lastIdentifier.clear();
+                lastStringEnd = at;
+                continue;
+            }
         } else if (isIdentifierByte(c)) {
             std::size_t end = at;
             while (end < source.size() && isIdentifierByte(source[end])) ++end;
             lastIdentifier = source.substr(at, end - at);
+            lastStringEnd = std::string::npos;
             advance(end - at);
             continue;
         } else {
             if (c == '(') {
                 ++depth;
-                if (lastIdentifier == "platformWording" || lastIdentifier == "platformWordingOfFixedText") {
-                    wordingDepths.push_back(depth);
-                }
+                if (isWordingCall(lastIdentifier)) wordingDepths.push_back(depth);
             } else if (c == ')') {
                 if (!wordingDepths.empty() && wordingDepths.back() == depth) wordingDepths.pop_back();
                 --depth;
             }
-            if (!std::isspace(static_cast<unsigned char>(c))) lastIdentifier.clear();
+            if (!std::isspace(static_cast<unsigned char>(c))) {
+                lastIdentifier.clear();
+                lastStringEnd = std::string::npos;
+            }
             advance(1);
             continue;
         }
         lastIdentifier.clear();
+        lastStringEnd = std::string::npos;
     }
     return literals;
 }
@@ -89,6 +119,11 @@ struct Exception {
     const char* text;
     const char* why;
 };
+
+// The macOS build's own refusal of an archive it cannot open, which sends the user to macOS extractors.
+constexpr const char* kMacRarRefusal =
+    "This .rar archive uses encryption or a RAR feature not supported by macOS built-in libarchive. Extract it with "
+    "Unarchiver/Keka or install `unar` and drop the folder into Tolvane.";
 
 // Texts that keep the Mac's name on purpose.
 constexpr Exception kAllowed[] = {
@@ -133,9 +168,7 @@ constexpr Exception kAllowed[] = {
      "Intel x86-64 host; Apple Silicon unified memory gives much higher GPU bandwidth for PS3–PS5.",
      "a comparison with another kind of machine"},
     // The macOS build's own text of a refusal the Linux build words for its own extractors.
-    {"app/import/ImporterVocabulary.cpp",
-     "This .rar archive uses encryption or a RAR feature not supported by macOS built-in libarchive. Extract it ",
-     "the text of the macOS build"},
+    {"app/import/ImporterVocabulary.cpp", kMacRarRefusal, "the text of the macOS build"},
     {"app/qml/tutorial/CopyrightStep.qml",
      "Apple, macOS, Metal, Windows, DirectX, Steam, CrossOver, and Rockstar Games are trademarks of their respective "
      "owners. Tolvane is independent software.",
@@ -240,35 +273,24 @@ bool saysItIsMacOnly(const std::string& text) {
     return std::regex_search(text, macOnly);
 }
 
-// Texts that name a Mac-only facility for what it is, not as something in use here. An empty text stands for every
-// text of the file.
+// Texts that name a Mac-only facility for what it is, not as something in use here. No file is exempt as a whole:
+// the catalogue's and the routing's tables are worded like every other text.
 constexpr Exception kFacilityNamed[] = {
-    {"app/qml/about/LegalAndAboutView.qml", "", "the trademark notice"},
-    {"core/catalogue/GameCatalog.cpp", "", "the catalogue's notes report what was measured on Macs"},
-    {"core/catalogue/CoreGameFacts.cpp", "", "the catalogue's notes report what was measured on Macs"},
-    {"core/routing/RouteReason.cpp", "", "the reasons engine routing gives for a Mac host"},
     {"core/model/EngineIdentity.cpp", "D3DMetal", "the name of a graphics backend a route or override names"},
-    {"emu/downloads/StandaloneDownloads.cpp", "", "the standalone engines are macOS applications, named as they are"},
-    {"emu/registry/FixedCores.cpp", "", "the standalone engines are macOS applications, named as they are"},
-    {"emu/planner/HardwareScaling.cpp", "2×–4× (1440p–4K Metal/Vulkan)", "a standalone engine's own renderer"},
-    {"app/performance/EngineFigures.cpp", "D3DMetal Imported", "the macOS toolkit's import state"},
-    {"app/performance/EngineFigures.cpp", "D3DMetal Not Imported", "the macOS toolkit's import state"},
     {"app/performance/EngineFigures.cpp", "MetalFX", "the bottle's flag, named as its file holds it"},
-    {"app/performance/EngineFigures.cpp", "Metal 4", "the bottle's flag, named as its file holds it"},
-    {"app/performance/EnginesWorkspaceModel.cpp",
-     "Standalone D3DMetal libraries are installed in Tolvane's runtime folder.", "the macOS toolkit's import state"},
-    {"app/toolkit/ToolkitImportRunner.cpp", " D3DMetal files from ", "the macOS toolkit's import"},
-    {"app/import/ImporterVocabulary.cpp", "", "the text of the macOS build"},
+    {"app/performance/EngineFigures.cpp", "Metal 4", "the macOS build's name of the bottle's flag"},
+    {"app/import/ImporterVocabulary.cpp", kMacRarRefusal, "the text of the macOS build"},
     {"app/kit/KitFacts.cpp", "Native Metal", "the macOS build's graphics line of a native program"},
-    {"core/patchers/PatchError.cpp", " before changing the bottle's Metal HUD configuration.",
-     "the core library's own HUD edit, which writes the Metal HUD's variables"},
 };
 
 // A C++ literal as the program holds it: its \uXXXX escapes read as the characters they stand for.
 std::string unescaped(const std::string& literal) {
     std::string text;
     for (std::size_t at = 0; at < literal.size(); ++at) {
-        if (literal.compare(at, 2, "\\u") == 0 && at + 6 <= literal.size()) {
+        const auto hexDigit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+        if (literal.compare(at, 2, "\\u") == 0 && at + 6 <= literal.size() &&
+            std::all_of(literal.begin() + static_cast<std::ptrdiff_t>(at) + 2,
+                        literal.begin() + static_cast<std::ptrdiff_t>(at) + 6, hexDigit)) {
             const unsigned code = static_cast<unsigned>(std::stoul(literal.substr(at + 2, 4), nullptr, 16));
             if (code < 0x80) {
                 text += static_cast<char>(code);
@@ -303,6 +325,60 @@ TEST(UserTextWording, NoTextClaimsAMacOnlyFacilityIsInUseHere) {
     EXPECT_TRUE(faults.empty()) << listed(faults);
 }
 
+// Literals that hold a macOS-only word but are never read on Linux: the macOS build's own texts, the places a Mac
+// keeps its files, and the content of macOS files.
+constexpr Exception kNotReadOnLinux[] = {
+    {"core/engine/WineEngineCandidates.cpp", "~/Library/Application Support/com.isaacmarovitz.Whisky",
+     "where a Mac keeps Whisky's runtime, looked in by the macOS build"},
+    {"core/host/HostProbe.cpp", "Library/Apple/usr/libexec/oah", "where a Mac keeps Rosetta, looked for"},
+    {"core/host/HostProbe.cpp", "Library/Apple/usr/libexec/oah/oahd", "where a Mac keeps Rosetta, looked for"},
+    {"app/crossover/CrossOverLayout.h", "Library/Containers/com.isaacmarovitz.Whisky/Bottles",
+     "where a Mac keeps Whisky's bottles, looked in"},
+    {"app/whisky/Whisky.h", "/Applications/Whisky.app/Contents/Resources/WhiskyCmd",
+     "where a Mac keeps Whisky's tool, the setting's default there"},
+    {"app/toolkit/ToolkitImporter.cpp",
+     "<!DOCTYPE plist PUBLIC \\\"-//Apple//DTD PLIST 1.0//EN\\\" "
+     "\\\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\\\">",
+     "the property list the toolkit's marker file is written as"},
+    {"app/performance/BenchmarkStudioModel.cpp", "Rosetta 2 Ready", "the macOS build's chip"},
+    {"app/performance/BenchmarkStudioModel.cpp", "Rosetta 2 Missing", "the macOS build's chip"},
+    {"core/model/EngineIdentity.cpp", "D3DMetal", "the backend's name, which every override and route names"},
+    {"app/performance/EngineFigures.cpp", "Metal 4", "the macOS build's name of the bottle's flag"},
+    {"app/import/ImporterVocabulary.cpp", kMacRarRefusal, "the text of the macOS build"},
+    {"app/kit/KitFacts.cpp", "Native Metal", "the macOS build's graphics line of a native program"},
+};
+
+TEST(UserTextWording, NoTextOfTheProgramNamesAMacOnlyWordOnLinux) {
+    std::vector<std::string> faults;
+    for (const ScannedLiteral& scanned : programLiterals()) {
+        const std::string text = unescaped(scanned.literal.text);
+        const std::string shown = scanned.worded ? platformWording(text) : text;
+        const std::vector<std::string> words = tolvane::testing::macOnlyWordsIn(shown);
+        if (words.empty()) continue;
+        const bool notRead =
+            std::any_of(std::begin(kNotReadOnLinux), std::end(kNotReadOnLinux),
+                        [&](const Exception& e) { return scanned.file == e.file && scanned.literal.text == e.text; });
+        if (!notRead) faults.push_back(scanned.where() + " reads \"" + shown + "\"");
+    }
+    EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
+// The catalogue's and the routing's texts as the program hands them out, whatever table or composition they come from.
+TEST(UserTextWording, TheCatalogueAndTheRoutingHandOutLinuxTexts) {
+    std::vector<std::string> texts;
+    for (const catalogue::GameDefinition& game : catalogue::definitions()) {
+        texts.insert(texts.end(), {game.recommendedNote, game.graphicsAPI, game.engineName});
+        if (const auto core = catalogue::coreLibraryDefinition(game.appID)) texts.push_back(core->recommendedNote);
+        texts.emplace_back(game.statusBadge());
+    }
+    for (int reason = 0; reason <= static_cast<int>(routing::RouteReason::noEngine); ++reason) {
+        texts.emplace_back(routing::sentence(static_cast<routing::RouteReason>(reason)));
+    }
+    ASSERT_GT(texts.size(), 100u);
+    EXPECT_TRUE(tolvane::testing::textsWithMacOnlyWords(texts).empty())
+        << listed(tolvane::testing::textsWithMacOnlyWords(texts));
+}
+
 TEST(UserTextWording, TheMacIsNamedByItsNameOrItsProcessorOutsideMacOnlyFacilities) {
     EXPECT_TRUE(namesTheMac("Runs on the Mac"));
     EXPECT_TRUE(namesTheMac("Native macOS Port"));
@@ -331,9 +407,10 @@ TEST(UserTextWording, TheScanSeesLiteralsAndTheirWordingCalls) {
         "// on the Mac\n"
         "auto a = \"on this Mac\"; /* Mac */\n"
         "auto b = text::platformWording(flag ? \"the Mac\" : \"x\") + \"Mac\";\n"
-        "auto c = R\"x(macOS)x\"; int d = 1'000; auto e = 'M';\n";
+        "auto c = R\"x(macOS)x\"; int d = 1'000; auto e = 'M';\n"
+        "auto f = \"on the \"\n  \"Mac\"; auto g = \"x\" L\"y\";\n";
     const std::vector<Literal> literals = literalsOf(source, true);
-    ASSERT_EQ(literals.size(), 6u);
+    ASSERT_EQ(literals.size(), 9u);
     EXPECT_EQ(literals[0].text, "on this Mac");
     EXPECT_FALSE(literals[0].inWordingCall);
     EXPECT_EQ(literals[1].text, "the Mac");
@@ -344,6 +421,10 @@ TEST(UserTextWording, TheScanSeesLiteralsAndTheirWordingCalls) {
     EXPECT_EQ(literals[4].text, "macOS");
     EXPECT_EQ(literals[4].line, 4);
     EXPECT_EQ(literals[5].text, "M");
+    // Literals the compiler joins are one text; a prefix stands between two texts.
+    EXPECT_EQ(literals[6].text, "on the Mac");
+    EXPECT_EQ(literals[7].text, "x");
+    EXPECT_EQ(literals[8].text, "y");
 }
 
 }  // namespace

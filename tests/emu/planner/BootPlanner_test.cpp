@@ -127,7 +127,7 @@ TEST(BootPlanner, HardwareScalingByMemoryAndSystem) {
                                            {S::Snes, 32, true, "4× (4K HiDPI)", 4096},
                                            {S::Xbox360, 95, true, "1×–2× (1080p–1440p)", 4096},
                                            {S::WiiU, 96, true, "4×–6× (4K/5K HiDPI)", 8192},
-                                           {S::Ps5, 128, true, "2×–4× (1440p–4K Metal/Vulkan)", 8192}}) {
+                                           {S::Ps5, 128, true, "2×–4× (1440p–4K Vulkan)", 8192}}) {
         const auto profile = compute_hardware_scaling(c.system, c.gb, c.apple);
         EXPECT_EQ(profile.recommended_scale, c.scale) << formats::slug(c.system) << " " << c.gb;
         EXPECT_EQ(profile.shader_cache_mb, c.cache) << formats::slug(c.system) << " " << c.gb;
@@ -138,6 +138,8 @@ TEST(BootPlanner, HardwareTextsNameTheMachineThisProgramRunsOn) {
     using S = formats::ConsoleSystem;
     const auto x86 = compute_hardware_scaling(S::Nes, 16, false);
     EXPECT_EQ(x86.hardware_tier, "x86-64 Linux · 16 GB");
+    EXPECT_EQ(x86.memory_advisory,
+              "x86-64 host; a GPU with its own fast memory gives much higher bandwidth for PS3–PS5.");
     const auto small = compute_hardware_scaling(S::Nes, 16, true);
     EXPECT_EQ(small.memory_advisory,
               "Smooth 60 FPS on this Linux machine; scales automatically up to 4K on larger ARM64 Linux machines.");

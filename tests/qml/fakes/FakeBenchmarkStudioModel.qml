@@ -11,12 +11,11 @@ QtObject {
 
     signal changed()
 
-    property string heroTitle: "Apple Silicon GPU"
+    property string heroTitle: "ARM64 Linux GPU"
     property string heroSubtitle: "Framework Laptop 16 · Linux 6.1.0"
     property var capabilityChips: [
         { symbol: "cpu", label: "x86_64", tint: "orange" },
         { symbol: "memorychip", label: "32 GB RAM", tint: "blue" },
-        { symbol: "xmark.circle", label: "Rosetta 2 Missing", tint: "orange" },
         { symbol: "checkmark.circle.fill", label: "Hypervisor Available", tint: "purple" }
     ]
     property bool isMeasuring: false

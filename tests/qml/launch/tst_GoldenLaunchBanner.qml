@@ -54,7 +54,7 @@ TestCase {
               values: { stage: "minimizing", secondsLeft: 2, remainingSeconds: 0, formattedRemaining: "0:00",
                         formattedElapsed: "0:41", progress: 1,
                         headlineText: "Grand Theft Auto V ready — minimizing Tolvane in 2s",
-                        subtitleText: "Focusing Grand Theft Auto V and minimizing Tolvane cleanly to the Dock." } }
+                        subtitleText: "Focusing Grand Theft Auto V and minimizing Tolvane's window cleanly." } }
         ]
     }
 

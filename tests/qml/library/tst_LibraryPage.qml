@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.Templates as T
 import Tolvane.Design
 import Tolvane.Library
 import "../fakes"
@@ -508,6 +509,39 @@ TestCase {
         compare(menu.artKey, "local:/bottles/steam/ubisoft/launcher.exe")
         compare(page.model.testStore.programLaunches, [])
         menu.dialog.close()
+    }
+
+    // The window has one tool tip: over a bottle program's row it names the program's path, over its photo button
+    // what the button does.
+    // The texts of the tool tip the window shows now, if any: its one shared tool tip lies in the overlay.
+    function toolTipTexts() {
+        return findAll(T.Overlay.overlay, item => item.visible && item.text !== undefined && shownInOverlay(item))
+            .map(item => item.text)
+    }
+    function shownInOverlay(item) {
+        for (let at = item; at && at !== T.Overlay.overlay; at = at.parent) {
+            if (!at.visible || at.opacity === 0) return false
+        }
+        return true
+    }
+    function test_theBottleProgramsPhotoButtonKeepsItsToolTip() {
+        const programs = createTemporaryObject(gamesComponent, testCase)
+        programs.append({ id: "/bottles/Steam/Ubisoft/Launcher.exe", name: "Launcher", folder: "Ubisoft",
+                          path: "/bottles/Steam/Ubisoft/Launcher.exe", artKey: "local:/bottles/steam/ubisoft/launcher.exe",
+                          engineLabel: "CrossOver", containingFolder: "/bottles/Steam/Ubisoft" })
+        const page = makePage({ filter: "Custom", mainPane: "custom", standalonePrograms: programs })
+        page.model.testStore.customArtwork = createTemporaryObject(artworkComponent, testCase)
+        let row = null
+        tryVerify(() => (row = findChild(page, "programRow./bottles/Steam/Ubisoft/Launcher.exe")) !== null)
+        waitForRendering(row)
+        const photo = findChild(row, "photoButton")
+        mouseMove(row, row.width / 3, row.height / 2)
+        tryVerify(() => toolTipTexts().includes("/bottles/Steam/Ubisoft/Launcher.exe"), 3000, "the row names its path")
+        mouseMove(photo, photo.width / 2, photo.height / 2)
+        tryVerify(() => toolTipTexts().includes("Upload Custom Image for Launcher"), 3000, "the button says what it does")
+        wait(800)
+        compare(toolTipTexts().filter(text => text.length > 0), ["Upload Custom Image for Launcher"])
+        mouseMove(row, 1, 1)
     }
 
     // While a game's sheet is over the page, the wheel does not scroll the page behind it.

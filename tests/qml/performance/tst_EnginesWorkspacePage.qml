@@ -68,7 +68,7 @@ TestCase {
     function nothingInstalled() {
         return {
             vmTiles: [
-                { title: "Apple Hypervisor", value: "Unavailable", detail: "Virtualization unsupported", tint: "red" },
+                { title: "KVM Hypervisor", value: "Unavailable", detail: "Virtualization unsupported", tint: "red" },
                 { title: "Free Disk Space", value: "Unknown", detail: "Minimum 150 GB for sparse VM image", tint: "secondary" },
                 { title: "Guest Virtual CPUs", value: "Not benchmarked", detail: "Run Benchmark Lab to compute", tint: "secondary" },
                 { title: "Guest RAM & Display", value: "Not benchmarked", detail: "Run Benchmark Lab to compute", tint: "secondary" }
@@ -118,11 +118,11 @@ TestCase {
             bottleOptions: ["B", "A", "C"], activeBottle: "B",
             canShowBottleFolder: true, canOpenSteam: true, hudSwitchesEnabled: true, graphicsSwitchesEnabled: true,
             readoutChips: [
-                { key: "MTL_HUD_ENABLED", value: "0", highlight: "secondary" },
-                { key: "MTL_HUD_LOG_ENABLED", value: "1", highlight: "green" },
+                { key: "MANGOHUD", value: "0", highlight: "secondary" },
+                { key: "MangoHud log", value: "1", highlight: "green" },
                 { key: "Layout", value: "Compact", highlight: "secondary" },
                 { key: "MetalFX", value: "ON", highlight: "purple" },
-                { key: "Metal 4", value: "OFF", highlight: "secondary" },
+                { key: "D3DM_MTL4", value: "OFF", highlight: "secondary" },
                 { key: "MSync", value: "ON", highlight: "green" }
             ]
         })
@@ -137,7 +137,7 @@ TestCase {
         verify(!findChild(page, "configNotRead").visible)
         const chips = shown(page, "readoutChip")
         compare(chips.map(chip => chip.key + "=" + chip.value),
-                ["MTL_HUD_ENABLED=0", "MTL_HUD_LOG_ENABLED=1", "Layout=Compact", "MetalFX=ON", "Metal 4=OFF", "MSync=ON"])
+                ["MANGOHUD=0", "MangoHud log=1", "Layout=Compact", "MetalFX=ON", "D3DM_MTL4=OFF", "MSync=ON"])
         compare(String(chips[3].highlight), String(TolvaneTheme.purple))
 
         picker.activated(2)
@@ -198,8 +198,8 @@ TestCase {
         verify(!button.enabled)
         page.model.isImportingToolkit = false
         page.model.toolkitImported = true
-        page.model.toolkitPill = { label: "D3DMetal Imported", symbol: "sparkles", tint: "green" }
-        compare(pill(page, "toolkitPill").label, "D3DMetal Imported")
+        page.model.toolkitPill = { label: "Toolkit Imported", symbol: "sparkles", tint: "green" }
+        compare(pill(page, "toolkitPill").label, "Toolkit Imported")
     }
 
     function test_installedLauncherWithoutPlanAsksForABenchmark() {

@@ -2,13 +2,16 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tolvane.Design
 
-// The three-way capsule switch of the preferred input: one segment a mode, the chosen one lit.
+// A capsule of segments, one a choice, the chosen one lit (and checked): the preferred input's three-way switch on
+// the input page and in the setup tour. Each segment is named `segmentName` followed by its choice's value, and wears
+// the focus ring when the keyboard reaches it.
 Rectangle {
     id: control
 
-    // {value, label, symbol} a mode, in order.
+    // {value, label, symbol} a choice, in order.
     property var options: []
     property string current
+    property string segmentName: "segment."
     property bool reduceMotion: TolvaneTheme.reduceMotion
 
     signal picked(string value)
@@ -31,7 +34,8 @@ Rectangle {
                 id: segment
                 required property var modelData
                 readonly property bool selected: segment.modelData.value === control.current
-                objectName: "inputMode." + segment.modelData.value
+                objectName: control.segmentName + segment.modelData.value // qmllint disable unqualified
+                checked: segment.selected
                 leftPadding: 11
                 rightPadding: 11
                 topPadding: 6
@@ -55,6 +59,10 @@ Rectangle {
                     color: segment.selected ? TolvaneTheme.primary : TolvaneTheme.secondary
                 }
                 onClicked: control.picked(segment.modelData.value) // qmllint disable unqualified
+                FocusRing {
+                    shown: segment.visualFocus
+                    controlRadius: segment.height / 2
+                }
             }
         }
     }
