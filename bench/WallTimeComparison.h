@@ -65,6 +65,8 @@ public:
     bool empty() const { return ratios_.empty(); }
     double oursMedian() const { return median(ours_); }
     double theirsMedian() const { return median(theirs_); }
+    // Our side's time over theirs, the median of the rounds' ratios.
+    double ratioMedian() const { return median(ratios_); }
     // What our side takes beyond theirs, the median over the rounds.
     double addedMedian() const { return median(added_); }
     // "<ours> x ms, <theirs> y ms (medians of N alternating rounds); per round <ours> over <theirs> Rx (median,
