@@ -60,10 +60,15 @@ public:
         ours_.push_back(ours);
         theirs_.push_back(theirs);
         ratios_.push_back(ours / theirs);
+        added_.push_back(ours - theirs);
     }
     bool empty() const { return ratios_.empty(); }
     double oursMedian() const { return median(ours_); }
     double theirsMedian() const { return median(theirs_); }
+    // Our side's time over theirs, the median of the rounds' ratios.
+    double ratioMedian() const { return median(ratios_); }
+    // What our side takes beyond theirs, the median over the rounds.
+    double addedMedian() const { return median(added_); }
     // "<ours> x ms, <theirs> y ms (medians of N alternating rounds); per round <ours> over <theirs> Rx (median,
     // rounds from Ax to Bx; target <target>)", the times with `decimals` digits.
     std::string summary(const std::string& oursLabel, const std::string& theirsLabel, const std::string& target,
@@ -77,7 +82,22 @@ public:
                fixedNotation(*highest, 2) + "x; target " + target + ")";
     }
 
+    // "<ours> x ms, <theirs> y ms (medians of N alternating rounds); per round <ours> takes D ms more (median,
+    // rounds from A to B ms; target <target>)", for a target said as time added rather than as a ratio.
+    std::string addedSummary(const std::string& oursLabel, const std::string& theirsLabel, const std::string& target,
+                             int decimals) const {
+        using text::fixedNotation;
+        if (added_.empty()) return oursLabel + ": no rounds";
+        const auto [lowest, highest] = std::minmax_element(added_.begin(), added_.end());
+        return oursLabel + ' ' + fixedNotation(oursMedian(), decimals) + " ms, " + theirsLabel + ' ' +
+               fixedNotation(theirsMedian(), decimals) + " ms (medians of " + std::to_string(added_.size()) +
+               " alternating rounds); per round " + oursLabel + " takes " + fixedNotation(addedMedian(), decimals) +
+               " ms more (median, rounds from " + fixedNotation(*lowest, decimals) + " to " +
+               fixedNotation(*highest, decimals) + " ms; target " + target + ")";
+    }
+
 private:
+    std::vector<double> added_;
     std::vector<double> ours_;
     std::vector<double> theirs_;
     std::vector<double> ratios_;

@@ -1,14 +1,17 @@
 // The console folder scanner over a generated tree of 20,000 files holding 200 games, against the
 // work a shell does for the same answer: `find -maxdepth 4` over the tree plus `head -c` of the game
 // files' identification window. Both run on a warm page cache and are measured by wall time; the processor
-// time of find and head (child processes) is reported beside theirs. At the end the program prints the
-// scanner's time over find + head's.
+// time of find and head (child processes) is reported beside theirs. Each round runs both sides once, taking
+// turns at going first, so that a machine whose speed drifts (other work, a shared host) slows both alike; at the
+// end the program prints the medians and the median of the rounds' ratios.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -65,36 +68,60 @@ const Tree& tree() {
     return instance;
 }
 
-void BM_ConsoleFolderScan(benchmark::State& state) {
-    const Tree& t = tree();
-    std::size_t items = 0;
-    for (auto _ : state) {
-        const auto found = zentaris::formats::scan_directory_for_console_games(t.root.string(), 4, 512);
-        items = found.size();
-        benchmark::DoNotOptimize(found.data());
-    }
-    if (items != t.gameFiles.size()) state.SkipWithError("the scan did not find every game");
-    state.counters["games"] = static_cast<double>(items);
+constexpr int kRounds = 60;
+
+tolvane::bench::AlternatingRounds measured;
+
+template <typename Side>
+double millisecondsOf(const Side& side) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!side()) return -1.0;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_FindAndHead(benchmark::State& state) {
+void BM_ConsoleFolderScanAgainstFindAndHead(benchmark::State& state) {
     const Tree& t = tree();
     std::vector<std::string> head{"head", "-q", "-c", "262144"};
     head.insert(head.end(), t.gameFiles.begin(), t.gameFiles.end());
+    const auto scan = [&] {
+        const auto found = zentaris::formats::scan_directory_for_console_games(t.root.string(), 4, 512);
+        return found.size() == t.gameFiles.size();
+    };
+    const auto shell = [&] { return run({"find", t.root.string(), "-maxdepth", "4"}) && run(head); };
+    // Once each, untimed: the tree's folders and files are then in the page cache for both.
+    if (!scan() || !shell()) {
+        state.SkipWithError("the scan did not find every game, or find or head failed");
+        return;
+    }
+    measured = {};
     const double before = childCpuSeconds();
     for (auto _ : state) {
-        if (!run({"find", t.root.string(), "-maxdepth", "4"}) || !run(head)) state.SkipWithError("find or head failed");
+        const bool scanFirst = measured.oursFirst();
+        const double firstMs = scanFirst ? millisecondsOf(scan) : millisecondsOf(shell);
+        const double secondMs = scanFirst ? millisecondsOf(shell) : millisecondsOf(scan);
+        const double scanMs = scanFirst ? firstMs : secondMs;
+        const double shellMs = scanFirst ? secondMs : firstMs;
+        if (scanMs < 0 || shellMs < 0) {
+            state.SkipWithError("the scan did not find every game, or find or head failed");
+            return;
+        }
+        state.SetIterationTime(scanMs / 1000.0);
+        measured.add(scanMs, shellMs);
     }
-    // The work happens in the children, so their processor time is reported beside the wall time.
+    state.counters["find_head_ms"] = measured.theirsMedian();
+    // The shell's work happens in the children, so their processor time is reported beside the wall time.
     state.counters["children_cpu_ms"] = (childCpuSeconds() - before) * 1000.0 / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_ConsoleFolderScan)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_FindAndHead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ConsoleFolderScanAgainstFindAndHead)->Unit(benchmark::kMillisecond)->Iterations(kRounds)->UseManualTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tolvane::bench::runAndCompare(argc, argv, "BM_ConsoleFolderScan", "scanner", "BM_FindAndHead", "find + head",
-                                         2.0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (measured.empty()) return 1;
+    std::cout << measured.summary("scanner", "find + head", "at most 1.50x", 1) << std::endl;
+    return 0;
 }

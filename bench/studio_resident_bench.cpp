@@ -16,17 +16,16 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/platform/graphics/SoftwareRasterizerScene.h"
 #include "app/sections/StudioSection.h"
-#include "app/settings/Defaults.h"
 #include "app/shell/StudioMain.h"
 #include "app/store/TolvaneStore.h"
 #include "app/webgames/WebGamesStudio.h"
+#include "bench/SteamBottleFixture.h"
 #include "core/files/WholeFile.h"
 #include "core/host/ProcessStatus.h"
 
@@ -78,27 +77,6 @@ int runBareSide(int argc, char** argv) {
     return QGuiApplication::exec();
 }
 
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// A CrossOver tree under the home whose one bottle holds Steam with `games` installed games.
-void writeSteamBottle(const fs::path& root, int games) {
-    writeFile(root / "cxoffice/bin/wine", "#!/bin/sh\nexit 0\n");
-    fs::permissions(root / "cxoffice/bin/wine", fs::perms::owner_all);
-    const fs::path steam = root / "bottles/Bench/drive_c/Program Files (x86)/Steam";
-    writeFile(root / "bottles/Bench/cxbottle.conf", "[EnvironmentVariables]\n");
-    writeFile(steam / "steam.exe", "MZ");
-    for (int i = 0; i < games; ++i) {
-        const std::string appID = std::to_string(100000 + i * 7);
-        const std::string name = "Bench Game " + std::to_string(i);
-        writeFile(steam / ("steamapps/appmanifest_" + appID + ".acf"),
-                  "\"AppState\"\n{\n\t\"appid\"\t\"" + appID + "\"\n\t\"name\"\t\"" + name +
-                      "\"\n\t\"StateFlags\"\t\"4\"\n\t\"installdir\"\t\"" + name + "\"\n}\n");
-    }
-}
-
 // The studio as the program starts it, with one more step: after the first frame it waits (visiting each page
 // first when asked), then reports.
 int runStudioSide(char** argv, bool visitPages, int steamGames) {
@@ -108,10 +86,8 @@ int runStudioSide(char** argv, bool visitPages, int steamGames) {
         attachWebGames(store, pageModels);
         if (steamGames > 0) {
             const fs::path root = fs::path(QDir::homePath().toStdString()) / "crossover";
-            writeSteamBottle(root, steamGames);
-            Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((root / "cxoffice").string()));
-            Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString((root / "bottles").string()));
-            Defaults::write(prefs::kSelectedCrossOverBottle, QStringLiteral("Bench"));
+            tolvane::bench::writeSteamBottle(root, steamGames);
+            tolvane::bench::chooseSteamBottle(root);
         }
         afterFirstFrame([&store, visitPages] {
             int delay = 0;

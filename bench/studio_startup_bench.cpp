@@ -1,23 +1,34 @@
-// Time from nothing to the first frame on screen: the studio's main window (store construction included)
-// beside a bare QML window of the same size, measured in the same run so the two figures compare.
+// Time from nothing to the first frame on screen, in two rows measured in the same run so their figures compare.
+// The first row is what a user waits: the studio's program started as a process, over an empty library and over a
+// bottle of 10,000 Steam games, beside a bare Qt Quick program of the same window (bare_quick_window, which links
+// nothing else), each timed from its start to its "first frame shown" line, the two sides taking turns. The second
+// row is in-process: the studio's main window (store construction included) beside a bare QML window, both in
+// this program, with the libraries, plugins and fonts they share already loaded.
 // Run it under a display (for example `xvfb-run -a build/bench/studio_startup_bench`).
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <atomic>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/platform/graphics/SoftwareRasterizerScene.h"
 #include "app/shell/StudioShell.h"
 #include "app/store/TolvaneStore.h"
+#include "bench/SteamBottleFixture.h"
 #include "bench/StudioBenchmarkMain.h"
+#include "bench/WallTimeComparison.h"
 
 namespace {
 
@@ -113,14 +124,123 @@ void BM_StoreConstruction(benchmark::State& state) {
     }
 }
 
+// The environment the program was started with, before this program's own scene-graph choice was added to it: each
+// started side makes its own.
+QProcessEnvironment& givenEnvironment() {
+    static QProcessEnvironment environment;
+    return environment;
+}
+
+constexpr int kSteamGames = 10000;
+constexpr std::string_view kPrepareSwitch = "--prepare-steam-library";
+
+// Starts `program` in `home` and answers how long it took from the start to its "first frame shown" line, in
+// milliseconds; nothing when the line did not come within 60 s. The program is asked to quit afterwards.
+std::optional<double> startToFirstFrame(const QString& program, const QString& home) {
+    QProcessEnvironment environment = givenEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    environment.remove(QStringLiteral("XDG_CACHE_HOME"));
+    // The studio says it on its shell's log, which is quiet unless asked.
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tolvane.shell.info=true"));
+    environment.insert(QStringLiteral("TOLVANE_SKIP_TUTORIAL"), QStringLiteral("1"));
+    QProcess side;
+    side.setProcessEnvironment(environment);
+    side.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    side.start(program, {});
+    std::optional<double> shownAfter;
+    QByteArray output;
+    while (!shownAfter && clock.elapsed() < 60000 && side.waitForReadyRead(60000 - static_cast<int>(clock.elapsed()))) {
+        output += side.readAll();
+        if (output.contains("first frame shown")) shownAfter = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    }
+    side.terminate();
+    if (!side.waitForFinished(30000)) {
+        side.kill();
+        side.waitForFinished();
+    }
+    return shownAfter;
+}
+
+QString programBesideThis(const char* name) {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
+}
+
+// Rounds of the studio's program and the bare one, in turns, in one private home; `steamGames` games in its
+// bottle. Each program starts once untimed first, so that neither round pays for loading it from disc.
+void timeProcessStarts(benchmark::State& state, int steamGames) {
+    const QTemporaryDir home;
+    if (steamGames > 0) {
+        QProcessEnvironment environment = givenEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        QProcess prepare;
+        prepare.setProcessEnvironment(environment);
+        prepare.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPrepareSwitch.data())});
+        if (!prepare.waitForFinished(120000) || prepare.exitCode() != 0) {
+            state.SkipWithError("the Steam library could not be written");
+            return;
+        }
+    }
+    const QString studio = programBesideThis("../app/tolvane-studio");
+    const QString bare = programBesideThis("bare_quick_window");
+    if (!startToFirstFrame(studio, home.path()) || !startToFirstFrame(bare, home.path())) {
+        state.SkipWithError("a program showed no first frame");
+        return;
+    }
+    tolvane::bench::AlternatingRounds rounds;
+    for (auto _ : state) {
+        std::optional<double> ours;
+        std::optional<double> theirs;
+        if (rounds.oursFirst()) {
+            ours = startToFirstFrame(studio, home.path());
+            theirs = startToFirstFrame(bare, home.path());
+        } else {
+            theirs = startToFirstFrame(bare, home.path());
+            ours = startToFirstFrame(studio, home.path());
+        }
+        if (!ours || !theirs) {
+            state.SkipWithError("a program showed no first frame");
+            return;
+        }
+        rounds.add(*ours, *theirs);
+        state.SetIterationTime(*ours / 1000.0);
+    }
+    state.counters["bare_ms"] = rounds.theirsMedian();
+    state.counters["added_ms"] = rounds.addedMedian();
+    std::cout << rounds.addedSummary("studio", "bare window", steamGames > 0 ? "at most 400 ms" : "at most 300 ms", 0)
+              << std::endl;
+}
+
+void BM_ProcessStartToFirstFrame(benchmark::State& state) { timeProcessStarts(state, 0); }
+
+void BM_ProcessStartToFirstFrameOverSteamLibrary(benchmark::State& state) { timeProcessStarts(state, kSteamGames); }
+
+BENCHMARK(BM_ProcessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_ProcessStartToFirstFrameOverSteamLibrary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_BareQmlWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StudioWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StoreConstruction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The Steam library of the second process row, written by this program in the home it is started in.
+int prepareSteamLibrary(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tolvane Studio"));
+    const std::filesystem::path root = std::filesystem::path(QDir::homePath().toStdString()) / "crossover";
+    tolvane::bench::writeSteamBottle(root, kSteamGames);
+    tolvane::bench::chooseSteamBottle(root);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Both windows render with the loop the studio picks for this machine.
+    if (argc == 2 && argv[1] == kPrepareSwitch) return prepareSteamLibrary(argc, argv);
+    givenEnvironment() = QProcessEnvironment::systemEnvironment();
+    // Both in-process windows render with the loop the studio picks for this machine.
     return tolvane::bench::runStudioBenchmarks<QGuiApplication>(argc, argv, [] {
         tolvane::app::platform::fitSceneGraphToSoftwareRasterizer();
         benchmark::RunSpecifiedBenchmarks();

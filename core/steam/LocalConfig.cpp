@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 #include "core/steam/TextVdf.h"
@@ -17,6 +18,16 @@ std::optional<double> parseDouble(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+// The application whose decimal form `token` is exactly ("570", never "0570" or "+570"): only such a line
+// names the block of an application asked about.
+std::optional<std::uint32_t> appIDNamedBy(std::string_view token) {
+    if (token.size() > 1 && token.front() == '0') return std::nullopt;
+    std::uint32_t appID = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), appID);
+    if (error != std::errc() || end != token.data() + token.size()) return std::nullopt;
+    return appID;
 }
 
 // The play time gathered inside one application block.
@@ -46,35 +57,62 @@ std::string formatMinutes(std::int64_t minutes) {
 
 std::string SteamPlaytimeRecord::formattedPlaytime() const { return formatMinutes(playtimeMinutes); }
 
-std::optional<bool> cloudSyncEnabled(std::string_view localConfigText, std::uint32_t appID) {
-    const std::string appName = std::to_string(appID);
+std::map<std::uint32_t, bool> cloudSyncSettings(std::string_view localConfigText) {
+    // The application blocks open at this point, innermost last, each with the depth its "{" opened.
+    struct OpenAppBlock {
+        std::uint32_t appID;
+        int depth;
+    };
+    std::map<std::uint32_t, bool> settings;
+    std::vector<OpenAppBlock> open;
+    std::unordered_set<std::uint32_t> openIDs;
+    // Blocks from this index on have met no setting line since they opened; those below it have their answer.
+    std::size_t unanswered = 0;
+    // The application the last line named; a closing brace in between does not undo the naming.
+    std::optional<std::uint32_t> named;
     int depth = 0;
-    int appDepth = -1;
-    bool insideApp = false;
-    bool justNamed = false;
     for (const std::string_view line : vdfLines(withoutByteOrderMark(localConfigText), LineBreaks::LineFeed)) {
         if (isOpenBrace(line)) {
             ++depth;
-            if (justNamed) {
-                appDepth = depth;
-                insideApp = true;
+            if (named) {
+                open.push_back(OpenAppBlock{*named, depth});
+                openIDs.insert(*named);
             }
-            justNamed = false;
+            named.reset();
             continue;
         }
         if (isCloseBrace(line)) {
-            if (depth == appDepth) insideApp = false;
+            if (!open.empty() && open.back().depth == depth) {
+                openIDs.erase(open.back().appID);
+                open.pop_back();
+                unanswered = std::min(unanswered, open.size());
+            }
             depth = std::max(0, depth - 1);
             continue;
         }
         const std::vector<std::string> tokens = quotedTokens(line);
-        if (insideApp && tokens.size() >= 2) {
-            const std::string key = text::asciiLowercased(tokens[0]);
-            if (key == "cloudenabled" || key == "autocloud") return tokens[1] != "0";
+        named.reset();
+        if (tokens.size() == 1) {
+            // An application's name inside its own block opens nothing new: that block is read already.
+            const std::optional<std::uint32_t> appID = appIDNamedBy(tokens[0]);
+            if (appID && !openIDs.contains(*appID)) named = appID;
+            continue;
         }
-        justNamed = !insideApp && tokens.size() == 1 && tokens[0] == appName;
+        if (tokens.size() < 2) continue;
+        const std::string key = text::asciiLowercased(tokens[0]);
+        if (key != "cloudenabled" && key != "autocloud") continue;
+        // A setting answers for every open block around it, nested ones included; the first answer counts.
+        for (std::size_t i = unanswered; i < open.size(); ++i) settings.try_emplace(open[i].appID, tokens[1] != "0");
+        unanswered = open.size();
     }
-    return std::nullopt;
+    return settings;
+}
+
+std::optional<bool> cloudSyncEnabled(std::string_view localConfigText, std::uint32_t appID) {
+    const std::map<std::uint32_t, bool> settings = cloudSyncSettings(localConfigText);
+    const auto found = settings.find(appID);
+    if (found == settings.end()) return std::nullopt;
+    return found->second;
 }
 
 std::map<std::uint32_t, SteamPlaytimeRecord> parsePlaytimeRecords(std::string_view localConfigText) {

@@ -24,7 +24,12 @@ struct SteamPlaytimeRecord {
 // The one text form of a number of minutes: "0 min", "45 min", "1.0 hr", "1.5 hrs".
 std::string formatMinutes(std::int64_t minutes);
 
-// The application's cloud setting (CloudEnabled or AutoCloud in its block); absent when the block has none.
+// Every application's cloud setting, read in one pass: the first CloudEnabled or AutoCloud line inside a block
+// named by the application's id (its nested blocks included). Applications without one are absent.
+std::map<std::uint32_t, bool> cloudSyncSettings(std::string_view localConfigText);
+
+// One application's entry of cloudSyncSettings; absent when the text has no setting for it. A caller asking
+// about many applications reads the whole map once instead.
 std::optional<bool> cloudSyncEnabled(std::string_view localConfigText, std::uint32_t appID);
 
 // Play time of every application under an "apps" block; for an id listed twice the record with more minutes.

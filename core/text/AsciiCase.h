@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,8 @@ std::string asciiLowercased(std::string_view text);
 std::string asciiUppercased(std::string_view text);
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 bool startsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
+// Whether `text` equals one of `lowerCaseSet` ignoring ASCII case; the set's entries are lower case already, so
+// the text is folded once rather than once for every entry it is compared with.
+bool isOneOfIgnoringAsciiCase(std::string_view text, std::span<const std::string_view> lowerCaseSet);
 
 }  // namespace tolvane::text

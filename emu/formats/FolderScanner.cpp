@@ -47,13 +47,6 @@ bool is_one_of(std::string_view value, const std::array<std::string_view, N>& se
     return std::find(set.begin(), set.end(), value) != set.end();
 }
 
-template <std::size_t N>
-bool is_one_of_ignoring_case(std::string_view value, const std::array<std::string_view, N>& set) {
-    return std::any_of(set.begin(), set.end(), [&](std::string_view known) {
-        return known.size() == value.size() && tolvane::text::equalsIgnoringAsciiCase(value, known);
-    });
-}
-
 int priority_of(std::string_view extension) {
     if (extension == "m3u") return 0;
     if (extension == "cue" || extension == "gdi") return 1;
@@ -71,18 +64,22 @@ bool skip_folder(const fs::path& folder) {
                        [&](std::string_view suffix) { return lower.ends_with(suffix); });
 }
 
-// A file the scan looks into: one of the boot file names, or a name with one of the candidate extensions,
-// compared without regard to ASCII case; names that are not UTF-8 never count. Most entries of a large folder
-// are not candidates, so this looks at the name in place without copying it.
-bool is_candidate_file(const fs::path& file) {
-    const std::string& path = file.native();
+// The last component of a listed entry's path, looked at in place: most entries of a large folder are passed
+// over, and copying each name would cost more than the look.
+std::string_view name_of(const fs::path& entry) {
+    const std::string& path = entry.native();
     const std::size_t slash = path.rfind('/');
-    const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+// A file the scan looks into: one of the boot file names, or a name with one of the candidate extensions,
+// compared without regard to ASCII case; names that are not UTF-8 never count.
+bool is_candidate_file(std::string_view name) {
     if (name.empty() || name == "..") return false;
     const std::size_t dot = name.rfind('.');
-    const bool candidate = is_one_of_ignoring_case(name, kBootFileNames) ||
+    const bool candidate = tolvane::text::isOneOfIgnoringAsciiCase(name, kBootFileNames) ||
                            (dot != std::string_view::npos && dot != 0 &&
-                            is_one_of_ignoring_case(name.substr(dot + 1), kCandidateExtensions));
+                            tolvane::text::isOneOfIgnoringAsciiCase(name.substr(dot + 1), kCandidateExtensions));
     return candidate && tolvane::text::isValidUtf8(name);
 }
 
@@ -91,45 +88,73 @@ struct Candidate {
     int priority;
 };
 
+struct Subfolder {
+    fs::path path;
+    // Its canonical form when known from its folder's; empty when it has to be asked for.
+    fs::path key;
+};
+
 class Walk {
 public:
     Walk(std::size_t depth_limit, std::size_t item_limit, std::size_t folder_budget)
         : depth_limit_(depth_limit), item_limit_(item_limit), folder_budget_(folder_budget) {}
 
-    void walk(const fs::path& path, std::size_t depth) {
+    // `key` is the folder's canonical form when the caller knows it (a subfolder of a canonical folder reached by
+    // a name that is no link), else empty: canonicalising asks the system about every component of the path.
+    void walk(const fs::path& path, fs::path key, std::size_t depth) {
         if (full() || depth > depth_limit_ || folders_entered_ >= folder_budget_) return;
         std::error_code error;
-        fs::path key = fs::canonical(path, error);
-        if (error) key = path;
+        bool canonical = !key.empty();
+        if (!canonical) {
+            key = fs::canonical(path, error);
+            canonical = !error;
+            if (error) key = path;
+        }
         if (!visited_.insert(key).second) return;
         ++folders_entered_;
 
-        auto self = resolve_path(path);
-        if (self.ok() && self.value->metadata.system != ConsoleSystem::Unknown &&
-            seen_.insert(self.value->boot_entry_path).second) {
-            items_.push_back(ScannedConsoleItem{path_text(path), std::move(*self.value)});
-            return;
+        // The folder is listed once: the listing also tells whether the folder can be an unpacked game. A folder
+        // that cannot be listed (or only in part), or a root that is a file, is asked about as it stands.
+        std::vector<Candidate> candidates;
+        std::vector<Subfolder> folders;
+        bool listed = false;
+        bool may_be_game = true;
+        fs::directory_iterator entries(path, error);
+        if (!error) {
+            listed = true;
+            may_be_game = false;
+            for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
+                if (error) break;
+                // The listing tells each entry's type; only a link (followed to what it names) or an entry of
+                // unknown type costs a look at the file itself.
+                const fs::directory_entry& entry = *entries;
+                const std::string_view name = name_of(entry.path());
+                may_be_game = may_be_game || names_unpacked_game_layout(name);
+                std::error_code type_error;
+                if (entry.is_regular_file(type_error)) {
+                    if (is_candidate_file(name)) {
+                        candidates.push_back({entry.path(), priority_of(lower_extension(name))});
+                    }
+                } else if (!type_error && entry.is_directory(type_error)) {
+                    if (skip_folder(entry.path())) continue;
+                    std::error_code link_error;
+                    const bool plain = canonical && !entry.is_symlink(link_error) && !link_error;
+                    folders.push_back({entry.path(), plain ? key / entry.path().filename() : fs::path()});
+                }
+            }
+            if (error) may_be_game = true;
         }
 
-        std::vector<Candidate> candidates;
-        std::vector<fs::path> folders;
-        fs::directory_iterator entries(path, error);
-        if (error) return;
-        for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
-            if (error) break;
-            // The listing tells each entry's type; only a link (followed to what it names) or an entry of
-            // unknown type costs a look at the file itself.
-            const fs::directory_entry& entry = *entries;
-            std::error_code type_error;
-            if (entry.is_regular_file(type_error)) {
-                if (is_candidate_file(entry.path())) {
-                    candidates.push_back(
-                        {entry.path(), priority_of(lower_extension(entry.path().filename().native()))});
-                }
-            } else if (!type_error && entry.is_directory(type_error)) {
-                if (!skip_folder(entry.path())) folders.push_back(entry.path());
+        if (may_be_game) {
+            auto self = resolve_path(path);
+            if (self.ok() && self.value->metadata.system != ConsoleSystem::Unknown &&
+                seen_.insert(self.value->boot_entry_path).second) {
+                items_.push_back(ScannedConsoleItem{path_text(path), std::move(*self.value)});
+                return;
             }
         }
+        if (!listed) return;
+
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const Candidate& a, const Candidate& b) { return a.priority < b.priority; });
         for (const Candidate& candidate : candidates) {
@@ -137,9 +162,9 @@ public:
             consider(candidate.path);
         }
         if (depth >= depth_limit_) return;
-        for (const fs::path& folder : folders) {
+        for (Subfolder& folder : folders) {
             if (full()) return;
-            walk(folder, depth + 1);
+            walk(folder.path, std::move(folder.key), depth + 1);
         }
     }
 
@@ -205,7 +230,7 @@ std::vector<ScannedConsoleItem> scan_directory_for_console_games(std::string_vie
                                                                  std::size_t item_limit, std::size_t folder_budget) {
     Walk walk(std::clamp<std::size_t>(depth_limit, 1, kMaxScanDepth),
               std::clamp<std::size_t>(item_limit, 1, kMaxScanItems), folder_budget);
-    walk.walk(fs::path(std::string(root)), 0);
+    walk.walk(fs::path(std::string(root)), fs::path(), 0);
     auto items = walk.take();
     std::stable_sort(items.begin(), items.end(), [](const ScannedConsoleItem& a, const ScannedConsoleItem& b) {
         const ConsoleSystem sa = a.package.metadata.system;

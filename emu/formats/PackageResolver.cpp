@@ -1,5 +1,6 @@
 #include "emu/formats/PackageResolver.h"
 
+#include <array>
 #include <charconv>
 #include <set>
 #include <vector>
@@ -281,6 +282,11 @@ std::optional<ResolvedGamePackage> wii_u_folder(const fs::path& folder) {
     return package;
 }
 
+// The entries `resolve_folder` and the PlayStation folder detection look for first, lower-cased; keep them with
+// those.
+constexpr std::array<std::string_view, 8> kLayoutEntries = {"sce_sys",    "ps3_game", "param.sfo",   "psp_game",
+                                                            "system.cnf", "code",     "default.xex", "default.xbe"};
+
 Resolved<ResolvedGamePackage> resolve_folder(const fs::path& folder) {
     if (auto play_station = detect_playstation_directory(folder)) return {std::move(play_station), {}};
     if (auto wii_u = wii_u_folder(folder)) return {std::move(wii_u), {}};
@@ -375,6 +381,10 @@ Resolved<ResolvedGamePackage> resolve_path(const fs::path& path) {
     package.encryption_state = state;
     package.boot_notes = std::move(note);
     return {std::move(package), {}};
+}
+
+bool names_unpacked_game_layout(std::string_view entry_name) {
+    return tolvane::text::isOneOfIgnoringAsciiCase(entry_name, kLayoutEntries);
 }
 
 Resolved<RomMetadata> identify_file(const fs::path& path) {

@@ -28,6 +28,11 @@ struct Resolved {
 // an unpacked game folder) resolved to its identification, the path to boot and its readiness.
 Resolved<ResolvedGamePackage> resolve_path(const std::filesystem::path& path);
 
+// Whether a folder entry of this name is one that an unpacked game's layout is found by (sce_sys, PS3_GAME,
+// PARAM.SFO, PSP_GAME, SYSTEM.CNF, code, default.xex, default.xbe), compared ignoring ASCII case. A folder
+// none of whose entries is one resolves as no game, so a walk that has listed it need not ask `resolve_path`.
+bool names_unpacked_game_layout(std::string_view entry_name);
+
 // `resolve_path` reduced to the identification.
 Resolved<RomMetadata> identify_file(const std::filesystem::path& path);
 

@@ -34,11 +34,12 @@ std::map<std::uint32_t, bool> steamCloudStates(const fs::path& steamRoot, const 
     for (const fs::path& config : configs) {
         const std::optional<std::string> text = readUtf8(config);
         if (!text) continue;
+        // Read once per file, not once per application: a library of thousands of games would read it thousands
+        // of times.
+        const std::map<std::uint32_t, bool> settings = tolvane::steam::cloudSyncSettings(*text);
         for (const std::uint32_t appID : appIDs) {
             if (states.contains(appID)) continue;
-            if (const std::optional<bool> enabled = tolvane::steam::cloudSyncEnabled(*text, appID)) {
-                states[appID] = *enabled;
-            }
+            if (const auto found = settings.find(appID); found != settings.end()) states.emplace(appID, found->second);
         }
     }
     return states;

@@ -1,6 +1,13 @@
 // Edge cases of the text readers that python3-vdf cannot write (names that are not accounts, odd values).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/steam/LibraryFolders.h"
 #include "core/steam/LocalConfig.h"
 #include "core/steam/SteamAccount.h"
@@ -97,6 +104,64 @@ TEST(LocalConfig, CloudSyncAnswers) {
     EXPECT_EQ(cloudSyncEnabled(text, 30), true);
     EXPECT_EQ(cloudSyncEnabled(text, 40), std::nullopt);
     EXPECT_EQ(cloudSyncEnabled(text, 99), std::nullopt);
+}
+
+// Odd nesting: app blocks inside app blocks, a name that survives a closing brace, an app named again inside its
+// own block, braces closed below the top, names that are not the id's own decimal form, a block left open.
+struct CloudCase {
+    const char* what;
+    std::string text;
+    std::vector<std::pair<std::uint32_t, std::optional<bool>>> answers;
+};
+
+std::vector<CloudCase> oddlyNestedCloudCases() {
+    return {
+        {"an app block inside another answers for both",
+         "\"10\"\n{\n\"20\"\n{\n\"CloudEnabled\" \"0\"\n}\n\"AutoCloud\" \"1\"\n}\n",
+         {{10, false}, {20, false}}},
+        {"the outer app answered before the inner one opened",
+         "\"95\"\n{\n\"CloudEnabled\" \"1\"\n\"90\"\n{\n\"CloudEnabled\" \"0\"\n}\n}\n",
+         {{95, true}, {90, false}}},
+        {"a name line keeps naming the next block across a closing brace",
+         "\"a\"\n{\n\"30\"\n}\n{\n\"cloudenabled\" \"1\"\n}\n",
+         {{30, true}}},
+        {"an app named inside its own block names nothing",
+         "\"40\"\n{\n\"40\"\n{\n}\n}\n\"CloudEnabled\" \"0\"\n\"41\"\n{\n\"41\"\n}\n{\n\"AutoCloud\" \"0\"\n}\n",
+         {{40, std::nullopt}, {41, std::nullopt}}},
+        {"braces closed below the top are ignored", "}\n}\n\"50\"\n{\n\"cloudenabled\" \"yes\"\n}\n", {{50, true}}},
+        {"a block without a setting leaves the app open for a later block of the same name",
+         "\"60\" \"x\"\n{\n\"CloudEnabled\" \"0\"\n}\n\"60\"\n{\n\"Other\" \"1\"\n}\n\"60\"\n// note\n{\n"
+         "\"CloudEnabled\" \"0\"\n}\n\"60\"\n{\n\"CloudEnabled\" \"1\"\n}\n\"60\"\n{\n\"CloudEnabled\" \"0\"\n}\n",
+         {{60, true}}},
+        {"a block still open at the end of the text", "\"70\"\n{\n\"other\"\n{\n\"autocloud\" \"0\"\n", {{70, false}}},
+        {"names that are not the id's decimal form",
+         "\"080\"\n{\n\"CloudEnabled\" \"0\"\n}\n\"+80\"\n{\n\"CloudEnabled\" \"0\"\n}\n\"0\"\n{\n\"CloudEnabled\" "
+         "\"0\"\n}\n"
+         "\"4294967295\"\n{\n\"CloudEnabled\" \"1\"\n}\n",
+         {{80, std::nullopt}, {0, false}, {4294967295u, true}}},
+        {"a key without a value is no answer; one with two values is",
+         "\"85\"\n{\n\"CloudEnabled\"\n\"CloudEnabled\" \"0\" \"x\"\n}\n",
+         {{85, false}}},
+        {"a byte order mark, carriage returns and a setting outside every block",
+         "\xEF\xBB\xBF\"AutoCloud\" \"0\"\r\n\"86\"\r\n{\r\n\"AutoCloud\" \"1\"\r\n}\r\n",
+         {{86, true}}},
+    };
+}
+
+TEST(LocalConfig, CloudSyncAnswersThroughOddNesting) {
+    for (const CloudCase& c : oddlyNestedCloudCases()) {
+        for (const auto& [appID, answer] : c.answers) EXPECT_EQ(cloudSyncEnabled(c.text, appID), answer) << c.what;
+    }
+}
+
+TEST(LocalConfig, CloudSyncSettingsHoldEveryAppsAnswerAtOnce) {
+    for (const CloudCase& c : oddlyNestedCloudCases()) {
+        std::map<std::uint32_t, bool> expected;
+        for (const auto& [appID, answer] : c.answers) {
+            if (answer) expected.emplace(appID, *answer);
+        }
+        EXPECT_EQ(cloudSyncSettings(c.text), expected) << c.what;
+    }
 }
 
 TEST(LocalConfig, PlaytimeRules) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "core/json/JsonReader.h"
 #include "tests/emu/formats/FormatFixtures.h"
 #include "tests/support/TempDir.h"
@@ -71,6 +75,45 @@ TEST(FolderScanner, SymlinkLoopTreeMatchesItsGoldenDocument) {
     const std::string golden =
         tolvane::testing::readFile(tolvane::testing::testDataPath("emu/formats/golden/scan_symlink_loop.json"));
     EXPECT_EQ(withRootMarked(json, dir.path().string()) + "\n", golden);
+}
+
+// Each layout an unpacked game is found by, its marker in another letter case where the lookup allows it, beside a
+// folder of ordinary files: the folders are one item each, and nothing inside them is reported.
+TEST(FolderScanner, UnpackedGameFoldersOfEachLayoutAreOneItemEach) {
+    tolvane::testing::TempDir dir;
+    dir.write("wiiu/code/Game.rpx", "rpx");
+    dir.write("wiiu/content/inner.nes", nesRom());
+    dir.write("x360/default.xex", "XEX2");
+    dir.write("ps2/system.cnf", "BOOT2 = cdrom0:\\SLUS_203.12;1\n");
+    dir.write("ps2/SLUS_203.12", "elf");
+    dir.write("ps2/inner.nes", nesRom());
+    dir.write("psp/psp_game/PARAM.SFO", "");
+    dir.write("carts/readme.txt", "not a game");
+    dir.write("carts/Alpha.nes", nesRom());
+    std::map<std::string, std::pair<std::string, bool>> found;
+    for (const ScannedConsoleItem& item : scan_directory_for_console_games(dir.path().string(), 6, 512)) {
+        found[fs::path(item.path).lexically_relative(dir.path()).string()] = {
+            std::string(slug(item.package.metadata.system)), item.package.is_directory};
+    }
+    const std::map<std::string, std::pair<std::string, bool>> expected = {{"wiiu", {"wiiu", true}},
+                                                                          {"x360", {"xbox360", true}},
+                                                                          {"ps2", {"ps2", true}},
+                                                                          {"psp", {"psp", true}},
+                                                                          {"carts/Alpha.nes", {"nes", false}}};
+    EXPECT_EQ(found, expected);
+}
+
+// Folders reached through links are walked once, under the place the links lead to, however the root is named.
+TEST(FolderScanner, LinkedFoldersAreWalkedOnceWhateverTheRootIsCalled) {
+    tolvane::testing::TempDir dir;
+    dir.write("tree/real/game.nes", nesRom());
+    dir.write("tree/other/second.nes", nesRom());
+    fs::create_directory_symlink(dir.path() / "tree" / "real", dir.path() / "tree" / "alias");
+    fs::create_directory_symlink(dir.path() / "tree", dir.path() / "tree" / "other" / "up");
+    fs::create_directory_symlink(dir.path() / "tree", dir.path() / "link-to-tree");
+    for (const fs::path& root : {dir.path() / "tree", dir.path() / "link-to-tree", dir.path() / "tree/real/../"}) {
+        EXPECT_EQ(scan_directory_for_console_games(root.string(), 6, 512).size(), 2u) << root;
+    }
 }
 
 TEST(FolderScanner, LimitsAreClamped) {
