@@ -541,7 +541,13 @@ TestCase {
         tryVerify(() => toolTipTexts().includes("Upload Custom Image for Launcher"), 3000, "the button says what it does")
         wait(800)
         compare(toolTipTexts().filter(text => text.length > 0), ["Upload Custom Image for Launcher"])
-        mouseMove(row, 1, 1)
+        // Straight from outside the row onto the button: the row and the button are hovered at once.
+        mouseMove(page, 1, 1)
+        tryVerify(() => toolTipTexts().filter(text => text.length > 0).length === 0, 3000)
+        mouseMove(photo, photo.width / 2, photo.height / 2)
+        wait(1000)
+        compare(toolTipTexts().filter(text => text.length > 0), ["Upload Custom Image for Launcher"])
+        mouseMove(page, 1, 1)
     }
 
     // While a game's sheet is over the page, the wheel does not scroll the page behind it.
