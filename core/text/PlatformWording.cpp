@@ -28,6 +28,8 @@ constexpr std::array kTable{
     WordingPair{"Metal frame counter", "MangoHud frame counter"},
     WordingPair{"Metal Frame Telemetry", "MangoHud Frame Telemetry"},
     WordingPair{"Metal HUD", "MangoHud"},
+    // Wine bottles log their frames through MangoHud as CrossOver's do.
+    WordingPair{"Play a CrossOver session", "Play a game in a Wine or CrossOver bottle"},
     // The bottle's switches MangoHud reads here, beside the Metal HUD's.
     WordingPair{"MTL_HUD_LOG_ENABLED = 1 (Always On)", "MangoHud frame log (Always On)"},
     WordingPair{"MTL_HUD_LOG_ENABLED", "MangoHud log"},

@@ -42,7 +42,7 @@ CardSurface {
         PageText {
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: 460
-            text: "Play a CrossOver session and close the game to see FPS and frame pacing here."
+            text: UserText.platformWording("Play a CrossOver session and close the game to see FPS and frame pacing here.")
             textStyle: "callout"
             color: TolvaneTheme.secondary
             horizontalAlignment: Text.AlignHCenter

@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordingCase{"WhiskyMissing", "Whisky is not installed in /Applications/Whisky.app.", "Wine is not installed."},
         WordingCase{"WhiskyFileStays", "Open ~/Tools/Whisky.log", "Open ~/Tools/Whisky.log"},
         WordingCase{"LongerThanWhiskyStays", "Whiskyless Whiskys", "Whiskyless Whiskys"},
+        WordingCase{"TelemetryOfAnyBottle", "Play a CrossOver session and close the game to see FPS",
+                    "Play a game in a Wine or CrossOver bottle and close the game to see FPS"},
         WordingCase{"Empty", "", ""}));
 
 // The user's own machine is named by the processor this program was built for, in a title's case; a sentence about
