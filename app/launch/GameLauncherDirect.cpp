@@ -111,7 +111,8 @@ void GameLauncher::launchStandaloneWithID(const QString& id) {
 
 void GameLauncher::launchStandalone(const WindowsProgram& program) {
     AppModel& appModel = sources_.appModel;
-    const std::optional<QString>& bottle = appModel.bottleName();
+    // A program runs in the bottle it was found in, not in the one that holds Steam.
+    const std::optional<QString> bottle = program.bottle.isEmpty() ? appModel.bottleName() : program.bottle;
     if (!bottle) return;
     const fs::path executable = program.path.toStdString();
     const bool is32Bit = exe::is32BitWindowsExecutable(executable);

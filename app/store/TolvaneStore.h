@@ -502,6 +502,8 @@ public:
 
     // Chooses the CrossOver bottle (stored, then a rescan).
     Q_INVOKABLE void selectCrossOverBottle(const QString& name);
+    // Chooses the Wine bottle of the Steam games (stored, then the engine detected again and a rescan).
+    void selectWineBottle(const QString& name);
 
     // The screenshot run's sample content, on the run's own store ------------------------------------------
     // Fills what is empty with demonstration data so the pages have something to show: a benchmark report and the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/artwork/ArtKeys.h"
+#include "app/settings/Defaults.h"
 #include "tests/app/launch/LauncherRig.h"
 #include "tests/app/support/AwaitAnswer.h"
 
@@ -178,6 +179,27 @@ TEST_F(LauncherRoutesTest, StandaloneProgramRunsInTheBottleWithoutBottleOverride
     ASSERT_EQ(stoppedPrograms.size(), 1u);
     EXPECT_EQ(stoppedPrograms[0], std::vector<std::string>{"Editor.exe"});
     EXPECT_FALSE(s.activeDirectExecutable());
+}
+
+// Without CrossOver a program starts in the Wine bottle it was found in, not in the one that holds Steam.
+TEST_F(LauncherRoutesTest, AProgramOfAWineBottleRunsInThatBottle) {
+    crossOver = false;
+    Defaults::remove(prefs::kSelectedWineBottle);
+    wineBottles = {{"Alpha", folder.path() / "bottles/Alpha"}, {"Steam", folder.path() / "bottles/Steam"}};
+    folder.write("bottles/Alpha/drive_c/Program Files/Tool/Tool.exe", pe32(0x20B));
+    GameLauncher& s = make();
+    ASSERT_EQ(appModel->bottleName(), QStringLiteral("Steam"));
+    const QString path =
+        QString::fromStdString((folder.path() / "bottles/Alpha/drive_c/Program Files/Tool/Tool.exe").string());
+    WindowsProgram program{path, QStringLiteral("Tool"), QStringLiteral("Tool"),
+                           path, QStringLiteral("Wine"), QStringLiteral("Alpha")};
+    s.launchStandalone(program);
+    ASSERT_TRUE(testing::eventually([&] { return whiskyRuns.size() == 1; }));
+    program.bottle.clear();  // a program found where no Wine bottle is named
+    s.launchStandalone(program);
+    ASSERT_TRUE(testing::eventually([&] { return whiskyRuns.size() == 2; }));
+    EXPECT_EQ(whiskyRuns, (std::vector<QString>{"Alpha|" + path, "Steam|" + path}));
+    Defaults::remove(prefs::kSelectedWineBottle);
 }
 
 }  // namespace

@@ -35,12 +35,20 @@ struct RecordedPrograms {
         std::function<void(const platform::ProcessEnd&)> ended;
     };
 
-    // A CrossOver bottle "Games" with Steam (when `crossOver`); its Steam is the folder's "steam.exe".
+    // A CrossOver bottle "Games" with Steam (when `crossOver`); its Steam is the folder's "steam.exe". The bottles
+    // tool lists `wineBottles`.
     EngineServices engineServices() {
         EngineServices e;
         e.crossOverInstalled = [this] { return crossOver; };
         e.steamExecutable = [this] { return folder.path() / "steam.exe"; };
         e.discoverBottleName = [] { return QStringLiteral("Games"); };
+        if (!wineBottles.empty()) {
+            const fs::path tool = folder.write("bin/tolvane-wine-bottles", "#!/bin/sh\n");
+            fs::permissions(tool, fs::perms::owner_all);
+            e.whiskyTool = [tool] { return tool; };
+            e.whiskyBottles = [this] { return wineBottles; };
+            e.whiskySteamInstalled = [](const WhiskyBottle& bottle) { return bottle.name == "Steam"; };
+        }
         return e;
     }
 
@@ -111,6 +119,8 @@ struct RecordedPrograms {
 
     tolvane::testing::TempDir folder;
     bool crossOver = true;
+    // Wine bottles the bottles tool lists (without CrossOver); the one named "Steam" holds Steam.
+    std::vector<WhiskyBottle> wineBottles;
     fs::path hostedWine = "/opt/cx/bin/wine";
     // Programs are started for real (and still recorded); their ends come from the children's reaper.
     bool realPrograms = false;

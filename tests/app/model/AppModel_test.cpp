@@ -34,6 +34,10 @@ SteamGame game(std::uint32_t appID, const char* name) {
 
 // A scripted machine: which engine files exist, what the Whisky tool answers, and a record of the calls.
 struct FakeMachine {
+    // Each machine starts without a chosen Wine bottle and leaves none behind.
+    FakeMachine() { Defaults::remove(prefs::kSelectedWineBottle); }
+    ~FakeMachine() { Defaults::remove(prefs::kSelectedWineBottle); }
+
     testing::TempDir root;
     // The Steam library the model hands its games to.
     SteamLibrary library;
@@ -43,6 +47,8 @@ struct FakeMachine {
     std::vector<WhiskyBottle> bottlesBefore;  // what the tool lists before "create"
     std::vector<WhiskyBottle> bottlesAfter;   // and after it
     bool whiskySteam = false;
+    // Given: only these bottles hold Steam (when set); else every bottle holds it when `whiskySteam`.
+    std::optional<std::vector<QString>> bottlesWithSteam;
     bool installerInstallsSteam = true;
     std::vector<SteamGame> games;
     std::atomic<int> gameReads{0};
@@ -116,7 +122,10 @@ struct FakeMachine {
             }
             return QString();
         };
-        s.whiskySteamInstalled = [this](const WhiskyBottle&) { return whiskySteam; };
+        s.whiskySteamInstalled = [this](const WhiskyBottle& bottle) {
+            if (bottlesWithSteam) return std::ranges::find(*bottlesWithSteam, bottle.name) != bottlesWithSteam->end();
+            return whiskySteam;
+        };
         s.whiskyGames = [this](const QString&) {
             ++gameReads;
             return games;
@@ -209,7 +218,7 @@ TEST(AppModelDetection, WhiskyTool) {
          {},
          true,
          {working("Looking for your bottle…"), working("Reading your games…"), kReady},
-         "No Steam games in Other yet.",
+         "No Steam games in Steam yet.",
          true},
         {"bottle created",
          false,
@@ -246,6 +255,48 @@ TEST(AppModelDetection, WhiskyTool) {
         EXPECT_TRUE(outcome.log.endsWith(c.lastLine + "\n")) << c.name << ": " << outcome.log.toStdString();
         EXPECT_FALSE(model.isCrossOver()) << c.name;
         EXPECT_EQ(model.steamReady(), c.steamReady) << c.name;
+    }
+}
+
+// The Steam games are those of the bottle that holds Steam, not of the first by name; the bottle found is
+// remembered, so a bottle made later changes nothing until the user chooses it.
+TEST(AppModelDetection, TheSteamBottleIsTheOneHoldingSteamAndStaysChosen) {
+    const WhiskyBottle alpha{"Alpha", "/w/Alpha"};
+    const WhiskyBottle steam{"Steam", "/w/Steam"};
+    const WhiskyBottle another{"Another", "/w/Another"};
+    struct Case {
+        const char* name;
+        std::vector<WhiskyBottle> listed;
+        std::vector<QString> withSteam;
+        std::optional<QString> chosenBefore;
+        QString bottle;
+    };
+    const std::vector<Case> cases = {
+        {"the one holding Steam", {alpha, steam}, {"Steam"}, {}, "Steam"},
+        {"the one named Steam among several holding it", {alpha, another, steam}, {"Alpha", "Steam"}, {}, "Steam"},
+        {"the first holding Steam", {alpha, another}, {"Another"}, {}, "Another"},
+        {"none holds Steam: the one the first start made", {alpha, steam}, {}, {}, "Steam"},
+        {"none holds Steam and none is named so", {another, alpha}, {}, {}, "Another"},
+        {"a bottle made later", {alpha, another, steam}, {"Alpha", "Another"}, "Another", "Another"},
+        {"the user's choice", {alpha, steam}, {"Steam"}, "Alpha", "Alpha"},
+        {"a choice no longer listed", {alpha, steam}, {"Steam"}, "Gone", "Steam"},
+    };
+    for (const Case& c : cases) {
+        FakeMachine machine;
+        machine.whiskyTool = true;
+        machine.bottlesBefore = c.listed;
+        machine.bottlesWithSteam = c.withSteam;
+        if (c.chosenBefore) Defaults::write(prefs::kSelectedWineBottle, *c.chosenBefore);
+        AppModel model(machine.library, machine.services(), HostFacts{});
+        // Nothing listens there: a bottle without Steam gets no installer, and nothing leaves the machine.
+        model.setInstallerDownload({QUrl("http://127.0.0.1:9/SteamSetup.exe"), true, 2000});
+        detect(model);
+        EXPECT_EQ(model.bottleName(), c.bottle) << c.name;
+        EXPECT_EQ(Defaults::read(prefs::kSelectedWineBottle), c.bottle) << c.name << ": remembered";
+        std::lock_guard lock(machine.mutex);
+        EXPECT_TRUE(std::none_of(machine.toolCalls.begin(), machine.toolCalls.end(), [](const QStringList& call) {
+            return call.value(0) == "create";
+        })) << c.name;
     }
 }
 

@@ -118,20 +118,34 @@ TEST_F(WineBottlesToolTest, ListsTheInstalledSteamGamesOfTheBottlesOwnSteam) {
     EXPECT_TRUE(tool().games("a|b").empty()) << "no bottle can have that name";
 }
 
-// Without CrossOver the rescan takes its games and bottles from the tool, as from Whisky's.
-TEST_F(WineBottlesToolTest, TheRescanTakesTheGamesOfTheFirstBottleAndListsEveryBottle) {
+// Without CrossOver the rescan takes its games and bottles from the tool, as from Whisky's: the games of the
+// bottle that holds Steam, not of the first by name, until another is chosen.
+TEST_F(WineBottlesToolTest, TheRescanTakesTheGamesOfTheSteamBottleAndListsEveryBottle) {
     Defaults::remove(prefs::kWhiskyToolPath);
+    Defaults::remove(prefs::kSelectedWineBottle);
     Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((dir.path() / "no-crossover").string()));
-    const fs::path games = prefix("Games");
+    const fs::path alpha = prefix("Alpha");
     const fs::path steam = prefix("Steam");
-    installGame("Games", "570", "Dota 2", "dota 2 beta");
+    installGame("Alpha", "570", "Dota 2", "dota 2 beta");
     installGame("Steam", "220", "Half Orbit", "Half Orbit");
+    dir.write("Bottles/Steam/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
+    const auto gamesOfTheRescan = [] {
+        std::vector<std::uint32_t> appIDs;
+        for (const SteamGame& game : scanMachine([] { return model::HostSnapshot{}; }).games) {
+            EXPECT_EQ(game.sourceEngine, "Whisky");
+            appIDs.push_back(game.appID);
+        }
+        return appIDs;
+    };
+    EXPECT_EQ(gamesOfTheRescan(), std::vector<std::uint32_t>{220});
+    Defaults::write(prefs::kSelectedWineBottle, QStringLiteral("Alpha"));
+    EXPECT_EQ(gamesOfTheRescan(), std::vector<std::uint32_t>{570}) << "the user's choice";
+    Defaults::write(prefs::kSelectedWineBottle, QStringLiteral("Gone"));
+    EXPECT_EQ(gamesOfTheRescan(), std::vector<std::uint32_t>{220}) << "a choice no longer listed";
     const ScanResult result = scanMachine([] { return model::HostSnapshot{}; });
+    Defaults::remove(prefs::kSelectedWineBottle);
     Defaults::remove(prefs::kCrossOverRoot);
-    ASSERT_EQ(result.games.size(), 1u);
-    EXPECT_EQ(result.games.front().appID, 570u);
-    EXPECT_EQ(result.games.front().sourceEngine, "Whisky");
-    EXPECT_EQ(result.whiskyBottles, (std::vector<Bottle>{{"Games", QString::fromStdString(games.string())},
+    EXPECT_EQ(result.whiskyBottles, (std::vector<Bottle>{{"Alpha", QString::fromStdString(alpha.string())},
                                                          {"Steam", QString::fromStdString(steam.string())}}));
 }
 
