@@ -175,11 +175,16 @@ void GameLauncher::runDirectLaunchInWhisky(const QString& bottle, const QString&
     sources_.playtime.noteGameSeen(launch.sessionKey.toStdString());
     inBackground(
         gameWaitPool(), this,
-        [run = sources_.machine.runInWhisky, bottle, program] {
-            if (run) run(bottle, program);
-            return true;
+        [run = sources_.machine.runInWhisky, bottle, program]() -> std::optional<std::string> {
+            if (!run) return std::nullopt;
+            const std::optional<QString> failure = whisky::failureOf(run(bottle, program));
+            return failure ? std::optional<std::string>(failure->toStdString()) : std::nullopt;
         },
-        [launch](GameLauncher& launcher, bool) { launcher.finishDirectLaunch(launch, std::nullopt); });
+        [launch](GameLauncher& launcher, std::optional<std::string> failure) {
+            // A program the user stopped has not failed, whatever its status.
+            if (launcher.activeDirectExecutable() != launch.executableName) failure.reset();
+            launcher.finishDirectLaunch(launch, failure);
+        });
 }
 
 void GameLauncher::runNativeProgram(const fs::path& program, const fs::path& workingFolder, const QString& title,

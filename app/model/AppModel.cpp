@@ -224,10 +224,16 @@ void AppModel::play(const SteamGame& game, const std::vector<std::string>& extra
     inBackground(
         gameWaitPool(), this,
         [launch = services_.whiskyLaunch, appID = game.appID, bottle] {
-            return callOr(launch, std::optional<QString>(), appID, bottle);
+            return callOr(launch, std::optional<whisky::ToolRun>(), appID, bottle);
         },
-        [](AppModel& m, std::optional<QString> output) {
-            if (output && !output->isEmpty()) m.appendOutput(*output);
+        [appID = game.appID, title = game.name](AppModel& m, const std::optional<whisky::ToolRun>& ended) {
+            if (ended && !ended->output.isEmpty()) m.appendOutput(ended->output);
+            // A game the user stopped has not failed, whatever the tool's status.
+            const bool stillRunning = m.runningGame_ && m.runningGame_->appID == appID;
+            if (const std::optional<QString> failure = whisky::failureOf(ended); failure && stillRunning) {
+                emit m.launchFailed(appID, title, *failure);
+                return m.endRunning(false);
+            }
             // The tool returns when the game it started has ended.
             m.endRunning(true);
         });

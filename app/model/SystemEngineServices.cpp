@@ -51,7 +51,8 @@ EngineServices EngineServices::system() {
         return Whisky::configured().run(arguments, timeoutSeconds);
     };
     s.whiskyRunIn = [](const QString& bottle, const QString& executable, const QStringList& arguments) {
-        return Whisky::configured().run(bottle, executable, arguments);
+        std::optional<whisky::ToolRun> ended = Whisky::configured().run(bottle, executable, arguments);
+        return ended ? std::optional<QString>(std::move(ended->output)) : std::nullopt;
     };
     s.whiskySteamInstalled = [](const WhiskyBottle& bottle) {
         return Whisky::steamInstalled({bottle.name, QString::fromStdString(bottle.path.string())});

@@ -56,7 +56,29 @@ Whisky Whisky::configured() {
 #endif
 }
 
+QString ToolRun::lastLine() const {
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (!line->trimmed().isEmpty()) return line->trimmed();
+    }
+    return {};
+}
+
+std::optional<QString> failureOf(const std::optional<ToolRun>& run) {
+    if (!run) return QStringLiteral("the Wine bottles tool could not be run");
+    if (run->succeeded()) return std::nullopt;
+    const QString line = run->lastLine();
+    if (!line.isEmpty()) return line;
+    return QStringLiteral("Wine ended with status ") + QString::fromStdString(text::formatInteger(run->exitStatus));
+}
+
 std::optional<QString> Whisky::run(const QStringList& arguments, std::optional<double> timeLimitSeconds) const {
+    std::optional<ToolRun> ended = runToEnd(arguments, timeLimitSeconds);
+    if (!ended) return std::nullopt;
+    return std::move(ended->output);
+}
+
+std::optional<ToolRun> Whisky::runToEnd(const QStringList& arguments, std::optional<double> timeLimitSeconds) const {
     QProcess process;
     process.setProgram(toolPath_);
     process.setArguments(arguments);
@@ -84,7 +106,9 @@ std::optional<QString> Whisky::run(const QStringList& arguments, std::optional<d
     output += process.readAll();
     const std::string_view bytes(output.constData(), static_cast<std::size_t>(output.size()));
     if (!text::isValidUtf8(bytes)) return std::nullopt;
-    return QString::fromUtf8(output);
+    // A tool ended by a signal has no status of its own: it failed.
+    const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 128;
+    return ToolRun{QString::fromUtf8(output), status};
 }
 
 std::vector<Bottle> Whisky::bottles() const {
@@ -117,14 +141,14 @@ std::vector<SteamGame> Whisky::games(const QString& bottleName) const {
     return games;
 }
 
-std::optional<QString> Whisky::run(const QString& bottleName, const QString& executable,
+std::optional<ToolRun> Whisky::run(const QString& bottleName, const QString& executable,
                                    const QStringList& arguments) const {
-    return run(QStringList{QStringLiteral("run"), bottleName, executable} + arguments);
+    return runToEnd(QStringList{QStringLiteral("run"), bottleName, executable} + arguments);
 }
 
-std::optional<QString> Whisky::launch(std::uint32_t appID, const QString& bottleName) const {
-    return run({QStringLiteral("launch"), QString::fromStdString(text::formatInteger(appID)),
-                QStringLiteral("--bottle"), bottleName});
+std::optional<ToolRun> Whisky::launch(std::uint32_t appID, const QString& bottleName) const {
+    return runToEnd({QStringLiteral("launch"), QString::fromStdString(text::formatInteger(appID)),
+                     QStringLiteral("--bottle"), bottleName});
 }
 
 bool Whisky::steamInstalled(const Bottle& bottle) {

@@ -199,6 +199,39 @@ TEST_F(LauncherRoutesTest, AProgramOfAWineBottleRunsInThatBottle) {
     s.launchStandalone(program);
     ASSERT_TRUE(testing::eventually([&] { return whiskyRuns.size() == 2; }));
     EXPECT_EQ(whiskyRuns, (std::vector<QString>{"Alpha|" + path, "Steam|" + path}));
+    settle();
+    EXPECT_TRUE(banners.empty());
+
+    // A program wine cannot start ends its launch at once, saying why.
+    whiskyRunEnds = whisky::ToolRun{"wine: cannot find L\"C:\\Tool.exe\"\n", 53};
+    s.launchStandalone(program);
+    ASSERT_TRUE(testing::eventually([&] { return !banners.empty(); }));
+    EXPECT_EQ(lastBanner(), QStringLiteral("Failed to launch Tool: wine: cannot find L\"C:\\Tool.exe\""));
+    EXPECT_FALSE(s.activeDirectExecutable());
+    EXPECT_FALSE(playtime.activeSessionKey());
+    Defaults::remove(prefs::kSelectedWineBottle);
+}
+
+// A Steam game the tool cannot start (no Steam in the bottle) ends its launch at once: no countdown left waiting
+// for a window, the banner names the cause.
+TEST_F(LauncherRoutesTest, ASteamGameTheToolCannotStartEndsItsLaunchSayingWhy) {
+    crossOver = false;
+    Defaults::remove(prefs::kSelectedWineBottle);
+    wineBottles = {{"Steam", folder.path() / "bottles/Steam"}};
+    whiskyRunEnds = whisky::ToolRun{"Steam is not installed in \"Steam\"\n", 1};
+    GameLauncher& s = make();
+    SteamGame game;
+    game.appID = 570;
+    game.name = QStringLiteral("Dota 2");
+    game.installState = steam::InstallState::Installed;
+    library.setGames({game});
+    s.play(game, false);
+    ASSERT_TRUE(testing::eventually([&] { return !banners.empty(); }));
+    EXPECT_EQ(lastBanner(), QStringLiteral("Failed to launch Dota 2: Steam is not installed in \"Steam\""));
+    EXPECT_FALSE(countdown.isActive());
+    EXPECT_FALSE(appModel->running());
+    EXPECT_FALSE(playtime.activeSessionKey());
+    EXPECT_TRUE(appModel->log().contains(QStringLiteral("Steam is not installed in \"Steam\"")));
     Defaults::remove(prefs::kSelectedWineBottle);
 }
 

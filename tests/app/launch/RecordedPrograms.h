@@ -48,6 +48,7 @@ struct RecordedPrograms {
             e.whiskyTool = [tool] { return tool; };
             e.whiskyBottles = [this] { return wineBottles; };
             e.whiskySteamInstalled = [](const WhiskyBottle& bottle) { return bottle.name == "Steam"; };
+            e.whiskyLaunch = [this](std::uint32_t, const QString&) { return whiskyRunEnds; };
         }
         return e;
     }
@@ -74,8 +75,9 @@ struct RecordedPrograms {
         m.openLauncher = [this](const PCLauncherStatus& status, AppModel&) {
             launchersOpened.push_back(status.entry.id);
         };
-        m.runInWhisky = [this](const QString& bottle, const QString& executable) {
+        m.runInWhisky = [this](const QString& bottle, const QString& executable) -> std::optional<whisky::ToolRun> {
             whiskyRuns.push_back(bottle + QLatin1Char('|') + executable);
+            return whiskyRunEnds;
         };
         m.runProgram = [this](const platform::SpawnRequest& request,
                               std::function<void(const platform::ProcessEnd&)> ended) {
@@ -131,6 +133,8 @@ struct RecordedPrograms {
     std::vector<QUrl> opened;
     std::vector<QString> launchersOpened;
     std::vector<QString> whiskyRuns;
+    // How each run through the tool ends.
+    std::optional<whisky::ToolRun> whiskyRunEnds = whisky::ToolRun{};
     bool programStops = false;
     std::vector<std::vector<std::string>> stoppedPrograms;
     std::atomic<int> programStopCalls{0};

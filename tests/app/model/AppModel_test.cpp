@@ -50,6 +50,9 @@ struct FakeMachine {
     // Given: only these bottles hold Steam (when set); else every bottle holds it when `whiskySteam`.
     std::optional<std::vector<QString>> bottlesWithSteam;
     bool installerInstallsSteam = true;
+    // Given: the tool's launch fails with this (absent: the tool could not run).
+    bool launchFails = false;
+    std::optional<whisky::ToolRun> launchFailure;
     std::vector<SteamGame> games;
     std::atomic<int> gameReads{0};
     std::atomic<bool> created{false};
@@ -130,11 +133,12 @@ struct FakeMachine {
             ++gameReads;
             return games;
         };
-        s.whiskyLaunch = [this](std::uint32_t appID, const QString& bottle) -> std::optional<QString> {
+        s.whiskyLaunch = [this](std::uint32_t appID, const QString& bottle) -> std::optional<whisky::ToolRun> {
             whiskyGameStarted = true;
             if (whiskyGameEnds.valid()) whiskyGameEnds.wait();
             QThread::msleep(200);
-            return QStringLiteral("launched %1 in %2").arg(appID).arg(bottle);
+            if (launchFails) return launchFailure;
+            return whisky::ToolRun{QStringLiteral("launched %1 in %2").arg(appID).arg(bottle), 0};
         };
         s.revealFolder = [this](const fs::path& folder) { revealed.push_back(folder); };
         return s;
@@ -513,6 +517,61 @@ TEST(AppModelPlay, UnderWhiskyTheToolOutputIsAppendedAsItIs) {
     model.showBottleFolder();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !machine.revealed.empty(); }, 5000));
     EXPECT_EQ(machine.revealed, std::vector<fs::path>{"/w/Steam"});
+}
+
+// A launch the tool could not make ends the game at once, saying why; the log keeps the tool's output. A game the
+// user stopped is no failure, whatever the tool's status.
+TEST(AppModelPlay, UnderWhiskyAFailedLaunchSaysWhyAndEndsTheGame) {
+    struct Case {
+        const char* name;
+        std::optional<whisky::ToolRun> ended;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {"no Steam in the bottle", whisky::ToolRun{"Steam is not installed in \"Steam\"\n", 1},
+         "Steam is not installed in \"Steam\""},
+        {"wine's last word", whisky::ToolRun{"wine: loading\nwine: could not load L\"C:\\Game.exe\"\n\n", 53},
+         "wine: could not load L\"C:\\Game.exe\""},
+        {"a status alone", whisky::ToolRun{"", 3}, "Wine ended with status 3"},
+        {"no tool", std::nullopt, "the Wine bottles tool could not be run"},
+    };
+    for (const Case& c : cases) {
+        FakeMachine machine;
+        machine.whiskyTool = machine.whiskySteam = true;
+        machine.bottlesBefore = {{"Steam", "/w/Steam"}};
+        machine.launchFails = true;
+        machine.launchFailure = c.ended;
+        AppModel model(machine.library, machine.services(), HostFacts{});
+        detect(model);
+        QSignalSpy failed(&model, &AppModel::launchFailed);
+        QSignalSpy ended(&model, &AppModel::runningEnded);
+        model.play(game(570, "Dota 2"));
+        ASSERT_TRUE(ended.wait(5000)) << c.name;
+        ASSERT_EQ(failed.size(), 1) << c.name;
+        EXPECT_EQ(failed[0], (QVariantList{570u, QStringLiteral("Dota 2"), c.reason})) << c.name;
+        EXPECT_EQ(ended[0], (QVariantList{570u, false})) << c.name << ": never seen";
+        if (c.ended) EXPECT_TRUE(model.log().endsWith(c.ended->output)) << c.name;
+        EXPECT_FALSE(model.running()) << c.name;
+    }
+
+    FakeMachine machine;
+    machine.whiskyTool = machine.whiskySteam = true;
+    machine.bottlesBefore = {{"Steam", "/w/Steam"}};
+    machine.launchFails = true;
+    machine.launchFailure = whisky::ToolRun{"killed\n", 137};
+    std::promise<void> gameEnds;
+    machine.whiskyGameEnds = gameEnds.get_future().share();
+    AppModel model(machine.library, machine.services(), HostFacts{});
+    detect(model);
+    QSignalSpy failed(&model, &AppModel::launchFailed);
+    model.play(game(570, "Dota 2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return machine.whiskyGameStarted.load(); }, 5000));
+    bool stopped = false;
+    model.stop(std::nullopt, [&](bool) { stopped = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, 5000));
+    gameEnds.set_value();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.log().endsWith("killed\n"); }, 5000));
+    EXPECT_TRUE(failed.isEmpty()) << "a stopped game did not fail";
 }
 
 // The tool holds its thread for as long as the game (or Steam) runs; quitting the application does not wait for it.

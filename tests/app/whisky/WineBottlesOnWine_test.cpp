@@ -108,7 +108,7 @@ TEST(WineBottlesOnWine, FirstStartMakesTheSteamBottleRunsAProgramThereAndListsIt
               0);
     const fs::path namesakeScript = work.write("elsewhere/TinyGame.exe", "while :; do sleep 0.2; done\n");
     Namesake namesake(namesakeScript);
-    std::optional<QString> output;
+    std::optional<whisky::ToolRun> output;
     std::thread run([&] {
         output = tool.run(QStringLiteral("Steam"), QString::fromStdString((work.path() / "TinyGame.exe").string()), {});
     });

@@ -154,16 +154,20 @@ TEST_F(WineBottlesToolTest, RunsWineInTheNamedPrefixWithTheArgumentsUntouched) {
     const std::string at = "<" + games.string() + ">\n";
     const QString hostile = "C:\\Games\\My Game\\game.exe; $(touch pwned) 'x'";
     EXPECT_EQ(tool().run("My Games", hostile, {"-silent", "", "a b"}),
-              QString::fromStdString(at + "<" + hostile.toStdString() + ">\n<-silent>\n<>\n<a b>\n"));
+              (ToolRun{QString::fromStdString(at + "<" + hostile.toStdString() + ">\n<-silent>\n<>\n<a b>\n"), 0}));
     EXPECT_EQ(tool().run("My Games", "/home/me/Game.exe", {}),
-              QString::fromStdString(at + "<" + "/home/me/Game.exe>\n"));
+              (ToolRun{QString::fromStdString(at + "<" + "/home/me/Game.exe>\n"), 0}));
 
-    const std::optional<QString> withoutSteam = tool().launch(570, "My Games");
+    // A failure says why in its last line, with a status that is not 0.
+    const std::optional<ToolRun> withoutSteam = tool().launch(570, "My Games");
     ASSERT_TRUE(withoutSteam);
-    EXPECT_FALSE(withoutSteam->contains("-applaunch")) << "no Steam in the bottle";
+    EXPECT_FALSE(withoutSteam->output.contains("-applaunch")) << "no Steam in the bottle";
+    EXPECT_EQ(failureOf(withoutSteam), QStringLiteral("Steam is not installed in \"My Games\""));
+    EXPECT_EQ(failureOf(tool().run("Nowhere", "C:\\Game.exe", {})),
+              QString::fromStdString("No bottle named \"Nowhere\" in " + bottles().string()));
     const fs::path steam = dir.write("Bottles/My Games/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
     EXPECT_EQ(tool().launch(570, "My Games"),
-              QString::fromStdString(at + "<" + steam.string() + ">\n<-applaunch>\n<570>\n"));
+              (ToolRun{QString::fromStdString(at + "<" + steam.string() + ">\n<-applaunch>\n<570>\n"), 0}));
     EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
 }
 
