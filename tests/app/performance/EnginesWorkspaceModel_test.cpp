@@ -314,7 +314,8 @@ TEST_F(EnginesWorkspaceModelTest, WithoutCrossOverTheActiveBottleIsTheWineBottle
         EngineServices services;
         services.whiskyTool = [tool] { return tool; };
         services.whiskyBottles = [listed] { return listed; };
-        services.whiskySteamInstalled = [](const WhiskyBottle& bottle) { return bottle.name == "Steam"; };
+        // Both hold Steam, so no detection goes to install it.
+        services.whiskySteamInstalled = [](const WhiskyBottle&) { return true; };
         return services;
     };
     TolvaneStore store(withWine);
