@@ -6,6 +6,7 @@
 
 #include "app/platform/process/Executable.h"
 #include "app/whisky/WhiskyTable.h"
+#include "core/paths/DriveCPath.h"
 #include "core/text/Utf8.h"
 
 namespace tolvane::app::whisky {
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kSystemRegistry = "system.reg";
+constexpr std::string_view kKernelInDriveC = "windows/system32/kernel32.dll";
 constexpr std::string_view kProductNameKey = "\"ProductName\"=\"";
 constexpr std::string_view kVendorWord = "Microsoft ";
 
@@ -45,7 +47,9 @@ std::optional<fs::path> wineOnSearchPath(std::string_view searchPath) {
 
 bool isWinePrefix(const fs::path& folder) {
     std::error_code error;
-    return fs::is_regular_file(folder / kSystemRegistry, error);
+    if (!fs::is_regular_file(folder / kSystemRegistry, error)) return false;
+    const auto kernel = paths::resolveInDriveC(folder / "drive_c", kKernelInDriveC);
+    return kernel && fs::is_regular_file(*kernel, error);
 }
 
 bool isBottleName(std::string_view name) {

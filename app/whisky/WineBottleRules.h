@@ -15,7 +15,9 @@ namespace tolvane::app::whisky {
 // The tool's engine: the first "wine" on a search path (":"-separated) that this user may execute.
 std::optional<std::filesystem::path> wineOnSearchPath(std::string_view searchPath);
 
-// Whether wineboot has made the folder a Wine prefix: its system registry file is there.
+// Whether wineboot has made the folder a working Wine prefix: its system registry is there, and so is the
+// Windows system (kernel32.dll) without which wine starts nothing. A wineboot that failed half-way leaves the
+// registry alone.
 bool isWinePrefix(const std::filesystem::path& folder);
 
 // Whether a bottle may carry this name: a single folder name, valid UTF-8, that the table reader gives back

@@ -91,12 +91,16 @@ int runToEnd(const fs::path& program, const std::vector<std::string>& arguments,
 fs::path serverOf(const fs::path& wine) { return wine.parent_path() / "wineserver"; }
 
 // Ends every Wine process of the prefix and its server, and takes away the folder when this run made it.
-int abandonTheMaking(const fs::path& wine, const fs::path& prefix, const Environment& environment, bool madeFolder) {
-    const int signal = endAsked;
-    endAsked = 0;  // the ending itself runs to its end
+void takeAwayTheMaking(const fs::path& wine, const fs::path& prefix, const Environment& environment, bool madeFolder) {
     if (platform::isExecutableFile(serverOf(wine))) runToEnd(serverOf(wine), {"-k"}, environment);
     std::error_code error;
     if (madeFolder) fs::remove_all(prefix, error);
+}
+
+int abandonTheMaking(const fs::path& wine, const fs::path& prefix, const Environment& environment, bool madeFolder) {
+    const int signal = endAsked;
+    endAsked = 0;  // the ending itself runs to its end
+    takeAwayTheMaking(wine, prefix, environment, madeFolder);
     std::cerr << "The making of " << prefix.string() << " was ended.\n";
     return 128 + signal;
 }
@@ -177,11 +181,17 @@ int create(const fs::path& wine, const fs::path& bottlesFolder, const std::strin
     endTheMakingWithOurCaller();
     const int status = endAsked != 0 ? 0 : runToEnd(wine, {"wineboot", "-u"}, environment);
     if (endAsked != 0) return abandonTheMaking(wine, prefix, environment, madeFolder);
-    if (status != 0) return status;
+    // A half-made prefix is no bottle: what this run made goes, so a later create starts afresh.
+    if (status != 0) {
+        takeAwayTheMaking(wine, prefix, environment, madeFolder);
+        std::cerr << "wineboot failed in " << prefix.string() << " (status " << status << ")\n";
+        return status;
+    }
     // The registry reaches the disk when the prefix's server ends; until then the folder is no bottle yet.
     if (platform::isExecutableFile(serverOf(wine))) runToEnd(serverOf(wine), {"-w"}, environment);
     if (endAsked != 0) return abandonTheMaking(wine, prefix, environment, madeFolder);
     if (!whisky::isWinePrefix(prefix)) {
+        takeAwayTheMaking(wine, prefix, environment, madeFolder);
         std::cerr << "wineboot made no prefix in " << prefix.string() << "\n";
         return kFailed;
     }

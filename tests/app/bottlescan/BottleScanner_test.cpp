@@ -109,6 +109,7 @@ TEST_F(BottleScannerTest, WineBottlesAreSearchedOnlyWithoutACrossOverBottle) {
     Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(wine.string()));
     for (const auto& [bottle, game] : {std::pair{"Steam", "Racer"}, std::pair{"Games", "Puzzle"}}) {
         bottles.write(std::string("Bottles/") + bottle + "/system.reg", "WINE REGISTRY Version 2\n");
+        bottles.write(std::string("Bottles/") + bottle + "/drive_c/windows/system32/kernel32.dll", "MZ");
         exe(std::string("Bottles/") + bottle + "/drive_c/Program Files/" + game + "/" + game + ".exe");
     }
     exe("Bottles/Empty/drive_c/Program Files/Loose/Loose.exe");  // no registry: not a bottle

@@ -200,6 +200,23 @@ TEST_P(WineBottlesOnWineEnded, EndsWinebootAndItsServerAndLeavesNoHalfMadeBottle
     Defaults::remove(prefs::kWineBottlesFolder);
 }
 
+// Wine cannot make a prefix whose folder name holds a quote: the create fails, takes away what it made and lists
+// nothing, so a later start does not take the remains for a bottle.
+TEST(WineBottlesOnWine, ACreateWineCannotFinishLeavesNoBottle) {
+    if (!testing::onPath("wine")) TOLVANE_SKIP_MISSING("wine");
+    tolvane::testing::TempDir work;
+    const fs::path bottles = work.path() / "Bottles";
+    Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string()));
+    const whisky::Whisky tool(whisky::wineBottlesTool());
+    const std::optional<whisky::ToolRun> made = tool.runToEnd({"create", "q\"uote"}, 120);
+    ASSERT_TRUE(made);
+    EXPECT_NE(made->exitStatus, 0) << made->output.toStdString();
+    EXPECT_FALSE(fs::exists(bottles / "q\"uote"));
+    EXPECT_TRUE(tool.bottles().empty());
+    testing::runToEnd("wineserver", {"-k"}, CrossOverEngine::plainWineEnvironment(bottles / "q\"uote"), 30s);
+    Defaults::remove(prefs::kWineBottlesFolder);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WineBottlesOnWineEnded,
                          ::testing::Values(EndedMakingCase{"MakingSignalled", false},
                                            EndedMakingCase{"MakingOrphaned", true}),

@@ -42,18 +42,24 @@ class WineBottlesToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles().string()));
-        fs::permissions(dir.write("bin/wine",
-                                  "#!/bin/sh\n"
-                                  "if [ \"$1\" = wineboot ]; then printf reg > \"$WINEPREFIX/system.reg\"; "
-                                  "printf '<%s>\\n' \"$WINEDEBUG\" \"$@\"; exit 0; fi\n"
-                                  "printf '<%s>\\n' \"$WINEPREFIX\" \"$@\"\n"),
-                        fs::perms::owner_all);
+        fs::permissions(
+            dir.write("bin/wine",
+                      "#!/bin/sh\n"
+                      "if [ \"$1\" = wineboot ]; then printf reg > \"$WINEPREFIX/system.reg\"; "
+                      "printf '<%s>\\n' \"$WINEDEBUG\" \"$@\";\n"
+                      // a name with "broken" in it fails half-way, as wine does on some names
+                      "case \"$WINEPREFIX\" in *broken*) echo 'could not load kernel32.dll'; exit 53;; esac\n"
+                      "mkdir -p \"$WINEPREFIX/drive_c/windows/system32\"; "
+                      "printf MZ > \"$WINEPREFIX/drive_c/windows/system32/kernel32.dll\"; exit 0; fi\n"
+                      "printf '<%s>\\n' \"$WINEPREFIX\" \"$@\"\n"),
+            fs::perms::owner_all);
     }
     void TearDown() override { Defaults::remove(prefs::kWineBottlesFolder); }
 
     fs::path bottles() const { return dir.path() / "Bottles"; }
     fs::path prefix(const std::string& name) const {
         dir.write("Bottles/" + name + "/system.reg", kRegistry);
+        dir.write("Bottles/" + name + "/drive_c/windows/system32/kernel32.dll", "MZ");
         return bottles() / name;
     }
     void installGame(const std::string& bottle, const std::string& appID, const std::string& name,
@@ -180,6 +186,26 @@ TEST_F(WineBottlesToolTest, CreatesABottleThatTheListingThenNames) {
               (std::vector<Bottle>{{"Steam", QString::fromStdString((bottles() / "Steam").string())}}));
     EXPECT_TRUE(tool().run({"create", "a|b"}));
     EXPECT_FALSE(fs::exists(bottles() / "a|b")) << "a name no command could give back is refused";
+}
+
+// A create that fails leaves nothing behind and counts as failed; a folder wineboot left half-made (a registry
+// without the Windows system) is no bottle: it is not listed and a later create makes it afresh.
+TEST_F(WineBottlesToolTest, AFailedCreateLeavesNoBottleAndAHalfMadeOneBlocksNothing) {
+    const std::optional<ToolRun> failed = tool().runToEnd({"create", "broken"}, 60);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->exitStatus, 53);
+    EXPECT_FALSE(fs::exists(bottles() / "broken")) << "what the run made is gone";
+    EXPECT_TRUE(tool().bottles().empty());
+
+    dir.write("Bottles/Half/system.reg", kRegistry);
+    dir.write("Bottles/Half/drive_c/windows/system32/notes.txt", "");
+    EXPECT_TRUE(tool().bottles().empty()) << "a registry alone is no bottle";
+    const std::optional<ToolRun> made = tool().runToEnd({"create", "Half"}, 60);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->exitStatus, 0);
+    EXPECT_TRUE(made->output.contains("<wineboot>")) << "made, not found made: " << made->output.toStdString();
+    EXPECT_EQ(tool().bottles(), (std::vector<Bottle>{{"Half", QString::fromStdString((bottles() / "Half").string())}}));
+    EXPECT_EQ(tool().runToEnd({"create", "Half"}, 60)->output, "Bottle \"Half\" already exists.\n");
 }
 
 // The vault looks for a game's saves in the bottle it ran in: CrossOver's when there is one, else the Wine bottle
