@@ -111,7 +111,17 @@ std::vector<std::string> availableBottles() {
 
 Path bottleURL() { return bottlesFolder() / discoverBottleName(); }
 
-Path bottleConfigURL() { return bottleURL() / layout::kBottleConfigName; }
+Path bottleConfigURL() {
+    // Without CrossOver's bottle the switches write the settings of the Wine bottle of the Steam games, which the
+    // bottles tool gives every program it starts there.
+    const std::vector<whisky::WineBottle> wine = whisky::wineBottlesInPlaceOf(bottleURL());
+    if (wine.empty()) return bottleURL() / layout::kBottleConfigName;
+    std::vector<std::string> names;
+    for (const whisky::WineBottle& bottle : wine) names.push_back(bottle.name);
+    const std::size_t chosen = wineSteamBottleAmong(names, whisky::chosenSteamWineBottle(),
+                                                    [&](std::size_t index) { return holdsSteam(wine[index].folder); });
+    return whisky::bottleConfigOf(wine[chosen].folder);
+}
 
 Path steamExecutable() { return inDriveC(bottleURL(), layout::kSteamExecutableInDriveC); }
 

@@ -5,6 +5,7 @@
 #include "app/crossover/CrossOverLayout.h"
 #include "app/model/EngineServices.h"
 #include "app/optimize/steam/BottleSteamLibrary.h"
+#include "app/paths/Paths.h"
 #include "app/platform/process/Executable.h"
 #include "app/whisky/Whisky.h"
 
@@ -59,7 +60,8 @@ EngineServices EngineServices::system() {
     };
     s.whiskyGames = [](const QString& bottle) { return Whisky::configured().games(bottle); };
     s.whiskyLaunch = [](std::uint32_t appID, const QString& bottle) {
-        return Whisky::configured().launch(appID, bottle);
+        return whisky::keepingLaunchLog(Paths::lastLaunchLog(),
+                                        [&] { return Whisky::configured().launch(appID, bottle); });
     };
     s.revealFolder = [](const std::filesystem::path& folder) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));

@@ -104,7 +104,10 @@ bool EnginesWorkspaceModel::canOpenSteam() const {
     return facts.steamInBottle || facts.whiskyTool;
 }
 
-bool EnginesWorkspaceModel::hudSwitchesEnabled() const { return facts_.crossOverInstalled(); }
+// A Wine bottle keeps the switches' settings as a CrossOver bottle does.
+bool EnginesWorkspaceModel::hudSwitchesEnabled() const {
+    return facts_.crossOverInstalled() || activeWineBottle() != nullptr;
+}
 
 bool EnginesWorkspaceModel::graphicsSwitchesEnabled() const { return hudSwitchesEnabled() && !showsIntelNote(); }
 

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
+#include "app/platform/process/OutputFile.h"
 #include "app/settings/Defaults.h"
 #include "app/whisky/WhiskyTable.h"
 #include "app/whisky/WineBottleRules.h"
@@ -70,6 +72,17 @@ std::optional<QString> failureOf(const std::optional<ToolRun>& run) {
     const QString line = run->lastLine();
     if (!line.isEmpty()) return line;
     return QStringLiteral("Wine ended with status ") + QString::fromStdString(text::formatInteger(run->exitStatus));
+}
+
+std::optional<ToolRun> keepingLaunchLog(const std::filesystem::path& log,
+                                        const std::function<std::optional<ToolRun>()>& run) {
+    const bool made = platform::OutputFile::createFresh(log) != nullptr;
+    std::optional<ToolRun> ended = run();
+    if (made && ended) {
+        const QByteArray bytes = ended->output.toUtf8();
+        std::ofstream(log, std::ios::binary | std::ios::app).write(bytes.constData(), bytes.size());
+    }
+    return ended;
 }
 
 std::optional<QString> Whisky::run(const QStringList& arguments, std::optional<double> timeLimitSeconds) const {

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,6 +40,11 @@ struct ToolRun {
 // Why a run that starts a program failed, in words for the user: the tool's or wine's last line (a bottle without
 // Steam, a program that is not there), else its exit status; none for a run that ended well.
 std::optional<QString> failureOf(const std::optional<ToolRun>& run);
+
+// A run that starts a game or program, its output kept in the launch log: the log is made fresh as the run
+// starts, so the frame log MangoHud writes during the run is known as this run's, and holds the output after.
+std::optional<ToolRun> keepingLaunchLog(const std::filesystem::path& log,
+                                        const std::function<std::optional<ToolRun>()>& run);
 
 // The driver of the Whisky application's command-line tool: each call starts the tool with an argument list,
 // reads its combined output while it runs and turns the listing commands' tables into bottles and games. Calls

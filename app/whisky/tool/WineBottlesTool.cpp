@@ -111,6 +111,15 @@ Environment inPrefix(const fs::path& prefix) {
     return environment;
 }
 
+// A program started in the bottle gets the bottle's settings (the HUD's and the graphics switches') as a program
+// of a CrossOver bottle does; its prefix stays the bottle's whatever they say.
+Environment withBottleSettings(const fs::path& prefix) {
+    Environment environment = platform::ownEnvironment();
+    for (auto& [name, value] : whisky::bottleVariables(prefix)) environment[name] = std::move(value);
+    environment["WINEPREFIX"] = prefix.string();
+    return environment;
+}
+
 std::optional<fs::path> bottleOrComplain(const fs::path& bottlesFolder, const std::string& name) {
     auto folder = whisky::wineBottleFolder(bottlesFolder, name);
     if (!folder) std::cerr << "No bottle named \"" << name << "\" in " << bottlesFolder.string() << "\n";
@@ -138,7 +147,7 @@ int games(const fs::path& bottlesFolder, const std::string& name) {
 int run(const fs::path& wine, const fs::path& bottlesFolder, const std::vector<std::string>& arguments) {
     const auto prefix = bottleOrComplain(bottlesFolder, arguments[0]);
     if (!prefix) return kFailed;
-    return runToEnd(wine, {arguments.begin() + 1, arguments.end()}, inPrefix(*prefix));
+    return runToEnd(wine, {arguments.begin() + 1, arguments.end()}, withBottleSettings(*prefix));
 }
 
 int launch(const fs::path& wine, const fs::path& bottlesFolder, const std::string& appIDText, const std::string& name) {
@@ -155,7 +164,7 @@ int launch(const fs::path& wine, const fs::path& bottlesFolder, const std::strin
         std::cerr << "Steam is not installed in \"" << name << "\"\n";
         return kFailed;
     }
-    return runToEnd(wine, {steam->string(), "-applaunch", std::to_string(*appID)}, inPrefix(*prefix));
+    return runToEnd(wine, {steam->string(), "-applaunch", std::to_string(*appID)}, withBottleSettings(*prefix));
 }
 
 int create(const fs::path& wine, const fs::path& bottlesFolder, const std::string& name) {
@@ -194,6 +203,9 @@ int create(const fs::path& wine, const fs::path& bottlesFolder, const std::strin
         takeAwayTheMaking(wine, prefix, environment, madeFolder);
         std::cerr << "wineboot made no prefix in " << prefix.string() << "\n";
         return kFailed;
+    }
+    if (!whisky::writeFreshBottleConfig(prefix)) {
+        std::cerr << "Could not write " << whisky::bottleConfigOf(prefix).string() << "\n";
     }
     std::cout << "Created bottle \"" << name << "\".\n";
     return 0;

@@ -9,6 +9,8 @@
 #include "app/crossover/Bottles.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
+#include "app/optimize/HUDSettings.h"
+#include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 #include "app/store/MachineScan.h"
 #include "app/store/ScanResult.h"
@@ -219,6 +221,56 @@ TEST_F(WineBottlesToolTest, SavesAreLookedForInTheBottleTheGamesRanIn) {
     EXPECT_EQ(whisky::bottleOfTheGames(crossOver, "Other"), crossOver) << "no Wine bottle of that name";
     fs::create_directories(crossOver / "drive_c");
     EXPECT_EQ(whisky::bottleOfTheGames(crossOver, "Steam"), crossOver) << "CrossOver stays the first road";
+}
+
+// Without CrossOver the HUD switches write the settings of the Wine bottle of the Steam games, and every program
+// the tool starts there gets them: MangoHud's variables reach the game, whatever the caller's environment holds.
+TEST_F(WineBottlesToolTest, TheHUDSwitchesReachWhatTheToolStartsInTheBottle) {
+    Defaults::remove(prefs::kSelectedWineBottle);
+    Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString((dir.path() / "no-cxoffice").string()));
+    fs::permissions(dir.write("bin/wine",
+                              "#!/bin/sh\n"
+                              "if [ \"$1\" = wineboot ]; then printf reg > \"$WINEPREFIX/system.reg\"; "
+                              "mkdir -p \"$WINEPREFIX/drive_c/windows/system32\"; "
+                              "printf MZ > \"$WINEPREFIX/drive_c/windows/system32/kernel32.dll\"; exit 0; fi\n"
+                              "printf '<%s>\\n' \"$WINEPREFIX\" \"${MANGOHUD-unset}\" \"${MANGOHUD_CONFIG-unset}\"\n"),
+                    fs::perms::owner_all);
+    ASSERT_EQ(tool().runToEnd({"create", "Alpha"}, 60)->exitStatus, 0);
+    ASSERT_EQ(tool().runToEnd({"create", "Steam"}, 60)->exitStatus, 0);
+    dir.write("Bottles/Steam/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
+    EXPECT_EQ(CrossOverEngine::bottleConfigURL(), bottles() / "Steam/cxbottle.conf") << "the bottle holding Steam";
+
+    const testing::ScopedEnv callers("MANGOHUD", "0");
+    optimize::writeHUDVariables(CrossOverEngine::bottleConfigURL(), true, false);
+    const std::optional<ToolRun> run = tool().run("Steam", "C:\\Game.exe", {});
+    ASSERT_TRUE(run);
+    const QStringList lines = run->output.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0].toStdString(), "<" + (bottles() / "Steam").string() + ">");
+    EXPECT_EQ(lines[1], "<1>");
+    EXPECT_TRUE(lines[2].contains(QString::fromStdString("output_folder=" + Paths::frameLogs().string())))
+        << lines[2].toStdString();
+    const std::optional<ToolRun> other = tool().run("Alpha", "C:\\Game.exe", {});
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->output.contains("<0>\n<unset>")) << "another bottle keeps its own settings";
+    Defaults::remove(prefs::kCrossOverBottlesRoot);
+}
+
+// A launch through the tool writes the launch log: made afresh as the run starts (so a frame log of an earlier
+// run is not taken for this one's), holding the tool's output once it ends.
+TEST_F(WineBottlesToolTest, ALaunchThroughTheToolKeepsItsOutputAsTheLaunchLog) {
+    prefix("Steam");
+    const fs::path log = dir.write("Logs/last-launch.log", "an earlier launch\n");
+    bool freshWhileRunning = false;
+    const std::optional<ToolRun> run = keepingLaunchLog(log, [&] {
+        freshWhileRunning = fs::exists(log) && fs::file_size(log) == 0;
+        return tool().run("Steam", "C:\\Game.exe", {});
+    });
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(freshWhileRunning);
+    EXPECT_EQ(QString::fromStdString(testing::readFile(log)), run->output);
+    EXPECT_FALSE(keepingLaunchLog(log, [] { return std::optional<ToolRun>(); }));
+    EXPECT_EQ(fs::file_size(log), 0u) << "a tool that could not run leaves an empty log";
 }
 
 TEST_F(WineBottlesToolTest, WithoutWineItPrintsNothingAndFails) {
