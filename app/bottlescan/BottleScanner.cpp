@@ -83,7 +83,8 @@ struct Walk {
             if (isExcluded(key) || !seen.insert(key).second) continue;
 
             const QString path = QString::fromStdString(entry.path().string());
-            found.push_back({path, stem, QString::fromStdString(folder.filename().string()), path, root.engineLabel});
+            found.push_back(
+                {path, stem, QString::fromStdString(folder.filename().string()), path, root.engineLabel, root.bottle});
             if (static_cast<int>(found.size()) >= limit) return false;
         }
         return true;
@@ -93,30 +94,33 @@ struct Walk {
 }  // namespace
 
 std::vector<SearchRoot> searchRoots(const fs::path& crossOverDriveC, const fs::path& builtInDriveC,
-                                    const std::vector<fs::path>& wineDriveCs) {
+                                    const std::vector<whisky::WineBottle>& wineBottles) {
     std::vector<SearchRoot> roots;
-    const auto add = [&](const fs::path& driveC, const QString& label) {
+    const auto add = [&](const fs::path& driveC, const QString& label, const QString& bottle) {
         for (const char* name : kProgramFolders) {
             std::error_code error;
-            if (fs::is_directory(driveC / name, error)) roots.push_back({driveC / name, label});
+            if (fs::is_directory(driveC / name, error)) roots.push_back({driveC / name, label, bottle});
         }
     };
-    add(crossOverDriveC, QStringLiteral("CrossOver"));
-    add(builtInDriveC, QStringLiteral("Tolvane Bottle"));
-    for (const fs::path& driveC : wineDriveCs) {
-        if ((driveC / "").lexically_normal() != (builtInDriveC / "").lexically_normal())
-            add(driveC, QStringLiteral("Wine"));
+    const auto sameFolder = [](const fs::path& a, const fs::path& b) {
+        return (a / "").lexically_normal() == (b / "").lexically_normal();
+    };
+    const auto builtIn = std::ranges::find_if(wineBottles, [&](const whisky::WineBottle& bottle) {
+        return sameFolder(bottle.folder / "drive_c", builtInDriveC);
+    });
+    add(crossOverDriveC, QStringLiteral("CrossOver"), {});
+    add(builtInDriveC, QStringLiteral("Tolvane Bottle"),
+        builtIn != wineBottles.end() ? QString::fromStdString(builtIn->name) : QString());
+    for (const whisky::WineBottle& bottle : wineBottles) {
+        if (!sameFolder(bottle.folder / "drive_c", builtInDriveC))
+            add(bottle.folder / "drive_c", QStringLiteral("Wine"), QString::fromStdString(bottle.name));
     }
     return roots;
 }
 
 std::vector<SearchRoot> searchRoots() {
     const fs::path crossOverBottle = CrossOverEngine::bottleURL();
-    std::vector<fs::path> wineDriveCs;
-    for (const whisky::WineBottle& bottle : whisky::wineBottlesInPlaceOf(crossOverBottle)) {
-        wineDriveCs.push_back(bottle.folder / "drive_c");
-    }
-    return searchRoots(crossOverBottle / "drive_c", Paths::driveC(), wineDriveCs);
+    return searchRoots(crossOverBottle / "drive_c", Paths::driveC(), whisky::wineBottlesInPlaceOf(crossOverBottle));
 }
 
 std::vector<WindowsProgram> findPrograms(const std::vector<SearchRoot>& roots, int limit) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/bottlescan/WindowsProgram.h"
+#include "app/whisky/WineBottleRules.h"
 #include "core/stores/ExternalStoreGame.h"
 
 // Finds the standalone programs (games and applications) in the program folders of the CrossOver bottle in
@@ -16,16 +17,17 @@ namespace tolvane::app::BottleScanner {
 struct SearchRoot {
     std::filesystem::path folder;
     QString engineLabel;
+    QString bottle = {};  // the Wine bottle's name; empty in CrossOver's bottle
 
     bool operator==(const SearchRoot&) const = default;
 };
 
 // "Program Files", "Program Files (x86)" and "GOG Games" of the CrossOver bottle's drive_c (label
 // "CrossOver"), then the same of the built-in bottle's (label "Tolvane Bottle"), then of each Wine bottle's
-// (label "Wine"); only those that exist.
+// (label "Wine"); only those that exist. A root of a Wine bottle, the built-in one among them, names its bottle.
 std::vector<SearchRoot> searchRoots(const std::filesystem::path& crossOverDriveC,
                                     const std::filesystem::path& builtInDriveC,
-                                    const std::vector<std::filesystem::path>& wineDriveCs = {});
+                                    const std::vector<whisky::WineBottle>& wineBottles = {});
 
 // The roots of the chosen CrossOver bottle and the built-in bottle; without a CrossOver bottle, the Wine bottles'
 // as well, which stand in its place.

@@ -16,4 +16,11 @@ void selectCrossOverBottle(const QString& name, const BottleSelection& selection
     if (selection.rescan) selection.rescan();
 }
 
+void selectWineBottle(const QString& name, const BottleSelection& selection) {
+    Defaults::write(prefs::kSelectedWineBottle, name);
+    artwork::SteamArtwork::resetCaches();
+    if (selection.note) selection.note(QStringLiteral("Switched Wine bottle to ") + name + QLatin1Char('.'));
+    if (selection.rescan) selection.rescan();
+}
+
 }  // namespace tolvane::app

@@ -20,4 +20,8 @@ struct BottleSelection {
 // rescans.
 void selectCrossOverBottle(const QString& name, const BottleSelection& selection);
 
+// The same for the Wine bottle of the Steam games: stored as the preference the detection reads, logged, and the
+// rescan (which detects the engine again) reads the new bottle. Its games, saves and Steam are from then on its own.
+void selectWineBottle(const QString& name, const BottleSelection& selection);
+
 }  // namespace tolvane::app

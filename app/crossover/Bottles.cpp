@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/crossover/CrossOverLayout.h"
+#include "app/crossover/SteamBottleChoice.h"
 #include "app/platform/process/UserAccount.h"
 #include "app/settings/Defaults.h"
 #include "app/whisky/WineBottlesPlaces.h"
@@ -90,15 +91,11 @@ Path crossOverRoot() { return configuredRoot(prefs::kCrossOverRoot, Path(layout:
 std::string discoverBottleName() {
     if (const char* forced = std::getenv(layout::kBottleOverrideVariable.data()); forced && *forced) return forced;
     const Path folder = bottlesFolder();
-    if (const auto saved = savedText(prefs::kSelectedCrossOverBottle); saved && isPresent(folder / *saved))
-        return *saved;
-    std::optional<std::string> firstWithSteam;
-    for (const std::string& name : listing(folder)) {
-        if (!holdsSteam(folder / name)) continue;
-        if (text::equalsIgnoringAsciiCase(name, layout::kFallbackBottle)) return name;
-        if (!firstWithSteam) firstWithSteam = name;
-    }
-    return firstWithSteam.value_or(std::string(layout::kFallbackBottle));
+    std::optional<std::string> saved = savedText(prefs::kSelectedCrossOverBottle);
+    if (saved && !isPresent(folder / *saved)) saved.reset();
+    const std::vector<std::string> names = listing(folder);
+    return steamBottleAmong(names, saved, [&](std::size_t index) { return holdsSteam(folder / names[index]); })
+        .value_or(std::string(layout::kFallbackBottle));
 }
 
 std::vector<std::string> availableBottles() {
@@ -114,7 +111,17 @@ std::vector<std::string> availableBottles() {
 
 Path bottleURL() { return bottlesFolder() / discoverBottleName(); }
 
-Path bottleConfigURL() { return bottleURL() / layout::kBottleConfigName; }
+Path bottleConfigURL() {
+    // Without CrossOver's bottle the switches write the settings of the Wine bottle of the Steam games, which the
+    // bottles tool gives every program it starts there.
+    const std::vector<whisky::WineBottle> wine = whisky::wineBottlesInPlaceOf(bottleURL());
+    if (wine.empty()) return bottleURL() / layout::kBottleConfigName;
+    std::vector<std::string> names;
+    for (const whisky::WineBottle& bottle : wine) names.push_back(bottle.name);
+    const std::size_t chosen = wineSteamBottleAmong(names, whisky::chosenSteamWineBottle(),
+                                                    [&](std::size_t index) { return holdsSteam(wine[index].folder); });
+    return whisky::bottleConfigOf(wine[chosen].folder);
+}
 
 Path steamExecutable() { return inDriveC(bottleURL(), layout::kSteamExecutableInDriveC); }
 

@@ -30,6 +30,7 @@ std::string discoverBottleName();
 std::vector<std::string> availableBottles();
 
 Path bottleURL();
+// The chosen bottle's settings file; without a CrossOver bottle, the one of the Wine bottle of the Steam games.
 Path bottleConfigURL();
 Path steamExecutable();
 

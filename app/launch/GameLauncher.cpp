@@ -28,6 +28,7 @@ QString steamKey(std::uint32_t appID) { return QStringLiteral("steam:") + QStrin
 GameLauncher::GameLauncher(Sources sources, QObject* parent) : QObject(parent), sources_(std::move(sources)) {
     connect(&sources_.appModel, &AppModel::runningGameSeen, this, &GameLauncher::notePlayOfRunningGame);
     connect(&sources_.appModel, &AppModel::runningEnded, this, &GameLauncher::endPlaytimeOfRunningGame);
+    connect(&sources_.appModel, &AppModel::launchFailed, this, &GameLauncher::endFailedLaunch);
 }
 
 void GameLauncher::showBanner(const QString& notice) const {
@@ -205,6 +206,14 @@ void GameLauncher::endPlaytimeOfRunningGame(std::uint32_t appID, bool gameSeen) 
     if (playtime.activeSessionKey() != key) return;
     if (gameSeen) playtime.noteGameSeen(key);
     playtime.endActiveSession(false);
+}
+
+void GameLauncher::endFailedLaunch(quint32, const QString& title, const QString& reason) {
+    // Nothing is coming: no window to wait for, no full screen to keep.
+    sources_.countdown.cancel();
+    sources_.optimizer.setLaunchPhase(catalogue::LaunchPhase{catalogue::LaunchPhase::Idle{}});
+    sources_.fullScreen.exitGameCinemaFullScreen();
+    showBanner(QStringLiteral("Failed to launch ") + title + QStringLiteral(": ") + reason);
 }
 
 void GameLauncher::stopRunningGame(std::function<void(const StopResult&)> done) {

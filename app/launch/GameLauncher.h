@@ -22,6 +22,7 @@
 #include "app/library/SteamGame.h"
 #include "app/platform/discs/DiscImages.h"
 #include "app/platform/process/ChildProcesses.h"
+#include "app/whisky/Whisky.h"
 #include "core/catalogue/LaunchPlan.h"
 #include "core/catalogue/PerGameOverride.h"
 #include "core/catalogue/PictureQualityMode.h"
@@ -78,7 +79,8 @@ public:
         std::function<bool(const steam::SteamAction&)> openSteamAction;
         std::function<void(const PCLauncherStatus&, AppModel&)> openLauncher;
         // Blocks until the Whisky tool returns.
-        std::function<void(const QString& bottle, const QString& executable)> runInWhisky;
+        // Returns when the program has ended, with the tool's run (absent when the tool could not run).
+        std::function<std::optional<whisky::ToolRun>(const QString& bottle, const QString& executable)> runInWhisky;
         // True when one of the executables was asked to end.
         std::function<bool(const std::vector<std::string>& executables)> stopPrograms;
         // `ended` is called from any thread once the program has ended (or could not start).
@@ -209,6 +211,7 @@ private:
     // credited only once one of our processes of the game was seen, and ends with the game.
     void notePlayOfRunningGame(std::uint32_t appID);
     void endPlaytimeOfRunningGame(std::uint32_t appID, bool gameSeen);
+    void endFailedLaunch(quint32 appID, const QString& title, const QString& reason);
     // The play path after the answer whether Steam already runs: the trackers, then one of the two roads.
     void startLaunch(const SteamGame& game, bool optimizeFirst,
                      const std::optional<catalogue::ResolvedLaunchPlan>& plan, std::vector<std::string> extraArgs,

@@ -111,7 +111,8 @@ void GameLauncher::launchStandaloneWithID(const QString& id) {
 
 void GameLauncher::launchStandalone(const WindowsProgram& program) {
     AppModel& appModel = sources_.appModel;
-    const std::optional<QString>& bottle = appModel.bottleName();
+    // A program runs in the bottle it was found in, not in the one that holds Steam.
+    const std::optional<QString> bottle = program.bottle.isEmpty() ? appModel.bottleName() : program.bottle;
     if (!bottle) return;
     const fs::path executable = program.path.toStdString();
     const bool is32Bit = exe::is32BitWindowsExecutable(executable);
@@ -174,11 +175,16 @@ void GameLauncher::runDirectLaunchInWhisky(const QString& bottle, const QString&
     sources_.playtime.noteGameSeen(launch.sessionKey.toStdString());
     inBackground(
         gameWaitPool(), this,
-        [run = sources_.machine.runInWhisky, bottle, program] {
-            if (run) run(bottle, program);
-            return true;
+        [run = sources_.machine.runInWhisky, bottle, program]() -> std::optional<std::string> {
+            if (!run) return std::nullopt;
+            const std::optional<QString> failure = whisky::failureOf(run(bottle, program));
+            return failure ? std::optional<std::string>(failure->toStdString()) : std::nullopt;
         },
-        [launch](GameLauncher& launcher, bool) { launcher.finishDirectLaunch(launch, std::nullopt); });
+        [launch](GameLauncher& launcher, std::optional<std::string> failure) {
+            // A program the user stopped has not failed, whatever its status.
+            if (launcher.activeDirectExecutable() != launch.executableName) failure.reset();
+            launcher.finishDirectLaunch(launch, failure);
+        });
 }
 
 void GameLauncher::runNativeProgram(const fs::path& program, const fs::path& workingFolder, const QString& title,

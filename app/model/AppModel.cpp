@@ -2,14 +2,17 @@
 
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
+#include "app/crossover/SteamBottleChoice.h"
 #include "app/model/EnginePages.h"
 #include "app/model/PublishedValue.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 #include "app/threads/Background.h"
+#include "app/whisky/WineBottlesPlaces.h"
 #include "core/text/PlatformWording.h"
 
 namespace tolvane::app {
@@ -95,7 +98,9 @@ void AppModel::bootstrap(std::function<void()> done) {
 
 void AppModel::runDetection() {
     const QPointer<AppModel> self(this);
-    backgroundPool().start([self, services = services_, timing = timing_, download = download_] {
+    // The choice is remembered on this thread, where the preferences are written.
+    const std::optional<std::string> savedWineBottle = whisky::chosenSteamWineBottle();
+    backgroundPool().start([self, services = services_, timing = timing_, download = download_, savedWineBottle] {
         const auto post = [&self](auto apply) { postToOwner(self, std::move(apply)); };
         const auto phase = [&post](Phase value) { post([value](AppModel& m) { m.setPhase(value); }); };
         const auto note = [&post](QString line) { post([line](AppModel& m) { m.note(line); }); };
@@ -148,8 +153,15 @@ void AppModel::runDetection() {
                 return finish();
             }
         }
-        const WhiskyBottle bottle = bottles.front();
-        post([name = bottle.name](AppModel& m) { m.setBottleName(name); });
+        std::vector<std::string> names;
+        for (const WhiskyBottle& listed : bottles) names.push_back(listed.name.toStdString());
+        const WhiskyBottle bottle = bottles[wineSteamBottleAmong(names, savedWineBottle, [&](std::size_t index) {
+            return callOr(services.whiskySteamInstalled, false, bottles[index]);
+        })];
+        post([name = bottle.name](AppModel& m) {
+            Defaults::write(prefs::kSelectedWineBottle, name);
+            m.setBottleName(name);
+        });
         bool steam = callOr(services.whiskySteamInstalled, false, bottle);
         post([steam](AppModel& m) { m.setSteamReady(steam); });
         if (!steam) {
@@ -212,10 +224,16 @@ void AppModel::play(const SteamGame& game, const std::vector<std::string>& extra
     inBackground(
         gameWaitPool(), this,
         [launch = services_.whiskyLaunch, appID = game.appID, bottle] {
-            return callOr(launch, std::optional<QString>(), appID, bottle);
+            return callOr(launch, std::optional<whisky::ToolRun>(), appID, bottle);
         },
-        [](AppModel& m, std::optional<QString> output) {
-            if (output && !output->isEmpty()) m.appendOutput(*output);
+        [appID = game.appID, title = game.name](AppModel& m, const std::optional<whisky::ToolRun>& ended) {
+            if (ended && !ended->output.isEmpty()) m.appendOutput(ended->output);
+            // A game the user stopped has not failed, whatever the tool's status.
+            const bool stillRunning = m.runningGame_ && m.runningGame_->appID == appID;
+            if (const std::optional<QString> failure = whisky::failureOf(ended); failure && stillRunning) {
+                emit m.launchFailed(appID, title, *failure);
+                return m.endRunning(false);
+            }
             // The tool returns when the game it started has ended.
             m.endRunning(true);
         });

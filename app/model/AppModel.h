@@ -133,6 +133,9 @@ signals:
     // The running game was let go of by a watch or its launch tool, not by a stop: `gameSeen` tells whether
     // one of our processes of the game was ever seen running.
     void runningEnded(quint32 appID, bool gameSeen);
+    // The launch tool failed to start the running game (no Steam in the bottle, wine failing): `reason` says why,
+    // and the log holds the tool's output. The game is let go of right after, as never seen.
+    void launchFailed(quint32 appID, const QString& title, const QString& reason);
 
 private:
     void runDetection();

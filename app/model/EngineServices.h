@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/library/SteamGame.h"
+#include "app/whisky/Whisky.h"
 #include "core/catalogue/LaunchPhase.h"
 
 namespace tolvane::app {
@@ -59,7 +60,8 @@ struct EngineServices {
         whiskyRunIn;
     std::function<bool(const WhiskyBottle&)> whiskySteamInstalled;
     std::function<std::vector<SteamGame>(const QString& bottle)> whiskyGames;
-    std::function<std::optional<QString>(std::uint32_t appID, const QString& bottle)> whiskyLaunch;
+    // The run of the game's launch, which ends with the game, or at once when it fails.
+    std::function<std::optional<whisky::ToolRun>(std::uint32_t appID, const QString& bottle)> whiskyLaunch;
 
     // Shows a folder in the desktop's file manager. Called on the GUI thread.
     std::function<void(const std::filesystem::path&)> revealFolder;

@@ -5,6 +5,7 @@
 #include "app/crossover/CrossOverLayout.h"
 #include "app/model/EngineServices.h"
 #include "app/optimize/steam/BottleSteamLibrary.h"
+#include "app/paths/Paths.h"
 #include "app/platform/process/Executable.h"
 #include "app/whisky/Whisky.h"
 
@@ -51,14 +52,16 @@ EngineServices EngineServices::system() {
         return Whisky::configured().run(arguments, timeoutSeconds);
     };
     s.whiskyRunIn = [](const QString& bottle, const QString& executable, const QStringList& arguments) {
-        return Whisky::configured().run(bottle, executable, arguments);
+        std::optional<whisky::ToolRun> ended = Whisky::configured().run(bottle, executable, arguments);
+        return ended ? std::optional<QString>(std::move(ended->output)) : std::nullopt;
     };
     s.whiskySteamInstalled = [](const WhiskyBottle& bottle) {
         return Whisky::steamInstalled({bottle.name, QString::fromStdString(bottle.path.string())});
     };
     s.whiskyGames = [](const QString& bottle) { return Whisky::configured().games(bottle); };
     s.whiskyLaunch = [](std::uint32_t appID, const QString& bottle) {
-        return Whisky::configured().launch(appID, bottle);
+        return whisky::keepingLaunchLog(Paths::lastLaunchLog(),
+                                        [&] { return Whisky::configured().launch(appID, bottle); });
     };
     s.revealFolder = [](const std::filesystem::path& folder) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));

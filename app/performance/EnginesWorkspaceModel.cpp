@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 #include "app/crossover/BottleSwitches.h"
 #include "app/crossover/Bottles.h"
 #include "app/crossover/EngineBottles.h"
@@ -50,6 +52,8 @@ EnginesWorkspaceModel::EnginesWorkspaceModel(Models models, EnginesFacts facts, 
         connect(machine, signal, this, announce);
     }
     connect(&models_.launchers, &PCLaunchers::launchersChanged, this, announce);
+    connect(&models_.appModel, &AppModel::bottleNameChanged, this, announce);
+    connect(&models_.appModel, &AppModel::isCrossOverChanged, this, announce);
     connect(&models_.optimizer, &optimize::OptimizerModel::profileChanged, this, announce);
     if (MacNetworkMonitor* network = models_.network)
         connect(network, &MacNetworkMonitor::forceOfflineModeChanged, this, announce);
@@ -64,13 +68,33 @@ QVariantMap EnginesWorkspaceModel::crossOverPill() const {
     return pillMap(performance::crossOverPill(facts_.wineFacts().steamInBottle, facts_.crossOverInstalled()));
 }
 
-QString EnginesWorkspaceModel::bottlePath() { return QString::fromStdString(CrossOverEngine::bottleURL().string()); }
+const whisky::Bottle* EnginesWorkspaceModel::activeWineBottle() const {
+    const AppModel& appModel = models_.appModel;
+    if (appModel.isCrossOver() || !appModel.bottleName()) return nullptr;
+    const std::vector<whisky::Bottle>& bottles = models_.bottles.whiskyBottles();
+    const auto found = std::ranges::find_if(
+        bottles, [&](const whisky::Bottle& bottle) { return bottle.name == *appModel.bottleName(); });
+    return found != bottles.end() ? &*found : nullptr;
+}
+
+QString EnginesWorkspaceModel::bottlePath() const {
+    if (const whisky::Bottle* wine = activeWineBottle()) return wine->path;
+    return QString::fromStdString(CrossOverEngine::bottleURL().string());
+}
 
 QStringList EnginesWorkspaceModel::bottleOptions() const {
+    if (activeWineBottle() != nullptr) {
+        QStringList names;
+        for (const whisky::Bottle& bottle : models_.bottles.whiskyBottles()) names << bottle.name;
+        return names;
+    }
     return performance::bottleOptions(models_.bottles.crossOverBottles(), activeBottle());
 }
 
-QString EnginesWorkspaceModel::activeBottle() const { return models_.bottles.activeCrossOverBottle(); }
+QString EnginesWorkspaceModel::activeBottle() const {
+    if (const whisky::Bottle* wine = activeWineBottle()) return wine->name;
+    return models_.bottles.activeCrossOverBottle();
+}
 
 bool EnginesWorkspaceModel::canShowBottleFolder() const {
     return facts_.crossOverInstalled() || facts_.wineFacts().whiskyTool;
@@ -81,7 +105,10 @@ bool EnginesWorkspaceModel::canOpenSteam() const {
     return facts.steamInBottle || facts.whiskyTool;
 }
 
-bool EnginesWorkspaceModel::hudSwitchesEnabled() const { return facts_.crossOverInstalled(); }
+// A Wine bottle keeps the switches' settings as a CrossOver bottle does.
+bool EnginesWorkspaceModel::hudSwitchesEnabled() const {
+    return facts_.crossOverInstalled() || activeWineBottle() != nullptr;
+}
 
 bool EnginesWorkspaceModel::graphicsSwitchesEnabled() const { return hudSwitchesEnabled() && !showsIntelNote(); }
 

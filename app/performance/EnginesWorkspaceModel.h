@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/launch/RouteCapabilities.h"
+#include "app/whisky/Whisky.h"
 #include "app/whisky/WineBottlesPlaces.h"
 
 namespace tolvane::app {
@@ -114,7 +115,7 @@ public:
     QVariantMap enginePill() const;
     QVariantMap crossOverPill() const;
     // The chosen bottle's folder as the runtime driver resolves it now.
-    static QString bottlePath();
+    QString bottlePath() const;
     QStringList bottleOptions() const;
     QString activeBottle() const;
     bool canShowBottleFolder() const;
@@ -173,6 +174,9 @@ signals:
     void changed();
 
 private:
+    // The Wine bottle of the Steam games while the Wine road is in use (no CrossOver), else none.
+    const whisky::Bottle* activeWineBottle() const;
+
     Models models_;
     EnginesFacts facts_;
     EnginesActions actions_;

@@ -49,6 +49,8 @@ inline constexpr TextKey kCrossOverBottlesRoot{"tolvane.crossOverBottlesRoot"};
 inline constexpr TextKey kCrossOverRoot{"tolvane.crossOverRoot"};
 inline constexpr TextKey kWhiskyToolPath{"tolvane.whiskyToolPath"};
 inline constexpr TextKey kWineBottlesFolder{"tolvane.wineBottlesFolder"};
+// The Wine bottle that holds the Steam games, once chosen or first found; a bottle made later does not take its place.
+inline constexpr TextKey kSelectedWineBottle{"tolvane.selectedWineBottle"};
 inline constexpr TextKey kSteamInstallerURL{"tolvane.steamInstallerURL"};
 // The Steam store the offline catalogue asks for games' categories (an https address), and the verdicts it keeps.
 inline constexpr TextKey kSteamStoreURL{"tolvane.steamStoreURL"};

@@ -66,7 +66,16 @@ std::unique_ptr<EnginesWorkspaceModel> makeEnginesWorkspaceModel(TolvaneStore& s
                      .activeEngineLabel = [&store] { return store.activeEngineLabel(); },
                      .isImportingToolkit = [&store] { return store.isImportingToolkit(); },
                      .isRefreshing = [&store] { return store.isRefreshing(); }},
-        EnginesActions{.selectBottle = [&store](const QString& bottle) { store.selectCrossOverBottle(bottle); },
+        EnginesActions{.selectBottle =
+                           [&store](const QString& bottle) {
+                               // The picker offers the Wine bottles while no CrossOver bottle is in use.
+                               const std::vector<whisky::Bottle>& wine = store.bottles()->whiskyBottles();
+                               const bool wineBottle = std::ranges::any_of(
+                                   wine, [&](const whisky::Bottle& listed) { return listed.name == bottle; });
+                               if (wineBottle && !store.appModel()->isCrossOver())
+                                   return store.selectWineBottle(bottle);
+                               store.selectCrossOverBottle(bottle);
+                           },
                        .importToolkit =
                            [&store](const QUrl& source) {
                                store.setBannerNotice(QString());

@@ -9,6 +9,7 @@
 #include "app/crossover/Bottles.h"
 #include "app/crossover/CrossOverLayout.h"
 #include "app/crossover/LaunchTelemetry.h"
+#include "app/crossover/SteamBottleChoice.h"
 #include "app/launchers/PCLauncherHub.h"
 #include "app/optimize/steam/BottleSteamAccount.h"
 #include "app/optimize/steam/BottleSteamLibrary.h"
@@ -16,6 +17,7 @@
 #include "app/optimize/steam/SteamRootFacts.h"
 #include "app/platform/process/Executable.h"
 #include "app/whisky/Whisky.h"
+#include "app/whisky/WineBottlesPlaces.h"
 #include "core/host/HostProbe.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "core/stores/ExternalStoreManifests.h"
@@ -39,6 +41,14 @@ bool whiskyToolIsExecutable(const whisky::Whisky& tool) {
     return platform::isExecutableFile(std::filesystem::path(tool.toolPath().toStdString()));
 }
 
+const whisky::Bottle& steamBottleOf(const std::vector<whisky::Bottle>& bottles) {
+    std::vector<std::string> names;
+    for (const whisky::Bottle& bottle : bottles) names.push_back(bottle.name.toStdString());
+    return bottles[wineSteamBottleAmong(names, whisky::chosenSteamWineBottle(), [&](std::size_t index) {
+        return whisky::Whisky::steamInstalled(bottles[index]);
+    })];
+}
+
 }  // namespace
 
 ScanResult scanMachine(const std::function<model::HostSnapshot()>& hostSnapshot) {
@@ -51,9 +61,9 @@ ScanResult scanMachine(const std::function<model::HostSnapshot()>& hostSnapshot)
     if (optimize::existsAt(cx::steamExecutable())) {
         result.games = optimize::steamGames({bottle, home, home / cx::layout::kWhiskyBottlesInHome});
     } else if (whiskyToolIsExecutable(whiskyTool)) {
-        // Without CrossOver's Steam the games come from the first Whisky bottle only.
+        // Without CrossOver's Steam the games come from the Steam bottle only, as the detection chose it.
         const std::vector<whisky::Bottle> bottles = whiskyTool.bottles();
-        if (!bottles.empty()) result.games = whiskyTool.games(bottles.front().name);
+        if (!bottles.empty()) result.games = whiskyTool.games(steamBottleOf(bottles).name);
     }
     result.programs = BottleScanner::findPrograms(kStandaloneProgramLimit);
     for (const std::string& name : cx::availableBottles()) result.cxBottles.append(QString::fromStdString(name));

@@ -35,4 +35,10 @@ void TolvaneStore::selectCrossOverBottle(const QString& name) {
                                       .rescan = [this] { refreshEverything(false); }});
 }
 
+void TolvaneStore::selectWineBottle(const QString& name) {
+    app::selectWineBottle(name, {.bottles = bottles_,
+                                 .note = [this](const QString& line) { appModel_.note(line); },
+                                 .rescan = [this] { appModel_.bootstrap([this] { refreshEverything(false); }); }});
+}
+
 }  // namespace tolvane::app

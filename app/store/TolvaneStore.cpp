@@ -126,7 +126,8 @@ StoreSources StoreSources::system(gamer::TolvaneProfileManager& profileManager) 
     };
     sources.linkBottleDrive = [](const std::filesystem::path& volume) { launch::ensureBottleDriveLink(volume); };
     sources.runInWhisky = [](const QString& bottle, const QString& executable) {
-        whisky::Whisky::configured().run(bottle, executable, {});
+        return whisky::keepingLaunchLog(Paths::lastLaunchLog(),
+                                        [&] { return whisky::Whisky::configured().run(bottle, executable, {}); });
     };
     sources.network = &MacNetworkMonitor::shared();
     sources.isOnline = [] { return MacNetworkMonitor::shared().isOnline(); };

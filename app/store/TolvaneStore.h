@@ -149,7 +149,7 @@ struct StoreSources {
     // Copies the toolkit's runtime in; blocks, and throws the importer's errors. Runs off the GUI thread.
     std::function<ToolkitImporter::Result(const std::filesystem::path&)> installToolkit;
     // Runs a program of a Whisky bottle through the Whisky tool; blocks until the tool returns.
-    std::function<void(const QString& bottle, const QString& executable)> runInWhisky;
+    std::function<std::optional<whisky::ToolRun>(const QString& bottle, const QString& executable)> runInWhisky;
     // Ends our processes that run one of the executables (a direct launch's program); true when one was asked.
     std::function<bool(const std::vector<std::string>& executables)> stopPrograms;
     // Whether our Steam already runs in the chosen bottle; asked only while CrossOver is the engine.
@@ -502,6 +502,8 @@ public:
 
     // Chooses the CrossOver bottle (stored, then a rescan).
     Q_INVOKABLE void selectCrossOverBottle(const QString& name);
+    // Chooses the Wine bottle of the Steam games (stored, then the engine detected again and a rescan).
+    void selectWineBottle(const QString& name);
 
     // The screenshot run's sample content, on the run's own store ------------------------------------------
     // Fills what is empty with demonstration data so the pages have something to show: a benchmark report and the

@@ -9,9 +9,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <stop_token>
 
+#include "app/platform/process/OutputFile.h"
 #include "app/platform/process/ProcessTable.h"
 #include "app/settings/Defaults.h"
 #include "app/text/QtText.h"
@@ -62,11 +64,44 @@ Whisky Whisky::configured() {
 #endif
 }
 
+QString ToolRun::lastLine() const {
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (!line->trimmed().isEmpty()) return line->trimmed();
+    }
+    return {};
+}
+
+std::optional<QString> failureOf(const std::optional<ToolRun>& run) {
+    if (!run) return QStringLiteral("the Wine bottles tool could not be run");
+    if (run->succeeded()) return std::nullopt;
+    const QString line = run->lastLine();
+    if (!line.isEmpty()) return line;
+    return QStringLiteral("Wine ended with status ") + QString::fromStdString(text::formatInteger(run->exitStatus));
+}
+
+std::optional<ToolRun> keepingLaunchLog(const std::filesystem::path& log,
+                                        const std::function<std::optional<ToolRun>()>& run) {
+    const bool made = platform::OutputFile::createFresh(log) != nullptr;
+    std::optional<ToolRun> ended = run();
+    if (made && ended) {
+        const QByteArray bytes = ended->output.toUtf8();
+        std::ofstream(log, std::ios::binary | std::ios::app).write(bytes.constData(), bytes.size());
+    }
+    return ended;
+}
+
 std::optional<QString> Whisky::run(const QStringList& arguments, std::optional<double> timeLimitSeconds) const {
+    std::optional<ToolRun> ended = runToEnd(arguments, timeLimitSeconds);
+    if (!ended) return std::nullopt;
+    return std::move(ended->output);
+}
+
+std::optional<ToolRun> Whisky::runToEnd(const QStringList& arguments, std::optional<double> timeLimitSeconds) const {
     return runTool(arguments, timeLimitSeconds, AtQuit::endTool);
 }
 
-std::optional<QString> Whisky::runTool(const QStringList& arguments, std::optional<double> timeLimitSeconds,
+std::optional<ToolRun> Whisky::runTool(const QStringList& arguments, std::optional<double> timeLimitSeconds,
                                        AtQuit atQuit) const {
     std::optional<QuitHolding> holding;
     if (atQuit == AtQuit::endTool) {
@@ -113,7 +148,9 @@ std::optional<QString> Whisky::runTool(const QStringList& arguments, std::option
     output += process.readAll();
     const std::string_view bytes(output.constData(), static_cast<std::size_t>(output.size()));
     if (!text::isValidUtf8(bytes)) return std::nullopt;
-    return QString::fromUtf8(output);
+    // A tool ended by a signal has no status of its own: it failed.
+    const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 128;
+    return ToolRun{QString::fromUtf8(output), status};
 }
 
 std::vector<Bottle> Whisky::bottles() const {
@@ -146,13 +183,13 @@ std::vector<SteamGame> Whisky::games(const QString& bottleName) const {
     return games;
 }
 
-std::optional<QString> Whisky::run(const QString& bottleName, const QString& executable,
+std::optional<ToolRun> Whisky::run(const QString& bottleName, const QString& executable,
                                    const QStringList& arguments) const {
     return runTool(QStringList{QStringLiteral("run"), bottleName, executable} + arguments, std::nullopt,
                    AtQuit::leaveRunning);
 }
 
-std::optional<QString> Whisky::launch(std::uint32_t appID, const QString& bottleName) const {
+std::optional<ToolRun> Whisky::launch(std::uint32_t appID, const QString& bottleName) const {
     return runTool({QStringLiteral("launch"), QString::fromStdString(text::formatInteger(appID)),
                     QStringLiteral("--bottle"), bottleName},
                    std::nullopt, AtQuit::leaveRunning);

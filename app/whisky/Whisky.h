@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,11 +25,32 @@ struct Bottle {
 
 std::size_t qHash(const Bottle& bottle, std::size_t seed = 0) noexcept;
 
+// How a run of the tool ended: its combined output and its exit status.
+struct ToolRun {
+    QString output;
+    int exitStatus = 0;
+
+    bool succeeded() const { return exitStatus == 0; }
+    // The last line of the output that holds more than spaces (where the tool and wine say what went wrong), or
+    // "" when there is none.
+    QString lastLine() const;
+    friend bool operator==(const ToolRun&, const ToolRun&) = default;
+};
+
+// Why a run that starts a program failed, in words for the user: the tool's or wine's last line (a bottle without
+// Steam, a program that is not there), else its exit status; none for a run that ended well.
+std::optional<QString> failureOf(const std::optional<ToolRun>& run);
+
+// A run that starts a game or program, its output kept in the launch log: the log is made fresh as the run
+// starts, so the frame log MangoHud writes during the run is known as this run's, and holds the output after.
+std::optional<ToolRun> keepingLaunchLog(const std::filesystem::path& log,
+                                        const std::function<std::optional<ToolRun>()>& run);
+
 // The driver of the Whisky application's command-line tool: each call starts the tool with an argument list,
 // reads its combined output while it runs and turns the listing commands' tables into bottles and games. Calls
-// block until the tool ends (or its time limit runs out), so they belong on background threads. Nothing is
-// reported as an error: a tool that cannot start, runs out of time or prints bytes that are not UTF-8 gives an
-// absent result, and the listings are then empty.
+// block until the tool ends (or its time limit runs out), so they belong on background threads. A tool that
+// cannot start, runs out of time or prints bytes that are not UTF-8 gives an absent result, and the listings are
+// then empty; the runs that start programs give the tool's exit status with its output.
 class Whisky {
 public:
     // Where the Whisky application installs its tool. Whisky exists on macOS only; elsewhere our own bottles tool
@@ -45,9 +68,12 @@ public:
     const QString& toolPath() const { return toolPath_; }
 
     // Runs the tool with exactly these arguments. Past `timeLimitSeconds` the tool is asked to terminate and the
-    // result is absent; without a limit the call waits for the tool to end. The exit status is not examined.
-    // The application's quit asks the tool to terminate too (it ends its own work, a bottle being made included,
-    // before it exits) and holds the quit until it has; once the quit has begun, the tool is not started.
+    // result is absent; without a limit the call waits for the tool to end. The application's quit asks the tool to
+    // terminate too (it ends its own work, a bottle being made included, before it exits) and holds the quit until it
+    // has; once the quit has begun, the tool is not started.
+    std::optional<ToolRun> runToEnd(const QStringList& arguments,
+                                    std::optional<double> timeLimitSeconds = std::nullopt) const;
+    // The same run's output alone, whatever the exit status.
     std::optional<QString> run(const QStringList& arguments,
                                std::optional<double> timeLimitSeconds = std::nullopt) const;
 
@@ -57,13 +83,14 @@ public:
     // "games <bottle>": the Steam games of a bottle in the tool's order.
     std::vector<SteamGame> games(const QString& bottleName) const;
 
-    // "run <bottle> <executable> <arguments...>"; the executable text is passed on untouched. This and `launch`
-    // return when the program they started ends: the quit leaves them running, as it leaves the game.
-    std::optional<QString> run(const QString& bottleName, const QString& executable,
+    // "run <bottle> <executable> <arguments...>"; the executable text is passed on untouched. The status is wine's,
+    // or the tool's own when it could not start wine (no such bottle). This and `launch` return when the program
+    // they started ends: the quit leaves them running, as it leaves the game.
+    std::optional<ToolRun> run(const QString& bottleName, const QString& executable,
                                const QStringList& arguments) const;
 
-    // "launch <appID> --bottle <bottle>".
-    std::optional<QString> launch(std::uint32_t appID, const QString& bottleName) const;
+    // "launch <appID> --bottle <bottle>"; fails at once when the bottle holds no Steam.
+    std::optional<ToolRun> launch(std::uint32_t appID, const QString& bottleName) const;
 
     // Whether Steam for Windows is installed in the bottle; starts no process.
     static bool steamInstalled(const Bottle& bottle);
@@ -71,7 +98,7 @@ public:
 private:
     enum class AtQuit { endTool, leaveRunning };
 
-    std::optional<QString> runTool(const QStringList& arguments, std::optional<double> timeLimitSeconds,
+    std::optional<ToolRun> runTool(const QStringList& arguments, std::optional<double> timeLimitSeconds,
                                    AtQuit atQuit) const;
 
     QString toolPath_;

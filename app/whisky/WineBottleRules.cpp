@@ -4,8 +4,12 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/crossover/CrossOverLayout.h"
 #include "app/platform/process/Executable.h"
 #include "app/whisky/WhiskyTable.h"
+#include "core/files/WholeFile.h"
+#include "core/patchers/EnvironmentSection.h"
+#include "core/paths/DriveCPath.h"
 #include "core/text/Utf8.h"
 
 namespace tolvane::app::whisky {
@@ -15,6 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kSystemRegistry = "system.reg";
+constexpr std::string_view kKernelInDriveC = "windows/system32/kernel32.dll";
+constexpr std::size_t kLargestBottleConfig = 1 << 20;
 constexpr std::string_view kProductNameKey = "\"ProductName\"=\"";
 constexpr std::string_view kVendorWord = "Microsoft ";
 
@@ -45,7 +51,9 @@ std::optional<fs::path> wineOnSearchPath(std::string_view searchPath) {
 
 bool isWinePrefix(const fs::path& folder) {
     std::error_code error;
-    return fs::is_regular_file(folder / kSystemRegistry, error);
+    if (!fs::is_regular_file(folder / kSystemRegistry, error)) return false;
+    const auto kernel = paths::resolveInDriveC(folder / "drive_c", kKernelInDriveC);
+    return kernel && fs::is_regular_file(*kernel, error);
 }
 
 bool isBottleName(std::string_view name) {
@@ -111,6 +119,32 @@ std::string bottlesTable(const std::vector<WineBottle>& bottles) {
         table += tableLine({bottle.name, tableCell(windowsVersionOf(bottle.folder)), bottle.folder.string()});
     }
     return table;
+}
+
+fs::path bottleConfigOf(const fs::path& prefix) { return prefix / CrossOverEngine::layout::kBottleConfigName; }
+
+std::map<std::string, std::string> bottleVariables(const fs::path& prefix) {
+    std::map<std::string, std::string> variables;
+    const auto text = files::readWholeFile(bottleConfigOf(prefix), kLargestBottleConfig);
+    if (!text || !text::isValidUtf8(*text)) return variables;
+    const patchers::SectionRules rules = patchers::kApplicationSectionRules;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = patchers::trimmed(rest.substr(0, end), rules.trim);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        const std::optional<std::string> key = patchers::parsed_key(line, rules.trim);
+        if (!key || variables.contains(*key)) continue;
+        // The section's value of the key, as the switches read it back.
+        if (auto value = patchers::value_of(*text, *key, rules)) variables.emplace(*key, std::move(*value));
+    }
+    return variables;
+}
+
+bool writeFreshBottleConfig(const fs::path& prefix) {
+    std::ofstream file(bottleConfigOf(prefix), std::ios::binary | std::ios::trunc);
+    file << patchers::kEnvironmentSection << "\n";
+    return static_cast<bool>(file.flush());
 }
 
 std::string windowsVersionOf(const fs::path& prefix) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,9 @@ namespace tolvane::app::whisky {
 // The tool's engine: the first "wine" on a search path (":"-separated) that this user may execute.
 std::optional<std::filesystem::path> wineOnSearchPath(std::string_view searchPath);
 
-// Whether wineboot has made the folder a Wine prefix: its system registry file is there.
+// Whether wineboot has made the folder a working Wine prefix: its system registry is there, and so is the
+// Windows system (kernel32.dll) without which wine starts nothing. A wineboot that failed half-way leaves the
+// registry alone.
 bool isWinePrefix(const std::filesystem::path& folder);
 
 // Whether a bottle may carry this name: a single folder name, valid UTF-8, that the table reader gives back
@@ -46,6 +49,17 @@ std::string tableLine(const std::vector<std::string>& cells);
 
 // The "list" answer: a header, its separator and one row per bottle (name, Windows version, folder).
 std::string bottlesTable(const std::vector<WineBottle>& bottles);
+
+// The bottle's settings file, in a CrossOver bottle's "cxbottle.conf" form, so the HUD and graphics switches
+// write it as they write CrossOver's (backup and read-back included).
+std::filesystem::path bottleConfigOf(const std::filesystem::path& prefix);
+
+// The variables of the settings file's "[EnvironmentVariables]" section, which every program the tool starts in
+// the bottle gets (MangoHud's among them); none when the file is missing or unreadable.
+std::map<std::string, std::string> bottleVariables(const std::filesystem::path& prefix);
+
+// The settings file of a bottle just made: an empty variables section for the switches to fill.
+bool writeFreshBottleConfig(const std::filesystem::path& prefix);
 
 // The Windows version a prefix's registry names ("Windows 10"), or "" when it names none.
 std::string windowsVersionOf(const std::filesystem::path& prefix);

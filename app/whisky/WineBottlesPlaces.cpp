@@ -14,6 +14,12 @@ std::filesystem::path wineBottlesFolder() {
     return Paths::support() / "Bottles";
 }
 
+std::optional<std::string> chosenSteamWineBottle() {
+    const std::optional<QString> chosen = Defaults::read(prefs::kSelectedWineBottle);
+    if (!chosen || chosen->isEmpty()) return std::nullopt;
+    return chosen->toStdString();
+}
+
 std::vector<WineBottle> wineBottlesInPlaceOf(const std::filesystem::path& crossOverBottle) {
     std::error_code error;
     if (std::filesystem::is_directory(crossOverBottle / "drive_c", error)) return {};

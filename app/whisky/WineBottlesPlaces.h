@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +18,9 @@ inline constexpr char kWineBottlesToolName[] = "tolvane-wine-bottles";
 // The folder of the Wine bottles: the preference when set, else "Bottles" in the support folder (where the
 // imported games' "Default" prefix already lies).
 std::filesystem::path wineBottlesFolder();
+
+// The Wine bottle chosen to hold the Steam games (the preference), when one was.
+std::optional<std::string> chosenSteamWineBottle();
 
 // The Wine bottles that stand in for CrossOver's: every one of the bottles folder when the CrossOver bottle has no
 // drive_c, none while it has one, since CrossOver stays the first road wherever it is installed.

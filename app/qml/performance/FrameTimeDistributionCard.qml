@@ -17,9 +17,11 @@ PageCard {
             color: TolvaneTheme.secondary
         }
     }
+    // At least the chart's height beside it, and as tall as its rows stand: rows are never squeezed together or
+    // out of the card.
     ColumnLayout {
         Layout.fillWidth: true
-        Layout.preferredHeight: 220
+        Layout.minimumHeight: 220
         spacing: 14
         Repeater {
             model: card.model.tiers
@@ -71,6 +73,7 @@ PageCard {
         }
         Item { Layout.fillHeight: true }
         RowLayout {
+            objectName: "tierScale"
             Layout.fillWidth: true
             Repeater {
                 model: ["0%", "25%", "50%", "75%", "100%"]

@@ -9,6 +9,7 @@
 #include "app/crossover/Bottles.h"
 #include "app/crossover/GameProcesses.h"
 #include "app/crossover/GameWindows.h"
+#include "app/model/AppModel.h"
 #include "app/optimize/steam/ChosenBottleSteam.h"
 #include "app/platform/windows/SystemWindowService.h"
 #include "app/settings/Defaults.h"
@@ -74,7 +75,12 @@ StartupServices studioStartupServices(TolvaneStore& store) {
         store.applyGraphicsSettingsToBottle(model::GraphicsBackendID::d3dMetal);
     };
     services.readBottleConfig = [] { return readUtf8File(CrossOverEngine::bottleConfigURL()); };
-    services.bottleName = [] { return CrossOverEngine::discoverBottleName(); };
+    // Without CrossOver the games are those of the Wine bottle the detection chose.
+    services.bottleName = [&store] {
+        const AppModel& appModel = *store.appModel();
+        if (!appModel.isCrossOver() && appModel.bottleName()) return appModel.bottleName()->toStdString();
+        return CrossOverEngine::discoverBottleName();
+    };
     // Read afresh from the bottle: Steam may have signed in since the store's last rescan.
     services.signedInSteamAccount = []() -> std::optional<std::string> {
         const auto account = CrossOverEngine::signedInSteamAccount();

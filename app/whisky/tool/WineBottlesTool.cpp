@@ -94,21 +94,34 @@ int runToEnd(const fs::path& program, const std::vector<std::string>& arguments,
 fs::path serverOf(const fs::path& wine) { return wine.parent_path() / "wineserver"; }
 
 // Ends every Wine process of the prefix and its server, and takes away the folder when this run made it.
-int abandonTheMaking(const fs::path& wine, const fs::path& prefix, const Environment& environment, bool madeFolder) {
-    const int signal = endAsked;
-    endAsked = 0;  // the ending itself runs to its end
+void takeAwayTheMaking(const fs::path& wine, const fs::path& prefix, const Environment& environment, bool madeFolder) {
     // The interrupt alone: the server then ends every process of the prefix and itself at once. Its default
     // ending waits most of a second before it kills, and a server killed outright leaves the prefix's services
     // running without it.
     if (platform::isExecutableFile(serverOf(wine))) runToEnd(serverOf(wine), {"-k2"}, environment);
     std::error_code error;
     if (madeFolder) fs::remove_all(prefix, error);
+}
+
+int abandonTheMaking(const fs::path& wine, const fs::path& prefix, const Environment& environment, bool madeFolder) {
+    const int signal = endAsked;
+    endAsked = 0;  // the ending itself runs to its end
+    takeAwayTheMaking(wine, prefix, environment, madeFolder);
     std::cerr << "The making of " << prefix.string() << " was ended.\n";
     return 128 + signal;
 }
 
 Environment inPrefix(const fs::path& prefix) {
     Environment environment = platform::ownEnvironment();
+    environment["WINEPREFIX"] = prefix.string();
+    return environment;
+}
+
+// A program started in the bottle gets the bottle's settings (the HUD's and the graphics switches') as a program
+// of a CrossOver bottle does; its prefix stays the bottle's whatever they say.
+Environment withBottleSettings(const fs::path& prefix) {
+    Environment environment = platform::ownEnvironment();
+    for (auto& [name, value] : whisky::bottleVariables(prefix)) environment[name] = std::move(value);
     environment["WINEPREFIX"] = prefix.string();
     return environment;
 }
@@ -140,7 +153,7 @@ int games(const fs::path& bottlesFolder, const std::string& name) {
 int run(const fs::path& wine, const fs::path& bottlesFolder, const std::vector<std::string>& arguments) {
     const auto prefix = bottleOrComplain(bottlesFolder, arguments[0]);
     if (!prefix) return kFailed;
-    return runToEnd(wine, {arguments.begin() + 1, arguments.end()}, inPrefix(*prefix));
+    return runToEnd(wine, {arguments.begin() + 1, arguments.end()}, withBottleSettings(*prefix));
 }
 
 int launch(const fs::path& wine, const fs::path& bottlesFolder, const std::string& appIDText, const std::string& name) {
@@ -157,7 +170,7 @@ int launch(const fs::path& wine, const fs::path& bottlesFolder, const std::strin
         std::cerr << "Steam is not installed in \"" << name << "\"\n";
         return kFailed;
     }
-    return runToEnd(wine, {steam->string(), "-applaunch", std::to_string(*appID)}, inPrefix(*prefix));
+    return runToEnd(wine, {steam->string(), "-applaunch", std::to_string(*appID)}, withBottleSettings(*prefix));
 }
 
 int create(const fs::path& wine, const fs::path& bottlesFolder, const std::string& name) {
@@ -183,13 +196,22 @@ int create(const fs::path& wine, const fs::path& bottlesFolder, const std::strin
     endTheMakingWithOurCaller();
     const int status = endAsked != 0 ? 0 : runToEnd(wine, {"wineboot", "-u"}, environment);
     if (endAsked != 0) return abandonTheMaking(wine, prefix, environment, madeFolder);
-    if (status != 0) return status;
+    // A half-made prefix is no bottle: what this run made goes, so a later create starts afresh.
+    if (status != 0) {
+        takeAwayTheMaking(wine, prefix, environment, madeFolder);
+        std::cerr << "wineboot failed in " << prefix.string() << " (status " << status << ")\n";
+        return status;
+    }
     // The registry reaches the disk when the prefix's server ends; until then the folder is no bottle yet.
     if (platform::isExecutableFile(serverOf(wine))) runToEnd(serverOf(wine), {"-w"}, environment);
     if (endAsked != 0) return abandonTheMaking(wine, prefix, environment, madeFolder);
     if (!whisky::isWinePrefix(prefix)) {
+        takeAwayTheMaking(wine, prefix, environment, madeFolder);
         std::cerr << "wineboot made no prefix in " << prefix.string() << "\n";
         return kFailed;
+    }
+    if (!whisky::writeFreshBottleConfig(prefix)) {
+        std::cerr << "Could not write " << whisky::bottleConfigOf(prefix).string() << "\n";
     }
     std::cout << "Created bottle \"" << name << "\".\n";
     return 0;

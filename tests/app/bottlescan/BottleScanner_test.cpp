@@ -109,18 +109,23 @@ TEST_F(BottleScannerTest, WineBottlesAreSearchedOnlyWithoutACrossOverBottle) {
     Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(wine.string()));
     for (const auto& [bottle, game] : {std::pair{"Steam", "Racer"}, std::pair{"Games", "Puzzle"}}) {
         bottles.write(std::string("Bottles/") + bottle + "/system.reg", "WINE REGISTRY Version 2\n");
+        bottles.write(std::string("Bottles/") + bottle + "/drive_c/windows/system32/kernel32.dll", "MZ");
         exe(std::string("Bottles/") + bottle + "/drive_c/Program Files/" + game + "/" + game + ".exe");
     }
     exe("Bottles/Empty/drive_c/Program Files/Loose/Loose.exe");  // no registry: not a bottle
 
-    const std::vector<SearchRoot> wineRoots = {{wine / "Games/drive_c/Program Files", "Wine"},
-                                               {wine / "Steam/drive_c/Program Files", "Wine"}};
-    EXPECT_EQ(searchRoots(crossOver(), wine / "Steam/drive_c", {wine / "Games/drive_c", wine / "Steam/drive_c/"}),
-              (std::vector<SearchRoot>{{wine / "Steam/drive_c/Program Files", "Tolvane Bottle"}, wineRoots[0]}));
+    const std::vector<SearchRoot> wineRoots = {{wine / "Games/drive_c/Program Files", "Wine", "Games"},
+                                               {wine / "Steam/drive_c/Program Files", "Wine", "Steam"}};
+    EXPECT_EQ(
+        searchRoots(crossOver(), wine / "Steam/drive_c", {{"Games", wine / "Games"}, {"Steam", wine / "Steam/"}}),
+        (std::vector<SearchRoot>{{wine / "Steam/drive_c/Program Files", "Tolvane Bottle", "Steam"}, wineRoots[0]}));
     std::vector<SearchRoot> withoutCrossOver = searchRoots();
     std::erase_if(withoutCrossOver, [](const SearchRoot& root) { return root.engineLabel != "Wine"; });
     EXPECT_EQ(withoutCrossOver, wineRoots);
-    EXPECT_EQ(namesOf(findPrograms(withoutCrossOver, 40)), (QStringList{"Puzzle", "Racer"}));
+    // Each program keeps the bottle it was found in: it starts there, whichever bottle holds Steam.
+    const std::vector<WindowsProgram> programs = findPrograms(withoutCrossOver, 40);
+    EXPECT_EQ(namesOf(programs), (QStringList{"Puzzle", "Racer"}));
+    EXPECT_EQ((QStringList{programs.at(0).bottle, programs.at(1).bottle}), (QStringList{"Games", "Steam"}));
 
     crossOverBottles.addBottle("Steam", true);
     testing::BottleTree::choose("Steam");

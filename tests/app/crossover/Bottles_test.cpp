@@ -69,6 +69,7 @@ TEST(Bottles, WineBottlesSteamFoldersCountOnlyWithoutACrossOverBottle) {
     tolvane::testing::TempDir wine;
     Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(wine.path().string()));
     wine.write("Steam/system.reg", "WINE REGISTRY Version 2\n");
+    wine.write("Steam/drive_c/windows/system32/kernel32.dll", "MZ");
     wine.write("Steam/drive_c/Program Files (x86)/steam/steam.exe", "MZ");
     wine.write("Loose/drive_c/Program Files (x86)/Steam/steam.exe", "MZ");  // no registry: not a bottle
     EXPECT_EQ(CrossOverEngine::steamRootDirectories(),

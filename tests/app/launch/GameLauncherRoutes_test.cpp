@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/artwork/ArtKeys.h"
+#include "app/settings/Defaults.h"
 #include "tests/app/launch/LauncherRig.h"
 #include "tests/app/support/AwaitAnswer.h"
 
@@ -178,6 +179,60 @@ TEST_F(LauncherRoutesTest, StandaloneProgramRunsInTheBottleWithoutBottleOverride
     ASSERT_EQ(stoppedPrograms.size(), 1u);
     EXPECT_EQ(stoppedPrograms[0], std::vector<std::string>{"Editor.exe"});
     EXPECT_FALSE(s.activeDirectExecutable());
+}
+
+// Without CrossOver a program starts in the Wine bottle it was found in, not in the one that holds Steam.
+TEST_F(LauncherRoutesTest, AProgramOfAWineBottleRunsInThatBottle) {
+    crossOver = false;
+    Defaults::remove(prefs::kSelectedWineBottle);
+    wineBottles = {{"Alpha", folder.path() / "bottles/Alpha"}, {"Steam", folder.path() / "bottles/Steam"}};
+    folder.write("bottles/Alpha/drive_c/Program Files/Tool/Tool.exe", pe32(0x20B));
+    GameLauncher& s = make();
+    ASSERT_EQ(appModel->bottleName(), QStringLiteral("Steam"));
+    const QString path =
+        QString::fromStdString((folder.path() / "bottles/Alpha/drive_c/Program Files/Tool/Tool.exe").string());
+    WindowsProgram program{path, QStringLiteral("Tool"), QStringLiteral("Tool"),
+                           path, QStringLiteral("Wine"), QStringLiteral("Alpha")};
+    s.launchStandalone(program);
+    ASSERT_TRUE(testing::eventually([&] { return whiskyRuns.size() == 1; }));
+    program.bottle.clear();  // a program found where no Wine bottle is named
+    s.launchStandalone(program);
+    ASSERT_TRUE(testing::eventually([&] { return whiskyRuns.size() == 2; }));
+    EXPECT_EQ(whiskyRuns, (std::vector<QString>{"Alpha|" + path, "Steam|" + path}));
+    settle();
+    EXPECT_TRUE(banners.empty());
+
+    // A program wine cannot start ends its launch at once, saying why.
+    whiskyRunEnds = whisky::ToolRun{"wine: cannot find L\"C:\\Tool.exe\"\n", 53};
+    s.launchStandalone(program);
+    ASSERT_TRUE(testing::eventually([&] { return !banners.empty(); }));
+    EXPECT_EQ(lastBanner(), QStringLiteral("Failed to launch Tool: wine: cannot find L\"C:\\Tool.exe\""));
+    EXPECT_FALSE(s.activeDirectExecutable());
+    EXPECT_FALSE(playtime.activeSessionKey());
+    Defaults::remove(prefs::kSelectedWineBottle);
+}
+
+// A Steam game the tool cannot start (no Steam in the bottle) ends its launch at once: no countdown left waiting
+// for a window, the banner names the cause.
+TEST_F(LauncherRoutesTest, ASteamGameTheToolCannotStartEndsItsLaunchSayingWhy) {
+    crossOver = false;
+    Defaults::remove(prefs::kSelectedWineBottle);
+    wineBottles = {{"Steam", folder.path() / "bottles/Steam"}};
+    whiskyRunEnds = whisky::ToolRun{"Steam is not installed in \"Steam\"\n", 1};
+    GameLauncher& s = make();
+    SteamGame game;
+    game.appID = 570;
+    game.name = QStringLiteral("Dota 2");
+    game.installState = steam::InstallState::Installed;
+    library.setGames({game});
+    s.play(game, false);
+    ASSERT_TRUE(testing::eventually([&] { return !banners.empty(); }));
+    EXPECT_EQ(lastBanner(), QStringLiteral("Failed to launch Dota 2: Steam is not installed in \"Steam\""));
+    EXPECT_FALSE(countdown.isActive());
+    EXPECT_FALSE(appModel->running());
+    EXPECT_FALSE(playtime.activeSessionKey());
+    EXPECT_TRUE(appModel->log().contains(QStringLiteral("Steam is not installed in \"Steam\"")));
+    Defaults::remove(prefs::kSelectedWineBottle);
 }
 
 }  // namespace

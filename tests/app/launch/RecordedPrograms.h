@@ -35,12 +35,21 @@ struct RecordedPrograms {
         std::function<void(const platform::ProcessEnd&)> ended;
     };
 
-    // A CrossOver bottle "Games" with Steam (when `crossOver`); its Steam is the folder's "steam.exe".
+    // A CrossOver bottle "Games" with Steam (when `crossOver`); its Steam is the folder's "steam.exe". The bottles
+    // tool lists `wineBottles`.
     EngineServices engineServices() {
         EngineServices e;
         e.crossOverInstalled = [this] { return crossOver; };
         e.steamExecutable = [this] { return folder.path() / "steam.exe"; };
         e.discoverBottleName = [] { return QStringLiteral("Games"); };
+        if (!wineBottles.empty()) {
+            const fs::path tool = folder.write("bin/tolvane-wine-bottles", "#!/bin/sh\n");
+            fs::permissions(tool, fs::perms::owner_all);
+            e.whiskyTool = [tool] { return tool; };
+            e.whiskyBottles = [this] { return wineBottles; };
+            e.whiskySteamInstalled = [](const WhiskyBottle& bottle) { return bottle.name == "Steam"; };
+            e.whiskyLaunch = [this](std::uint32_t, const QString&) { return whiskyRunEnds; };
+        }
         return e;
     }
 
@@ -66,8 +75,9 @@ struct RecordedPrograms {
         m.openLauncher = [this](const PCLauncherStatus& status, AppModel&) {
             launchersOpened.push_back(status.entry.id);
         };
-        m.runInWhisky = [this](const QString& bottle, const QString& executable) {
+        m.runInWhisky = [this](const QString& bottle, const QString& executable) -> std::optional<whisky::ToolRun> {
             whiskyRuns.push_back(bottle + QLatin1Char('|') + executable);
+            return whiskyRunEnds;
         };
         m.runProgram = [this](const platform::SpawnRequest& request,
                               std::function<void(const platform::ProcessEnd&)> ended) {
@@ -111,6 +121,8 @@ struct RecordedPrograms {
 
     tolvane::testing::TempDir folder;
     bool crossOver = true;
+    // Wine bottles the bottles tool lists (without CrossOver); the one named "Steam" holds Steam.
+    std::vector<WhiskyBottle> wineBottles;
     fs::path hostedWine = "/opt/cx/bin/wine";
     // Programs are started for real (and still recorded); their ends come from the children's reaper.
     bool realPrograms = false;
@@ -121,6 +133,8 @@ struct RecordedPrograms {
     std::vector<QUrl> opened;
     std::vector<QString> launchersOpened;
     std::vector<QString> whiskyRuns;
+    // How each run through the tool ends.
+    std::optional<whisky::ToolRun> whiskyRunEnds = whisky::ToolRun{};
     bool programStops = false;
     std::vector<std::vector<std::string>> stoppedPrograms;
     std::atomic<int> programStopCalls{0};

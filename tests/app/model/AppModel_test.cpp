@@ -34,6 +34,10 @@ SteamGame game(std::uint32_t appID, const char* name) {
 
 // A scripted machine: which engine files exist, what the Whisky tool answers, and a record of the calls.
 struct FakeMachine {
+    // Each machine starts without a chosen Wine bottle and leaves none behind.
+    FakeMachine() { Defaults::remove(prefs::kSelectedWineBottle); }
+    ~FakeMachine() { Defaults::remove(prefs::kSelectedWineBottle); }
+
     testing::TempDir root;
     // The Steam library the model hands its games to.
     SteamLibrary library;
@@ -43,7 +47,12 @@ struct FakeMachine {
     std::vector<WhiskyBottle> bottlesBefore;  // what the tool lists before "create"
     std::vector<WhiskyBottle> bottlesAfter;   // and after it
     bool whiskySteam = false;
+    // Given: only these bottles hold Steam (when set); else every bottle holds it when `whiskySteam`.
+    std::optional<std::vector<QString>> bottlesWithSteam;
     bool installerInstallsSteam = true;
+    // Given: the tool's launch fails with this (absent: the tool could not run).
+    bool launchFails = false;
+    std::optional<whisky::ToolRun> launchFailure;
     std::vector<SteamGame> games;
     std::atomic<int> gameReads{0};
     std::atomic<bool> created{false};
@@ -116,16 +125,20 @@ struct FakeMachine {
             }
             return QString();
         };
-        s.whiskySteamInstalled = [this](const WhiskyBottle&) { return whiskySteam; };
+        s.whiskySteamInstalled = [this](const WhiskyBottle& bottle) {
+            if (bottlesWithSteam) return std::ranges::find(*bottlesWithSteam, bottle.name) != bottlesWithSteam->end();
+            return whiskySteam;
+        };
         s.whiskyGames = [this](const QString&) {
             ++gameReads;
             return games;
         };
-        s.whiskyLaunch = [this](std::uint32_t appID, const QString& bottle) -> std::optional<QString> {
+        s.whiskyLaunch = [this](std::uint32_t appID, const QString& bottle) -> std::optional<whisky::ToolRun> {
             whiskyGameStarted = true;
             if (whiskyGameEnds.valid()) whiskyGameEnds.wait();
             QThread::msleep(200);
-            return QStringLiteral("launched %1 in %2").arg(appID).arg(bottle);
+            if (launchFails) return launchFailure;
+            return whisky::ToolRun{QStringLiteral("launched %1 in %2").arg(appID).arg(bottle), 0};
         };
         s.revealFolder = [this](const fs::path& folder) { revealed.push_back(folder); };
         return s;
@@ -209,7 +222,7 @@ TEST(AppModelDetection, WhiskyTool) {
          {},
          true,
          {working("Looking for your bottle…"), working("Reading your games…"), kReady},
-         "No Steam games in Other yet.",
+         "No Steam games in Steam yet.",
          true},
         {"bottle created",
          false,
@@ -246,6 +259,48 @@ TEST(AppModelDetection, WhiskyTool) {
         EXPECT_TRUE(outcome.log.endsWith(c.lastLine + "\n")) << c.name << ": " << outcome.log.toStdString();
         EXPECT_FALSE(model.isCrossOver()) << c.name;
         EXPECT_EQ(model.steamReady(), c.steamReady) << c.name;
+    }
+}
+
+// The Steam games are those of the bottle that holds Steam, not of the first by name; the bottle found is
+// remembered, so a bottle made later changes nothing until the user chooses it.
+TEST(AppModelDetection, TheSteamBottleIsTheOneHoldingSteamAndStaysChosen) {
+    const WhiskyBottle alpha{"Alpha", "/w/Alpha"};
+    const WhiskyBottle steam{"Steam", "/w/Steam"};
+    const WhiskyBottle another{"Another", "/w/Another"};
+    struct Case {
+        const char* name;
+        std::vector<WhiskyBottle> listed;
+        std::vector<QString> withSteam;
+        std::optional<QString> chosenBefore;
+        QString bottle;
+    };
+    const std::vector<Case> cases = {
+        {"the one holding Steam", {alpha, steam}, {"Steam"}, {}, "Steam"},
+        {"the one named Steam among several holding it", {alpha, another, steam}, {"Alpha", "Steam"}, {}, "Steam"},
+        {"the first holding Steam", {alpha, another}, {"Another"}, {}, "Another"},
+        {"none holds Steam: the one the first start made", {alpha, steam}, {}, {}, "Steam"},
+        {"none holds Steam and none is named so", {another, alpha}, {}, {}, "Another"},
+        {"a bottle made later", {alpha, another, steam}, {"Alpha", "Another"}, "Another", "Another"},
+        {"the user's choice", {alpha, steam}, {"Steam"}, "Alpha", "Alpha"},
+        {"a choice no longer listed", {alpha, steam}, {"Steam"}, "Gone", "Steam"},
+    };
+    for (const Case& c : cases) {
+        FakeMachine machine;
+        machine.whiskyTool = true;
+        machine.bottlesBefore = c.listed;
+        machine.bottlesWithSteam = c.withSteam;
+        if (c.chosenBefore) Defaults::write(prefs::kSelectedWineBottle, *c.chosenBefore);
+        AppModel model(machine.library, machine.services(), HostFacts{});
+        // Nothing listens there: a bottle without Steam gets no installer, and nothing leaves the machine.
+        model.setInstallerDownload({QUrl("http://127.0.0.1:9/SteamSetup.exe"), true, 2000});
+        detect(model);
+        EXPECT_EQ(model.bottleName(), c.bottle) << c.name;
+        EXPECT_EQ(Defaults::read(prefs::kSelectedWineBottle), c.bottle) << c.name << ": remembered";
+        std::lock_guard lock(machine.mutex);
+        EXPECT_TRUE(std::none_of(machine.toolCalls.begin(), machine.toolCalls.end(), [](const QStringList& call) {
+            return call.value(0) == "create";
+        })) << c.name;
     }
 }
 
@@ -462,6 +517,61 @@ TEST(AppModelPlay, UnderWhiskyTheToolOutputIsAppendedAsItIs) {
     model.showBottleFolder();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !machine.revealed.empty(); }, 5000));
     EXPECT_EQ(machine.revealed, std::vector<fs::path>{"/w/Steam"});
+}
+
+// A launch the tool could not make ends the game at once, saying why; the log keeps the tool's output. A game the
+// user stopped is no failure, whatever the tool's status.
+TEST(AppModelPlay, UnderWhiskyAFailedLaunchSaysWhyAndEndsTheGame) {
+    struct Case {
+        const char* name;
+        std::optional<whisky::ToolRun> ended;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {"no Steam in the bottle", whisky::ToolRun{"Steam is not installed in \"Steam\"\n", 1},
+         "Steam is not installed in \"Steam\""},
+        {"wine's last word", whisky::ToolRun{"wine: loading\nwine: could not load L\"C:\\Game.exe\"\n\n", 53},
+         "wine: could not load L\"C:\\Game.exe\""},
+        {"a status alone", whisky::ToolRun{"", 3}, "Wine ended with status 3"},
+        {"no tool", std::nullopt, "the Wine bottles tool could not be run"},
+    };
+    for (const Case& c : cases) {
+        FakeMachine machine;
+        machine.whiskyTool = machine.whiskySteam = true;
+        machine.bottlesBefore = {{"Steam", "/w/Steam"}};
+        machine.launchFails = true;
+        machine.launchFailure = c.ended;
+        AppModel model(machine.library, machine.services(), HostFacts{});
+        detect(model);
+        QSignalSpy failed(&model, &AppModel::launchFailed);
+        QSignalSpy ended(&model, &AppModel::runningEnded);
+        model.play(game(570, "Dota 2"));
+        ASSERT_TRUE(ended.wait(5000)) << c.name;
+        ASSERT_EQ(failed.size(), 1) << c.name;
+        EXPECT_EQ(failed[0], (QVariantList{570u, QStringLiteral("Dota 2"), c.reason})) << c.name;
+        EXPECT_EQ(ended[0], (QVariantList{570u, false})) << c.name << ": never seen";
+        if (c.ended) EXPECT_TRUE(model.log().endsWith(c.ended->output)) << c.name;
+        EXPECT_FALSE(model.running()) << c.name;
+    }
+
+    FakeMachine machine;
+    machine.whiskyTool = machine.whiskySteam = true;
+    machine.bottlesBefore = {{"Steam", "/w/Steam"}};
+    machine.launchFails = true;
+    machine.launchFailure = whisky::ToolRun{"killed\n", 137};
+    std::promise<void> gameEnds;
+    machine.whiskyGameEnds = gameEnds.get_future().share();
+    AppModel model(machine.library, machine.services(), HostFacts{});
+    detect(model);
+    QSignalSpy failed(&model, &AppModel::launchFailed);
+    model.play(game(570, "Dota 2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return machine.whiskyGameStarted.load(); }, 5000));
+    bool stopped = false;
+    model.stop(std::nullopt, [&](bool) { stopped = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, 5000));
+    gameEnds.set_value();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.log().endsWith("killed\n"); }, 5000));
+    EXPECT_TRUE(failed.isEmpty()) << "a stopped game did not fail";
 }
 
 // The tool holds its thread for as long as the game (or Steam) runs; quitting the application does not wait for it.

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <optional>
 #include <string>
@@ -298,6 +299,47 @@ TEST_F(EnginesWorkspaceModelTest, PickerListsTheActiveBottleFirstAndChoosingOneS
     EXPECT_EQ(Defaults::read(prefs::kSelectedCrossOverBottle), QString("C"));
     EXPECT_EQ(model.bottlePath(), QString::fromStdString((bottles.root() / "C").string()));
     ASSERT_TRUE(finished.wait(10000));
+}
+
+// Without CrossOver the card names the Wine bottle of the Steam games, and its picker chooses among the Wine
+// bottles: the choice is remembered and the engine detected again in the chosen bottle.
+TEST_F(EnginesWorkspaceModelTest, WithoutCrossOverTheActiveBottleIsTheWineBottleOfSteam) {
+    Defaults::remove(prefs::kSelectedWineBottle);
+    crossOverInstalled = false;
+    const fs::path tool = folder.write("bin/tolvane-wine-bottles", "#!/bin/sh\n");
+    fs::permissions(tool, fs::perms::owner_all);
+    const std::vector<WhiskyBottle> listed = {{"Alpha", "/w/Alpha"}, {"Steam", "/w/Steam"}};
+    StoreSources withWine = sources();
+    withWine.engineServices = [&] {
+        EngineServices services;
+        services.whiskyTool = [tool] { return tool; };
+        services.whiskyBottles = [listed] { return listed; };
+        // Both hold Steam, so no detection goes to install it.
+        services.whiskySteamInstalled = [](const WhiskyBottle&) { return true; };
+        return services;
+    };
+    TolvaneStore store(withWine);
+    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
+    EnginesWorkspaceModel& model = *made;
+    const auto detect = [&store] {
+        bool done = false;
+        store.appModel()->bootstrap([&done] { done = true; });
+        return QTest::qWaitFor([&done] { return done; }, 10000);
+    };
+    ASSERT_TRUE(detect());
+    store.bottles()->setWhiskyBottles({{"Alpha", "/w/Alpha"}, {"Steam", "/w/Steam"}});
+    EXPECT_EQ(model.activeBottle(), "Steam");
+    EXPECT_EQ(model.bottlePath(), "/w/Steam");
+    EXPECT_EQ(model.bottleOptions(), QStringList({"Alpha", "Steam"}));
+
+    model.selectBottle("Alpha");
+    EXPECT_EQ(Defaults::read(prefs::kSelectedWineBottle), QString("Alpha"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeBottle() == "Alpha"; }, 10000));
+    EXPECT_EQ(store.appModel()->bottleName(), QString("Alpha"));
+    EXPECT_EQ(model.bottlePath(), "/w/Alpha");
+    EXPECT_FALSE(Defaults::read(prefs::kSelectedCrossOverBottle) == QString("Alpha")) << "not a CrossOver bottle";
+    ASSERT_TRUE(detect());  // the detection the choice started has ended
+    Defaults::remove(prefs::kSelectedWineBottle);
 }
 
 TEST_F(EnginesWorkspaceModelTest, WhiskyAndToolkitFollowTheirFilesAndTheRescan) {

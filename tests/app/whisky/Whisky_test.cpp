@@ -109,8 +109,8 @@ TEST_F(WhiskyToolTest, ListsGamesOfABottleWithValidApplicationIDs) {
 TEST_F(WhiskyToolTest, PassesArgumentsUntouchedWithoutAShell) {
     const QString hostile = "C:\\Games\\My Game\\game.exe; rm -rf ~ $(touch pwned) `id` \"quoted\" 'single'";
     EXPECT_EQ(driver().run("Bottle One", hostile, {"-silent", "", "a b"}),
-              "<run>\n<Bottle One>\n<" + hostile + ">\n<-silent>\n<>\n<a b>\n");
-    EXPECT_EQ(driver().launch(1091500, "My Bottle"), "<launch>\n<1091500>\n<--bottle>\n<My Bottle>\n");
+              (ToolRun{"<run>\n<Bottle One>\n<" + hostile + ">\n<-silent>\n<>\n<a b>\n", 0}));
+    EXPECT_EQ(driver().launch(1091500, "My Bottle"), (ToolRun{"<launch>\n<1091500>\n<--bottle>\n<My Bottle>\n", 0}));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "pwned"));
 }
 

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/crossover/Bottles.h"
 #include "app/crossover/GameProcesses.h"
 #include "app/crossover/GameWindows.h"
 #include "app/crossover/RuntimeHost.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
+#include "app/optimize/HUDSettings.h"
 #include "app/platform/process/ProcessTable.h"
 #include "app/platform/windows/X11WindowService.h"
 #include "app/settings/Defaults.h"
@@ -108,7 +110,7 @@ TEST(WineBottlesOnWine, FirstStartMakesTheSteamBottleRunsAProgramThereAndListsIt
               0);
     const fs::path namesakeScript = work.write("elsewhere/TinyGame.exe", "while :; do sleep 0.2; done\n");
     Namesake namesake(namesakeScript);
-    std::optional<QString> output;
+    std::optional<whisky::ToolRun> output;
     std::thread run([&] {
         output = tool.run(QStringLiteral("Steam"), QString::fromStdString((work.path() / "TinyGame.exe").string()), {});
     });
@@ -198,6 +200,86 @@ TEST_P(WineBottlesOnWineEnded, EndsWinebootAndItsServerAndLeavesNoHalfMadeBottle
         << "the tool, its wineboot and the prefix's server ended";
     EXPECT_FALSE(fs::exists(prefix)) << "no half-made bottle is left to be listed";
     Defaults::remove(prefs::kWineBottlesFolder);
+}
+
+// Wine cannot make a prefix whose folder name holds a quote: the create fails, takes away what it made and lists
+// nothing, so a later start does not take the remains for a bottle.
+TEST(WineBottlesOnWine, ACreateWineCannotFinishLeavesNoBottle) {
+    if (!testing::onPath("wine")) TOLVANE_SKIP_MISSING("wine");
+    tolvane::testing::TempDir work;
+    const fs::path bottles = work.path() / "Bottles";
+    Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string()));
+    const whisky::Whisky tool(whisky::wineBottlesTool());
+    const std::optional<whisky::ToolRun> made = tool.runToEnd({"create", "q\"uote"}, 120);
+    ASSERT_TRUE(made);
+    EXPECT_NE(made->exitStatus, 0) << made->output.toStdString();
+    EXPECT_FALSE(fs::exists(bottles / "q\"uote"));
+    EXPECT_TRUE(tool.bottles().empty());
+    testing::runToEnd("wineserver", {"-k"}, CrossOverEngine::plainWineEnvironment(bottles / "q\"uote"), 30s);
+    Defaults::remove(prefs::kWineBottlesFolder);
+}
+
+// A Windows program that writes what it was started with (its prefix and MangoHud's variables) to C:\probe.txt.
+constexpr char kEnvironmentProbeSource[] = R"probe(#include <windows.h>
+#include <stdio.h>
+static void put(FILE* out, const char* name) {
+    char value[4096];
+    DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+    fprintf(out, "%s=%s\n", name, length > 0 && length < sizeof value ? value : "(unset)");
+}
+int main(void) {
+    FILE* out = fopen("C:\\probe.txt", "wb");
+    if (!out) return 2;
+    put(out, "WINEPREFIX");
+    put(out, "MANGOHUD");
+    put(out, "MANGOHUD_CONFIG");
+    return fclose(out) == 0 ? 0 : 3;
+}
+)probe";
+
+// Two Wine bottles, "Alpha" sorting first and "Steam" holding Steam: the HUD switch writes the Steam bottle's
+// settings, a program run there by the tool gets MangoHud's variables, and one run in Alpha runs in Alpha's
+// prefix with Alpha's own settings.
+TEST(WineBottlesOnWine, EachBottlesProgramRunsInItsPrefixWithItsBottlesHUDSettings) {
+    if (!testing::onPath("wine") || !testing::onPath("x86_64-w64-mingw32-gcc"))
+        TOLVANE_SKIP_MISSING("wine or gcc-mingw-w64-x86-64");
+    tolvane::testing::TempDir work;
+    const fs::path bottles = work.path() / "Bottles";
+    Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string()));
+    Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString((work.path() / "no-cxoffice").string()));
+    Defaults::remove(prefs::kSelectedWineBottle);
+    const whisky::Whisky tool(whisky::wineBottlesTool());
+    const std::optional<whisky::ToolRun> made = tool.runToEnd({"create", "Alpha"}, 120);
+    ASSERT_TRUE(made && made->succeeded()) << (made ? made->output.toStdString() : "no tool");
+    // The second bottle is a copy of the first: one wineboot is enough to show the bottles apart.
+    fs::copy(bottles / "Alpha", bottles / "Steam", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    work.write("Bottles/Steam/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
+    ASSERT_EQ(tool.bottles().size(), 2u);
+    EXPECT_EQ(CrossOverEngine::bottleConfigURL(), bottles / "Steam/cxbottle.conf");
+    optimize::writeHUDVariables(CrossOverEngine::bottleConfigURL(), true, true);
+
+    const fs::path source = work.write("probe.c", kEnvironmentProbeSource);
+    ASSERT_EQ(
+        tolvane::testing::runTool({"x86_64-w64-mingw32-gcc", "-O2", "-o", "Probe.exe", source.string()}, work.path()),
+        0);
+    const QString probe = QString::fromStdString((work.path() / "Probe.exe").string());
+    for (const char* bottle : {"Steam", "Alpha"}) {
+        const std::optional<whisky::ToolRun> run = tool.run(QString::fromUtf8(bottle), probe, {});
+        ASSERT_TRUE(run && run->succeeded()) << bottle << ": " << (run ? run->output.toStdString() : "no tool");
+    }
+    const std::string steam = tolvane::testing::readFile(bottles / "Steam/drive_c/probe.txt");
+    EXPECT_NE(steam.find("WINEPREFIX=" + (bottles / "Steam").string() + "\n"), std::string::npos) << steam;
+    EXPECT_NE(steam.find("MANGOHUD=1\n"), std::string::npos) << steam;
+    EXPECT_NE(steam.find("MANGOHUD_CONFIG=position=top-right,hud_compact,output_folder="), std::string::npos) << steam;
+    const std::string alpha = tolvane::testing::readFile(bottles / "Alpha/drive_c/probe.txt");
+    EXPECT_NE(alpha.find("WINEPREFIX=" + (bottles / "Alpha").string() + "\n"), std::string::npos) << alpha;
+    EXPECT_NE(alpha.find("MANGOHUD_CONFIG=(unset)"), std::string::npos) << "Alpha keeps its own settings: " << alpha;
+
+    for (const char* bottle : {"Steam", "Alpha"}) {
+        testing::runToEnd("wineserver", {"-k"}, CrossOverEngine::plainWineEnvironment(bottles / bottle), 30s);
+    }
+    Defaults::remove(prefs::kWineBottlesFolder);
+    Defaults::remove(prefs::kCrossOverBottlesRoot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WineBottlesOnWineEnded,

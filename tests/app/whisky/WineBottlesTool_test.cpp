@@ -9,6 +9,8 @@
 #include "app/crossover/Bottles.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
+#include "app/optimize/HUDSettings.h"
+#include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 #include "app/store/MachineScan.h"
 #include "app/store/ScanResult.h"
@@ -42,18 +44,24 @@ class WineBottlesToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles().string()));
-        fs::permissions(dir.write("bin/wine",
-                                  "#!/bin/sh\n"
-                                  "if [ \"$1\" = wineboot ]; then printf reg > \"$WINEPREFIX/system.reg\"; "
-                                  "printf '<%s>\\n' \"$WINEDEBUG\" \"$@\"; exit 0; fi\n"
-                                  "printf '<%s>\\n' \"$WINEPREFIX\" \"$@\"\n"),
-                        fs::perms::owner_all);
+        fs::permissions(
+            dir.write("bin/wine",
+                      "#!/bin/sh\n"
+                      "if [ \"$1\" = wineboot ]; then printf reg > \"$WINEPREFIX/system.reg\"; "
+                      "printf '<%s>\\n' \"$WINEDEBUG\" \"$@\";\n"
+                      // a name with "broken" in it fails half-way, as wine does on some names
+                      "case \"$WINEPREFIX\" in *broken*) echo 'could not load kernel32.dll'; exit 53;; esac\n"
+                      "mkdir -p \"$WINEPREFIX/drive_c/windows/system32\"; "
+                      "printf MZ > \"$WINEPREFIX/drive_c/windows/system32/kernel32.dll\"; exit 0; fi\n"
+                      "printf '<%s>\\n' \"$WINEPREFIX\" \"$@\"\n"),
+            fs::perms::owner_all);
     }
     void TearDown() override { Defaults::remove(prefs::kWineBottlesFolder); }
 
     fs::path bottles() const { return dir.path() / "Bottles"; }
     fs::path prefix(const std::string& name) const {
         dir.write("Bottles/" + name + "/system.reg", kRegistry);
+        dir.write("Bottles/" + name + "/drive_c/windows/system32/kernel32.dll", "MZ");
         return bottles() / name;
     }
     void installGame(const std::string& bottle, const std::string& appID, const std::string& name,
@@ -118,20 +126,34 @@ TEST_F(WineBottlesToolTest, ListsTheInstalledSteamGamesOfTheBottlesOwnSteam) {
     EXPECT_TRUE(tool().games("a|b").empty()) << "no bottle can have that name";
 }
 
-// Without CrossOver the rescan takes its games and bottles from the tool, as from Whisky's.
-TEST_F(WineBottlesToolTest, TheRescanTakesTheGamesOfTheFirstBottleAndListsEveryBottle) {
+// Without CrossOver the rescan takes its games and bottles from the tool, as from Whisky's: the games of the
+// bottle that holds Steam, not of the first by name, until another is chosen.
+TEST_F(WineBottlesToolTest, TheRescanTakesTheGamesOfTheSteamBottleAndListsEveryBottle) {
     Defaults::remove(prefs::kWhiskyToolPath);
+    Defaults::remove(prefs::kSelectedWineBottle);
     Defaults::write(prefs::kCrossOverRoot, QString::fromStdString((dir.path() / "no-crossover").string()));
-    const fs::path games = prefix("Games");
+    const fs::path alpha = prefix("Alpha");
     const fs::path steam = prefix("Steam");
-    installGame("Games", "570", "Dota 2", "dota 2 beta");
+    installGame("Alpha", "570", "Dota 2", "dota 2 beta");
     installGame("Steam", "220", "Half Orbit", "Half Orbit");
+    dir.write("Bottles/Steam/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
+    const auto gamesOfTheRescan = [] {
+        std::vector<std::uint32_t> appIDs;
+        for (const SteamGame& game : scanMachine([] { return model::HostSnapshot{}; }).games) {
+            EXPECT_EQ(game.sourceEngine, "Wine");
+            appIDs.push_back(game.appID);
+        }
+        return appIDs;
+    };
+    EXPECT_EQ(gamesOfTheRescan(), std::vector<std::uint32_t>{220});
+    Defaults::write(prefs::kSelectedWineBottle, QStringLiteral("Alpha"));
+    EXPECT_EQ(gamesOfTheRescan(), std::vector<std::uint32_t>{570}) << "the user's choice";
+    Defaults::write(prefs::kSelectedWineBottle, QStringLiteral("Gone"));
+    EXPECT_EQ(gamesOfTheRescan(), std::vector<std::uint32_t>{220}) << "a choice no longer listed";
     const ScanResult result = scanMachine([] { return model::HostSnapshot{}; });
+    Defaults::remove(prefs::kSelectedWineBottle);
     Defaults::remove(prefs::kCrossOverRoot);
-    ASSERT_EQ(result.games.size(), 1u);
-    EXPECT_EQ(result.games.front().appID, 570u);
-    EXPECT_EQ(result.games.front().sourceEngine, "Wine");
-    EXPECT_EQ(result.whiskyBottles, (std::vector<Bottle>{{"Games", QString::fromStdString(games.string())},
+    EXPECT_EQ(result.whiskyBottles, (std::vector<Bottle>{{"Alpha", QString::fromStdString(alpha.string())},
                                                          {"Steam", QString::fromStdString(steam.string())}}));
 }
 
@@ -140,16 +162,20 @@ TEST_F(WineBottlesToolTest, RunsWineInTheNamedPrefixWithTheArgumentsUntouched) {
     const std::string at = "<" + games.string() + ">\n";
     const QString hostile = "C:\\Games\\My Game\\game.exe; $(touch pwned) 'x'";
     EXPECT_EQ(tool().run("My Games", hostile, {"-silent", "", "a b"}),
-              QString::fromStdString(at + "<" + hostile.toStdString() + ">\n<-silent>\n<>\n<a b>\n"));
+              (ToolRun{QString::fromStdString(at + "<" + hostile.toStdString() + ">\n<-silent>\n<>\n<a b>\n"), 0}));
     EXPECT_EQ(tool().run("My Games", "/home/me/Game.exe", {}),
-              QString::fromStdString(at + "<" + "/home/me/Game.exe>\n"));
+              (ToolRun{QString::fromStdString(at + "<" + "/home/me/Game.exe>\n"), 0}));
 
-    const std::optional<QString> withoutSteam = tool().launch(570, "My Games");
+    // A failure says why in its last line, with a status that is not 0.
+    const std::optional<ToolRun> withoutSteam = tool().launch(570, "My Games");
     ASSERT_TRUE(withoutSteam);
-    EXPECT_FALSE(withoutSteam->contains("-applaunch")) << "no Steam in the bottle";
+    EXPECT_FALSE(withoutSteam->output.contains("-applaunch")) << "no Steam in the bottle";
+    EXPECT_EQ(failureOf(withoutSteam), QStringLiteral("Steam is not installed in \"My Games\""));
+    EXPECT_EQ(failureOf(tool().run("Nowhere", "C:\\Game.exe", {})),
+              QString::fromStdString("No bottle named \"Nowhere\" in " + bottles().string()));
     const fs::path steam = dir.write("Bottles/My Games/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
     EXPECT_EQ(tool().launch(570, "My Games"),
-              QString::fromStdString(at + "<" + steam.string() + ">\n<-applaunch>\n<570>\n"));
+              (ToolRun{QString::fromStdString(at + "<" + steam.string() + ">\n<-applaunch>\n<570>\n"), 0}));
     EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
 }
 
@@ -164,6 +190,26 @@ TEST_F(WineBottlesToolTest, CreatesABottleThatTheListingThenNames) {
     EXPECT_FALSE(fs::exists(bottles() / "a|b")) << "a name no command could give back is refused";
 }
 
+// A create that fails leaves nothing behind and counts as failed; a folder wineboot left half-made (a registry
+// without the Windows system) is no bottle: it is not listed and a later create makes it afresh.
+TEST_F(WineBottlesToolTest, AFailedCreateLeavesNoBottleAndAHalfMadeOneBlocksNothing) {
+    const std::optional<ToolRun> failed = tool().runToEnd({"create", "broken"}, 60);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->exitStatus, 53);
+    EXPECT_FALSE(fs::exists(bottles() / "broken")) << "what the run made is gone";
+    EXPECT_TRUE(tool().bottles().empty());
+
+    dir.write("Bottles/Half/system.reg", kRegistry);
+    dir.write("Bottles/Half/drive_c/windows/system32/notes.txt", "");
+    EXPECT_TRUE(tool().bottles().empty()) << "a registry alone is no bottle";
+    const std::optional<ToolRun> made = tool().runToEnd({"create", "Half"}, 60);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->exitStatus, 0);
+    EXPECT_TRUE(made->output.contains("<wineboot>")) << "made, not found made: " << made->output.toStdString();
+    EXPECT_EQ(tool().bottles(), (std::vector<Bottle>{{"Half", QString::fromStdString((bottles() / "Half").string())}}));
+    EXPECT_EQ(tool().runToEnd({"create", "Half"}, 60)->output, "Bottle \"Half\" already exists.\n");
+}
+
 // The vault looks for a game's saves in the bottle it ran in: CrossOver's when there is one, else the Wine bottle
 // of that name, whose Windows user is the prefix's own.
 TEST_F(WineBottlesToolTest, SavesAreLookedForInTheBottleTheGamesRanIn) {
@@ -175,6 +221,56 @@ TEST_F(WineBottlesToolTest, SavesAreLookedForInTheBottleTheGamesRanIn) {
     EXPECT_EQ(whisky::bottleOfTheGames(crossOver, "Other"), crossOver) << "no Wine bottle of that name";
     fs::create_directories(crossOver / "drive_c");
     EXPECT_EQ(whisky::bottleOfTheGames(crossOver, "Steam"), crossOver) << "CrossOver stays the first road";
+}
+
+// Without CrossOver the HUD switches write the settings of the Wine bottle of the Steam games, and every program
+// the tool starts there gets them: MangoHud's variables reach the game, whatever the caller's environment holds.
+TEST_F(WineBottlesToolTest, TheHUDSwitchesReachWhatTheToolStartsInTheBottle) {
+    Defaults::remove(prefs::kSelectedWineBottle);
+    Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString((dir.path() / "no-cxoffice").string()));
+    fs::permissions(dir.write("bin/wine",
+                              "#!/bin/sh\n"
+                              "if [ \"$1\" = wineboot ]; then printf reg > \"$WINEPREFIX/system.reg\"; "
+                              "mkdir -p \"$WINEPREFIX/drive_c/windows/system32\"; "
+                              "printf MZ > \"$WINEPREFIX/drive_c/windows/system32/kernel32.dll\"; exit 0; fi\n"
+                              "printf '<%s>\\n' \"$WINEPREFIX\" \"${MANGOHUD-unset}\" \"${MANGOHUD_CONFIG-unset}\"\n"),
+                    fs::perms::owner_all);
+    ASSERT_EQ(tool().runToEnd({"create", "Alpha"}, 60)->exitStatus, 0);
+    ASSERT_EQ(tool().runToEnd({"create", "Steam"}, 60)->exitStatus, 0);
+    dir.write("Bottles/Steam/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
+    EXPECT_EQ(CrossOverEngine::bottleConfigURL(), bottles() / "Steam/cxbottle.conf") << "the bottle holding Steam";
+
+    const testing::ScopedEnv callers("MANGOHUD", "0");
+    optimize::writeHUDVariables(CrossOverEngine::bottleConfigURL(), true, false);
+    const std::optional<ToolRun> run = tool().run("Steam", "C:\\Game.exe", {});
+    ASSERT_TRUE(run);
+    const QStringList lines = run->output.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0].toStdString(), "<" + (bottles() / "Steam").string() + ">");
+    EXPECT_EQ(lines[1], "<1>");
+    EXPECT_TRUE(lines[2].contains(QString::fromStdString("output_folder=" + Paths::frameLogs().string())))
+        << lines[2].toStdString();
+    const std::optional<ToolRun> other = tool().run("Alpha", "C:\\Game.exe", {});
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->output.contains("<0>\n<unset>")) << "another bottle keeps its own settings";
+    Defaults::remove(prefs::kCrossOverBottlesRoot);
+}
+
+// A launch through the tool writes the launch log: made afresh as the run starts (so a frame log of an earlier
+// run is not taken for this one's), holding the tool's output once it ends.
+TEST_F(WineBottlesToolTest, ALaunchThroughTheToolKeepsItsOutputAsTheLaunchLog) {
+    prefix("Steam");
+    const fs::path log = dir.write("Logs/last-launch.log", "an earlier launch\n");
+    bool freshWhileRunning = false;
+    const std::optional<ToolRun> run = keepingLaunchLog(log, [&] {
+        freshWhileRunning = fs::exists(log) && fs::file_size(log) == 0;
+        return tool().run("Steam", "C:\\Game.exe", {});
+    });
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(freshWhileRunning);
+    EXPECT_EQ(QString::fromStdString(testing::readFile(log)), run->output);
+    EXPECT_FALSE(keepingLaunchLog(log, [] { return std::optional<ToolRun>(); }));
+    EXPECT_EQ(fs::file_size(log), 0u) << "a tool that could not run leaves an empty log";
 }
 
 TEST_F(WineBottlesToolTest, WithoutWineItPrintsNothingAndFails) {

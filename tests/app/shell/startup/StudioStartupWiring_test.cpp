@@ -175,5 +175,28 @@ TEST_F(StudioStartupWiring, LiveVerificationReadsTheSignedInAccountAfresh) {
     fs::remove_all(CrossOverEngine::bottleConfigURL().parent_path());
 }
 
+// Without CrossOver the live verification names the Wine bottle the detection chose for the Steam games.
+TEST_F(StudioStartupWiring, LiveVerificationNamesTheWineBottleOfTheSteamGames) {
+    Defaults::write(prefs::kSelectedWineBottle, QStringLiteral("Games"));
+    const fs::path tool = support.path() / "bin/tolvane-wine-bottles";
+    writeText(tool, "#!/bin/sh\n");
+    fs::permissions(tool, fs::perms::owner_all);
+    StoreSources withWine = sources();
+    withWine.engineServices = [tool] {
+        EngineServices services;
+        services.whiskyTool = [tool] { return tool; };
+        services.whiskyBottles = [] { return std::vector<WhiskyBottle>{{"Games", "/w/Games"}, {"Steam", "/w/Steam"}}; };
+        services.whiskySteamInstalled = [](const WhiskyBottle&) { return true; };
+        return services;
+    };
+    TolvaneStore store(withWine);
+    bool detected = false;
+    store.appModel()->bootstrap([&detected] { detected = true; });
+    ASSERT_TRUE(eventually([&] { return detected; }));
+    EXPECT_EQ(studioStartupServices(store).bottleName(), "Games");
+    Defaults::remove(prefs::kSelectedWineBottle);
+    store.flushWrites();
+}
+
 }  // namespace
 }  // namespace tolvane::app::startup
