@@ -1,7 +1,6 @@
 #include "app/store/TolvaneStore.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QStandardPaths>
@@ -14,6 +13,7 @@
 #include "app/crossover/CrossOverEngine.h"
 #include "app/crossover/DisplayFacts.h"
 #include "app/crossover/SteamStart.h"
+#include "app/files/SetAsideNotices.h"
 #include "app/files/StateFileWrites.h"
 #include "app/files/StateFiles.h"
 #include "app/import/ImportedGamesFile.h"
@@ -202,6 +202,10 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
 
     connect(&storefiles::StateFileWrites::shared(), &storefiles::StateFileWrites::writeFailed, this,
             &TolvaneStore::reportFailedWrite, Qt::QueuedConnection);
+    connect(&storefiles::StateFileWrites::shared(), &storefiles::StateFileWrites::writtenAfterAll, this,
+            &TolvaneStore::reportWrittenAfterAll, Qt::QueuedConnection);
+    connect(&storefiles::SetAsideNotices::shared(), &storefiles::SetAsideNotices::fileSetAside, this,
+            &TolvaneStore::tellSetAsideFiles, Qt::QueuedConnection);
     retryWritesTimer_.setInterval(kRetryWritesInterval);
     connect(&retryWritesTimer_, &QTimer::timeout, this, [this] {
         if (!storefiles::StateFileWrites::shared().hasPending()) {
@@ -279,18 +283,21 @@ void TolvaneStore::loadPersistedState() {
     histories_.setRunHistory(storefiles::loadRunHistory(folder / storefiles::kRunHistoryFile));
     gameOverrides_ = storefiles::loadGameOverrides(folder / storefiles::kGameOverridesFile);
     importedGames_.setGames(storefiles::loadImportedGames(folder / storefiles::kImportedGamesFile));
-    // The settings file was checked before anything read it, and the play time was read by its tracker: all are
-    // told in one banner.
-    std::vector<storefiles::SetAsideFile> setAside = storefiles::takeSetAside(Defaults::settingsFile().parent_path());
-    for (storefiles::SetAsideFile& each : storefiles::takeSetAside(folder)) setAside.push_back(std::move(each));
-    if (setAside.empty()) return;
-    QStringList lines;
-    for (const storefiles::SetAsideFile& each : setAside) {
-        lines.push_back(QString::fromStdString(each.file.filename().string() + " " + each.reason));
+    // The settings file was checked before anything read it, the play time was read by its tracker and the vault
+    // by the profile: all are told in one banner.
+    tellSetAsideFiles();
+}
+
+void TolvaneStore::tellSetAsideFiles() {
+    const std::filesystem::path folder = sources_.supportFolder();
+    std::vector<std::filesystem::path> places = {Defaults::settingsFile().parent_path(), folder};
+    if (profileManager_) places.push_back(profileManager_->vaultRoot());
+    if (sources_.bottlesFolder) places.push_back(sources_.bottlesFolder());
+    std::vector<storefiles::SetAsideFile> setAside;
+    for (const std::filesystem::path& place : places) {
+        for (storefiles::SetAsideFile& each : storefiles::takeSetAside(place)) setAside.push_back(std::move(each));
     }
-    setBannerNotice(QStringLiteral("Some of Tolvane's files could not be read: ") + lines.join(QStringLiteral("; ")) +
-                    QStringLiteral(". Each was kept beside the new one, under its name followed by "
-                                   "\u201C.unreadable-\u201D and the time."));
+    if (!setAside.empty()) setBannerNotice(QString::fromStdString(storefiles::setAsideBanner(setAside, folder)));
 }
 
 void TolvaneStore::setImportedGames(std::vector<importer::ImportedGame> games) {
@@ -461,10 +468,16 @@ void TolvaneStore::flushWrites() {
 }
 
 void TolvaneStore::reportFailedWrite(const QString& file, const QString& cause) {
-    setBannerNotice(
-        QStringLiteral("Could not save ") + QFileInfo(file).fileName() + QStringLiteral(" (") + cause +
-        QStringLiteral("). Its last saved copy is kept whole, and Tolvane will save it again once it can."));
+    failedWrites_.insert_or_assign(file, cause);
+    setBannerNotice(storefiles::failedWritesBanner(failedWrites_));
     if (!retryWritesTimer_.isActive()) retryWritesTimer_.start();
+}
+
+void TolvaneStore::reportWrittenAfterAll(const QString& file) {
+    const QString shown = storefiles::failedWritesBanner(failedWrites_);
+    if (failedWrites_.erase(file) == 0) return;
+    // Another notice since then stays; the failure banner names only what is still unwritten.
+    if (bannerNotice_ == shown) setBannerNotice(storefiles::failedWritesBanner(failedWrites_));
 }
 
 // Rescan --------------------------------------------------------------------------------------------------

@@ -726,6 +726,29 @@ TEST_F(StoreTest, AFullDiskIsToldKeepsTheOldFileAndTheEditIsWrittenOnceThereIsRo
     EXPECT_EQ(readFile(supportFile("game-overrides.json")), R"([730,{"resolution":"1280x800"}])");
 }
 
+// Two files that cannot be written are both named, and the banner goes once both were written after all.
+TEST_F(StoreTest, TheWriteFailureBannerNamesEveryFileAndGoesOnceAllAreWritten) {
+    tolvane::testing::SmallTmpfs disk;
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(disk.error());
+    fs::create_directory_symlink(disk.path(), support.path() / "Tolvane");
+    TolvaneStore store(sources());
+    disk.fill();
+    catalogue::PerGameOverride entry;
+    entry.resolution = "1280x800";
+    store.setGameOverride(730, entry);
+    store.persistOverrides();
+    store.persistRunHistory();
+    QTRY_COMPARE_WITH_TIMEOUT(store.bannerNotice().toStdString(),
+                              std::string("Could not save game-overrides.json (No space left on device) and "
+                                          "telemetry-history.json (No space left on device). Their last saved copies "
+                                          "are kept whole, and Tolvane will save them again once it can."),
+                              5000);
+    disk.makeRoom();
+    store.flushWrites();
+    QTRY_COMPARE_WITH_TIMEOUT(store.bannerNotice(), QString(), 5000);
+    EXPECT_EQ(readFile(supportFile("game-overrides.json")), R"([730,{"resolution":"1280x800"}])");
+}
+
 // Damaged files, a folder where a file belongs and a list with a bad entry: the store starts, one banner names
 // each file set aside and why, and every aside copy holds what was there.
 TEST_F(StoreTest, FilesSetAsideAtStartAreNamedInOneBanner) {
