@@ -148,6 +148,12 @@ void copyAside(const fs::path& file, std::size_t dropped) {
 std::optional<json::JsonValue> readDocument(const fs::path& file) {
     patchers::FileSystem& files = patchers::localFileSystem();
     if (!files.exists(file)) return std::nullopt;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (!error && size > kLargestStateFile) {
+        moveAside(file, "is larger than Tolvane's files can be (" + std::to_string(size) + " bytes)");
+        return std::nullopt;
+    }
     std::string text;
     try {
         text = files.readText(file);

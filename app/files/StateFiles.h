@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,8 +48,13 @@ std::string setAsideBanner(const std::vector<SetAsideFile>& files, const std::fi
 // Why a file could not be read, in words for the user: not UTF-8, a folder in the way, the system's error.
 std::string unreadableReason(const std::filesystem::filesystem_error& error);
 
-// The file's document; absent when there is no file. A file that cannot be read or does not parse as JSON
-// is moved aside and logged before anything new can replace it, and yields absent too.
+// Larger than any of the app's state files could grow: a larger one was not written by us, and reading it whole
+// would hold up the first frame for seconds.
+inline constexpr std::uintmax_t kLargestStateFile = 16 * 1024 * 1024;
+
+// The file's document; absent when there is no file. A file that cannot be read, is larger than
+// kLargestStateFile or does not parse as JSON is moved aside and logged before anything new can replace it, and
+// yields absent too.
 std::optional<json::JsonValue> readDocument(const std::filesystem::path& file);
 
 // Creates the folder when missing and replaces the file atomically through the one writer (flushed, its size
