@@ -14,9 +14,11 @@
 #include "app/crossover/DisplayFacts.h"
 #include "app/crossover/SteamStart.h"
 #include "app/files/SetAsideNotices.h"
+#include "app/files/StaleTemporaries.h"
 #include "app/files/StateFileWrites.h"
 #include "app/files/StateFiles.h"
 #include "app/import/ImportedGamesFile.h"
+#include "app/kit/SteamShortcutSync.h"
 #include "app/launch/DirectLaunch.h"
 #include "app/launch/DriveLinks.h"
 #include "app/launch/RunHistoryFile.h"
@@ -39,7 +41,6 @@
 #include "app/whisky/Whisky.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/host/HostProbe.h"
-#include "core/patchers/FileSystem.h"
 
 Q_LOGGING_CATEGORY(storeLog, "tolvane.store")
 
@@ -276,7 +277,17 @@ void TolvaneStore::adoptWebBrowser(QObject* browser) {
 
 void TolvaneStore::loadPersistedState() {
     const std::filesystem::path folder = sources_.supportFolder();
-    if (const int removed = patchers::removeStaleTemporaries(folder, kStaleTemporaryAge)) {
+    // The support folder down to the games' asset folders and the bottles' own files, the vault, the bottles and
+    // the Steam folders the kit writes into.
+    std::vector<storefiles::WrittenFolder> written = {{folder, 2}};
+    if (profileManager_) written.push_back({profileManager_->vaultRoot(), 1});
+    if (sources_.bottlesFolder) written.push_back({sources_.bottlesFolder(), 1});
+    if (sources_.steamExecutable) {
+        for (std::filesystem::path& steam : kit::steamFoldersWrittenInto(sources_.steamExecutable().parent_path())) {
+            written.push_back({std::move(steam), 0});
+        }
+    }
+    if (const int removed = storefiles::removeStaleTemporariesWithin(written, kStaleTemporaryAge)) {
         qCInfo(storeLog) << "removed" << removed << "temporary files an earlier run left unfinished";
     }
     histories_.setBenchmarkHistory(storefiles::loadBenchmarkHistory(folder / storefiles::kBenchmarkHistoryFile));

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -868,6 +869,39 @@ TEST_F(StoreTest, TemporaryFilesAnEarlierRunLeftAreRemovedAtStart) {
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(young));
     EXPECT_TRUE(fs::exists(other));
+}
+
+// The temporaries are looked for wherever the app writes: the support folder's subfolders (the covers, a game's
+// assets) and the Steam folders the kit writes into (its configuration, an account's grid and notes). Only our
+// own name pattern goes: a user's file of a like name stays, and so does what lies deeper than our writes go.
+TEST_F(StoreTest, TemporariesAreRemovedWhereverTheAppWrites) {
+    const fs::path steam = support.path() / "bottle/drive_c/Program Files (x86)/Steam";
+    const fs::path account = steam / "userdata/12345678";
+    const auto old = [](const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "half";
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        return file;
+    };
+    const std::vector<fs::path> ours = {
+        old(supportFile("Covers/.0123456789abcdef01234567.png.tolvane-tmp-Ab3De9")),
+        old(supportFile("GameAssets/game-1/.icon.png.tolvane-tmp-Qw8Er7")),
+        old(steam / "config/.loginusers.vdf.tolvane-tmp-Zx1Cv2"),
+        old(account / "config/.shortcuts.vdf.tolvane-tmp-Lk9Jh8"),
+        old(account / "config/grid/.123_hero.png.tolvane-tmp-Mn4Bv5"),
+        old(account / "2371090/remote/.notes_shortcut_Racer.tolvane-tmp-Po0Iu9"),
+    };
+    const std::vector<fs::path> kept = {
+        old(supportFile("Covers/.cover.png.tolvane-tmp-mine")),
+        old(account / "config/grid/.123_hero.png.tolvane-tmp-Mn4Bv"),
+        old(account / "config/grid/.tolvane-tmp-Mn4Bv5"),
+        old(supportFile("Vault/Saves/Harbor/Latest/.slot.sav.tolvane-tmp-Gh6Jk7")),
+    };
+    StoreSources given = sources();
+    given.steamExecutable = [steam] { return steam / "steam.exe"; };
+    const TolvaneStore store(given);
+    for (const fs::path& file : ours) EXPECT_FALSE(fs::exists(file)) << file;
+    for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
 }
 
 TEST_F(StoreTest, UnreadableHistoryIsMovedAsideAndANewOneWritten) {
