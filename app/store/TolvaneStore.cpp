@@ -32,6 +32,7 @@
 #include "app/performance/BenchmarkHistoryFile.h"
 #include "app/platform/files/FileManagerReveal.h"
 #include "app/platform/process/Executable.h"
+#include "app/platform/process/SelfSetVariables.h"
 #include "app/platform/windows/SystemWindowService.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/settings/Defaults.h"
@@ -105,7 +106,9 @@ StoreSources StoreSources::system(gamer::TolvaneProfileManager& profileManager) 
     };
     sources.hostedWine = [] { return CrossOverEngine::hostedWine(); };
     sources.launchEnvironment = [] { return CrossOverEngine::launchEnvironment(); };
-    sources.nativeEnvironment = [] { return launch::nativeProgramEnvironment(platform::ownEnvironment()); };
+    sources.nativeEnvironment = [] {
+        return launch::nativeProgramEnvironment(platform::ownEnvironment(), platform::variablesSetForThisProcess());
+    };
     sources.bottlesFolder = [] { return CrossOverEngine::bottlesFolder(); };
     sources.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     sources.logsFolder = [] { return Paths::logs(); };
