@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/artwork/SteamArtwork.h"
+#include "app/bottlescan/BottleScanner.h"
 #include "app/companion/MobileBridge.h"
 #include "app/crossover/CrossOverEngine.h"
 #include "app/crossover/DisplayFacts.h"
@@ -18,6 +19,7 @@
 #include "app/files/StateFileWrites.h"
 #include "app/files/StateFiles.h"
 #include "app/import/ImportedGamesFile.h"
+#include "app/kit/KitFacts.h"
 #include "app/kit/SteamShortcutSync.h"
 #include "app/launch/DirectLaunch.h"
 #include "app/launch/DriveLinks.h"
@@ -549,7 +551,12 @@ void TolvaneStore::publish(ScanResult result) {
     machine_.setHostSnapshot(std::move(result.host));
     library_.setGames(std::move(result.games));
     optimizer_.chooseGame();
-    standalone_.setPrograms(std::move(result.programs));
+    // A game an import unpacked into a bottle is listed as the imported game, not a second time as a program.
+    std::vector<std::filesystem::path> unpacked;
+    for (const importer::ImportedGame& game : importedGames()) {
+        if (std::optional<std::filesystem::path> folder = kit::unpackedGameFolder(game)) unpacked.push_back(*folder);
+    }
+    standalone_.setPrograms(BottleScanner::withoutProgramsIn(std::move(result.programs), unpacked));
     bottles_.setCrossOverBottles(std::move(result.cxBottles));
     bottles_.setActiveCrossOverBottle(sources_.activeBottle());
     bottles_.setWhiskyBottles(std::move(result.whiskyBottles));

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/import/ArchiveImport.h"
 #include "app/import/ImportedGamesFile.h"
 #include "app/launch/RunHistoryFile.h"
 #include "app/launchers/PCLauncherHub.h"
@@ -301,6 +302,39 @@ PCLauncherStatus launcher(const char* id, std::optional<QString> nativeApp = std
     status.entry.name = QString::fromLatin1(id).toUpper();
     status.nativeAppPath = std::move(nativeApp);
     return status;
+}
+
+// A game an import unpacked into the bottle is listed once, as the imported game, and so are the other programs of
+// the folder it was unpacked into; a game of its own beside it among the unpacked games' folders, and a program of
+// the same name elsewhere, stay bottle programs.
+TEST_F(StoreTest, AGameUnpackedIntoTheBottleIsNotListedAgainAsAProgram) {
+    const fs::path unpacked = importer::gameExtractRoot(Paths::driveC());
+    const auto program = [](const fs::path& file) {
+        const QString path = QString::fromStdString(file.string());
+        return WindowsProgram{path, QString::fromStdString(file.stem().string()),
+                              QString::fromStdString(file.parent_path().filename().string()), path, "Tolvane Bottle"};
+    };
+    const fs::path racer = unpacked / "Racer/bin/Racer.exe";
+    fs::create_directories(racer.parent_path());
+    std::ofstream(racer) << "MZ";
+    TolvaneStore store(sources());
+    importer::ImportedGame game;
+    game.id = model::Uuid::random();
+    game.title = "Racer";
+    game.kind = importer::ImportedGameKind::windowsGame;
+    game.targetPath = racer.string();
+    store.setImportedGames({game});
+    ScanResult result;
+    result.programs = {program(racer), program(unpacked / "Racer/Tools/Editor.exe"),
+                       program(unpacked / "Lantern/Lantern.exe"), program("/c/Racer/bin/Racer.exe")};
+    gate.setResult(result);
+    store.refreshEverything(false);
+    QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
+    ASSERT_TRUE(finished.wait(10000));
+    QStringList listed;
+    for (const WindowsProgram& each : store.standalone()->programs()) listed << each.path;
+    EXPECT_EQ(listed, (QStringList{QString::fromStdString((unpacked / "Lantern/Lantern.exe").string()),
+                                   QStringLiteral("/c/Racer/bin/Racer.exe")}));
 }
 
 TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
