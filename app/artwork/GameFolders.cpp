@@ -92,6 +92,20 @@ std::shared_ptr<const std::vector<fs::path>> sharedUserFolders() {
     return folders;
 }
 
+// Whether the folder is reached through a symbolic link that leads out of the home folder, to a place the user
+// may never have meant us to write in (a mounted share, another user's folder); unknown counts as yes.
+bool linksOutOfTheHome(const fs::path& folder) {
+    std::error_code error;
+    const fs::path real = fs::canonical(folder, error);
+    if (error) return true;
+    const fs::path given = fs::absolute(folder, error).lexically_normal();
+    if (error) return true;
+    if (real == given || real.string() + "/" == given.string()) return false;
+    const fs::path home = resolved(fromQt(QDir::homePath()));
+    const fs::path inside = real.lexically_relative(home);
+    return inside.empty() || *inside.begin() == "..";
+}
+
 }  // namespace
 
 bool isSharedUserFolder(const fs::path& folder) {
@@ -116,7 +130,9 @@ fs::path coverCacheFile(const QString& targetPath) {
 
 void persistCover(const QImage& image, const std::optional<fs::path>& gameFolder, const fs::path& cacheFile) {
     std::vector<fs::path> files = {cacheFile};
-    if (gameFolder && ::access(gameFolder->c_str(), W_OK) == 0) files.push_back(*gameFolder / kGameFolderCoverName);
+    if (gameFolder && !linksOutOfTheHome(*gameFolder) && ::access(gameFolder->c_str(), W_OK) == 0) {
+        files.push_back(*gameFolder / kGameFolderCoverName);
+    }
     savePicture(image, files);
 }
 

@@ -28,7 +28,8 @@ std::filesystem::path coverCacheFile(const QString& targetPath);
 inline constexpr const char* kGameFolderCoverName = ".tolvane-cover.png";
 
 // Writes the picture as the cover cache file and, when a game folder is given and writable, as its
-// ".tolvane-cover.png"; a file that already holds these pixels is left as it is. Failures are ignored.
+// ".tolvane-cover.png", unless the folder is reached through a link that leads out of the home folder; a file
+// that already holds these pixels is left as it is. Failures are ignored.
 void persistCover(const QImage& image, const std::optional<std::filesystem::path>& gameFolder,
                   const std::filesystem::path& cacheFile);
 

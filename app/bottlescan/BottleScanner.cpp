@@ -140,6 +140,18 @@ std::vector<WindowsProgram> findPrograms(const std::vector<SearchRoot>& roots, i
 
 std::vector<WindowsProgram> findPrograms(int limit) { return findPrograms(searchRoots(), limit); }
 
+std::vector<WindowsProgram> withoutProgramsIn(std::vector<WindowsProgram> programs,
+                                              const std::vector<fs::path>& folders) {
+    std::erase_if(programs, [&folders](const WindowsProgram& program) {
+        const fs::path file = fs::path(program.path.toStdString()).lexically_normal();
+        return std::any_of(folders.begin(), folders.end(), [&file](const fs::path& folder) {
+            const fs::path below = file.lexically_relative(folder.lexically_normal());
+            return !below.empty() && *below.begin() != "..";
+        });
+    });
+    return programs;
+}
+
 std::vector<WindowsProgram> withoutStoreGames(std::vector<WindowsProgram> programs,
                                               const std::vector<stores::ExternalStoreGame>& games,
                                               const fs::path& bottlesFolder) {
@@ -157,14 +169,7 @@ std::vector<WindowsProgram> withoutStoreGames(std::vector<WindowsProgram> progra
             }
         }
     }
-    std::erase_if(programs, [&folders](const WindowsProgram& program) {
-        const fs::path file = fs::path(program.path.toStdString()).lexically_normal();
-        return std::any_of(folders.begin(), folders.end(), [&file](const fs::path& folder) {
-            const fs::path below = file.lexically_relative(folder);
-            return !below.empty() && *below.begin() != "..";
-        });
-    });
-    return programs;
+    return withoutProgramsIn(std::move(programs), folders);
 }
 
 }  // namespace BottleScanner

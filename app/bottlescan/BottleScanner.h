@@ -40,6 +40,11 @@ std::vector<WindowsProgram> findPrograms(const std::vector<SearchRoot>& roots, i
 
 std::vector<WindowsProgram> findPrograms(int limit);
 
+// The programs that lie in none of the folders: the games the imports unpacked into a bottle are listed as
+// imported games, not a second time among the bottle's programs.
+std::vector<WindowsProgram> withoutProgramsIn(std::vector<WindowsProgram> programs,
+                                              const std::vector<std::filesystem::path>& folders);
+
 // The programs that do not lie in the install folder of one of the other stores' games, which that game's own
 // row lists already. A folder given as a Windows path ("C:\...") is looked for in its bottle's drive_c under
 // `bottlesFolder`.

@@ -1,6 +1,8 @@
 #include "app/files/StateFileWrites.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,7 +26,7 @@ bool StateFileWrites::write(const fs::path& file, const std::string& bytes) {
     const std::lock_guard<std::mutex> guard(mutex_);
     const std::optional<std::string> failure = replaceFile(file, bytes);
     if (!failure) {
-        pending_.erase(file);
+        if (pending_.erase(file) > 0) emit writtenAfterAll(QString::fromStdString(file.string()));
         return true;
     }
     pending_.insert_or_assign(file, bytes);
@@ -45,6 +47,7 @@ std::vector<fs::path> StateFileWrites::retryPending() {
             continue;
         }
         qCInfo(stateWritesLog).noquote() << "wrote" << QString::fromStdString(it->first.string()) << "after all";
+        emit writtenAfterAll(QString::fromStdString(it->first.string()));
         it = pending_.erase(it);
     }
     return left;
@@ -53,6 +56,22 @@ std::vector<fs::path> StateFileWrites::retryPending() {
 bool StateFileWrites::hasPending() {
     const std::lock_guard<std::mutex> guard(mutex_);
     return !pending_.empty();
+}
+
+QString failedWritesBanner(const std::map<QString, QString>& causes) {
+    if (causes.empty()) return {};
+    QStringList named;
+    for (const auto& [file, cause] : causes) {
+        named.push_back(QFileInfo(file).fileName() + QStringLiteral(" (") + cause + QLatin1Char(')'));
+    }
+    const QString last = named.takeLast();
+    const QString files = named.isEmpty() ? last : named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    if (causes.size() == 1) {
+        return QStringLiteral("Could not save ") + files +
+               QStringLiteral(". Its last saved copy is kept whole, and Tolvane will save it again once it can.");
+    }
+    return QStringLiteral("Could not save ") + files +
+           QStringLiteral(". Their last saved copies are kept whole, and Tolvane will save them again once it can.");
 }
 
 }  // namespace tolvane::app::storefiles

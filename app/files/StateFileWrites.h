@@ -28,10 +28,16 @@ public:
 signals:
     // Emitted on the writing thread; connect with a queued connection to show it.
     void writeFailed(const QString& file, const QString& cause);
+    // A file whose write had failed now holds its bytes; emitted on the writing thread.
+    void writtenAfterAll(const QString& file);
 
 private:
     std::mutex mutex_;  // held across each write, so a retry never lands after a newer write of its file
     std::map<std::filesystem::path, std::string> pending_;
 };
+
+// The banner for the files that could not be written, each with the system's account of why (the files' paths as
+// keys): the last saved copies are kept whole and written again once they can be; empty when there are none.
+QString failedWritesBanner(const std::map<QString, QString>& causes);
 
 }  // namespace tolvane::app::storefiles

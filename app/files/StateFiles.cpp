@@ -3,9 +3,12 @@
 #include <QLoggingCategory>
 
 #include <mutex>
+#include <set>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
+#include "app/files/SetAsideNotices.h"
 #include "app/files/StateFileWrites.h"
 #include "core/files/WholeFile.h"
 #include "core/json/JsonReader.h"
@@ -26,10 +29,19 @@ QString pathText(const fs::path& path) { return QString::fromStdString(path.stri
 
 std::mutex setAsideMutex;
 std::vector<SetAsideFile> setAsideFiles;
+std::set<std::tuple<fs::path, std::string, fs::path>> toldSetAside;
 
-void rememberSetAside(const fs::path& file, const std::string& reason) {
-    const std::lock_guard<std::mutex> guard(setAsideMutex);
-    setAsideFiles.push_back({file, reason});
+void rememberSetAside(SetAsideFile setAside) {
+    {
+        const std::lock_guard<std::mutex> guard(setAsideMutex);
+        setAsideFiles.push_back(std::move(setAside));
+    }
+    emit SetAsideNotices::shared().fileSetAside();
+}
+
+bool liesIn(const fs::path& file, const fs::path& folder) {
+    const fs::path relative = file.lexically_normal().lexically_relative(folder.lexically_normal());
+    return !relative.empty() && *relative.begin() != "..";
 }
 
 }  // namespace
@@ -43,7 +55,7 @@ void moveAside(const fs::path& file, const std::string& reason) {
     } catch (const fs::filesystem_error& error) {
         qCWarning(storeFilesLog).noquote() << pathText(file) << why << "- could not move it aside:" << error.what();
     }
-    rememberSetAside(file, reason);
+    rememberSetAside({file, reason, aside});
 }
 
 std::string unreadableReason(const fs::filesystem_error& error) {
@@ -56,11 +68,44 @@ std::vector<SetAsideFile> takeSetAside(const fs::path& folder) {
     const std::lock_guard<std::mutex> guard(setAsideMutex);
     std::vector<SetAsideFile> taken;
     std::erase_if(setAsideFiles, [&](const SetAsideFile& entry) {
-        if (entry.file.parent_path() != folder) return false;
+        if (!liesIn(entry.file, folder)) return false;
         taken.push_back(entry);
         return true;
     });
     return taken;
+}
+
+void tellSetAside(const SetAsideFile& setAside) {
+    {
+        const std::lock_guard<std::mutex> guard(setAsideMutex);
+        if (!toldSetAside.emplace(setAside.file, setAside.reason, setAside.copy).second) return;
+    }
+    rememberSetAside(setAside);
+}
+
+std::string setAsideBanner(const std::vector<SetAsideFile>& files, const fs::path& home) {
+    std::string items;
+    bool usualCopies = false;
+    for (const SetAsideFile& each : files) {
+        if (!items.empty()) items += "; ";
+        items +=
+            (liesIn(each.file, home) ? each.file.lexically_relative(home) : each.file).string() + " " + each.reason;
+        const std::string copyName = each.copy.filename().string();
+        if (each.leftAsItIs) {
+            items += ", so it was left as it is, ";
+            items += copyName.empty() ? "with a copy beside it" : "with a copy beside it as " + copyName;
+        } else if (copyName.empty() || copyName.starts_with(each.file.filename().string() + ".unreadable-")) {
+            usualCopies = true;
+        } else {
+            items += " (a copy was kept as " + copyName + ")";
+        }
+    }
+    std::string banner = "Some of Tolvane's files could not be read: " + items + ".";
+    if (usualCopies) {
+        banner +=
+            " Each was kept beside the new one, under its name followed by \u201C.unreadable-\u201D and the time.";
+    }
+    return banner;
 }
 
 namespace {
@@ -89,15 +134,26 @@ std::optional<fs::path> copyAside(const fs::path& file, const std::string& reaso
     return copy->file;
 }
 
+void copyAsideAndTell(const fs::path& file, const std::string& reason) {
+    const auto copy = copyAsideOnce(file, reason);
+    if (copy && copy->madeNow) rememberSetAside({file, reason, copy->file});
+}
+
 void copyAside(const fs::path& file, std::size_t dropped) {
     const std::string reason = "has " + std::to_string(dropped) + " unreadable entries";
     const auto copy = copyAsideOnce(file, reason + " - kept the others");
-    if (copy && copy->madeNow) rememberSetAside(file, reason);
+    if (copy && copy->madeNow) rememberSetAside({file, reason, copy->file});
 }
 
 std::optional<json::JsonValue> readDocument(const fs::path& file) {
     patchers::FileSystem& files = patchers::localFileSystem();
     if (!files.exists(file)) return std::nullopt;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (!error && size > kLargestStateFile) {
+        moveAside(file, "is larger than Tolvane's files can be (" + std::to_string(size) + " bytes)");
+        return std::nullopt;
+    }
     std::string text;
     try {
         text = files.readText(file);

@@ -1,5 +1,6 @@
 #include "app/kit/ImportKit.h"
 
+#include <QLoggingCategory>
 #include <QString>
 
 #include "app/kit/LocalGameBundleBuilder.h"
@@ -10,6 +11,8 @@
 namespace tolvane::app::kit {
 
 namespace {
+
+Q_LOGGING_CATEGORY(importKitLog, "tolvane.kit.import")
 
 constexpr qsizetype kShortestProductName = 4;
 constexpr qsizetype kShortTitle = 9;
@@ -29,30 +32,39 @@ std::string listedTitle(const importer::ImportedGame& game, const tolvane::kit::
 
 }  // namespace
 
-tolvane::kit::LocalGameMetadata buildImportKit(const importer::ImportedGame& game,
-                                               const std::optional<std::filesystem::path>& steamExecutable,
-                                               const SteamInBottle& steam) {
-    tolvane::kit::LocalGameMetadata metadata = buildPack(game, true);
+ImportKit buildImportKit(const importer::ImportedGame& game,
+                         const std::optional<std::filesystem::path>& steamExecutable, const SteamInBottle& steam) {
+    ImportKit kit{buildPack(game, true)};
     if (game.kind != importer::ImportedGameKind::windowsGame || !steamExecutable ||
         !optimize::existsAt(*steamExecutable)) {
-        return metadata;
+        return kit;
     }
     // The shortcut is named as the game is listed, so Steam and the library agree and a later sync keeps its id.
     importer::ImportedGame listed = game;
-    listed.title = listedTitle(game, metadata);
-    const SteamShortcutOutcome outcome = syncToSteam(listed, metadata, steam);
-    if (const auto* synced = std::get_if<SteamShortcutSynced>(&outcome)) metadata.steamShortcutAppID = synced->appID;
-    return metadata;
+    listed.title = listedTitle(game, kit.metadata);
+    SteamShortcutOutcome outcome = syncToSteam(listed, kit.metadata, steam);
+    if (const auto* synced = std::get_if<SteamShortcutSynced>(&outcome)) {
+        kit.metadata.steamShortcutAppID = synced->appID;
+        return kit;
+    }
+    kit.steamRefusal = std::get<SteamShortcutRefused>(std::move(outcome));
+    qCWarning(importKitLog).noquote() << "Steam shortcut not written:"
+                                      << refusalBanner(*kit.steamRefusal, QString::fromStdString(listed.title));
+    return kit;
 }
 
-void adoptImportKit(importer::ImportResult& result, const tolvane::kit::LocalGameMetadata& metadata) {
+void adoptImportKit(importer::ImportResult& result, const ImportKit& kit) {
     importer::ImportedGame& game = result.game;
-    game.metadata = metadata.toJson();
+    game.metadata = kit.metadata.toJson();
     if (game.kind == importer::ImportedGameKind::consoleGame) return;
-    game.title = listedTitle(game, metadata);
-    const QString tagLine = compactTagLine(metadata);
+    game.title = listedTitle(game, kit.metadata);
+    const QString tagLine = compactTagLine(kit.metadata);
     if (!tagLine.isEmpty()) game.notes = tagLine.toStdString();
     result.summaryMessage += " Extracted icon, artwork & info automatically.";
+    if (kit.steamRefusal) {
+        result.summaryMessage +=
+            " " + refusalBanner(*kit.steamRefusal, QString::fromStdString(game.title)).toStdString();
+    }
 }
 
 }  // namespace tolvane::app::kit

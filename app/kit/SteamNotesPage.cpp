@@ -84,9 +84,11 @@ QStringList steamNotesLines(const importer::ImportedGame& game, const tolvane::k
     return lines;
 }
 
+fs::path steamNotesFolder(const fs::path& accountFolder) { return accountFolder / "2371090" / "remote"; }
+
 bool writeSteamNotes(const importer::ImportedGame& game, const tolvane::kit::LocalGameMetadata& metadata,
                      const fs::path& accountFolder, const fs::path& driveC, std::chrono::system_clock::time_point now) {
-    const fs::path folder = accountFolder / "2371090" / "remote";
+    const fs::path folder = steamNotesFolder(accountFolder);
     std::error_code error;
     fs::create_directories(folder, error);
     const std::int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();

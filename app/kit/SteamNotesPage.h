@@ -21,7 +21,10 @@ QString steamNotesFileName(const QString& title);
 QStringList steamNotesLines(const importer::ImportedGame& game, const tolvane::kit::LocalGameMetadata& metadata,
                             const std::filesystem::path& driveC);
 
-// Writes the page into <account>/2371090/remote, replacing an earlier one whole; false when it could not.
+// <account>/2371090/remote, where Steam's notes keep their pages.
+std::filesystem::path steamNotesFolder(const std::filesystem::path& accountFolder);
+
+// Writes the page into steamNotesFolder(), replacing an earlier one whole; false when it could not.
 bool writeSteamNotes(const importer::ImportedGame& game, const tolvane::kit::LocalGameMetadata& metadata,
                      const std::filesystem::path& accountFolder, const std::filesystem::path& driveC,
                      std::chrono::system_clock::time_point now);

@@ -9,6 +9,7 @@
 
 #include "app/files/StateFiles.h"
 #include "app/kit/SteamNotesPage.h"
+#include "app/optimize/steam/BottleSteamAccount.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "core/files/WholeFile.h"
 #include "core/patchers/FileSystem.h"
@@ -140,6 +141,18 @@ std::optional<fs::path> shortcutAccountFolder(const fs::path& steamRoot) {
         }
     }
     return lowest->second;
+}
+
+std::vector<fs::path> steamFoldersWrittenInto(const fs::path& steamRoot) {
+    std::vector<fs::path> folders = {optimize::loginUsersFile(steamRoot).parent_path()};
+    const auto entries = optimize::listFolder(steamRoot / "userdata", optimize::HiddenEntries::Skip);
+    for (const fs::path& account : entries.value_or(std::vector<fs::path>())) {
+        if (!accountNumber(account.filename().string())) continue;
+        folders.push_back(account / "config");
+        folders.push_back(account / "config" / "grid");
+        folders.push_back(steamNotesFolder(account));
+    }
+    return folders;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <QString>
 
@@ -60,6 +61,10 @@ SteamShortcutOutcome syncToSteam(const importer::ImportedGame& game, const tolva
 // The account folder the shortcuts belong to: the signed-in account of loginusers.vdf when its folder exists,
 // else the lowest numbered folder (never "0"); absent without one.
 std::optional<std::filesystem::path> shortcutAccountFolder(const std::filesystem::path& steamRoot);
+
+// The folders of the bottle's Steam that the app writes into: Steam's configuration (loginusers.vdf) and, of every
+// account, its configuration (shortcuts.vdf and its backup), grid pictures and notes page.
+std::vector<std::filesystem::path> steamFoldersWrittenInto(const std::filesystem::path& steamRoot);
 
 // The banner for a sync that was refused, saying why.
 QString refusalBanner(const SteamShortcutRefused& refusal, const QString& title);

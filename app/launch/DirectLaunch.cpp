@@ -86,8 +86,10 @@ Environment classicDX9LaunchEnvironment(Environment launchEnvironment) {
     return launchEnvironment;
 }
 
-Environment nativeProgramEnvironment(Environment ownEnvironment) {
-    std::erase_if(ownEnvironment, [](const auto& variable) { return variable.first.starts_with("TOLVANE_"); });
+Environment nativeProgramEnvironment(Environment ownEnvironment, const std::set<std::string>& setForItself) {
+    std::erase_if(ownEnvironment, [&](const auto& variable) {
+        return variable.first.starts_with("TOLVANE_") || setForItself.contains(variable.first);
+    });
     return ownEnvironment;
 }
 

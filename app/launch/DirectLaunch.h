@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,9 @@ QString lastErrorLines(const std::string& errorOutput, int count = 6);
 QString macOSProgramRefusal(const QString& title);
 
 // The environment a program of this system starts with: the user's own, less the variables that steer this
-// application (automation and development switches), which are not the program's to read.
-Environment nativeProgramEnvironment(Environment ownEnvironment);
+// application (automation and development switches) and those it set on itself for its libraries (`setForItself`),
+// which are not the program's to read.
+Environment nativeProgramEnvironment(Environment ownEnvironment, const std::set<std::string>& setForItself);
 
 // The launch environment of a classic 32-bit DirectX 9 program: Wine's own d3d9 and none of the Metal switches.
 Environment classicDX9LaunchEnvironment(Environment launchEnvironment);

@@ -35,10 +35,12 @@ void PlaytimeTracker::stamp(const std::string& key, std::chrono::system_clock::t
     emit localRecordsChanged();
 }
 
+// A game not yet seen running is stamped only once it is: pressing Play for a launcher that never starts the game
+// is no play, and the game keeps the day it was last played.
 void PlaytimeTracker::beginSession(const std::string& key, GameRuns runs) {
     if (activeKey_ == key && activeStart_) {
         if (runs == GameRuns::known) activeGameSeen_ = true;
-        stamp(key, clock_());
+        if (activeGameSeen_) stamp(key, clock_());
         return;
     }
     endActiveSession(false);
@@ -46,15 +48,18 @@ void PlaytimeTracker::beginSession(const std::string& key, GameRuns runs) {
     activeKey_ = key;
     activeStart_ = now;
     activeGameSeen_ = runs == GameRuns::known;
-    stamp(key, now);
-    persist(false);
+    if (activeGameSeen_) {
+        stamp(key, now);
+        persist(false);
+    }
     checkpointTimer_.start();
 }
 
 void PlaytimeTracker::noteGameSeen(const std::string& key) {
     if (activeKey_ != key || !activeStart_ || activeGameSeen_) return;
     activeGameSeen_ = true;
-    emit localRecordsChanged();
+    stamp(key, *activeStart_);
+    persist(false);
 }
 
 void PlaytimeTracker::endActiveSession(bool synchronousPersist) {

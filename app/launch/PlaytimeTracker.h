@@ -45,9 +45,11 @@ public:
     const std::optional<std::string>& activeSessionKey() const { return activeKey_; }
 
     // Opens the game's session. For the key already open only its record is stamped; another open session
-    // is ended (and credited when long enough) first.
+    // is ended (and credited when long enough) first. A game not yet seen running is stamped (and its record
+    // made) only when it is seen, with the session's start.
     void beginSession(const std::string& key, GameRuns runs = GameRuns::known);
-    // One of our processes of the key's game was seen: its open session now counts from its start.
+    // One of our processes of the key's game was seen: its open session now counts from its start, and the
+    // record is stamped with it.
     void noteGameSeen(const std::string& key);
     // Closes the open session, crediting it from 15 s on when its game was seen running. With
     // `synchronousPersist` the credit is on disk when the call returns.

@@ -3,9 +3,11 @@
 #include <thread>
 
 #include "app/crossover/Bottles.h"
+#include "app/files/StateFiles.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 #include "core/patchers/BottleConfigPatcher.h"
+#include "core/patchers/PatchError.h"
 
 namespace tolvane::app::optimize {
 
@@ -20,8 +22,14 @@ void writeHUDVariables(const std::filesystem::path& config, bool visible, bool c
         patchers::BottleConfigPatcher::applyEnvironmentVariables(
             patchers::BottleConfigPatcher::hudVariables(visible, compact, true, Paths::frameLogs()), config, false,
             kAnyGame);
+    } catch (const patchers::PatchError& error) {
+        // A configuration the patcher does not understand whole is left as it is, with a copy beside it: told.
+        // Otherwise there is no bottle configuration, or the read-back failed and the former text is back.
+        if (error.kind() == patchers::PatchError::Kind::notUnderstood) {
+            storefiles::tellSetAside({config, "could not be read whole (it looks damaged)", error.backup(), true});
+        }
     } catch (const std::exception&) {
-        // No bottle configuration, or the read-back failed and the patcher put the former text back.
+        // No bottle configuration that could be read.
     }
 }
 

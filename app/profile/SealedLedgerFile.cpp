@@ -7,6 +7,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/files/StateFiles.h"
 #include "core/files/WholeFile.h"
 #include "core/text/DecimalNumber.h"
 
@@ -39,6 +40,8 @@ bool setAside(const fs::path& ledger, std::chrono::system_clock::time_point now,
             if (files.copyExclusively(ledger, aside)) {
                 qCWarning(ledgerLog).noquote() << "The ledger held lines that did not verify; copied it to"
                                                << QString::fromStdString(aside.string()) << "before rewriting it";
+                storefiles::tellSetAside(
+                    {ledger, "held entries that did not verify, so only the verified ones were kept", aside});
                 return true;
             }
         } catch (const fs::filesystem_error& error) {

@@ -125,24 +125,24 @@ void TolvaneProfileManager::setCustomVaultPath(std::optional<QString> path) {
 
 void TolvaneProfileManager::chooseVaultFolder(const QString& path) {
     if (path.isEmpty()) return;
-    if (!copyVaultContent(vaultRoot(), fs::path(utf8(path)))) {
-        setNote(QStringLiteral("Vault could not be copied to ") + path + QStringLiteral(" — it stays at ") +
-                vaultRootPath() + QStringLiteral("."));
-        return;
-    }
+    if (!moveVaultTo(fs::path(utf8(path)))) return;
     setCustomVaultPath(path);
     setNote(QStringLiteral("Vault folder updated to ") + path + QStringLiteral("."));
 }
 
 void TolvaneProfileManager::resetVaultFolderToDefault() {
-    const fs::path target = services_.defaultVaultRoot();
-    if (!copyVaultContent(vaultRoot(), target)) {
-        setNote(QStringLiteral("Vault could not be copied to ") + QString::fromStdString(target.string()) +
-                QStringLiteral(" — it stays at ") + vaultRootPath() + QStringLiteral("."));
-        return;
-    }
+    if (!moveVaultTo(services_.defaultVaultRoot())) return;
     setCustomVaultPath(std::nullopt);
     setNote(QStringLiteral("Vault folder reset to default Application Support location."));
+}
+
+bool TolvaneProfileManager::moveVaultTo(const fs::path& target) {
+    const std::optional<std::string> refusal = copyVaultContent(vaultRoot(), target);
+    if (!refusal) return true;
+    setNote(QStringLiteral("Vault could not be copied to ") + QString::fromStdString(target.string()) +
+            QStringLiteral(" (") + QString::fromStdString(*refusal) + QStringLiteral(") — it stays at ") +
+            vaultRootPath() + QStringLiteral("."));
+    return false;
 }
 
 void TolvaneProfileManager::loadVaultSaveIndex() {

@@ -77,8 +77,8 @@ public:
     // loads the new folder's save index and ledger.
     void setCustomVaultPath(std::optional<QString> path);
     // Moves the vault to the chosen folder, or back to the default one: the old vault's content is copied there
-    // first and the old folder stays as it was. When a copy fails the vault stays where it was and the note
-    // says so, so nothing of it is left behind unseen.
+    // first, read back, and the old folder stays as it was. A folder inside the vault, or a copy that fails, is
+    // refused: the vault stays where it was and the note says why, so nothing of it is left behind unseen.
     void chooseVaultFolder(const QString& path);
     void resetVaultFolderToDefault();
 
@@ -155,6 +155,8 @@ private:
                            const QString& binarySHA256, const QString& saveSHA256, std::int64_t durationSeconds,
                            std::int64_t requestedXP);
     void loadVaultSaveIndex();
+    // Copies the vault into `target`; false, with the refusal in the note, when the vault cannot move there.
+    bool moveVaultTo(const std::filesystem::path& target);
     void setNote(const QString& note);
     void setKeychainUnavailable(std::optional<int> status, LedgerKeyProblem problem);
     void publishLedger(std::vector<ledger::SealedEntry> entries, std::int64_t rejected);

@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,10 @@ fs::path settingsFile() {
            "Tolvane Studio.conf";
 }
 
-bool readsAsSettings(std::string_view text) {
+namespace {
+
+// Whether `reads` holds for every line of the text other than blank lines and comments, its line break left off.
+bool everyLineReads(std::string_view text, const std::function<bool(std::string_view)>& reads) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -30,13 +34,27 @@ bool readsAsSettings(std::string_view text) {
         if (line.ends_with('\r')) line.remove_suffix(1);
         start = end + 1;
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-        if (line.front() == '[' && line.back() == ']') continue;
-        if (line.find('=') == std::string_view::npos) return false;
+        if (!reads(line)) return false;
     }
     return true;
 }
 
-namespace {
+bool valueReadsWhole(std::string_view value) {
+    bool quoted = false;
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        if (value[at] == '\\') {
+            if (++at == value.size()) return false;  // continued onto the next line
+        } else if (value[at] == '"') {
+            quoted = !quoted;
+        }
+    }
+    if (quoted) return false;
+    const std::size_t start = value.find_first_not_of(" \t");
+    // QSettings writes a text that begins with "@" as "@@".
+    const std::string_view rest = start == std::string_view::npos ? std::string_view() : value.substr(start);
+    const bool typed = rest.starts_with('@') && !rest.starts_with("@@") && rest.find('(') != std::string_view::npos;
+    return !typed || value.find_last_not_of(" \t") == value.rfind(')');
+}
 
 // A settings file that is a link to a file outside its folder becomes a file of its own with the same content,
 // as every other file the application rewrites does at its next write: QSettings would write through the link.
@@ -53,6 +71,19 @@ void replaceOutsideLink(const fs::path& file) {
 }
 
 }  // namespace
+
+bool readsAsSettings(std::string_view text) {
+    return everyLineReads(text, [](std::string_view line) {
+        return (line.front() == '[' && line.back() == ']') || line.find('=') != std::string_view::npos;
+    });
+}
+
+bool holdsOnlyWholeValues(std::string_view text) {
+    return everyLineReads(text, [](std::string_view line) {
+        const std::size_t equals = line.find('=');
+        return equals == std::string_view::npos || valueReadsWhole(line.substr(equals + 1));
+    });
+}
 
 void setAsideDamagedSettingsFile() {
     const fs::path file = settingsFile();
@@ -71,7 +102,10 @@ void setAsideDamagedSettingsFile() {
     } catch (const fs::filesystem_error& failure) {
         return storefiles::moveAside(file, storefiles::unreadableReason(failure));
     }
-    if (!readsAsSettings(text)) storefiles::moveAside(file, "is not a settings file");
+    if (!readsAsSettings(text)) return storefiles::moveAside(file, "is not a settings file");
+    if (!holdsOnlyWholeValues(text)) {
+        storefiles::copyAsideAndTell(file, "holds values cut off partway, so only the ones that read were kept");
+    }
 }
 
 }  // namespace tolvane::app::Defaults

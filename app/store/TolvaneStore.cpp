@@ -1,7 +1,6 @@
 #include "app/store/TolvaneStore.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QStandardPaths>
@@ -10,16 +9,21 @@
 #include <utility>
 
 #include "app/artwork/SteamArtwork.h"
+#include "app/bottlescan/BottleScanner.h"
 #include "app/companion/MobileBridge.h"
 #include "app/crossover/CrossOverEngine.h"
 #include "app/crossover/DisplayFacts.h"
 #include "app/crossover/SteamStart.h"
 #include "app/emulation/SaveStateFiles.h"
+#include "app/files/SetAsideNotices.h"
+#include "app/files/StaleTemporaries.h"
 #include "app/files/StateFileWrites.h"
 #include "app/files/StateFiles.h"
 #include "app/import/ArchiveImport.h"
 #include "app/import/GameExtractRoots.h"
 #include "app/import/ImportedGamesFile.h"
+#include "app/kit/KitFacts.h"
+#include "app/kit/SteamShortcutSync.h"
 #include "app/launch/DirectLaunch.h"
 #include "app/launch/DriveLinks.h"
 #include "app/launch/RunHistoryFile.h"
@@ -33,6 +37,7 @@
 #include "app/performance/BenchmarkHistoryFile.h"
 #include "app/platform/files/FileManagerReveal.h"
 #include "app/platform/process/Executable.h"
+#include "app/platform/process/SelfSetVariables.h"
 #include "app/platform/windows/SystemWindowService.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/settings/Defaults.h"
@@ -42,7 +47,6 @@
 #include "app/whisky/Whisky.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/host/HostProbe.h"
-#include "core/patchers/FileSystem.h"
 
 Q_LOGGING_CATEGORY(storeLog, "tolvane.store")
 
@@ -107,7 +111,9 @@ StoreSources StoreSources::system(gamer::TolvaneProfileManager& profileManager) 
     };
     sources.hostedWine = [] { return CrossOverEngine::hostedWine(); };
     sources.launchEnvironment = [] { return CrossOverEngine::launchEnvironment(); };
-    sources.nativeEnvironment = [] { return launch::nativeProgramEnvironment(platform::ownEnvironment()); };
+    sources.nativeEnvironment = [] {
+        return launch::nativeProgramEnvironment(platform::ownEnvironment(), platform::variablesSetForThisProcess());
+    };
     sources.bottlesFolder = [] { return CrossOverEngine::bottlesFolder(); };
     sources.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     sources.logsFolder = [] { return Paths::logs(); };
@@ -206,6 +212,10 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
 
     connect(&storefiles::StateFileWrites::shared(), &storefiles::StateFileWrites::writeFailed, this,
             &TolvaneStore::reportFailedWrite, Qt::QueuedConnection);
+    connect(&storefiles::StateFileWrites::shared(), &storefiles::StateFileWrites::writtenAfterAll, this,
+            &TolvaneStore::reportWrittenAfterAll, Qt::QueuedConnection);
+    connect(&storefiles::SetAsideNotices::shared(), &storefiles::SetAsideNotices::fileSetAside, this,
+            &TolvaneStore::tellSetAsideFiles, Qt::QueuedConnection);
     retryWritesTimer_.setInterval(kRetryWritesInterval);
     connect(&retryWritesTimer_, &QTimer::timeout, this, [this] {
         if (!storefiles::StateFileWrites::shared().hasPending()) {
@@ -276,7 +286,17 @@ void TolvaneStore::adoptWebBrowser(QObject* browser) {
 
 void TolvaneStore::loadPersistedState() {
     const std::filesystem::path folder = sources_.supportFolder();
-    if (const int removed = patchers::removeStaleTemporaries(folder, kStaleTemporaryAge)) {
+    // The support folder down to the games' asset folders and the bottles' own files, the vault, the bottles and
+    // the Steam folders the kit writes into.
+    std::vector<storefiles::WrittenFolder> written = {{folder, 2}};
+    if (profileManager_) written.push_back({profileManager_->vaultRoot(), 1});
+    if (sources_.bottlesFolder) written.push_back({sources_.bottlesFolder(), 1});
+    if (sources_.steamExecutable) {
+        for (std::filesystem::path& steam : kit::steamFoldersWrittenInto(sources_.steamExecutable().parent_path())) {
+            written.push_back({std::move(steam), 0});
+        }
+    }
+    if (const int removed = storefiles::removeStaleTemporariesWithin(written, kStaleTemporaryAge)) {
         qCInfo(storeLog) << "removed" << removed << "temporary files an earlier run left unfinished";
     }
     for (const std::filesystem::path& root : importer::gameExtractRoots()) {
@@ -289,18 +309,21 @@ void TolvaneStore::loadPersistedState() {
     histories_.setRunHistory(storefiles::loadRunHistory(folder / storefiles::kRunHistoryFile));
     gameOverrides_ = storefiles::loadGameOverrides(folder / storefiles::kGameOverridesFile);
     importedGames_.setGames(storefiles::loadImportedGames(folder / storefiles::kImportedGamesFile));
-    // The settings file was checked before anything read it, and the play time was read by its tracker: all are
-    // told in one banner.
-    std::vector<storefiles::SetAsideFile> setAside = storefiles::takeSetAside(Defaults::settingsFile().parent_path());
-    for (storefiles::SetAsideFile& each : storefiles::takeSetAside(folder)) setAside.push_back(std::move(each));
-    if (setAside.empty()) return;
-    QStringList lines;
-    for (const storefiles::SetAsideFile& each : setAside) {
-        lines.push_back(QString::fromStdString(each.file.filename().string() + " " + each.reason));
+    // The settings file was checked before anything read it, the play time was read by its tracker and the vault
+    // by the profile: all are told in one banner.
+    tellSetAsideFiles();
+}
+
+void TolvaneStore::tellSetAsideFiles() {
+    const std::filesystem::path folder = sources_.supportFolder();
+    std::vector<std::filesystem::path> places = {Defaults::settingsFile().parent_path(), folder};
+    if (profileManager_) places.push_back(profileManager_->vaultRoot());
+    if (sources_.bottlesFolder) places.push_back(sources_.bottlesFolder());
+    std::vector<storefiles::SetAsideFile> setAside;
+    for (const std::filesystem::path& place : places) {
+        for (storefiles::SetAsideFile& each : storefiles::takeSetAside(place)) setAside.push_back(std::move(each));
     }
-    setBannerNotice(QStringLiteral("Some of Tolvane's files could not be read: ") + lines.join(QStringLiteral("; ")) +
-                    QStringLiteral(". Each was kept beside the new one, under its name followed by "
-                                   "\u201C.unreadable-\u201D and the time."));
+    if (!setAside.empty()) setBannerNotice(QString::fromStdString(storefiles::setAsideBanner(setAside, folder)));
 }
 
 void TolvaneStore::setImportedGames(std::vector<importer::ImportedGame> games) {
@@ -473,10 +496,16 @@ void TolvaneStore::flushWrites() {
 }
 
 void TolvaneStore::reportFailedWrite(const QString& file, const QString& cause) {
-    setBannerNotice(
-        QStringLiteral("Could not save ") + QFileInfo(file).fileName() + QStringLiteral(" (") + cause +
-        QStringLiteral("). Its last saved copy is kept whole, and Tolvane will save it again once it can."));
+    failedWrites_.insert_or_assign(file, cause);
+    setBannerNotice(storefiles::failedWritesBanner(failedWrites_));
     if (!retryWritesTimer_.isActive()) retryWritesTimer_.start();
+}
+
+void TolvaneStore::reportWrittenAfterAll(const QString& file) {
+    const QString shown = storefiles::failedWritesBanner(failedWrites_);
+    if (failedWrites_.erase(file) == 0) return;
+    // Another notice since then stays; the failure banner names only what is still unwritten.
+    if (bannerNotice_ == shown) setBannerNotice(storefiles::failedWritesBanner(failedWrites_));
 }
 
 // Rescan --------------------------------------------------------------------------------------------------
@@ -534,7 +563,12 @@ void TolvaneStore::publish(ScanResult result) {
     machine_.setHostSnapshot(std::move(result.host));
     library_.setGames(std::move(result.games));
     optimizer_.chooseGame();
-    standalone_.setPrograms(std::move(result.programs));
+    // A game an import unpacked into a bottle is listed as the imported game, not a second time as a program.
+    std::vector<std::filesystem::path> unpacked;
+    for (const importer::ImportedGame& game : importedGames()) {
+        if (std::optional<std::filesystem::path> folder = kit::unpackedGameFolder(game)) unpacked.push_back(*folder);
+    }
+    standalone_.setPrograms(BottleScanner::withoutProgramsIn(std::move(result.programs), unpacked));
     bottles_.setCrossOverBottles(std::move(result.cxBottles));
     bottles_.setActiveCrossOverBottle(sources_.activeBottle());
     bottles_.setWhiskyBottles(std::move(result.whiskyBottles));

@@ -565,6 +565,9 @@ private:
     // The diagnostics actions' view of the store: its report facts, latest benchmark, banner and log.
     app::diagnostics::DiagnosticsActions::Sources diagnosticsSources();
     void loadPersistedState();
+    // Shows, in one banner, the files set aside since the last time: the settings file, the support folder's, the
+    // vault's and the bottles' files.
+    void tellSetAsideFiles();
     void startRescan(bool userInitiated);
     void measurePanel();
     void publish(ScanResult result);
@@ -573,8 +576,10 @@ private:
     // artwork fetched in the background.
     void prefetchSteamArtwork(bool userInitiated);
     void persist(const char* fileName, std::function<std::string()> encode);
-    // A state file that could not be written: a banner naming it, and retries until it is written.
+    // A state file that could not be written: a banner naming it with the others still unwritten, and retries
+    // until it is written; the banner goes once every one of them was written.
     void reportFailedWrite(const QString& file, const QString& cause);
+    void reportWrittenAfterAll(const QString& file);
     // The bottle switches' view of the store: the bottle, the HUD settings, the panel, the writer and the log.
     BottleSwitches::Sources bottleSwitchesSources();
     ToolkitImportRunner::Sources toolkitImportSources();
@@ -641,6 +646,8 @@ private:
     QTimer bannerTimer_;
     QString bannerTimerMessage_;
     QTimer retryWritesTimer_;
+    // The state files whose last write failed, with the system's account of why.
+    std::map<QString, QString> failedWrites_;
     std::unique_ptr<SerialWriter> writer_;
     // The imported games have a queue of their own, so a long list never waits behind the histories.
     std::unique_ptr<SerialWriter> importedGamesWriter_;

@@ -1,7 +1,9 @@
 #include "app/webgames/WebGamesStudio.h"
 
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QLoggingCategory>
 
+#include "app/platform/process/SelfSetVariables.h"
 #include "app/shell/PageModels.h"
 #include "app/store/TolvaneStore.h"
 #include "app/webgames/WebGameBrowserController.h"
@@ -9,10 +11,21 @@
 #include "app/webgames/WebViewHost.h"
 
 namespace tolvane::app::webgames {
+namespace {
+
+Q_LOGGING_CATEGORY(webGamesStudioLog, "tolvane.webgames")
+
+}  // namespace
 
 StudioExtension studioExtension() {
     StudioExtension extension;
-    extension.beforeApplication = [] { QtWebEngineQuick::initialize(); };
+    extension.beforeApplication = [] {
+        if (platform::switchOffWebEngineSandboxAsRoot()) {
+            qCWarning(webGamesStudioLog) << "running as root: the web views start with the browser engine's sandbox "
+                                            "switched off, as the engine runs as root no other way";
+        }
+        QtWebEngineQuick::initialize();
+    };
     extension.attach = [](TolvaneStore& store, PageModels& pageModels) {
         auto* browser = new WebGameBrowserController;
         store.adoptWebBrowser(browser);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/steam/TextVdf.h"
+#include "core/text/Utf8.h"
 
 namespace tolvane::steam {
 namespace {
@@ -14,6 +15,10 @@ std::optional<std::uint64_t> numberValue(std::string_view acfText, std::string_v
 }
 
 constexpr std::uint64_t kU64Max = std::numeric_limits<std::uint64_t>::max();
+
+std::string shownPart(const std::string& value) {
+    return std::string(text::leadingCodePoints(value, kLongestManifestText));
+}
 
 }  // namespace
 
@@ -59,8 +64,8 @@ std::optional<SteamManifest> parseSteamManifest(std::string_view acfText) {
 
     SteamManifest manifest;
     manifest.appID = static_cast<std::uint32_t>(*appID);
-    manifest.name = std::move(*name);
-    manifest.installDir = manifestValue(acfText, "installdir").value_or("");
+    manifest.name = shownPart(*name);
+    manifest.installDir = shownPart(manifestValue(acfText, "installdir").value_or(""));
     manifest.sizeOnDisk = numberValue(acfText, "SizeOnDisk", kU64Max).value_or(0);
     manifest.stateFlags = numberValue(acfText, "StateFlags", kU64Max).value_or(4);
     manifest.isInstalled = manifest.stateFlags == 4;

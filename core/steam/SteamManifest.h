@@ -31,7 +31,12 @@ struct SteamManifest {
 // The value of the first key line anywhere in the text whose key matches, ignoring ASCII case.
 std::optional<std::string> manifestValue(std::string_view acfText, std::string_view key);
 
-// Absent without a 32-bit decimal appid or a non-empty name.
+// The most characters of a manifest's name or folder that are kept: a page shows no more, and any program in the
+// bottle can write the file.
+inline constexpr std::size_t kLongestManifestText = 256;
+
+// Absent without a 32-bit decimal appid or a non-empty name. The name and the folder keep their first
+// kLongestManifestText characters.
 std::optional<SteamManifest> parseSteamManifest(std::string_view acfText);
 
 json::JsonValue toJson(const SteamManifest& manifest);

@@ -100,4 +100,12 @@ void appendUtf8(std::string& out, char32_t codepoint) {
     }
 }
 
+std::string_view leadingCodePoints(std::string_view text, std::size_t count) {
+    std::size_t offset = 0;
+    for (std::size_t taken = 0; taken < count && offset < text.size(); ++taken) {
+        offset += decodeUtf8At(text, offset).length;
+    }
+    return text.substr(0, offset);
+}
+
 }  // namespace tolvane::text

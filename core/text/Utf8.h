@@ -24,6 +24,10 @@ std::string toValidUtf8(std::string_view text);
 
 void appendUtf8(std::string& out, char32_t codepoint);
 
+// The text's first `count` code points, never a sequence split (a broken piece counts as one); the whole text
+// when it has no more.
+std::string_view leadingCodePoints(std::string_view text, std::size_t count);
+
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // The byte order mark some Windows programs write at the start of a UTF-8 file.

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/crossover/GameProcesses.h"
+#include "app/files/StateFiles.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "core/patchers/FileSystem.h"
 #include "core/steam/LocalConfig.h"
@@ -57,8 +58,13 @@ bool syncSteamOfflineModeIfNeeded(const fs::path& steamRoot, bool isOffline, con
     const fs::path file = loginUsersFile(steamRoot);
     if (!existsAt(file)) return false;
     try {
-        return tolvane::steam::writeOfflineMode(patchers::localFileSystem(), file, isOffline, steamMightRun) ==
-               tolvane::steam::OfflineModeWrite::Written;
+        const tolvane::steam::OfflineModeWrite outcome =
+            tolvane::steam::writeOfflineMode(patchers::localFileSystem(), file, isOffline, steamMightRun);
+        if (outcome == tolvane::steam::OfflineModeWrite::NotUnderstood) {
+            storefiles::tellSetAside(
+                {file, "could not be read whole (it looks damaged) and Steam's offline mode was not set", {}, true});
+        }
+        return outcome == tolvane::steam::OfflineModeWrite::Written;
     } catch (const std::exception&) {
         return false;
     }

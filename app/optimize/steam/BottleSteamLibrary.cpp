@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <system_error>
 
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/text/QtText.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/exe/PrimaryExecutable.h"
+#include "core/files/WholeFile.h"
 #include "core/steam/LibraryFolders.h"
 #include "core/steam/SteamManifest.h"
 #include "core/steam/TextVdf.h"
 #include "core/text/PlatformWording.h"
+#include "core/text/Utf8.h"
 
 namespace tolvane::app::optimize {
 
@@ -23,6 +26,9 @@ using tolvane::steam::InstallState;
 namespace {
 
 constexpr std::uint32_t kSteamworksCommonRedistributables = 228980;
+// Steam's own manifests take a few kilobytes; of a larger file, which any program in the bottle can write, only
+// this much is read.
+constexpr std::size_t kLargestManifestRead = 1024 * 1024;
 
 struct Library {
     fs::path steamapps;
@@ -71,8 +77,24 @@ bool isManifestName(const std::string& name) {
 
 QString qText(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// The manifest's text, or its start when it is larger than a manifest would be, without a character cut in two.
+std::optional<std::string> manifestText(const fs::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error || size <= kLargestManifestRead) return readUtf8(file);
+    std::optional<std::string> start = files::readWholeFile(file, kLargestManifestRead);
+    if (!start) return std::nullopt;
+    std::size_t lead = start->size();
+    while (lead > 0 && start->size() - lead < 4 && (static_cast<unsigned char>((*start)[lead - 1]) & 0xC0) == 0x80) {
+        --lead;
+    }
+    if (lead > 0 && !text::decodeUtf8At(*start, lead - 1).valid) start->resize(lead - 1);
+    if (!text::isValidUtf8(*start)) return std::nullopt;
+    return start;
+}
+
 std::optional<SteamGame> gameOf(const fs::path& manifestFile, const Library& library) {
-    const std::optional<std::string> text = readUtf8(manifestFile);
+    const std::optional<std::string> text = manifestText(manifestFile);
     if (!text) return std::nullopt;
     const std::optional<tolvane::steam::SteamManifest> manifest = tolvane::steam::parseSteamManifest(*text);
     if (!manifest || manifest->appID == kSteamworksCommonRedistributables) return std::nullopt;

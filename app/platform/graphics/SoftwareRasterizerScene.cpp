@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/platform/process/SelfSetVariables.h"
 #include "core/host/SoftwareRenderer.h"
 
 Q_LOGGING_CATEGORY(softwareSceneLog, "tolvane.platform.graphics")
@@ -39,7 +40,7 @@ void fitSceneGraphToSoftwareRasterizer() {
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     for (const auto& [name, value] : {std::pair{"QSG_RENDER_LOOP", "basic"}, std::pair{"QSG_ATLAS_WIDTH", "512"},
                                       std::pair{"QSG_ATLAS_HEIGHT", "512"}}) {
-        if (!qEnvironmentVariableIsSet(name)) qputenv(name, value);
+        setForThisProcessOnly(name, value);
     }
 }
 

@@ -1,12 +1,9 @@
 #include "app/platform/threads/WorkerEventLoops.h"
 
-#include <QByteArray>
-#include <QtGlobal>
+#include "app/platform/process/SelfSetVariables.h"
 
 namespace tolvane::app::platform {
 
-void useQtEventLoopsOnWorkerThreads() {
-    if (!qEnvironmentVariableIsSet("QT_NO_THREADED_GLIB")) qputenv("QT_NO_THREADED_GLIB", QByteArrayLiteral("1"));
-}
+void useQtEventLoopsOnWorkerThreads() { setForThisProcessOnly("QT_NO_THREADED_GLIB", "1"); }
 
 }  // namespace tolvane::app::platform

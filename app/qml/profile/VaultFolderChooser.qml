@@ -17,6 +17,14 @@ Popup {
     property url folder
     property url selectedFolder
     readonly property url chosenFolder: String(selectedFolder).length > 0 ? selectedFolder : folder
+    // The folder that holds the folder on show (empty at the root), worked out from its address: the list's own
+    // answer comes only once it has read the folder, and until then the way up would be shut where it opens.
+    readonly property url enclosingFolder: {
+        const address = String(folder).replace(/\/+$/, "")
+        const cut = address.lastIndexOf("/")
+        if (cut > "file://".length) return address.slice(0, cut)
+        return address.length > "file://".length ? "file:///" : ""
+    }
     readonly property string title: "Choose Tolvane Saves & Achievements Vault Folder"
     readonly property string message: "Tolvane will back up your non-Steam / CD / ISO saves and sealed achievement ledger here."
     readonly property string acceptLabel: "Use This Vault Folder"
@@ -96,14 +104,14 @@ Popup {
             spacing: 8
             SecondaryGlassButton {
                 objectName: "chooserUp"
-                enabled: String(folders.parentFolder).length > 0
+                enabled: String(chooser.enclosingFolder).length > 0
                 contentItem: SymbolIcon {
                     symbol: "chevron.left"
                     size: TolvaneTheme.textSize.callout
                     color: TolvaneTheme.primary
                 }
                 Accessible.name: "Enclosing Folder"
-                onClicked: chooser.show(folders.parentFolder)
+                onClicked: chooser.show(chooser.enclosingFolder)
             }
             Text {
                 objectName: "chooserPath"

@@ -24,6 +24,8 @@ WebEngineView {
     backgroundColor: "transparent"
     settings.fullScreenSupportEnabled: true
     settings.playbackRequiresUserGesture: false
+    // A page's own script opens no window: its window.open without a click answers null.
+    settings.javascriptCanOpenWindows: false
 
     Component.onCompleted: {
         const hook = WebEngine.script()

@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QImage>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "app/artwork/LocalArtStore.h"
 #include "tests/app/artwork/ArtFixtures.h"
@@ -81,6 +85,45 @@ TEST(GameFolders, ALooseProgramGetsOnlyTheCoverCacheFile) {
     const fs::path target = game.path() / "Game.exe";
     persistCover(picture(200, 100, Qt::red), resolvedGameDirectory(target, {}), coverCacheFile(text(target)));
     EXPECT_EQ(QImage(text(game.path() / ".tolvane-cover.png")).size(), QSize(200, 100));
+}
+
+// Every entry under the folder with its kind, size, mode and times of change.
+std::map<std::string, std::string> statOfEveryEntry(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(entry.path().c_str(), &info), 0);
+        entries[entry.path().string()] = std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " +
+                                         std::to_string(info.st_mtim.tv_sec) + "." +
+                                         std::to_string(info.st_mtim.tv_nsec) + " " +
+                                         std::to_string(info.st_ctim.tv_nsec);
+    }
+    return entries;
+}
+
+// A game folder reached through a link out of the home folder gets nothing written: its cover goes to the cache
+// only, and every entry of the link's target is as it was. A link that stays inside the home is written through.
+TEST(GameFolders, AGameFolderLinkedOutOfTheHomeGetsOnlyTheCoverCacheFile) {
+    std::string pattern = "/var/tmp/tolvane-outside-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path outside(pattern);
+    fs::create_directories(outside / "Game/Data");
+    std::ofstream(outside / "Game/Game.exe") << "MZ";
+    const auto before = statOfEveryEntry(outside);
+    fs::create_directories(home() / "Games");
+    fs::create_directory_symlink(outside / "Game", home() / "Games/Linked");
+    const fs::path target = home() / "Games/Linked/Game.exe";
+    persistCover(picture(200, 100, Qt::red), resolvedGameDirectory(target, {}), coverCacheFile(text(target)));
+    const auto after = statOfEveryEntry(outside);
+    fs::remove_all(outside);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(QImage(text(coverCacheFile(text(target)))).size(), QSize(200, 100));
+
+    fs::create_directories(home() / "Games/Real");
+    fs::create_directory_symlink(home() / "Games/Real", home() / "Games/Alias");
+    const fs::path inside = home() / "Games/Alias/Game.exe";
+    persistCover(picture(200, 100, Qt::red), resolvedGameDirectory(inside, {}), coverCacheFile(text(inside)));
+    EXPECT_EQ(QImage(text(home() / "Games/Real/.tolvane-cover.png")).size(), QSize(200, 100));
 }
 
 TEST(LocalArtStore, KeepsHitsAndABoundedSetOfMisses) {

@@ -117,6 +117,25 @@ TEST(StateFiles, UnreadableFileIsMovedAsideAndANewOneWritten) {
     }
 }
 
+// A file larger than any state file grows is set aside whole and told, before it is read.
+TEST(StateFiles, AFileLargerThanAnyStateFileIsSetAsideAndTold) {
+    const TempDir folder;
+    const std::string huge = "[" + std::string(kLargestStateFile, ' ') + "]";
+    const fs::path file = folder.write(kRunHistoryFile, huge);
+    (void)takeSetAside(folder.path());
+    EXPECT_TRUE(loadRunHistory(file).empty());
+    EXPECT_FALSE(fs::exists(file));
+    const auto aside = namesStartingWith(folder.path(), std::string(kRunHistoryFile) + ".unreadable-");
+    ASSERT_EQ(aside.size(), 1U);
+    EXPECT_EQ(fs::file_size(folder.path() / aside[0]), huge.size());
+    EXPECT_EQ(takeSetAside(folder.path()),
+              (std::vector<SetAsideFile>{
+                  {file, "is larger than Tolvane's files can be (16777218 bytes)", folder.path() / aside[0]}}));
+    const fs::path fits = folder.write(kGameOverridesFile, "[" + std::string(kLargestStateFile - 2, ' ') + "]");
+    EXPECT_TRUE(loadGameOverrides(fits).empty());
+    EXPECT_TRUE(fs::exists(fits)) << "a file of the largest size is read";
+}
+
 TEST(StateFiles, TwoUnreadableFilesInOneSecondKeepBothCopies) {
     const TempDir folder;
     const fs::path file = folder.path() / kGameOverridesFile;

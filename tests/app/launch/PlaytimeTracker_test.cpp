@@ -117,18 +117,27 @@ void PrintTo(const SeenCase& c, std::ostream* os) { *os << c.name; }
 class AwaitedGame : public PlaytimeTrackerTest, public ::testing::WithParamInterface<SeenCase> {};
 
 // A launch through Steam opens its session before the game runs: only a game seen running is play time, and then
-// from the session's start, whether the session ends or the application quits.
+// from the session's start, whether the session ends or the application quits. Until it is seen the game keeps
+// the day it was last played: Play for a launcher that never starts it is no play.
 TEST_P(AwaitedGame, SessionIsCreditedOnlyOnceTheGameWasSeen) {
     auto playtime = tracker();
-    playtime->beginSession("steam:3", PlaytimeTracker::GameRuns::notYetSeen);
+    playtime->beginSession("steam:3");
+    clock_.advance(30s);
+    playtime->endActiveSession(false);
     playtime->flushWrites();
+    const auto played = playtime->localRecords().at("steam:3").lastPlayed;
     const std::string written = tolvane::testing::readFile(file());
+    clock_.advance(3600s);
+    const auto pressed = clock_.now();
+    playtime->beginSession("steam:3", PlaytimeTracker::GameRuns::notYetSeen);
+    EXPECT_EQ(playtime->localRecords().at("steam:3").lastPlayed, played);
     clock_.advance(60s);
     EXPECT_EQ(playtime->localMinutes("steam:3"), 0) << "no play yet";
     playtime->noteGameSeen("steam:other");
     if (GetParam().seen) {
         playtime->noteGameSeen("steam:3");
         EXPECT_EQ(playtime->localMinutes("steam:3"), 1);
+        EXPECT_EQ(playtime->localRecords().at("steam:3").lastPlayed, pressed) << "stamped with the session's start";
     }
     clock_.advance(20s);
     if (GetParam().byQuit) {
@@ -139,11 +148,12 @@ TEST_P(AwaitedGame, SessionIsCreditedOnlyOnceTheGameWasSeen) {
     }
     playtime->flushWrites();
     EXPECT_FALSE(playtime->activeSessionKey());
-    EXPECT_EQ(playtime->localRecords().at("steam:3").totalSeconds, GetParam().credited);
+    EXPECT_EQ(playtime->localRecords().at("steam:3").totalSeconds, 30 + GetParam().credited);
     if (GetParam().credited == 0) {
         EXPECT_EQ(tolvane::testing::readFile(file()), written) << "nothing is written for it";
+        EXPECT_EQ(playtime->localRecords().at("steam:3").lastPlayed, played);
     } else {
-        EXPECT_EQ(storedSeconds("steam:3"), GetParam().credited);
+        EXPECT_EQ(storedSeconds("steam:3"), 30 + GetParam().credited);
     }
 }
 
@@ -161,7 +171,7 @@ TEST_F(PlaytimeTrackerTest, AnotherGameBeginningDropsAnUnseenSession) {
     playtime->beginSession("steam:2");
     clock_.advance(20s);
     playtime->endActiveSession(false);
-    EXPECT_EQ(playtime->localRecords().at("steam:1").totalSeconds, 0);
+    EXPECT_FALSE(playtime->localRecords().contains("steam:1")) << "a game never seen running gets no record";
     EXPECT_EQ(playtime->localRecords().at("steam:2").totalSeconds, 20);
 }
 
@@ -286,7 +296,7 @@ TEST_F(PlaytimeTrackerTest, ACheckpointHoldsOnlyASessionWhoseGameWasSeenAndAnUnc
     clock_.advance(70s);
     playtime->checkpoint();
     playtime->flushWrites();
-    EXPECT_EQ(storedSeconds("steam:10"), 0) << "a launcher that has not started the game yet is no play time";
+    EXPECT_EQ(storedSeconds("steam:10"), -1) << "a launcher that has not started the game yet is no play time";
     playtime->noteGameSeen("steam:10");
     playtime->checkpoint();
     playtime->flushWrites();

@@ -8,6 +8,7 @@
 #include "app/launch/GameLauncher.h"
 #include "app/model/EngineServices.h"
 #include "app/platform/process/ChildProcesses.h"
+#include "app/platform/process/SelfSetVariables.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::testing {
@@ -62,7 +63,10 @@ struct RecordedPrograms {
             return launch::Environment{{"HOME", "/home/gamer"}, {"CX_ROOT", "/opt/cx"}, {"D3DM_MTL4", "1"}};
         };
         m.nativeEnvironment = [this] {
-            if (userEnvironment) return launch::nativeProgramEnvironment(platform::ownEnvironment());
+            if (userEnvironment) {
+                return launch::nativeProgramEnvironment(platform::ownEnvironment(),
+                                                        platform::variablesSetForThisProcess());
+            }
             return launch::Environment{{"HOME", "/home/gamer"},
                                        {"XDG_DATA_HOME", "/home/gamer/.local/share"},
                                        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus"}};

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "app/files/StateFiles.h"
 #include "app/optimize/steam/BottleSteamAccount.h"
 #include "app/optimize/steam/SteamRootFacts.h"
 #include "tests/app/optimize/BottleFixture.h"
@@ -140,6 +142,34 @@ TEST_F(OfflineModeSync, RewritesOnceThenFindsTheFileInTheWantedState) {
         EXPECT_EQ(fs::last_write_time(loginUsers), writtenAt);
     }
     EXPECT_FALSE(syncSteamOfflineModeIfNeeded(fixture.root(1), true, quiet)) << "no loginusers.vdf";
+}
+
+// A file cut off partway is left as it is, with a copy beside it, and told once to whoever shows set-aside files,
+// though every Steam start meets it again.
+TEST_F(OfflineModeSync, AFileCutOffIsLeftAsItIsAndToldOnce) {
+    const std::string cut = original.substr(0, original.size() / 2);
+    {
+        std::ofstream out(loginUsers, std::ios::binary | std::ios::trunc);
+        out << cut;
+    }
+    (void)storefiles::takeSetAside(bottleSteam);
+    const auto quiet = listing(std::vector<std::string>{"/usr/bin/bash"});
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_FALSE(syncSteamOfflineModeIfNeeded(bottleSteam, true, quiet));
+        EXPECT_EQ(tolvane::testing::readFile(loginUsers), cut);
+    }
+    const std::vector<storefiles::SetAsideFile> told = storefiles::takeSetAside(bottleSteam);
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told[0].file, loginUsers);
+    EXPECT_TRUE(told[0].leftAsItIs);
+    EXPECT_EQ(storefiles::setAsideBanner(told, bottleSteam),
+              "Some of Tolvane's files could not be read: config/loginusers.vdf could not be read whole (it looks "
+              "damaged) and Steam's offline mode was not set, so it was left as it is, with a copy beside it.");
+    int copies = 0;
+    for (const auto& entry : fs::directory_iterator(loginUsers.parent_path())) {
+        copies += entry.path().filename().string().starts_with("loginusers.vdf.unreadable-");
+    }
+    EXPECT_EQ(copies, 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/optimize/steam/SteamFolders.h"
+#include "core/steam/SteamManifest.h"
 #include "tests/app/optimize/BottleFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -54,6 +56,24 @@ TEST(BottleSteamLibrary, WithoutLibraryFoldersTheFixedLibrariesStillCount) {
     }
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{700, 800, 1174180, 500})) << "the library outside the bottle is gone";
     EXPECT_TRUE(steamGames({fixture.dir() / "none", fixture.dir() / "none", fixture.dir() / "none"}).empty());
+}
+
+// Any program in the bottle can write a manifest: of one far larger than Steam writes only the start is read, no
+// character cut in two, and the game keeps as much of its name as a page shows.
+TEST(BottleSteamLibrary, AHugeManifestIsReadOnlyAsFarAsANameCanShow) {
+    const tolvane::testing::TempDir dir;
+    const fs::path steamapps = steamRootInBottle(dir.path() / "bottle") / "steamapps";
+    fs::create_directories(steamapps / "common/Racer");
+    const std::string euro = "\xE2\x82\xAC";
+    std::string name;
+    for (int i = 0; i < 1'000'000; ++i) name += euro;
+    dir.write((steamapps / "appmanifest_70.acf").lexically_relative(dir.path()).string(),
+              "\"AppState\"\n{\n\t\"appid\"\t\"70\"\n\t\"installdir\"\t\"Racer\"\n\t\"name\"\t\"" + name +
+                  "\"\n\t\"StateFlags\"\t\"4\"\n}\n");
+    const std::vector<SteamGame> games = steamGames({dir.path() / "bottle", {}, {}});
+    ASSERT_EQ(games.size(), 1U);
+    EXPECT_EQ(games[0].name.toStdString(), name.substr(0, tolvane::steam::kLongestManifestText * euro.size()));
+    EXPECT_EQ(games[0].installDir, QStringLiteral("Racer"));
 }
 
 TEST(BottleSteamLibrary, AcfNumbers) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/files/StateFiles.h"
 #include "app/settings/Defaults.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -65,6 +66,26 @@ TEST(HUDSettings, ABottleWithoutConfigurationStillKeepsTheChoice) {
     EXPECT_EQ(Defaults::storedFlag(prefs::kHUDVisible), true);
     testing::settle();
     EXPECT_FALSE(fs::exists(config));
+}
+
+// A configuration cut off partway is left as it is with a copy beside it, and told once with the copy's name,
+// though every launch's write meets it again.
+TEST(HUDSettings, ADamagedConfigurationIsLeftAsItIsAndToldOnce) {
+    const tolvane::testing::TempDir bottle;
+    const std::string cut = "[Bottle]\n\"Template\" = \"win10_64\"\n\n[EnvironmentVariables]\n\"MTL_HUD_EN";
+    const fs::path config = bottle.write("cxbottle.conf", cut);
+    (void)storefiles::takeSetAside(bottle.path());
+    writeHUDVariables(config, true, false);
+    writeHUDVariables(config, false, true);
+    EXPECT_EQ(tolvane::testing::readFile(config), cut);
+    const std::vector<storefiles::SetAsideFile> told = storefiles::takeSetAside(bottle.path());
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_TRUE(told[0].copy.filename().string().starts_with("cxbottle.conf.unreadable-"));
+    EXPECT_EQ(tolvane::testing::readFile(told[0].copy), cut);
+    EXPECT_EQ(storefiles::setAsideBanner(told, bottle.path()),
+              "Some of Tolvane's files could not be read: cxbottle.conf could not be read whole (it looks damaged), "
+              "so it was left as it is, with a copy beside it as " +
+                  told[0].copy.filename().string() + ".");
 }
 
 }  // namespace

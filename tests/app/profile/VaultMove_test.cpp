@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ protected:
 TEST_F(VaultMoveTest, CopiesTheVaultAndLeavesTheOldOneAsItWas) {
     fillOldVault();
     const auto before = filesUnder(oldRoot());
-    ASSERT_TRUE(copyVaultContent(oldRoot(), newRoot()));
+    ASSERT_EQ(copyVaultContent(oldRoot(), newRoot()), std::nullopt);
     EXPECT_EQ(filesUnder(oldRoot()), before);
     EXPECT_EQ(readFile(newRoot() / "profile-ledger.tll"), "ledger line\n");
     EXPECT_EQ(readFile(newRoot() / "Saves/Harbor/Snapshots/2026-12-01_101010/slot.sav"), "slot");
@@ -94,7 +95,7 @@ TEST_F(VaultMoveTest, WhatTheNewFolderHoldsStays) {
     home.write("Elsewhere/Vault/profile-ledger.tll", "their ledger\n");
     home.write("Elsewhere/Vault/Saves/Harbor/Latest/theirs.sav", "theirs");
     home.write("Elsewhere/Vault/saves-index.json", "{}");
-    ASSERT_TRUE(copyVaultContent(oldRoot(), newRoot()));
+    ASSERT_EQ(copyVaultContent(oldRoot(), newRoot()), std::nullopt);
     EXPECT_EQ(readFile(newRoot() / "profile-ledger.tll"), "their ledger\n");
     EXPECT_EQ(readFile(newRoot() / "saves-index.json"), "{}");
     // An entry of the same name is not merged into.
@@ -107,16 +108,18 @@ TEST_F(VaultMoveTest, AnEmptyLedgerIsReplacedAndAnUndecodableIndexGoesOverAsItIs
     fillOldVault();
     home.write("Vault/saves-index.json", "{ not json");
     home.write("Elsewhere/Vault/profile-ledger.tll", "");
-    ASSERT_TRUE(copyVaultContent(oldRoot(), newRoot()));
+    ASSERT_EQ(copyVaultContent(oldRoot(), newRoot()), std::nullopt);
     EXPECT_EQ(readFile(newRoot() / "profile-ledger.tll"), "ledger line\n");
     EXPECT_EQ(readFile(newRoot() / "saves-index.json"), "{ not json");
 }
 
+// The same folder is no move; a folder inside the vault is refused, since the vault would be copied into itself.
 TEST_F(VaultMoveTest, TheSameFolderOrOneInsideItCopiesNothing) {
     fillOldVault();
     const auto before = filesUnder(oldRoot());
-    ASSERT_TRUE(copyVaultContent(oldRoot(), home.path() / "Vault/./"));
-    ASSERT_TRUE(copyVaultContent(oldRoot(), oldRoot() / "Inner"));
+    EXPECT_EQ(copyVaultContent(oldRoot(), home.path() / "Vault/./"), std::nullopt);
+    EXPECT_EQ(copyVaultContent(oldRoot(), oldRoot() / "Inner"),
+              std::optional<std::string>("it lies inside the current vault"));
     EXPECT_EQ(filesUnder(oldRoot()), before);
     EXPECT_FALSE(fs::exists(oldRoot() / "Inner"));
 }
@@ -127,7 +130,9 @@ TEST_F(VaultMoveTest, AFailedCopyLeavesNothingHalfMade) {
     fillOldVault();
     home.write("Vault/Saves/Pipe/Latest/a.sav", "a");
     ASSERT_EQ(::mkfifo((oldRoot() / "Saves/Pipe/Latest/b.fifo").c_str(), 0600), 0);
-    EXPECT_FALSE(copyVaultContent(oldRoot(), newRoot()));
+    const std::optional<std::string> refusal = copyVaultContent(oldRoot(), newRoot());
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->starts_with("Saves/Pipe could not be copied: ")) << *refusal;
     EXPECT_FALSE(fs::exists(newRoot() / "Saves/Pipe"));
     EXPECT_TRUE(fs::exists(newRoot() / "Saves/Harbor/Latest/slot.sav"));
     for (const auto& entry : fs::directory_iterator(newRoot() / "Saves")) {
@@ -168,6 +173,7 @@ TEST_F(VaultFolderChoiceTest, ChoosingAFolderMovesTheVaultThere) {
     EXPECT_EQ(manager->lastVaultSyncNote(), QStringLiteral("Vault folder updated to ") + chosen + ".");
     EXPECT_EQ(manager->verifiedEntryCount(), 1);
     EXPECT_EQ(manager->rejectedTamperedCount(), 0);
+    EXPECT_EQ(readFile(newRoot() / "profile-ledger.tll"), readFile(oldRoot() / "profile-ledger.tll"));
     EXPECT_EQ(manager->vaultSaveRecords().at("local:/games/harbor.exe").vaultLatestPath,
               (newRoot() / "Saves/Harbor/Latest").string());
     // The next event is sealed onto the moved chain in the new folder; the old ledger keeps its one line.
@@ -185,19 +191,34 @@ TEST_F(VaultFolderChoiceTest, ChoosingAFolderMovesTheVaultThere) {
     EXPECT_EQ(manager->verifiedEntryCount(), 1);
 }
 
-// A vault that cannot be copied whole stays where it was, and the note says so.
-TEST_F(VaultFolderChoiceTest, AFailedMoveKeepsTheVault) {
-    const auto manager = makeManager();
-    playConsole(*manager);
+// A vault that cannot be copied whole, or a folder inside the vault, is refused: the vault stays where it was, its
+// ledger still read, and the note says why.
+TEST_F(VaultFolderChoiceTest, ARefusedMoveKeepsTheVault) {
+    struct Case {
+        fs::path target;
+        std::string why;
+    };
     home.write("Elsewhere/Vault", "a file where the folder would go");
-    const QString chosen = QString::fromStdString(newRoot().string());
-    manager->chooseVaultFolder(chosen);
-    EXPECT_EQ(manager->vaultRoot(), oldRoot());
-    EXPECT_FALSE(Defaults::contains(prefs::kVaultDirectoryPath));
-    EXPECT_EQ(manager->verifiedEntryCount(), 1);
-    EXPECT_EQ(manager->lastVaultSyncNote(), QStringLiteral("Vault could not be copied to ") + chosen +
-                                                QStringLiteral(" — it stays at ") +
-                                                QString::fromStdString(oldRoot().string()) + ".");
+    const QString stays = QStringLiteral(" — it stays at ") + QString::fromStdString(oldRoot().string()) + ".";
+    for (const Case& refused : {Case{newRoot(), "the folder could not be made: Not a directory"},
+                                Case{oldRoot() / "Saves", "it lies inside the current vault"},
+                                Case{oldRoot() / "Moved", "it lies inside the current vault"}}) {
+        const auto manager = makeManager();
+        playConsole(*manager);
+        const int sealed = manager->verifiedEntryCount();
+        const QString chosen = QString::fromStdString(refused.target.string());
+        manager->chooseVaultFolder(chosen);
+        EXPECT_EQ(manager->vaultRoot(), oldRoot()) << refused.target;
+        EXPECT_FALSE(Defaults::contains(prefs::kVaultDirectoryPath));
+        EXPECT_EQ(manager->lastVaultSyncNote().toStdString(),
+                  (QStringLiteral("Vault could not be copied to ") + chosen + " (" +
+                   QString::fromStdString(refused.why) + ")" + stays)
+                      .toStdString());
+        EXPECT_FALSE(fs::exists(oldRoot() / "Moved"));
+        // The ledger is read from the vault that stayed: a new manager finds every event sealed so far.
+        EXPECT_EQ(manager->verifiedEntryCount(), sealed);
+        EXPECT_EQ(makeManager()->verifiedEntryCount(), sealed) << refused.target;
+    }
 }
 
 TEST_F(VaultFolderChoiceTest, AnEmptyPathMeansTheDefaultFolder) {

@@ -84,7 +84,7 @@ TEST_F(SettingsFileTest, ADamagedHugeOrFolderSettingsFileIsSetAsideWhole) {
         ASSERT_EQ(aside.size(), 1U) << c.name;
         if (std::string(c.name) != "folder") EXPECT_EQ(tolvane::testing::readFile(aside[0]), c.bytes) << c.name;
         EXPECT_EQ(storefiles::takeSetAside(file.parent_path()),
-                  (std::vector<storefiles::SetAsideFile>{{file, c.reason}}))
+                  (std::vector<storefiles::SetAsideFile>{{file, c.reason, aside[0]}}))
             << c.name;
         EXPECT_FALSE(Defaults::read(prefs::kShareLibrary)) << c.name;
         fs::remove_all(aside[0]);
@@ -94,6 +94,45 @@ TEST_F(SettingsFileTest, ADamagedHugeOrFolderSettingsFileIsSetAsideWhole) {
     Defaults::setAsideDamagedSettingsFile();
     EXPECT_TRUE(asideCopies().empty()) << "a file QSettings wrote stays";
     EXPECT_TRUE(Defaults::read(prefs::kShareLibrary));
+}
+
+// A file whose lines read but whose values were cut off partway (a quote left open, a line continued, a typed value
+// unclosed) takes the lines after them into those values: it stays in use, and a copy of it is set aside and told
+// before the first write replaces it. Whole values of every kind QSettings writes leave the file alone.
+TEST_F(SettingsFileTest, AFileWithValuesCutOffIsCopiedAsideBeforeItIsRewritten) {
+    const fs::path file = Defaults::settingsFile();
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool copied;
+    } cases[] = {
+        {"a quote left open", "[General]\ntolvane.gamerProfileName=\"Ann, the\ntolvane.shareLibrary=true\n", true},
+        {"a line continued", "[General]\ntolvane.gamerProfileName=Ann\\\ntolvane.shareLibrary=true\n", true},
+        {"a typed value cut", "[General]\ntolvane.window=@ByteArray(\\x1\\0\ntolvane.shareLibrary=true\n", true},
+        {"whole values",
+         "[General]\ntolvane.gamerProfileName=\"Ann, the \\\"Bold\\\"\"\ntolvane.window=@ByteArray(\\x1)\n"
+         "tolvane.note=@@not (typed\ntolvane.list=a, \"b,c\"\ntolvane.shareLibrary=true\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        (void)storefiles::takeSetAside(file.parent_path());
+        plant(c.bytes);
+        Defaults::setAsideDamagedSettingsFile();
+        EXPECT_EQ(tolvane::testing::readFile(file), c.bytes) << c.name << ": the file stays in use";
+        const std::vector<fs::path> aside = asideCopies();
+        const std::vector<storefiles::SetAsideFile> told = storefiles::takeSetAside(file.parent_path());
+        if (!c.copied) {
+            EXPECT_TRUE(aside.empty()) << c.name;
+            EXPECT_TRUE(told.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1U) << c.name;
+        EXPECT_EQ(tolvane::testing::readFile(aside[0]), c.bytes) << c.name;
+        EXPECT_EQ(told, (std::vector<storefiles::SetAsideFile>{
+                            {file, "holds values cut off partway, so only the ones that read were kept", aside[0]}}))
+            << c.name;
+        fs::remove_all(aside[0]);
+    }
 }
 
 // A settings file linked to a file elsewhere becomes a file of its own with the same preferences, and what

@@ -286,8 +286,8 @@ TEST_F(ImportKitFlowTest, AWindowsGameIsListedWithItsKitAndAShortcutInTheBottles
               game.metadata);
 }
 
-// Steam writes its own shortcuts back when it quits: while the bottle's Steam runs, the import only skips the
-// shortcut.
+// Steam writes its own shortcuts back when it quits: while the bottle's Steam runs, the import skips the shortcut and
+// its summary says so.
 class ImportKitFlowWhileSteamRunsTest : public ImportKitFlowTest {
 protected:
     std::string bottleName() const override { return "Busy Games"; }
@@ -304,7 +304,10 @@ TEST_F(ImportKitFlowWhileSteamRunsTest, AnImportIsListedWithoutAShortcut) {
     ASSERT_TRUE(metadata);
     EXPECT_FALSE(metadata->steamShortcutAppID);
     EXPECT_FALSE(fs::exists(config() / "shortcuts.vdf"));
-    EXPECT_TRUE(s.bannerNotice().endsWith(QStringLiteral(". Extracted icon, artwork & info automatically.")))
+    EXPECT_TRUE(
+        s.bannerNotice().endsWith(QStringLiteral(". Extracted icon, artwork & info automatically. Steam is "
+                                                 "running in the bottle. Quit Steam, then sync \u201CRacer\u201D "
+                                                 "again.")))
         << s.bannerNotice().toStdString();
 }
 

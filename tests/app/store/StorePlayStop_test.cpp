@@ -510,8 +510,14 @@ TEST_P(StopOrQuit, CreditsOnlyAGameSeenRunning) {
     }
     s.playtime()->flushWrites();
     EXPECT_FALSE(s.playtime()->activeSessionKey());
-    EXPECT_EQ(s.playtime()->localRecords().at("steam:4242").totalSeconds, GetParam().credited);
     const launch::PlaytimeRecords onDisk = launch::loadPlaytime(folder.path() / "support" / launch::kPlaytimeFile);
+    if (GetParam().credited == 0) {
+        // A game never seen running is neither credited nor stamped as played.
+        EXPECT_FALSE(s.playtime()->localRecords().contains("steam:4242"));
+        EXPECT_FALSE(onDisk.contains("steam:4242"));
+        return;
+    }
+    EXPECT_EQ(s.playtime()->localRecords().at("steam:4242").totalSeconds, GetParam().credited);
     ASSERT_TRUE(onDisk.contains("steam:4242"));
     EXPECT_EQ(onDisk.at("steam:4242").totalSeconds, GetParam().credited);
 }
@@ -552,7 +558,11 @@ TEST_P(GameEndsByItself, SessionEndsWithTheWatchCreditedOnlyWhenTheGameWasSeen) 
     }
     EXPECT_TRUE(eventually([&] { return !s.appModel()->running(); }));
     EXPECT_FALSE(s.playtime()->activeSessionKey());
-    EXPECT_EQ(s.playtime()->localRecords().at("steam:4242").totalSeconds, GetParam().credited);
+    if (GetParam().credited == 0) {
+        EXPECT_FALSE(s.playtime()->localRecords().contains("steam:4242")) << "neither credited nor stamped";
+    } else {
+        EXPECT_EQ(s.playtime()->localRecords().at("steam:4242").totalSeconds, GetParam().credited);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameEndsByItself,

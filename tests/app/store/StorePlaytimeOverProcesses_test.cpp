@@ -154,7 +154,7 @@ TEST_P(PlaytimeOverProcesses, OnlyAGameThatRanIsCredited) {
     if (GetParam().gameStarts) {
         EXPECT_NEAR(credited, 20, 1);
     } else {
-        EXPECT_EQ(credited, 0) << "a launcher that never started the game is no play time";
+        EXPECT_EQ(credited, -1) << "a launcher that never started the game is no play time, nor a day played";
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <optional>
 #include <ostream>
 #include <string>
@@ -151,6 +153,29 @@ TEST_F(GamerProfileTest, VerifiedSessionsAreKeyedByTheLaunchedFileOrTheConsoleGa
     EXPECT_EQ(console.kind, ledger::EventKind::ConsoleOrWebSession);
     EXPECT_EQ(console.gameKey, "console:gamecube:Boot Menu");
     EXPECT_EQ(console.binarySHA256, "runtime-hosted");
+}
+
+// What the profile sets aside is named in the store's banner with where its copy is: a save index that is not one
+// at start, and a ledger whose lines did not verify as soon as the next event sets it aside.
+TEST_F(GamerProfileTest, TheVaultsSetAsideFilesAreNamedInTheBanner) {
+    folder.write("Vault/saves-index.json", "[1, 2");
+    TolvaneStore& s = makeStore();
+    const std::string vault = (folder.path() / "Vault").string();
+    EXPECT_EQ(s.bannerNotice().toStdString(),
+              "Some of Tolvane's files could not be read: " + vault +
+                  "/saves-index.json is not a save index. Each was kept beside the new one, under its name followed "
+                  "by \u201C.unreadable-\u201D and the time.");
+    EXPECT_TRUE(manager->vaultSaveRecords().empty());
+
+    folder.write("Vault/profile-ledger.tll", "{\"eventKind\":\"verifiedSession\"}\n");
+    playConsole(3600);
+    const QString told = QString::fromStdString("Some of Tolvane's files could not be read: " + vault +
+                                                "/profile-ledger.tll held entries that did not verify, so only the "
+                                                "verified ones were kept (a copy was kept as "
+                                                "profile-ledger.tampered-");
+    QTRY_VERIFY_WITH_TIMEOUT(s.bannerNotice().startsWith(told), 5000);
+    EXPECT_TRUE(s.bannerNotice().endsWith(QStringLiteral(".bak).")));
+    EXPECT_EQ(manager->verifiedEntryCount(), 1);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/import/ArchiveImport.h"
 #include "app/import/GameExtractRoots.h"
 #include "app/import/ImportedGamesFile.h"
 #include "app/launch/RunHistoryFile.h"
@@ -302,6 +303,39 @@ PCLauncherStatus launcher(const char* id, std::optional<QString> nativeApp = std
     status.entry.name = QString::fromLatin1(id).toUpper();
     status.nativeAppPath = std::move(nativeApp);
     return status;
+}
+
+// A game an import unpacked into the bottle is listed once, as the imported game, and so are the other programs of
+// the folder it was unpacked into; a game of its own beside it among the unpacked games' folders, and a program of
+// the same name elsewhere, stay bottle programs.
+TEST_F(StoreTest, AGameUnpackedIntoTheBottleIsNotListedAgainAsAProgram) {
+    const fs::path unpacked = importer::gameExtractRoot(Paths::driveC());
+    const auto program = [](const fs::path& file) {
+        const QString path = QString::fromStdString(file.string());
+        return WindowsProgram{path, QString::fromStdString(file.stem().string()),
+                              QString::fromStdString(file.parent_path().filename().string()), path, "Tolvane Bottle"};
+    };
+    const fs::path racer = unpacked / "Racer/bin/Racer.exe";
+    fs::create_directories(racer.parent_path());
+    std::ofstream(racer) << "MZ";
+    TolvaneStore store(sources());
+    importer::ImportedGame game;
+    game.id = model::Uuid::random();
+    game.title = "Racer";
+    game.kind = importer::ImportedGameKind::windowsGame;
+    game.targetPath = racer.string();
+    store.setImportedGames({game});
+    ScanResult result;
+    result.programs = {program(racer), program(unpacked / "Racer/Tools/Editor.exe"),
+                       program(unpacked / "Lantern/Lantern.exe"), program("/c/Racer/bin/Racer.exe")};
+    gate.setResult(result);
+    store.refreshEverything(false);
+    QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
+    ASSERT_TRUE(finished.wait(10000));
+    QStringList listed;
+    for (const WindowsProgram& each : store.standalone()->programs()) listed << each.path;
+    EXPECT_EQ(listed, (QStringList{QString::fromStdString((unpacked / "Lantern/Lantern.exe").string()),
+                                   QStringLiteral("/c/Racer/bin/Racer.exe")}));
 }
 
 TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
@@ -728,6 +762,29 @@ TEST_F(StoreTest, AFullDiskIsToldKeepsTheOldFileAndTheEditIsWrittenOnceThereIsRo
     EXPECT_EQ(readFile(supportFile("game-overrides.json")), R"([730,{"resolution":"1280x800"}])");
 }
 
+// Two files that cannot be written are both named, and the banner goes once both were written after all.
+TEST_F(StoreTest, TheWriteFailureBannerNamesEveryFileAndGoesOnceAllAreWritten) {
+    tolvane::testing::SmallTmpfs disk;
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(disk.error());
+    fs::create_directory_symlink(disk.path(), support.path() / "Tolvane");
+    TolvaneStore store(sources());
+    disk.fill();
+    catalogue::PerGameOverride entry;
+    entry.resolution = "1280x800";
+    store.setGameOverride(730, entry);
+    store.persistOverrides();
+    store.persistRunHistory();
+    QTRY_COMPARE_WITH_TIMEOUT(store.bannerNotice().toStdString(),
+                              std::string("Could not save game-overrides.json (No space left on device) and "
+                                          "telemetry-history.json (No space left on device). Their last saved copies "
+                                          "are kept whole, and Tolvane will save them again once it can."),
+                              5000);
+    disk.makeRoom();
+    store.flushWrites();
+    QTRY_COMPARE_WITH_TIMEOUT(store.bannerNotice(), QString(), 5000);
+    EXPECT_EQ(readFile(supportFile("game-overrides.json")), R"([730,{"resolution":"1280x800"}])");
+}
+
 // Damaged files, a folder where a file belongs and a list with a bad entry: the store starts, one banner names
 // each file set aside and why, and every aside copy holds what was there.
 TEST_F(StoreTest, FilesSetAsideAtStartAreNamedInOneBanner) {
@@ -865,6 +922,39 @@ TEST_F(StoreTest, TemporaryFilesAnEarlierRunLeftAreRemovedAtStart) {
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(young));
     EXPECT_TRUE(fs::exists(other));
+}
+
+// The temporaries are looked for wherever the app writes: the support folder's subfolders (the covers, a game's
+// assets) and the Steam folders the kit writes into (its configuration, an account's grid and notes). Only our
+// own name pattern goes: a user's file of a like name stays, and so does what lies deeper than our writes go.
+TEST_F(StoreTest, TemporariesAreRemovedWhereverTheAppWrites) {
+    const fs::path steam = support.path() / "bottle/drive_c/Program Files (x86)/Steam";
+    const fs::path account = steam / "userdata/12345678";
+    const auto old = [](const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "half";
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        return file;
+    };
+    const std::vector<fs::path> ours = {
+        old(supportFile("Covers/.0123456789abcdef01234567.png.tolvane-tmp-Ab3De9")),
+        old(supportFile("GameAssets/game-1/.icon.png.tolvane-tmp-Qw8Er7")),
+        old(steam / "config/.loginusers.vdf.tolvane-tmp-Zx1Cv2"),
+        old(account / "config/.shortcuts.vdf.tolvane-tmp-Lk9Jh8"),
+        old(account / "config/grid/.123_hero.png.tolvane-tmp-Mn4Bv5"),
+        old(account / "2371090/remote/.notes_shortcut_Racer.tolvane-tmp-Po0Iu9"),
+    };
+    const std::vector<fs::path> kept = {
+        old(supportFile("Covers/.cover.png.tolvane-tmp-mine")),
+        old(account / "config/grid/.123_hero.png.tolvane-tmp-Mn4Bv"),
+        old(account / "config/grid/.tolvane-tmp-Mn4Bv5"),
+        old(supportFile("Vault/Saves/Harbor/Latest/.slot.sav.tolvane-tmp-Gh6Jk7")),
+    };
+    StoreSources given = sources();
+    given.steamExecutable = [steam] { return steam / "steam.exe"; };
+    const TolvaneStore store(given);
+    for (const fs::path& file : ours) EXPECT_FALSE(fs::exists(file)) << file;
+    for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
 }
 
 TEST_F(StoreTest, UnreadableHistoryIsMovedAsideAndANewOneWritten) {

@@ -170,38 +170,41 @@ TEST_F(WebViewHostTest, TheHidingRuleReachesEveryFrameWhileBlockingIsOn) {
     EXPECT_EQ(stage.evaluate(display.arg(QStringLiteral("box"))).toString(), QStringLiteral("block"));
 }
 
-TEST_F(WebViewHostTest, ClickedWindowsLoadInTheSameViewAndScriptOnesAndAdvertisingPopupsAreCounted) {
+TEST_F(WebViewHostTest, ClickedWindowsLoadInTheSameViewScriptOnesAreRefusedAndAdvertisingPopupsAreCounted) {
     site.put(QStringLiteral("/second.html"), "<!doctype html><title>second</title>", "text/html");
     const QByteArray second = site.url(QStringLiteral("/second.html")).toEncoded();
     const QByteArray link =
         "<a target=_blank style='display:block;position:absolute;left:0;width:300px;height:40px;top:";
-    // The page's own timer tries first: no click, no window.
-    openPage(QStringLiteral("/opener.html"), "<!doctype html><title>opener</title><body style='margin:0'>" + link +
-                                                 "0' href='http://popads.example/'>ad</a>" + link + "60px' href='" +
-                                                 second + "'>second</a><script>setTimeout(function(){window.open('" +
-                                                 second + "');},300);</script>");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.blockedPopupsCount() == 1; }, 30000));
+    // The page's own timer tries first: no click, no window, and the page is told so (window.open answers null).
+    openPage(QStringLiteral("/opener.html"),
+             "<!doctype html><title>opener</title><body style='margin:0'>" + link +
+                 "0' href='http://popads.example/'>ad</a>" + link + "60px' href='" + second +
+                 "'>second</a><script>setTimeout(function(){document.title = window.open('" + second +
+                 "') === null ? 'refused' : 'opened';},300);</script>");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.currentTitle() == QStringLiteral("refused"); }, 30000))
+        << browser.currentTitle().toStdString();
     EXPECT_EQ(requestsFor(QStringLiteral("/second.html")), 0);
+    EXPECT_EQ(browser.blockedPopupsCount(), 0);
     EXPECT_EQ(stage.view()->property("url").toUrl(), site.url(QStringLiteral("/opener.html")));
 
     // The user's clicks: the advertising pop-up is counted, the ordinary window opens in this view.
     QTest::mouseClick(stage.window(), Qt::LeftButton, {}, QPoint(150, 20));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.blockedPopupsCount() == 2; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.blockedPopupsCount() == 1; }, 30000));
     QTest::mouseClick(stage.window(), Qt::LeftButton, {}, QPoint(150, 80));
     EXPECT_TRUE(stage.waitForPage(site.url(QStringLiteral("/second.html"))));
-    EXPECT_EQ(browser.blockedPopupsCount(), 2);
+    EXPECT_EQ(browser.blockedPopupsCount(), 1);
     EXPECT_EQ(browser.currentTitle(), QStringLiteral("second"));
 
     // A page going to an advertising host itself is stopped while both shields are up.
     const QUrl popupPage(QStringLiteral("http://popads.localhost:%1/second.html").arg(site.port()));
     stage.host()->runPageScript(QStringLiteral("location.href='%1';").arg(popupPage.toString()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.blockedPopupsCount() == 3; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.blockedPopupsCount() == 2; }, 30000));
     EXPECT_EQ(stage.view()->property("url").toUrl(), site.url(QStringLiteral("/second.html")));
 
     browser.setAdBlockerEnabled(false);
     stage.host()->runPageScript(QStringLiteral("location.href='%1';").arg(popupPage.toString()));
     EXPECT_TRUE(stage.waitForPage(popupPage));
-    EXPECT_EQ(browser.blockedPopupsCount(), 3);
+    EXPECT_EQ(browser.blockedPopupsCount(), 2);
 }
 
 TEST_F(WebViewHostTest, OtherSchemesAreNeverHandedToTheDesktop) {

@@ -209,5 +209,21 @@ TEST(Manifest, ValueOfAndInstallStates) {
     EXPECT_EQ(installStateFromRaw("Installed"), std::nullopt);
 }
 
+// Any program in the bottle can write a manifest: a name or folder longer than a page shows keeps its first
+// characters, whole ones, and the rest is left out.
+TEST(Manifest, LongNamesAndFoldersKeepWhatAPageShows) {
+    const std::string euro = "\xE2\x82\xAC";
+    std::string longName;
+    for (std::size_t i = 0; i < 100'000; ++i) longName += euro;
+    const std::string folder(kLongestManifestText + 1, 'd');
+    const auto manifest =
+        parseSteamManifest("\"appid\" \"7\"\n\"name\" \"" + longName + "\"\n\"installdir\" \"" + folder + "\"\n");
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ(manifest->name, longName.substr(0, kLongestManifestText * euro.size()));
+    EXPECT_EQ(manifest->installDir, folder.substr(0, kLongestManifestText));
+    const std::string shortName(kLongestManifestText, 'n');
+    EXPECT_EQ(parseSteamManifest("\"appid\" \"7\"\n\"name\" \"" + shortName + "\"")->name, shortName);
+}
+
 }  // namespace
 }  // namespace tolvane::steam

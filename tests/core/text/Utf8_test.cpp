@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/text/Utf8.h"
 
@@ -47,6 +48,14 @@ TEST(Utf8, AppendEncodesEveryLength) {
     for (char32_t c : {U'A', U'\u00E9', U'\u20AC', U'\U0001F600'}) appendUtf8(out, c);
     EXPECT_EQ(out, "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
     EXPECT_TRUE(isValidUtf8(out));
+}
+
+TEST(Utf8, LeadingCodePointsNeverSplitASequence) {
+    const std::string text = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    const std::vector<std::pair<std::size_t, std::string>> cases{
+        {0, ""}, {1, "A"}, {2, "A\xC3\xA9"}, {3, "A\xC3\xA9\xE2\x82\xAC"}, {4, text}, {9, text}};
+    for (const auto& [count, expected] : cases) EXPECT_EQ(leadingCodePoints(text, count), expected) << count;
+    EXPECT_EQ(leadingCodePoints("\xE2\x82z\x80", 2), "\xE2\x82z") << "a broken piece counts as one";
 }
 
 }  // namespace

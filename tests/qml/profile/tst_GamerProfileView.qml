@@ -184,6 +184,25 @@ TestCase {
         compare(view.model.chosenFolders[2], "file:///home/player/.local/share/Tolvane/Vault/v2")
     }
 
+    // The way up is open where the chooser opens, before its list has read the folder, and shut at the root.
+    function test_chooserGoesUpFromTheVault() {
+        const view = makeView({})
+        const dialog = findChild(view, "vaultFolderDialog")
+        mouseClick(findChild(view, "changeFolderButton"))
+        tryVerify(() => dialog.opened)
+        const up = findChild(dialog.contentItem, "chooserUp")
+        verify(up.enabled)
+        mouseClick(up)
+        compare(String(dialog.folder), "file:///home/player/.local/share/Tolvane")
+        for (const step of ["file:///home/player/.local/share", "file:///home/player/.local", "file:///home/player",
+                            "file:///home", "file:///"]) {
+            mouseClick(up)
+            compare(String(dialog.folder), step)
+        }
+        verify(!up.enabled)
+        dialog.close()
+    }
+
     // The game cards show only with rows; the rows carry the model's texts.
     function test_cardsFollowTheirRows() {
         const empty = makeView({})
