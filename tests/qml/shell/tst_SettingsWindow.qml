@@ -275,6 +275,9 @@ TestCase {
         profile.ledgerTint = "orange"
         compare(child(window, "ledgerLine").text, "3 modified entries rejected by integrity check")
 
+        // The keys go to the window that has the focus, as a user's do.
+        window.requestActivate()
+        tryVerify(() => window.active)
         const name = child(window, "displayName")
         name.forceActiveFocus()
         keyClick(Qt.Key_A)
