@@ -19,6 +19,10 @@ export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The test stages run with glibc's allocator filling freed memory with this byte (and new memory with its complement),
+# so code that reads what it freed reads garbage and fails at once instead of going on with the old values. The
+# sanitizer tree replaces the allocator, so there it changes nothing.
+freed_memory_byte=165
 export XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
 
@@ -47,9 +51,10 @@ stage() {
 # The test stages run with the loopback interface as their only network, in a network namespace of their own (which
 # takes root): a test that reaches for an outside address fails at once, the connection refused as "Network is
 # unreachable", and nothing leaves the machine. Tests that make namespaces of their own still can, inside this one.
-# The install and build stages keep the machine's network.
+# The install and build stages keep the machine's network. Their freed memory is poisoned (above).
 loopback_only() {
-    unshare --net tests/scripts/loopback_only.sh "$@"
+    GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.perturb=$freed_memory_byte" \
+        unshare --net tests/scripts/loopback_only.sh "$@"
 }
 
 # Fails, saying why, when the test stages cannot have a network namespace of their own.
@@ -176,7 +181,10 @@ fi
 
 # The core and emulation libraries' test programs are built and run in the sanitizer tree only (below): under the
 # sanitizers they check all they would check here, and more.
-stage "build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_BUILD_LIBRARY_TESTS=OFF
+# The QML modules' files are compiled one by one, not in batches: how a module's files are batched changed once whether a
+# freed scene-graph node was visited again, and the QML tests and the window's walk run here.
+stage "build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_BUILD_LIBRARY_TESTS=OFF \
+    -DTOLVANE_QML_UNITY_BUILD=OFF
 # The format check lints the QML modules the build just made.
 stage "format" loopback_only bash scripts/check-format.sh --build build
 stage "tests" run_ctest build -LE wine

@@ -13,6 +13,7 @@
 
 #include "app/about/AboutFacts.h"
 #include "app/emulation/ZentarisCanvas.h"
+#include "app/platform/graphics/SoftwareRasterizerScene.h"
 #include "tests/app/support/OutsideAddresses.h"
 #include "tests/qml/ArtworkFixtures.h"
 #include "tests/qml/ConsolesFixtures.h"
@@ -82,6 +83,9 @@ int main(int argc, char** argv) {
 #endif
     // The charts draw through Graphics View, which needs the widgets' application object.
     QApplication application(argc, argv);
+    // The scene graph as the studio sets it up on the machine's renderer: on OpenGL over a software rasterizer (Xvfb's
+    // llvmpipe) it renders on the window's thread with a small atlas and hinted text.
+    tolvane::app::platform::fitSceneGraphToSoftwareRasterizer();
 #ifdef TOLVANE_QML_WEB_ENGINE
     // The engine's QML module notes three of its own types as it registers them (Qt 6.4); the notes say nothing
     // about the project's files, so the module is registered before warnings count.

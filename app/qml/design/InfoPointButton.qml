@@ -16,6 +16,8 @@ T.AbstractButton {
     property real iconSize: 12.5
 
     property bool isPresented: false
+    property bool popoverBelow: false
+    readonly property real popoverGap: 6
     property int remainingSeconds: 0
     property int totalSeconds: 0
     readonly property bool isHovered: hovered
@@ -26,6 +28,9 @@ T.AbstractButton {
     readonly property string tooltipText: title + " (auto-hides in " + displaySeconds + "s)"
 
     function present() {
+        // Above the button where the window has room for it, else below: left to the popup's own flip, an explanation
+        // near the window's top is moved again at every layout, without end.
+        popoverBelow = control.mapToItem(null, 0, 0).y < popover.implicitHeight + popoverGap
         totalSeconds = displaySeconds
         remainingSeconds = displaySeconds
         isPresented = true
@@ -79,8 +84,9 @@ T.AbstractButton {
 
     Popup {
         id: popover
+        objectName: "infoPopover"
         visible: control.isPresented
-        y: -height - 6
+        y: control.popoverBelow ? control.height + control.popoverGap : -implicitHeight - control.popoverGap
         x: (control.width - width) / 2
         width: control.popoverWidth
         padding: 14

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -63,11 +65,22 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             currentIndex: tabs.currentIndex
-            ProfileVaultSettingsPage {
-                objectName: "profileVaultPage"
-                profile: view.model.profile
-                fullScreen: view.model.fullScreen
-                onMainWindowWanted: view.mainWindowWanted()
+            // A store without a profile manager has no profile to edit: the tab stays empty rather than showing
+            // controls bound to nothing.
+            Item {
+                id: profileTab
+                Repeater {
+                    model: view.model.profile !== null ? [view.model.profile] : []
+                    ProfileVaultSettingsPage {
+                        required property var modelData
+                        objectName: "profileVaultPage"
+                        width: profileTab.width
+                        height: profileTab.height
+                        profile: modelData
+                        fullScreen: view.model.fullScreen
+                        onMainWindowWanted: view.mainWindowWanted()
+                    }
+                }
             }
             ControllerSettingsPage {
                 objectName: "controllerPage"

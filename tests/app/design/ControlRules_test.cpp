@@ -22,6 +22,7 @@
 #include "app/sections/StudioSection.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/shell/StudioWindowFixture.h"
+#include "tests/app/support/LoggedWarnings.h"
 
 namespace tolvane::app {
 namespace {
@@ -197,6 +198,10 @@ protected:
         StudioWindowFixture::SetUp();
     }
     void TearDown() override {
+        // The windows go first, so what their pages print as they are taken down counts too.
+        shell.reset();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(QLatin1Char('\n')).toStdString();
         runtime->open();
         input::LauncherInputSettings::shared().setVirtualPad(virtualPadBefore);
     }
@@ -207,6 +212,8 @@ protected:
     }
 
     bool virtualPadBefore = input::LauncherInputSettings::shared().virtualPad();
+    // Every warning the windows print fails the test: a QML TypeError is a defect even when every rule holds.
+    testing::LoggedWarnings warnings;
 };
 
 TEST_F(ControlRulesTest, DesignSystemTurnsQtsMnemonicsOff) {

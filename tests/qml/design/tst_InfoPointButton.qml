@@ -68,6 +68,30 @@ TestCase {
         compare(info.remainingSeconds, 0)
     }
 
+    // The explanation opens above its button where the window has room for it and below one near the window's top,
+    // inside the window both ways; placed by the popup's own flip it was moved again at every layout without end,
+    // which Qt reports as a polish loop (a warning, which fails the run).
+    function test_popoverOpensWhereTheWindowHasRoom_data() {
+        return [
+            { tag: "room above", y: 300, below: false },
+            { tag: "near the top", y: 4, below: true }
+        ]
+    }
+
+    function test_popoverOpensWhereTheWindowHasRoom(data) {
+        const info = createTemporaryObject(infoComponent, this, { y: data.y, message: repeated(200) })
+        mouseClick(info)
+        verify(info.isPresented)
+        const popover = findChild(info, "infoPopover")
+        tryVerify(() => popover.opened)
+        waitForRendering(info)
+        compare(info.popoverBelow, data.below)
+        verify(data.below ? popover.y > info.height : popover.y + popover.implicitHeight < 0)
+        verify(popover.contentItem.mapToItem(null, 0, 0).y >= 0, "inside the window")
+        mouseClick(info)
+        verify(!info.isPresented)
+    }
+
     // A button hidden with its page (a page kept while another section shows) takes its explanation away.
     function test_hidingTheButtonClosesThePopover() {
         const info = createTemporaryObject(infoComponent, this, { message: "Short." })

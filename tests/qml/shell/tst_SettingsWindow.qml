@@ -42,9 +42,9 @@ TestCase {
         windows = []
     }
 
-    function openWindow() {
+    function openWindow(modelProperties) {
         // The model outlives every window, as the application's does.
-        const model = modelComponent.createObject(testCase)
+        const model = modelComponent.createObject(testCase, modelProperties || {})
         // A window of its own, not a child of the test's: it shows when asked, as the application's does.
         const window = windowComponent.createObject(null, { model: model })
         verify(window !== null)
@@ -94,6 +94,16 @@ TestCase {
         tryCompare(tabs, "currentIndex", 0)
         verify(monitor.following)
         compare(monitor.refreshes, 2)
+    }
+
+    // A store without a profile manager gives the window no profile: its tab shows no page bound to nothing (a
+    // TypeError is a warning, which fails the run), and the other tabs work as ever.
+    function test_withoutAProfileTheProfileTabIsEmpty() {
+        const window = openWindow({ profile: null })
+        compare(child(window, "settingsTabs").count, 4)
+        compare(findChild(window.contentItem, "profileVaultPage"), null)
+        showTab(window, 3)
+        verify(child(window, "displayPage").visible)
     }
 
     // The tab bar follows the studio's scheme, also when it differs from the desktop's (as a screenshot forces it).
@@ -245,7 +255,7 @@ TestCase {
         compare(window.model.profile.gamerProfile.vaultOpens, 1)
 
         // "Choose Folder…" opens the vault's chooser at the vault, with its message; what it takes goes to the model.
-        const chooser = findChild(window, "vaultFolderDialog")
+        const chooser = findChild(child(window, "profileVaultPage"), "vaultFolderDialog")
         verify(chooser !== null)
         mouseClick(child(window, "chooseVaultFolder"))
         tryVerify(() => chooser.opened)
@@ -265,6 +275,9 @@ TestCase {
         profile.ledgerTint = "orange"
         compare(child(window, "ledgerLine").text, "3 modified entries rejected by integrity check")
 
+        // The keys go to the window that has the focus, as a user's do.
+        window.requestActivate()
+        tryVerify(() => window.active)
         const name = child(window, "displayName")
         name.forceActiveFocus()
         keyClick(Qt.Key_A)
