@@ -32,6 +32,14 @@ QStringList allTexts(QQuickItem* item) {
     return texts;
 }
 
+QQuickItem* drawnItemNamed(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = drawnItemNamed(child, name)) return found;
+    }
+    return nullptr;
+}
+
 // The settings window over a real store with a profile manager, and the window's own model, shown.
 class SettingsWindowTest : public gamer::testing::GamerProfileTest {
 protected:
@@ -48,8 +56,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Items declared in a window have the window as their owner.
-    QQuickItem* page(const char* name) { return window->findChild<QQuickItem*>(name); }
+    // Searched through the items the window draws: a page a repeater made is no child object of the window.
+    QQuickItem* page(const char* name) { return drawnItemNamed(window->contentItem(), QString::fromLatin1(name)); }
 
     // Flips a switch as a click does: the switch changes, then reports the change.
     void flip(const char* row) {
