@@ -39,6 +39,7 @@
 #include "tests/app/shell/StudioWindowFixture.h"
 #include "tests/app/support/LoggedWarnings.h"
 #include "tests/app/support/LoopbackWebEngine.h"
+#include "tests/support/LinuxWordingCheck.h"
 
 namespace tolvane::app::testing {
 
@@ -462,6 +463,10 @@ TEST_F(WindowWalkTest, EveryPageSheetMenuAndSettingsTabTakesEveryPressWithoutAWa
     file.close();
     EXPECT_TRUE(file.good());
     EXPECT_GT(lastWalkedTexts.size(), 100);
+    // What a Linux user read on the way names no macOS facility this build does not use.
+    std::vector<std::string> shown;
+    for (const QString& text : lastWalkedTexts) shown.push_back(text.toStdString());
+    for (const std::string& named : tolvane::testing::textsWithMacOnlyWords(shown)) ADD_FAILURE() << "shown: " << named;
     EXPECT_GT(walk.presses() + settingsWalk.presses(), 100);
     std::cout << "walked " << walk.presses() + settingsWalk.presses() << " presses, " << lastWalkedTexts.size()
               << " texts; " << desktop.opened.size() << " addresses for the desktop; dialogs closed: "
