@@ -253,4 +253,49 @@ TestCase {
         compare(page.model.localDetail.gameID, "ID-0")
         verify(!page.model.calls.some(call => call.startsWith("launchImported")), "the details button starts nothing")
     }
+
+    // A long system name is cut to the room its card's cover leaves: the badge ends inside the card.
+    function test_aLongSystemNameStaysOnItsCard() {
+        const page = makePage(0, 1, { width: 526 + 32 })
+        page.model.shelfCells.setProperty(0, "badgeText", "NINTENDO SUPER FAMICOM SATELLAVIEW BROADCAST")
+        waitForRendering(page)
+        const card = shownCards(page).find(item => item.objectName === "importedCard.imported game 0")
+        verify(card)
+        const badge = named(card, "typeBadge")
+        const right = badge.mapToItem(card, badge.width, 0).x
+        verify(right <= card.width - 10, "the badge ends at " + right + " on a card " + card.width + " wide")
+        verify(badge.width > 40, "the badge still shows the name's beginning")
+    }
+
+    // The keyboard reaches an imported card, which wears the focus ring, and Space opens its detail sheet.
+    function test_tabReachesAnImportedCardAndSpaceOpensIt() {
+        const page = makePage(0, 3)
+        const card = shownCards(page).find(item => item.objectName === "importedCard.imported game 0")
+        verify(card)
+        card.forceActiveFocus(Qt.TabFocusReason)
+        const ring = findAll(card, item => item.controlRadius !== undefined && item.parent === card)[0]
+        verify(ring.visible, "the focus ring shows")
+        keyClick(Qt.Key_Space)
+        compare(page.model.localDetail.gameID, "ID-0")
+    }
+
+    // An up-next thumbnail without its picture shows its whole title inside the tile, without the controller symbol
+    // that leaves no room for it there.
+    function test_theUpNextThumbnailsShowTheirTitlesWhole() {
+        const page = makePage(3, 0)
+        for (let i = 0; i < 3; ++i) page.model.spotlightItems.setProperty(i, "title", "Red Dead Redemption 2 " + i)
+        // The up-next row is read again when the spotlight moves.
+        page.model.spotlightIndex = 1
+        page.model.spotlightIndex = 0
+        waitForRendering(page)
+        const titles = findAll(named(page, "upNext"), item => item.objectName === "coverTitle" && item.visible)
+        compare(titles.length, 3)
+        for (const title of titles) {
+            const tile = title.parent.parent
+            compare(tile.height, 48)
+            const top = title.mapToItem(tile, 0, 0).y
+            verify(top >= 0 && top + title.height <= tile.height,
+                   title.text + " stands from " + top + " to " + (top + title.height) + " in a tile 48 high")
+        }
+    }
 }
