@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/files/WholeFile.h"
 #include "tests/app/shell/QuitScenes.h"
@@ -158,51 +159,30 @@ void measure(benchmark::State& state, Scene scene, Quit how) {
     state.counters["longest_ms"] = longest * 1000;
 }
 
-BENCHMARK_CAPTURE(measure, NothingUnderWay_Signal, Scene::nothingUnderWay, Quit::signal)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(measure, NothingUnderWay_CtrlQ, Scene::nothingUnderWay, Quit::key)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(measure, SilentArtworkHosts_Signal, Scene::silentArtworkHosts, Quit::signal)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(measure, SilentArtworkHosts_CtrlQ, Scene::silentArtworkHosts, Quit::key)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(measure, SilentNetwork_Signal, Scene::silentNetwork, Quit::signal)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(measure, SilentNetwork_CtrlQ, Scene::silentNetwork, Quit::key)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(measure, LaunchWaitingForSteam_Signal, Scene::launchWaitingForSteam, Quit::signal)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(measure, LaunchWaitingForSteam_CtrlQ, Scene::launchWaitingForSteam, Quit::key)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(measure, BottleBeingMade_Signal, Scene::bottleBeingMade, Quit::signal)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(measure, BottleBeingMade_CtrlQ, Scene::bottleBeingMade, Quit::key)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+// Every scene, quit both ways.
+void registerEveryQuit() {
+    const std::pair<const char*, Scene> scenes[] = {
+        {"NothingUnderWay", Scene::nothingUnderWay}, {"SilentArtworkHosts", Scene::silentArtworkHosts},
+        {"SilentNetwork", Scene::silentNetwork},     {"LaunchWaitingForSteam", Scene::launchWaitingForSteam},
+        {"BottleBeingMade", Scene::bottleBeingMade},
+    };
+    const std::pair<const char*, Quit> quits[] = {{"Signal", Quit::signal}, {"CtrlQ", Quit::key}};
+    for (const auto& [sceneName, scene] : scenes) {
+        for (const auto& [quitName, how] : quits) {
+            benchmark::RegisterBenchmark((std::string("measure/") + sceneName + "_" + quitName).c_str(), measure, scene,
+                                         how)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    registerEveryQuit();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
