@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 #include "app/cinema/GameFullScreenController.h"
 #include "app/crossover/GameProcesses.h"
 #include "app/host/MachineFacts.h"
@@ -232,10 +234,11 @@ void GameLauncher::stopRunningGame(std::function<void(const StopResult&)> done) 
         if (const SteamGame* selected = sources_.library.selectedGame()) game = *selected;
     }
     const std::optional<QString> direct = activeDirectExecutable_;
+    std::stop_source toolRun = std::exchange(toolRunStop_, std::stop_source(std::nostopstate));
     setActiveDirectExecutable(std::nullopt);
 
     // The launcher and the application model go with their one owner: the answer never outlives the launcher.
-    appModel.stop(game, [this, direct, nameKnown, done = std::move(done)](bool gameEnded) mutable {
+    appModel.stop(game, [this, direct, toolRun, nameKnown, done = std::move(done)](bool gameEnded) mutable {
         const auto finish = [nameKnown, done = std::move(done)](GameLauncher& launcher, bool ended) {
             StopResult result;
             if (ended) {
@@ -248,6 +251,8 @@ void GameLauncher::stopRunningGame(std::function<void(const StopResult&)> done) 
             }
             if (done) done(result);
         };
+        // A program the tool runs is ended by its run, never by its name, which other bottles' programs may share.
+        if (toolRun.request_stop()) return finish(*this, true);
         const std::function<bool(const std::vector<std::string>&)>& stopPrograms = sources_.machine.stopPrograms;
         if (!direct || direct->isEmpty() || !stopPrograms) return finish(*this, gameEnded);
         inBackground(

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,11 @@ public:
         std::function<bool(const steam::SteamAction&)> openSteamAction;
         std::function<void(const PCLauncherStatus&, AppModel&)> openLauncher;
         // Blocks until the Whisky tool returns.
-        // Returns when the program has ended, with the tool's run (absent when the tool could not run).
-        std::function<std::optional<whisky::ToolRun>(const QString& bottle, const QString& executable)> runInWhisky;
+        // Returns when the program has ended, with the tool's run (absent when the tool could not run). A stop asked
+        // through the token ends that run's program, and only it.
+        std::function<std::optional<whisky::ToolRun>(const QString& bottle, const QString& executable,
+                                                     std::stop_token stop)>
+            runInWhisky;
         // True when one of the executables was asked to end.
         std::function<bool(const std::vector<std::string>& executables)> stopPrograms;
         // `ended` is called from any thread once the program has ended (or could not start).
@@ -226,7 +230,8 @@ private:
     // Runs the launch's program through Wine as our child; its end comes back to `finishDirectLaunch`, or with
     // `reportsExit` to `finishWindowsImportedGame`, which also reports the program's exit and error output.
     void runDirectLaunch(platform::SpawnRequest request, const DirectLaunch& launch, bool reportsExit = false);
-    // Runs the launch's program through the Whisky tool, which runs it as its own child until it ends.
+    // Runs the launch's program through the Whisky tool, which runs it as its own child until it ends; a stop of the
+    // game ends that run.
     void runDirectLaunchInWhisky(const QString& bottle, const QString& program, const DirectLaunch& launch);
     // Starts a program of this system as our child, in the user's own environment. `started` runs before the call
     // returns when the program started (else the "Could not open" banner tells why); `ended` runs on the GUI thread
@@ -262,6 +267,10 @@ private:
     std::optional<QString> activeDirectExecutable_;
     // The token of the latest direct launch (native programs included); each launch takes the next.
     std::uint64_t directLaunchToken_ = 0;
+    // The stop of the direct launch under way through the Whisky tool, while it is the one a stop ends. The run ends
+    // exactly the program it started: a program of the same name in another bottle, or started elsewhere, is no
+    // concern of the stop.
+    std::stop_source toolRunStop_{std::nostopstate};
     // A play waits off the GUI thread for the answer whether Steam runs; a stop moves the ticket on.
     std::uint64_t playTicket_ = 0;
     bool playPending_ = false;

@@ -146,6 +146,8 @@ platform::SpawnRequest GameLauncher::wineRequest(std::vector<std::string> argume
 GameLauncher::DirectLaunch GameLauncher::openDirectLaunch(const QString& executableName, const QString& title,
                                                           const fs::path& executable, bool backsUpSaves) {
     setActiveDirectExecutable(executableName);
+    // A launch that is no tool run is stopped by its own means.
+    toolRunStop_ = std::stop_source(std::nostopstate);
     sources_.appModel.setRunningName(title);
     const QString key = artwork::localArtKey(QString::fromStdString(executable.string()));
     sources_.playtime.beginSession(key.toStdString(), PlaytimeTracker::GameRuns::notYetSeen);
@@ -173,11 +175,13 @@ void GameLauncher::runDirectLaunch(platform::SpawnRequest request, const DirectL
 
 void GameLauncher::runDirectLaunchInWhisky(const QString& bottle, const QString& program, const DirectLaunch& launch) {
     sources_.playtime.noteGameSeen(launch.sessionKey.toStdString());
+    toolRunStop_ = std::stop_source();
     inBackground(
         gameWaitPool(), this,
-        [run = sources_.machine.runInWhisky, bottle, program]() -> std::optional<std::string> {
+        [run = sources_.machine.runInWhisky, bottle, program,
+         stop = toolRunStop_.get_token()]() -> std::optional<std::string> {
             if (!run) return std::nullopt;
-            const std::optional<QString> failure = whisky::failureOf(run(bottle, program));
+            const std::optional<QString> failure = whisky::failureOf(run(bottle, program, stop));
             return failure ? std::optional<std::string>(failure->toStdString()) : std::nullopt;
         },
         [launch](GameLauncher& launcher, std::optional<std::string> failure) {
@@ -237,6 +241,7 @@ void GameLauncher::finishDirectLaunch(const DirectLaunch& launch, const std::opt
     if (launch.backsUpSaves && actions.backupSavesAfterRun) actions.backupSavesAfterRun();
     if (latest && activeDirectExecutable_ == launch.executableName) {
         setActiveDirectExecutable(std::nullopt);
+        toolRunStop_ = std::stop_source(std::nostopstate);
         if (sources_.appModel.running() == launch.title) sources_.appModel.setRunningName(std::nullopt);
         sources_.fullScreen.exitGameCinemaFullScreen();
         showStudioAfterDirectLaunch(launch.token, launch.title);

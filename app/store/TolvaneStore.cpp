@@ -131,9 +131,10 @@ StoreSources StoreSources::system(gamer::TolvaneProfileManager& profileManager) 
         return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation).toStdString());
     };
     sources.linkBottleDrive = [](const std::filesystem::path& volume) { launch::ensureBottleDriveLink(volume); };
-    sources.runInWhisky = [](const QString& bottle, const QString& executable) {
-        return whisky::keepingLaunchLog(Paths::lastLaunchLog(),
-                                        [&] { return whisky::Whisky::configured().run(bottle, executable, {}); });
+    sources.runInWhisky = [](const QString& bottle, const QString& executable, std::stop_token stop) {
+        return whisky::keepingLaunchLog(Paths::lastLaunchLog(), [&] {
+            return whisky::Whisky::configured().run(bottle, executable, {}, std::move(stop));
+        });
     };
     sources.network = &MacNetworkMonitor::shared();
     sources.isOnline = [] { return MacNetworkMonitor::shared().isOnline(); };

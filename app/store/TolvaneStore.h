@@ -148,8 +148,11 @@ struct StoreSources {
     std::function<void(const std::filesystem::path&)> reveal;
     // Copies the toolkit's runtime in; blocks, and throws the importer's errors. Runs off the GUI thread.
     std::function<ToolkitImporter::Result(const std::filesystem::path&)> installToolkit;
-    // Runs a program of a Whisky bottle through the Whisky tool; blocks until the tool returns.
-    std::function<std::optional<whisky::ToolRun>(const QString& bottle, const QString& executable)> runInWhisky;
+    // Runs a program of a Whisky bottle through the Whisky tool; blocks until the tool returns. A stop asked through
+    // the token ends that run's program.
+    std::function<std::optional<whisky::ToolRun>(const QString& bottle, const QString& executable,
+                                                 std::stop_token stop)>
+        runInWhisky;
     // Ends our processes that run one of the executables (a direct launch's program); true when one was asked.
     std::function<bool(const std::vector<std::string>& executables)> stopPrograms;
     // Whether our Steam already runs in the chosen bottle; asked only while CrossOver is the engine.

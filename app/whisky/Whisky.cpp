@@ -31,6 +31,9 @@ namespace {
 
 constexpr int kPollMilliseconds = 100;
 constexpr int kReaperWaitMilliseconds = 500;
+// How long a tool asked to end a run has to end it (the tool gives the program a few seconds of its own) before the
+// tool itself is killed.
+constexpr std::chrono::seconds kStoppedRunBound{30};
 
 QString fromCell(const std::string& cell) {
     return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
@@ -102,7 +105,7 @@ std::optional<ToolRun> Whisky::runToEnd(const QStringList& arguments, std::optio
 }
 
 std::optional<ToolRun> Whisky::runTool(const QStringList& arguments, std::optional<double> timeLimitSeconds,
-                                       AtQuit atQuit) const {
+                                       AtQuit atQuit, std::stop_token stop) const {
     std::optional<QuitHolding> holding;
     if (atQuit == AtQuit::endTool) {
         if (isQuitting()) return std::nullopt;
@@ -127,7 +130,18 @@ std::optional<ToolRun> Whisky::runTool(const QStringList& arguments, std::option
     }
     // The output is drained while the tool runs, so a tool that writes more than a pipe holds never stalls.
     QByteArray output;
+    std::optional<QDeadlineTimer> stopping;
     while (process.state() != QProcess::NotRunning) {
+        // Asked here, where the tool is known not to be reaped yet: the request reaches no other process.
+        if (!stopping && stop.stop_requested()) {
+            process.terminate();
+            stopping.emplace(std::chrono::milliseconds(kStoppedRunBound));
+        }
+        if (stopping && stopping->hasExpired()) {
+            process.kill();
+            process.waitForFinished(kReaperWaitMilliseconds);
+            break;
+        }
         if (deadline.hasExpired()) {
             process.terminate();
             process.waitForFinished(kReaperWaitMilliseconds);
@@ -183,10 +197,10 @@ std::vector<SteamGame> Whisky::games(const QString& bottleName) const {
     return games;
 }
 
-std::optional<ToolRun> Whisky::run(const QString& bottleName, const QString& executable,
-                                   const QStringList& arguments) const {
+std::optional<ToolRun> Whisky::run(const QString& bottleName, const QString& executable, const QStringList& arguments,
+                                   std::stop_token stop) const {
     return runTool(QStringList{QStringLiteral("run"), bottleName, executable} + arguments, std::nullopt,
-                   AtQuit::leaveRunning);
+                   AtQuit::leaveRunning, std::move(stop));
 }
 
 std::optional<ToolRun> Whisky::launch(std::uint32_t appID, const QString& bottleName) const {

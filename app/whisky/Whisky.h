@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 #include "app/library/SteamGame.h"
@@ -85,9 +86,11 @@ public:
 
     // "run <bottle> <executable> <arguments...>"; the executable text is passed on untouched. The status is wine's,
     // or the tool's own when it could not start wine (no such bottle). This and `launch` return when the program
-    // they started ends: the quit leaves them running, as it leaves the game.
-    std::optional<ToolRun> run(const QString& bottleName, const QString& executable,
-                               const QStringList& arguments) const;
+    // they started ends: the quit leaves them running, as it leaves the game. A stop asked through `stop` asks the
+    // tool to end, which ends what this run started and nothing else (no program of the same name elsewhere); the
+    // run then returns as the tool ends.
+    std::optional<ToolRun> run(const QString& bottleName, const QString& executable, const QStringList& arguments,
+                               std::stop_token stop = {}) const;
 
     // "launch <appID> --bottle <bottle>"; fails at once when the bottle holds no Steam.
     std::optional<ToolRun> launch(std::uint32_t appID, const QString& bottleName) const;
@@ -98,8 +101,8 @@ public:
 private:
     enum class AtQuit { endTool, leaveRunning };
 
-    std::optional<ToolRun> runTool(const QStringList& arguments, std::optional<double> timeLimitSeconds,
-                                   AtQuit atQuit) const;
+    std::optional<ToolRun> runTool(const QStringList& arguments, std::optional<double> timeLimitSeconds, AtQuit atQuit,
+                                   std::stop_token stop = {}) const;
 
     QString toolPath_;
 };

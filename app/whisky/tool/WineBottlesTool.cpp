@@ -3,7 +3,8 @@
 // Whisky driver reads:
 //   list                              the bottles: | Name | Windows Version | Path |
 //   games <bottle>                    the Steam games of the bottle's own Steam: | App ID | Name | Install Folder |
-//   run <bottle> <executable> [args]  wine in the bottle, the executable as given (a Windows or a host path)
+//   run <bottle> <executable> [args]  wine in the bottle, the executable as given (a Windows or a host path);
+//                                     a termination of the tool ends what the run started, and only that
 //   launch <appid> --bottle <bottle>  the bottle's Steam with -applaunch
 //   create <name>                     a new bottle made by wineboot
 // Without wine on the search path it prints nothing and fails, so the application finds no engine.
@@ -46,29 +47,42 @@ constexpr int kFailed = 1;
 // How often a wait for a program looks whether the tool was asked to end: the application's quit waits for it.
 constexpr std::chrono::milliseconds kSignalPoll{20};
 
-// The signal that asked the tool to end while it makes a bottle, or 0.
+// How long a program the tool was asked to end has to end on its own before it is killed.
+constexpr std::chrono::seconds kProgramEndGrace{5};
+
+// The signal that asked the tool to end what it runs, or 0.
 volatile std::sig_atomic_t endAsked = 0;
 
 extern "C" void askToEnd(int signal) { endAsked = signal; }
 
-// A bottle half made by wineboot is of no use, and its server and services would go on without anyone waiting for
-// them: a termination, an interrupt, a hang-up or the end of the program that asked for the bottle (the
-// application quitting) ends the making instead of the tool alone.
-void endTheMakingWithOurCaller() {
-    const pid_t caller = ::getppid();
+// A termination, an interrupt or a hang-up ends what the tool runs before the tool itself.
+void endWhatRunsWhenAsked() {
     struct sigaction action {};
     action.sa_handler = askToEnd;
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// A bottle half made by wineboot is of no use, and its server and services would go on without anyone waiting for
+// them: a signal or the end of the program that asked for the bottle (the application quitting) ends the making
+// instead of the tool alone.
+void endTheMakingWithOurCaller() {
+    const pid_t caller = ::getppid();
+    endWhatRunsWhenAsked();
 #if defined(__linux__)
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
 #endif
     if (::getppid() != caller) endAsked = SIGTERM;
 }
 
+// What a program the tool was asked to end gets: a wineboot is of no use half-way and is killed outright; a
+// Windows program is asked to end first, as a stop of the game asks it, and killed only when it does not.
+enum class Ending { kill, askFirst };
+
 // Runs a program with our standard output and error to its end; its exit status, or kFailed when it cannot start.
-// When the tool is asked to end meanwhile, the program's process group is killed and 128 + the signal returned.
-int runToEnd(const fs::path& program, const std::vector<std::string>& arguments, Environment environment) {
+// When the tool is asked to end meanwhile, the program's process group is ended and 128 + the signal returned.
+int runToEnd(const fs::path& program, const std::vector<std::string>& arguments, Environment environment,
+             Ending ending = Ending::kill) {
     std::cout.flush();
     auto& children = platform::ChildProcesses::shared();
     platform::SpawnRequest request(program.string(), arguments, std::move(environment), STDOUT_FILENO);
@@ -83,7 +97,12 @@ int runToEnd(const fs::path& program, const std::vector<std::string>& arguments,
             return *status;
         }
         if (const int signal = endAsked; signal != 0) {
-            // Each child leads a session of its own, so its process group holds what it started but did not detach.
+            // Each child leads a session of its own, so its process group holds what it started but did not detach
+            // (a Windows program's own children included) and nothing of another run or another bottle.
+            if (ending == Ending::askFirst) {
+                ::kill(-child.pid, SIGTERM);
+                if (children.waitForExit(child.pid, kProgramEndGrace)) return 128 + signal;
+            }
             ::kill(-child.pid, SIGKILL);
             children.waitForExit(child.pid, std::chrono::seconds(10));
             return 128 + signal;
@@ -153,7 +172,9 @@ int games(const fs::path& bottlesFolder, const std::string& name) {
 int run(const fs::path& wine, const fs::path& bottlesFolder, const std::vector<std::string>& arguments) {
     const auto prefix = bottleOrComplain(bottlesFolder, arguments[0]);
     if (!prefix) return kFailed;
-    return runToEnd(wine, {arguments.begin() + 1, arguments.end()}, withBottleSettings(*prefix));
+    // The stop of the program the application started ends this run: the program, and no namesake elsewhere.
+    endWhatRunsWhenAsked();
+    return runToEnd(wine, {arguments.begin() + 1, arguments.end()}, withBottleSettings(*prefix), Ending::askFirst);
 }
 
 int launch(const fs::path& wine, const fs::path& bottlesFolder, const std::string& appIDText, const std::string& name) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -11,6 +15,8 @@
 #include "app/platform/process/ChildProcesses.h"
 #include "app/platform/process/OutputFile.h"
 #include "app/platform/process/ProcessTable.h"
+#include "app/whisky/Whisky.h"
+#include "app/whisky/WineBottlesPlaces.h"
 #include "tests/app/support/AppTestingNamespace.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempDir.h"
@@ -49,6 +55,22 @@ inline int runToEnd(const std::string& program, const std::vector<std::string>& 
     const auto child = children.spawn({program, arguments, std::move(environment), -1});
     if (!child.started()) return -1;
     return children.waitForExit(child.pid, timeout).value_or(-1);
+}
+
+// Two bottles of the bottles tool in its bottles folder: "Alpha", sorting first, made by the tool, and "Steam", a
+// copy of it that holds Steam. One wineboot is enough to tell the bottles and their processes apart.
+inline ::testing::AssertionResult madeAlphaAndSteamBottles(const std::filesystem::path& bottles) {
+    const whisky::Whisky tool(whisky::wineBottlesTool());
+    const std::optional<whisky::ToolRun> made = tool.runToEnd({"create", "Alpha"}, 120);
+    if (!made || !made->succeeded()) {
+        return ::testing::AssertionFailure() << (made ? made->output.toStdString() : "the tool did not run");
+    }
+    namespace fs = std::filesystem;
+    fs::copy(bottles / "Alpha", bottles / "Steam", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const fs::path steam = bottles / "Steam/drive_c/Program Files (x86)/Steam/Steam.exe";
+    fs::create_directories(steam.parent_path());
+    std::ofstream(steam, std::ios::binary) << "MZ";
+    return ::testing::AssertionSuccess();
 }
 
 // A virtual X server on a free display, ended with the test.

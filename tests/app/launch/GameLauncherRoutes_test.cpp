@@ -181,6 +181,33 @@ TEST_F(LauncherRoutesTest, StandaloneProgramRunsInTheBottleWithoutBottleOverride
     EXPECT_FALSE(s.activeDirectExecutable());
 }
 
+// The stop of a program the tool runs ends that run, and the run ends exactly the program it started: no program
+// is looked for by its name, which a program of another bottle (or one started elsewhere) may share.
+TEST_F(LauncherRoutesTest, StopEndsTheToolRunOfTheProgramAndLooksForNoProgramByName) {
+    crossOver = false;
+    Defaults::remove(prefs::kSelectedWineBottle);
+    wineBottles = {{"Alpha", folder.path() / "bottles/Alpha"}, {"Steam", folder.path() / "bottles/Steam"}};
+    const fs::path tool = folder.write("bottles/Alpha/drive_c/Program Files/Tool/Tool.exe", pe32(0x20B));
+    whiskyRunsUntilStopped = true;
+    whiskyRunEnds = whisky::ToolRun{"", 128 + 15};  // as the tool ends when asked to
+    programStops = true;
+    GameLauncher& s = make();
+    const QString path = QString::fromStdString(tool.string());
+    s.launchStandalone(
+        {path, QStringLiteral("Tool"), QStringLiteral("Tool"), path, QStringLiteral("Wine"), QStringLiteral("Alpha")});
+    ASSERT_TRUE(testing::eventually([&] { return whiskyRuns.size() == 1; }));
+    EXPECT_EQ(playtime.activeSessionKey(), artwork::localArtKey(path).toStdString());
+
+    EXPECT_EQ(awaitAnswer<StopResult>([&](auto done) { s.stopRunningGame(done); }), std::make_optional(StopResult()));
+    EXPECT_TRUE(testing::eventually([&] { return whiskyRunStopped.load(); })) << "the run was asked to end";
+    EXPECT_TRUE(stoppedPrograms.empty()) << "no program was looked for by its name";
+    EXPECT_FALSE(playtime.activeSessionKey());
+    EXPECT_FALSE(s.activeDirectExecutable());
+    settle();
+    EXPECT_TRUE(banners.empty()) << "a program the user stopped has not failed, whatever its status";
+    Defaults::remove(prefs::kSelectedWineBottle);
+}
+
 // Without CrossOver a program starts in the Wine bottle it was found in, not in the one that holds Steam.
 TEST_F(LauncherRoutesTest, AProgramOfAWineBottleRunsInThatBottle) {
     crossOver = false;

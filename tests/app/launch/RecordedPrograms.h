@@ -1,7 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <stop_token>
 #include <string>
 
 #include "app/import/ImportedGame.h"
@@ -79,8 +83,15 @@ struct RecordedPrograms {
         m.openLauncher = [this](const PCLauncherStatus& status, AppModel&) {
             launchersOpened.push_back(status.entry.id);
         };
-        m.runInWhisky = [this](const QString& bottle, const QString& executable) -> std::optional<whisky::ToolRun> {
+        m.runInWhisky = [this](const QString& bottle, const QString& executable,
+                               std::stop_token stop) -> std::optional<whisky::ToolRun> {
             whiskyRuns.push_back(bottle + QLatin1Char('|') + executable);
+            if (whiskyRunsUntilStopped) {
+                std::mutex waiting;
+                std::unique_lock lock(waiting);
+                std::condition_variable_any().wait_for(lock, stop, std::chrono::seconds(20), [] { return false; });
+                whiskyRunStopped = stop.stop_requested();
+            }
             return whiskyRunEnds;
         };
         m.runProgram = [this](const platform::SpawnRequest& request,
@@ -137,8 +148,10 @@ struct RecordedPrograms {
     std::vector<QUrl> opened;
     std::vector<QString> launchersOpened;
     std::vector<QString> whiskyRuns;
-    // How each run through the tool ends.
+    // How each run through the tool ends: at once, or (with `whiskyRunsUntilStopped`) once a stop reached it.
     std::optional<whisky::ToolRun> whiskyRunEnds = whisky::ToolRun{};
+    bool whiskyRunsUntilStopped = false;
+    std::atomic<bool> whiskyRunStopped{false};
     bool programStops = false;
     std::vector<std::vector<std::string>> stoppedPrograms;
     std::atomic<int> programStopCalls{0};

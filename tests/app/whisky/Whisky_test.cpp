@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <filesystem>
+#include <stop_token>
+#include <thread>
 
 #include "app/platform/windows/ProcessOwner.h"
 #include "app/settings/Defaults.h"
@@ -162,6 +165,25 @@ TEST_F(WhiskyToolTest, CutsARunAtItsTimeLimitAndEndsTheTool) {
     const auto pid = text::parseDecimal<std::int32_t>(pidText.substr(0, pidText.find('\n')));
     ASSERT_TRUE(pid);
     EXPECT_FALSE(platform::processIsRunning(*pid));
+}
+
+// A stop of a program run through the tool asks the tool to end (it ends what its run started), and the run comes
+// back with what the tool said and its status as it ended.
+TEST_F(WhiskyToolTest, AStopOfARunAsksTheToolToEndIt) {
+    tool = folder.write("WhiskyCmd",
+                        "#!/bin/sh\n"
+                        "trap 'echo asked to end; exit 143' TERM\n"
+                        "echo \"$3\"; echo $$ > \"$(dirname \"$0\")/running.pid\"\n"
+                        "while :; do sleep 0.1; done\n");
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    std::stop_source stop;
+    std::optional<ToolRun> ended;
+    std::thread run([&] { ended = driver().run("Alpha", "C:\\Sleeper.exe", {}, stop.get_token()); });
+    const bool started = QTest::qWaitFor([&] { return std::filesystem::exists(folder.path() / "running.pid"); }, 10000);
+    stop.request_stop();
+    run.join();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(ended, (ToolRun{"C:\\Sleeper.exe\nasked to end\n", 143}));
 }
 
 TEST_F(WhiskyToolTest, ListingGivesUpAfterTenSeconds) {

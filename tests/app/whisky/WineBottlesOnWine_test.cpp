@@ -248,12 +248,8 @@ TEST(WineBottlesOnWine, EachBottlesProgramRunsInItsPrefixWithItsBottlesHUDSettin
     Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string()));
     Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString((work.path() / "no-cxoffice").string()));
     Defaults::remove(prefs::kSelectedWineBottle);
+    ASSERT_TRUE(testing::madeAlphaAndSteamBottles(bottles));
     const whisky::Whisky tool(whisky::wineBottlesTool());
-    const std::optional<whisky::ToolRun> made = tool.runToEnd({"create", "Alpha"}, 120);
-    ASSERT_TRUE(made && made->succeeded()) << (made ? made->output.toStdString() : "no tool");
-    // The second bottle is a copy of the first: one wineboot is enough to show the bottles apart.
-    fs::copy(bottles / "Alpha", bottles / "Steam", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    work.write("Bottles/Steam/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
     ASSERT_EQ(tool.bottles().size(), 2u);
     EXPECT_EQ(CrossOverEngine::bottleConfigURL(), bottles / "Steam/cxbottle.conf");
     optimize::writeHUDVariables(CrossOverEngine::bottleConfigURL(), true, true);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTest>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,8 @@
 #include "app/model/AppModel.h"
 #include "app/optimize/HUDSettings.h"
 #include "app/paths/Paths.h"
+#include "app/platform/process/ChildProcesses.h"
+#include "app/platform/process/ProcessTable.h"
 #include "app/settings/Defaults.h"
 #include "app/store/MachineScan.h"
 #include "app/store/ScanResult.h"
@@ -286,6 +293,53 @@ TEST_F(WineBottlesToolTest, WithoutWineItPrintsNothingAndFails) {
         EXPECT_NE(process.exitCode(), 0) << arguments.join(' ').toStdString();
         EXPECT_EQ(process.readAll(), QByteArray()) << arguments.join(' ').toStdString();
     }
+}
+
+// A termination of the tool ends what its run started (the program and the processes the program started), and
+// nothing of a run of the same program in another bottle.
+TEST_F(WineBottlesToolTest, ATerminatedRunEndsItsProgramAndNoRunInAnotherBottle) {
+    fs::permissions(
+        dir.write("bin/wine",
+                  "#!/bin/sh\n"
+                  "sleep 300 &\n"
+                  "echo $$ $! > \"$WINEPREFIX/pids.tmp\" && mv \"$WINEPREFIX/pids.tmp\" \"$WINEPREFIX/pids\"\n"
+                  "wait\n"),
+        fs::perms::owner_all);
+    auto& children = platform::ChildProcesses::shared();
+    std::map<std::string, std::int32_t> tools;
+    for (const std::string bottle : {"Alpha", "Steam"}) {
+        prefix(bottle);
+        const platform::SpawnResult started = children.spawn(
+            {wineBottlesTool().toStdString(), {"run", bottle, "C:\\Games\\Sleeper.exe"}, platform::ownEnvironment()});
+        ASSERT_TRUE(started.started()) << started.error;
+        tools[bottle] = started.pid;
+    }
+    // The program's process and the one it started, of each bottle.
+    std::map<std::string, std::vector<std::int32_t>> programs;
+    for (const std::string bottle : {"Alpha", "Steam"}) {
+        const fs::path pids = bottles() / bottle / "pids";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(pids); }, 10000)) << bottle;
+        std::istringstream numbers(testing::readFile(pids));
+        for (std::int32_t pid = 0; numbers >> pid;) programs[bottle].push_back(pid);
+        ASSERT_EQ(programs[bottle].size(), 2u) << bottle;
+    }
+    const auto runs = [](std::int32_t pid) {
+        const auto listing = platform::scanProcesses().value_or(std::vector<platform::ProcessEntry>{});
+        return std::any_of(listing.begin(), listing.end(),
+                           [pid](const platform::ProcessEntry& process) { return process.pid == pid; });
+    };
+
+    ASSERT_TRUE(platform::sendTermination(tools["Alpha"]));
+    EXPECT_EQ(children.waitForExit(tools["Alpha"], std::chrono::seconds(20)), 128 + SIGTERM);
+    for (const std::int32_t pid : programs["Alpha"]) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !runs(pid); }, 5000)) << "Alpha's " << pid << " ended";
+    }
+    for (const std::int32_t pid : programs["Steam"]) EXPECT_TRUE(runs(pid)) << "Steam's " << pid << " runs on";
+    EXPECT_FALSE(children.waitForExit(tools["Steam"], std::chrono::milliseconds(0))) << "its run goes on";
+
+    platform::sendTermination(tools["Steam"]);
+    EXPECT_EQ(children.waitForExit(tools["Steam"], std::chrono::seconds(20)), 128 + SIGTERM);
+    for (const std::int32_t pid : programs["Steam"]) EXPECT_TRUE(QTest::qWaitFor([&] { return !runs(pid); }, 5000));
 }
 
 TEST_F(WineBottlesToolTest, TheDriverUsesTheToolOnlyWhereWineIs) {
