@@ -132,8 +132,9 @@ StoreSources StoreSources::system(gamer::TolvaneProfileManager& profileManager) 
     };
     sources.linkBottleDrive = [](const std::filesystem::path& volume) { launch::ensureBottleDriveLink(volume); };
     sources.runInWhisky = [](const QString& bottle, const QString& executable) {
-        return whisky::keepingLaunchLog(Paths::lastLaunchLog(),
-                                        [&] { return whisky::Whisky::configured().run(bottle, executable, {}); });
+        return whisky::keepingLaunchLog(Paths::lastLaunchLog(), [&](const auto& output) {
+            return whisky::Whisky::configured().run(bottle, executable, {}, output);
+        });
     };
     sources.network = &MacNetworkMonitor::shared();
     sources.isOnline = [] { return MacNetworkMonitor::shared().isOnline(); };
