@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/crossover/LaunchTelemetry.h"
 #include "app/crossover/SteamStart.h"
 #include "app/optimize/steam/SteamFolders.h"
-#include "app/paths/Paths.h"
 #include "core/patchers/BottleConfigPatcher.h"
 
 namespace tolvane::app {
@@ -35,7 +35,7 @@ BottleStates writeBottleGraphics(const BottleGraphicsChoice& choice, const std::
         BottleConfigPatcher::applyGraphicsAndHUD(choice.backend, choice.refreshRateHz, choice.enableMetalFX,
                                                  choice.enableMetal4, choice.enableSpatialUpscale, false,
                                                  CrossOverEngine::hudVisible(), CrossOverEngine::hudCompact(),
-                                                 Paths::frameLogs(), config, false, kAnyGame);
+                                                 CrossOverEngine::frameLogFolderMade(), config, false, kAnyGame);
     } catch (const std::exception&) {
         // Missing file, refused or failed write: the read-back below tells what the bottle holds.
     }

@@ -58,7 +58,9 @@ std::optional<telemetry::TelemetrySummary> lastRunTelemetry(const std::optional<
     try {
         text = patchers::localFileSystem().readText(file);
     } catch (const std::exception&) {
-        return std::nullopt;  // no launch yet, unreadable, or not UTF-8
+        std::error_code error;
+        if (!fs::exists(file, error)) return std::nullopt;  // no launch yet
+        // The game's own output, which it writes into the log, need not be text; the log still dates the run.
     }
     if (auto summary = telemetry::parseTelemetryLog(text, dateOf(file))) return summary;
     // No HUD lines in Wine's output: the frame log MangoHud wrote of the same run, if any.
@@ -67,6 +69,13 @@ std::optional<telemetry::TelemetrySummary> lastRunTelemetry(const std::optional<
     const auto csv = files::readWholeFile(*frameLog, telemetry::kLargestMangoHudLog);
     if (!csv) return std::nullopt;
     return telemetry::parseMangoHudLog(*csv, dateOf(*frameLog));
+}
+
+fs::path frameLogFolderMade() {
+    const fs::path folder = Paths::frameLogs();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return folder;
 }
 
 std::optional<telemetry::RunMeasurement> lastRunMeasurement(const std::optional<fs::path>& log) {

@@ -60,8 +60,9 @@ EngineServices EngineServices::system() {
     };
     s.whiskyGames = [](const QString& bottle) { return Whisky::configured().games(bottle); };
     s.whiskyLaunch = [](std::uint32_t appID, const QString& bottle) {
-        return whisky::keepingLaunchLog(Paths::lastLaunchLog(),
-                                        [&] { return Whisky::configured().launch(appID, bottle); });
+        return whisky::keepingLaunchLog(Paths::lastLaunchLog(), [&](const auto& output) {
+            return Whisky::configured().launch(appID, bottle, output);
+        });
     };
     s.revealFolder = [](const std::filesystem::path& folder) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));

@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "app/crossover/Bottles.h"
+#include "app/crossover/LaunchTelemetry.h"
 #include "app/files/StateFiles.h"
-#include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "core/patchers/PatchError.h"
@@ -20,8 +20,8 @@ constexpr std::string_view kAnyGame = "the game";
 void writeHUDVariables(const std::filesystem::path& config, bool visible, bool compact) {
     try {
         patchers::BottleConfigPatcher::applyEnvironmentVariables(
-            patchers::BottleConfigPatcher::hudVariables(visible, compact, true, Paths::frameLogs()), config, false,
-            kAnyGame);
+            patchers::BottleConfigPatcher::hudVariables(visible, compact, true, CrossOverEngine::frameLogFolderMade()),
+            config, false, kAnyGame);
     } catch (const patchers::PatchError& error) {
         // A configuration the patcher does not understand whole is left as it is, with a copy beside it: told.
         // Otherwise there is no bottle configuration, or the read-back failed and the former text is back.

@@ -132,8 +132,8 @@ StoreSources StoreSources::system(gamer::TolvaneProfileManager& profileManager) 
     };
     sources.linkBottleDrive = [](const std::filesystem::path& volume) { launch::ensureBottleDriveLink(volume); };
     sources.runInWhisky = [](const QString& bottle, const QString& executable, std::stop_token stop) {
-        return whisky::keepingLaunchLog(Paths::lastLaunchLog(), [&] {
-            return whisky::Whisky::configured().run(bottle, executable, {}, std::move(stop));
+        return whisky::keepingLaunchLog(Paths::lastLaunchLog(), [&](const auto& output) {
+            return whisky::Whisky::configured().run(bottle, executable, {}, output, std::move(stop));
         });
     };
     sources.network = &MacNetworkMonitor::shared();

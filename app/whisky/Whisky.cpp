@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <stop_token>
 
 #include "app/platform/process/OutputFile.h"
@@ -37,6 +39,14 @@ constexpr std::chrono::seconds kStoppedRunBound{30};
 
 QString fromCell(const std::string& cell) {
     return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+}
+
+// What was appended to `file` past its first `start` bytes.
+QByteArray writtenPast(const std::filesystem::path& file, std::uintmax_t start) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(start));
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 QString expandTilde(const QString& path) {
@@ -83,15 +93,11 @@ std::optional<QString> failureOf(const std::optional<ToolRun>& run) {
     return QStringLiteral("Wine ended with status ") + QString::fromStdString(text::formatInteger(run->exitStatus));
 }
 
-std::optional<ToolRun> keepingLaunchLog(const std::filesystem::path& log,
-                                        const std::function<std::optional<ToolRun>()>& run) {
+std::optional<ToolRun> keepingLaunchLog(
+    const std::filesystem::path& log,
+    const std::function<std::optional<ToolRun>(const std::optional<std::filesystem::path>& output)>& run) {
     const bool made = platform::OutputFile::createFresh(log) != nullptr;
-    std::optional<ToolRun> ended = run();
-    if (made && ended) {
-        const QByteArray bytes = ended->output.toUtf8();
-        std::ofstream(log, std::ios::binary | std::ios::app).write(bytes.constData(), bytes.size());
-    }
-    return ended;
+    return run(made ? std::optional<std::filesystem::path>(log) : std::nullopt);
 }
 
 std::optional<QString> Whisky::run(const QStringList& arguments, std::optional<double> timeLimitSeconds) const {
@@ -105,7 +111,8 @@ std::optional<ToolRun> Whisky::runToEnd(const QStringList& arguments, std::optio
 }
 
 std::optional<ToolRun> Whisky::runTool(const QStringList& arguments, std::optional<double> timeLimitSeconds,
-                                       AtQuit atQuit, std::stop_token stop) const {
+                                       AtQuit atQuit, const std::optional<std::filesystem::path>& outputFile,
+                                       std::stop_token stop) const {
     std::optional<QuitHolding> holding;
     if (atQuit == AtQuit::endTool) {
         if (isQuitting()) return std::nullopt;
@@ -116,6 +123,13 @@ std::optional<ToolRun> Whisky::runTool(const QStringList& arguments, std::option
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    std::uintmax_t outputStart = 0;
+    if (outputFile) {
+        std::error_code error;
+        outputStart = std::filesystem::file_size(*outputFile, error);
+        if (error) outputStart = 0;
+        process.setStandardOutputFile(QString::fromStdString(outputFile->string()), QIODevice::Append);
+    }
     process.start();
     if (!process.waitForStarted(-1)) return std::nullopt;
     // Asked at once, on the thread that begins the quit, so the tool ends its work while the quit's other steps run.
@@ -154,12 +168,17 @@ std::optional<ToolRun> Whisky::runTool(const QStringList& arguments, std::option
             return std::nullopt;
         }
         const qint64 left = deadline.isForever() ? kPollMilliseconds : deadline.remainingTime();
-        process.waitForReadyRead(static_cast<int>(std::clamp<qint64>(left, 1, kPollMilliseconds)));
+        const int wait = static_cast<int>(std::clamp<qint64>(left, 1, kPollMilliseconds));
+        if (outputFile) {
+            process.waitForFinished(wait);
+            continue;
+        }
+        process.waitForReadyRead(wait);
         output += process.readAll();
     }
     // The tool is reaped: its number may soon name another process.
     endAtQuit.reset();
-    output += process.readAll();
+    output += outputFile ? writtenPast(*outputFile, outputStart) : process.readAll();
     const std::string_view bytes(output.constData(), static_cast<std::size_t>(output.size()));
     if (!text::isValidUtf8(bytes)) return std::nullopt;
     // A tool ended by a signal has no status of its own: it failed.
@@ -198,15 +217,16 @@ std::vector<SteamGame> Whisky::games(const QString& bottleName) const {
 }
 
 std::optional<ToolRun> Whisky::run(const QString& bottleName, const QString& executable, const QStringList& arguments,
-                                   std::stop_token stop) const {
+                                   const std::optional<std::filesystem::path>& output, std::stop_token stop) const {
     return runTool(QStringList{QStringLiteral("run"), bottleName, executable} + arguments, std::nullopt,
-                   AtQuit::leaveRunning, std::move(stop));
+                   AtQuit::leaveRunning, output, std::move(stop));
 }
 
-std::optional<ToolRun> Whisky::launch(std::uint32_t appID, const QString& bottleName) const {
+std::optional<ToolRun> Whisky::launch(std::uint32_t appID, const QString& bottleName,
+                                      const std::optional<std::filesystem::path>& output) const {
     return runTool({QStringLiteral("launch"), QString::fromStdString(text::formatInteger(appID)),
                     QStringLiteral("--bottle"), bottleName},
-                   std::nullopt, AtQuit::leaveRunning);
+                   std::nullopt, AtQuit::leaveRunning, output);
 }
 
 bool Whisky::steamInstalled(const Bottle& bottle) {

@@ -42,10 +42,14 @@ struct ToolRun {
 // Steam, a program that is not there), else its exit status; none for a run that ended well.
 std::optional<QString> failureOf(const std::optional<ToolRun>& run);
 
-// A run that starts a game or program, its output kept in the launch log: the log is made fresh as the run
-// starts, so the frame log MangoHud writes during the run is known as this run's, and holds the output after.
-std::optional<ToolRun> keepingLaunchLog(const std::filesystem::path& log,
-                                        const std::function<std::optional<ToolRun>()>& run);
+// A run that starts a game or program, its output written into the launch log as it comes. The log is made fresh
+// as the run starts, so the frame log MangoHud writes during the run is known as this run's. What the program
+// writes once the tool has ended (a host program wine handed on, a game its launcher left behind) goes on into the
+// log: a pipe would be closed by then, and the write would end the program. `run` is given the log to write into,
+// or none when the log cannot be made.
+std::optional<ToolRun> keepingLaunchLog(
+    const std::filesystem::path& log,
+    const std::function<std::optional<ToolRun>(const std::optional<std::filesystem::path>& output)>& run);
 
 // The driver of the Whisky application's command-line tool: each call starts the tool with an argument list,
 // reads its combined output while it runs and turns the listing commands' tables into bottles and games. Calls
@@ -86,14 +90,17 @@ public:
 
     // "run <bottle> <executable> <arguments...>"; the executable text is passed on untouched. The status is wine's,
     // or the tool's own when it could not start wine (no such bottle). This and `launch` return when the program
-    // they started ends: the quit leaves them running, as it leaves the game. A stop asked through `stop` asks the
-    // tool to end, which ends what this run started and nothing else (no program of the same name elsewhere); the
-    // run then returns as the tool ends.
+    // they started ends: the quit leaves them running, as it leaves the game. Given an `output` file, the tool and
+    // what it starts write there (appended) rather than into a pipe, and the run's output is read back from it. A
+    // stop asked through `stop` asks the tool to end, which ends what this run started and nothing else (no program
+    // of the same name elsewhere); the run then returns as the tool ends.
     std::optional<ToolRun> run(const QString& bottleName, const QString& executable, const QStringList& arguments,
+                               const std::optional<std::filesystem::path>& output = std::nullopt,
                                std::stop_token stop = {}) const;
 
     // "launch <appID> --bottle <bottle>"; fails at once when the bottle holds no Steam.
-    std::optional<ToolRun> launch(std::uint32_t appID, const QString& bottleName) const;
+    std::optional<ToolRun> launch(std::uint32_t appID, const QString& bottleName,
+                                  const std::optional<std::filesystem::path>& output = std::nullopt) const;
 
     // Whether Steam for Windows is installed in the bottle; starts no process.
     static bool steamInstalled(const Bottle& bottle);
@@ -102,6 +109,7 @@ private:
     enum class AtQuit { endTool, leaveRunning };
 
     std::optional<ToolRun> runTool(const QStringList& arguments, std::optional<double> timeLimitSeconds, AtQuit atQuit,
+                                   const std::optional<std::filesystem::path>& output = std::nullopt,
                                    std::stop_token stop = {}) const;
 
     QString toolPath_;

@@ -112,6 +112,15 @@ TEST_F(LaunchTelemetryFrameLog, HUDLinesAnswerFirst) {
     EXPECT_NEAR(summary->averageFPS, 62.5, 0.01);
 }
 
+// The game writes into the launch log too, and what it writes need not be UTF-8: the log still dates the run.
+TEST_F(LaunchTelemetryFrameLog, ALaunchLogThatIsNotTextStillFindsTheRunsFrameLog) {
+    launchLog = dir.write("last-launch.log", "wine handed the game on\n\xff\xfe game output\n");
+    writeFrameLog("game.csv", frameLog(120, 10.0), later);
+    const auto summary = CrossOverEngine::lastRunTelemetry(launchLog, frameLogs);
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_EQ(summary->frameCount, 100u);
+}
+
 TEST_F(LaunchTelemetryFrameLog, AFrameLogOfAnEarlierRunIsNotThisRunsTelemetry) {
     if (!files::creationTime(launchLog)) GTEST_SKIP() << "this file system records no birth times";
     writeFrameLog("game.csv", frameLog(200, 20.0), std::chrono::system_clock::now() - std::chrono::hours(24));

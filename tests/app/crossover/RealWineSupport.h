@@ -44,6 +44,24 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmd, int show) {
 }
 )";
 
+// A Windows program that writes what it was started with (its prefix and MangoHud's variables) to C:\probe.txt.
+inline constexpr char kEnvironmentProbeSource[] = R"probe(#include <windows.h>
+#include <stdio.h>
+static void put(FILE* out, const char* name) {
+    char value[4096];
+    DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+    fprintf(out, "%s=%s\n", name, length > 0 && length < sizeof value ? value : "(unset)");
+}
+int main(void) {
+    FILE* out = fopen("C:\\probe.txt", "wb");
+    if (!out) return 2;
+    put(out, "WINEPREFIX");
+    put(out, "MANGOHUD");
+    put(out, "MANGOHUD_CONFIG");
+    return fclose(out) == 0 ? 0 : 3;
+}
+)probe";
+
 inline bool onPath(const char* program) {
     return tolvane::testing::runTool({"which", program}, std::filesystem::current_path()) == 0;
 }

@@ -88,7 +88,8 @@ TEST(WineBottleStop, StopEndsTheLaunchedProgramOfItsBottleAndNotItsNamesakeInAno
     const whisky::Whisky tool(whisky::wineBottlesTool());
     std::stop_source namesakeStop;
     std::thread namesakeRun([&] {
-        tool.run(QStringLiteral("Steam"), QString::fromStdString(namesake.string()), {}, namesakeStop.get_token());
+        tool.run(QStringLiteral("Steam"), QString::fromStdString(namesake.string()), {}, std::nullopt,
+                 namesakeStop.get_token());
     });
     store.launchStandalone(*found);
     EXPECT_TRUE(QTest::qWaitFor(

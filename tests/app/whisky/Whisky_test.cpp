@@ -178,7 +178,7 @@ TEST_F(WhiskyToolTest, AStopOfARunAsksTheToolToEndIt) {
     std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
     std::stop_source stop;
     std::optional<ToolRun> ended;
-    std::thread run([&] { ended = driver().run("Alpha", "C:\\Sleeper.exe", {}, stop.get_token()); });
+    std::thread run([&] { ended = driver().run("Alpha", "C:\\Sleeper.exe", {}, std::nullopt, stop.get_token()); });
     const bool started = QTest::qWaitFor([&] { return std::filesystem::exists(folder.path() / "running.pid"); }, 10000);
     stop.request_stop();
     run.join();

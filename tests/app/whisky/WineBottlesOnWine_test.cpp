@@ -219,24 +219,6 @@ TEST(WineBottlesOnWine, ACreateWineCannotFinishLeavesNoBottle) {
     Defaults::remove(prefs::kWineBottlesFolder);
 }
 
-// A Windows program that writes what it was started with (its prefix and MangoHud's variables) to C:\probe.txt.
-constexpr char kEnvironmentProbeSource[] = R"probe(#include <windows.h>
-#include <stdio.h>
-static void put(FILE* out, const char* name) {
-    char value[4096];
-    DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
-    fprintf(out, "%s=%s\n", name, length > 0 && length < sizeof value ? value : "(unset)");
-}
-int main(void) {
-    FILE* out = fopen("C:\\probe.txt", "wb");
-    if (!out) return 2;
-    put(out, "WINEPREFIX");
-    put(out, "MANGOHUD");
-    put(out, "MANGOHUD_CONFIG");
-    return fclose(out) == 0 ? 0 : 3;
-}
-)probe";
-
 // Two Wine bottles, "Alpha" sorting first and "Steam" holding Steam: the HUD switch writes the Steam bottle's
 // settings, a program run there by the tool gets MangoHud's variables, and one run in Alpha runs in Alpha's
 // prefix with Alpha's own settings.
@@ -254,7 +236,7 @@ TEST(WineBottlesOnWine, EachBottlesProgramRunsInItsPrefixWithItsBottlesHUDSettin
     EXPECT_EQ(CrossOverEngine::bottleConfigURL(), bottles / "Steam/cxbottle.conf");
     optimize::writeHUDVariables(CrossOverEngine::bottleConfigURL(), true, true);
 
-    const fs::path source = work.write("probe.c", kEnvironmentProbeSource);
+    const fs::path source = work.write("probe.c", testing::kEnvironmentProbeSource);
     ASSERT_EQ(
         tolvane::testing::runTool({"x86_64-w64-mingw32-gcc", "-O2", "-o", "Probe.exe", source.string()}, work.path()),
         0);

@@ -269,15 +269,36 @@ TEST_F(WineBottlesToolTest, ALaunchThroughTheToolKeepsItsOutputAsTheLaunchLog) {
     prefix("Steam");
     const fs::path log = dir.write("Logs/last-launch.log", "an earlier launch\n");
     bool freshWhileRunning = false;
-    const std::optional<ToolRun> run = keepingLaunchLog(log, [&] {
+    const std::optional<ToolRun> run = keepingLaunchLog(log, [&](const std::optional<fs::path>& output) {
         freshWhileRunning = fs::exists(log) && fs::file_size(log) == 0;
-        return tool().run("Steam", "C:\\Game.exe", {});
+        return tool().run("Steam", "C:\\Game.exe", {}, output);
     });
     ASSERT_TRUE(run);
     EXPECT_TRUE(freshWhileRunning);
+    EXPECT_EQ(run->output.toStdString(), "<" + bottles().string() + "/Steam>\n<C:\\Game.exe>\n");
     EXPECT_EQ(QString::fromStdString(testing::readFile(log)), run->output);
-    EXPECT_FALSE(keepingLaunchLog(log, [] { return std::optional<ToolRun>(); }));
+    EXPECT_FALSE(keepingLaunchLog(log, [](const auto&) { return std::optional<ToolRun>(); }));
     EXPECT_EQ(fs::file_size(log), 0u) << "a tool that could not run leaves an empty log";
+}
+
+// A program that goes on after wine and the tool have ended (a host program wine hands on, a game its launcher
+// leaves behind) keeps writing into the launch log; a pipe closed with the tool would end it at its next write.
+TEST_F(WineBottlesToolTest, AProgramThatOutlivesTheToolGoesOnWritingIntoTheLaunchLog) {
+    prefix("Steam");
+    fs::permissions(dir.write("bin/wine",
+                              "#!/bin/sh\n"
+                              "( while [ ! -e \"$WINEPREFIX/go\" ]; do sleep 0.05; done; echo 'the game goes on' ) &\n"
+                              "echo 'wine handed the game on'\n"),
+                    fs::perms::owner_all);
+    const fs::path log = dir.path() / "Logs/last-launch.log";
+    const std::optional<ToolRun> run = keepingLaunchLog(
+        log, [&](const std::optional<fs::path>& output) { return tool().run("Steam", "/usr/games/game", {}, output); });
+    ASSERT_TRUE(run && run->succeeded());
+    EXPECT_EQ(run->output, "wine handed the game on\n");
+    dir.write("Bottles/Steam/go", "");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return testing::readFile(log).find("the game goes on") != std::string::npos; }, 10000))
+        << testing::readFile(log);
 }
 
 TEST_F(WineBottlesToolTest, WithoutWineItPrintsNothingAndFails) {
