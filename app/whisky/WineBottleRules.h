@@ -13,6 +13,11 @@
 // the driver's reader.
 namespace tolvane::app::whisky {
 
+// The exit status of a "run" or "launch" that started no program: the bottle, its Steam or the program is not
+// there, or wine could not be started. Any other status is the program's own (wine passes it on), so a game that
+// ran and ended with a status that is not 0 is told apart from a launch that failed. The tool's last line says why.
+inline constexpr int kProgramNotStarted = 125;
+
 // The tool's engine: the first "wine" on a search path (":"-separated) that this user may execute.
 std::optional<std::filesystem::path> wineOnSearchPath(std::string_view searchPath);
 

@@ -161,10 +161,12 @@ TEST_F(WineBottlesToolTest, RunsWineInTheNamedPrefixWithTheArgumentsUntouched) {
     const fs::path games = prefix("My Games");
     const std::string at = "<" + games.string() + ">\n";
     const QString hostile = "C:\\Games\\My Game\\game.exe; $(touch pwned) 'x'";
+    dir.write("Bottles/My Games/drive_c/Games/My Game/game.exe; $(touch pwned) 'x'", "MZ");
     EXPECT_EQ(tool().run("My Games", hostile, {"-silent", "", "a b"}),
               (ToolRun{QString::fromStdString(at + "<" + hostile.toStdString() + ">\n<-silent>\n<>\n<a b>\n"), 0}));
-    EXPECT_EQ(tool().run("My Games", "/home/me/Game.exe", {}),
-              (ToolRun{QString::fromStdString(at + "<" + "/home/me/Game.exe>\n"), 0}));
+    const fs::path host = dir.write("home/me/Game.exe", "MZ");
+    EXPECT_EQ(tool().run("My Games", QString::fromStdString(host.string()), {}),
+              (ToolRun{QString::fromStdString(at + "<" + host.string() + ">\n"), 0}));
 
     // A failure says why in its last line, with a status that is not 0.
     const std::optional<ToolRun> withoutSteam = tool().launch(570, "My Games");
@@ -173,6 +175,8 @@ TEST_F(WineBottlesToolTest, RunsWineInTheNamedPrefixWithTheArgumentsUntouched) {
     EXPECT_EQ(failureOf(withoutSteam), QStringLiteral("Steam is not installed in \"My Games\""));
     EXPECT_EQ(failureOf(tool().run("Nowhere", "C:\\Game.exe", {})),
               QString::fromStdString("No bottle named \"Nowhere\" in " + bottles().string()));
+    EXPECT_EQ(failureOf(tool().run("My Games", "C:\\Games\\Gone.exe", {})),
+              QStringLiteral("No program \"C:\\Games\\Gone.exe\" in the bottle \"My Games\""));
     const fs::path steam = dir.write("Bottles/My Games/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
     EXPECT_EQ(tool().launch(570, "My Games"),
               (ToolRun{QString::fromStdString(at + "<" + steam.string() + ">\n<-applaunch>\n<570>\n"), 0}));
@@ -238,6 +242,8 @@ TEST_F(WineBottlesToolTest, TheHUDSwitchesReachWhatTheToolStartsInTheBottle) {
     ASSERT_EQ(tool().runToEnd({"create", "Alpha"}, 60)->exitStatus, 0);
     ASSERT_EQ(tool().runToEnd({"create", "Steam"}, 60)->exitStatus, 0);
     dir.write("Bottles/Steam/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
+    dir.write("Bottles/Steam/drive_c/Game.exe", "MZ");
+    dir.write("Bottles/Alpha/drive_c/Game.exe", "MZ");
     EXPECT_EQ(CrossOverEngine::bottleConfigURL(), bottles() / "Steam/cxbottle.conf") << "the bottle holding Steam";
 
     const testing::ScopedEnv callers("MANGOHUD", "0");
@@ -260,6 +266,7 @@ TEST_F(WineBottlesToolTest, TheHUDSwitchesReachWhatTheToolStartsInTheBottle) {
 // run is not taken for this one's), holding the tool's output once it ends.
 TEST_F(WineBottlesToolTest, ALaunchThroughTheToolKeepsItsOutputAsTheLaunchLog) {
     prefix("Steam");
+    dir.write("Bottles/Steam/drive_c/Game.exe", "MZ");
     const fs::path log = dir.write("Logs/last-launch.log", "an earlier launch\n");
     bool freshWhileRunning = false;
     const std::optional<ToolRun> run = keepingLaunchLog(log, [&] {
