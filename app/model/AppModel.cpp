@@ -234,6 +234,8 @@ void AppModel::play(const SteamGame& game, const std::vector<std::string>& extra
                 emit m.launchFailed(appID, title, *failure);
                 return m.endRunning(false);
             }
+            const std::optional<QString> endLine = whisky::endedWithStatusLine(title, ended);
+            if (endLine && stillRunning) m.note(*endLine);
             // The tool returns when the game it started has ended.
             m.endRunning(true);
         });

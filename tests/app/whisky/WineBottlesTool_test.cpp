@@ -183,6 +183,54 @@ TEST_F(WineBottlesToolTest, RunsWineInTheNamedPrefixWithTheArgumentsUntouched) {
     EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
 }
 
+struct ProgramEndCase {
+    const char* name;
+    QString executable;   // as the caller gives it; "<drive_c>" and "<host>" stand for the test's folders
+    bool programThere;    // whether the test puts the program where the path points
+    const char* wineEnd;  // what the stand-in wine does once started
+    bool failed;          // a failed launch (banner) rather than a program that ran and ended
+    int status;
+};
+
+// The tool tells a program that could not be started (a failed launch) from one that ran and ended with a status
+// that is not 0 (a program's own end): one status is the tool's own, every other one is the program's.
+TEST_F(WineBottlesToolTest, TellsAProgramThatDidNotStartFromOneThatEndedWithAnError) {
+    prefix("Steam");
+    const fs::path host = dir.path() / "host/Game.exe";
+    const std::vector<ProgramEndCase> cases{
+        {"ran and ended well", "C:\\Games\\Game.exe", true, "exit 0", false, 0},
+        {"ran and ended with an error", "C:\\Games\\Game.exe", true, "echo crashed; exit 3", false, 3},
+        {"ended with the status of a shell's missing command", "c:/GAMES/game.exe", true, "exit 127", false, 127},
+        {"a host program ran and ended with an error", QString::fromStdString(host.string()), true, "exit 1", false, 1},
+        {"a name wine looks for itself", "winecfg", false, "exit 0", false, 0},
+        {"no such Windows program", "C:\\Games\\Gone.exe", false, "exit 0", true, kProgramNotStarted},
+        {"no such host program", QString::fromStdString((dir.path() / "host/Gone.exe").string()), false, "exit 0", true,
+         kProgramNotStarted},
+    };
+    dir.write("Bottles/Steam/drive_c/Games/Game.exe", "MZ");
+    dir.write("host/Game.exe", "MZ");
+    for (const ProgramEndCase& c : cases) {
+        fs::permissions(dir.write("bin/wine", std::string("#!/bin/sh\n") + c.wineEnd + "\n"), fs::perms::owner_all);
+        const std::optional<ToolRun> run = tool().run("Steam", c.executable, {});
+        ASSERT_TRUE(run) << c.name;
+        EXPECT_EQ(run->exitStatus, c.status) << c.name;
+        EXPECT_EQ(failureOf(run).has_value(), c.failed) << c.name << ": " << run->output.toStdString();
+        EXPECT_EQ(endedWithStatusLine("Game", run).has_value(), !c.failed && c.status != 0) << c.name;
+    }
+    EXPECT_EQ(endedWithStatusLine("Game", ToolRun{"crashed\n", 3}), QStringLiteral("Game ended with status 3."));
+
+    // A wine that cannot be started has started no program either.
+    dir.write("bin/wine",
+              "\x7f"
+              "ELF not a program");
+    fs::permissions(dir.path() / "bin/wine", fs::perms::owner_all);
+    const std::optional<ToolRun> noWine = tool().run("Steam", "C:\\Games\\Game.exe", {});
+    ASSERT_TRUE(noWine);
+    EXPECT_EQ(noWine->exitStatus, kProgramNotStarted) << noWine->output.toStdString();
+    EXPECT_TRUE(failureOf(noWine).value_or("").startsWith("Could not start ")) << noWine->output.toStdString();
+    EXPECT_EQ(tool().launch(570, "Steam")->exitStatus, kProgramNotStarted) << "no Steam in the bottle";
+}
+
 TEST_F(WineBottlesToolTest, CreatesABottleThatTheListingThenNames) {
     EXPECT_TRUE(tool().bottles().empty());
     const std::optional<QString> made = tool().run({"create", "Steam"}, 60);
