@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/crossover/BottleGraphicsWrite.h"
 #include "app/crossover/Bottles.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
@@ -307,6 +308,52 @@ TEST_F(WineBottlesToolTest, TheHUDSwitchesReachWhatTheToolStartsInTheBottle) {
     const std::optional<ToolRun> other = tool().run("Alpha", "C:\\Game.exe", {});
     ASSERT_TRUE(other);
     EXPECT_TRUE(other->output.contains("<0>\n<unset>")) << "another bottle keeps its own settings";
+    Defaults::remove(prefs::kCrossOverBottlesRoot);
+}
+
+// A bottle made before bottles kept a settings file: the first write of the switches makes the file (and keeps
+// its backup, as every bottle write does), so the switches read back and reach what the tool starts there. A file
+// outside the bottles is never made, and one that is there is edited, not replaced.
+TEST_F(WineBottlesToolTest, TheSwitchesWorkOnABottleMadeWithoutASettingsFile) {
+    Defaults::remove(prefs::kSelectedWineBottle);
+    Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString((dir.path() / "no-cxoffice").string()));
+    prefix("Steam");
+    prefix("Alpha");
+    dir.write("Bottles/Steam/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
+    dir.write("Bottles/Steam/drive_c/Game.exe", "MZ");
+    const fs::path config = CrossOverEngine::bottleConfigURL();
+    ASSERT_EQ(config, bottles() / "Steam/cxbottle.conf");
+    ASSERT_FALSE(fs::exists(config)) << "the old layout";
+    EXPECT_FALSE(bottleHUDStateAt(config)) << "nothing to read yet";
+
+    optimize::writeHUDVariables(config, true, false);
+    const std::optional<patchers::HUDState> hud = bottleHUDStateAt(config);
+    ASSERT_TRUE(hud) << "the switches read the bottle back";
+    EXPECT_TRUE(hud->overlayEnabled);
+    EXPECT_FALSE(hud->compact);
+    EXPECT_EQ(testing::readFile(bottles() / "Steam/cxbottle.conf.tolvane-backup"), "[EnvironmentVariables]\n");
+    fs::permissions(dir.write("bin/wine", "#!/bin/sh\nprintf '<%s>\\n' \"${MANGOHUD-unset}\"\n"), fs::perms::owner_all);
+    EXPECT_EQ(tool().run("Steam", "C:\\Game.exe", {})->output, "<1>\n") << "MangoHud reaches the program";
+
+    // The graphics switches' write makes the file of such a bottle as well.
+    const fs::path alpha = bottles() / "Alpha/cxbottle.conf";
+    const BottleStates states = writeBottleGraphics(BottleGraphicsChoice{}, alpha);
+    EXPECT_TRUE(states.graphics && states.hud) << "written and read back";
+
+    // Nowhere else: a folder outside the bottles, a prefix that is no bottle, another file name.
+    const fs::path outside = dir.path() / "elsewhere/Steam";
+    fs::create_directories(outside);
+    const fs::path halfMade = dir.write("Bottles/Half/system.reg", kRegistry).parent_path();
+    for (const fs::path& elsewhere : {outside / "cxbottle.conf", halfMade / "cxbottle.conf",
+                                      bottles() / "Steam/other.conf", bottles() / "cxbottle.conf"}) {
+        optimize::writeHUDVariables(elsewhere, true, false);
+        EXPECT_FALSE(fs::exists(elsewhere)) << elsewhere;
+    }
+    // A file that is there keeps what it holds besides the switches' variables.
+    dir.write("Bottles/Alpha/cxbottle.conf", "[EnvironmentVariables]\n\"WINEDEBUG\" = \"-all\"\n");
+    optimize::writeHUDVariables(alpha, true, true);
+    EXPECT_NE(testing::readFile(alpha).find("\"WINEDEBUG\" = \"-all\""), std::string::npos);
+    EXPECT_TRUE(bottleHUDStateAt(alpha)->overlayEnabled);
     Defaults::remove(prefs::kCrossOverBottlesRoot);
 }
 
