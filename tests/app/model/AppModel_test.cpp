@@ -380,6 +380,10 @@ TEST(AppModelDetection, WhiskyInstallsSteamFromADownloadedInstaller) {
                                                 working("Reading your games…"), kReady}))
             << c.name;
         EXPECT_EQ(model.steamReady(), c.steamReady) << c.name;
+        // A first start that ends without Steam says so until Steam is there.
+        EXPECT_EQ(model.steamMissingMessage(),
+                  c.steamReady ? QString() : QStringLiteral("Steam Bottle Needed: Steam is not installed in “Steam”."))
+            << c.name;
         EXPECT_EQ(server.requests() > before, c.downloads) << c.name;
         const bool ran = !machine.toolCalls.empty();
         EXPECT_EQ(ran, c.answer == testsupport::LoopbackHttpServer::Answer::whole) << c.name;
@@ -388,6 +392,42 @@ TEST(AppModelDetection, WhiskyInstallsSteamFromADownloadedInstaller) {
                       (QStringList{"run", "Steam", QString::fromStdString(installer.string()), "/S"}));
         }
     }
+}
+
+// The message about a bottle without Steam is said only once a detection has ended so, and another detection, which
+// installs Steam, takes it back.
+TEST(AppModelDetection, ABottleWithoutSteamIsToldUntilAnotherDetectionInstallsIt) {
+    testing::TempDir compiler;
+    const QByteArray program = testsupport::buildWindowsProgram(compiler);
+    ASSERT_FALSE(program.isEmpty());
+    const fs::path installer = Paths::downloads() / "SteamSetup.exe";
+    fs::create_directories(installer.parent_path());
+    // A kept installer: run without a download.
+    std::ofstream(installer, std::ios::binary).write(program.constData(), program.size());
+    FakeMachine machine;
+    machine.whiskyTool = true;
+    machine.bottlesBefore = {{"Steam", "/w/Steam"}};
+    machine.installerInstallsSteam = false;
+    AppModel model(machine.library, machine.services(), HostFacts{});
+    model.setTiming(quickTiming());
+    model.setInstallerDownload({QUrl("http://127.0.0.1:9/SteamSetup.exe"), true, 1000});
+    std::vector<QString> told{model.steamMissingMessage()};
+    QObject::connect(&model, &AppModel::steamMissingChanged, [&] {
+        if (told.back() != model.steamMissingMessage()) told.push_back(model.steamMissingMessage());
+    });
+    detect(model);
+    EXPECT_EQ(told, (std::vector<QString>{"", "Steam Bottle Needed: Steam is not installed in “Steam”."}))
+        << "nothing is said while detection works";
+
+    machine.installerInstallsSteam = true;
+    const Outcome again = detect(model);
+    EXPECT_EQ(again.phases,
+              (std::vector<AppModel::Phase>{working("Looking for your bottle…"), working("Installing Steam…"),
+                                            working("Reading your games…"), kReady}));
+    EXPECT_TRUE(model.steamReady());
+    EXPECT_EQ(model.steamMissingMessage(), QString());
+    EXPECT_EQ(told.back(), QString());
+    fs::remove(installer);
 }
 
 TEST(AppModelDetection, TwoRequestsRunOneDetection) {
