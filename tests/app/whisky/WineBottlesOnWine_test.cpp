@@ -282,6 +282,36 @@ TEST(WineBottlesOnWine, EachBottlesProgramRunsInItsPrefixWithItsBottlesHUDSettin
     Defaults::remove(prefs::kCrossOverBottlesRoot);
 }
 
+// Wine passes a program's own exit status on: a program that ran and exited with 7 ends with 7 and is no failed
+// launch, while a program that is not in the bottle is refused before wine is asked, naming the program.
+TEST(WineBottlesOnWine, AProgramsOwnErrorStatusIsNoFailedLaunch) {
+    if (!testing::onPath("wine") || !testing::onPath("x86_64-w64-mingw32-gcc"))
+        TOLVANE_SKIP_MISSING("wine or gcc-mingw-w64-x86-64");
+    tolvane::testing::TempDir work;
+    const fs::path bottles = work.path() / "Bottles";
+    Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string()));
+    const whisky::Whisky tool(whisky::wineBottlesTool());
+    const std::optional<whisky::ToolRun> made = tool.runToEnd({"create", "Games"}, 120);
+    ASSERT_TRUE(made && made->succeeded()) << (made ? made->output.toStdString() : "no tool");
+    const fs::path source = work.write("exits.c", "int main(void) { return 7; }\n");
+    ASSERT_EQ(tolvane::testing::runTool({"x86_64-w64-mingw32-gcc", "-O2", "-o",
+                                         (bottles / "Games/drive_c/Exits.exe").string(), source.string()},
+                                        work.path()),
+              0);
+
+    const std::optional<whisky::ToolRun> ran = tool.run("Games", "C:\\exits.EXE", {});
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ran->exitStatus, 7) << ran->output.toStdString();
+    EXPECT_FALSE(whisky::failureOf(ran)) << "the program ran";
+    EXPECT_EQ(whisky::endedWithStatusLine("Exits", ran), QStringLiteral("Exits ended with status 7."));
+
+    const std::optional<whisky::ToolRun> missing = tool.run("Games", "C:\\Missing.exe", {});
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(whisky::failureOf(missing), QStringLiteral("No program \"C:\\Missing.exe\" in the bottle \"Games\""));
+    testing::runToEnd("wineserver", {"-k"}, CrossOverEngine::plainWineEnvironment(bottles / "Games"), 30s);
+    Defaults::remove(prefs::kWineBottlesFolder);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WineBottlesOnWineEnded,
                          ::testing::Values(EndedMakingCase{"MakingSignalled", false},
                                            EndedMakingCase{"MakingOrphaned", true}),
