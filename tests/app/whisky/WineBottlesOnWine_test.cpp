@@ -237,20 +237,38 @@ int main(void) {
 }
 )probe";
 
+// A bottles folder of the test's own, the tool's for as long as it lives.
+struct OwnBottles {
+    tolvane::testing::TempDir work;
+    const fs::path bottles = work.path() / "Bottles";
+    const whisky::Whisky tool{whisky::wineBottlesTool()};
+
+    OwnBottles() { Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string())); }
+    ~OwnBottles() { Defaults::remove(prefs::kWineBottlesFolder); }
+    OwnBottles(const OwnBottles&) = delete;
+    OwnBottles& operator=(const OwnBottles&) = delete;
+
+    // Has the tool make a bottle: "" once made, else what the tool said.
+    std::string make(const char* name) const {
+        const std::optional<whisky::ToolRun> made = tool.runToEnd({"create", name}, 120);
+        if (!made) return "no tool";
+        return made->succeeded() ? std::string() : made->output.toStdString();
+    }
+};
+
 // Two Wine bottles, "Alpha" sorting first and "Steam" holding Steam: the HUD switch writes the Steam bottle's
 // settings, a program run there by the tool gets MangoHud's variables, and one run in Alpha runs in Alpha's
 // prefix with Alpha's own settings.
 TEST(WineBottlesOnWine, EachBottlesProgramRunsInItsPrefixWithItsBottlesHUDSettings) {
     if (!testing::onPath("wine") || !testing::onPath("x86_64-w64-mingw32-gcc"))
         TOLVANE_SKIP_MISSING("wine or gcc-mingw-w64-x86-64");
-    tolvane::testing::TempDir work;
-    const fs::path bottles = work.path() / "Bottles";
-    Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string()));
+    const OwnBottles own;
+    const tolvane::testing::TempDir& work = own.work;
+    const fs::path& bottles = own.bottles;
+    const whisky::Whisky& tool = own.tool;
     Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString((work.path() / "no-cxoffice").string()));
     Defaults::remove(prefs::kSelectedWineBottle);
-    const whisky::Whisky tool(whisky::wineBottlesTool());
-    const std::optional<whisky::ToolRun> made = tool.runToEnd({"create", "Alpha"}, 120);
-    ASSERT_TRUE(made && made->succeeded()) << (made ? made->output.toStdString() : "no tool");
+    ASSERT_EQ(own.make("Alpha"), "");
     // The second bottle is a copy of the first: one wineboot is enough to show the bottles apart.
     fs::copy(bottles / "Alpha", bottles / "Steam", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     work.write("Bottles/Steam/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
@@ -278,7 +296,6 @@ TEST(WineBottlesOnWine, EachBottlesProgramRunsInItsPrefixWithItsBottlesHUDSettin
     for (const char* bottle : {"Steam", "Alpha"}) {
         testing::runToEnd("wineserver", {"-k"}, CrossOverEngine::plainWineEnvironment(bottles / bottle), 30s);
     }
-    Defaults::remove(prefs::kWineBottlesFolder);
     Defaults::remove(prefs::kCrossOverBottlesRoot);
 }
 
@@ -287,16 +304,14 @@ TEST(WineBottlesOnWine, EachBottlesProgramRunsInItsPrefixWithItsBottlesHUDSettin
 TEST(WineBottlesOnWine, AProgramsOwnErrorStatusIsNoFailedLaunch) {
     if (!testing::onPath("wine") || !testing::onPath("x86_64-w64-mingw32-gcc"))
         TOLVANE_SKIP_MISSING("wine or gcc-mingw-w64-x86-64");
-    tolvane::testing::TempDir work;
-    const fs::path bottles = work.path() / "Bottles";
-    Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string()));
-    const whisky::Whisky tool(whisky::wineBottlesTool());
-    const std::optional<whisky::ToolRun> made = tool.runToEnd({"create", "Games"}, 120);
-    ASSERT_TRUE(made && made->succeeded()) << (made ? made->output.toStdString() : "no tool");
-    const fs::path source = work.write("exits.c", "int main(void) { return 7; }\n");
+    const OwnBottles own;
+    const fs::path& bottles = own.bottles;
+    const whisky::Whisky& tool = own.tool;
+    ASSERT_EQ(own.make("Games"), "");
+    const fs::path source = own.work.write("exits.c", "int main(void) { return 7; }\n");
     ASSERT_EQ(tolvane::testing::runTool({"x86_64-w64-mingw32-gcc", "-O2", "-o",
                                          (bottles / "Games/drive_c/Exits.exe").string(), source.string()},
-                                        work.path()),
+                                        own.work.path()),
               0);
 
     const std::optional<whisky::ToolRun> ran = tool.run("Games", "C:\\exits.EXE", {});
@@ -309,7 +324,6 @@ TEST(WineBottlesOnWine, AProgramsOwnErrorStatusIsNoFailedLaunch) {
     ASSERT_TRUE(missing);
     EXPECT_EQ(whisky::failureOf(missing), QStringLiteral("No program \"C:\\Missing.exe\" in the bottle \"Games\""));
     testing::runToEnd("wineserver", {"-k"}, CrossOverEngine::plainWineEnvironment(bottles / "Games"), 30s);
-    Defaults::remove(prefs::kWineBottlesFolder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WineBottlesOnWineEnded,
