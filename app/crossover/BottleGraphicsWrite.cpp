@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/crossover/Bottles.h"
 #include "app/crossover/LaunchTelemetry.h"
 #include "app/crossover/SteamStart.h"
 #include "app/optimize/steam/SteamFolders.h"
@@ -31,6 +32,7 @@ std::optional<patchers::HUDState> bottleHUDStateAt(const std::filesystem::path& 
 }
 
 BottleStates writeBottleGraphics(const BottleGraphicsChoice& choice, const std::filesystem::path& config) {
+    CrossOverEngine::makeMissingWineBottleConfig(config);
     try {
         BottleConfigPatcher::applyGraphicsAndHUD(choice.backend, choice.refreshRateHz, choice.enableMetalFX,
                                                  choice.enableMetal4, choice.enableSpatialUpscale, false,

@@ -123,6 +123,10 @@ Path bottleConfigURL() {
     return whisky::bottleConfigOf(wine[chosen].folder);
 }
 
+void makeMissingWineBottleConfig(const Path& config) {
+    whisky::makeMissingBottleConfig(whisky::wineBottlesFolder(), config);
+}
+
 Path steamExecutable() { return inDriveC(bottleURL(), layout::kSteamExecutableInDriveC); }
 
 std::string discoverWindowsUser() { return discoverWindowsUser(bottleURL()); }

@@ -32,6 +32,9 @@ std::vector<std::string> availableBottles();
 Path bottleURL();
 // The chosen bottle's settings file; without a CrossOver bottle, the one of the Wine bottle of the Steam games.
 Path bottleConfigURL();
+// Before a write of the switches: a Wine bottle made before bottles kept a settings file gets one, so the write
+// reaches it (whisky::makeMissingBottleConfig); any other file is left as it is.
+void makeMissingWineBottleConfig(const Path& config);
 Path steamExecutable();
 
 // The Windows user folder of the chosen bottle: a "crossover" folder first, else the first that is not a

@@ -179,15 +179,18 @@ void GameLauncher::runDirectLaunchInWhisky(const QString& bottle, const QString&
     inBackground(
         gameWaitPool(), this,
         [run = sources_.machine.runInWhisky, bottle, program,
-         stop = toolRunStop_.get_token()]() -> std::optional<std::string> {
-            if (!run) return std::nullopt;
-            const std::optional<QString> failure = whisky::failureOf(run(bottle, program, stop));
-            return failure ? std::optional<std::string>(failure->toStdString()) : std::nullopt;
+         stop = toolRunStop_.get_token()]() -> std::optional<whisky::ToolRun> {
+            if (!run) return whisky::ToolRun{};
+            return run(bottle, program, stop);
         },
-        [launch](GameLauncher& launcher, std::optional<std::string> failure) {
-            // A program the user stopped has not failed, whatever its status.
-            if (launcher.activeDirectExecutable() != launch.executableName) failure.reset();
-            launcher.finishDirectLaunch(launch, failure);
+        [launch](GameLauncher& launcher, const std::optional<whisky::ToolRun>& ended) {
+            // A program the user stopped has neither failed nor ended on its own, whatever its status.
+            const bool stillRunning = launcher.activeDirectExecutable() == launch.executableName;
+            const std::optional<QString> failure = stillRunning ? whisky::failureOf(ended) : std::nullopt;
+            const std::optional<QString> endLine = whisky::endedWithStatusLine(launch.title, ended);
+            if (endLine && stillRunning) launcher.sources_.appModel.note(*endLine);
+            launcher.finishDirectLaunch(launch,
+                                        failure ? std::optional<std::string>(failure->toStdString()) : std::nullopt);
         });
 }
 

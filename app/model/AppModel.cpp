@@ -67,6 +67,10 @@ AppModel::AppModel(SteamLibrary& library, EngineServices services, HostFacts hos
       whiskyPage_(EnginePages::whisky()) {
     // A detection changes the phase; the Whisky tool may have come or gone since the last look.
     connect(this, &AppModel::phaseChanged, this, &AppModel::windowsEngineMissingChanged);
+    for (const auto changed : {&AppModel::phaseChanged, &AppModel::steamReadyChanged, &AppModel::bottleNameChanged,
+                               &AppModel::isCrossOverChanged}) {
+        connect(this, changed, this, &AppModel::steamMissingChanged);
+    }
 }
 
 AppModel::~AppModel() = default;
@@ -234,6 +238,8 @@ void AppModel::play(const SteamGame& game, const std::vector<std::string>& extra
                 emit m.launchFailed(appID, title, *failure);
                 return m.endRunning(false);
             }
+            const std::optional<QString> endLine = whisky::endedWithStatusLine(title, ended);
+            if (endLine && stillRunning) m.note(*endLine);
             // The tool returns when the game it started has ended.
             m.endRunning(true);
         });
@@ -348,6 +354,11 @@ void AppModel::setIsCrossOver(bool isCrossOver) {
 
 bool AppModel::windowsEngineMissing() const {
     return !isCrossOver_ && !isExecutableFile(callOr(services_.whiskyTool, fs::path()));
+}
+
+QString AppModel::steamMissingMessage() const {
+    if (isCrossOver_ || phase_.kind != Phase::Kind::ready || !bottleName_ || steamReady_) return {};
+    return QStringLiteral("Steam Bottle Needed: Steam is not installed in “") + *bottleName_ + QStringLiteral("”.");
 }
 
 void AppModel::setSteamReady(bool ready) { publishValue(this, steamReady_, ready, &AppModel::steamReadyChanged); }

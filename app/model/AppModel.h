@@ -31,6 +31,7 @@ class AppModel : public QObject {
     Q_PROPERTY(QString running READ runningName NOTIFY runningChanged)
     Q_PROPERTY(QString bottleName READ bottleNameText NOTIFY bottleNameChanged)
     Q_PROPERTY(bool steamReady READ steamReady NOTIFY steamReadyChanged)
+    Q_PROPERTY(QString steamMissingMessage READ steamMissingMessage NOTIFY steamMissingChanged)
     Q_PROPERTY(bool shareLibrary READ shareLibrary WRITE setShareLibrary NOTIFY shareLibraryChanged)
     Q_PROPERTY(bool isCrossOver READ isCrossOver NOTIFY isCrossOverChanged)
     Q_PROPERTY(bool windowsEngineMissing READ windowsEngineMissing NOTIFY windowsEngineMissingChanged)
@@ -79,6 +80,10 @@ public:
     const std::optional<QString>& bottleName() const { return bottleName_; }
     QString bottleNameText() const { return bottleName_.value_or(QString()); }
     bool steamReady() const { return steamReady_; }
+    // Once a detection on the Whisky road has ended with a bottle but without Steam in it (the installation did
+    // not bring it), what the shell says until Steam is there, naming the bottle; "" otherwise. Another
+    // detection (`bootstrap`) runs the installation again.
+    QString steamMissingMessage() const;
     bool isCrossOver() const { return isCrossOver_; }
     // No Windows engine to drive: CrossOver was not detected and the Whisky tool is not an executable file. The
     // tool is looked at on every read; the value is announced again whenever the engine or the phase changes.
@@ -123,6 +128,7 @@ signals:
     void logChanged();
     void bottleNameChanged();
     void steamReadyChanged();
+    void steamMissingChanged();
     void shareLibraryChanged();
     void bootstrapFinished();
     void isCrossOverChanged();

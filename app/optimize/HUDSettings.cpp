@@ -18,6 +18,7 @@ constexpr std::string_view kAnyGame = "the game";
 }  // namespace
 
 void writeHUDVariables(const std::filesystem::path& config, bool visible, bool compact) {
+    CrossOverEngine::makeMissingWineBottleConfig(config);
     try {
         patchers::BottleConfigPatcher::applyEnvironmentVariables(
             patchers::BottleConfigPatcher::hudVariables(visible, compact, true, CrossOverEngine::frameLogFolderMade()),

@@ -85,12 +85,20 @@ QString ToolRun::lastLine() const {
     return {};
 }
 
+bool ToolRun::programStarted() const { return exitStatus != kProgramNotStarted; }
+
 std::optional<QString> failureOf(const std::optional<ToolRun>& run) {
     if (!run) return QStringLiteral("the Wine bottles tool could not be run");
-    if (run->succeeded()) return std::nullopt;
+    if (run->programStarted()) return std::nullopt;
     const QString line = run->lastLine();
     if (!line.isEmpty()) return line;
-    return QStringLiteral("Wine ended with status ") + QString::fromStdString(text::formatInteger(run->exitStatus));
+    return QStringLiteral("the Wine bottles tool started nothing");
+}
+
+std::optional<QString> endedWithStatusLine(const QString& title, const std::optional<ToolRun>& run) {
+    if (!run || !run->programStarted() || run->succeeded()) return std::nullopt;
+    return title + QStringLiteral(" ended with status ") +
+           QString::fromStdString(text::formatInteger(run->exitStatus)) + QLatin1Char('.');
 }
 
 std::optional<ToolRun> keepingLaunchLog(

@@ -32,15 +32,23 @@ struct ToolRun {
     int exitStatus = 0;
 
     bool succeeded() const { return exitStatus == 0; }
+    // Whether a run that starts a program got it started: the bottles tool ends with kProgramNotStarted
+    // (WineBottleRules.h) when it did not, and with the program's own status otherwise.
+    bool programStarted() const;
     // The last line of the output that holds more than spaces (where the tool and wine say what went wrong), or
     // "" when there is none.
     QString lastLine() const;
     friend bool operator==(const ToolRun&, const ToolRun&) = default;
 };
 
-// Why a run that starts a program failed, in words for the user: the tool's or wine's last line (a bottle without
-// Steam, a program that is not there), else its exit status; none for a run that ended well.
+// Why a run that starts a program failed, in words for the user: the tool's last line (a bottle without Steam, a
+// program that is not there, wine that could not start); none for a program that started, whatever status it
+// ended with: a game that ran and then exited with an error has not failed to launch.
 std::optional<QString> failureOf(const std::optional<ToolRun>& run);
+
+// The activity log's line for a program that started and ended with a status that is not 0, such as
+// "Tool ended with status 3."; none for any other run.
+std::optional<QString> endedWithStatusLine(const QString& title, const std::optional<ToolRun>& run);
 
 // A run that starts a game or program, its output written into the launch log as it comes. The log is made fresh
 // as the run starts, so the frame log MangoHud writes during the run is known as this run's. What the program

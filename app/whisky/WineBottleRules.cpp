@@ -1,6 +1,7 @@
 #include "app/whisky/WineBottleRules.h"
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <system_error>
 
@@ -9,6 +10,7 @@
 #include "app/whisky/WhiskyTable.h"
 #include "core/files/WholeFile.h"
 #include "core/patchers/EnvironmentSection.h"
+#include "core/patchers/FileSystem.h"
 #include "core/paths/DriveCPath.h"
 #include "core/text/Utf8.h"
 
@@ -141,10 +143,31 @@ std::map<std::string, std::string> bottleVariables(const fs::path& prefix) {
     return variables;
 }
 
+namespace {
+
+std::string freshBottleConfigText() { return std::string(patchers::kEnvironmentSection) + "\n"; }
+
+}  // namespace
+
 bool writeFreshBottleConfig(const fs::path& prefix) {
     std::ofstream file(bottleConfigOf(prefix), std::ios::binary | std::ios::trunc);
-    file << patchers::kEnvironmentSection << "\n";
+    file << freshBottleConfigText();
     return static_cast<bool>(file.flush());
+}
+
+bool makeMissingBottleConfig(const fs::path& bottlesFolder, const fs::path& config) {
+    const fs::path prefix = config.parent_path();
+    if (config != bottleConfigOf(prefix)) return false;
+    if (wineBottleFolder(bottlesFolder, prefix.filename().string()) != prefix) return false;
+    // Under the bottle writers' lock, so a write under way is not raced, and made only where nothing is.
+    patchers::FileSystem& files = patchers::localFileSystem();
+    try {
+        const std::unique_ptr<patchers::WriteLock> lock = files.lockForWriting(config);
+        if (!files.exists(config)) files.writeAtomically(config, freshBottleConfigText(), 0644);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 std::string windowsVersionOf(const fs::path& prefix) {

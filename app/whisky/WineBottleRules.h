@@ -13,6 +13,11 @@
 // the driver's reader.
 namespace tolvane::app::whisky {
 
+// The exit status of a "run" or "launch" that started no program: the bottle, its Steam or the program is not
+// there, or wine could not be started. Any other status is the program's own (wine passes it on), so a game that
+// ran and ended with a status that is not 0 is told apart from a launch that failed. The tool's last line says why.
+inline constexpr int kProgramNotStarted = 125;
+
 // The tool's engine: the first "wine" on a search path (":"-separated) that this user may execute.
 std::optional<std::filesystem::path> wineOnSearchPath(std::string_view searchPath);
 
@@ -60,6 +65,13 @@ std::map<std::string, std::string> bottleVariables(const std::filesystem::path& 
 
 // The settings file of a bottle just made: an empty variables section for the switches to fill.
 bool writeFreshBottleConfig(const std::filesystem::path& prefix);
+
+// A bottle made before bottles kept a settings file has none, and the switches, which only edit a file that is
+// there, would never reach it: when `config` is the settings file of a bottle of `bottlesFolder` and is missing,
+// it is made as a new bottle's, so the write that follows goes through the same backup and read-back as every
+// bottle write. A file that is there is never touched, nor anything outside the bottles. True when the file is
+// there afterwards.
+bool makeMissingBottleConfig(const std::filesystem::path& bottlesFolder, const std::filesystem::path& config);
 
 // The Windows version a prefix's registry names ("Windows 10"), or "" when it names none.
 std::string windowsVersionOf(const std::filesystem::path& prefix);

@@ -4,13 +4,16 @@ import Tolvane.Design
 
 // The foot of the canvas while the engine detection is not ready: a spinner with the progress text, or, when
 // no engine was found, the message with the ways out (get CrossOver, get Whisky, rescan). Where the system's wine
-// takes Whisky's place, its button shows the command that installs wine instead of opening a page.
+// takes Whisky's place, its button shows the command that installs wine instead of opening a page. A detection
+// that ended with a Wine bottle but no Steam in it stays told here, on every page, with the way to install Steam.
 Item {
     id: bar
 
     // "checking", "working", "failed" or "ready".
     property string phase: "ready"
     property string message
+    // What to say while the bottle in use holds no Steam ("" when it does).
+    property string steamMissingMessage
     // The pages of the two engines, from the settings.
     property url crossOverAddress
     property url whiskyAddress
@@ -21,10 +24,14 @@ Item {
     property var openExternally: function(address) { return Qt.openUrlExternally(address) }
 
     signal rescanRequested()
+    signal installSteamRequested()
 
     readonly property bool busy: phase === "checking" || phase === "working"
     readonly property bool failed: phase === "failed"
-    readonly property string shownMessage: phase === "checking" ? "Checking engines and Steam library…" : message
+    readonly property bool steamMissing: phase === "ready" && steamMissingMessage !== ""
+    readonly property bool warns: failed || steamMissing
+    readonly property string shownMessage: phase === "checking" ? "Checking engines and Steam library…"
+                                         : steamMissing ? steamMissingMessage : message
 
     // Only a well-formed web address is opened.
     function openAddress(address) {
@@ -35,7 +42,7 @@ Item {
     }
 
     objectName: "phaseBar"
-    visible: phase !== "ready"
+    visible: phase !== "ready" || steamMissing
     implicitHeight: Math.max(28, row.implicitHeight) + 18
 
     Rectangle {
@@ -65,7 +72,7 @@ Item {
         }
         SymbolIcon {
             objectName: "phaseWarning"
-            visible: bar.failed
+            visible: bar.warns
             symbol: "exclamationmark.triangle.fill"
             size: 13
             color: TolvaneTheme.orange
@@ -74,13 +81,14 @@ Item {
         Text {
             objectName: "phaseMessage"
             width: row.width - (bar.busy ? 16 + row.spacing : 0) - (bar.failed ? 13 + row.spacing + buttons.width + row.spacing : 0)
+                   - (bar.steamMissing ? 13 + row.spacing + installSteam.width + row.spacing : 0)
             text: bar.shownMessage
             wrapMode: Text.Wrap
-            maximumLineCount: bar.failed ? 2 : 1
+            maximumLineCount: bar.warns ? 2 : 1
             elide: Text.ElideRight
             font.family: TolvaneTheme.fontFamily
             font.pixelSize: TolvaneTheme.textSize.caption
-            color: bar.failed ? TolvaneTheme.primary : TolvaneTheme.secondary
+            color: bar.warns ? TolvaneTheme.primary : TolvaneTheme.secondary
             anchors.verticalCenter: parent.verticalCenter
         }
         Row {
@@ -126,6 +134,17 @@ Item {
                 horizontalPadding: 10
                 onClicked: bar.rescanRequested()
             }
+        }
+        ProminentGlassButton {
+            id: installSteam
+            objectName: "installSteam"
+            visible: bar.steamMissing
+            text: "Install Steam"
+            font.pixelSize: TolvaneTheme.textSize.caption
+            verticalPadding: 4
+            horizontalPadding: 10
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: bar.installSteamRequested()
         }
     }
 }

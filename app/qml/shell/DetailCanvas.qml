@@ -37,6 +37,7 @@ Item {
 
     property string phase: "ready"
     property string phaseMessage
+    property string steamMissingMessage
     property url crossOverPage
     property url whiskyPage
     property string wineInstallCommand
@@ -58,6 +59,7 @@ Item {
     signal minimizeRequested()
     signal stopRequested()
     signal rescanRequested()
+    signal installSteamRequested()
 
     objectName: "detailCanvas"
 
@@ -170,10 +172,12 @@ Item {
             Layout.preferredHeight: implicitHeight
             phase: canvas.phase
             message: canvas.phaseMessage
+            steamMissingMessage: canvas.steamMissingMessage
             crossOverAddress: canvas.crossOverPage
             whiskyAddress: canvas.whiskyPage
             wineInstallCommand: canvas.wineInstallCommand
             onRescanRequested: canvas.rescanRequested()
+            onInstallSteamRequested: canvas.installSteamRequested()
         }
     }
 }

@@ -159,6 +159,7 @@ Item {
             onStopRequested: shell.store.stopRunningGameFromView()
             phase: shell.appModel ? shell.appModel.phaseName : "ready"
             phaseMessage: shell.appModel ? shell.appModel.phaseMessage : ""
+            steamMissingMessage: shell.appModel ? shell.appModel.steamMissingMessage : ""
             crossOverPage: shell.appModel ? shell.appModel.crossOverPage : ""
             whiskyPage: shell.appModel ? shell.appModel.whiskyPage : ""
             wineInstallCommand: shell.appModel ? shell.appModel.wineInstallCommand : ""
@@ -167,6 +168,8 @@ Item {
             onSearchCleared: shell.clearSearch()
             onBannerDismissed: shell.store.bannerNotice = ""
             onRescanRequested: shell.store.bootstrap()
+            // Detection installs Steam into a bottle that lacks it, as on the first start.
+            onInstallSteamRequested: shell.store.bootstrap()
         }
     }
 

@@ -6,6 +6,7 @@
 //   run <bottle> <executable> [args]  wine in the bottle, the executable as given (a Windows or a host path);
 //                                     a termination of the tool ends what the run started, and only that
 //   launch <appid> --bottle <bottle>  the bottle's Steam with -applaunch
+// "run" and "launch" end with the program's status, or kProgramNotStarted when they could not start it.
 //   create <name>                     a new bottle made by wineboot
 // Without wine on the search path it prints nothing and fails, so the application finds no engine.
 
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,6 +45,7 @@ using Environment = std::map<std::string, std::string>;
 constexpr int kUsageError = 64;
 constexpr int kNoWine = 69;
 constexpr int kFailed = 1;
+using whisky::kProgramNotStarted;
 
 // How often a wait for a program looks whether the tool was asked to end: the application's quit waits for it.
 constexpr std::chrono::milliseconds kSignalPoll{20};
@@ -79,10 +82,10 @@ void endTheMakingWithOurCaller() {
 // Windows program is asked to end first, as a stop of the game asks it, and killed only when it does not.
 enum class Ending { kill, askFirst };
 
-// Runs a program with our standard output and error to its end; its exit status, or kFailed when it cannot start.
+// Runs a program with our standard output and error to its end; its exit status, or none when it cannot start.
 // When the tool is asked to end meanwhile, the program's process group is ended and 128 + the signal returned.
-int runToEnd(const fs::path& program, const std::vector<std::string>& arguments, Environment environment,
-             Ending ending = Ending::kill) {
+std::optional<int> runToEnd(const fs::path& program, const std::vector<std::string>& arguments,
+                            Environment environment, Ending ending = Ending::kill) {
     std::cout.flush();
     auto& children = platform::ChildProcesses::shared();
     platform::SpawnRequest request(program.string(), arguments, std::move(environment), STDOUT_FILENO);
@@ -90,7 +93,7 @@ int runToEnd(const fs::path& program, const std::vector<std::string>& arguments,
     const platform::SpawnResult child = children.spawn(request);
     if (!child.started()) {
         std::cerr << "Could not start " << program.string() << ": " << child.error << "\n";
-        return kFailed;
+        return std::nullopt;
     }
     while (true) {
         if (const std::optional<int> status = children.waitForExit(child.pid, kSignalPoll)) {
@@ -169,29 +172,53 @@ int games(const fs::path& bottlesFolder, const std::string& name) {
     return 0;
 }
 
+// Whether the program wine is asked to start is there: a path of drive C looked up as Windows does, a path of this
+// system as it is. A name wine finds on its own search path (a program of the prefix's Windows) is left to wine.
+bool programIsThere(const fs::path& prefix, const std::string& executable) {
+    const bool onDriveC = executable.size() >= 3 && (executable[0] == 'C' || executable[0] == 'c') &&
+                          executable[1] == ':' && (executable[2] == '\\' || executable[2] == '/');
+    std::error_code error;
+    if (onDriveC) {
+        const auto found = tolvane::paths::resolveInDriveC(prefix / "drive_c", std::string_view(executable).substr(3));
+        return found && fs::is_regular_file(*found, error);
+    }
+    if (executable.starts_with('/')) return fs::is_regular_file(executable, error);
+    return true;
+}
+
+// Wine in the bottle with the bottle's settings; kProgramNotStarted when wine itself cannot start.
+int runInBottle(const fs::path& wine, const std::vector<std::string>& arguments, const fs::path& prefix,
+                Ending ending = Ending::kill) {
+    return runToEnd(wine, arguments, withBottleSettings(prefix), ending).value_or(kProgramNotStarted);
+}
+
 int run(const fs::path& wine, const fs::path& bottlesFolder, const std::vector<std::string>& arguments) {
     const auto prefix = bottleOrComplain(bottlesFolder, arguments[0]);
-    if (!prefix) return kFailed;
+    if (!prefix) return kProgramNotStarted;
+    if (!programIsThere(*prefix, arguments[1])) {
+        std::cerr << "No program \"" << arguments[1] << "\" in the bottle \"" << arguments[0] << "\"\n";
+        return kProgramNotStarted;
+    }
     // The stop of the program the application started ends this run: the program, and no namesake elsewhere.
     endWhatRunsWhenAsked();
-    return runToEnd(wine, {arguments.begin() + 1, arguments.end()}, withBottleSettings(*prefix), Ending::askFirst);
+    return runInBottle(wine, {arguments.begin() + 1, arguments.end()}, *prefix, Ending::askFirst);
 }
 
 int launch(const fs::path& wine, const fs::path& bottlesFolder, const std::string& appIDText, const std::string& name) {
     const auto appID = tolvane::text::parseDecimal<std::uint32_t>(appIDText);
     if (!appID) {
         std::cerr << "Not a Steam application id: " << appIDText << "\n";
-        return kUsageError;
+        return kProgramNotStarted;
     }
     const auto prefix = bottleOrComplain(bottlesFolder, name);
-    if (!prefix) return kFailed;
+    if (!prefix) return kProgramNotStarted;
     const auto steam =
         tolvane::paths::resolveInDriveC(*prefix / "drive_c", CrossOverEngine::layout::kSteamExecutableInDriveC);
     if (!steam || !fs::is_regular_file(*steam)) {
         std::cerr << "Steam is not installed in \"" << name << "\"\n";
-        return kFailed;
+        return kProgramNotStarted;
     }
-    return runToEnd(wine, {steam->string(), "-applaunch", std::to_string(*appID)}, withBottleSettings(*prefix));
+    return runInBottle(wine, {steam->string(), "-applaunch", std::to_string(*appID)}, *prefix);
 }
 
 int create(const fs::path& wine, const fs::path& bottlesFolder, const std::string& name) {
@@ -215,7 +242,7 @@ int create(const fs::path& wine, const fs::path& bottlesFolder, const std::strin
     // No offer to download Mono or Gecko: a bottle is made without asking anything.
     environment["WINEDLLOVERRIDES"] = "mscoree,mshtml=";
     endTheMakingWithOurCaller();
-    const int status = endAsked != 0 ? 0 : runToEnd(wine, {"wineboot", "-u"}, environment);
+    const int status = endAsked != 0 ? 0 : runToEnd(wine, {"wineboot", "-u"}, environment).value_or(kFailed);
     if (endAsked != 0) return abandonTheMaking(wine, prefix, environment, madeFolder);
     // A half-made prefix is no bottle: what this run made goes, so a later create starts afresh.
     if (status != 0) {

@@ -4,6 +4,7 @@
 
 #include "app/artwork/ArtKeys.h"
 #include "app/settings/Defaults.h"
+#include "app/whisky/WineBottleRules.h"
 #include "tests/app/launch/LauncherRig.h"
 #include "tests/app/support/AwaitAnswer.h"
 
@@ -229,37 +230,68 @@ TEST_F(LauncherRoutesTest, AProgramOfAWineBottleRunsInThatBottle) {
     settle();
     EXPECT_TRUE(banners.empty());
 
-    // A program wine cannot start ends its launch at once, saying why.
-    whiskyRunEnds = whisky::ToolRun{"wine: cannot find L\"C:\\Tool.exe\"\n", 53};
+    // A program that ran and then exited with an error has ended, not failed: no banner, its status logged.
+    whiskyRunEnds = whisky::ToolRun{"err:module:import_dll Library foo.dll not found\n", 3};
+    s.launchStandalone(program);
+    ASSERT_TRUE(testing::eventually([&] { return whiskyRuns.size() == 3; }));
+    ASSERT_TRUE(testing::eventually([&] { return !s.activeDirectExecutable(); }));
+    settle();
+    EXPECT_TRUE(banners.empty());
+    EXPECT_TRUE(appModel->log().contains(QStringLiteral("Tool ended with status 3.")));
+
+    // A program the tool cannot start ends its launch at once, saying why.
+    whiskyRunEnds =
+        whisky::ToolRun{"No program \"C:\\Tool.exe\" in the bottle \"Alpha\"\n", whisky::kProgramNotStarted};
     s.launchStandalone(program);
     ASSERT_TRUE(testing::eventually([&] { return !banners.empty(); }));
-    EXPECT_EQ(lastBanner(), QStringLiteral("Failed to launch Tool: wine: cannot find L\"C:\\Tool.exe\""));
+    EXPECT_EQ(lastBanner(),
+              QStringLiteral("Failed to launch Tool: No program \"C:\\Tool.exe\" in the bottle \"Alpha\""));
     EXPECT_FALSE(s.activeDirectExecutable());
     EXPECT_FALSE(playtime.activeSessionKey());
     Defaults::remove(prefs::kSelectedWineBottle);
 }
 
+// Plays a Steam game of the Wine bottle "Steam", the tool ending as `ends`.
+class WineSteamGameTest : public LauncherRoutesTest {
+protected:
+    void play(whisky::ToolRun ends) {
+        crossOver = false;
+        Defaults::remove(prefs::kSelectedWineBottle);
+        wineBottles = {{"Steam", folder.path() / "bottles/Steam"}};
+        whiskyRunEnds = std::move(ends);
+        GameLauncher& s = make();
+        SteamGame game;
+        game.appID = 570;
+        game.name = QStringLiteral("Dota 2");
+        game.installState = steam::InstallState::Installed;
+        library.setGames({game});
+        s.play(game, false);
+    }
+    void TearDown() override { Defaults::remove(prefs::kSelectedWineBottle); }
+};
+
 // A Steam game the tool cannot start (no Steam in the bottle) ends its launch at once: no countdown left waiting
 // for a window, the banner names the cause.
-TEST_F(LauncherRoutesTest, ASteamGameTheToolCannotStartEndsItsLaunchSayingWhy) {
-    crossOver = false;
-    Defaults::remove(prefs::kSelectedWineBottle);
-    wineBottles = {{"Steam", folder.path() / "bottles/Steam"}};
-    whiskyRunEnds = whisky::ToolRun{"Steam is not installed in \"Steam\"\n", 1};
-    GameLauncher& s = make();
-    SteamGame game;
-    game.appID = 570;
-    game.name = QStringLiteral("Dota 2");
-    game.installState = steam::InstallState::Installed;
-    library.setGames({game});
-    s.play(game, false);
+TEST_F(WineSteamGameTest, ASteamGameTheToolCannotStartEndsItsLaunchSayingWhy) {
+    play(whisky::ToolRun{"Steam is not installed in \"Steam\"\n", whisky::kProgramNotStarted});
     ASSERT_TRUE(testing::eventually([&] { return !banners.empty(); }));
     EXPECT_EQ(lastBanner(), QStringLiteral("Failed to launch Dota 2: Steam is not installed in \"Steam\""));
     EXPECT_FALSE(countdown.isActive());
     EXPECT_FALSE(appModel->running());
     EXPECT_FALSE(playtime.activeSessionKey());
     EXPECT_TRUE(appModel->log().contains(QStringLiteral("Steam is not installed in \"Steam\"")));
-    Defaults::remove(prefs::kSelectedWineBottle);
+}
+
+// A Steam game that ran and then exited with an error status ends as any game ends: no failure banner, the status
+// in the activity log.
+TEST_F(WineSteamGameTest, ASteamGameThatRanAndExitedWithAnErrorHasEndedNotFailed) {
+    play(whisky::ToolRun{"Game crashed\n", 1});
+    ASSERT_TRUE(
+        testing::eventually([&] { return appModel->log().contains(QStringLiteral("Dota 2 ended with status 1.")); }));
+    settle();
+    EXPECT_TRUE(banners.empty()) << lastBanner().toStdString();
+    EXPECT_FALSE(appModel->running());
+    EXPECT_FALSE(playtime.activeSessionKey());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <fstream>
 #include <future>
 #include <mutex>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 #include "app/threads/BackgroundSettle.h"
+#include "app/whisky/WineBottleRules.h"
 #include "core/text/PlatformWording.h"
 #include "tests/app/model/ModelTestSupport.h"
 #include "tests/app/support/AwaitAnswer.h"
@@ -163,10 +165,13 @@ AppModel::Timing quickTiming() {
 // Runs one detection and records every phase the model went through.
 Outcome detect(AppModel& model) {
     Outcome outcome;
-    QObject::connect(&model, &AppModel::phaseChanged, &model, [&] { outcome.phases.push_back(model.phase()); });
+    const QMetaObject::Connection phases =
+        QObject::connect(&model, &AppModel::phaseChanged, &model, [&] { outcome.phases.push_back(model.phase()); });
     bool done = false;
     model.bootstrap([&] { done = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    // A later detection of the same model must not reach this outcome.
+    QObject::disconnect(phases);
     outcome.log = model.log();
     return outcome;
 }
@@ -375,6 +380,10 @@ TEST(AppModelDetection, WhiskyInstallsSteamFromADownloadedInstaller) {
                                                 working("Reading your games…"), kReady}))
             << c.name;
         EXPECT_EQ(model.steamReady(), c.steamReady) << c.name;
+        // A first start that ends without Steam says so until Steam is there.
+        EXPECT_EQ(model.steamMissingMessage(),
+                  c.steamReady ? QString() : QStringLiteral("Steam Bottle Needed: Steam is not installed in “Steam”."))
+            << c.name;
         EXPECT_EQ(server.requests() > before, c.downloads) << c.name;
         const bool ran = !machine.toolCalls.empty();
         EXPECT_EQ(ran, c.answer == testsupport::LoopbackHttpServer::Answer::whole) << c.name;
@@ -383,6 +392,42 @@ TEST(AppModelDetection, WhiskyInstallsSteamFromADownloadedInstaller) {
                       (QStringList{"run", "Steam", QString::fromStdString(installer.string()), "/S"}));
         }
     }
+}
+
+// The message about a bottle without Steam is said only once a detection has ended so, and another detection, which
+// installs Steam, takes it back.
+TEST(AppModelDetection, ABottleWithoutSteamIsToldUntilAnotherDetectionInstallsIt) {
+    testing::TempDir compiler;
+    const QByteArray program = testsupport::buildWindowsProgram(compiler);
+    ASSERT_FALSE(program.isEmpty());
+    const fs::path installer = Paths::downloads() / "SteamSetup.exe";
+    fs::create_directories(installer.parent_path());
+    // A kept installer: run without a download.
+    std::ofstream(installer, std::ios::binary).write(program.constData(), program.size());
+    FakeMachine machine;
+    machine.whiskyTool = true;
+    machine.bottlesBefore = {{"Steam", "/w/Steam"}};
+    machine.installerInstallsSteam = false;
+    AppModel model(machine.library, machine.services(), HostFacts{});
+    model.setTiming(quickTiming());
+    model.setInstallerDownload({QUrl("http://127.0.0.1:9/SteamSetup.exe"), true, 1000});
+    std::vector<QString> told{model.steamMissingMessage()};
+    QObject::connect(&model, &AppModel::steamMissingChanged, [&] {
+        if (told.back() != model.steamMissingMessage()) told.push_back(model.steamMissingMessage());
+    });
+    detect(model);
+    EXPECT_EQ(told, (std::vector<QString>{"", "Steam Bottle Needed: Steam is not installed in “Steam”."}))
+        << "nothing is said while detection works";
+
+    machine.installerInstallsSteam = true;
+    const Outcome again = detect(model);
+    EXPECT_EQ(again.phases,
+              (std::vector<AppModel::Phase>{working("Looking for your bottle…"), working("Installing Steam…"),
+                                            working("Reading your games…"), kReady}));
+    EXPECT_TRUE(model.steamReady());
+    EXPECT_EQ(model.steamMissingMessage(), QString());
+    EXPECT_EQ(told.back(), QString());
+    fs::remove(installer);
 }
 
 TEST(AppModelDetection, TwoRequestsRunOneDetection) {
@@ -519,21 +564,31 @@ TEST(AppModelPlay, UnderWhiskyTheToolOutputIsAppendedAsItIs) {
     EXPECT_EQ(machine.revealed, std::vector<fs::path>{"/w/Steam"});
 }
 
-// A launch the tool could not make ends the game at once, saying why; the log keeps the tool's output. A game the
-// user stopped is no failure, whatever the tool's status.
+// A launch the tool could not make ends the game at once, saying why; the log keeps the tool's output. A game that
+// ran and then exited with an error status has ended, not failed: its status goes to the log. A game the user
+// stopped is no failure, whatever the tool's status.
 TEST(AppModelPlay, UnderWhiskyAFailedLaunchSaysWhyAndEndsTheGame) {
     struct Case {
         const char* name;
         std::optional<whisky::ToolRun> ended;
-        QString reason;
+        std::optional<QString> reason;  // none: the game ran and ended
+        QString loggedEnd;
     };
     const std::vector<Case> cases = {
-        {"no Steam in the bottle", whisky::ToolRun{"Steam is not installed in \"Steam\"\n", 1},
-         "Steam is not installed in \"Steam\""},
-        {"wine's last word", whisky::ToolRun{"wine: loading\nwine: could not load L\"C:\\Game.exe\"\n\n", 53},
-         "wine: could not load L\"C:\\Game.exe\""},
-        {"a status alone", whisky::ToolRun{"", 3}, "Wine ended with status 3"},
-        {"no tool", std::nullopt, "the Wine bottles tool could not be run"},
+        {"no Steam in the bottle",
+         whisky::ToolRun{"Steam is not installed in \"Steam\"\n", whisky::kProgramNotStarted},
+         "Steam is not installed in \"Steam\"",
+         {}},
+        {"wine not started",
+         whisky::ToolRun{"Could not start /usr/bin/wine: No such file\n\n", whisky::kProgramNotStarted},
+         "Could not start /usr/bin/wine: No such file",
+         {}},
+        {"nothing said", whisky::ToolRun{"", whisky::kProgramNotStarted}, "the Wine bottles tool started nothing", {}},
+        {"no tool", std::nullopt, "the Wine bottles tool could not be run", {}},
+        {"ran and exited with an error", whisky::ToolRun{"wine: loading\nfatal error\n", 3}, std::nullopt,
+         "Dota 2 ended with status 3."},
+        {"ran and exited with wine's own not-found status", whisky::ToolRun{"", 53}, std::nullopt,
+         "Dota 2 ended with status 53."},
     };
     for (const Case& c : cases) {
         FakeMachine machine;
@@ -547,10 +602,17 @@ TEST(AppModelPlay, UnderWhiskyAFailedLaunchSaysWhyAndEndsTheGame) {
         QSignalSpy ended(&model, &AppModel::runningEnded);
         model.play(game(570, "Dota 2"));
         ASSERT_TRUE(ended.wait(5000)) << c.name;
-        ASSERT_EQ(failed.size(), 1) << c.name;
-        EXPECT_EQ(failed[0], (QVariantList{570u, QStringLiteral("Dota 2"), c.reason})) << c.name;
-        EXPECT_EQ(ended[0], (QVariantList{570u, false})) << c.name << ": never seen";
-        if (c.ended) EXPECT_TRUE(model.log().endsWith(c.ended->output)) << c.name;
+        if (c.reason) {
+            ASSERT_EQ(failed.size(), 1) << c.name;
+            EXPECT_EQ(failed[0], (QVariantList{570u, QStringLiteral("Dota 2"), *c.reason})) << c.name;
+            EXPECT_EQ(ended[0], (QVariantList{570u, false})) << c.name << ": never seen";
+            if (c.ended) EXPECT_TRUE(model.log().endsWith(c.ended->output)) << c.name;
+        } else {
+            EXPECT_TRUE(failed.isEmpty()) << c.name;
+            EXPECT_EQ(ended[0], (QVariantList{570u, true})) << c.name << ": the game ran";
+            EXPECT_TRUE(model.log().contains(c.ended->output)) << c.name;
+            EXPECT_TRUE(model.log().contains(c.loggedEnd)) << c.name << ": " << model.log().toStdString();
+        }
         EXPECT_FALSE(model.running()) << c.name;
     }
 

@@ -219,19 +219,38 @@ TEST(WineBottlesOnWine, ACreateWineCannotFinishLeavesNoBottle) {
     Defaults::remove(prefs::kWineBottlesFolder);
 }
 
+// A bottles folder of the test's own, the tool's for as long as it lives.
+struct OwnBottles {
+    tolvane::testing::TempDir work;
+    const fs::path bottles = work.path() / "Bottles";
+    const whisky::Whisky tool{whisky::wineBottlesTool()};
+
+    OwnBottles() { Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string())); }
+    ~OwnBottles() { Defaults::remove(prefs::kWineBottlesFolder); }
+    OwnBottles(const OwnBottles&) = delete;
+    OwnBottles& operator=(const OwnBottles&) = delete;
+
+    // Has the tool make a bottle: "" once made, else what the tool said.
+    std::string make(const char* name) const {
+        const std::optional<whisky::ToolRun> made = tool.runToEnd({"create", name}, 120);
+        if (!made) return "no tool";
+        return made->succeeded() ? std::string() : made->output.toStdString();
+    }
+};
+
 // Two Wine bottles, "Alpha" sorting first and "Steam" holding Steam: the HUD switch writes the Steam bottle's
 // settings, a program run there by the tool gets MangoHud's variables, and one run in Alpha runs in Alpha's
 // prefix with Alpha's own settings.
 TEST(WineBottlesOnWine, EachBottlesProgramRunsInItsPrefixWithItsBottlesHUDSettings) {
     if (!testing::onPath("wine") || !testing::onPath("x86_64-w64-mingw32-gcc"))
         TOLVANE_SKIP_MISSING("wine or gcc-mingw-w64-x86-64");
-    tolvane::testing::TempDir work;
-    const fs::path bottles = work.path() / "Bottles";
-    Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(bottles.string()));
+    const OwnBottles own;
+    const tolvane::testing::TempDir& work = own.work;
+    const fs::path& bottles = own.bottles;
+    const whisky::Whisky& tool = own.tool;
     Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString((work.path() / "no-cxoffice").string()));
     Defaults::remove(prefs::kSelectedWineBottle);
     ASSERT_TRUE(testing::madeAlphaAndSteamBottles(bottles));
-    const whisky::Whisky tool(whisky::wineBottlesTool());
     ASSERT_EQ(tool.bottles().size(), 2u);
     EXPECT_EQ(CrossOverEngine::bottleConfigURL(), bottles / "Steam/cxbottle.conf");
     optimize::writeHUDVariables(CrossOverEngine::bottleConfigURL(), true, true);
@@ -256,8 +275,34 @@ TEST(WineBottlesOnWine, EachBottlesProgramRunsInItsPrefixWithItsBottlesHUDSettin
     for (const char* bottle : {"Steam", "Alpha"}) {
         testing::runToEnd("wineserver", {"-k"}, CrossOverEngine::plainWineEnvironment(bottles / bottle), 30s);
     }
-    Defaults::remove(prefs::kWineBottlesFolder);
     Defaults::remove(prefs::kCrossOverBottlesRoot);
+}
+
+// Wine passes a program's own exit status on: a program that ran and exited with 7 ends with 7 and is no failed
+// launch, while a program that is not in the bottle is refused before wine is asked, naming the program.
+TEST(WineBottlesOnWine, AProgramsOwnErrorStatusIsNoFailedLaunch) {
+    if (!testing::onPath("wine") || !testing::onPath("x86_64-w64-mingw32-gcc"))
+        TOLVANE_SKIP_MISSING("wine or gcc-mingw-w64-x86-64");
+    const OwnBottles own;
+    const fs::path& bottles = own.bottles;
+    const whisky::Whisky& tool = own.tool;
+    ASSERT_EQ(own.make("Games"), "");
+    const fs::path source = own.work.write("exits.c", "int main(void) { return 7; }\n");
+    ASSERT_EQ(tolvane::testing::runTool({"x86_64-w64-mingw32-gcc", "-O2", "-o",
+                                         (bottles / "Games/drive_c/Exits.exe").string(), source.string()},
+                                        own.work.path()),
+              0);
+
+    const std::optional<whisky::ToolRun> ran = tool.run("Games", "C:\\exits.EXE", {});
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ran->exitStatus, 7) << ran->output.toStdString();
+    EXPECT_FALSE(whisky::failureOf(ran)) << "the program ran";
+    EXPECT_EQ(whisky::endedWithStatusLine("Exits", ran), QStringLiteral("Exits ended with status 7."));
+
+    const std::optional<whisky::ToolRun> missing = tool.run("Games", "C:\\Missing.exe", {});
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(whisky::failureOf(missing), QStringLiteral("No program \"C:\\Missing.exe\" in the bottle \"Games\""));
+    testing::runToEnd("wineserver", {"-k"}, CrossOverEngine::plainWineEnvironment(bottles / "Games"), 30s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WineBottlesOnWineEnded,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/crossover/BottleGraphicsWrite.h"
 #include "app/crossover/Bottles.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
@@ -168,10 +169,12 @@ TEST_F(WineBottlesToolTest, RunsWineInTheNamedPrefixWithTheArgumentsUntouched) {
     const fs::path games = prefix("My Games");
     const std::string at = "<" + games.string() + ">\n";
     const QString hostile = "C:\\Games\\My Game\\game.exe; $(touch pwned) 'x'";
+    dir.write("Bottles/My Games/drive_c/Games/My Game/game.exe; $(touch pwned) 'x'", "MZ");
     EXPECT_EQ(tool().run("My Games", hostile, {"-silent", "", "a b"}),
               (ToolRun{QString::fromStdString(at + "<" + hostile.toStdString() + ">\n<-silent>\n<>\n<a b>\n"), 0}));
-    EXPECT_EQ(tool().run("My Games", "/home/me/Game.exe", {}),
-              (ToolRun{QString::fromStdString(at + "<" + "/home/me/Game.exe>\n"), 0}));
+    const fs::path host = dir.write("home/me/Game.exe", "MZ");
+    EXPECT_EQ(tool().run("My Games", QString::fromStdString(host.string()), {}),
+              (ToolRun{QString::fromStdString(at + "<" + host.string() + ">\n"), 0}));
 
     // A failure says why in its last line, with a status that is not 0.
     const std::optional<ToolRun> withoutSteam = tool().launch(570, "My Games");
@@ -180,10 +183,60 @@ TEST_F(WineBottlesToolTest, RunsWineInTheNamedPrefixWithTheArgumentsUntouched) {
     EXPECT_EQ(failureOf(withoutSteam), QStringLiteral("Steam is not installed in \"My Games\""));
     EXPECT_EQ(failureOf(tool().run("Nowhere", "C:\\Game.exe", {})),
               QString::fromStdString("No bottle named \"Nowhere\" in " + bottles().string()));
+    EXPECT_EQ(failureOf(tool().run("My Games", "C:\\Games\\Gone.exe", {})),
+              QStringLiteral("No program \"C:\\Games\\Gone.exe\" in the bottle \"My Games\""));
     const fs::path steam = dir.write("Bottles/My Games/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
     EXPECT_EQ(tool().launch(570, "My Games"),
               (ToolRun{QString::fromStdString(at + "<" + steam.string() + ">\n<-applaunch>\n<570>\n"), 0}));
     EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
+}
+
+struct ProgramEndCase {
+    const char* name;
+    QString executable;   // as the caller gives it; "<drive_c>" and "<host>" stand for the test's folders
+    bool programThere;    // whether the test puts the program where the path points
+    const char* wineEnd;  // what the stand-in wine does once started
+    bool failed;          // a failed launch (banner) rather than a program that ran and ended
+    int status;
+};
+
+// The tool tells a program that could not be started (a failed launch) from one that ran and ended with a status
+// that is not 0 (a program's own end): one status is the tool's own, every other one is the program's.
+TEST_F(WineBottlesToolTest, TellsAProgramThatDidNotStartFromOneThatEndedWithAnError) {
+    prefix("Steam");
+    const fs::path host = dir.path() / "host/Game.exe";
+    const std::vector<ProgramEndCase> cases{
+        {"ran and ended well", "C:\\Games\\Game.exe", true, "exit 0", false, 0},
+        {"ran and ended with an error", "C:\\Games\\Game.exe", true, "echo crashed; exit 3", false, 3},
+        {"ended with the status of a shell's missing command", "c:/GAMES/game.exe", true, "exit 127", false, 127},
+        {"a host program ran and ended with an error", QString::fromStdString(host.string()), true, "exit 1", false, 1},
+        {"a name wine looks for itself", "winecfg", false, "exit 0", false, 0},
+        {"no such Windows program", "C:\\Games\\Gone.exe", false, "exit 0", true, kProgramNotStarted},
+        {"no such host program", QString::fromStdString((dir.path() / "host/Gone.exe").string()), false, "exit 0", true,
+         kProgramNotStarted},
+    };
+    dir.write("Bottles/Steam/drive_c/Games/Game.exe", "MZ");
+    dir.write("host/Game.exe", "MZ");
+    for (const ProgramEndCase& c : cases) {
+        fs::permissions(dir.write("bin/wine", std::string("#!/bin/sh\n") + c.wineEnd + "\n"), fs::perms::owner_all);
+        const std::optional<ToolRun> run = tool().run("Steam", c.executable, {});
+        ASSERT_TRUE(run) << c.name;
+        EXPECT_EQ(run->exitStatus, c.status) << c.name;
+        EXPECT_EQ(failureOf(run).has_value(), c.failed) << c.name << ": " << run->output.toStdString();
+        EXPECT_EQ(endedWithStatusLine("Game", run).has_value(), !c.failed && c.status != 0) << c.name;
+    }
+    EXPECT_EQ(endedWithStatusLine("Game", ToolRun{"crashed\n", 3}), QStringLiteral("Game ended with status 3."));
+
+    // A wine that cannot be started has started no program either.
+    dir.write("bin/wine",
+              "\x7f"
+              "ELF not a program");
+    fs::permissions(dir.path() / "bin/wine", fs::perms::owner_all);
+    const std::optional<ToolRun> noWine = tool().run("Steam", "C:\\Games\\Game.exe", {});
+    ASSERT_TRUE(noWine);
+    EXPECT_EQ(noWine->exitStatus, kProgramNotStarted) << noWine->output.toStdString();
+    EXPECT_TRUE(failureOf(noWine).value_or("").startsWith("Could not start ")) << noWine->output.toStdString();
+    EXPECT_EQ(tool().launch(570, "Steam")->exitStatus, kProgramNotStarted) << "no Steam in the bottle";
 }
 
 TEST_F(WineBottlesToolTest, CreatesABottleThatTheListingThenNames) {
@@ -245,6 +298,8 @@ TEST_F(WineBottlesToolTest, TheHUDSwitchesReachWhatTheToolStartsInTheBottle) {
     ASSERT_EQ(tool().runToEnd({"create", "Alpha"}, 60)->exitStatus, 0);
     ASSERT_EQ(tool().runToEnd({"create", "Steam"}, 60)->exitStatus, 0);
     dir.write("Bottles/Steam/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
+    dir.write("Bottles/Steam/drive_c/Game.exe", "MZ");
+    dir.write("Bottles/Alpha/drive_c/Game.exe", "MZ");
     EXPECT_EQ(CrossOverEngine::bottleConfigURL(), bottles() / "Steam/cxbottle.conf") << "the bottle holding Steam";
 
     const testing::ScopedEnv callers("MANGOHUD", "0");
@@ -263,10 +318,57 @@ TEST_F(WineBottlesToolTest, TheHUDSwitchesReachWhatTheToolStartsInTheBottle) {
     Defaults::remove(prefs::kCrossOverBottlesRoot);
 }
 
+// A bottle made before bottles kept a settings file: the first write of the switches makes the file (and keeps
+// its backup, as every bottle write does), so the switches read back and reach what the tool starts there. A file
+// outside the bottles is never made, and one that is there is edited, not replaced.
+TEST_F(WineBottlesToolTest, TheSwitchesWorkOnABottleMadeWithoutASettingsFile) {
+    Defaults::remove(prefs::kSelectedWineBottle);
+    Defaults::write(prefs::kCrossOverBottlesRoot, QString::fromStdString((dir.path() / "no-cxoffice").string()));
+    prefix("Steam");
+    prefix("Alpha");
+    dir.write("Bottles/Steam/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
+    dir.write("Bottles/Steam/drive_c/Game.exe", "MZ");
+    const fs::path config = CrossOverEngine::bottleConfigURL();
+    ASSERT_EQ(config, bottles() / "Steam/cxbottle.conf");
+    ASSERT_FALSE(fs::exists(config)) << "the old layout";
+    EXPECT_FALSE(bottleHUDStateAt(config)) << "nothing to read yet";
+
+    optimize::writeHUDVariables(config, true, false);
+    const std::optional<patchers::HUDState> hud = bottleHUDStateAt(config);
+    ASSERT_TRUE(hud) << "the switches read the bottle back";
+    EXPECT_TRUE(hud->overlayEnabled);
+    EXPECT_FALSE(hud->compact);
+    EXPECT_EQ(testing::readFile(bottles() / "Steam/cxbottle.conf.tolvane-backup"), "[EnvironmentVariables]\n");
+    fs::permissions(dir.write("bin/wine", "#!/bin/sh\nprintf '<%s>\\n' \"${MANGOHUD-unset}\"\n"), fs::perms::owner_all);
+    EXPECT_EQ(tool().run("Steam", "C:\\Game.exe", {})->output, "<1>\n") << "MangoHud reaches the program";
+
+    // The graphics switches' write makes the file of such a bottle as well.
+    const fs::path alpha = bottles() / "Alpha/cxbottle.conf";
+    const BottleStates states = writeBottleGraphics(BottleGraphicsChoice{}, alpha);
+    EXPECT_TRUE(states.graphics && states.hud) << "written and read back";
+
+    // Nowhere else: a folder outside the bottles, a prefix that is no bottle, another file name.
+    const fs::path outside = dir.path() / "elsewhere/Steam";
+    fs::create_directories(outside);
+    const fs::path halfMade = dir.write("Bottles/Half/system.reg", kRegistry).parent_path();
+    for (const fs::path& elsewhere : {outside / "cxbottle.conf", halfMade / "cxbottle.conf",
+                                      bottles() / "Steam/other.conf", bottles() / "cxbottle.conf"}) {
+        optimize::writeHUDVariables(elsewhere, true, false);
+        EXPECT_FALSE(fs::exists(elsewhere)) << elsewhere;
+    }
+    // A file that is there keeps what it holds besides the switches' variables.
+    dir.write("Bottles/Alpha/cxbottle.conf", "[EnvironmentVariables]\n\"WINEDEBUG\" = \"-all\"\n");
+    optimize::writeHUDVariables(alpha, true, true);
+    EXPECT_NE(testing::readFile(alpha).find("\"WINEDEBUG\" = \"-all\""), std::string::npos);
+    EXPECT_TRUE(bottleHUDStateAt(alpha)->overlayEnabled);
+    Defaults::remove(prefs::kCrossOverBottlesRoot);
+}
+
 // A launch through the tool writes the launch log: made afresh as the run starts (so a frame log of an earlier
 // run is not taken for this one's), holding the tool's output once it ends.
 TEST_F(WineBottlesToolTest, ALaunchThroughTheToolKeepsItsOutputAsTheLaunchLog) {
     prefix("Steam");
+    dir.write("Bottles/Steam/drive_c/Game.exe", "MZ");
     const fs::path log = dir.write("Logs/last-launch.log", "an earlier launch\n");
     bool freshWhileRunning = false;
     const std::optional<ToolRun> run = keepingLaunchLog(log, [&](const std::optional<fs::path>& output) {
@@ -290,9 +392,11 @@ TEST_F(WineBottlesToolTest, AProgramThatOutlivesTheToolGoesOnWritingIntoTheLaunc
                               "( while [ ! -e \"$WINEPREFIX/go\" ]; do sleep 0.05; done; echo 'the game goes on' ) &\n"
                               "echo 'wine handed the game on'\n"),
                     fs::perms::owner_all);
+    const fs::path game = dir.write("games/game", "");
     const fs::path log = dir.path() / "Logs/last-launch.log";
-    const std::optional<ToolRun> run = keepingLaunchLog(
-        log, [&](const std::optional<fs::path>& output) { return tool().run("Steam", "/usr/games/game", {}, output); });
+    const std::optional<ToolRun> run = keepingLaunchLog(log, [&](const std::optional<fs::path>& output) {
+        return tool().run("Steam", QString::fromStdString(game.string()), {}, output);
+    });
     ASSERT_TRUE(run && run->succeeded());
     EXPECT_EQ(run->output, "wine handed the game on\n");
     dir.write("Bottles/Steam/go", "");
@@ -330,6 +434,7 @@ TEST_F(WineBottlesToolTest, ATerminatedRunEndsItsProgramAndNoRunInAnotherBottle)
     std::map<std::string, std::int32_t> tools;
     for (const std::string bottle : {"Alpha", "Steam"}) {
         prefix(bottle);
+        dir.write("Bottles/" + bottle + "/drive_c/Games/Sleeper.exe", "MZ");
         const platform::SpawnResult started = children.spawn(
             {wineBottlesTool().toStdString(), {"run", bottle, "C:\\Games\\Sleeper.exe"}, platform::ownEnvironment()});
         ASSERT_TRUE(started.started()) << started.error;

@@ -7,6 +7,7 @@ QtObject {
     property int bottleFolderOpenings: 0
     property string phaseName: "checking"
     property string phaseMessage: ""
+    property string steamMissingMessage: ""
     property string running: ""
     property bool windowsEngineMissing: false
     property url crossOverPage: "https://crossover.example/get"

@@ -35,18 +35,40 @@ TestCase {
             { tag: "failed", phase: "failed", message: noEngine, bar: true, spinner: false, warning: true,
               buttons: true, text: noEngine },
             { tag: "failed with an empty message", phase: "failed", message: "", bar: true, spinner: false,
-              warning: true, buttons: true, text: "" }
+              warning: true, buttons: true, text: "" },
+            { tag: "ready without Steam in the bottle", phase: "ready", message: "", steamMissing: noSteam, bar: true,
+              spinner: false, warning: true, buttons: false, install: true, text: noSteam },
+            { tag: "installing Steam again", phase: "working", message: "Installing Steam…", steamMissing: "",
+              bar: true, spinner: true, warning: false, buttons: false, text: "Installing Steam…" }
         ]
     }
 
+    readonly property string noSteam: "Steam Bottle Needed: Steam is not installed in “Steam”."
+
     function test_itemsByPhase(data) {
-        const bar = createTemporaryObject(barComponent, testCase, { phase: data.phase, message: data.message })
+        const bar = createTemporaryObject(barComponent, testCase, {
+            phase: data.phase, message: data.message, steamMissingMessage: data.steamMissing || "" })
         compare(bar.visible, data.bar)
         compare(findChild(bar, "phaseSpinner").visible, data.spinner)
         compare(findChild(bar, "phaseSpinner").running, data.spinner)
         compare(findChild(bar, "phaseWarning").visible, data.warning)
         for (const name of ["getCrossOver", "getWhisky", "rescan"]) compare(findChild(bar, name).visible, data.buttons, name)
+        compare(findChild(bar, "installSteam").visible, data.install === true)
         if (data.bar) compare(findChild(bar, "phaseMessage").text, data.text)
+    }
+
+    // The bottle without Steam offers its installation, the message beside the button in full.
+    function test_installSteamAsksForTheInstallation() {
+        const bar = createTemporaryObject(barComponent, testCase, { phase: "ready", steamMissingMessage: noSteam })
+        waitForRendering(bar)
+        const message = findChild(bar, "phaseMessage")
+        const install = findChild(bar, "installSteam")
+        verify(!message.truncated)
+        verify(message.x + message.width <= install.x, "the message stops before the button")
+        verify(install.x + install.width <= bar.width - 14 + 0.5, "the button lies inside the bar")
+        const spy = createTemporaryObject(spyComponent, testCase, { target: bar, signalName: "installSteamRequested" })
+        mouseClick(install)
+        compare(spy.count, 1)
     }
 
     // Rescan is never disabled: two quick presses ask twice.

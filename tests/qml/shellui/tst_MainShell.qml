@@ -251,6 +251,30 @@ TestCase {
         verify(findChild(shell.rail, "rail.home").statusDot === "pulse")
     }
 
+    // A detection that ended without Steam in the bottle stays told on the page the user is on, after the tour too,
+    // and its button runs the detection again, which installs Steam.
+    function test_aBottleWithoutSteamStaysToldWithItsInstallation() {
+        const appModel = createTemporaryObject(appModelComponent, testCase, { phaseName: "ready" })
+        const store = storeComponent.createObject(testCase, { selectedSection: "home", showTutorial: true })
+        stores.push(store)
+        store.appModel = appModel
+        const shell = createTemporaryObject(shellComponent, testCase, { store: store })
+        const bar = shell.canvas.phaseBar
+        verify(!bar.visible)
+        appModel.steamMissingMessage = "Steam Bottle Needed: Steam is not installed in “Steam”."
+        store.showTutorial = false
+        waitForRendering(shell)
+        verify(bar.visible)
+        compare(findChild(bar, "phaseMessage").text, appModel.steamMissingMessage)
+        mouseClick(findChild(bar, "installSteam"))
+        compare(store.bootstraps, 1)
+        store.selectedSection = "library"
+        waitForRendering(shell)
+        verify(bar.visible, "every page shows it")
+        appModel.steamMissingMessage = ""
+        verify(!bar.visible)
+    }
+
     // The system icon carries the orange dot while the application model finds no Windows engine.
     function test_systemIconMarksAMissingEngine() {
         const appModel = createTemporaryObject(appModelComponent, testCase)
