@@ -25,6 +25,7 @@
 #include "app/shell/StudioMain.h"
 #include "app/store/TolvaneStore.h"
 #include "app/webgames/WebGamesStudio.h"
+#include "bench/AfterFirstFrame.h"
 #include "bench/SteamBottleFixture.h"
 #include "core/files/WholeFile.h"
 #include "core/host/ProcessStatus.h"
@@ -33,6 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tolvane::app;
+using tolvane::bench::afterFirstFrame;
 
 constexpr int kSettleMilliseconds = 10000;
 // Between two pages of the visiting side: long enough for each page to be built and drawn.
@@ -45,26 +47,6 @@ void reportAndQuit() {
                 tolvane::host::ownStatusFigure("Threads:").value_or(-1));
     std::fflush(stdout);
     QCoreApplication::exit(0);
-}
-
-// Calls `then` once the first top-level Quick window has swapped its first frame.
-void afterFirstFrame(std::function<void()> then) {
-    QTimer::singleShot(0, [then = std::move(then)] {
-        for (QWindow* window : QGuiApplication::topLevelWindows()) {
-            auto* quick = qobject_cast<QQuickWindow*>(window);
-            if (quick == nullptr) continue;
-            // The render thread may queue several swaps before the first reaches this thread.
-            auto done = std::make_shared<bool>(false);
-            QObject::connect(quick, &QQuickWindow::frameSwapped, quick, [done, then] {
-                if (*done) return;
-                *done = true;
-                then();
-            });
-            return;
-        }
-        std::printf("no window\n");
-        QCoreApplication::exit(1);
-    });
 }
 
 int runBareSide(int argc, char** argv) {

@@ -8,40 +8,68 @@
 #include <QSGRendererInterface>
 
 #include <optional>
+#include <string>
 #include <utility>
 
+#include "app/platform/graphics/SceneGraphChoice.h"
 #include "app/platform/process/SelfSetVariables.h"
-#include "core/host/SoftwareRenderer.h"
 
 Q_LOGGING_CATEGORY(softwareSceneLog, "tolvane.platform.graphics")
 
 namespace tolvane::app::platform {
+namespace {
 
-void fitSceneGraphToSoftwareRasterizer() {
-    if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL) return;
+// The renderer string of the machine's OpenGL; none when no context can be made or made current.
+std::optional<std::string> openGLRendererName() {
     // The context the windows share, where there is one (the web engine asks for it), is asked rather than a
     // context made only for the question.
     std::optional<QOpenGLContext> own;
     QOpenGLContext* context = QOpenGLContext::globalShareContext();
     if (context == nullptr) {
         context = &own.emplace();
-        if (!context->create()) return;
+        if (!context->create()) return std::nullopt;
     }
     QOffscreenSurface surface;
     surface.setFormat(context->format());
     surface.create();
-    if (!context->makeCurrent(&surface)) return;
+    if (!context->makeCurrent(&surface)) return std::nullopt;
     const auto* renderer = reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
-    const bool software = renderer != nullptr && host::isSoftwareRendererName(renderer);
+    std::optional<std::string> name;
+    if (renderer != nullptr) name = renderer;
     context->doneCurrent();
-    if (!software) return;
-    qCInfo(softwareSceneLog) << "software rasterizer" << renderer
-                             << "- the scene graph renders on the window's thread with a small atlas and hinted text";
-    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    return name;
+}
+
+void fitOpenGLToSoftwareRasterizer() {
     for (const auto& [name, value] : {std::pair{"QSG_RENDER_LOOP", "basic"}, std::pair{"QSG_ATLAS_WIDTH", "512"},
                                       std::pair{"QSG_ATLAS_HEIGHT", "512"}}) {
         setForThisProcessOnly(name, value);
     }
+}
+
+}  // namespace
+
+void fitSceneGraphToSoftwareRasterizer() {
+    // Qt answers OpenGL here for its default adaptation, the software one named in the environment included.
+    if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL) return;
+    const std::optional<std::string> renderer = openGLRendererName();
+    const QString rendererText = renderer ? QString::fromStdString(*renderer) : QStringLiteral("(no OpenGL)");
+    const UserSceneGraph named = userSceneGraph();
+    switch (chooseSceneGraph(renderer, named)) {
+    case SceneGraphChoice::qtsOwn: return;
+    case SceneGraphChoice::softwareBackend:
+        qCInfo(softwareSceneLog).noquote()
+            << "software rasterizer" << rendererText << "- the windows draw with the software backend and hinted text";
+        if (named == UserSceneGraph::none) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        break;
+    case SceneGraphChoice::openGLOnSoftwareRasterizer:
+        qCInfo(softwareSceneLog).noquote()
+            << "software rasterizer" << rendererText
+            << "- OpenGL as asked, rendered on the window's thread with a small atlas and hinted text";
+        fitOpenGLToSoftwareRasterizer();
+        break;
+    }
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 }
 
 }  // namespace tolvane::app::platform

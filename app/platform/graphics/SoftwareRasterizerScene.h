@@ -2,19 +2,23 @@
 
 namespace tolvane::app::platform {
 
-// On a software rasterizer the scene graph is set for a renderer whose textures are the process's own memory
-// and whose drawing already spreads over threads of its own:
-// - it renders on the window's thread: a render thread of Qt's would only hold a second copy of every font and
-//   wait for it;
-// - its texture atlas for small pictures is 512 by 512 rather than 2048 by 1024: the few icons a page shows
-//   do not need 8 MB held from the first one on, and a picture that does not fit gets a texture of its own;
-// - text is drawn from FreeType's hinted glyphs at their size rather than from distance fields: each glyph's field
-//   is computed on the processor when first shown (a thousand of them for the first page) and drawn through a
-//   shader the rasterizer runs for every pixel of every glyph. Text shown scaled (a card grown under the pointer)
-//   is smoothed from those glyphs instead of drawn afresh at the new size.
-// A choice the user made in the scene graph's variables (QSG_RENDER_LOOP, QSG_ATLAS_WIDTH, QSG_ATLAS_HEIGHT)
-// stands. Called once the application object exists and before the first Quick window and text item, since the
-// process keeps what its first window started with.
+// Sets the scene graph up for a machine whose OpenGL is a rasterizer that draws on the processor (a virtual
+// machine, a machine without a graphics driver), as chooseSceneGraph() decides:
+// - unless the user named another backend, the windows draw with Qt Quick's software backend: it repaints only the
+//   rectangles that changed (a spinner, a game's picture), where OpenGL has the rasterizer redraw the whole window
+//   for every frame. Without any OpenGL it is the only scene graph that can draw;
+// - when the user asked for OpenGL there, theirs stands, set for a renderer whose textures are the process's own
+//   memory and whose drawing already spreads over threads of its own: it renders on the window's thread (a render
+//   thread of Qt's would only hold a second copy of every font and wait for it), and its texture atlas for small
+//   pictures is 512 by 512 rather than 2048 by 1024 (the few icons a page shows do not need 8 MB held from the
+//   first one on). A choice the user made in those variables (QSG_RENDER_LOOP, QSG_ATLAS_WIDTH, QSG_ATLAS_HEIGHT)
+//   stands;
+// - either way text is drawn from FreeType's hinted glyphs at their size: on OpenGL rather than from distance
+//   fields, which are computed on the processor for each glyph first shown and drawn through a shader the
+//   rasterizer runs for every pixel of every glyph; on the software backend glyphs placed on whole pixels stay
+//   sharp. Text shown scaled (a card grown under the pointer) is smoothed from those glyphs.
+// A machine with a graphics device keeps Qt's own choice. Called once the application object exists and before
+// the first Quick window and text item, since the process keeps what its first window started with.
 void fitSceneGraphToSoftwareRasterizer();
 
 }  // namespace tolvane::app::platform

@@ -234,6 +234,31 @@ TestCase {
         verify(!stage.showImmersiveHoverBar)
     }
 
+    // A game on a canvas that paints the whole page a new colour on every animation frame.
+    readonly property string playingPage: "<html><head><title>Playing</title></head><body style='margin:0'>"
+        + "<canvas id='c' style='display:block;width:100vw;height:100vh'></canvas><script>"
+        + "const c = document.getElementById('c'); const g = c.getContext('2d'); let frame = 0;"
+        + "function draw() { frame += 1; g.fillStyle = 'hsl(' + (frame * 7 % 360) + ',80%,50%)';"
+        + "g.fillRect(0, 0, c.width, c.height); requestAnimationFrame(draw) } requestAnimationFrame(draw)"
+        + "</script></body></html>"
+
+    function test_aPlayingGameIsShownFrameAfterFrame() {
+        const page = makePage()
+        const browser = page.model.browser
+        browser.openRawURL(WebGamesFixtures.servePage("/playing", testCase.playingPage), false)
+        tryVerify(() => browser.currentTitle === "Playing" && !browser.isLoading, 20000)
+        const centre = page.stage.mapToItem(page, page.stage.width / 2, page.stage.height / 2)
+        const x = Math.round(centre.x)
+        const y = Math.round(centre.y)
+        const seen = []
+        tryVerify(function() {
+            waitForRendering(page)
+            const colour = String(grabImage(page).pixel(x, y))
+            if (!Qt.colorEqual(colour, TolvaneTheme.windowBackground) && seen.indexOf(colour) < 0) seen.push(colour)
+            return seen.length >= 3
+        }, 20000, "the game's canvas showed three of its colours at the stage's centre")
+    }
+
     function test_loadingBar_data() {
         return [
             { tag: "a stub at the start", loading: true, progress: 0, width: 24, shown: true },
