@@ -21,37 +21,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string_view kSwitchKeys[] = {prefs::kPictureMode.name,  prefs::kEnableMetalFX.name,
-                                        prefs::kEnableMetal4.name, prefs::kEnableSpatialUpscale.name,
-                                        prefs::kHUDVisible.name,   prefs::kHUDCompact.name};
-
 // The engines page as the shell builds it over the store, on a fake CrossOver tree: CrossOver's root and its
 // bottles folder both point into a temporary folder, and the store reads the bottle, its configuration and Steam
 // the way the application does. The page's bottle picker chooses through the store, which switches and rescans.
 class EnginesPageOverStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (const std::string_view key : kSwitchKeys) Defaults::removeName(key);
-        // Once a toggle has changed, the settings' own start-up write can no longer land after the test's.
-        hud.setVisible(true);
-        hud.setVisible(false);
-        hud.setCompact(true);
-    }
-    void TearDown() override {
-        for (const std::string_view key : kSwitchKeys) Defaults::removeName(key);
-    }
-
     StoreSources sources() {
         StoreSources result;
         result.supportFolder = [this] { return folder.path() / "Tolvane"; };
-        result.hostSnapshot = [this] { return host; };
+        result.hostSnapshot = [] { return model::HostSnapshot{}; };
         result.scan = [] { return ScanResult{}; };
         result.activeBottle = [] { return QString::fromStdString(CrossOverEngine::discoverBottleName()); };
         result.bottleConfig = [] { return CrossOverEngine::bottleConfigURL(); };
         result.steamExecutable = [] { return CrossOverEngine::steamExecutable(); };
         result.crossOverInstalled = [this] { return crossOverInstalled && fs::exists(crossOver.launcher()); };
-        result.whiskyToolAvailable = [this] { return whiskyTool; };
-        result.toolkitImported = [this] { return toolkitImported; };
         result.optimizerRuntime = [this] { return runtime; };
         result.engineServices = [] { return EngineServices{}; };
         result.hudSettings = &hud;
@@ -62,10 +45,7 @@ protected:
     tolvane::testing::TempDir folder;
     testing::FakeCrossOver crossOver;
     testing::BottleTree bottles;
-    model::HostSnapshot host;
     bool crossOverInstalled = true;
-    bool whiskyTool = false;
-    bool toolkitImported = false;
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
         std::make_shared<optimize::testing::ScriptedRuntime>();
     optimize::HUDSettings hud{[] { return CrossOverEngine::bottleConfigURL(); }};
