@@ -23,7 +23,7 @@ HomeInputs homeInputs(TolvaneStore& store) {
                 .installFromSteamStore = [s](const QVariant& appID,
                                              const QString& title) { s->installFromSteamStoreValue(appID, title); },
                 .openInSteamStore = [s](const QVariant& appID) { s->openInSteamStoreValue(appID); },
-                .revealGameFolder = [s](const SteamGame& game) { s->revealGameFolder(game); },
+                .revealGameFolder = [s](const SteamGame& game) { s->gameReveal().revealGameFolder(game); },
                 .toggleSavedKey = [s](const QString& key) { s->toggleSavedKey(key); },
                 .syncLocalGameToSteam = [s](const QString& id) { s->syncLocalGameToSteam(id); },
                 .rebuildLocalGameBundle = [s](const QString& id) { s->rebuildLocalGameBundle(id); },

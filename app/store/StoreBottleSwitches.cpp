@@ -2,6 +2,7 @@
 #include "app/store/TolvaneStore.h"
 
 #include "app/crossover/GameWindows.h"
+#include "app/crossover/SerialBottleWrites.h"
 
 namespace tolvane::app {
 
@@ -12,12 +13,8 @@ BottleSwitches::Sources TolvaneStore::bottleSwitchesSources() {
     sources.hudSettings = hudSettings_;
     sources.bottles = &bottles_;
     sources.panelRefreshHz = [this] { return machine_.panelRefreshHz(); };
-    // The store drains its writer before it goes; a result still queued then finds no store and is dropped.
     sources.submitWrite = [this](std::function<BottleStates()> write, std::function<void(BottleStates)> publish) {
-        writer_->submit([this, write = std::move(write), publish = std::move(publish)] {
-            QMetaObject::invokeMethod(
-                this, [publish, states = write()]() mutable { publish(std::move(states)); }, Qt::QueuedConnection);
-        });
+        submitBottleWrite(*writer_, *this, std::move(write), std::move(publish));
     };
     sources.note = [this](const QString& line) { appModel_.note(line); };
     return sources;

@@ -1,6 +1,7 @@
 #include <QSysInfo>
 
 #include "app/companion/MobileBridge.h"
+#include "app/performance/LatestBenchmark.h"
 #include "app/store/TolvaneStore.h"
 
 namespace tolvane::app {
@@ -12,12 +13,7 @@ app::diagnostics::DiagnosticsActions::Sources TolvaneStore::diagnosticsSources()
     sources.openUrl = sources_.openUrl;
     sources.showBanner = [this](const QString& notice) { setBannerNotice(notice); };
     sources.note = [this](const QString& line) { appModel_.note(line); };
-    sources.latestBenchmark = [this]() -> std::optional<model::BenchmarkReport> {
-        if (optimizer_.report()) return optimizer_.report();
-        const std::vector<model::BenchmarkReport>& history = histories_.benchmarkHistory();
-        if (history.empty()) return std::nullopt;
-        return history.front();
-    };
+    sources.latestBenchmark = [this] { return latestBenchmark(optimizer_, histories_); };
     sources.reportFacts = [this] {
         app::diagnostics::ReportFacts facts;
         facts.version = TOLVANE_VERSION;

@@ -2,7 +2,7 @@
 // vault passes it starts.
 #include <algorithm>
 
-#include "app/consoles/TrackingKeys.h"
+#include "app/consoles/VerifiedSessions.h"
 #include "app/profile/ImportedGamesSaves.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/TolvaneStore.h"
@@ -38,13 +38,7 @@ ledger::GamerLevelStatus TolvaneStore::gamerLevelStatus() const {
 
 void TolvaneStore::beginVerifiedSession(const QString& title, const QString& launchedFile,
                                         const QString& consoleSystemID) {
-    if (!profileManager_) return;
-    const QString key = consoles::sessionTrackingKey(launchedFile, consoleSystemID, title);
-    if (!launchedFile.isEmpty()) {
-        profileManager_->beginVerifiedLocalSession(key, title, launchedFile);
-    } else {
-        profileManager_->beginVerifiedConsoleOrWebSession(key, title);
-    }
+    if (profileManager_) consoles::beginVerifiedSession(*profileManager_, title, launchedFile, consoleSystemID);
 }
 
 void TolvaneStore::backupSavesInBackground() {

@@ -1,8 +1,6 @@
 // The small questions pages ask of the store about Steam games, and the few commands beside them.
 #include "app/store/TolvaneStore.h"
 
-#include <QUrl>
-
 #include <algorithm>
 
 #include "app/artwork/ArtKeys.h"
@@ -88,27 +86,6 @@ int TolvaneStore::downloadingGamesCount() const {
 int TolvaneStore::playableGamesCount() const {
     return static_cast<int>(std::count_if(library_.games().begin(), library_.games().end(),
                                           [](const SteamGame& game) { return game.isPlayable(); }));
-}
-
-void TolvaneStore::revealGameFolder(const SteamGame& game) {
-    if (!game.installFolderURL || !sources_.reveal) {
-        setBannerNotice(QStringLiteral("No local folder found for ") + game.name + QStringLiteral(" yet."));
-        return;
-    }
-    sources_.reveal(game.installFolderURL->toLocalFile().toStdString());
-}
-
-void TolvaneStore::revealGameSettingsFile(const SteamGame& game) {
-    const std::optional<optimize::SettingsTarget> target = optimizer_.target(game.appID);
-    if (!target) return;
-    if (sources_.reveal && optimize::existsAt(target->settingsURL)) {
-        sources_.reveal(target->settingsURL);
-    } else if (sources_.reveal && optimize::existsAt(target->settingsURL.parent_path())) {
-        sources_.reveal(target->settingsURL.parent_path());
-    } else {
-        setBannerNotice(QStringLiteral("Launch ") + game.name +
-                        QStringLiteral(" once so it creates its settings file."));
-    }
 }
 
 }  // namespace tolvane::app

@@ -168,6 +168,9 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
           sources_.wallClock ? sources_.wallClock : launch::PlaytimeTracker::Clock(std::chrono::system_clock::now)),
       streaming_(sources_.streaming),
       diagnostics_(diagnosticsSources()),
+      gameReveal_({.reveal = sources_.reveal,
+                   .settingsTarget = [this](std::uint32_t appID) { return optimizer_.target(appID); },
+                   .showBanner = [this](const QString& notice) { setBannerNotice(notice); }}),
       bottleSwitches_(bottleSwitchesSources()),
       toolkitImport_(toolkitImportSources()),
       importer_(importRunnerSources()),
@@ -431,7 +434,7 @@ SteamGameDetail::Inputs TolvaneStore::steamGameDetailInputs() {
             .account = steamAccount_,
             .playtime = playtime_,
             .queries = gameQueries(),
-            .revealGameFolder = [this](const SteamGame& game) { revealGameFolder(game); }};
+            .revealGameFolder = [this](const SteamGame& game) { gameReveal_.revealGameFolder(game); }};
 }
 
 SteamGameInspector::Inputs TolvaneStore::steamGameInspectorInputs() {
@@ -453,8 +456,8 @@ SteamGameInspector::Inputs TolvaneStore::steamGameInspectorInputs() {
                 },
             .play = [this](const SteamGame& game, bool optimizeFirst) { play(game, optimizeFirst); },
             .openInSteamStore = [this](std::uint32_t appID) { openInSteamStore(appID); },
-            .revealGameFolder = [this](const SteamGame& game) { revealGameFolder(game); },
-            .revealGameSettingsFile = [this](const SteamGame& game) { revealGameSettingsFile(game); },
+            .revealGameFolder = [this](const SteamGame& game) { gameReveal_.revealGameFolder(game); },
+            .revealGameSettingsFile = [this](const SteamGame& game) { gameReveal_.revealGameSettingsFile(game); },
             .setBannerNotice = [this](const QString& notice) { setBannerNotice(notice); }};
 }
 

@@ -44,6 +44,7 @@
 #include "app/library/GameQueries.h"
 #include "app/library/SteamAccountData.h"
 #include "app/library/SteamGameDetail.h"
+#include "app/library/SteamGameReveal.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
 #include "app/model/PublishedValue.h"
@@ -484,10 +485,8 @@ public:
     Q_INVOKABLE void installFromSteamStoreValue(const QVariant& appID, const QString& title) {
         launcher_.installFromSteamStoreValue(appID, title);
     }
-    // The game's install folder in the file manager.
-    void revealGameFolder(const SteamGame& game);
-    // The game's settings file (or the folder that will hold it) in the file manager.
-    void revealGameSettingsFile(const SteamGame& game);
+    // A Steam game's install folder and settings file in the file manager.
+    const SteamGameReveal& gameReveal() const { return gameReveal_; }
 
     // The self-test, the support report, the scorecard export and the Logs folder.
     app::diagnostics::DiagnosticsActions* diagnostics() { return &diagnostics_; }
@@ -630,6 +629,7 @@ private:
     SteamAccountData steamAccount_;
     Histories histories_;
     app::diagnostics::DiagnosticsActions diagnostics_;
+    SteamGameReveal gameReveal_;
     BottleSwitches bottleSwitches_;
     ToolkitImportRunner toolkitImport_;
     importer::ImportRunner importer_;

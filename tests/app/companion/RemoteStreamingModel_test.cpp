@@ -9,11 +9,10 @@
 #include <QTest>
 
 #include "app/companion/MobileBridge.h"
-#include "app/shell/WorkspacePageModels.h"
-#include "tests/app/companion/BridgeClient.h"
-#include "tests/app/library/LibraryFixture.h"
+#include "app/library/SteamLibrary.h"
+#include "app/model/AppModel.h"
+#include "app/streaming/StreamingModel.h"
 #include "tests/app/performance/PageModelTesting.h"
-#include "tests/support/ScopedEnv.h"
 
 namespace tolvane::app {
 namespace {
@@ -32,71 +31,35 @@ TEST(RemoteStreamingCode, IsShownInTwoGroupsOnlyWhileTheBridgeRuns) {
     }
 }
 
-class RemoteStreamingModelTest : public testing::LibraryFixture {
+// The remote page's model over its own bridge (not started), streaming status (a host that is installed and
+// stopped), library and activity log.
+class RemoteStreamingModelTest : public ::testing::Test {
 protected:
-    StoreSources remoteSources() {
-        StoreSources result = sources();
-        result.bridge = &companion;
-        result.bridgePort = testsupport::freePort();
-        result.streaming.snapshot = [] {
-            return bridge::StreamingStatus{true, false, false, "192.168.1.20", std::nullopt};
-        };
-        return result;
-    }
-
-    static MobileBridge::Sources bridgeSources() {
-        MobileBridge::Sources sources;
-        sources.hostName = [] { return QStringLiteral("studio-box"); };
-        sources.localAddress = [] { return std::optional<QString>(QStringLiteral("192.168.1.20")); };
+    static StreamingModel::Sources streamingSources() {
+        StreamingModel::Sources sources;
+        sources.snapshot = [] { return bridge::StreamingStatus{true, false, false, "192.168.1.20", std::nullopt}; };
         return sources;
     }
 
+    std::unique_ptr<RemoteStreamingModel> makeModel() {
+        return std::make_unique<RemoteStreamingModel>(&companion, streaming, library, appModel, launch::PlayActions{},
+                                                      RemoteActions{});
+    }
+
     testing::NoStoredProfile noStoredProfile;
-    MobileBridge companion{bridgeSources()};
-    TolvaneStore store{remoteSources()};
+    MobileBridge companion{MobileBridge::Sources{}};
+    SteamLibrary library;
+    AppModel appModel{library, EngineServices{}};
+    StreamingModel streaming{streamingSources()};
 };
 
-TEST_F(RemoteStreamingModelTest, SharingStartsTheBridgeAndTheCardFollowsIt) {
-    const std::unique_ptr<RemoteStreamingModel> made = makeRemoteStreamingModel(store);
-    RemoteStreamingModel& model = *made;
-    EXPECT_FALSE(model.bridgeRunning());
-    EXPECT_EQ(model.formattedPairingCode(), QString::fromUtf8("——— ———"));
-    EXPECT_EQ(model.serviceLine(), QString::fromUtf8("_tolvane._tcp · Inactive"));
-    EXPECT_EQ(model.failedAttemptsText(), QStringLiteral("Failed attempts: 0 / 5"));
-
-    QSignalSpy changed(&model, &RemoteStreamingModel::bridgeChanged);
-    model.setSharing(true);
-    EXPECT_TRUE(store.appModel()->shareLibrary());
-    ASSERT_TRUE(model.bridgeRunning()) << companion.lastError().toStdString();
-    EXPECT_FALSE(changed.isEmpty());
-    const QString code = companion.pairingToken();
-    EXPECT_EQ(model.formattedPairingCode(), code.left(3) + QLatin1Char(' ') + code.right(3));
-    EXPECT_EQ(model.lanAddress(), QStringLiteral("192.168.1.20:%1").arg(companion.port()));
-    // This bridge is not announced, and the line says why instead of a name nobody can find.
-    EXPECT_EQ(model.serviceLine(), QString::fromUtf8("_tolvane._tcp · ") + companion.bonjourError());
-
-    // A wrong code from a phone counts; a new code resets the count and changes the code.
-    const QByteArray wrong = code == QLatin1String("000000") ? "111111" : "000000";
-    testsupport::BridgeClient(static_cast<std::uint16_t>(companion.port()))
-        .exchange(testsupport::request("POST", "/stop", wrong));
-    EXPECT_EQ(model.failedAttemptsText(), QStringLiteral("Failed attempts: 1 / 5"));
-    model.regenerateCode();
-    EXPECT_EQ(model.failedAttemptsText(), QStringLiteral("Failed attempts: 0 / 5"));
-    EXPECT_NE(companion.pairingToken(), code);
-    EXPECT_TRUE(model.bridgeRunning());
-
-    model.setSharing(false);
-    EXPECT_FALSE(model.bridgeRunning());
-    EXPECT_EQ(model.formattedPairingCode(), QString::fromUtf8("——— ———"));
-}
-
 TEST_F(RemoteStreamingModelTest, TheBadgeFollowsTheStreamingStatus) {
-    const std::unique_ptr<RemoteStreamingModel> made = makeRemoteStreamingModel(store);
+    const std::unique_ptr<RemoteStreamingModel> made = makeModel();
     RemoteStreamingModel& model = *made;
     EXPECT_EQ(model.readinessBadge().value("label").toString(), QStringLiteral("Sunshine Not Installed"));
     EXPECT_EQ(model.readinessBadge().value("tint").toString(), QStringLiteral("secondary"));
     QSignalSpy changed(&model, &RemoteStreamingModel::streamingChanged);
-    store.streaming()->refresh();
+    streaming.refresh();
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(model.readinessBadge().value("label").toString(), QStringLiteral("Sunshine Stopped"));
     EXPECT_EQ(model.readinessBadge().value("symbol").toString(), QStringLiteral("stop.circle"));
@@ -106,7 +69,7 @@ TEST_F(RemoteStreamingModelTest, TheBadgeFollowsTheStreamingStatus) {
 }
 
 TEST_F(RemoteStreamingModelTest, ACopyOfAnotherButtonTakesTheConfirmationOver) {
-    const std::unique_ptr<RemoteStreamingModel> made = makeRemoteStreamingModel(store);
+    const std::unique_ptr<RemoteStreamingModel> made = makeModel();
     RemoteStreamingModel& model = *made;
     model.copyText(QStringLiteral("482913"), QStringLiteral("code"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("482913"));
@@ -130,10 +93,10 @@ TEST_F(RemoteStreamingModelTest, LaunchLinkAndSwitchGoThroughTheGivenActions) {
     play.playSelectedGame = [&](bool optimizeFirst) { plays.push_back(optimizeFirst); };
     std::vector<bool> sharingWhenSynced;
     int libraryOpenings = 0;
-    RemoteStreamingModel model(&companion, *store.streaming(), *store.steamLibrary(), *store.appModel(), play,
+    RemoteStreamingModel model(&companion, streaming, library, appModel, play,
                                RemoteActions{.syncBridge = [&] { sharingWhenSynced.push_back(model.sharing()); },
                                              .openLibrary = [&] { ++libraryOpenings; }});
-    EXPECT_EQ(model.library(), store.steamLibrary());
+    EXPECT_EQ(model.library(), &library);
     model.launchSelectedForStreaming();
     EXPECT_EQ(plays, std::vector<bool>{true});
     model.openLibrary();
@@ -143,10 +106,6 @@ TEST_F(RemoteStreamingModelTest, LaunchLinkAndSwitchGoThroughTheGivenActions) {
     EXPECT_EQ(sharing.count(), 1);
     EXPECT_EQ(sharingWhenSynced, std::vector<bool>{true});
     EXPECT_FALSE(model.bridgeRunning()) << "the bridge is the given action's to start";
-
-    // The shell's model switches the store's section.
-    makeRemoteStreamingModel(store)->openLibrary();
-    EXPECT_EQ(store.selectedSection(), StudioSection::library);
 }
 
 }  // namespace

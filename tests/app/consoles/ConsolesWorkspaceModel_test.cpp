@@ -7,13 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include "app/artwork/CustomArtworkStore.h"
+#include "app/cinema/GameFullScreenController.h"
+#include "app/consoles/VerifiedSessions.h"
 #include "app/emulation/ZentarisEngine.h"
+#include "app/host/MachineFacts.h"
 #include "app/launch/PlaytimeFile.h"
+#include "app/launch/PlaytimeTracker.h"
 #include "app/profile/TolvaneProfileManager.h"
-#include "app/shell/WorkspacePageModels.h"
-#include "app/store/TolvaneStore.h"
 #include "tests/app/emulation/ScriptedZentaris.h"
-#include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/profile/FakeSecretStore.h"
 #include "tests/support/TempDir.h"
 
@@ -35,33 +37,36 @@ const char* const kCatalogue =
     R"j({"id":"snes9x","name":"Snes9x (SNES)","version":"1.62","tier":"Libretro Dynamic (.so)","systems":["snes"],)j"
     R"j("extensions":["sfc"],"available_now":true,"path":"/cores/snes9x_libretro.so","source_repo":""}]})j";
 
-// The consoles page's model over a store whose emulation host plays the scripted library, with a profile whose
-// sessions are measured on a clock the test moves.
+// The consoles page's model, its section shown, over an emulation host that plays the scripted library, its own
+// play time, and a profile whose sessions are measured on a clock the test moves.
 class ConsolesWorkspaceModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ScriptedZentaris& script = ScriptedZentaris::reset();
         demo = script.demo("gb");
         demo->infoJson = sessionInfo("gb", 59.7275, "Tolvane Demo", "zentaris.gb");
-        StoreSources given;
-        given.supportFolder = [this] { return folder.path() / "Tolvane"; };
-        given.hostSnapshot = [] { return model::HostSnapshot{}; };
-        given.scan = [] { return ScanResult{}; };
-        given.activeBottle = [] { return QString(); };
-        given.bottleConfig = [this] { return folder.path() / "bottle/cxbottle.conf"; };
-        given.engineServices = [] { return EngineServices{}; };
-        given.optimizerRuntime = [] { return std::make_shared<optimize::testing::ScriptedRuntime>(); };
-        given.hudSettings = &hud;
-        given.zentaris.library = &ScriptedZentaris::library();
         profile = std::make_unique<gamer::TolvaneProfileManager>(gamer::TolvaneProfileManager::Services{
             [this] { return folder.path() / "Vault"; }, std::make_shared<tolvane::testing::FakeSecretStore>(),
             [this] { return uptime; },
             [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1'765'843'200)); }});
-        given.profileManager = profile.get();
-        store = std::make_unique<TolvaneStore>(given);
-        store->setSelectedSection(StudioSection::consoles);
-        engine = store->zentaris();
-        model = makeConsolesWorkspaceModel(*store);
+        zentaris = std::make_unique<emulation::ZentarisEngine>(emulation::ZentarisEngineSetup{
+            .library = &ScriptedZentaris::library(), .downloadTimeouts = {}, .loadCatalogAtStart = false});
+        engine = zentaris.get();
+        model = makeModel();
+    }
+    std::unique_ptr<ConsolesWorkspaceModel> makeModel() {
+        return std::make_unique<ConsolesWorkspaceModel>(
+            ConsolesWorkspaceModel::Models{.engine = *zentaris,
+                                           .fullScreen = fullScreen,
+                                           .customArtwork = artwork::CustomArtworkStore::shared(),
+                                           .playtime = playtime,
+                                           .machine = machine},
+            ConsolesSessions{.sectionShown = [] { return true; },
+                             .beginVerifiedSession =
+                                 [this](const QString& title, const QString& file, const QString& systemID) {
+                                     beginVerifiedSession(*profile, title, file, systemID);
+                                 },
+                             .endVerifiedSession = [this] { profile->endVerifiedSessionIfNeeded(); }});
     }
     void TearDown() override {
         model.reset();
@@ -71,7 +76,7 @@ protected:
     bool playsDemo() {
         return waitFor([&] { return engine->isRunning() && engine->sessionInfo().has_value(); });
     }
-    std::string playTimeKey() const { return store->playtime()->activeSessionKey().value_or("none"); }
+    std::string playTimeKey() const { return playtime.activeSessionKey().value_or("none"); }
     // The sealed play sessions, as key and seconds.
     std::vector<std::pair<std::string, std::int64_t>> sealedSessions() const {
         std::vector<std::pair<std::string, std::int64_t>> sessions;
@@ -86,9 +91,11 @@ protected:
     tolvane::testing::TempDir folder;
     double uptime = 1000;
     std::unique_ptr<gamer::TolvaneProfileManager> profile;
-    optimize::HUDSettings hud{[this] { return folder.path() / "hud/cxbottle.conf"; }};
     std::shared_ptr<tolvane::testing::ScriptedSession> demo;
-    std::unique_ptr<TolvaneStore> store;
+    cinema::GameFullScreenController fullScreen{cinema::CinemaServices::withoutDesktop()};
+    launch::PlaytimeTracker playtime{folder.path() / "Tolvane" / launch::kPlaytimeFile};
+    MachineFacts machine;
+    std::unique_ptr<emulation::ZentarisEngine> zentaris;
     emulation::ZentarisEngine* engine = nullptr;
     std::unique_ptr<ConsolesWorkspaceModel> model;
 };
@@ -196,7 +203,7 @@ TEST_F(ConsolesWorkspaceModelTest, AGameOpenedOverTheDemoIsTrackedUnderItsOwnKey
     ASSERT_TRUE(!opened.isEmpty() || opened.wait(10000));
     uptime += 40;
     model->disappear();
-    store->playtime()->flushWrites();
+    playtime.flushWrites();
 
     std::vector<std::string> keys;
     for (const auto& [key, record] : launch::loadPlaytime(folder.path() / "Tolvane" / launch::kPlaytimeFile)) {
@@ -296,7 +303,7 @@ TEST_F(ConsolesWorkspaceModelTest, HeaderShowsThePillOnTheConsolesTabAndTheFilte
 
 // A page kept while its section is away returns to what a new page starts from, whatever the user changed.
 TEST_F(ConsolesWorkspaceModelTest, ReturningToStartRestoresTheStartingViewState) {
-    const std::unique_ptr<ConsolesWorkspaceModel> made = makeConsolesWorkspaceModel(*store);
+    const std::unique_ptr<ConsolesWorkspaceModel> made = makeModel();
     const ConsolesWorkspaceModel& fresh = *made;
     // The last tab picked: another than the first, or the first again, which the user's pick left eased.
     const std::vector<std::vector<const char*>> pickings = {{"downloads"}, {"downloads", "consoles"}};

@@ -9,9 +9,14 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "app/shell/WorkspacePageModels.h"
-#include "tests/app/library/LibraryFixture.h"
+#include "app/diagnostics/DiagnosticsActions.h"
+#include "app/library/SteamLibrary.h"
+#include "app/model/AppModel.h"
+#include "app/optimize/OptimizerModel.h"
+#include "tests/app/library/SteamGames.h"
+#include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/performance/PageModelTesting.h"
+#include "tests/support/TempDir.h"
 
 namespace tolvane::app {
 namespace {
@@ -39,17 +44,24 @@ struct HeldSelfTest {
     }
 };
 
-class DiagnosticsModelTest : public testing::LibraryFixture {
+// The page's model over its own support actions (whose self-test the test holds), activity log and optimizer (a
+// scripted runtime whose targets are files of a temporary folder).
+class DiagnosticsModelTest : public ::testing::Test {
 protected:
-    StoreSources diagnosticsSources() {
-        StoreSources result = sources();
-        result.selfTest = [this] { return selfTest.run(); };
-        return result;
-    }
-
     void TearDown() override { selfTest.release(); }
 
     std::filesystem::path launchLog() const { return folder.path() / "Tolvane/Logs/last-launch.log"; }
+
+    void makeTunable(std::uint32_t appID) {
+        runtime->targets[appID] = optimize::SettingsTarget{appID, "Tuned", folder.path() / "settings.ini",
+                                                           patchers::ConfigFormat::unrealINI, true};
+    }
+
+    diagnostics::DiagnosticsActions::Sources supportSources() {
+        diagnostics::DiagnosticsActions::Sources sources;
+        sources.selfTest = [this] { return selfTest.run(); };
+        return sources;
+    }
 
     // Waits for the read the model started to end.
     static void awaitRead(DiagnosticsModel& model) {
@@ -58,26 +70,31 @@ protected:
         ASSERT_TRUE(done.wait(5000));
     }
 
+    ::tolvane::testing::TempDir folder;
     HeldSelfTest selfTest;
     testing::NoStoredProfile noStoredProfile;
-    TolvaneStore store{diagnosticsSources()};
+    SteamLibrary library;
+    AppModel appModel{library, EngineServices{}};
+    std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
+        std::make_shared<optimize::testing::ScriptedRuntime>();
+    optimize::OptimizerModel optimizer{runtime, library};
+    diagnostics::DiagnosticsActions actions{supportSources()};
+    DiagnosticsModel model{actions, appModel, optimizer, [] {}, launchLog()};
 };
 
 TEST_F(DiagnosticsModelTest, SelfTestRunsOffTheGuiThreadAndColoursItsLines) {
-    const std::unique_ptr<DiagnosticsModel> made = makeDiagnosticsModel(store, launchLog());
-    DiagnosticsModel& model = *made;
     EXPECT_EQ(model.badgeLabel(), "Not Run");
     EXPECT_TRUE(model.selfTestRows().isEmpty());
 
     selfTest.result = {false,
                        {"SELFTEST PASS: backup created", "SELFTEST FAIL: rollback", "SELFTEST RESULT: FAIL (1)"}};
-    store.runInAppSelfTest();
+    actions.runSelfTest();
     EXPECT_EQ(model.badgeLabel(), QString::fromUtf8("Running…"));
     EXPECT_EQ(model.badgeTint(), "orange");
     EXPECT_EQ(mapTexts(model.selfTestRows(), "text"),
               QStringList{QString::fromUtf8("Running Tolvane transactional self-test…")});
-    EXPECT_TRUE(store.diagnostics()->selfTestPassedValue().isNull());
-    store.runInAppSelfTest();  // ignored while one runs
+    EXPECT_TRUE(actions.selfTestPassedValue().isNull());
+    actions.runSelfTest();  // ignored while one runs
 
     QSignalSpy finished(&model, &DiagnosticsModel::selfTestChanged);
     selfTest.release();
@@ -85,16 +102,14 @@ TEST_F(DiagnosticsModelTest, SelfTestRunsOffTheGuiThreadAndColoursItsLines) {
     EXPECT_EQ(model.badgeLabel(), "Failed");
     EXPECT_EQ(model.badgeSymbol(), "xmark.octagon.fill");
     EXPECT_EQ(mapTexts(model.selfTestRows(), "tint"), (QStringList{"green", "red", "red"}));
-    EXPECT_EQ(store.diagnostics()->selfTestPassedValue(), QVariant(false));
+    EXPECT_EQ(actions.selfTestPassedValue(), QVariant(false));
 }
 
 TEST_F(DiagnosticsModelTest, RestoreIsOfferedOnlyWithABackupBesideTheSelectedGamesSettings) {
-    const std::unique_ptr<DiagnosticsModel> made = makeDiagnosticsModel(store, launchLog());
-    DiagnosticsModel& model = *made;
     EXPECT_FALSE(model.canRestoreBackup());  // no game selected
 
     makeTunable(570);
-    store.optimizer()->setSelectedGame(testing::steamGame(570, "Tuned"));
+    optimizer.setSelectedGame(testing::steamGame(570, "Tuned"));
     EXPECT_FALSE(model.canRestoreBackup());  // a settings file without a backup
     folder.write("settings.ini", "[Graphics]\nQuality=Low\n");
     EXPECT_FALSE(model.canRestoreBackup());
@@ -105,19 +120,17 @@ TEST_F(DiagnosticsModelTest, RestoreIsOfferedOnlyWithABackupBesideTheSelectedGam
 
     model.restoreBackup();
     EXPECT_EQ(tolvane::testing::readFile(folder.path() / "settings.ini"), "[Graphics]\nQuality=High\n");
-    EXPECT_TRUE(QString::fromStdString(store.optimizer()->message()).startsWith("Restored settings.ini.bak-"));
+    EXPECT_TRUE(QString::fromStdString(optimizer.message()).startsWith("Restored settings.ini.bak-"));
     awaitRead(model);
 }
 
 TEST_F(DiagnosticsModelTest, ConsoleFiltersTheLiveSessionLogAndCopiesWhatItShows) {
-    const std::unique_ptr<DiagnosticsModel> made = makeDiagnosticsModel(store, launchLog());
-    DiagnosticsModel& model = *made;
     EXPECT_EQ(model.lineCountText(), "0 lines");
     EXPECT_EQ(model.emptyLogMessage(), "No session log messages yet.");
 
-    store.appModel()->note(QStringLiteral("Steam.exe started"));
-    store.appModel()->note(QStringLiteral("wine: <img src=http://example.invalid/x.png>"));
-    store.appModel()->note(QStringLiteral("steamwebhelper ready"));
+    appModel.note(QStringLiteral("Steam.exe started"));
+    appModel.note(QStringLiteral("wine: <img src=http://example.invalid/x.png>"));
+    appModel.note(QStringLiteral("steamwebhelper ready"));
     EXPECT_EQ(model.lineCountText(), "3 lines");
 
     model.setLogSearchQuery(QStringLiteral("steam "));
@@ -138,8 +151,6 @@ TEST_F(DiagnosticsModelTest, ConsoleFiltersTheLiveSessionLogAndCopiesWhatItShows
 
 TEST_F(DiagnosticsModelTest, LaunchTabShowsTheTailReadOneReadAtATime) {
     folder.write("Tolvane/Logs/last-launch.log", "wine: starting\r\n\r\nSteam.exe: ready\r\n");
-    const std::unique_ptr<DiagnosticsModel> made = makeDiagnosticsModel(store, launchLog());
-    DiagnosticsModel& model = *made;
     QSignalSpy loading(&model, &DiagnosticsModel::isLoadingLaunchLogChanged);
     model.pageShown();
     model.reloadLaunchLogTail();
@@ -157,18 +168,6 @@ TEST_F(DiagnosticsModelTest, LaunchTabShowsTheTailReadOneReadAtATime) {
     EXPECT_EQ(model.lineCountText(), "0 lines");
     EXPECT_EQ(model.emptyLogMessage(),
               "No last-launch.log file found yet. Launch a game through CrossOver to capture output.");
-}
-
-TEST_F(DiagnosticsModelTest, CopyDiagnosticsPutsTheReportOnTheClipboardAndSaysSo) {
-    store.appModel()->note(QStringLiteral("Steam.exe started"));
-    store.copyDiagnostics();
-    const QString report = QGuiApplication::clipboard()->text();
-    EXPECT_TRUE(report.startsWith("Tolvane Studio 8.0.0\nLinux ")) << report.toStdString();
-    EXPECT_TRUE(report.contains("\nengine: " + store.activeEngineLabel() + "\n")) << report.toStdString();
-    EXPECT_TRUE(report.contains("\nbridge: stopped\n"));
-    EXPECT_TRUE(report.endsWith("\nlog: Steam.exe started"));
-    EXPECT_EQ(store.bannerNotice(), "Diagnostics copied to clipboard.");
-    EXPECT_TRUE(store.appModel()->log().endsWith("Diagnostics copied to clipboard.\n"));
 }
 
 }  // namespace

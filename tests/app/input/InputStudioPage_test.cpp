@@ -8,10 +8,11 @@
 
 #include <memory>
 
+#include "app/host/MachineFacts.h"
+#include "app/input/ControllerMonitor.h"
 #include "app/input/InputStudioModel.h"
-#include "app/shell/WorkspacePageModels.h"
+#include "app/input/LauncherInputSettings.h"
 #include "tests/app/input/SdlVirtualPad.h"
-#include "tests/app/library/LibraryFixture.h"
 
 namespace tolvane::app {
 namespace {
@@ -28,16 +29,16 @@ QStringList allTexts(QQuickItem* item) {
     return texts;
 }
 
-class InputStudioPageTest : public testing::LibraryFixture {};
-
-// The input page over the real store, monitor and preferences: a pad that connects while the page is shown is
-// listed without Refresh, and goes when it disconnects; the mode switch stores the mode and the virtual pad. SDL
-// starts with the page, not with the store.
-TEST_F(InputStudioPageTest, ListsAPadThatConnectsWhileShownAndDropsItWhenItGoes) {
-    TolvaneStore store(sources());
+// The input page over the real monitor and preferences: a pad that connects while the page is shown is listed
+// without Refresh, and goes when it disconnects; the mode switch stores the mode and the virtual pad. SDL starts
+// with the page, not with the monitor.
+TEST(InputStudioPageTest, ListsAPadThatConnectsWhileShownAndDropsItWhenItGoes) {
+    input::ControllerMonitor monitor;
+    const MachineFacts machine;
     QCoreApplication::processEvents();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
-    auto model = makeInputStudioModel(store);
+    auto model = std::make_unique<input::InputStudioModel>(monitor, input::LauncherInputSettings::shared(), machine,
+                                                           [] { return false; });
     EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
 
     QQmlEngine engine;
@@ -56,7 +57,7 @@ TEST_F(InputStudioPageTest, ListsAPadThatConnectsWhileShownAndDropsItWhenItGoes)
     EXPECT_EQ(pill->property("label").toString(), "No Controllers");
     EXPECT_TRUE(page->findChild<QQuickItem*>(QStringLiteral("noControllers"))->isVisible());
 
-    QSignalSpy listed(store.controllerMonitor(), &input::ControllerMonitor::controllersChanged);
+    QSignalSpy listed(&monitor, &input::ControllerMonitor::controllersChanged);
     auto pad = std::make_unique<SdlVirtualPad>("DualSense Wireless Controller", tolvane::testing::kSonyVendor,
                                                tolvane::testing::kDualSenseProduct);
     ASSERT_TRUE(pad->attached());
@@ -76,9 +77,9 @@ TEST_F(InputStudioPageTest, ListsAPadThatConnectsWhileShownAndDropsItWhenItGoes)
 
     for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
     created.reset();
-    // Without the page the store's monitor no longer follows.
+    // Without the page the monitor no longer follows.
     model.reset();
-    EXPECT_FALSE(store.controllerMonitor()->following());
+    EXPECT_FALSE(monitor.following());
 }
 
 }  // namespace

@@ -5,17 +5,24 @@
 #include <QImage>
 #include <QSignalSpy>
 
+#include <chrono>
+#include <memory>
+
 #include "app/artwork/ArtKeys.h"
+#include "app/import/ImportedGamesModel.h"
+#include "app/profile/TolvaneProfileManager.h"
 #include "core/kit/LocalGameMetadata.h"
-#include "tests/app/profile/GamerProfileFixture.h"
-#include "tests/app/store/RecordedLaunches.h"
+#include "tests/app/profile/FakeSecretStore.h"
+#include "tests/app/profile/ProfileRecords.h"
+#include "tests/support/TempDir.h"
 
 namespace tolvane::app {
 namespace {
 
 namespace fs = std::filesystem;
 
-class LocalGameDetailTest : public testing::RecordedLaunches {
+// The sheet over its own list of imported games, with no profile.
+class LocalGameDetailTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game.title = "Mini Kart";
@@ -59,16 +66,16 @@ protected:
         return result;
     }
 
+    tolvane::testing::TempDir folder;
+    ImportedGamesModel importedGames;
     importer::ImportedGame game;
     importer::ImportedGame other;
     std::vector<QUrl> foldersOpened;
 };
 
 TEST_F(LocalGameDetailTest, AGameWithoutAKitShowsItsTitleKindPillsAndActions) {
-    TolvaneStore& s = make();
-    s.setImportedGames({other, game});
-    LocalGameDetail detail(*s.importedGamesModel(), s.profileManager(),
-                           [this](const QUrl& url) { foldersOpened.push_back(url); });
+    importedGames.setGames({other, game});
+    LocalGameDetail detail(importedGames, nullptr, [this](const QUrl& url) { foldersOpened.push_back(url); });
     detail.setGameID(id(game).toLower());
     const QVariantMap facts = detail.facts();
     EXPECT_EQ(facts.value("title").toString(), QStringLiteral("Mini Kart"));
@@ -87,11 +94,9 @@ TEST_F(LocalGameDetailTest, AGameWithoutAKitShowsItsTitleKindPillsAndActions) {
 }
 
 TEST_F(LocalGameDetailTest, TheKitsPicturesShowOnlyWhenTheyLoad) {
-    TolvaneStore& s = make();
     game.metadata = builtKit().toJson();
-    s.setImportedGames({game});
-    LocalGameDetail detail(*s.importedGamesModel(), s.profileManager(),
-                           [this](const QUrl& url) { foldersOpened.push_back(url); });
+    importedGames.setGames({game});
+    LocalGameDetail detail(importedGames, nullptr, [this](const QUrl& url) { foldersOpened.push_back(url); });
     detail.setGameID(id(game));
     const QVariantMap facts = detail.facts();
     EXPECT_TRUE(facts.value("hasMetadata").toBool());
@@ -109,12 +114,11 @@ TEST_F(LocalGameDetailTest, TheKitsPicturesShowOnlyWhenTheyLoad) {
               (std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString((folder.path() / "kit").string()))}));
 }
 
-// The sheet follows the store: a record written while it is open shows, and a game that leaves the list ends the
+// The sheet follows the list: a record written while it is open shows, and a game that leaves the list ends the
 // inspection.
 TEST_F(LocalGameDetailTest, FollowsTheListAndEndsWhenTheGameLeavesIt) {
-    TolvaneStore& s = make();
-    s.setImportedGames({game, other});
-    LocalGameDetail detail(*s.importedGamesModel(), s.profileManager());
+    importedGames.setGames({game, other});
+    LocalGameDetail detail(importedGames, nullptr);
     QSignalSpy ended(&detail, &LocalGameDetail::gameIDChanged);
     detail.setGameID(id(game));
     EXPECT_EQ(ended.count(), 1);
@@ -122,12 +126,12 @@ TEST_F(LocalGameDetailTest, FollowsTheListAndEndsWhenTheGameLeavesIt) {
     tolvane::kit::LocalGameMetadata metadata = builtKit();
     metadata.steamShortcutAppID = 4'000'000'000u;
     game.metadata = metadata.toJson();
-    s.setImportedGames({game, other});
+    importedGames.setGames({game, other});
     const QVariantList rows = detail.facts().value("infoRows").toList();
     EXPECT_TRUE(texts(rows, "value").contains(QStringLiteral("4000000000")));
     EXPECT_EQ(detail.gameID(), id(game));
 
-    s.setImportedGames({other});
+    importedGames.setGames({other});
     EXPECT_EQ(detail.gameID(), QString());
     EXPECT_TRUE(detail.facts().isEmpty());
     EXPECT_EQ(ended.count(), 2);
@@ -180,21 +184,27 @@ TEST(LocalProgressCard, CountShareAndTintsFollowTheUnlockedAchievements) {
     EXPECT_EQ(tiles[1].toMap().value("xpText").toString(), QStringLiteral("+15"));
 }
 
-// The completion and saves vault card, over a gamer profile with a temporary vault: nothing earned before a backup,
-// then the backup's files and size, and the vault folder to open.
-class LocalGameProgressCardTest : public gamer::testing::GamerProfileTest {};
+// The completion and saves vault card, over a profile manager with a temporary vault and a fake keyring: nothing
+// earned before a backup, then the backup's files and size, and the vault folder to open.
+class LocalGameProgressCardTest : public ::testing::Test {
+protected:
+    tolvane::testing::TempDir folder;
+    gamer::TolvaneProfileManager manager{gamer::TolvaneProfileManager::Services{
+        [this] { return folder.path() / "Vault"; }, std::make_shared<tolvane::testing::FakeSecretStore>(),
+        [] { return 1000.0; },
+        [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1'765'843'200)); }}};
+    ImportedGamesModel importedGames;
+};
 
 TEST_F(LocalGameProgressCardTest, ShowsTheVaultBackupOnceTheSavesAreBackedUp) {
-    TolvaneStore& s = makeStore();
     const fs::path bottle = folder.path() / "bottle";
     folder.write("bottle/drive_c/users/crossover/Documents/Harbor/slot1.sav", "slot");
     folder.write("bottle/drive_c/users/crossover/Documents/Harbor/slot2.sav", "second");
     const importer::ImportedGame game =
         gamer::testing::importedGame(folder.write("games/harbor.exe", "MZ harbor"), "Harbor");
-    s.setImportedGames({game});
+    importedGames.setGames({game});
     std::vector<QUrl> opened;
-    LocalGameDetail detail(*s.importedGamesModel(), s.profileManager(),
-                           [&opened](const QUrl& url) { opened.push_back(url); });
+    LocalGameDetail detail(importedGames, &manager, [&opened](const QUrl& url) { opened.push_back(url); });
     detail.setGameID(QString::fromStdString(game.id.text()));
 
     QVariantMap progress = detail.facts().value("progress").toMap();
@@ -214,14 +224,14 @@ TEST_F(LocalGameProgressCardTest, ShowsTheVaultBackupOnceTheSavesAreBackedUp) {
     detail.openSaveVault();
     EXPECT_TRUE(opened.empty()) << "no backup, no folder";
 
-    QSignalSpy finished(manager.get(), &gamer::TolvaneProfileManager::vaultSyncFinished);
-    manager->syncVaultForImportedGames(s.importedGames(), bottle, "crossover");
+    QSignalSpy finished(&manager, &gamer::TolvaneProfileManager::vaultSyncFinished);
+    manager.syncVaultForImportedGames(importedGames.games(), bottle, "crossover");
     ASSERT_TRUE(finished.wait(10000));
     progress = detail.facts().value("progress").toMap();
     const QString backup = progress.value("vaultBackupPath").toString();
     ASSERT_FALSE(backup.isEmpty()) << "the open sheet follows the vault";
     EXPECT_EQ(progress.value("vaultText").toString(), QStringLiteral("Vault backup active: 2 files (10 bytes)"));
-    const ledger::LocalGameProgressSummary summary = manager->localGameProgress(game);
+    const ledger::LocalGameProgressSummary summary = manager.localGameProgress(game);
     EXPECT_EQ(progress.value("countText").toString(), QString::number(summary.unlockedCount()) + QStringLiteral("/8"));
     detail.openSaveVault();
     EXPECT_EQ(opened, (std::vector<QUrl>{QUrl::fromLocalFile(backup)}));

@@ -9,22 +9,12 @@
 #include "app/library/LibraryModel.h"
 #include "app/shell/LibraryPageInputs.h"
 #include "app/store/TolvaneStore.h"
+#include "tests/app/library/SteamGames.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/support/AppTestingNamespace.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::testing {
-
-inline SteamGame steamGame(std::uint32_t appID, const char* name,
-                           steam::InstallState state = steam::InstallState::Installed) {
-    SteamGame game;
-    game.appID = appID;
-    game.name = QString::fromUtf8(name);
-    game.installDir = QString::fromUtf8(name).remove(QLatin1Char(' '));
-    game.installState = state;
-    game.sourceEngine = QStringLiteral("CrossOver");
-    return game;
-}
 
 // A store over a temporary folder whose rescans publish `scan`, with a scripted optimizer runtime (its targets
 // are the bottle's settings files) and a Whisky tool that exists, so a Windows engine counts as installed.

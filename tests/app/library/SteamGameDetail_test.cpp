@@ -1,7 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "app/launch/PlaytimeTracker.h"
+#include "app/library/SteamAccountData.h"
 #include "app/library/SteamGameDetail.h"
-#include "tests/app/library/LibraryFixture.h"
+#include "app/library/SteamLibrary.h"
+#include "app/model/AppModel.h"
+#include "tests/app/library/SteamGames.h"
+#include "tests/support/TempDir.h"
 
 namespace tolvane::app {
 namespace {
@@ -12,26 +25,60 @@ constexpr std::uint32_t kGameID = 1091500;
 // A catalogue title that anti-cheat blocks.
 constexpr std::uint32_t kBlockedID = 1085660;
 
-class SteamGameDetailTest : public testing::LibraryFixture {
+// The detail modal over its own library, activity log, Steam account data and play time, with the play minutes and
+// the saved games the test gives; a change of the saved games runs the watches the modal asked for.
+class SteamGameDetailTest : public ::testing::Test {
 protected:
     void start() {
-        store = std::make_unique<TolvaneStore>(sources());
-        rescan(*store);
-        detail = std::make_unique<SteamGameDetail>(store->steamGameDetailInputs(),
+        library.setGames(games);
+        detail = std::make_unique<SteamGameDetail>(SteamGameDetail::Inputs{.library = library,
+                                                                           .appModel = appModel,
+                                                                           .account = account,
+                                                                           .playtime = playtime,
+                                                                           .queries = queries(),
+                                                                           .revealGameFolder = {}},
                                                    [](std::uint32_t appID) -> std::optional<std::string> {
                                                        if (appID == kGameID) return "Needs a first online sign-in.";
                                                        return std::nullopt;
                                                    });
     }
 
+    GameQueries queries() {
+        GameQueries given;
+        given.playtimeMinutes = [this](std::uint32_t appID) -> std::int64_t {
+            const auto found = minutes.find(appID);
+            return found == minutes.end() ? 0 : found->second;
+        };
+        given.isGameSaved = [this](std::uint32_t appID) { return saved.contains(appID); };
+        given.watchSavedGameKeys = [this](QObject* receiver, std::function<void()> slot) {
+            savedWatches.emplace_back(receiver, std::move(slot));
+        };
+        return given;
+    }
+
+    void save(std::uint32_t appID) {
+        saved.insert(appID);
+        for (const auto& [receiver, slot] : savedWatches) {
+            if (receiver != nullptr) slot();
+        }
+    }
+
     QString fact(const char* name) const { return detail->facts().value(QLatin1String(name)).toString(); }
 
-    std::unique_ptr<TolvaneStore> store;
+    ::tolvane::testing::TempDir folder;
+    std::vector<SteamGame> games;
+    std::map<std::uint32_t, std::int64_t> minutes;
+    std::set<std::uint32_t> saved;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> savedWatches;
+    SteamLibrary library;
+    AppModel appModel{library, EngineServices{}};
+    SteamAccountData account;
+    launch::PlaytimeTracker playtime{folder.path() / "playtime.json"};
     std::unique_ptr<SteamGameDetail> detail;
 };
 
 TEST_F(SteamGameDetailTest, TheFirstButtonFollowsTheBottlesCopyAndTheRunningGame) {
-    scan.games = {steamGame(kGameID, "Cyberpunk 2077"), steamGame(kBlockedID, "Destiny 2")};
+    games = {steamGame(kGameID, "Cyberpunk 2077"), steamGame(kBlockedID, "Destiny 2")};
     start();
     EXPECT_FALSE(detail->shown());
     detail->show(kGameID, QStringLiteral("Cyberpunk 2077"));
@@ -39,22 +86,21 @@ TEST_F(SteamGameDetailTest, TheFirstButtonFollowsTheBottlesCopyAndTheRunningGame
     EXPECT_EQ(fact("primaryAction"), QStringLiteral("play"));
 
     // Running by its name alone.
-    store->appModel()->setRunningName(QStringLiteral("Cyberpunk 2077"));
+    appModel.setRunningName(QStringLiteral("Cyberpunk 2077"));
     EXPECT_EQ(fact("primaryAction"), QStringLiteral("stop"));
-    store->appModel()->setRunningName(QStringLiteral("cyberpunk 2077"));
+    appModel.setRunningName(QStringLiteral("cyberpunk 2077"));
     EXPECT_EQ(fact("primaryAction"), QStringLiteral("play"));
 
     // Running by its app id while the running name is another program's: the library's one test says running.
-    store->appModel()->setRunning(steamGame(kGameID, "Cyberpunk 2077"));
-    store->appModel()->setRunningName(QStringLiteral("Launcher.exe"));
+    appModel.setRunning(steamGame(kGameID, "Cyberpunk 2077"));
+    appModel.setRunningName(QStringLiteral("Launcher.exe"));
     EXPECT_EQ(fact("primaryAction"), QStringLiteral("stop"));
-    store->appModel()->setRunning(std::nullopt);
+    appModel.setRunning(std::nullopt);
 
     // Anti-cheat blocks both Play and Install, installed or not.
     detail->show(kBlockedID, QStringLiteral("Destiny 2"));
     EXPECT_EQ(fact("primaryAction"), QString());
-    scan.games = {steamGame(kGameID, "Cyberpunk 2077", steam::InstallState::Downloading)};
-    rescan(*store);
+    library.setGames({steamGame(kGameID, "Cyberpunk 2077", steam::InstallState::Downloading)});
     EXPECT_EQ(fact("primaryAction"), QString());
     detail->show(kGameID, QStringLiteral("Cyberpunk 2077"));
     EXPECT_EQ(fact("primaryAction"), QStringLiteral("install"));
@@ -76,22 +122,22 @@ TEST_F(SteamGameDetailTest, ACatalogueOnlyTitleShowsItsRowsNotesAndSavedState) {
     EXPECT_FALSE(fact("compatibilityNote").isEmpty());
     EXPECT_EQ(fact("offlineNote"), QStringLiteral("Needs a first online sign-in."));
     EXPECT_FALSE(detail->facts().value(QStringLiteral("saved")).toBool());
-    store->toggleSavedKey(QStringLiteral("steam:1091500"));
+    save(kGameID);
     EXPECT_TRUE(detail->facts().value(QStringLiteral("saved")).toBool());
     detail->clear();
     EXPECT_FALSE(detail->shown());
     EXPECT_TRUE(detail->facts().isEmpty());
 }
 
-TEST_F(SteamGameDetailTest, PlayTimeAndAchievementsComeFromTheStore) {
-    scan.games = {steamGame(kGameID, "Cyberpunk 2077")};
-    scan.playtimeRecords[kGameID] = steam::SteamPlaytimeRecord{kGameID, 125, 30, std::nullopt};
+TEST_F(SteamGameDetailTest, PlayTimeAndAchievementsComeFromTheirRecords) {
+    games = {steamGame(kGameID, "Cyberpunk 2077")};
+    minutes[kGameID] = 125;
     steam::SteamAchievementProgress progress{kGameID, std::nullopt, 2, 3, {}, true};
     for (int index = 0; index < 3; ++index) {
         progress.items.push_back(
             {"A" + std::to_string(index), "Title " + std::to_string(index), "", index != 1, std::nullopt});
     }
-    scan.achievements[kGameID] = progress;
+    account.setSteamAchievements({{kGameID, progress}});
     start();
     detail->show(kGameID, QStringLiteral("Cyberpunk 2077"));
     EXPECT_EQ(fact("playtimeText"), QStringLiteral("2.1 hrs played"));

@@ -6,10 +6,16 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 
-#include "app/shell/WorkspacePageModels.h"
+#include "app/diagnostics/DiagnosticsActions.h"
+#include "app/host/MachineFacts.h"
+#include "app/library/SteamLibrary.h"
+#include "app/optimize/OptimizerModel.h"
+#include "app/performance/BenchmarkHistoryFile.h"
+#include "app/performance/Histories.h"
+#include "app/performance/LatestBenchmark.h"
 #include "core/json/JsonReader.h"
 #include "core/profile/ProfileEngine.h"
-#include "tests/app/library/LibraryFixture.h"
+#include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/performance/PageModelTesting.h"
 
 namespace tolvane::app {
@@ -33,23 +39,44 @@ model::BenchmarkReport report(double psi, std::vector<double> samples, std::opti
     return result;
 }
 
-class BenchmarkStudioModelTest : public testing::LibraryFixture {
+// The page's model over its own optimizer (a scripted runtime), archive, machine facts and support actions; a
+// finished benchmark is archived as the application archives it.
+class BenchmarkStudioModelTest : public ::testing::Test {
 protected:
+    BenchmarkStudioModelTest() {
+        optimizer.onBenchmarkCompleted = [this](const model::BenchmarkReport& finished, const model::GameProfile&) {
+            histories.recordBenchmark(finished, storefiles::kBenchmarkHistoryLimit);
+        };
+    }
+
+    diagnostics::DiagnosticsActions::Sources supportSources() {
+        diagnostics::DiagnosticsActions::Sources sources;
+        sources.latestBenchmark = [this] { return latestBenchmark(optimizer, histories); };
+        sources.showBanner = [this](const QString& notice) { bannerNotice = notice; };
+        return sources;
+    }
+
     // Runs the scripted benchmark through the optimizer, as the page's button does.
-    void finishBenchmark(BenchmarkStudioModel& model, const model::BenchmarkReport& outcome) {
+    void finishBenchmark(BenchmarkStudioModel& shown, const model::BenchmarkReport& outcome) {
         runtime->benchmarkOutcome = {outcome, profile::makeProfile(outcome, std::nullopt)};
-        QSignalSpy reported(store.optimizer(), &optimize::OptimizerModel::reportChanged);
-        model.runBenchmark();
+        QSignalSpy reported(&optimizer, &optimize::OptimizerModel::reportChanged);
+        shown.runBenchmark();
         ASSERT_TRUE(reported.wait(10000));
     }
 
     testing::NoStoredProfile noStoredProfile;
-    TolvaneStore store{sources()};
+    SteamLibrary library;
+    std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
+        std::make_shared<optimize::testing::ScriptedRuntime>();
+    optimize::OptimizerModel optimizer{runtime, library};
+    Histories histories;
+    MachineFacts machine;
+    QString bannerNotice;
+    diagnostics::DiagnosticsActions support{supportSources()};
+    BenchmarkStudioModel model{optimizer, histories, machine, support};
 };
 
 TEST_F(BenchmarkStudioModelTest, WithoutAnyReportEverySectionShowsItsEmptyForm) {
-    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
-    BenchmarkStudioModel& model = *made;
     EXPECT_FALSE(model.hasReport());
     EXPECT_EQ(mapTexts(model.metricCards(), "value"), QStringList({"—", "—", "—", "—"}));
     EXPECT_EQ(mapTexts(model.metricCards(), "unit"), QStringList({"M ops/s", "GFLOP/s", "GB/s", "GFLOP/s"}));
@@ -66,16 +93,14 @@ TEST_F(BenchmarkStudioModelTest, WithoutAnyReportEverySectionShowsItsEmptyForm) 
 }
 
 TEST_F(BenchmarkStudioModelTest, ReportOnShowIsTheInspectedThenTheLatestThenTheNewestArchived) {
-    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
-    BenchmarkStudioModel& model = *made;
-    store.histories()->setBenchmarkHistory({report(0.3, {}, std::nullopt, "Newest"), report(0.5, {}, 60, "Older")});
+    histories.setBenchmarkHistory({report(0.3, {}, std::nullopt, "Newest"), report(0.5, {}, 60, "Older")});
     EXPECT_EQ(model.activeReport()->machineModel, "Newest");
     EXPECT_EQ(model.psiText(), "30%");
 
     // The finished run is archived first too.
     finishBenchmark(model, report(0.81, {100, 110, 120}, 110, "Latest"));
     EXPECT_EQ(model.activeReport()->machineModel, "Latest");
-    ASSERT_EQ(store.histories()->benchmarkCount(), 3);
+    ASSERT_EQ(histories.benchmarkCount(), 3);
 
     model.toggleHistoryRow(2);
     EXPECT_TRUE(model.isInspecting());
@@ -92,31 +117,25 @@ TEST_F(BenchmarkStudioModelTest, ReportOnShowIsTheInspectedThenTheLatestThenTheN
 }
 
 TEST_F(BenchmarkStudioModelTest, AFinishedBenchmarkEndsTheInspection) {
-    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
-    BenchmarkStudioModel& model = *made;
-    store.histories()->setBenchmarkHistory({report(0.5, {}, std::nullopt, "Archived")});
+    histories.setBenchmarkHistory({report(0.5, {}, std::nullopt, "Archived")});
     model.toggleHistoryRow(0);
     ASSERT_TRUE(model.isInspecting());
     runtime->benchmarkOutcome = {report(0.9, {}, std::nullopt, "Fresh"), {}};
-    QSignalSpy reported(store.optimizer(), &optimize::OptimizerModel::reportChanged);
-    store.optimizer()->runBenchmark();
+    QSignalSpy reported(&optimizer, &optimize::OptimizerModel::reportChanged);
+    optimizer.runBenchmark();
     ASSERT_TRUE(reported.wait(10000));
     EXPECT_FALSE(model.isInspecting());
     EXPECT_EQ(model.activeReport()->machineModel, "Fresh");
 }
 
 TEST_F(BenchmarkStudioModelTest, IdenticalArchivedRunsAreBothSelected) {
-    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
-    BenchmarkStudioModel& model = *made;
     const model::BenchmarkReport twin = report(0.5, {}, std::nullopt);
-    store.histories()->setBenchmarkHistory({twin, twin, report(0.2, {}, std::nullopt)});
+    histories.setBenchmarkHistory({twin, twin, report(0.2, {}, std::nullopt)});
     model.toggleHistoryRow(1);
     EXPECT_EQ(mapTexts(model.historyRows(), "selected"), QStringList({"true", "true", "false"}));
 }
 
 TEST_F(BenchmarkStudioModelTest, MetricsIndexAndPassesComeFromTheReportOnShow) {
-    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
-    BenchmarkStudioModel& model = *made;
     finishBenchmark(model, report(0.699, {100, 110, 120}, 110));
     EXPECT_EQ(mapTexts(model.metricCards(), "value"), QStringList({"2.35", "1.23", "58.2", "110"}));
     EXPECT_EQ(mapTexts(model.metricCards(), "detail")[0], "12 performance cores");
@@ -133,9 +152,7 @@ TEST_F(BenchmarkStudioModelTest, MetricsIndexAndPassesComeFromTheReportOnShow) {
 }
 
 TEST_F(BenchmarkStudioModelTest, ReportWithoutGpuFigureOrWithAZeroPassShowsNoSummary) {
-    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
-    BenchmarkStudioModel& model = *made;
-    store.histories()->setBenchmarkHistory({report(0.5, {0, 90}, std::nullopt)});
+    histories.setBenchmarkHistory({report(0.5, {0, 90}, std::nullopt)});
     EXPECT_EQ(mapTexts(model.metricCards(), "value")[3], "—");
     EXPECT_EQ(model.gpuBars().size(), 2);
     EXPECT_FALSE(model.showsGpuSummary());
@@ -145,8 +162,6 @@ TEST_F(BenchmarkStudioModelTest, ReportWithoutGpuFigureOrWithAZeroPassShowsNoSum
 }
 
 TEST_F(BenchmarkStudioModelTest, InspectedRunShowsItsOwnDerivedProfileLines) {
-    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
-    BenchmarkStudioModel& model = *made;
     model::BenchmarkReport latest = report(0.9, {}, 200);
     finishBenchmark(model, latest);
     const QStringList optimizerValues = mapTexts(model.profileTiles(), "value");
@@ -155,7 +170,7 @@ TEST_F(BenchmarkStudioModelTest, InspectedRunShowsItsOwnDerivedProfileLines) {
     model::BenchmarkReport small = report(0.2, {}, std::nullopt, "Small");
     small.coreCount = 3;
     small.memoryBytes = 12'800ULL << 20;  // 12,800 MiB: 6 GiB of guest memory after the engine's halving
-    store.histories()->setBenchmarkHistory({small});
+    histories.setBenchmarkHistory({small});
     model.toggleHistoryRow(0);
     const model::GameProfile derived = profile::makeProfile(small, std::nullopt);
     EXPECT_EQ(mapTexts(model.profileTiles(), "label"),
@@ -168,9 +183,7 @@ TEST_F(BenchmarkStudioModelTest, InspectedRunShowsItsOwnDerivedProfileLines) {
 }
 
 TEST_F(BenchmarkStudioModelTest, HistoryRowsUseFixedFormatsAndAnUnclampedIndex) {
-    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
-    BenchmarkStudioModel& model = *made;
-    store.histories()->setBenchmarkHistory({report(1.4, {}, 151.6), report(std::nan(""), {}, std::nullopt)});
+    histories.setBenchmarkHistory({report(1.4, {}, 151.6), report(std::nan(""), {}, std::nullopt)});
     const QVariantList rows = model.historyRows();
     EXPECT_EQ(mapTexts(rows, "gpu"), QStringList({"152 GFLOP/s", "—"}));
     EXPECT_EQ(mapTexts(rows, "memory"), QStringList({"58.2 GB/s", "58.2 GB/s"}));
@@ -181,15 +194,13 @@ TEST_F(BenchmarkStudioModelTest, HistoryRowsUseFixedFormatsAndAnUnclampedIndex) 
 }
 
 TEST_F(BenchmarkStudioModelTest, HeroCardDescribesThisMachine) {
-    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
-    BenchmarkStudioModel& model = *made;
     model::HostSnapshot host;
     host.architecture = model::CPUArchitecture::x86_64;
     host.model = "ThinkPad X1";
     host.macOSVersion = "6.1.0";
     host.memoryGB = 16;
     host.hypervisorAvailable = true;
-    store.machine()->setHostSnapshot(host);
+    machine.setHostSnapshot(host);
     EXPECT_EQ(model.heroTitle(), "Intel / Discrete Linux GPU");
     EXPECT_EQ(model.heroSubtitle(), "ThinkPad X1 · Linux 6.1.0");
     EXPECT_EQ(mapTexts(model.capabilityChips(), "label"), QStringList({"x86_64", "16 GB RAM", "Hypervisor Available"}));
@@ -199,27 +210,25 @@ TEST_F(BenchmarkStudioModelTest, HeroCardDescribesThisMachine) {
     host.architecture = model::CPUArchitecture::arm64;
     host.gpuHasUnifiedMemory = true;
     host.hypervisorAvailable = false;
-    store.machine()->setHostSnapshot(host);
+    machine.setHostSnapshot(host);
     EXPECT_EQ(model.heroTitle(), "ARM64 Linux GPU");
     EXPECT_EQ(mapTexts(model.capabilityChips(), "label")[1], "16 GB Unified");
     EXPECT_EQ(mapTexts(model.capabilityChips(), "label"),
               QStringList({"ARM64 Linux", "16 GB Unified", "No Hypervisor"}));
     EXPECT_EQ(mapTexts(model.capabilityChips(), "tint")[2], "secondary");
     host.gpuName = "AMD Radeon 780M";
-    store.machine()->setHostSnapshot(host);
+    machine.setHostSnapshot(host);
     EXPECT_EQ(model.heroTitle(), "AMD Radeon 780M");
 }
 
 TEST_F(BenchmarkStudioModelTest, ScorecardCopiesTheLatestRunNotTheInspectedOne) {
-    const std::unique_ptr<BenchmarkStudioModel> made = makeBenchmarkStudioModel(store);
-    BenchmarkStudioModel& model = *made;
     model.copyScorecard();
-    EXPECT_EQ(store.bannerNotice(), "Run a benchmark first before exporting.");
+    EXPECT_EQ(bannerNotice, "Run a benchmark first before exporting.");
 
-    store.histories()->setBenchmarkHistory({report(0.4, {}, std::nullopt, "Newest"), report(0.2, {}, 90, "Older")});
+    histories.setBenchmarkHistory({report(0.4, {}, std::nullopt, "Newest"), report(0.2, {}, 90, "Older")});
     model.toggleHistoryRow(1);
     model.copyScorecard();
-    EXPECT_EQ(store.bannerNotice(), "Benchmark scorecard JSON copied to clipboard.");
+    EXPECT_EQ(bannerNotice, "Benchmark scorecard JSON copied to clipboard.");
     const QString text = QGuiApplication::clipboard()->text();
     const auto copied = json::try_parse_json(text.toStdString());
     ASSERT_TRUE(copied.has_value());

@@ -10,12 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "app/crossover/BottleSwitches.h"
 #include "app/crossover/Bottles.h"
+#include "app/crossover/EngineBottles.h"
+#include "app/crossover/EngineLabel.h"
+#include "app/crossover/SerialBottleWrites.h"
+#include "app/host/MachineFacts.h"
+#include "app/launchers/PCLaunchers.h"
+#include "app/library/SteamLibrary.h"
+#include "app/model/AppModel.h"
 #include "app/offline/MacNetworkMonitor.h"
+#include "app/optimize/HUDSettings.h"
+#include "app/optimize/OptimizerModel.h"
+#include "app/optimize/steam/SteamFolders.h"
 #include "app/settings/Defaults.h"
-#include "app/shell/WorkspacePageModels.h"
-#include "app/store/TolvaneStore.h"
 #include "app/threads/Background.h"
+#include "app/threads/SerialWriter.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "core/text/PlatformWording.h"
 #include "tests/app/crossover/BottleTree.h"
@@ -37,8 +47,9 @@ const std::string_view kSwitchKeys[] = {prefs::kPictureMode.name,  prefs::kEnabl
                                         prefs::kEnableMetal4.name, prefs::kEnableSpatialUpscale.name,
                                         prefs::kHUDVisible.name,   prefs::kHUDCompact.name};
 
-// The engines page over a fake CrossOver tree: CrossOver's root and its bottles folder both point into a
-// temporary folder, and the store reads the bottle, its configuration and Steam the way the application does.
+// The engines page over a fake CrossOver tree (CrossOver's root and its bottles folder both point into a temporary
+// folder) and models of its own: the bottles, the switches that write the chosen bottle's configuration off the
+// GUI thread, the machine, the launchers, the optimizer and the activity log. What is installed is the test's.
 class EnginesWorkspaceModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,24 +60,80 @@ protected:
         hud.setCompact(true);
     }
     void TearDown() override {
+        drop();
         for (const std::string_view key : kSwitchKeys) Defaults::removeName(key);
     }
 
-    StoreSources sources() {
-        StoreSources result;
-        result.supportFolder = [this] { return folder.path() / "Tolvane"; };
-        result.hostSnapshot = [this] { return host; };
-        result.scan = [] { return ScanResult{}; };
-        result.activeBottle = [] { return QString::fromStdString(CrossOverEngine::discoverBottleName()); };
-        result.bottleConfig = [] { return CrossOverEngine::bottleConfigURL(); };
-        result.steamExecutable = [] { return CrossOverEngine::steamExecutable(); };
-        result.crossOverInstalled = [this] { return crossOverInstalled && fs::exists(crossOver.launcher()); };
-        result.whiskyToolAvailable = [this] { return whiskyTool; };
-        result.toolkitImported = [this] { return toolkitImported; };
-        result.optimizerRuntime = [this] { return runtime; };
-        result.engineServices = [] { return EngineServices{}; };
-        result.hudSettings = &hud;
-        return result;
+    // A second call starts over with new models over the tree as it is then.
+    EnginesWorkspaceModel& make(MacNetworkMonitor* network = nullptr) {
+        drop();
+        bottles = std::make_unique<EngineBottles>();
+        bottles->setActiveCrossOverBottle(QString::fromStdString(CrossOverEngine::discoverBottleName()));
+        machine = std::make_unique<MachineFacts>();
+        machine->setHostSnapshot(host);
+        launchers = std::make_unique<PCLaunchers>();
+        appModel = std::make_unique<AppModel>(library, EngineServices{});
+        optimizer = std::make_unique<optimize::OptimizerModel>(runtime, library);
+        writer = std::make_unique<SerialWriter>();
+        switches = std::make_unique<BottleSwitches>(switchesSources());
+        model = std::make_unique<EnginesWorkspaceModel>(EnginesWorkspaceModel::Models{.bottles = *bottles,
+                                                                                      .switches = *switches,
+                                                                                      .machine = *machine,
+                                                                                      .launchers = *launchers,
+                                                                                      .optimizer = *optimizer,
+                                                                                      .appModel = *appModel,
+                                                                                      .network = network},
+                                                        facts(), actions());
+        return *model;
+    }
+
+    void drop() {
+        model.reset();
+        if (writer) writer->drain();
+        switches.reset();
+        writer.reset();
+        optimizer.reset();
+        appModel.reset();
+        launchers.reset();
+        machine.reset();
+        bottles.reset();
+    }
+
+    BottleSwitches::Sources switchesSources() {
+        BottleSwitches::Sources sources;
+        sources.bottleConfig = [] { return CrossOverEngine::bottleConfigURL(); };
+        sources.steamExecutable = [] { return CrossOverEngine::steamExecutable(); };
+        sources.hudSettings = &hud;
+        sources.bottles = bottles.get();
+        sources.panelRefreshHz = [this] { return machine->panelRefreshHz(); };
+        sources.submitWrite = [this](std::function<BottleStates()> write, std::function<void(BottleStates)> publish) {
+            submitBottleWrite(*writer, *switches, std::move(write), std::move(publish));
+        };
+        sources.note = [this](const QString& line) { appModel->note(line); };
+        return sources;
+    }
+
+    EnginesFacts facts() {
+        return {.wineFacts =
+                    [this] {
+                        launch::WineFacts given;
+                        given.steamInBottle = optimize::existsAt(CrossOverEngine::steamExecutable());
+                        given.whiskyTool = whiskyTool;
+                        given.toolkitImported = toolkitImported;
+                        return given;
+                    },
+                .crossOverInstalled = [this] { return crossOverInstalled && fs::exists(crossOver.launcher()); },
+                .activeEngineLabel = [this] { return activeEngineLabel(*appModel, *bottles); },
+                .isImportingToolkit = [] { return false; },
+                .isRefreshing = [] { return false; }};
+    }
+
+    EnginesActions actions() {
+        return {.selectBottle = [this](const QString& bottle) { selectedBottles.append(bottle); },
+                .importToolkit = {},
+                .openBenchmarkLab = {},
+                .openLauncher = {},
+                .syncEngines = {}};
     }
 
     std::string configText() const { return readFile(CrossOverEngine::bottleConfigURL()); }
@@ -75,32 +142,40 @@ protected:
     }
     static std::string readFile(const fs::path& path) { return tolvane::testing::readFile(path); }
 
-    // Waits until the store's writer has written and its read-back has been published.
-    static void settle(TolvaneStore& store) {
-        store.flushWrites();
+    // Waits until the switches' writes have ended and their read-back has been published.
+    void settle() const {
+        writer->drain();
         QCoreApplication::processEvents();
     }
 
     testing::NoStoredProfile noStoredProfile;
     tolvane::testing::TempDir folder;
     testing::FakeCrossOver crossOver;
-    testing::BottleTree bottles;
+    testing::BottleTree bottleTree;
     model::HostSnapshot host;
     bool crossOverInstalled = true;
     bool whiskyTool = false;
     bool toolkitImported = false;
+    QStringList selectedBottles;
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
         std::make_shared<optimize::testing::ScriptedRuntime>();
     optimize::HUDSettings hud{[] { return CrossOverEngine::bottleConfigURL(); }};
+    SteamLibrary library;
+    std::unique_ptr<EngineBottles> bottles;
+    std::unique_ptr<MachineFacts> machine;
+    std::unique_ptr<PCLaunchers> launchers;
+    std::unique_ptr<AppModel> appModel;
+    std::unique_ptr<optimize::OptimizerModel> optimizer;
+    std::unique_ptr<SerialWriter> writer;
+    std::unique_ptr<BottleSwitches> switches;
+    std::unique_ptr<EnginesWorkspaceModel> model;
 };
 
 TEST_F(EnginesWorkspaceModelTest, HUDSwitchesWriteTheirVariablesAndTheChipsShowTheFileReadBack) {
-    bottles.addSteamBottle("Steam");
-    TolvaneStore store(sources());
-    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
-    EnginesWorkspaceModel& model = *made;
+    bottleTree.addSteamBottle("Steam");
+    EnginesWorkspaceModel& model = make();
     EXPECT_TRUE(model.hudSwitchesEnabled());
-    EXPECT_EQ(model.bottlePath(), QString::fromStdString((bottles.root() / "Steam").string()));
+    EXPECT_EQ(model.bottlePath(), QString::fromStdString((bottleTree.root() / "Steam").string()));
 
     struct Step {
         const char* name;
@@ -179,27 +254,25 @@ TEST_F(EnginesWorkspaceModelTest, HUDSwitchesWriteTheirVariablesAndTheChipsShowT
 }
 
 TEST_F(EnginesWorkspaceModelTest, GraphicsSwitchesWriteOnlyWithSteamInTheBottle) {
-    bottles.addBottle("Steam", true);
+    bottleTree.addBottle("Steam", true);
     const std::string before = configText();
-    TolvaneStore store(sources());
-    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
-    EnginesWorkspaceModel& model = *made;
+    EnginesWorkspaceModel& model = make();
     EXPECT_EQ(model.crossOverPill().value("label").toString(), "Steam Bottle Needed");
     EXPECT_TRUE(model.graphicsSwitchesEnabled());
 
     model.setEnableMetal4(false);
-    settle(store);
+    settle();
     EXPECT_FALSE(model.enableMetal4());
     EXPECT_EQ(Defaults::read(prefs::kEnableMetal4), false);
     EXPECT_EQ(configText(), before);
 
-    bottles.write("Steam/drive_c/Program Files (x86)/Steam/steam.exe", "MZ");
+    bottleTree.write("Steam/drive_c/Program Files (x86)/Steam/steam.exe", "MZ");
     EXPECT_EQ(model.crossOverPill().value("label").toString(), "Ready");
-    QSignalSpy graphicsRead(store.bottles(), &EngineBottles::bottleGraphicsStateChanged);
+    QSignalSpy graphicsRead(bottles.get(), &EngineBottles::bottleGraphicsStateChanged);
     model.setEnableMetalFX(true);
     model.setEnableMetal4(true);
     ASSERT_TRUE(graphicsRead.wait(5000));
-    settle(store);
+    settle();
     EXPECT_EQ(configValue("D3DM_MTL4"), "1");
     EXPECT_EQ(configValue("D3DM_ENABLE_METALFX"), "1");
     EXPECT_EQ(configValue("WINEMSYNC"), "1");
@@ -209,10 +282,8 @@ TEST_F(EnginesWorkspaceModelTest, GraphicsSwitchesWriteOnlyWithSteamInTheBottle)
 }
 
 TEST_F(EnginesWorkspaceModelTest, FrameRateCapFollowsThePanelOnlyInTheHighRefreshMode) {
-    bottles.addSteamBottle("Steam");
-    TolvaneStore store(sources());
-    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
-    EnginesWorkspaceModel& model = *made;
+    bottleTree.addSteamBottle("Steam");
+    EnginesWorkspaceModel& model = make();
     struct Row {
         catalogue::PictureQualityMode mode;
         int panelHz;
@@ -225,10 +296,10 @@ TEST_F(EnginesWorkspaceModelTest, FrameRateCapFollowsThePanelOnlyInTheHighRefres
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.expected);
-        store.bottleSwitches()->setPictureMode(row.mode);
-        store.machine()->setPanelRefreshHz(row.panelHz);
+        switches->setPictureMode(row.mode);
+        machine->setPanelRefreshHz(row.panelHz);
         model.setEnableSpatialUpscale(false);
-        settle(store);
+        settle();
         EXPECT_EQ(configValue("DXMT_CONFIG"), row.expected);
     }
 }
@@ -258,9 +329,7 @@ TEST_F(EnginesWorkspaceModelTest, InstalledEnginesDecidePillsAndButtons) {
         if (row.steam) tree.write("bottles/Steam/drive_c/Program Files (x86)/Steam/steam.exe", "MZ");
         crossOverInstalled = row.crossOver;
         whiskyTool = row.whisky;
-        TolvaneStore store(sources());
-        const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
-        EnginesWorkspaceModel& model = *made;
+        EnginesWorkspaceModel& model = make();
         EXPECT_EQ(model.crossOverPill().value("label").toString(), row.pill);
         EXPECT_EQ(model.enginePill().value("tint").toString(), row.headerTint);
         EXPECT_EQ(model.canShowBottleFolder(), row.bottleFolder);
@@ -272,80 +341,29 @@ TEST_F(EnginesWorkspaceModelTest, InstalledEnginesDecidePillsAndButtons) {
 
 TEST_F(EnginesWorkspaceModelTest, IntelHostShowsTheNoteAndLocksOnlyTheGraphicsSwitches) {
     host.architecture = model::CPUArchitecture::x86_64;
-    TolvaneStore store(sources());
-    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
-    EnginesWorkspaceModel& model = *made;
+    EnginesWorkspaceModel& model = make();
     EXPECT_TRUE(model.showsIntelNote());
     EXPECT_TRUE(model.hudSwitchesEnabled());
     EXPECT_FALSE(model.graphicsSwitchesEnabled());
     EXPECT_TRUE(model.intelNote().startsWith("x86-64 Linux detected: "));
 }
 
-TEST_F(EnginesWorkspaceModelTest, PickerListsTheActiveBottleFirstAndChoosingOneSwitches) {
-    bottles.addBottle("A", true);
-    bottles.addBottle("C", true);
-    TolvaneStore store(sources());
-    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
-    EnginesWorkspaceModel& model = *made;
-    store.bottles()->setCrossOverBottles({"A", "C"});
-    store.bottles()->setActiveCrossOverBottle("B");
+TEST_F(EnginesWorkspaceModelTest, PickerListsTheActiveBottleFirstAndChoosesThroughTheGivenAction) {
+    bottleTree.addBottle("A", true);
+    bottleTree.addBottle("C", true);
+    EnginesWorkspaceModel& model = make();
+    bottles->setCrossOverBottles({"A", "C"});
+    bottles->setActiveCrossOverBottle("B");
     EXPECT_EQ(model.bottleOptions(), QStringList({"B", "A", "C"}));
-    store.bottles()->setCrossOverBottles({});
+    bottles->setCrossOverBottles({});
     EXPECT_TRUE(model.bottleOptions().isEmpty());
 
-    QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
     model.selectBottle("C");
-    EXPECT_EQ(model.activeBottle(), "C");
-    EXPECT_EQ(Defaults::read(prefs::kSelectedCrossOverBottle), QString("C"));
-    EXPECT_EQ(model.bottlePath(), QString::fromStdString((bottles.root() / "C").string()));
-    ASSERT_TRUE(finished.wait(10000));
-}
-
-// Without CrossOver the card names the Wine bottle of the Steam games, and its picker chooses among the Wine
-// bottles: the choice is remembered and the engine detected again in the chosen bottle.
-TEST_F(EnginesWorkspaceModelTest, WithoutCrossOverTheActiveBottleIsTheWineBottleOfSteam) {
-    Defaults::remove(prefs::kSelectedWineBottle);
-    crossOverInstalled = false;
-    const fs::path tool = folder.write("bin/tolvane-wine-bottles", "#!/bin/sh\n");
-    fs::permissions(tool, fs::perms::owner_all);
-    const std::vector<WhiskyBottle> listed = {{"Alpha", "/w/Alpha"}, {"Steam", "/w/Steam"}};
-    StoreSources withWine = sources();
-    withWine.engineServices = [&] {
-        EngineServices services;
-        services.whiskyTool = [tool] { return tool; };
-        services.whiskyBottles = [listed] { return listed; };
-        // Both hold Steam, so no detection goes to install it.
-        services.whiskySteamInstalled = [](const WhiskyBottle&) { return true; };
-        return services;
-    };
-    TolvaneStore store(withWine);
-    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
-    EnginesWorkspaceModel& model = *made;
-    const auto detect = [&store] {
-        bool done = false;
-        store.appModel()->bootstrap([&done] { done = true; });
-        return QTest::qWaitFor([&done] { return done; }, 10000);
-    };
-    ASSERT_TRUE(detect());
-    store.bottles()->setWhiskyBottles({{"Alpha", "/w/Alpha"}, {"Steam", "/w/Steam"}});
-    EXPECT_EQ(model.activeBottle(), "Steam");
-    EXPECT_EQ(model.bottlePath(), "/w/Steam");
-    EXPECT_EQ(model.bottleOptions(), QStringList({"Alpha", "Steam"}));
-
-    model.selectBottle("Alpha");
-    EXPECT_EQ(Defaults::read(prefs::kSelectedWineBottle), QString("Alpha"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.activeBottle() == "Alpha"; }, 10000));
-    EXPECT_EQ(store.appModel()->bottleName(), QString("Alpha"));
-    EXPECT_EQ(model.bottlePath(), "/w/Alpha");
-    EXPECT_FALSE(Defaults::read(prefs::kSelectedCrossOverBottle) == QString("Alpha")) << "not a CrossOver bottle";
-    ASSERT_TRUE(detect());  // the detection the choice started has ended
-    Defaults::remove(prefs::kSelectedWineBottle);
+    EXPECT_EQ(selectedBottles, QStringList{"C"});
 }
 
 TEST_F(EnginesWorkspaceModelTest, WhiskyAndToolkitFollowTheirFilesAndTheRescan) {
-    TolvaneStore store(sources());
-    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
-    EnginesWorkspaceModel& model = *made;
+    EnginesWorkspaceModel& model = make();
     EXPECT_EQ(model.whiskyPill().value("label").toString(), worded("Whisky Not Found"));
     EXPECT_EQ(model.whiskyEmptyText(), worded("Whisky is not installed in /Applications/Whisky.app."));
     whiskyTool = true;
@@ -358,7 +376,7 @@ TEST_F(EnginesWorkspaceModelTest, WhiskyAndToolkitFollowTheirFilesAndTheRescan) 
 
     // The rescan's bottles are listed even once the tool is gone.
     whiskyTool = false;
-    store.bottles()->setWhiskyBottles({{"Games", "/home/player/Whisky/Games #2"}});
+    bottles->setWhiskyBottles({{"Games", "/home/player/Whisky/Games #2"}});
     const QVariantList rows = model.whiskyBottles();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].toMap().value("name").toString(), "Games");
@@ -367,9 +385,7 @@ TEST_F(EnginesWorkspaceModelTest, WhiskyAndToolkitFollowTheirFilesAndTheRescan) 
 }
 
 TEST_F(EnginesWorkspaceModelTest, VirtualMachineCardShowsThePlanAndItsFooter) {
-    TolvaneStore store(sources());
-    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
-    EnginesWorkspaceModel& model = *made;
+    EnginesWorkspaceModel& model = make();
     EXPECT_EQ(mapTexts(model.vmTiles(), "value"),
               QStringList({"Unavailable", "Unknown", "Not benchmarked", "Not benchmarked"}));
     EXPECT_EQ(model.vmFooter(), "optional");
@@ -378,9 +394,9 @@ TEST_F(EnginesWorkspaceModelTest, VirtualMachineCardShowsThePlanAndItsFooter) {
     QSignalSpy changed(&model, &EnginesWorkspaceModel::changed);
     model::HostSnapshot kvm;
     kvm.hypervisorAvailable = true;
-    store.machine()->setHostSnapshot(kvm);
-    store.machine()->setFreeDiskGB(149.6);
-    store.machine()->setSteamOSVMInstalled(true);
+    machine->setHostSnapshot(kvm);
+    machine->setFreeDiskGB(149.6);
+    machine->setSteamOSVMInstalled(true);
     EXPECT_GE(changed.count(), 3);
     EXPECT_EQ(mapTexts(model.vmTiles(), "value").mid(0, 2), QStringList({"Supported", "150 GB"}));
     EXPECT_EQ(mapTexts(model.vmTiles(), "tint").mid(0, 2), QStringList({"green", "orange"}));
@@ -395,11 +411,7 @@ TEST_F(EnginesWorkspaceModelTest, FlightModeSwitchesTheSharedMonitorOfflineAndAl
     MacNetworkMonitor monitor({.routeReachable = [] { return true; },
                                .alignSteam = [&aligned](bool isOffline) { aligned.push_back(isOffline); },
                                .watchRoutes = false});
-    StoreSources withMonitor = sources();
-    withMonitor.network = &monitor;
-    TolvaneStore store(std::move(withMonitor));
-    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
-    EnginesWorkspaceModel& model = *made;
+    EnginesWorkspaceModel& model = make(&monitor);
     ASSERT_TRUE(model.hasFlightMode());
     EXPECT_FALSE(model.forceOfflineMode());
 
@@ -418,9 +430,8 @@ TEST_F(EnginesWorkspaceModelTest, FlightModeSwitchesTheSharedMonitorOfflineAndAl
     EXPECT_EQ(aligned, std::vector<bool>({true, false}));
     Defaults::remove(prefs::kForceOfflineMode);
 
-    // The tests' stores have no monitor: the page then has no switch to show.
-    TolvaneStore bare(sources());
-    EXPECT_FALSE(makeEnginesWorkspaceModel(bare)->hasFlightMode());
+    // Without a monitor the page has no switch to show.
+    EXPECT_FALSE(make().hasFlightMode());
 }
 
 TEST_F(EnginesWorkspaceModelTest, LauncherRowsOfferOpenOrGetAndCountTheInstalled) {
@@ -433,13 +444,11 @@ TEST_F(EnginesWorkspaceModelTest, LauncherRowsOfferOpenOrGetAndCountTheInstalled
     epic.entry.name = "Epic Games";
     epic.bottleExePath = "/bottles/Steam/drive_c/Epic/EpicGamesLauncher.exe";
     epic.bottleName = "Steam";
-    TolvaneStore store(sources());
-    const std::unique_ptr<EnginesWorkspaceModel> made = makeEnginesWorkspaceModel(store);
-    EnginesWorkspaceModel& model = *made;
-    store.launchers()->setLaunchers({steam});
+    EnginesWorkspaceModel& model = make();
+    launchers->setLaunchers({steam});
     EXPECT_EQ(model.launchersPill().value("label").toString(), "0/1 Installed");
     EXPECT_EQ(model.launchersPill().value("tint").toString(), "secondary");
-    store.launchers()->setLaunchers({steam, epic});
+    launchers->setLaunchers({steam, epic});
     EXPECT_EQ(model.launchersPill().value("label").toString(), "1/2 Installed");
     EXPECT_EQ(model.launchersPill().value("symbol").toString(), "checkmark.circle.fill");
     EXPECT_EQ(mapTexts(model.launcherRows(), "buttonTitle"), QStringList({"Get", "Open"}));

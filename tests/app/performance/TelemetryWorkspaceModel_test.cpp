@@ -6,14 +6,23 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
-#include "app/shell/WorkspacePageModels.h"
+#include "app/crossover/BottleSwitches.h"
+#include "app/crossover/EngineBottles.h"
+#include "app/diagnostics/DiagnosticsActions.h"
+#include "app/library/SteamLibrary.h"
+#include "app/optimize/HUDSettings.h"
+#include "app/optimize/OptimizerModel.h"
+#include "app/performance/Histories.h"
 #include "core/telemetry/TelemetrySummary.h"
-#include "tests/app/library/LibraryFixture.h"
+#include "tests/app/library/SteamGames.h"
+#include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/performance/PageModelTesting.h"
 #include "tests/app/support/WindowGolden.h"
+#include "tests/support/TempDir.h"
 
 namespace tolvane::app {
 namespace {
@@ -43,17 +52,47 @@ telemetry::RunSessionRecord record(double average, const char* game) {
             summary(average)};
 }
 
-class TelemetryWorkspaceModelTest : public testing::LibraryFixture {
+// The page's model over its own optimizer (a scripted runtime whose targets are files of a temporary folder),
+// archive, bottle switches and support actions; a refresh ends on the next turn of the event loop.
+class TelemetryWorkspaceModelTest : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
+    std::unique_ptr<TelemetryWorkspaceModel> makeModel() {
+        return std::make_unique<TelemetryWorkspaceModel>(
+            optimizer, histories, switches, support,
+            [](std::function<void()> done) { QTimer::singleShot(0, [done = std::move(done)] { done(); }); });
+    }
+
+    void makeTunable(std::uint32_t appID) {
+        runtime->targets[appID] = optimize::SettingsTarget{appID, "Tuned", folder.path() / "settings.ini",
+                                                           patchers::ConfigFormat::unrealINI, true};
+    }
+
+    BottleSwitches::Sources switchesSources() {
+        BottleSwitches::Sources sources;
+        sources.bottleConfig = [this] { return folder.path() / "bottle/cxbottle.conf"; };
+        sources.hudSettings = &hud;
+        sources.bottles = &bottles;
+        return sources;
+    }
+
+    ::tolvane::testing::TempDir folder;
     testing::NoStoredProfile noStoredProfile;
-    TolvaneStore store{sources()};
+    SteamLibrary library;
+    std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
+        std::make_shared<optimize::testing::ScriptedRuntime>();
+    optimize::OptimizerModel optimizer{runtime, library};
+    Histories histories;
+    optimize::HUDSettings hud{[this] { return folder.path() / "hud/cxbottle.conf"; }};
+    EngineBottles bottles;
+    BottleSwitches switches{switchesSources()};
+    diagnostics::DiagnosticsActions support{diagnostics::DiagnosticsActions::Sources{}};
 };
 
 TEST_F(TelemetryWorkspaceModelTest, WithoutARunThereAreNoFiguresOnlyTheHistory) {
-    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
     EXPECT_FALSE(model.hasTelemetry());
     EXPECT_EQ(model.headerBadge(), "");
@@ -65,10 +104,10 @@ TEST_F(TelemetryWorkspaceModelTest, WithoutARunThereAreNoFiguresOnlyTheHistory) 
 }
 
 TEST_F(TelemetryWorkspaceModelTest, FiguresCarryTheirBandsAndFixedFormats) {
-    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
     QSignalSpy changed(&model, &TelemetryWorkspaceModel::changed);
-    store.histories()->setLatestTelemetry(summary(59.96));
+    histories.setLatestTelemetry(summary(59.96));
     EXPECT_GE(changed.count(), 1);
     EXPECT_TRUE(model.hasTelemetry());
     EXPECT_EQ(mapTexts(model.kpiCards(), "value"), QStringList({"60.0", "60.0", "30.0", "nan", "10.0%", "10.5%"}));
@@ -84,21 +123,21 @@ TEST_F(TelemetryWorkspaceModelTest, FiguresCarryTheirBandsAndFixedFormats) {
 
 TEST_F(TelemetryWorkspaceModelTest, CountsFollowTheLocaleWhileRatesKeepTheirPoint) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
-    store.histories()->setLatestTelemetry(summary(59.9));
+    histories.setLatestTelemetry(summary(59.9));
     EXPECT_EQ(model.steadyFramesText(), "12.345 steady frames");
     EXPECT_EQ(mapTexts(model.kpiCards(), "value")[0], "59.9");
 }
 
 TEST_F(TelemetryWorkspaceModelTest, AdviceAppearsOnlyBelow45AndPreviewsTheSaferProfile) {
-    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
     for (const double average : {45.0, 0.0, std::nan("")}) {
-        store.histories()->setLatestTelemetry(summary(average));
+        histories.setLatestTelemetry(summary(average));
         EXPECT_FALSE(model.showsAdvice()) << average;
     }
-    store.histories()->setLatestTelemetry(summary(44.9));
+    histories.setLatestTelemetry(summary(44.9));
     ASSERT_TRUE(model.showsAdvice());
     EXPECT_TRUE(model.adviceReason().startsWith("The last run averaged 44.9 FPS"));
     // Without a tuned profile the preview starts from the assumed one (1440p High): down to 1080p.
@@ -109,42 +148,40 @@ TEST_F(TelemetryWorkspaceModelTest, AdviceAppearsOnlyBelow45AndPreviewsTheSaferP
 }
 
 TEST_F(TelemetryWorkspaceModelTest, WithATargetTheNoteIsTheOptimizersMessage) {
-    scan.games = {testing::steamGame(570, "Dota 2")};
     makeTunable(570);
-    rescan(store);
-    store.optimizer()->setSelectedGame(store.steamLibrary()->games().front());
-    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    optimizer.setSelectedGame(testing::steamGame(570, "Dota 2"));
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
-    store.histories()->setLatestTelemetry(summary(20));
+    histories.setLatestTelemetry(summary(20));
     ASSERT_TRUE(model.canApplyAdvice());
-    store.optimizer()->setMessage("");
+    optimizer.setMessage("");
     EXPECT_EQ(model.adviceNote(), "");
-    store.optimizer()->setMessage("Done in 3 seconds.");
+    optimizer.setMessage("Done in 3 seconds.");
     EXPECT_EQ(model.adviceNote(), "Done in 3 seconds.");
 }
 
 TEST_F(TelemetryWorkspaceModelTest, SessionRowsAreColouredByTheirUnroundedAverage) {
-    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
-    store.histories()->setRunHistory({record(59.96, "Dota 2")});
+    histories.setRunHistory({record(59.96, "Dota 2")});
     EXPECT_EQ(model.sessionCountText(), "1 session");
     const QVariantList rows = model.sessionRows();
     EXPECT_EQ(mapTexts(rows, "average"), QStringList({"60.0 FPS"}));
     EXPECT_EQ(mapTexts(rows, "averageTint"), QStringList({"teal"}));
     EXPECT_EQ(mapTexts(rows, "low1"), QStringList({"30.0 FPS"}));
     EXPECT_TRUE(mapTexts(rows, "detail")[0].startsWith("2560x1440 · FSR 2 Quality · High · 12,345 frames · "));
-    store.histories()->setRunHistory({record(61, "A"), record(20, "B")});
+    histories.setRunHistory({record(61, "A"), record(20, "B")});
     EXPECT_EQ(model.sessionCountText(), "2 sessions");
     EXPECT_EQ(mapTexts(model.sessionRows(), "averageTint"), QStringList({"green", "red"}));
 }
 
 TEST_F(TelemetryWorkspaceModelTest, TimelineCurveFollowsThePlotWidth) {
-    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
     telemetry::TelemetrySummary longRun = summary(50);
     longRun.fpsTimeline.assign(10'800, 60.0);
     longRun.fpsTimeline[5'000] = 9.0;
-    store.histories()->setLatestTelemetry(longRun);
+    histories.setLatestTelemetry(longRun);
     const auto curve = model.timelineCurve(1'000);
     // 500 points at most before smoothing, four segments between neighbours after it.
     EXPECT_LE(curve.size(), 500U * 4);
@@ -153,7 +190,7 @@ TEST_F(TelemetryWorkspaceModelTest, TimelineCurveFollowsThePlotWidth) {
 }
 
 TEST_F(TelemetryWorkspaceModelTest, RefreshRunsOneAtATime) {
-    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
     QSignalSpy refreshing(&model, &TelemetryWorkspaceModel::isRefreshingChanged);
     model.refresh();
@@ -181,15 +218,15 @@ QPointF pointOnRule(QQuickItem* chart, const char* series, double value) {
     return point;
 }
 
-// A run that the store publishes with a higher scale, as a refresh does, moves the rules' labels with their rules:
+// A run published with a higher scale, as a refresh does, moves the rules' labels with their rules:
 // each stands just above its rule at the plot's trailing end. From 0–115 to 0–153 the axis's labels keep their
 // width, so the plot area stays as it was and only the scale moves.
 TEST_F(TelemetryWorkspaceModelTest, TheRulesLabelsFollowARaisedScale) {
-    const std::unique_ptr<TelemetryWorkspaceModel> made = makeTelemetryWorkspaceModel(store);
+    const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
     telemetry::TelemetrySummary run = summary(50);
     run.fpsTimeline = {58, 61, 100};
-    store.histories()->setLatestTelemetry(run);
+    histories.setLatestTelemetry(run);
     tolvane::testing::GoldenScene scene;
     ASSERT_TRUE(scene.show("import QtQuick\nimport Tolvane.Performance\nTelemetryWorkspaceView { reduceMotion: true }",
                            {{"model", QVariant::fromValue(&model)}}, 1180, 900));
@@ -212,7 +249,7 @@ TEST_F(TelemetryWorkspaceModelTest, TheRulesLabelsFollowARaisedScale) {
     const double before = pointOnRule(chart, "60 FPS Target", 60).y();
 
     run.fpsTimeline = {58, 61, 133};
-    store.histories()->setLatestTelemetry(run);
+    histories.setLatestTelemetry(run);
     ASSERT_EQ(model.timelineCeiling(), 153);
     EXPECT_TRUE(QTest::qWaitFor([&] { return pointOnRule(chart, "60 FPS Target", 60).y() > before + 10; }));
     for (const Rule& rule : rules) {

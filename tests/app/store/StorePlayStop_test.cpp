@@ -715,10 +715,10 @@ TEST_F(PlayStopTest, InstallAndRevealReportWhatTheyDid) {
     s.installFromSteamStore(570, QStringLiteral("Dota 2"));
     EXPECT_EQ(s.bannerNotice(), QStringLiteral("Sent one-click install for Dota 2 (App ID 570) to Steam."));
     EXPECT_TRUE(s.appModel()->log().contains(QStringLiteral("Triggered Steam install for Dota 2 (570).")));
-    s.revealGameFolder(game(4242));
+    s.gameReveal().revealGameFolder(game(4242));
     EXPECT_EQ(s.bannerNotice(), QStringLiteral("No local folder found for Tiny Game yet."));
     withTarget(4242);
-    s.revealGameSettingsFile(game(4242));
+    s.gameReveal().revealGameSettingsFile(game(4242));
     EXPECT_EQ(s.bannerNotice(), QStringLiteral("Launch Tiny Game once so it creates its settings file."));
 }
 

@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QSGTexture>
+#include <QTest>
+#include <QThread>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -40,15 +49,58 @@ TEST_F(SoftwareRasterizerSceneTest, TheWindowsDrawWithTheSoftwareBackendAndHinte
     EXPECT_FALSE(qEnvironmentVariableIsSet("QSG_RENDER_LOOP")) << "nothing set for an OpenGL it does not use";
 }
 
-TEST_F(SoftwareRasterizerSceneTest, OpenGLAskedForRendersOnTheWindowsThreadWithASmallAtlasAndHintedText) {
+// What a window shown after the fit does where the user asked for OpenGL: it draws on the GUI thread, a picture of 300
+// by 300 is too large for the shared atlas and gets a texture of its own (a window this size would otherwise share a
+// 2048 by 1024 atlas for pictures up to 1024 wide), a small one still shares it, and text is drawn from hinted glyphs.
+TEST_F(SoftwareRasterizerSceneTest, OpenGLAskedForDrawsOnTheWindowsThreadWithASmallAtlasAndHintedText) {
     const ScopedEnv rhiBackend("QSG_RHI_BACKEND", std::string("opengl"));
     const ScopedEnv height("QSG_ATLAS_HEIGHT", std::nullopt);
+    QQuickWindow::setTextRenderType(QQuickWindow::QtTextRendering);
     fitSceneGraphToSoftwareRasterizer();
-    EXPECT_EQ(QQuickWindow::sceneGraphBackend(), QString());
-    EXPECT_EQ(qEnvironmentVariable("QSG_RENDER_LOOP"), QStringLiteral("basic"));
-    EXPECT_EQ(qEnvironmentVariable("QSG_ATLAS_WIDTH"), QStringLiteral("512"));
-    EXPECT_EQ(qEnvironmentVariable("QSG_ATLAS_HEIGHT"), QStringLiteral("512"));
-    EXPECT_EQ(QQuickWindow::textRenderType(), QQuickWindow::NativeTextRendering);
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\n"
+        "Window { width: 1366; height: 768\n"
+        "  Text { text: \"Tolvane\"; property bool hinted: renderType === Text.NativeRendering } }",
+        QUrl());
+    const std::unique_ptr<QObject> made(component.create());
+    ASSERT_NE(made, nullptr) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    ASSERT_NE(window, nullptr);
+    const QObject* text = window->contentItem()->childItems().value(0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->property("hinted").toBool());
+
+    struct Drawn {
+        bool onGuiThread = false;
+        bool largeInAtlas = true;
+        bool smallInAtlas = false;
+    };
+    std::optional<Drawn> drawn;
+    QObject::connect(
+        window, &QQuickWindow::beforeRendering, window,
+        [&] {
+            if (drawn) return;
+            QImage large(300, 300, QImage::Format_ARGB32_Premultiplied);
+            QImage small(64, 64, QImage::Format_ARGB32_Premultiplied);
+            large.fill(Qt::white);
+            small.fill(Qt::white);
+            const std::unique_ptr<QSGTexture> largeTexture(
+                window->createTextureFromImage(large, QQuickWindow::TextureCanUseAtlas));
+            const std::unique_ptr<QSGTexture> smallTexture(
+                window->createTextureFromImage(small, QQuickWindow::TextureCanUseAtlas));
+            drawn = Drawn{.onGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread(),
+                          .largeInAtlas = largeTexture->isAtlasTexture(),
+                          .smallInAtlas = smallTexture->isAtlasTexture()};
+        },
+        Qt::DirectConnection);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.has_value(); }, 10000));
+    EXPECT_TRUE(drawn->onGuiThread);
+    EXPECT_FALSE(drawn->largeInAtlas);
+    EXPECT_TRUE(drawn->smallInAtlas);
 }
 
 TEST_F(SoftwareRasterizerSceneTest, TheUsersOwnSceneGraphVariablesStand) {
