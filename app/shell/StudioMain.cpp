@@ -16,6 +16,7 @@
 #include "app/about/AppVersion.h"
 #include "app/crossover/RuntimeHost.h"
 #include "app/icons/ImageAssets.h"
+#include "app/platform/graphics/FontDatabaseReading.h"
 #include "app/platform/graphics/SoftwareRasterizerScene.h"
 #include "app/platform/memory/FreedHeap.h"
 #include "app/platform/power/SleepWatch.h"
@@ -76,6 +77,8 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
         if (instance.handOver(urls)) return 0;
         qCWarning(studioLog) << "cannot listen on" << instance.socketName() << "- later starts open a second window";
     }
+    // The fonts are read while the store and the window's types are made, rather than when the first text asks.
+    platform::startReadingFontDatabase();
     OpenedFiles::shared().open(urls);
     Defaults::setAsideDamagedSettingsFile();
     platform::fitSceneGraphToSoftwareRasterizer();
