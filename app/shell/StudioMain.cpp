@@ -15,6 +15,7 @@
 
 #include "app/about/AppVersion.h"
 #include "app/crossover/RuntimeHost.h"
+#include "app/host/HostFacts.h"
 #include "app/icons/ImageAssets.h"
 #include "app/platform/graphics/FontDatabaseReading.h"
 #include "app/platform/graphics/SoftwareRasterizerScene.h"
@@ -43,6 +44,8 @@ constexpr std::chrono::seconds kStartSettles{2};
 }  // namespace
 
 int runStudio(int argc, char** argv, const StudioExtension& extension) {
+    // The renderer is looked at while the application object and its window system start, not after them.
+    startReadingRenderer();
     if (extension.beforeApplication) extension.beforeApplication();
     // The charts of the performance pages draw through Graphics View, which needs the widgets' application object.
     QApplication application(argc, argv);
