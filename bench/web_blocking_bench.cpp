@@ -8,7 +8,6 @@
 // Usage: web_blocking_bench [google benchmark options] [page-url]
 #include <benchmark/benchmark.h>
 
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/webgames/BrowserEngineLibrary.h"
 #include "app/webgames/WebGameBrowserController.h"
 #include "bench/WallTimeComparison.h"
 #include "core/json/JsonReader.h"
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    QtWebEngineQuick::initialize();
+    tolvane::app::webgames::prepareForBrowserEngine();
     QGuiApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Tolvane Bench"));

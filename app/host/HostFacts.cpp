@@ -1,5 +1,7 @@
 #include "app/host/HostFacts.h"
 
+#include <QThreadPool>
+
 #include "core/host/HostProbe.h"
 #include "core/text/Utf8.h"
 
@@ -26,6 +28,11 @@ HostFacts HostFacts::fromSnapshot(const model::HostSnapshot& snapshot, std::stri
 HostFacts HostFacts::read() {
     const host::HostProbeSources sources = host::HostProbeSources::system();
     return fromSnapshot(host::takeSnapshot(sources), sources.kernelMachine());
+}
+
+void startReadingRenderer() {
+    // Every snapshot of the process asks the same renderer look, which keeps its first answer.
+    QThreadPool::globalInstance()->start([] { host::HostProbeSources::system().hardwareGpuName(); });
 }
 
 }  // namespace tolvane::app

@@ -25,6 +25,10 @@ struct HostFacts {
     friend bool operator==(const HostFacts&, const HostFacts&) = default;
 };
 
+// Starts the process's one look at the machine's hardware renderer (an OpenGL context of its own) on a pool thread, so
+// the first snapshot, taken while the window is being built, finds it done or waits only for what is left of it.
+void startReadingRenderer();
+
 // "major.minor" of a "major.minor.patch" text; a text without a second dot stays as it is.
 std::string majorMinor(const std::string& version);
 

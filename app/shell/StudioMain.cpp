@@ -15,7 +15,9 @@
 
 #include "app/about/AppVersion.h"
 #include "app/crossover/RuntimeHost.h"
+#include "app/host/HostFacts.h"
 #include "app/icons/ImageAssets.h"
+#include "app/platform/graphics/FontDatabaseReading.h"
 #include "app/platform/graphics/SoftwareRasterizerScene.h"
 #include "app/platform/memory/FreedHeap.h"
 #include "app/platform/power/SleepWatch.h"
@@ -42,6 +44,8 @@ constexpr std::chrono::seconds kStartSettles{2};
 }  // namespace
 
 int runStudio(int argc, char** argv, const StudioExtension& extension) {
+    // The renderer is looked at while the application object and its window system start, not after them.
+    startReadingRenderer();
     if (extension.beforeApplication) extension.beforeApplication();
     // The charts of the performance pages draw through Graphics View, which needs the widgets' application object.
     QApplication application(argc, argv);
@@ -76,6 +80,8 @@ int runStudio(int argc, char** argv, const StudioExtension& extension) {
         if (instance.handOver(urls)) return 0;
         qCWarning(studioLog) << "cannot listen on" << instance.socketName() << "- later starts open a second window";
     }
+    // The fonts are read while the store and the window's types are made, rather than when the first text asks.
+    platform::startReadingFontDatabase();
     OpenedFiles::shared().open(urls);
     Defaults::setAsideDamagedSettingsFile();
     platform::fitSceneGraphToSoftwareRasterizer();

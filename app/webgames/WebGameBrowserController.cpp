@@ -1,16 +1,14 @@
 #include "app/webgames/WebGameBrowserController.h"
 
-#include <QQuickWebEngineProfile>
 #include <QUuid>
 #include <QVariantMap>
-#include <QWebEngineCookieStore>
-#include <QWebEngineScript>
 
 #include <cmath>
 
 #include "app/input/ControllerMonitor.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
+#include "app/webgames/BrowserEngineLibrary.h"
 #include "app/webgames/NormalizeURL.h"
 #include "app/webgames/PageScripts.h"
 #include "app/webgames/RawValueTable.h"
@@ -41,7 +39,7 @@ WebGameBrowserController::WebGameBrowserController(QObject* parent)
     if (const auto stored = Defaults::read(prefs::kWebAgentProfile)) {
         agentProfile_ = webBrowserAgentProfile(stored->toStdString()).value_or(WebBrowserAgentProfile::optimizedWebKit);
     }
-    interceptor_.setBlocking(adBlockerEnabled_);
+    blocking_.setBlocking(adBlockerEnabled_);
     compileAndApplyAdBlocker();
 }
 
@@ -80,26 +78,19 @@ void WebGameBrowserController::applyUserAgent() {
     if (profile_) profile_->setHttpUserAgent(userAgent());
 }
 
-QQuickWebEngineProfile* WebGameBrowserController::profile() {
-    if (profile_) return profile_;
-    const QString folder = QString::fromStdString((Paths::support() / "WebData").string());
-    profile_ = new QQuickWebEngineProfile(this);
-    // A profile is made off the record, which would keep the games' saves and the cookies in memory for one run.
-    profile_->setStorageName(QStringLiteral("WebData"));
-    profile_->setOffTheRecord(false);
-    profile_->setPersistentStoragePath(folder);
-    profile_->setCachePath(folder + QStringLiteral("/Cache"));
-    profile_->setHttpCacheType(QQuickWebEngineProfile::DiskHttpCache);
-    profile_->setPersistentCookiesPolicy(QQuickWebEngineProfile::AllowPersistentCookies);
-    profile_->setUrlRequestInterceptor(&interceptor_);
-    applyUserAgent();
-    return profile_;
+QObject* WebGameBrowserController::profile() {
+    if (!profile_) {
+        const QString folder = QString::fromStdString((Paths::support() / "WebData").string());
+        profile_ = makeBrowserEngineProfile(this, folder, blocking_);
+        if (!profile_) return nullptr;
+        applyUserAgent();
+        applyAdBlockerState();
+    }
+    return profile_->object();
 }
 
 void WebGameBrowserController::clearBrowserCaches() {
-    if (!profile_) return;
-    profile_->clearHttpCache();
-    profile_->cookieStore()->deleteAllCookies();
+    if (profile_) profile_->clearHttpCacheAndCookies();
 }
 
 void WebGameBrowserController::showConnectedControllers(const QStringList& names) {
@@ -286,27 +277,12 @@ void WebGameBrowserController::attach(WebPageSurface* surface) {
 }
 
 void WebGameBrowserController::applyAdBlockerState() {
-    interceptor_.setBlocking(adBlockerEnabled_);
+    blocking_.setBlocking(adBlockerEnabled_);
     if (!profile_) return;
-    // The engine's profile keeps its page scripts in a collection that is not public API; its methods are known
-    // to the meta-object system.
-    QObject* scripts = profile_->property("userScripts").value<QObject*>();
-    if (scripts == nullptr) return;
-    const QString name = QStringLiteral("tolvane-hiding-rule");
-    QList<QWebEngineScript> installed;
-    QMetaObject::invokeMethod(scripts, "find", Q_RETURN_ARG(QList<QWebEngineScript>, installed), Q_ARG(QString, name));
-    for (const QWebEngineScript& script : installed) {
-        bool removed = false;
-        QMetaObject::invokeMethod(scripts, "remove", Q_RETURN_ARG(bool, removed), Q_ARG(QWebEngineScript, script));
-    }
-    if (!adBlockerEnabled_ || hidingSelector_.isEmpty()) return;
-    QWebEngineScript rule;
-    rule.setName(name);
-    rule.setSourceCode(QString::fromStdString(pagescripts::hidingRuleScript(hidingSelector_.toStdString())));
-    rule.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    rule.setWorldId(QWebEngineScript::ApplicationWorld);
-    rule.setRunsOnSubFrames(true);
-    QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, rule));
+    const bool hides = adBlockerEnabled_ && !hidingSelector_.isEmpty();
+    profile_->replaceDocumentScript(
+        QStringLiteral("tolvane-hiding-rule"),
+        hides ? QString::fromStdString(pagescripts::hidingRuleScript(hidingSelector_.toStdString())) : QString());
 }
 
 void WebGameBrowserController::compileAndApplyAdBlocker() {
@@ -316,7 +292,7 @@ void WebGameBrowserController::compileAndApplyAdBlocker() {
         isCompilingRuleList_ = false;
         hasAttemptedRuleCompile_ = true;
         hidingSelector_ = matcher ? QString::fromStdString(matcher->hidingSelector()) : QString();
-        interceptor_.setMatcher(std::move(matcher));
+        blocking_.setMatcher(std::move(matcher));
         applyAdBlockerState();
         if (!pendingInitialURL_) return;
         const QUrl held = *pendingInitialURL_;

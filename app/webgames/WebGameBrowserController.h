@@ -6,19 +6,19 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/webgames/ContentBlockInterceptor.h"
+#include "app/webgames/BrowserEngineProfile.h"
+#include "app/webgames/ContentBlocking.h"
 #include "app/webgames/CrashReloadLimit.h"
 #include "app/webgames/WebGameEntry.h"
 #include "app/webgames/WebGameSavedLists.h"
 #include "app/webgames/WebGraphicsPreset.h"
 #include "app/webgames/WebPageSurface.h"
-
-class QQuickWebEngineProfile;
 
 namespace tolvane::app::input {
 class ControllerMonitor;
@@ -33,7 +33,6 @@ namespace tolvane::app::webgames {
 // runs.
 class WebGameBrowserController : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE(<QQuickWebEngineProfile>)
     Q_PROPERTY(QString activeEntryID READ activeEntryID NOTIFY activeEntryChanged)
     Q_PROPERTY(bool hasActiveEntry READ hasActiveEntry NOTIFY activeEntryChanged)
     Q_PROPERTY(QString addressText READ addressText WRITE setAddressText NOTIFY addressTextChanged)
@@ -63,7 +62,8 @@ class WebGameBrowserController : public QObject {
     Q_PROPERTY(bool muteAudio READ muteAudio WRITE setMuteAudio NOTIFY graphicsChanged)
     Q_PROPERTY(double zoomScale READ zoomScale WRITE setZoomScale NOTIFY zoomScaleChanged)
     Q_PROPERTY(QStringList savedIDs READ savedIDList NOTIFY savedIDsChanged)
-    Q_PROPERTY(QQuickWebEngineProfile* profile READ profile CONSTANT)
+    // The engine's profile object (a QQuickWebEngineProfile).
+    Q_PROPERTY(QObject* profile READ profile CONSTANT)
     // The first connected game controller's name ("Controller" when it has none); empty without one.
     Q_PROPERTY(QString connectedControllerName READ connectedControllerName NOTIFY connectedControllerNameChanged)
 
@@ -132,12 +132,10 @@ public:
     // one connects or disconnects, through a controller list of the browser's own that follows them.
     void followControllers();
 
-    // The interceptor to install on the browser's profile: content blocking while on, and "DNT: 1" on pages.
-    ContentBlockInterceptor* interceptor() { return &interceptor_; }
-    // The browser's one profile, kept in the support folder (WebData), with the interceptor and the agent
-    // profile's user agent (none: the engine's own). Made when first asked for, by the stage's view: the engine
-    // must be running.
-    QQuickWebEngineProfile* profile();
+    // The browser's one profile, kept in the support folder (WebData), with content blocking, "DNT: 1" on pages
+    // and the agent profile's user agent (none: the engine's own). Made when first asked for, by the stage's view,
+    // which loads the web engine; none when the engine cannot be loaded.
+    QObject* profile();
     // Forgets the HTTP cache and the cookies; the sites' own storage (their saves) stays.
     Q_INVOKABLE void clearBrowserCaches();
 
@@ -235,7 +233,7 @@ private:
     WebGameSavedLists savedLists_;
 
     QPointer<WebPageSurface> surface_;
-    ContentBlockInterceptor interceptor_;
+    ContentBlocking blocking_;
     bool hasAttemptedRuleCompile_ = false;
     bool isCompilingRuleList_ = false;
     std::optional<QUrl> pendingInitialURL_;
@@ -243,7 +241,7 @@ private:
     QString hidingSelector_;
     bool isBatchUpdatingGraphics_ = false;
     CrashReloadLimit crashReloads_;
-    QQuickWebEngineProfile* profile_ = nullptr;
+    std::unique_ptr<BrowserEngineProfile> profile_;
     QString connectedControllerName_;
     input::ControllerMonitor* controllers_ = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "app/webgames/WebGamesStudio.h"
 
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QLoggingCategory>
 
 #include "app/platform/process/SelfSetVariables.h"
 #include "app/shell/PageModels.h"
 #include "app/store/TolvaneStore.h"
+#include "app/webgames/BrowserEngineLibrary.h"
 #include "app/webgames/WebGameBrowserController.h"
 #include "app/webgames/WebGamesWorkspaceModel.h"
 #include "app/webgames/WebViewHost.h"
@@ -24,7 +24,7 @@ StudioExtension studioExtension() {
             qCWarning(webGamesStudioLog) << "running as root: the web views start with the browser engine's sandbox "
                                             "switched off, as the engine runs as root no other way";
         }
-        QtWebEngineQuick::initialize();
+        prepareForBrowserEngine();
     };
     extension.attach = [](TolvaneStore& store, PageModels& pageModels) {
         auto* browser = new WebGameBrowserController;

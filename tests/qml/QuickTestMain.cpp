@@ -19,8 +19,7 @@
 #include "tests/qml/ConsolesFixtures.h"
 #include "tests/qml/TourFixtures.h"
 #ifdef TOLVANE_QML_WEB_ENGINE
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
-
+#include "app/webgames/BrowserEngineLibrary.h"
 #include "app/webgames/WebViewHost.h"
 #include "tests/app/support/LoopbackWebEngine.h"
 #include "tests/qml/WebGamesFixtures.h"
@@ -79,7 +78,7 @@ int main(int argc, char** argv) {
 #ifdef TOLVANE_QML_WEB_ENGINE
     tolvane::testing::keepWebEngineOnLoopback();
     // The web games' views share the window's graphics contexts, as the studio sets up before its application.
-    QtWebEngineQuick::initialize();
+    tolvane::app::webgames::prepareForBrowserEngine();
 #endif
     // The charts draw through Graphics View, which needs the widgets' application object.
     QApplication application(argc, argv);

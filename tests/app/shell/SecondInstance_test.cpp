@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include <QFile>
 #include <QThread>
 #include <QUrl>
 
@@ -90,6 +91,23 @@ TEST(StudioStart, BuildsTheRuntimeHostMirrorInTheBackground) {
     QDeadlineTimer deadline(10000);
     while (!std::filesystem::exists(mirror) && !deadline.hasExpired()) QThread::msleep(50);
     EXPECT_TRUE(std::filesystem::exists(mirror)) << "the mirror of CrossOver's tree";
+}
+
+// The web engine is a library of 150 MB with dozens of its own: a start that shows no web page never loads it.
+TEST(StudioStart, ShowsTheFirstFrameWithoutLoadingTheWebEngine) {
+    const TempDir home;
+    const TempDir runtime;
+    std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+    StudioProcess studio(home.path(), runtime.path(), "offscreen");
+    studio.start(StudioProcess::programPath(), {});
+    ASSERT_TRUE(studio.waitForError("first frame shown", kStudioStartLimit)) << studio.errorOutput().toStdString();
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(studio.process().processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    ASSERT_TRUE(mapped.contains("libQt6Quick.so")) << "the process's own mappings were read";
+    for (const char* library : {"libQt6WebEngineCore.so", "libQt6WebEngineQuick.so", "libtolvane_web_engine.so"}) {
+        EXPECT_FALSE(mapped.contains(library)) << library << " is loaded before any web page shows";
+    }
 }
 
 TEST(FirstFrame, EmptyHomeReachesTheFirstFrameUnderXvfb) {

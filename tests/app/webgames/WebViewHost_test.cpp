@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/webgames/BrowserEngineLibrary.h"
 #include "tests/app/support/LoopbackWebEngine.h"
 #include "tests/app/support/OutsideAddresses.h"
 #include "tests/app/webgames/LoopbackSite.h"
@@ -29,7 +29,7 @@ namespace {
 // exists: this runs while the program starts.
 const bool webEngineReady = [] {
     tolvane::testing::keepWebEngineOnLoopback();
-    QtWebEngineQuick::initialize();
+    prepareForBrowserEngine();
     return true;
 }();
 

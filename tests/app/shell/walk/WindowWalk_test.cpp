@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -35,6 +34,7 @@
 #include "app/platform/graphics/SoftwareRasterizerScene.h"
 #include "app/sections/StudioSection.h"
 #include "app/shell/PageModels.h"
+#include "app/webgames/BrowserEngineLibrary.h"
 #include "app/webgames/WebGamesStudio.h"
 #include "tests/app/shell/StudioWindowFixture.h"
 #include "tests/app/support/LoggedWarnings.h"
@@ -49,7 +49,7 @@ namespace {
 // exists: this runs while the program starts.
 const bool webEngineReady = [] {
     ::tolvane::testing::keepWebEngineOnLoopback();
-    QtWebEngineQuick::initialize();
+    webgames::prepareForBrowserEngine();
     return true;
 }();
 

@@ -1,8 +1,9 @@
-#include "app/webgames/ContentBlockInterceptor.h"
-
-#include "app/webgames/RegistrableDomain.h"
+#include "app/webgames/engine/ContentBlockInterceptor.h"
 
 namespace tolvane::app::webgames {
+
+ContentBlockInterceptor::ContentBlockInterceptor(const RequestBlocking& blocking, QObject* parent)
+    : QWebEngineUrlRequestInterceptor(parent), blocking_(blocking) {}
 
 web::WebResourceKind ContentBlockInterceptor::kindOf(QWebEngineUrlRequestInfo::ResourceType type) {
     switch (type) {
@@ -23,21 +24,10 @@ web::WebResourceKind ContentBlockInterceptor::kindOf(QWebEngineUrlRequestInfo::R
     }
 }
 
-void ContentBlockInterceptor::setMatcher(std::shared_ptr<const web::ContentBlockMatcher> matcher) {
-    matcher_.store(std::move(matcher));
-}
-
-void ContentBlockInterceptor::setBlocking(bool on) { blocking_.store(on); }
-
 void ContentBlockInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
     const auto type = info.resourceType();
     if (type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) info.setHttpHeader("DNT", "1");
-    if (!blocking_.load()) return;
-    const auto matcher = matcher_.load();
-    if (!matcher) return;
-    const QUrl& url = info.requestUrl();
-    const bool thirdParty = isThirdParty(url.host().toStdString(), info.firstPartyUrl().host().toStdString());
-    if (matcher->blocks(url.toEncoded().toStdString(), thirdParty, kindOf(type))) info.block(true);
+    if (blocking_.blocks(info.requestUrl(), info.firstPartyUrl(), kindOf(type))) info.block(true);
 }
 
 }  // namespace tolvane::app::webgames

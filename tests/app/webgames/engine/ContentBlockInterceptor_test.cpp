@@ -1,4 +1,4 @@
-#include "app/webgames/ContentBlockInterceptor.h"
+#include "app/webgames/engine/ContentBlockInterceptor.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/webgames/ContentBlocking.h"
 #include "core/web/ContentRules.h"
 #include "tests/app/support/LoopbackWebEngine.h"
 #include "tests/app/webgames/LoopbackSite.h"
@@ -69,7 +70,7 @@ protected:
         site.put(QStringLiteral("/pagead/track"), "{}", "application/json");
         auto matcher = web::ContentBlockMatcher::compile(web::contentrules::rulesJSON());
         ASSERT_TRUE(matcher);
-        interceptor.setMatcher(std::make_shared<const web::ContentBlockMatcher>(std::move(*matcher)));
+        blocking.setMatcher(std::make_shared<const web::ContentBlockMatcher>(std::move(*matcher)));
         profile.setUrlRequestInterceptor(&interceptor);
     }
 
@@ -82,12 +83,13 @@ protected:
     }
 
     testing::LoopbackSite site;
-    ContentBlockInterceptor interceptor;
+    ContentBlocking blocking;
+    ContentBlockInterceptor interceptor{blocking};
     QWebEngineProfile profile;
 };
 
 TEST_F(InterceptedPageTest, BlocksCrossSiteAdvertisingRequestsWhileOn) {
-    interceptor.setBlocking(true);
+    blocking.setBlocking(true);
     loadPage();
     const QStringList paths = site.paths();
     for (const char* reached : {"/index.html", "/ads.css", "/wp-content/uploads/cover.png", "/ads/banner.png"}) {
@@ -98,7 +100,7 @@ TEST_F(InterceptedPageTest, BlocksCrossSiteAdvertisingRequestsWhileOn) {
     }
 
     site.forget();
-    interceptor.setBlocking(false);
+    blocking.setBlocking(false);
     loadPage();
     for (const char* reached : {"/index.html", "/js/ads.js", "/pagead/track"}) {
         EXPECT_TRUE(site.paths().contains(QString::fromLatin1(reached))) << reached;
