@@ -12,7 +12,7 @@
 #include "app/host/MachineFacts.h"
 #include "app/launchers/PCLaunchers.h"
 #include "app/model/AppModel.h"
-#include "app/offline/MacNetworkMonitor.h"
+#include "app/offline/NetworkMonitor.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/performance/EngineFigures.h"
 #include "app/text/QtText.h"
@@ -55,8 +55,8 @@ EnginesWorkspaceModel::EnginesWorkspaceModel(Models models, EnginesFacts facts, 
     connect(&models_.appModel, &AppModel::bottleNameChanged, this, announce);
     connect(&models_.appModel, &AppModel::isCrossOverChanged, this, announce);
     connect(&models_.optimizer, &optimize::OptimizerModel::profileChanged, this, announce);
-    if (MacNetworkMonitor* network = models_.network)
-        connect(network, &MacNetworkMonitor::forceOfflineModeChanged, this, announce);
+    if (NetworkMonitor* network = models_.network)
+        connect(network, &NetworkMonitor::forceOfflineModeChanged, this, announce);
 }
 
 QVariantMap EnginesWorkspaceModel::enginePill() const {
@@ -130,7 +130,7 @@ bool EnginesWorkspaceModel::enableSpatialUpscale() const { return models_.switch
 bool EnginesWorkspaceModel::hasFlightMode() const { return models_.network != nullptr; }
 
 bool EnginesWorkspaceModel::forceOfflineMode() const {
-    const MacNetworkMonitor* network = models_.network;
+    const NetworkMonitor* network = models_.network;
     return network != nullptr && network->forceOfflineMode();
 }
 
@@ -247,7 +247,7 @@ void EnginesWorkspaceModel::setEnableMetal4(bool on) { models_.switches.setEnabl
 void EnginesWorkspaceModel::setEnableSpatialUpscale(bool on) { models_.switches.setEnableSpatialUpscale(on); }
 
 void EnginesWorkspaceModel::setForceOfflineMode(bool forced) {
-    if (MacNetworkMonitor* network = models_.network) network->setForceOfflineMode(forced);
+    if (NetworkMonitor* network = models_.network) network->setForceOfflineMode(forced);
 }
 
 void EnginesWorkspaceModel::importToolkit(const QUrl& source) {

@@ -135,8 +135,8 @@ StoreSources StoreSources::system(gamer::TolvaneProfileManager& profileManager) 
         return whisky::keepingLaunchLog(Paths::lastLaunchLog(),
                                         [&] { return whisky::Whisky::configured().run(bottle, executable, {}); });
     };
-    sources.network = &MacNetworkMonitor::shared();
-    sources.isOnline = [] { return MacNetworkMonitor::shared().isOnline(); };
+    sources.network = &NetworkMonitor::shared();
+    sources.isOnline = [] { return NetworkMonitor::shared().isOnline(); };
     sources.offlineVerdict = [](std::uint32_t appID) -> std::optional<offline::OfflineVerdict> {
         const std::optional<offline::OfflineEntry> entry = OfflineCatalog::shared().entry(appID);
         if (!entry) return std::nullopt;

@@ -47,7 +47,7 @@
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
 #include "app/model/PublishedValue.h"
-#include "app/offline/MacNetworkMonitor.h"
+#include "app/offline/NetworkMonitor.h"
 #include "app/offline/OfflineBadges.h"
 #include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
@@ -123,7 +123,7 @@ struct StoreSources {
     // off the GUI thread and starts no further download once `stop` is requested. None given: nothing is fetched.
     std::function<void(const std::vector<std::uint32_t>& appIDs, std::stop_token stop)> prefetchSteamArtwork;
     // The network monitor and the offline badges the pages bind to. None given: the pages read online and unknown.
-    MacNetworkMonitor* network = nullptr;
+    NetworkMonitor* network = nullptr;
     OfflineBadges* offlineBadges = nullptr;
     // The companion bridge the store binds, and the port it listens on. None given: sharing starts nothing.
     MobileBridge* bridge = nullptr;
@@ -216,7 +216,7 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::SteamAccountData* steamAccount READ steamAccount CONSTANT)
     Q_PROPERTY(tolvane::app::Histories* histories READ histories CONSTANT)
     Q_PROPERTY(tolvane::app::artwork::CustomArtworkStore* customArtwork READ customArtwork CONSTANT)
-    Q_PROPERTY(tolvane::app::MacNetworkMonitor* network READ network CONSTANT)
+    Q_PROPERTY(tolvane::app::NetworkMonitor* network READ network CONSTANT)
     Q_PROPERTY(tolvane::app::OfflineBadges* offlineBadges READ offlineBadges CONSTANT)
     Q_PROPERTY(tolvane::app::MobileBridge* bridge READ bridge CONSTANT)
     Q_PROPERTY(tolvane::app::StreamingModel* streaming READ streaming CONSTANT)
@@ -301,7 +301,7 @@ public:
     // The user's own covers: the process's one store, which every art view and cover control observes.
     artwork::CustomArtworkStore* customArtwork() { return &artwork::CustomArtworkStore::shared(); }
     // The process's network monitor and offline badges (none in stores built without them).
-    MacNetworkMonitor* network() { return sources_.network; }
+    NetworkMonitor* network() { return sources_.network; }
     OfflineBadges* offlineBadges() { return sources_.offlineBadges; }
     // The companion bridge the store binds (none in stores built without it) and the streaming host's model.
     MobileBridge* bridge() { return sources_.bridge; }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/crossover/Bottles.h"
-#include "app/offline/MacNetworkMonitor.h"
+#include "app/offline/NetworkMonitor.h"
 #include "app/settings/Defaults.h"
 #include "app/shell/WorkspacePageModels.h"
 #include "app/store/TolvaneStore.h"
@@ -392,9 +392,9 @@ TEST_F(EnginesWorkspaceModelTest, VirtualMachineCardShowsThePlanAndItsFooter) {
 TEST_F(EnginesWorkspaceModelTest, FlightModeSwitchesTheSharedMonitorOfflineAndAlignsSteam) {
     Defaults::remove(prefs::kForceOfflineMode);
     std::vector<bool> aligned;
-    MacNetworkMonitor monitor({.routeReachable = [] { return true; },
-                               .alignSteam = [&aligned](bool isOffline) { aligned.push_back(isOffline); },
-                               .watchRoutes = false});
+    NetworkMonitor monitor({.routeReachable = [] { return true; },
+                            .alignSteam = [&aligned](bool isOffline) { aligned.push_back(isOffline); },
+                            .watchRoutes = false});
     StoreSources withMonitor = sources();
     withMonitor.network = &monitor;
     TolvaneStore store(std::move(withMonitor));

@@ -1,4 +1,4 @@
-#include "app/offline/MacNetworkMonitor.h"
+#include "app/offline/NetworkMonitor.h"
 
 #include <QPointer>
 
@@ -11,39 +11,39 @@
 
 namespace tolvane::app {
 
-MacNetworkMonitor::Sources MacNetworkMonitor::Sources::system() {
+NetworkMonitor::Sources NetworkMonitor::Sources::system() {
     return {.routeReachable = [] { return platform::defaultRouteReachable(); },
             .alignSteam = [](bool isOffline) { CrossOverEngine::syncSteamOfflineModeIfNeeded(isOffline); },
             .watchRoutes = true};
 }
 
-MacNetworkMonitor& MacNetworkMonitor::shared() {
-    static MacNetworkMonitor* monitor = onGuiThread(new MacNetworkMonitor(Sources::system()));
+NetworkMonitor& NetworkMonitor::shared() {
+    static NetworkMonitor* monitor = onGuiThread(new NetworkMonitor(Sources::system()));
     return *monitor;
 }
 
-MacNetworkMonitor::MacNetworkMonitor(Sources sources, QObject* parent) : QObject(parent), sources_(std::move(sources)) {
+NetworkMonitor::NetworkMonitor(Sources sources, QObject* parent) : QObject(parent), sources_(std::move(sources)) {
     forceOfflineMode_ = Defaults::read(prefs::kForceOfflineMode);
     // A first reading at once, before any event arrives.
     rawPathOnline_ = sources_.routeReachable();
     isOnline_ = rawPathOnline_ && !forceOfflineMode_;
     if (!sources_.watchRoutes) return;
-    QPointer<MacNetworkMonitor> guard(this);
+    QPointer<NetworkMonitor> guard(this);
     std::function<bool()> reachable = sources_.routeReachable;
     routeEvents_ = std::make_unique<platform::RouteEvents>([guard, reachable] {
         const bool now = reachable();
-        postToOwner(guard, [now](MacNetworkMonitor& monitor) { monitor.pathUpdated(now); });
+        postToOwner(guard, [now](NetworkMonitor& monitor) { monitor.pathUpdated(now); });
     });
 }
 
-MacNetworkMonitor::~MacNetworkMonitor() = default;
+NetworkMonitor::~NetworkMonitor() = default;
 
-void MacNetworkMonitor::pathUpdated(bool reachable) {
+void NetworkMonitor::pathUpdated(bool reachable) {
     rawPathOnline_ = reachable;
     publishOnline();
 }
 
-void MacNetworkMonitor::setForceOfflineMode(bool forced) {
+void NetworkMonitor::setForceOfflineMode(bool forced) {
     const bool changed = forceOfflineMode_ != forced;
     forceOfflineMode_ = forced;
     Defaults::write(prefs::kForceOfflineMode, forced);
@@ -55,7 +55,7 @@ void MacNetworkMonitor::setForceOfflineMode(bool forced) {
     }
 }
 
-void MacNetworkMonitor::publishOnline() {
+void NetworkMonitor::publishOnline() {
     const bool online = rawPathOnline_ && !forceOfflineMode_;
     if (online == isOnline_) return;
     isOnline_ = online;

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "app/offline/MacNetworkMonitor.h"
+#include "app/offline/NetworkMonitor.h"
 #include "app/settings/Defaults.h"
 #include "app/threads/Background.h"
 
@@ -33,11 +33,11 @@ struct SteamJobs {
     }
 };
 
-class MacNetworkMonitorTest : public ::testing::Test {
+class NetworkMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override { Defaults::remove(prefs::kForceOfflineMode); }
 
-    MacNetworkMonitor::Sources sources(bool reachable) {
+    NetworkMonitor::Sources sources(bool reachable) {
         return {
             .routeReachable = [reachable] { return reachable; }, .alignSteam = jobs.recorder(), .watchRoutes = false};
     }
@@ -45,18 +45,18 @@ protected:
     SteamJobs jobs;
 };
 
-TEST_F(MacNetworkMonitorTest, TheFirstReadingAndTheStoredSwitchDecideAtCreation) {
-    EXPECT_TRUE(MacNetworkMonitor(sources(true)).isOnline());
-    EXPECT_FALSE(MacNetworkMonitor(sources(false)).isOnline());
+TEST_F(NetworkMonitorTest, TheFirstReadingAndTheStoredSwitchDecideAtCreation) {
+    EXPECT_TRUE(NetworkMonitor(sources(true)).isOnline());
+    EXPECT_FALSE(NetworkMonitor(sources(false)).isOnline());
     Defaults::write(prefs::kForceOfflineMode, true);
-    MacNetworkMonitor forced(sources(true));
+    NetworkMonitor forced(sources(true));
     EXPECT_TRUE(forced.forceOfflineMode());
     EXPECT_FALSE(forced.isOnline());
     forced.pathUpdated(true);
     EXPECT_FALSE(forced.isOnline());
 }
 
-TEST_F(MacNetworkMonitorTest, EveryWriteOfTheSwitchStoresItAndAlignsSteamOnce) {
+TEST_F(NetworkMonitorTest, EveryWriteOfTheSwitchStoresItAndAlignsSteamOnce) {
     struct Step {
         bool path;
         bool forced;
@@ -69,8 +69,8 @@ TEST_F(MacNetworkMonitorTest, EveryWriteOfTheSwitchStoresItAndAlignsSteamOnce) {
         {true, false, true, false},   // off with a network: online at once
         {false, false, false, true},  // off without a network: Steam is told offline all the same
     };
-    MacNetworkMonitor monitor(sources(true));
-    QSignalSpy onlineChanges(&monitor, &MacNetworkMonitor::isOnlineChanged);
+    NetworkMonitor monitor(sources(true));
+    QSignalSpy onlineChanges(&monitor, &NetworkMonitor::isOnlineChanged);
     for (const Step& step : steps) {
         monitor.pathUpdated(step.path);
         Defaults::remove(prefs::kForceOfflineMode);
@@ -83,9 +83,9 @@ TEST_F(MacNetworkMonitorTest, EveryWriteOfTheSwitchStoresItAndAlignsSteamOnce) {
     EXPECT_EQ(onlineChanges.count(), 3);
 }
 
-TEST_F(MacNetworkMonitorTest, PathUpdatesPublishOnlyChanges) {
-    MacNetworkMonitor monitor(sources(true));
-    QSignalSpy onlineChanges(&monitor, &MacNetworkMonitor::isOnlineChanged);
+TEST_F(NetworkMonitorTest, PathUpdatesPublishOnlyChanges) {
+    NetworkMonitor monitor(sources(true));
+    QSignalSpy onlineChanges(&monitor, &NetworkMonitor::isOnlineChanged);
     for (const bool reachable : {true, true, false, false, false, true}) monitor.pathUpdated(reachable);
     EXPECT_EQ(onlineChanges.count(), 2);
     EXPECT_TRUE(monitor.isOnline());
@@ -102,7 +102,7 @@ bool runIp(const QStringList& arguments) {
 TEST(NetnsRouteTest, ADefaultRouteComesAndGoesWithinASecond) {
     ASSERT_TRUE(runIp({"link", "set", "lo", "up"}));
     runIp({"route", "del", "default"});
-    MacNetworkMonitor monitor(MacNetworkMonitor::Sources::system());
+    NetworkMonitor monitor(NetworkMonitor::Sources::system());
     EXPECT_FALSE(monitor.isOnline());
     ASSERT_TRUE(runIp({"route", "add", "default", "dev", "lo"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return monitor.isOnline(); }, 1000));

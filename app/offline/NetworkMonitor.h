@@ -14,7 +14,7 @@ namespace tolvane::app {
 // Whether the application may use the network: the machine's default route, unless the user forced the
 // application offline ("tolvane.forceOfflineMode", kept across runs). The route is read again after every link,
 // address or route change the kernel reports; both properties change on the GUI thread only.
-class MacNetworkMonitor : public QObject {
+class NetworkMonitor : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isOnline READ isOnline NOTIFY isOnlineChanged)
     Q_PROPERTY(bool forceOfflineMode READ forceOfflineMode WRITE setForceOfflineMode NOTIFY forceOfflineModeChanged)
@@ -32,10 +32,10 @@ public:
     };
 
     // The process's one monitor, created and started at the first use (on the GUI thread).
-    static MacNetworkMonitor& shared();
+    static NetworkMonitor& shared();
 
-    explicit MacNetworkMonitor(Sources sources, QObject* parent = nullptr);
-    ~MacNetworkMonitor() override;
+    explicit NetworkMonitor(Sources sources, QObject* parent = nullptr);
+    ~NetworkMonitor() override;
 
     bool isOnline() const { return isOnline_; }
     bool forceOfflineMode() const { return forceOfflineMode_; }
