@@ -26,7 +26,7 @@ void writeHUDVariables(const std::filesystem::path& config, bool visible, bool c
         // A configuration the patcher does not understand whole is left as it is, with a copy beside it: told.
         // Otherwise there is no bottle configuration, or the read-back failed and the former text is back.
         if (error.kind() == patchers::PatchError::Kind::notUnderstood) {
-            storefiles::tellSetAside({config, "could not be read whole (it looks damaged)", error.backup(), true});
+            statefiles::tellSetAside({config, "could not be read whole (it looks damaged)", error.backup(), true});
         }
     } catch (const std::exception&) {
         // No bottle configuration that could be read.

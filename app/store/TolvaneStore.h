@@ -319,7 +319,7 @@ public:
     const BottleSwitches* bottleSwitches() const { return &bottleSwitches_; }
     QStringList savedGameKeys() const { return savedGameKeys_; }
 
-    const storefiles::GameOverrides& gameOverrides() const { return gameOverrides_; }
+    const statefiles::GameOverrides& gameOverrides() const { return gameOverrides_; }
     int gameOverrideCount() const { return static_cast<int>(gameOverrides_.size()); }
     // Sets or, with an empty override, removes one game's override; callers then persist.
     void setGameOverride(std::uint32_t appID, const catalogue::PerGameOverride& entry);
@@ -630,7 +630,7 @@ private:
     BottleSwitches bottleSwitches_;
     ToolkitImportRunner toolkitImport_;
     importer::ImportRunner importer_;
-    storefiles::GameOverrides gameOverrides_;
+    statefiles::GameOverrides gameOverrides_;
     QStringList savedGameKeys_;
     bool isRefreshing_ = false;
     int refreshRevision_ = 0;

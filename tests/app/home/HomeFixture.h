@@ -59,7 +59,7 @@ protected:
     }
 
     void writeImportedGames(const std::vector<importer::ImportedGame>& games) {
-        folder.write("Tolvane/" + std::string(storefiles::kImportedGamesFile), storefiles::encodeImportedGames(games));
+        folder.write("Tolvane/" + std::string(statefiles::kImportedGamesFile), statefiles::encodeImportedGames(games));
     }
 
     StoreSources sources() {

@@ -74,15 +74,15 @@ TEST(HUDSettings, ADamagedConfigurationIsLeftAsItIsAndToldOnce) {
     const tolvane::testing::TempDir bottle;
     const std::string cut = "[Bottle]\n\"Template\" = \"win10_64\"\n\n[EnvironmentVariables]\n\"MTL_HUD_EN";
     const fs::path config = bottle.write("cxbottle.conf", cut);
-    (void)storefiles::takeSetAside(bottle.path());
+    (void)statefiles::takeSetAside(bottle.path());
     writeHUDVariables(config, true, false);
     writeHUDVariables(config, false, true);
     EXPECT_EQ(tolvane::testing::readFile(config), cut);
-    const std::vector<storefiles::SetAsideFile> told = storefiles::takeSetAside(bottle.path());
+    const std::vector<statefiles::SetAsideFile> told = statefiles::takeSetAside(bottle.path());
     ASSERT_EQ(told.size(), 1U);
     EXPECT_TRUE(told[0].copy.filename().string().starts_with("cxbottle.conf.unreadable-"));
     EXPECT_EQ(tolvane::testing::readFile(told[0].copy), cut);
-    EXPECT_EQ(storefiles::setAsideBanner(told, bottle.path()),
+    EXPECT_EQ(statefiles::setAsideBanner(told, bottle.path()),
               "Some of Tolvane's files could not be read: cxbottle.conf could not be read whole (it looks damaged), "
               "so it was left as it is, with a copy beside it as " +
                   told[0].copy.filename().string() + ".");
