@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "app/files/StateFiles.h"
-#include "app/model/ProcessRunner.h"
 #include "app/paths/Paths.h"
+#include "app/platform/process/ProcessRunner.h"
 #include "app/text/QtText.h"
 #include "core/text/PlatformWording.h"
 

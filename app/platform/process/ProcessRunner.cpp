@@ -1,4 +1,4 @@
-#include "app/model/ProcessRunner.h"
+#include "app/platform/process/ProcessRunner.h"
 
 #include <QPointer>
 #include <QProcess>
