@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/crossover/EngineBottles.h"
-#include "app/model/PublishedValue.h"
+#include "app/modelbase/PublishedValue.h"
 #include "app/optimize/HUDSettings.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/settings/Defaults.h"

@@ -13,7 +13,7 @@
 #include "app/launch/PlaytimeTracker.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
-#include "app/model/PublishedValue.h"
+#include "app/modelbase/PublishedValue.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/threads/Background.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/crossover/SteamBottleChoice.h"
 #include "app/model/EnginePages.h"
-#include "app/model/PublishedValue.h"
+#include "app/modelbase/PublishedValue.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 #include "app/threads/Background.h"

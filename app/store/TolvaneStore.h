@@ -46,7 +46,7 @@
 #include "app/library/SteamGameDetail.h"
 #include "app/library/SteamLibrary.h"
 #include "app/model/AppModel.h"
-#include "app/model/PublishedValue.h"
+#include "app/modelbase/PublishedValue.h"
 #include "app/offline/NetworkMonitor.h"
 #include "app/offline/OfflineBadges.h"
 #include "app/optimize/HUDSettings.h"

@@ -1,4 +1,4 @@
-#include "app/model/RecordListModel.h"
+#include "app/modelbase/RecordListModel.h"
 
 namespace tolvane::app {
 
