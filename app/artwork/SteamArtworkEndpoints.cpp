@@ -2,7 +2,7 @@
 
 #include <QUrlQuery>
 
-#include "app/model/SteamInstaller.h"
+#include "app/engine/SteamInstaller.h"
 #include "app/settings/Defaults.h"
 
 namespace tolvane::app::artwork {

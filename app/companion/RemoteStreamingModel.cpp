@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "app/companion/MobileBridge.h"
-#include "app/model/AppModel.h"
+#include "app/engine/AppModel.h"
 #include "app/performance/Tint.h"
 #include "app/streaming/StreamingModel.h"
 #include "core/bridge/StreamingStatus.h"

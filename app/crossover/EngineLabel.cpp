@@ -1,7 +1,7 @@
 #include "app/crossover/EngineLabel.h"
 
 #include "app/crossover/EngineBottles.h"
-#include "app/model/AppModel.h"
+#include "app/engine/AppModel.h"
 #include "app/text/QtText.h"
 #include "core/text/PlatformWording.h"
 

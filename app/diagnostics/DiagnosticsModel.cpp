@@ -9,7 +9,7 @@
 
 #include "app/diagnostics/DiagnosticsActions.h"
 #include "app/diagnostics/LogTail.h"
-#include "app/model/AppModel.h"
+#include "app/engine/AppModel.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/threads/Background.h"
 #include "core/patchers/SettingsPatcher.h"

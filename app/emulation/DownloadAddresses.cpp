@@ -1,6 +1,6 @@
 #include "app/emulation/DownloadAddresses.h"
 
-#include "app/model/SteamInstaller.h"
+#include "app/engine/SteamInstaller.h"
 #include "app/settings/Defaults.h"
 
 namespace tolvane::app::emulation {

@@ -2,13 +2,13 @@
 
 #include <QMetaObject>
 
+#include "app/engine/AppModel.h"
 #include "app/home/HomeRules.h"
 #include "app/host/MachineFacts.h"
 #include "app/import/ImportedGamesModel.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/library/LibraryRules.h"
 #include "app/library/SteamLibrary.h"
-#include "app/model/AppModel.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "core/steam/LocalConfig.h"

@@ -1,6 +1,7 @@
 #include "app/library/SteamGameDetail.h"
 
 #include "app/artwork/ArtKeys.h"
+#include "app/engine/AppModel.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/library/GameFacts.h"
 #include "app/library/GameFactsVariants.h"
@@ -8,7 +9,6 @@
 #include "app/library/ResolvedSteamGameDetails.h"
 #include "app/library/SteamAccountData.h"
 #include "app/library/SteamLibrary.h"
-#include "app/model/AppModel.h"
 #include "app/offline/OfflineStore.h"
 #include "core/text/DecimalNumber.h"
 

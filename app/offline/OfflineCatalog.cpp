@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "app/crossover/SteamStart.h"
-#include "app/model/SteamInstaller.h"
+#include "app/engine/SteamInstaller.h"
 #include "app/offline/OfflineStore.h"
 #include "app/settings/Defaults.h"
 

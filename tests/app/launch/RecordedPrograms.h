@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/engine/EngineServices.h"
 #include "app/import/ImportedGame.h"
 #include "app/launch/GameLauncher.h"
-#include "app/model/EngineServices.h"
 #include "app/platform/process/ChildProcesses.h"
 #include "app/platform/process/SelfSetVariables.h"
 #include "tests/support/TempDir.h"

@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "app/companion/MobileBridge.h"
-#include "app/model/AppModel.h"
+#include "app/engine/AppModel.h"
 #include "app/settings/Defaults.h"
 #include "app/store/TolvaneStore.h"
 #include "app/tutorial/SetupTour.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/crossover/Bottles.h"
+#include "app/engine/AppModel.h"
 #include "app/library/SteamLibrary.h"
-#include "app/model/AppModel.h"
 #include "app/optimize/HUDSettings.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
@@ -19,7 +19,7 @@
 #include "app/whisky/WineBottleRules.h"
 #include "app/whisky/WineBottlesPlaces.h"
 #include "core/text/PlatformWording.h"
-#include "tests/app/model/DetectionPhases.h"
+#include "tests/app/engine/DetectionPhases.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 

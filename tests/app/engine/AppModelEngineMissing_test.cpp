@@ -1,4 +1,4 @@
-#include "app/model/AppModel.h"
+#include "app/engine/AppModel.h"
 
 #include <gtest/gtest.h>
 #include <QSignalSpy>

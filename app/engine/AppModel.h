@@ -9,12 +9,12 @@
 #include <optional>
 #include <vector>
 
+#include "app/engine/ActivityLog.h"
+#include "app/engine/EngineServices.h"
+#include "app/engine/SteamInstaller.h"
 #include "app/host/HostFacts.h"
 #include "app/library/SteamGame.h"
 #include "app/library/SteamLibrary.h"
-#include "app/model/ActivityLog.h"
-#include "app/model/EngineServices.h"
-#include "app/model/SteamInstaller.h"
 #include "app/whisky/WineBottlesPlaces.h"
 
 namespace tolvane::app {

@@ -1,4 +1,4 @@
-#include "app/model/SteamInstaller.h"
+#include "app/engine/SteamInstaller.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>

@@ -3,7 +3,7 @@
 
 #include "app/crossover/CrossOverEngine.h"
 #include "app/crossover/CrossOverLayout.h"
-#include "app/model/EngineServices.h"
+#include "app/engine/EngineServices.h"
 #include "app/optimize/steam/BottleSteamLibrary.h"
 #include "app/paths/Paths.h"
 #include "app/platform/process/Executable.h"

@@ -1,4 +1,4 @@
-#include "app/model/AppModel.h"
+#include "app/engine/AppModel.h"
 
 #include <gtest/gtest.h>
 #include <QSignalSpy>
@@ -13,7 +13,7 @@
 #include "app/settings/Defaults.h"
 #include "app/threads/BackgroundSettle.h"
 #include "core/text/PlatformWording.h"
-#include "tests/app/model/ModelTestSupport.h"
+#include "tests/app/engine/ModelTestSupport.h"
 #include "tests/app/support/AwaitAnswer.h"
 #include "tests/support/ScopedEnv.h"
 

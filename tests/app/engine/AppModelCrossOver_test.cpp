@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/crossover/CrossOverLayout.h"
-#include "app/model/AppModel.h"
+#include "app/engine/AppModel.h"
 #include "app/settings/Defaults.h"
 #include "app/whisky/Whisky.h"
 #include "core/text/PlatformWording.h"
 #include "tests/app/crossover/BottleTree.h"
 #include "tests/app/crossover/FakeCrossOver.h"
-#include "tests/app/model/DetectionPhases.h"
+#include "tests/app/engine/DetectionPhases.h"
 #include "tests/app/support/AwaitAnswer.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"

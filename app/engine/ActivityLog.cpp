@@ -1,4 +1,4 @@
-#include "app/model/ActivityLog.h"
+#include "app/engine/ActivityLog.h"
 
 #include <QTextBoundaryFinder>
 

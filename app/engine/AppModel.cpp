@@ -1,4 +1,4 @@
-#include "app/model/AppModel.h"
+#include "app/engine/AppModel.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "app/crossover/SteamBottleChoice.h"
-#include "app/model/EnginePages.h"
+#include "app/engine/EnginePages.h"
 #include "app/modelbase/PublishedValue.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"

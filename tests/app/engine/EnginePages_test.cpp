@@ -1,4 +1,4 @@
-#include "app/model/EnginePages.h"
+#include "app/engine/EnginePages.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/model/AppModel.h"
+#include "app/engine/AppModel.h"
 #include "tests/app/support/AppTestingNamespace.h"
 
 namespace tolvane::app::testing {

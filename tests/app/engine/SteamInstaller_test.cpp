@@ -1,4 +1,4 @@
-#include "app/model/SteamInstaller.h"
+#include "app/engine/SteamInstaller.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "app/settings/Defaults.h"
 #include "core/exe/PeImage.h"
-#include "tests/app/model/ModelTestSupport.h"
+#include "tests/app/engine/ModelTestSupport.h"
 #include "tests/app/support/OutsideAddresses.h"
 
 namespace tolvane::app {
