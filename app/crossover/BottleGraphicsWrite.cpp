@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/crossover/BottleWideWrite.h"
 #include "app/crossover/SteamStart.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/paths/Paths.h"
@@ -13,9 +14,6 @@ namespace tolvane::app {
 namespace {
 
 using patchers::BottleConfigPatcher;
-
-// The write is not tied to one game: a refusal would name this.
-constexpr std::string_view kAnyGame = "the game";
 
 }  // namespace
 
@@ -35,7 +33,7 @@ BottleStates writeBottleGraphics(const BottleGraphicsChoice& choice, const std::
         BottleConfigPatcher::applyGraphicsAndHUD(choice.backend, choice.refreshRateHz, choice.enableMetalFX,
                                                  choice.enableMetal4, choice.enableSpatialUpscale, false,
                                                  CrossOverEngine::hudVisible(), CrossOverEngine::hudCompact(),
-                                                 Paths::frameLogs(), config, false, kAnyGame);
+                                                 Paths::frameLogs(), config, false, kBottleWideGame);
     } catch (const std::exception&) {
         // Missing file, refused or failed write: the read-back below tells what the bottle holds.
     }

@@ -77,7 +77,7 @@ StoreSources StoreSources::system(gamer::TolvaneProfileManager& profileManager) 
     sources.bottleConfig = [] { return CrossOverEngine::bottleConfigURL(); };
     sources.engineServices = [] { return EngineServices::system(); };
     sources.optimizerRuntime = [] { return optimize::crossOverRuntime(); };
-    sources.hudSettings = &optimize::HUDSettings::shared();
+    sources.hudSettings = &HUDSettings::shared();
     sources.profileManager = &profileManager;
     sources.steamExecutable = [] { return CrossOverEngine::steamExecutable(); };
     sources.openSteamAction = [](const steam::SteamAction& action) { return CrossOverEngine::openSteamAction(action); };

@@ -26,6 +26,7 @@
 #include "app/companion/MobileBridge.h"
 #include "app/crossover/BottleSwitches.h"
 #include "app/crossover/EngineBottles.h"
+#include "app/crossover/HUDSettings.h"
 #include "app/diagnostics/DiagnosticsActions.h"
 #include "app/emulation/ZentarisEngine.h"
 #include "app/engine/AppModel.h"
@@ -49,7 +50,6 @@
 #include "app/modelbase/PublishedValue.h"
 #include "app/offline/NetworkMonitor.h"
 #include "app/offline/OfflineBadges.h"
-#include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/optimize/OptimizerSelfTest.h"
 #include "app/performance/Histories.h"
@@ -99,7 +99,7 @@ struct StoreSources {
     // Whether the bottle draws at full resolution (the panel's size is then counted in device pixels).
     std::function<bool()> fullResolutionBottle;
     // The process's one HUD settings object; it must outlive the store.
-    optimize::HUDSettings* hudSettings = nullptr;
+    HUDSettings* hudSettings = nullptr;
     // The process's one gamer profile. None given: launches measure no verified session and back up no saves.
     gamer::TolvaneProfileManager* profileManager = nullptr;
     // Steam's executable in the chosen bottle (the file may not exist); none given: no Steam there.
@@ -204,7 +204,7 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::ImportedGamesModel* importedGames READ importedGamesModel CONSTANT)
     Q_PROPERTY(tolvane::app::AppModel* appModel READ appModel CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::OptimizerModel* optimizer READ optimizer CONSTANT)
-    Q_PROPERTY(tolvane::app::optimize::HUDSettings* hudSettings READ hudSettings CONSTANT)
+    Q_PROPERTY(tolvane::app::HUDSettings* hudSettings READ hudSettings CONSTANT)
     Q_PROPERTY(tolvane::app::emulation::ZentarisEngine* zentaris READ zentaris CONSTANT)
     Q_PROPERTY(tolvane::app::launch::LaunchCountdownController* launchCountdown READ launchCountdown CONSTANT)
     Q_PROPERTY(tolvane::app::cinema::GameFullScreenController* fullScreen READ fullScreen CONSTANT)
@@ -269,7 +269,7 @@ public:
 
     AppModel* appModel() { return &appModel_; }
     optimize::OptimizerModel* optimizer() { return &optimizer_; }
-    optimize::HUDSettings* hudSettings() { return hudSettings_; }
+    HUDSettings* hudSettings() { return hudSettings_; }
     // The Steam games and the selection among them.
     SteamLibrary* steamLibrary() { return &library_; }
     const SteamLibrary& steamLibrary() const { return library_; }
@@ -610,7 +610,7 @@ private:
     SteamLibrary library_;
     AppModel appModel_;
     optimize::OptimizerModel optimizer_;
-    optimize::HUDSettings* hudSettings_;
+    HUDSettings* hudSettings_;
     gamer::TolvaneProfileManager* profileManager_;
     // Created with the store, so the emulation thread starts with it and lives as long.
     emulation::ZentarisEngine zentaris_;

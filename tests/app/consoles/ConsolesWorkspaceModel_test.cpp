@@ -86,7 +86,7 @@ protected:
     tolvane::testing::TempDir folder;
     double uptime = 1000;
     std::unique_ptr<gamer::TolvaneProfileManager> profile;
-    optimize::HUDSettings hud{[this] { return folder.path() / "hud/cxbottle.conf"; }};
+    HUDSettings hud{[this] { return folder.path() / "hud/cxbottle.conf"; }};
     std::shared_ptr<tolvane::testing::ScriptedSession> demo;
     std::unique_ptr<TolvaneStore> store;
     emulation::ZentarisEngine* engine = nullptr;

@@ -91,7 +91,7 @@ protected:
     bool toolkitImported = false;
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
         std::make_shared<optimize::testing::ScriptedRuntime>();
-    optimize::HUDSettings hud{[] { return CrossOverEngine::bottleConfigURL(); }};
+    HUDSettings hud{[] { return CrossOverEngine::bottleConfigURL(); }};
 };
 
 TEST_F(EnginesWorkspaceModelTest, HUDSwitchesWriteTheirVariablesAndTheChipsShowTheFileReadBack) {

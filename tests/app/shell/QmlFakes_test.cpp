@@ -16,6 +16,7 @@
 #include "app/companion/MobileBridge.h"
 #include "app/companion/RemoteStreamingModel.h"
 #include "app/crossover/BottleSwitches.h"
+#include "app/crossover/HUDSettings.h"
 #include "app/diagnostics/DiagnosticsActions.h"
 #include "app/diagnostics/DiagnosticsModel.h"
 #include "app/engine/AppModel.h"
@@ -26,7 +27,6 @@
 #include "app/launch/LaunchCountdownController.h"
 #include "app/library/LibraryModel.h"
 #include "app/offline/OfflineBadges.h"
-#include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/performance/BenchmarkStudioModel.h"
 #include "app/performance/EnginesWorkspaceModel.h"
@@ -96,7 +96,7 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeSettingsWindowModel.qml", &SettingsWindowModel::staticMetaObject},
         {"FakeProfileVaultSettings.qml", &gamer::ProfileVaultSettings::staticMetaObject},
         {"FakeProfileManager.qml", &gamer::TolvaneProfileManager::staticMetaObject},
-        {"FakeHUDSettings.qml", &optimize::HUDSettings::staticMetaObject},
+        {"FakeHUDSettings.qml", &HUDSettings::staticMetaObject},
         {"FakeBottleSwitches.qml", &BottleSwitches::staticMetaObject},
         {"FakeImportRunner.qml", &importer::ImportRunner::staticMetaObject},
         {"FakeMobileBridge.qml", &MobileBridge::staticMetaObject},

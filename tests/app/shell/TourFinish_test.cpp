@@ -53,7 +53,7 @@ protected:
 
     tolvane::testing::TempDir support;
     std::shared_ptr<ScriptedRuntime> runtime = std::make_shared<ScriptedRuntime>();
-    optimize::HUDSettings hud{[this] { return support.path() / "hud/cxbottle.conf"; }};
+    HUDSettings hud{[this] { return support.path() / "hud/cxbottle.conf"; }};
     std::uint16_t port = testsupport::freePort();
     MobileBridge bridge{[] {
         MobileBridge::Sources sources;

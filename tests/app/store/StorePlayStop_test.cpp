@@ -229,7 +229,7 @@ protected:
     SteamAppInfo appInfo;
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
         std::make_shared<optimize::testing::ScriptedRuntime>();
-    optimize::HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
+    HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
     tolvane::testing::VirtualClock clock;
     bool online = true;
     std::map<std::uint32_t, offline::OfflineVerdict> verdicts;

@@ -151,7 +151,7 @@ protected:
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
         std::make_shared<optimize::testing::ScriptedRuntime>();
     // The HUD settings write their own copy in the background; the store reads `bottleConfig()`.
-    optimize::HUDSettings hud{[this] { return support.path() / "hud/cxbottle.conf"; }};
+    HUDSettings hud{[this] { return support.path() / "hud/cxbottle.conf"; }};
 };
 
 TEST_F(StoreTest, FreshStoreShowsItsInitialValues) {

@@ -10,10 +10,10 @@
 #include "app/crossover/Bottles.h"
 #include "app/crossover/GameProcesses.h"
 #include "app/crossover/GameWindows.h"
+#include "app/crossover/HUDSettings.h"
 #include "app/crossover/RuntimeHost.h"
 #include "app/engine/AppModel.h"
 #include "app/library/SteamLibrary.h"
-#include "app/optimize/HUDSettings.h"
 #include "app/platform/process/ProcessTable.h"
 #include "app/platform/windows/X11WindowService.h"
 #include "app/settings/Defaults.h"
@@ -256,7 +256,7 @@ TEST(WineBottlesOnWine, EachBottlesProgramRunsInItsPrefixWithItsBottlesHUDSettin
     work.write("Bottles/Steam/drive_c/Program Files (x86)/Steam/Steam.exe", "MZ");
     ASSERT_EQ(tool.bottles().size(), 2u);
     EXPECT_EQ(CrossOverEngine::bottleConfigURL(), bottles / "Steam/cxbottle.conf");
-    optimize::writeHUDVariables(CrossOverEngine::bottleConfigURL(), true, true);
+    writeHUDVariables(CrossOverEngine::bottleConfigURL(), true, true);
 
     const fs::path source = work.write("probe.c", kEnvironmentProbeSource);
     ASSERT_EQ(

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/crossover/Bottles.h"
+#include "app/crossover/HUDSettings.h"
 #include "app/engine/AppModel.h"
 #include "app/library/SteamLibrary.h"
-#include "app/optimize/HUDSettings.h"
 #include "app/paths/Paths.h"
 #include "app/settings/Defaults.h"
 #include "app/store/MachineScan.h"
@@ -241,7 +241,7 @@ TEST_F(WineBottlesToolTest, TheHUDSwitchesReachWhatTheToolStartsInTheBottle) {
     EXPECT_EQ(CrossOverEngine::bottleConfigURL(), bottles() / "Steam/cxbottle.conf") << "the bottle holding Steam";
 
     const testing::ScopedEnv callers("MANGOHUD", "0");
-    optimize::writeHUDVariables(CrossOverEngine::bottleConfigURL(), true, false);
+    writeHUDVariables(CrossOverEngine::bottleConfigURL(), true, false);
     const std::optional<ToolRun> run = tool().run("Steam", "C:\\Game.exe", {});
     ASSERT_TRUE(run);
     const QStringList lines = run->output.split('\n');

@@ -1,4 +1,4 @@
-#include "app/optimize/HUDSettings.h"
+#include "app/crossover/HUDSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include "tests/app/support/RawPreferences.h"
 #include "tests/support/TempDir.h"
 
-namespace tolvane::app::optimize {
+namespace tolvane::app {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::eventually;
+using optimize::testing::eventually;
 
 std::optional<std::string> hudEnabled(const fs::path& config) {
     return patchers::BottleConfigPatcher::value("MTL_HUD_ENABLED", tolvane::testing::readFile(config));
@@ -64,7 +64,7 @@ TEST(HUDSettings, ABottleWithoutConfigurationStillKeepsTheChoice) {
     EXPECT_TRUE(settings.isVisible());
     EXPECT_FALSE(settings.isCompact());
     EXPECT_EQ(Defaults::storedFlag(prefs::kHUDVisible), true);
-    testing::settle();
+    optimize::testing::settle();
     EXPECT_FALSE(fs::exists(config));
 }
 
@@ -89,4 +89,4 @@ TEST(HUDSettings, ADamagedConfigurationIsLeftAsItIsAndToldOnce) {
 }
 
 }  // namespace
-}  // namespace tolvane::app::optimize
+}  // namespace tolvane::app

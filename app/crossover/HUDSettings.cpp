@@ -1,7 +1,8 @@
-#include "app/optimize/HUDSettings.h"
+#include "app/crossover/HUDSettings.h"
 
 #include <thread>
 
+#include "app/crossover/BottleWideWrite.h"
 #include "app/crossover/Bottles.h"
 #include "app/files/StateFiles.h"
 #include "app/paths/Paths.h"
@@ -9,19 +10,13 @@
 #include "core/patchers/BottleConfigPatcher.h"
 #include "core/patchers/PatchError.h"
 
-namespace tolvane::app::optimize {
-
-namespace {
-
-constexpr std::string_view kAnyGame = "the game";
-
-}  // namespace
+namespace tolvane::app {
 
 void writeHUDVariables(const std::filesystem::path& config, bool visible, bool compact) {
     try {
         patchers::BottleConfigPatcher::applyEnvironmentVariables(
             patchers::BottleConfigPatcher::hudVariables(visible, compact, true, Paths::frameLogs()), config, false,
-            kAnyGame);
+            kBottleWideGame);
     } catch (const patchers::PatchError& error) {
         // A configuration the patcher does not understand whole is left as it is, with a copy beside it: told.
         // Otherwise there is no bottle configuration, or the read-back failed and the former text is back.
@@ -79,4 +74,4 @@ void HUDSettings::writeToBottle() {
     writeHUDVariables(bottleConfig_(), visible_, compact_);
 }
 
-}  // namespace tolvane::app::optimize
+}  // namespace tolvane::app

@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-namespace tolvane::app::optimize {
+namespace tolvane::app {
 
 // Writes the HUD variables (logging kept on) into a bottle configuration, ignoring a missing file or a failed
 // write: the bottle then keeps its former variables.
@@ -52,4 +52,4 @@ private:
     std::shared_ptr<Writer> writer_;
 };
 
-}  // namespace tolvane::app::optimize
+}  // namespace tolvane::app
