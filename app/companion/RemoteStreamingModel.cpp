@@ -6,15 +6,12 @@
 
 #include "app/companion/MobileBridge.h"
 #include "app/engine/AppModel.h"
-#include "app/performance/Tint.h"
+#include "app/modelbase/Tint.h"
 #include "app/streaming/StreamingModel.h"
 #include "core/bridge/StreamingStatus.h"
 
 namespace tolvane::app {
 namespace {
-
-using performance::Tint;
-using performance::tintText;
 
 QVariantMap badge(const QString& label, const QString& symbol, Tint tint) {
     return {

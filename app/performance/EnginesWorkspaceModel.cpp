@@ -22,12 +22,10 @@ namespace tolvane::app {
 
 namespace {
 
-using performance::Tint;
-
 QVariantMap pillMap(const performance::StatusPill& pill) {
     return {{QStringLiteral("label"), pill.label},
             {QStringLiteral("symbol"), pill.symbol},
-            {QStringLiteral("tint"), performance::tintText(pill.tint)}};
+            {QStringLiteral("tint"), tintText(pill.tint)}};
 }
 
 }  // namespace
@@ -140,7 +138,7 @@ QVariantList EnginesWorkspaceModel::readoutChips() const {
          performance::readoutChips(models_.bottles.bottleHUDState(), models_.bottles.bottleGraphicsState())) {
         chips.append(QVariantMap{{QStringLiteral("key"), chip.key},
                                  {QStringLiteral("value"), chip.value},
-                                 {QStringLiteral("highlight"), performance::tintText(chip.highlight)}});
+                                 {QStringLiteral("highlight"), tintText(chip.highlight)}});
     }
     return chips;
 }
@@ -204,7 +202,7 @@ QVariantList EnginesWorkspaceModel::vmTiles() const {
         tiles.append(QVariantMap{{QStringLiteral("title"), tile.title},
                                  {QStringLiteral("value"), tile.value},
                                  {QStringLiteral("detail"), tile.detail},
-                                 {QStringLiteral("tint"), performance::tintText(tile.tint)}});
+                                 {QStringLiteral("tint"), tintText(tile.tint)}});
     }
     return tiles;
 }

@@ -1,6 +1,6 @@
-#include "app/performance/Tint.h"
+#include "app/modelbase/Tint.h"
 
-namespace tolvane::app::performance {
+namespace tolvane::app {
 
 std::string_view tintName(Tint tint) {
     switch (tint) {
@@ -24,4 +24,4 @@ QString tintText(Tint tint) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-}  // namespace tolvane::app::performance
+}  // namespace tolvane::app
