@@ -3,7 +3,7 @@
 #include "app/store/TolvaneStore.h"
 
 #include "app/crossover/BottleSelection.h"
-#include "app/crossover/EngineLabel.h"
+#include "app/engine/EngineLabel.h"
 #include "app/performance/LatestRunArchive.h"
 
 namespace tolvane::app {

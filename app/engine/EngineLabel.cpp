@@ -1,4 +1,4 @@
-#include "app/crossover/EngineLabel.h"
+#include "app/engine/EngineLabel.h"
 
 #include "app/crossover/EngineBottles.h"
 #include "app/engine/AppModel.h"
