@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "app/library/LibraryModel.h"
+#include "app/librarypage/LibraryModel.h"
 #include "app/shell/LibraryPageInputs.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/optimize/ScriptedRuntime.h"

@@ -25,7 +25,7 @@
 #include "app/input/InputStudioModel.h"
 #include "app/kit/LocalGameDetail.h"
 #include "app/launch/LaunchCountdownController.h"
-#include "app/library/LibraryModel.h"
+#include "app/librarypage/LibraryModel.h"
 #include "app/offline/OfflineBadges.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/performance/BenchmarkStudioModel.h"

@@ -11,8 +11,8 @@
 
 #include "app/launch/PlayActions.h"
 #include "app/library/GameQueries.h"
-#include "app/library/SteamGameDetail.h"
-#include "app/library/SteamGameInspector.h"
+#include "app/librarypage/SteamGameDetail.h"
+#include "app/librarypage/SteamGameInspector.h"
 
 namespace tolvane::app {
 

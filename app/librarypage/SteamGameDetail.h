@@ -12,7 +12,7 @@
 
 #include "app/library/GameQueries.h"
 #include "app/library/SteamGame.h"
-#include "app/library/SteamGameInspector.h"
+#include "app/librarypage/SteamGameInspector.h"
 
 namespace tolvane::app {
 

@@ -1,4 +1,4 @@
-#include "app/library/SteamGameDetail.h"
+#include "app/librarypage/SteamGameDetail.h"
 
 #include "app/artwork/ArtKeys.h"
 #include "app/engine/AppModel.h"

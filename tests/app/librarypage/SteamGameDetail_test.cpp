@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/library/SteamGameDetail.h"
+#include "app/librarypage/SteamGameDetail.h"
 #include "tests/app/library/LibraryFixture.h"
 
 namespace tolvane::app {

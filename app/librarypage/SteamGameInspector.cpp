@@ -1,4 +1,4 @@
-#include "app/library/SteamGameInspector.h"
+#include "app/librarypage/SteamGameInspector.h"
 
 #include <algorithm>
 

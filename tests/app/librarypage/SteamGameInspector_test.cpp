@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/library/SteamGameInspector.h"
+#include "app/librarypage/SteamGameInspector.h"
 #include "tests/app/library/LibraryFixture.h"
 #include "tests/app/optimize/TunedProfile.h"
 

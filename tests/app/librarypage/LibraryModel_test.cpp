@@ -1,4 +1,4 @@
-#include "app/library/LibraryModel.h"
+#include "app/librarypage/LibraryModel.h"
 #include "app/shell/LibraryPageInputs.h"
 
 #include <gtest/gtest.h>
