@@ -2,9 +2,9 @@
 #include <QUrl>
 
 #include "app/crossover/CrossOverEngine.h"
-#include "app/crossover/CrossOverLayout.h"
 #include "app/engine/EngineServices.h"
 #include "app/optimize/steam/BottleSteamLibrary.h"
+#include "app/paths/CrossOverLayout.h"
 #include "app/paths/Paths.h"
 #include "app/platform/process/Executable.h"
 #include "app/whisky/Whisky.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "app/crossover/CrossOverLayout.h"
 #include "app/engine/AppModel.h"
+#include "app/paths/CrossOverLayout.h"
 #include "app/settings/Defaults.h"
 #include "app/whisky/Whisky.h"
 #include "core/text/PlatformWording.h"
