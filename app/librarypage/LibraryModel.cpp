@@ -6,6 +6,7 @@
 #include "app/bottlescan/StandalonePrograms.h"
 #include "app/crossover/EngineBottles.h"
 #include "app/engine/AppModel.h"
+#include "app/import/ImportedGameFacts.h"
 #include "app/import/ImportedGamesModel.h"
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/kit/LocalGameTagLine.h"
@@ -447,7 +448,7 @@ QVariant LibraryModel::catalogueRole(int sourceRow, int role) const {
 QVariant LibraryModel::importedGameRole(int sourceRow, int role) const {
     const importer::ImportedGame& game =
         std::as_const(inputs_.importedGames).games()[static_cast<std::size_t>(sourceRow)];
-    const library::ImportedKindFacts facts = library::importedKindFacts(game.kind);
+    const importer::ImportedKindFacts facts = importer::importedKindFacts(game.kind);
     switch (role) {
     case ArtKeyRole: return artwork::localArtKey(text(game.targetPath));
     case LocalPlaytimeTextRole: {
@@ -470,10 +471,10 @@ QVariant LibraryModel::importedGameRole(int sourceRow, int role) const {
     case ProgressTextRole:
     case ProgressTintRole: {
         const gamer::TolvaneProfileManager* profile = inputs_.profile;
-        const library::ImportedProgressBadge badge =
-            profile ? library::importedProgressBadge(game.kind, profile->localGameProgress(game))
-                    : library::ImportedProgressBadge{};
-        if (role == ProgressKindRole) return text(library::progressKindName(badge.kind));
+        const importer::ImportedProgressBadge badge =
+            profile ? importer::importedProgressBadge(game.kind, profile->localGameProgress(game))
+                    : importer::ImportedProgressBadge{};
+        if (role == ProgressKindRole) return text(importer::progressKindName(badge.kind));
         if (role == ProgressTextRole) return text(badge.text);
         return text(themeColourName(badge.symbolTint));
     }
