@@ -1,10 +1,10 @@
 #include "app/engine/SteamInstaller.h"
 
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QTemporaryFile>
 #include <system_error>
 
+#include "app/platform/network/DownloadAddress.h"
 #include "app/platform/network/HttpFetch.h"
 #include "app/settings/Defaults.h"
 #include "core/exe/PeImage.h"
@@ -17,12 +17,6 @@ namespace {
 
 QString qtPath(const fs::path& path) { return QString::fromStdString(path.string()); }
 
-bool isLoopbackHost(const QString& host) {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
 // Streams the body into `file`; true when the transfer ended without error and, when the server announced a
 // length, exactly that many bytes arrived.
 bool fetchInto(QTemporaryFile& file, const Download& download) {
@@ -30,7 +24,7 @@ bool fetchInto(QTemporaryFile& file, const Download& download) {
     platform::HttpFetch request;
     request.address = download.address;
     request.mayRedirectTo = [&download](const QUrl& target) {
-        return isAllowedAddress(target, download.allowLoopbackHttp);
+        return platform::isAllowedDownloadAddress(target, download.allowLoopbackHttp);
     };
     request.idleTimeoutMs = download.timeoutMs;
     request.totalTimeoutMs = download.timeoutMs;
@@ -43,15 +37,9 @@ bool fetchInto(QTemporaryFile& file, const Download& download) {
 QUrl configuredAddress() {
     if (const auto text = Defaults::read(prefs::kSteamInstallerURL)) {
         const QUrl address(*text, QUrl::StrictMode);
-        if (isAllowedAddress(address, false)) return address;
+        if (platform::isAllowedDownloadAddress(address, false)) return address;
     }
     return QUrl(QString::fromLatin1(kDefaultAddress));
-}
-
-bool isAllowedAddress(const QUrl& address, bool allowLoopbackHttp) {
-    if (!address.isValid() || address.host().isEmpty()) return false;
-    if (address.scheme() == QLatin1String("https")) return true;
-    return allowLoopbackHttp && address.scheme() == QLatin1String("http") && isLoopbackHost(address.host());
 }
 
 std::optional<fs::path> ensure(const fs::path& folder, const Download& download) {
@@ -61,7 +49,7 @@ std::optional<fs::path> ensure(const fs::path& folder, const Download& download)
     if (exe::isWholePeImage(installer)) return installer;
     // A cut-short or foreign file must never be run, nor stand in the way of a new download.
     fs::remove(installer, error);
-    if (!isAllowedAddress(download.address, download.allowLoopbackHttp)) return std::nullopt;
+    if (!platform::isAllowedDownloadAddress(download.address, download.allowLoopbackHttp)) return std::nullopt;
 
     QTemporaryFile part(qtPath(folder / (std::string(kFileName) + ".XXXXXX.part")));
     if (!part.open()) return std::nullopt;

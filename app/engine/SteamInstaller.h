@@ -22,9 +22,6 @@ struct Download {
 // The address from the preferences when it is an https address, else the default.
 QUrl configuredAddress();
 
-// Whether a download (or a redirect) may go to `address`: https, or http to a loopback host when allowed.
-bool isAllowedAddress(const QUrl& address, bool allowLoopbackHttp);
-
 // The installer in `folder`, ready to run: an existing whole PE image is kept; anything else there is
 // removed and the installer downloaded again. The download goes to a temporary file in the same folder and
 // is renamed into place only when it arrived whole (the announced length, if any, and a whole PE image).

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <vector>
 
+#include "app/platform/network/DownloadAddress.h"
 #include "app/settings/Defaults.h"
 #include "core/exe/PeImage.h"
 #include "tests/app/engine/ModelTestSupport.h"
@@ -51,7 +52,7 @@ TEST_F(SteamInstallerTest, OnlyHttpsOrAllowedLoopbackHttp) {
         {"file:///tmp/SteamSetup.exe", true, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SteamInstaller::isAllowedAddress(QUrl(QString::fromLatin1(c.address)), c.allowLoopback), c.allowed)
+        EXPECT_EQ(platform::isAllowedDownloadAddress(QUrl(QString::fromLatin1(c.address)), c.allowLoopback), c.allowed)
             << c.address;
     }
     Defaults::remove(prefs::kSteamInstallerURL);
