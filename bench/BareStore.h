@@ -29,7 +29,7 @@ struct BareStore {
     }
 
     std::filesystem::path folder;
-    tolvane::app::optimize::HUDSettings hud{[this] { return folder / "hud/cxbottle.conf"; }};
+    tolvane::app::HUDSettings hud{[this] { return folder / "hud/cxbottle.conf"; }};
     std::unique_ptr<tolvane::app::TolvaneStore> store;
 };
 

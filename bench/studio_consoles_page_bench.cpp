@@ -23,7 +23,7 @@
 
 #include "app/emulation/ZentarisCanvas.h"
 #include "app/emulation/ZentarisEngine.h"
-#include "app/model/AppModel.h"
+#include "app/engine/AppModel.h"
 #include "app/sections/StudioSection.h"
 #include "app/shell/StudioShell.h"
 #include "app/store/TolvaneStore.h"

@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace storefiles = tolvane::app::storefiles;
+namespace statefiles = tolvane::app::statefiles;
 using tolvane::app::importer::ImportedGame;
 using tolvane::app::importer::ImportedGameKind;
 
@@ -47,8 +47,8 @@ const std::filesystem::path& fixture() {
             }
             games.push_back(std::move(game));
         }
-        storefiles::writeFile(folder / storefiles::kImportedGamesFile, storefiles::encodeImportedGames(games));
-        return folder / storefiles::kImportedGamesFile;
+        statefiles::writeFile(folder / statefiles::kImportedGamesFile, statefiles::encodeImportedGames(games));
+        return folder / statefiles::kImportedGamesFile;
     }();
     return file;
 }
@@ -64,7 +64,7 @@ void BM_BareJsonParseOfTheList(benchmark::State& state) {
 
 void BM_LoadImportedGames(benchmark::State& state) {
     for (auto _ : state) {
-        const auto games = storefiles::loadImportedGames(fixture());
+        const auto games = statefiles::loadImportedGames(fixture());
         if (games.size() != kGames) state.SkipWithError("the list did not load whole");
         benchmark::DoNotOptimize(games);
     }

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/library/LibraryModel.h"
 #include "app/library/LibrarySearch.h"
+#include "app/librarypage/LibraryModel.h"
 #include "app/shell/LibraryPageInputs.h"
 #include "app/store/TolvaneStore.h"
 #include "bench/BareStore.h"

@@ -2,7 +2,7 @@
 
 #include <QUrlQuery>
 
-#include "app/model/SteamInstaller.h"
+#include "app/platform/network/DownloadAddress.h"
 #include "app/settings/Defaults.h"
 
 namespace tolvane::app::artwork {
@@ -13,7 +13,7 @@ namespace {
 QUrl configuredOrigin(const prefs::TextKey& key, const char* fallback) {
     if (const auto text = Defaults::read(key)) {
         const QUrl address(*text, QUrl::StrictMode);
-        if (SteamInstaller::isAllowedAddress(address, true))
+        if (platform::isAllowedDownloadAddress(address, true))
             return address.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
     }
     return QUrl(QString::fromLatin1(fallback));
@@ -67,7 +67,7 @@ QUrl SteamArtworkEndpoints::appDetails(std::uint32_t appID) const {
 }
 
 bool SteamArtworkEndpoints::acceptsHeaderImage(const QUrl& address) const {
-    return SteamInstaller::isAllowedAddress(address, storeHost_.scheme() == QLatin1String("http"));
+    return platform::isAllowedDownloadAddress(address, storeHost_.scheme() == QLatin1String("http"));
 }
 
 }  // namespace tolvane::app::artwork

@@ -20,11 +20,11 @@ void recordBaseline(const std::filesystem::path& file, const DisplayBaseline& ba
     document.add("refreshRateHz", baseline.refreshRateHz);
     std::string bytes;
     document.write_to(bytes);
-    storefiles::writeFile(file, bytes);
+    statefiles::writeFile(file, bytes);
 }
 
 std::optional<DisplayBaseline> readBaseline(const std::filesystem::path& file) {
-    const std::optional<json::JsonValue> document = storefiles::readDocument(file);
+    const std::optional<json::JsonValue> document = statefiles::readDocument(file);
     if (!document) return std::nullopt;
     const auto text = [&](const char* key) -> std::optional<std::string> {
         const json::JsonValue* value = document->get(key);

@@ -5,16 +5,13 @@
 #include <QTimer>
 
 #include "app/companion/MobileBridge.h"
-#include "app/model/AppModel.h"
-#include "app/performance/Tint.h"
+#include "app/engine/AppModel.h"
+#include "app/modelbase/Tint.h"
 #include "app/streaming/StreamingModel.h"
 #include "core/bridge/StreamingStatus.h"
 
 namespace tolvane::app {
 namespace {
-
-using performance::Tint;
-using performance::tintText;
 
 QVariantMap badge(const QString& label, const QString& symbol, Tint tint) {
     return {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/crossover/BottleWideWrite.h"
 #include "app/crossover/Bottles.h"
 #include "app/crossover/LaunchTelemetry.h"
 #include "app/crossover/SteamStart.h"
@@ -14,9 +15,6 @@ namespace tolvane::app {
 namespace {
 
 using patchers::BottleConfigPatcher;
-
-// The write is not tied to one game: a refusal would name this.
-constexpr std::string_view kAnyGame = "the game";
 
 }  // namespace
 
@@ -37,7 +35,7 @@ BottleStates writeBottleGraphics(const BottleGraphicsChoice& choice, const std::
         BottleConfigPatcher::applyGraphicsAndHUD(choice.backend, choice.refreshRateHz, choice.enableMetalFX,
                                                  choice.enableMetal4, choice.enableSpatialUpscale, false,
                                                  CrossOverEngine::hudVisible(), CrossOverEngine::hudCompact(),
-                                                 CrossOverEngine::frameLogFolderMade(), config, false, kAnyGame);
+                                                 CrossOverEngine::frameLogFolderMade(), config, false, kBottleWideGame);
     } catch (const std::exception&) {
         // Missing file, refused or failed write: the read-back below tells what the bottle holds.
     }

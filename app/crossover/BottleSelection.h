@@ -8,10 +8,11 @@ namespace tolvane::app {
 
 class EngineBottles;
 
-// What choosing another CrossOver bottle touches: the bottles' published choice, the activity log, and the rescan
-// that reads the new bottle.
+// What choosing another CrossOver bottle touches: the bottles' published choice, the old bottle's Steam artwork,
+// the activity log, and the rescan that reads the new bottle.
 struct BottleSelection {
     EngineBottles& bottles;
+    std::function<void()> forgetSteamArtwork;
     std::function<void(const QString&)> note;
     std::function<void()> rescan;
 };

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "app/crossover/EngineBottles.h"
-#include "app/model/PublishedValue.h"
-#include "app/optimize/HUDSettings.h"
+#include "app/crossover/HUDSettings.h"
+#include "app/modelbase/PublishedValue.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/settings/Defaults.h"
 #include "app/text/QtText.h"
@@ -36,10 +36,10 @@ BottleSwitches::BottleSwitches(Sources sources, QObject* parent)
       enableSpatialUpscale_(Defaults::read(prefs::kEnableSpatialUpscale)) {
     // The bottle's HUD state follows the shared HUD settings; reading it now stands for the first delivery of
     // each of the two flags.
-    optimize::HUDSettings* hud = sources_.hudSettings;
-    connect(hud, &optimize::HUDSettings::visibleChanged, this,
+    HUDSettings* hud = sources_.hudSettings;
+    connect(hud, &HUDSettings::visibleChanged, this,
             [this, hud] { mirrorHUD(hudVisible_, hud->isVisible(), &BottleSwitches::hudVisibleChanged); });
-    connect(hud, &optimize::HUDSettings::compactChanged, this,
+    connect(hud, &HUDSettings::compactChanged, this,
             [this, hud] { mirrorHUD(hudCompact_, hud->isCompact(), &BottleSwitches::hudCompactChanged); });
     readBottleHUDState();
     readBottleHUDState();
@@ -66,7 +66,7 @@ void BottleSwitches::setHUDCompact(bool compact) {
 
 void BottleSwitches::finishHUDSwitch(bool settingsWrote, const QString& logLine) {
     // Pressing the switch to the value it shows still puts it into the bottle, once.
-    if (!settingsWrote) optimize::writeHUDVariables(sources_.bottleConfig(), hudVisible_, hudCompact_);
+    if (!settingsWrote) writeHUDVariables(sources_.bottleConfig(), hudVisible_, hudCompact_);
     readBottleHUDState();
     sources_.note(logLine);
 }

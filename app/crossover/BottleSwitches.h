@@ -15,9 +15,7 @@
 namespace tolvane::app {
 
 class EngineBottles;
-namespace optimize {
 class HUDSettings;
-}
 
 // The switches the bottle's configuration follows: the picture mode and the MetalFX, Metal 4 and spatial
 // upscaling choices (each stored as a preference), and the HUD's visibility and layout, which mirror the
@@ -42,7 +40,7 @@ public:
         std::function<std::filesystem::path()> bottleConfig;
         std::function<std::filesystem::path()> steamExecutable;
         // The process's one HUD settings object; it must outlive the switches.
-        optimize::HUDSettings* hudSettings = nullptr;
+        HUDSettings* hudSettings = nullptr;
         // The bottles' published graphics and HUD states.
         EngineBottles* bottles = nullptr;
         // The panel's refresh rate now, for the 120 Hz picture mode.

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/crossover/CrossOverLayout.h"
 #include "app/crossover/SteamBottleChoice.h"
+#include "app/paths/CrossOverLayout.h"
 #include "app/platform/process/UserAccount.h"
 #include "app/settings/Defaults.h"
 #include "app/whisky/WineBottlesPlaces.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "app/model/PublishedValue.h"
+#include "app/modelbase/PublishedValue.h"
 
 namespace tolvane::app {
 

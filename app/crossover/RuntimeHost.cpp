@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/crossover/Bottles.h"
-#include "app/crossover/CrossOverLayout.h"
+#include "app/paths/CrossOverLayout.h"
 #include "app/paths/Paths.h"
 #include "app/platform/process/Executable.h"
 

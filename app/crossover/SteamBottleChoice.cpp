@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/crossover/CrossOverLayout.h"
+#include "app/paths/CrossOverLayout.h"
 #include "core/text/AsciiCase.h"
 
 namespace tolvane::app {

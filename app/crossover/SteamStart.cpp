@@ -6,8 +6,8 @@
 
 #include "app/crossover/Bottles.h"
 #include "app/crossover/GameProcesses.h"
+#include "app/crossover/HUDSettings.h"
 #include "app/crossover/LaunchWorker.h"
-#include "app/optimize/HUDSettings.h"
 #include "app/optimize/steam/BottleSteamAccount.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/platform/process/Executable.h"
@@ -29,7 +29,7 @@ void preStartSync() {
     const auto commandLines = [&bottle] { return ourCommandLines(bottle); };
     optimize::syncSteamOfflineModeIfNeeded(optimize::steamRootInBottle(bottle.prefix), isOffline(), commandLines);
     // A bottle without a configuration, or one that did not read back: the launch goes on as it is.
-    optimize::writeHUDVariables(bottleConfigURL(), hudVisible(), hudCompact());
+    writeHUDVariables(bottleConfigURL(), hudVisible(), hudCompact());
 }
 
 void openSteam(const LaunchServices& services) {

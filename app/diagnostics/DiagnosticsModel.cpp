@@ -9,7 +9,7 @@
 
 #include "app/diagnostics/DiagnosticsActions.h"
 #include "app/diagnostics/LogTail.h"
-#include "app/model/AppModel.h"
+#include "app/engine/AppModel.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/threads/Background.h"
 #include "core/patchers/SettingsPatcher.h"
@@ -51,14 +51,13 @@ DiagnosticsModel::DiagnosticsModel(diagnostics::DiagnosticsActions& actions, App
 
 QString DiagnosticsModel::badgeLabel() const { return badgeOf(actions_).label; }
 QString DiagnosticsModel::badgeSymbol() const { return badgeOf(actions_).symbol; }
-QString DiagnosticsModel::badgeTint() const { return performance::tintText(badgeOf(actions_).tint); }
+QString DiagnosticsModel::badgeTint() const { return tintText(badgeOf(actions_).tint); }
 
 QVariantList DiagnosticsModel::selfTestRows() const {
     QVariantList rows;
     for (const QString& line : actions_.selfTestLines()) {
-        rows.push_back(
-            QVariantMap{{QStringLiteral("text"), line},
-                        {QStringLiteral("tint"), performance::tintText(diagnostics::selfTestLineTint(line))}});
+        rows.push_back(QVariantMap{{QStringLiteral("text"), line},
+                                   {QStringLiteral("tint"), tintText(diagnostics::selfTestLineTint(line))}});
     }
     return rows;
 }

@@ -30,7 +30,7 @@ class OptimizerModel;
 class DiagnosticsModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("app/diagnostics/DiagnosticsActions.h")
-    Q_MOC_INCLUDE("app/model/AppModel.h")
+    Q_MOC_INCLUDE("app/engine/AppModel.h")
     Q_MOC_INCLUDE("app/optimize/OptimizerModel.h")
     // The self-test's running flag and the support actions.
     Q_PROPERTY(tolvane::app::diagnostics::DiagnosticsActions* diagnostics READ diagnostics CONSTANT)

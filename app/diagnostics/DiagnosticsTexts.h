@@ -6,13 +6,11 @@
 #include <cstddef>
 #include <optional>
 
-#include "app/performance/Tint.h"
+#include "app/modelbase/Tint.h"
 
 // The diagnostics page's rules: the self-test badge, the colour of a self-test line, and the console's lines,
 // count and empty texts.
 namespace tolvane::app::diagnostics {
-
-using performance::Tint;
 
 struct SelfTestBadge {
     QString label;

@@ -1,6 +1,6 @@
 #include "app/emulation/DownloadAddresses.h"
 
-#include "app/model/SteamInstaller.h"
+#include "app/platform/network/DownloadAddress.h"
 #include "app/settings/Defaults.h"
 
 namespace tolvane::app::emulation {
@@ -15,7 +15,7 @@ constexpr const char* kGitHubReleaseFileHosts[] = {"objects.githubusercontent.co
 QUrl configuredBase(const prefs::TextKey& key, const char* fallback) {
     if (const auto text = Defaults::read(key)) {
         const QUrl address(*text, QUrl::StrictMode);
-        if (SteamInstaller::isAllowedAddress(address, false)) return address;
+        if (platform::isAllowedDownloadAddress(address, false)) return address;
     }
     return QUrl(QString::fromLatin1(fallback));
 }
@@ -29,7 +29,7 @@ void addHost(QSet<QString>& hosts, const std::optional<std::string>& address) {
 }  // namespace
 
 bool DownloadAddresses::allows(const QUrl& address) const {
-    return SteamInstaller::isAllowedAddress(address, allowLoopbackHttp) && hosts.contains(address.host().toLower());
+    return platform::isAllowedDownloadAddress(address, allowLoopbackHttp) && hosts.contains(address.host().toLower());
 }
 
 QUrl gitHubAPIBase() { return configuredBase(prefs::kGitHubAPIBase, kGitHubAPIDefault); }

@@ -3,7 +3,7 @@
 
 #include "app/emulation/ConsoleFolderScan.h"
 #include "app/emulation/ZentarisEngine.h"
-#include "app/model/PublishedValue.h"
+#include "app/modelbase/PublishedValue.h"
 #include "app/threads/Background.h"
 
 namespace tolvane::app::emulation {

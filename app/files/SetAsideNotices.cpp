@@ -1,10 +1,10 @@
 #include "app/files/SetAsideNotices.h"
 
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
 SetAsideNotices& SetAsideNotices::shared() {
     static SetAsideNotices instance;
     return instance;
 }
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

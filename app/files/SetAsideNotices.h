@@ -2,9 +2,9 @@
 
 #include <QObject>
 
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
-// Tells that a file was set aside (storefiles::takeSetAside has more to give), from whichever thread set it aside;
+// Tells that a file was set aside (statefiles::takeSetAside has more to give), from whichever thread set it aside;
 // connect with a queued connection to show it.
 class SetAsideNotices : public QObject {
     Q_OBJECT
@@ -15,4 +15,4 @@ signals:
     void fileSetAside();
 };
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

@@ -4,7 +4,7 @@
 
 #include "core/patchers/FileSystem.h"
 
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
 namespace fs = std::filesystem;
 
@@ -26,4 +26,4 @@ int removeStaleTemporariesWithin(const std::vector<WrittenFolder>& folders, std:
     return removed;
 }
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

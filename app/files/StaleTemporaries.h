@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
 // A folder the app writes into at any depth down to `depth` levels below it (0: the folder alone).
 struct WrittenFolder {
@@ -17,4 +17,4 @@ struct WrittenFolder {
 // folder and the folders below it down to its depth; links to folders are not followed. The count removed.
 int removeStaleTemporariesWithin(const std::vector<WrittenFolder>& folders, std::chrono::seconds olderThan);
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

@@ -1,6 +1,6 @@
 #include "app/files/StateFileLists.h"
 
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
 json::WriteOptions stateFileForm() {
     json::WriteOptions options;
@@ -16,4 +16,4 @@ const json::JsonValue::Array* listOf(const std::filesystem::path& file,
     return list;
 }
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

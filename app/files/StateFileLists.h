@@ -16,7 +16,7 @@
 // field order, dates as seconds since 2001-01-01 UTC. Readers accept any member order and both slash forms, and
 // decode entry by entry: the good entries are kept. A document of the wrong shape is moved aside; a list with bad
 // entries is copied aside, so the next write does not lose them for good.
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
 inline constexpr model::DateForm kStateFileDates = model::DateForm::secondsSinceReferenceDate;
 
@@ -47,4 +47,4 @@ std::string encodeList(const std::vector<Record>& records) {
     return list.to_json_string(stateFileForm());
 }
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

@@ -11,7 +11,7 @@
 
 Q_LOGGING_CATEGORY(stateWritesLog, "tolvane.store.writes")
 
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
 namespace fs = std::filesystem;
 
@@ -74,4 +74,4 @@ QString failedWritesBanner(const std::map<QString, QString>& causes) {
            QStringLiteral(". Their last saved copies are kept whole, and Tolvane will save them again once it can.");
 }
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

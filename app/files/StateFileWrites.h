@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
 // The app's own state files, written from any writer thread. A write that fails (a full disk, a folder made
 // read-only, something in the way) leaves the old file whole, is told through `writeFailed`, and its bytes
@@ -40,4 +40,4 @@ private:
 // keys): the last saved copies are kept whole and written again once they can be; empty when there are none.
 QString failedWritesBanner(const std::map<QString, QString>& causes);
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

@@ -17,7 +17,7 @@
 
 Q_LOGGING_CATEGORY(storeFilesLog, "tolvane.store.files")
 
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
 namespace fs = std::filesystem;
 
@@ -183,4 +183,4 @@ std::optional<std::string> replaceFile(const fs::path& file, std::string_view by
 
 bool writeFile(const fs::path& file, const std::string& bytes) { return StateFileWrites::shared().write(file, bytes); }
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

@@ -11,7 +11,7 @@
 
 // The app's state files: a file that cannot be read is set aside rather than lost, and a new one replaces the old
 // atomically.
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
 // Moves the file to its aside name and logs why; a file that will be replaced by what decoded of it.
 void moveAside(const std::filesystem::path& file, const std::string& reason);
@@ -65,4 +65,4 @@ std::optional<std::string> replaceFile(const std::filesystem::path& file, std::s
 // A state file of the app: replaceFile, with a failure logged, told and kept for a retry (StateFileWrites).
 bool writeFile(const std::filesystem::path& file, const std::string& bytes);
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

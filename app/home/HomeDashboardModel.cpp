@@ -2,13 +2,14 @@
 
 #include <QMetaObject>
 
+#include "app/engine/AppModel.h"
 #include "app/home/HomeRules.h"
 #include "app/host/MachineFacts.h"
+#include "app/import/ImportedGameFacts.h"
 #include "app/import/ImportedGamesModel.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/library/LibraryRules.h"
 #include "app/library/SteamLibrary.h"
-#include "app/model/AppModel.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "core/steam/LocalConfig.h"
@@ -500,7 +501,7 @@ QVariant HomeDashboardModel::importedRole(const ImportedRow& row, int role) cons
     case TitleRole: return QString::fromStdString(game.title);
     case GameKeyRole: return row.key;
     case HoverKeyRole: return importedHoverKey(game);
-    case KindSymbolRole: return text(library::importedKindFacts(game.kind).fallbackSymbol);
+    case KindSymbolRole: return text(importer::importedKindFacts(game.kind).fallbackSymbol);
     case BadgeTextRole: return QString::fromStdString(game.formattedBadgeExtension());
     case KindCaptionRole: return kindCaption(game);
     case PlaytimeTextRole: return playtimeText(inputs_.playtime.localMinutes(row.key.toStdString()));

@@ -22,7 +22,7 @@
 #include "app/home/HomeRules.h"
 #include "app/home/ShelfFilter.h"
 #include "app/kit/LocalGameDetail.h"
-#include "app/library/SteamGameDetail.h"
+#include "app/librarypage/SteamGameDetail.h"
 #include "app/offline/OfflineBadges.h"
 
 namespace tolvane::app::home {

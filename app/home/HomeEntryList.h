@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/home/HomeLists.h"
-#include "app/model/RecordListModel.h"
+#include "app/modelbase/RecordListModel.h"
 
 namespace tolvane::app::home {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/model/PublishedValue.h"
+#include "app/modelbase/PublishedValue.h"
 
 namespace tolvane::app {
 

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "app/import/ImportRunner.h"
+#include "app/import/ImportedGameFacts.h"
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/kit/LocalGameTagLine.h"
 #include "app/kit/SteamShortcutSync.h"
-#include "app/library/LibraryRules.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/text/QtText.h"
 #include "app/threads/Background.h"
@@ -84,7 +84,7 @@ void ImportRunner::syncLocalGameToSteam(const QString& id) {
 void ImportRunner::syncAllLocalGamesToSteam() {
     std::vector<ImportedGame> windowsGames;
     for (const ImportedGame& game : importedGames()) {
-        if (library::importedKindFacts(game.kind).offersSteamSync) windowsGames.push_back(game);
+        if (importer::importedKindFacts(game.kind).offersSteamSync) windowsGames.push_back(game);
     }
     if (windowsGames.empty()) {
         sources_.actions.showBanner(QStringLiteral("Import a Windows .iso, .exe, .msi, or game folder first."));

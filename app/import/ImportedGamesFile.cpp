@@ -2,7 +2,7 @@
 
 #include "app/files/StateFileLists.h"
 
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
 std::vector<importer::ImportedGame> loadImportedGames(const std::filesystem::path& file) {
     return loadList<importer::ImportedGame>(file, importer::ImportedGame::fromJson);
@@ -17,4 +17,4 @@ std::string encodeImportedGames(const std::vector<importer::ImportedGame>& games
     return list.to_json_string(options);
 }
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

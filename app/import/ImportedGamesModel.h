@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/import/ImportedGame.h"
-#include "app/model/RecordListModel.h"
+#include "app/modelbase/RecordListModel.h"
 
 namespace tolvane::app {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/model/PublishedValue.h"
+#include "app/modelbase/PublishedValue.h"
 #include "app/settings/Defaults.h"
 #include "app/text/QtText.h"
 

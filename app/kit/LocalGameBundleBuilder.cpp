@@ -206,8 +206,8 @@ tolvane::kit::LocalGameMetadata buildPack(const importer::ImportedGame& game, bo
     record.extractedAt = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
 
     const std::string json = tolvane::kit::infoJsonText(record);
-    storefiles::writeFile(kit / "info.json", json);
-    if (mirror) storefiles::writeFile(*mirror / ".tolvane-info.json", json);
+    statefiles::writeFile(kit / "info.json", json);
+    if (mirror) statefiles::writeFile(*mirror / ".tolvane-info.json", json);
     return record;
 }
 

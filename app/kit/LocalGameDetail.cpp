@@ -4,12 +4,12 @@
 #include <QImageReader>
 
 #include "app/artwork/ArtKeys.h"
+#include "app/import/ImportedGameFacts.h"
 #include "app/import/ImportedGamesModel.h"
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/kit/LocalGameSheetRules.h"
 #include "app/kit/LocalGameTagLine.h"
 #include "app/library/GameFactsVariants.h"
-#include "app/library/LibraryRules.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/text/QtText.h"
 #include "core/text/DecimalNumber.h"
@@ -128,7 +128,7 @@ void LocalGameDetail::refresh() {
         {QStringLiteral("artKey"), artwork::localArtKey(qtText(game->targetPath))},
         {QStringLiteral("targetPath"), qtText(game->targetPath)},
         {QStringLiteral("workingDirectory"), qtText(game->workingDirectory.value_or(std::string()))},
-        {QStringLiteral("fallbackSymbol"), qtext(library::importedKindFacts(game->kind).fallbackSymbol)},
+        {QStringLiteral("fallbackSymbol"), qtext(importer::importedKindFacts(game->kind).fallbackSymbol)},
         {QStringLiteral("hasMetadata"), metadata.has_value()},
         {QStringLiteral("heroPath"), metadata ? loadablePicture(metadata->heroPath) : QString()},
         {QStringLiteral("iconPath"), metadata ? loadablePicture(metadata->iconPath) : QString()},

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/library/LibraryRules.h"
+#include "app/import/ImportedGameFacts.h"
 #include "app/text/ByteCountText.h"
 #include "core/text/DecimalNumber.h"
 
@@ -49,7 +49,7 @@ std::vector<GamePill> localPlayModePills(const std::string& title,
 }
 
 std::vector<SheetActionButton> sheetActions(importer::ImportedGameKind kind, bool hasMetadata) {
-    const library::ImportedKindFacts facts = library::importedKindFacts(kind);
+    const importer::ImportedKindFacts facts = importer::importedKindFacts(kind);
     std::vector<SheetActionButton> actions{{SheetAction::play, facts.startTitle, "play.fill"}};
     if (facts.offersSteamSync) {
         actions.push_back({SheetAction::syncToSteam, "Sync to Steam", "arrow.triangle.2.circlepath.circle"});

@@ -105,7 +105,7 @@ bool writeSteamNotes(const importer::ImportedGame& game, const tolvane::kit::Loc
     document.add("notes", json::JsonValue(json::JsonValue::Array{std::move(note)}));
     const std::string bytes = document.to_json_string();
 
-    return !storefiles::replaceFile(folder / steamNotesFileName(qtText(game.title)).toStdString(), bytes);
+    return !statefiles::replaceFile(folder / steamNotesFileName(qtText(game.title)).toStdString(), bytes);
 }
 
 }  // namespace tolvane::app::kit

@@ -112,8 +112,8 @@ int copyGridPictures(const tolvane::kit::LocalGameMetadata& metadata, const fs::
         std::error_code error;
         if (!*source || !fs::is_regular_file(**source, error)) continue;
         const std::optional<std::string> picture = files::readWholeFile(**source);
-        if (picture && !storefiles::replaceFile(grid / name, *picture)) ++written;
-        if (source == &metadata.logoPath) storefiles::replaceFile(grid / (id + "_logo.json"), kLogoPlacement);
+        if (picture && !statefiles::replaceFile(grid / name, *picture)) ++written;
+        if (source == &metadata.logoPath) statefiles::replaceFile(grid / (id + "_logo.json"), kLogoPlacement);
     }
     return written;
 }
@@ -180,7 +180,7 @@ std::variant<LoadedShortcuts, SteamShortcutRefused> loadShortcuts(const fs::path
     const ShortcutVdfEntry* list = parsed ? steam::findEntry(*parsed, "shortcuts") : nullptr;
     if (!parsed || (!parsed->empty() && (list == nullptr || !list->isMap()))) {
         const char* reason = parsed ? "holds no list of shortcuts" : "is damaged or not in Steam's shortcut format";
-        const std::optional<fs::path> aside = storefiles::copyAside(file, reason);
+        const std::optional<fs::path> aside = statefiles::copyAside(file, reason);
         return SteamShortcutRefused{SteamShortcutRefusal::unreadableFile, file, aside.value_or(fs::path()), reason};
     }
     loaded.document = std::move(*parsed);
@@ -250,11 +250,11 @@ SteamShortcutOutcome syncToSteam(const importer::ImportedGame& game, const tolva
     const int gridFiles = copyGridPictures(metadata, grid, appID);
     // An empty file holds nothing to keep, so it never replaces the backup of the last file that held shortcuts.
     if (!original.empty()) {
-        if (auto failure = storefiles::replaceFile(config / kBackupFile, original)) {
+        if (auto failure = statefiles::replaceFile(config / kBackupFile, original)) {
             return SteamShortcutRefused{SteamShortcutRefusal::writeFailed, config / kBackupFile, {}, *failure};
         }
     }
-    if (auto failure = storefiles::replaceFile(shortcutsFile, steam::encodeShortcutsVdf(document))) {
+    if (auto failure = statefiles::replaceFile(shortcutsFile, steam::encodeShortcutsVdf(document))) {
         return SteamShortcutRefused{SteamShortcutRefusal::writeFailed, shortcutsFile, {}, *failure};
     }
     const bool notes = writeSteamNotes(game, metadata, *account, steam.driveC, std::chrono::system_clock::now());

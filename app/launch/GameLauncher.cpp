@@ -9,13 +9,13 @@
 
 #include "app/cinema/GameFullScreenController.h"
 #include "app/crossover/GameProcesses.h"
+#include "app/engine/AppModel.h"
 #include "app/host/MachineFacts.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "app/launch/PlayRefusal.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/library/SteamLibrary.h"
-#include "app/model/AppModel.h"
-#include "app/model/PublishedValue.h"
+#include "app/modelbase/PublishedValue.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/threads/Background.h"
 

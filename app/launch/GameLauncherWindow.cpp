@@ -1,10 +1,10 @@
 // The running game's window: the names its window may carry, its full-screen toggle, and what the bottle's Steam
 // is asked to open: a store page or a game's install dialog.
 #include "app/cinema/GameFullScreenController.h"
+#include "app/engine/AppModel.h"
 #include "app/launch/GameLauncher.h"
 #include "app/launch/LaunchCountdownController.h"
 #include "app/library/SteamLibrary.h"
-#include "app/model/AppModel.h"
 #include "core/catalogue/GameCatalog.h"
 
 namespace tolvane::app::launch {

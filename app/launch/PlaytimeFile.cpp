@@ -42,12 +42,12 @@ std::string encodePlaytime(const PlaytimeRecords& records) {
 }
 
 PlaytimeRecords loadPlaytime(const std::filesystem::path& file) {
-    const std::optional<json::JsonValue> document = storefiles::readDocument(file);
+    const std::optional<json::JsonValue> document = statefiles::readDocument(file);
     PlaytimeRecords records;
     if (!document) return records;
     const json::JsonValue::Object* members = document->as_object();
     if (members == nullptr) {
-        storefiles::moveAside(file, "is not a JSON object");
+        statefiles::moveAside(file, "is not a JSON object");
         return records;
     }
     std::size_t dropped = 0;
@@ -59,7 +59,7 @@ PlaytimeRecords loadPlaytime(const std::filesystem::path& file) {
             ++dropped;
         }
     }
-    if (dropped > 0) storefiles::copyAside(file, dropped);
+    if (dropped > 0) statefiles::copyAside(file, dropped);
     return records;
 }
 

@@ -126,7 +126,7 @@ void PlaytimeTracker::persist(bool synchronous) {
             openSessionWritten_ = true;
         }
     }
-    writer_->submit([file = file_, copy = std::move(copy)] { storefiles::writeFile(file, encodePlaytime(copy)); });
+    writer_->submit([file = file_, copy = std::move(copy)] { statefiles::writeFile(file, encodePlaytime(copy)); });
     if (synchronous) writer_->drain();
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/files/StateFileLists.h"
 
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
 std::vector<telemetry::RunSessionRecord> loadRunHistory(const std::filesystem::path& file) {
     return loadList<telemetry::RunSessionRecord>(file, [](const json::JsonValue& entry) {
@@ -12,4 +12,4 @@ std::vector<telemetry::RunSessionRecord> loadRunHistory(const std::filesystem::p
 
 std::string encodeRunHistory(const std::vector<telemetry::RunSessionRecord>& history) { return encodeList(history); }
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

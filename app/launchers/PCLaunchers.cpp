@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/model/PublishedValue.h"
+#include "app/modelbase/PublishedValue.h"
 
 namespace tolvane::app {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/RecordListModel.h"
+#include "app/modelbase/RecordListModel.h"
 #include "core/stores/ExternalStoreGame.h"
 
 namespace tolvane::app {

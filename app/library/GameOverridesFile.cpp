@@ -7,7 +7,7 @@
 #include "app/files/StateFiles.h"
 #include "core/model/JsonDecoding.h"
 
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
 GameOverrides loadGameOverrides(const std::filesystem::path& file) {
     const std::optional<json::JsonValue> document = readDocument(file);
@@ -35,4 +35,4 @@ std::string encodeGameOverrides(const GameOverrides& overrides) {
     return list.to_json_string(stateFileForm());
 }
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

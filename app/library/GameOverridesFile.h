@@ -10,7 +10,7 @@
 // The per-game overrides in the support folder: compact JSON with "/" written as "\/", the flat array that
 // alternates an application id and that game's override object. The good pairs are kept; a document of the wrong
 // shape is moved aside, one with bad pairs copied aside.
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
 inline constexpr const char* kGameOverridesFile = "game-overrides.json";
 
@@ -19,4 +19,4 @@ using GameOverrides = std::map<std::uint32_t, catalogue::PerGameOverride>;
 GameOverrides loadGameOverrides(const std::filesystem::path& file);
 std::string encodeGameOverrides(const GameOverrides& overrides);
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

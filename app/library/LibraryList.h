@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/model/RecordListModel.h"
+#include "app/modelbase/RecordListModel.h"
 
 namespace tolvane::app {
 

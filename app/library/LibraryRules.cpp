@@ -1,7 +1,6 @@
 #include "app/library/LibraryRules.h"
 
 #include "app/library/GameFacts.h"
-#include "core/text/PlatformWording.h"
 
 namespace tolvane::app::library {
 
@@ -51,42 +50,6 @@ bool isRunningGame(const SteamGame& game, const std::optional<SteamGame>& runnin
 SteamStatusBadge steamStatusBadge(const SteamGame& game, bool running) {
     if (game.installState == steam::InstallState::Downloading) return SteamStatusBadge::downloading;
     return running ? SteamStatusBadge::running : SteamStatusBadge::none;
-}
-
-ImportedKindFacts importedKindFacts(importer::ImportedGameKind kind) {
-    using importer::ImportedGameKind;
-    switch (kind) {
-    case ImportedGameKind::windowsGame: return {"gamecontroller.fill", "Windows", "Play", "play.fill", true, true};
-    case ImportedGameKind::windowsInstaller:
-        return {"shippingbox.fill", "Installer", "Run Installer", "arrow.down.circle.fill", true, false};
-    case ImportedGameKind::macApp:
-        return {"apple.logo", text::platformWordingOfFixedText("macOS Native"), "Play", "play.fill", false, true};
-    case ImportedGameKind::macInstaller:
-        return {"arrow.down.doc.fill", "macOS Package", "Run Installer", "arrow.down.circle.fill", false, false};
-    case ImportedGameKind::consoleGame:
-        return {"arcade.stick.console.fill", "Zovavov", "Play", "play.fill", false, true};
-    }
-    return {};
-}
-
-ImportedProgressBadge importedProgressBadge(importer::ImportedGameKind kind,
-                                            const ledger::LocalGameProgressSummary& progress) {
-    if (!importedKindFacts(kind).showsProgress) return {};
-    if (progress.unlockedCount() >= 1) {
-        return {ImportedProgressKind::completion, progress.formattedPercent(),
-                gamefacts::completionBarTint(progress.roundedPercent())};
-    }
-    if (progress.binarySHA256) return {ImportedProgressKind::verified, "Verified", PillTint::green};
-    return {};
-}
-
-std::string_view progressKindName(ImportedProgressKind kind) {
-    switch (kind) {
-    case ImportedProgressKind::completion: return "completion";
-    case ImportedProgressKind::verified: return "verified";
-    case ImportedProgressKind::none: break;
-    }
-    return "";
 }
 
 QString containingFolder(const QString& path) {

@@ -6,11 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/import/ImportedGame.h"
 #include "app/library/ResolvedSteamGameDetails.h"
 #include "app/library/SteamGame.h"
 #include "core/catalogue/GameDefinition.h"
-#include "core/ledger/LocalProgress.h"
 
 // The library page's rules that need no view: which button a card offers and which badges it shows.
 namespace tolvane::app::library {
@@ -35,33 +33,6 @@ bool isRunningGame(const SteamGame& game, const std::optional<SteamGame>& runnin
 // The status slot of a Steam game's cover: the download badge, else the running badge, else nothing.
 enum class SteamStatusBadge { none, downloading, running };
 SteamStatusBadge steamStatusBadge(const SteamGame& game, bool running);
-
-// What an imported game's row shows and offers by kind.
-struct ImportedKindFacts {
-    std::string_view fallbackSymbol;
-    std::string_view kindBadge;
-    std::string_view startTitle;
-    std::string_view startSymbol;
-    bool offersSteamSync = false;
-    // Installers have no progress to show.
-    bool showsProgress = false;
-};
-ImportedKindFacts importedKindFacts(importer::ImportedGameKind kind);
-
-// The progress badge of an imported game's row. A game (never an installer) with an unlocked achievement shows its
-// completion beside a trophy, accent-coloured below 50 % and green from 50 %; else one whose program's fingerprint
-// is known shows "Verified" beside a green seal; else nothing.
-enum class ImportedProgressKind { none, completion, verified };
-struct ImportedProgressBadge {
-    ImportedProgressKind kind = ImportedProgressKind::none;
-    std::string text;
-    PillTint symbolTint = PillTint::secondary;
-
-    friend bool operator==(const ImportedProgressBadge&, const ImportedProgressBadge&) = default;
-};
-ImportedProgressBadge importedProgressBadge(importer::ImportedGameKind kind,
-                                            const ledger::LocalGameProgressSummary& progress);
-std::string_view progressKindName(ImportedProgressKind kind);
 
 // The folder holding a path: the path without its last component, as written.
 QString containingFolder(const QString& path);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/model/PublishedValue.h"
+#include "app/modelbase/PublishedValue.h"
 #include "app/settings/Defaults.h"
 
 namespace tolvane::app {

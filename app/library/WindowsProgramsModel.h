@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/bottlescan/WindowsProgram.h"
-#include "app/model/RecordListModel.h"
+#include "app/modelbase/RecordListModel.h"
 
 namespace tolvane::app {
 

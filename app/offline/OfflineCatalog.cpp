@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "app/crossover/SteamStart.h"
-#include "app/model/SteamInstaller.h"
 #include "app/offline/OfflineStore.h"
+#include "app/platform/network/DownloadAddress.h"
 #include "app/settings/Defaults.h"
 
 namespace tolvane::app {
@@ -21,7 +21,7 @@ constexpr char kDefaultStoreAddress[] = "https://store.steampowered.com";
 QUrl configuredStoreAddress() {
     if (const auto text = Defaults::read(prefs::kSteamStoreURL)) {
         const QUrl address(*text, QUrl::StrictMode);
-        if (SteamInstaller::isAllowedAddress(address, false)) return address;
+        if (platform::isAllowedDownloadAddress(address, false)) return address;
     }
     return QUrl(QString::fromLatin1(kDefaultStoreAddress));
 }
@@ -121,7 +121,7 @@ void OfflineCatalog::sendNext() {
     query.addQueryItem(QStringLiteral("l"), QStringLiteral("en"));
     query.addQueryItem(QStringLiteral("appids"), QString::number(appID));
     address.setQuery(query);
-    if (!SteamInstaller::isAllowedAddress(address, sources_.allowLoopbackHttp)) {
+    if (!platform::isAllowedDownloadAddress(address, sources_.allowLoopbackHttp)) {
         settle(appID);
         if (!queue_.empty()) scheduleNext(std::chrono::milliseconds(0));
         return;

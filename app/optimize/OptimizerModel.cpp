@@ -3,7 +3,7 @@
 #include <QVariantMap>
 
 #include "app/launch/PlayRefusal.h"
-#include "app/model/PublishedValue.h"
+#include "app/modelbase/PublishedValue.h"
 #include "app/optimize/ProfileLines.h"
 #include "app/optimize/SettingsFileLock.h"
 #include "app/settings/Defaults.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/performance/Tint.h"
+#include "app/modelbase/Tint.h"
 
 // The figures of the benchmark studio: score texts, the performance index's percentage and band and the GPU passes'
 // summary. Numbers use a decimal point whatever the locale.

@@ -2,7 +2,7 @@
 
 #include "app/files/StateFileLists.h"
 
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 
 std::vector<model::BenchmarkReport> loadBenchmarkHistory(const std::filesystem::path& file) {
     return loadList<model::BenchmarkReport>(
@@ -11,4 +11,4 @@ std::vector<model::BenchmarkReport> loadBenchmarkHistory(const std::filesystem::
 
 std::string encodeBenchmarkHistory(const std::vector<model::BenchmarkReport>& history) { return encodeList(history); }
 
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

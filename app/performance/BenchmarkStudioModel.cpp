@@ -18,8 +18,6 @@ namespace tolvane::app {
 
 namespace {
 
-using performance::Tint;
-using performance::tintText;
 using text::fixedNotation;
 
 QDateTime momentOf(const model::Timestamp& timestamp) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/performance/Tint.h"
+#include "app/modelbase/Tint.h"
 #include "core/model/GameProfile.h"
 #include "core/patchers/BottleState.h"
 

@@ -9,10 +9,10 @@
 #include "app/crossover/BottleSwitches.h"
 #include "app/crossover/Bottles.h"
 #include "app/crossover/EngineBottles.h"
+#include "app/engine/AppModel.h"
 #include "app/host/MachineFacts.h"
 #include "app/launchers/PCLaunchers.h"
-#include "app/model/AppModel.h"
-#include "app/offline/MacNetworkMonitor.h"
+#include "app/offline/NetworkMonitor.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/performance/EngineFigures.h"
 #include "app/text/QtText.h"
@@ -22,12 +22,10 @@ namespace tolvane::app {
 
 namespace {
 
-using performance::Tint;
-
 QVariantMap pillMap(const performance::StatusPill& pill) {
     return {{QStringLiteral("label"), pill.label},
             {QStringLiteral("symbol"), pill.symbol},
-            {QStringLiteral("tint"), performance::tintText(pill.tint)}};
+            {QStringLiteral("tint"), tintText(pill.tint)}};
 }
 
 }  // namespace
@@ -55,8 +53,8 @@ EnginesWorkspaceModel::EnginesWorkspaceModel(Models models, EnginesFacts facts, 
     connect(&models_.appModel, &AppModel::bottleNameChanged, this, announce);
     connect(&models_.appModel, &AppModel::isCrossOverChanged, this, announce);
     connect(&models_.optimizer, &optimize::OptimizerModel::profileChanged, this, announce);
-    if (MacNetworkMonitor* network = models_.network)
-        connect(network, &MacNetworkMonitor::forceOfflineModeChanged, this, announce);
+    if (NetworkMonitor* network = models_.network)
+        connect(network, &NetworkMonitor::forceOfflineModeChanged, this, announce);
 }
 
 QVariantMap EnginesWorkspaceModel::enginePill() const {
@@ -130,7 +128,7 @@ bool EnginesWorkspaceModel::enableSpatialUpscale() const { return models_.switch
 bool EnginesWorkspaceModel::hasFlightMode() const { return models_.network != nullptr; }
 
 bool EnginesWorkspaceModel::forceOfflineMode() const {
-    const MacNetworkMonitor* network = models_.network;
+    const NetworkMonitor* network = models_.network;
     return network != nullptr && network->forceOfflineMode();
 }
 
@@ -140,7 +138,7 @@ QVariantList EnginesWorkspaceModel::readoutChips() const {
          performance::readoutChips(models_.bottles.bottleHUDState(), models_.bottles.bottleGraphicsState())) {
         chips.append(QVariantMap{{QStringLiteral("key"), chip.key},
                                  {QStringLiteral("value"), chip.value},
-                                 {QStringLiteral("highlight"), performance::tintText(chip.highlight)}});
+                                 {QStringLiteral("highlight"), tintText(chip.highlight)}});
     }
     return chips;
 }
@@ -204,7 +202,7 @@ QVariantList EnginesWorkspaceModel::vmTiles() const {
         tiles.append(QVariantMap{{QStringLiteral("title"), tile.title},
                                  {QStringLiteral("value"), tile.value},
                                  {QStringLiteral("detail"), tile.detail},
-                                 {QStringLiteral("tint"), performance::tintText(tile.tint)}});
+                                 {QStringLiteral("tint"), tintText(tile.tint)}});
     }
     return tiles;
 }
@@ -247,7 +245,7 @@ void EnginesWorkspaceModel::setEnableMetal4(bool on) { models_.switches.setEnabl
 void EnginesWorkspaceModel::setEnableSpatialUpscale(bool on) { models_.switches.setEnableSpatialUpscale(on); }
 
 void EnginesWorkspaceModel::setForceOfflineMode(bool forced) {
-    if (MacNetworkMonitor* network = models_.network) network->setForceOfflineMode(forced);
+    if (NetworkMonitor* network = models_.network) network->setForceOfflineMode(forced);
 }
 
 void EnginesWorkspaceModel::importToolkit(const QUrl& source) {

@@ -19,7 +19,7 @@ class AppModel;
 class BottleSwitches;
 class EngineBottles;
 class MachineFacts;
-class MacNetworkMonitor;
+class NetworkMonitor;
 class PCLaunchers;
 namespace optimize {
 class OptimizerModel;
@@ -107,7 +107,7 @@ public:
         PCLaunchers& launchers;
         const optimize::OptimizerModel& optimizer;
         AppModel& appModel;
-        MacNetworkMonitor* network;
+        NetworkMonitor* network;
     };
 
     EnginesWorkspaceModel(Models models, EnginesFacts facts, EnginesActions actions, QObject* parent = nullptr);

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/launch/TelemetryArchive.h"
-#include "app/model/PublishedValue.h"
+#include "app/modelbase/PublishedValue.h"
 
 namespace tolvane::app {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/performance/Tint.h"
+#include "app/modelbase/Tint.h"
 
 // The figures of the telemetry workspace: colour bands of frame rates and frame shares, the short names of the
 // frame-time tiers, and the timeline's scale and the points it draws.

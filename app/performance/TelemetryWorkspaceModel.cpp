@@ -19,9 +19,6 @@ namespace tolvane::app {
 
 namespace {
 
-using performance::Tint;
-using performance::tintText;
-
 QString recordedText(double recordedAtUnix) {
     return abbreviatedDateShortTime(QDateTime::fromMSecsSinceEpoch(
         static_cast<qint64>(std::isfinite(recordedAtUnix) ? std::clamp(recordedAtUnix, -1e13, 1e13) * 1000 : 0)));

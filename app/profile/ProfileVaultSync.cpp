@@ -59,7 +59,7 @@ std::map<std::string, std::string> folderNames(const std::vector<ImportedGame>& 
 void writeMirror(const ledger::LocalGameProgressSummary& summary, const fs::path& folder, const std::string& name) {
     std::error_code ignored;
     fs::create_directories(folder, ignored);
-    storefiles::writeFile(folder / (name + ".json"), ledger::achievementMirrorText(summary));
+    statefiles::writeFile(folder / (name + ".json"), ledger::achievementMirrorText(summary));
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ void TolvaneProfileManager::applyVaultSync(const fs::path& root, std::vector<Dis
             for (const auto& [summary, name] : mirrors) writeMirror(summary, root / "Achievements", name);
             std::error_code ignored;
             fs::create_directories(root, ignored);
-            storefiles::writeFile(root / ledger::kSaveIndexFileName, ledger::encodeSaveIndex(records));
+            statefiles::writeFile(root / ledger::kSaveIndexFileName, ledger::encodeSaveIndex(records));
             return true;
         },
         [root, recorded, changed](TolvaneProfileManager& manager, bool) {

@@ -40,7 +40,7 @@ bool setAside(const fs::path& ledger, std::chrono::system_clock::time_point now,
             if (files.copyExclusively(ledger, aside)) {
                 qCWarning(ledgerLog).noquote() << "The ledger held lines that did not verify; copied it to"
                                                << QString::fromStdString(aside.string()) << "before rewriting it";
-                storefiles::tellSetAside(
+                statefiles::tellSetAside(
                     {ledger, "held entries that did not verify, so only the verified ones were kept", aside});
                 return true;
             }

@@ -154,9 +154,9 @@ void TolvaneProfileManager::loadVaultSaveIndex() {
         ledger::DecodedSaveIndex decoded = ledger::decodeSaveIndex(text.value_or(std::string()));
         // What decoded stays in use; the file itself is kept beside, so the next index write loses nothing.
         if (!decoded.isObject) {
-            storefiles::moveAside(file, "is not a save index");
+            statefiles::moveAside(file, "is not a save index");
         } else if (decoded.droppedRecords > 0) {
-            storefiles::copyAside(file, decoded.droppedRecords);
+            statefiles::copyAside(file, decoded.droppedRecords);
         }
         records = std::move(decoded.records);
     }

@@ -64,7 +64,7 @@ void replaceOutsideLink(const fs::path& file) {
     if (error || target.parent_path() == fs::canonical(file.parent_path(), error)) return;
     const std::optional<std::string> text = files::readWholeFile(target);
     if (!text) return;
-    if (storefiles::replaceFile(file, *text)) return;
+    if (statefiles::replaceFile(file, *text)) return;
     qCInfo(settingsFileLog).noquote() << QString::fromStdString(file.string()) << "linked to"
                                       << QString::fromStdString(target.string())
                                       << "- now a file of its own, and the linked file is left as it was";
@@ -91,20 +91,20 @@ void setAsideDamagedSettingsFile() {
     if (fs::is_symlink(fs::symlink_status(file, error))) replaceOutsideLink(file);
     const fs::file_status status = fs::symlink_status(file, error);
     if (error || !fs::exists(status)) return;
-    if (fs::is_directory(status)) return storefiles::moveAside(file, "is a folder, not a file");
+    if (fs::is_directory(status)) return statefiles::moveAside(file, "is a folder, not a file");
     const std::uintmax_t size = fs::file_size(file, error);
     if (!error && size > kLargestSettingsFile) {
-        return storefiles::moveAside(file, "is larger than settings can be (" + std::to_string(size) + " bytes)");
+        return statefiles::moveAside(file, "is larger than settings can be (" + std::to_string(size) + " bytes)");
     }
     std::string text;
     try {
         text = patchers::localFileSystem().readText(file);
     } catch (const fs::filesystem_error& failure) {
-        return storefiles::moveAside(file, storefiles::unreadableReason(failure));
+        return statefiles::moveAside(file, statefiles::unreadableReason(failure));
     }
-    if (!readsAsSettings(text)) return storefiles::moveAside(file, "is not a settings file");
+    if (!readsAsSettings(text)) return statefiles::moveAside(file, "is not a settings file");
     if (!holdsOnlyWholeValues(text)) {
-        storefiles::copyAsideAndTell(file, "holds values cut off partway, so only the ones that read were kept");
+        statefiles::copyAsideAndTell(file, "holds values cut off partway, so only the ones that read were kept");
     }
 }
 

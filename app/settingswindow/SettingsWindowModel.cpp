@@ -3,8 +3,7 @@
 namespace tolvane::app {
 
 SettingsWindowModel::SettingsWindowModel(input::LauncherInputSettings& inputSettings,
-                                         cinema::GameFullScreenController& fullScreen,
-                                         optimize::HUDSettings& hudSettings,
+                                         cinema::GameFullScreenController& fullScreen, HUDSettings& hudSettings,
                                          std::unique_ptr<gamer::ProfileVaultSettings> profile, QObject* parent)
     : QObject(parent),
       inputSettings_(inputSettings),

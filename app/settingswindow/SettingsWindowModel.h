@@ -15,9 +15,7 @@ class GameFullScreenController;
 namespace input {
 class LauncherInputSettings;
 }
-namespace optimize {
 class HUDSettings;
-}
 
 // The settings window's model: the shared models its pages edit (the launcher input preferences, the cinema
 // controller, the HUD switch), the profile page's status lines, and a controller monitor of the window's own,
@@ -26,30 +24,30 @@ class SettingsWindowModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("app/cinema/GameFullScreenController.h")
     Q_MOC_INCLUDE("app/input/LauncherInputSettings.h")
-    Q_MOC_INCLUDE("app/optimize/HUDSettings.h")
+    Q_MOC_INCLUDE("app/crossover/HUDSettings.h")
     Q_PROPERTY(tolvane::app::input::LauncherInputSettings* inputSettings READ inputSettings CONSTANT)
     Q_PROPERTY(tolvane::app::cinema::GameFullScreenController* fullScreen READ fullScreen CONSTANT)
-    Q_PROPERTY(tolvane::app::optimize::HUDSettings* hudSettings READ hudSettings CONSTANT)
+    Q_PROPERTY(tolvane::app::HUDSettings* hudSettings READ hudSettings CONSTANT)
     Q_PROPERTY(tolvane::app::input::ControllerMonitor* monitor READ monitor CONSTANT)
     // Absent without a profile manager.
     Q_PROPERTY(tolvane::app::gamer::ProfileVaultSettings* profile READ profile CONSTANT)
 
 public:
     SettingsWindowModel(input::LauncherInputSettings& inputSettings, cinema::GameFullScreenController& fullScreen,
-                        optimize::HUDSettings& hudSettings, std::unique_ptr<gamer::ProfileVaultSettings> profile,
+                        HUDSettings& hudSettings, std::unique_ptr<gamer::ProfileVaultSettings> profile,
                         QObject* parent = nullptr);
     ~SettingsWindowModel() override;
 
     input::LauncherInputSettings* inputSettings() { return &inputSettings_; }
     cinema::GameFullScreenController* fullScreen() { return &fullScreen_; }
-    optimize::HUDSettings* hudSettings() { return &hudSettings_; }
+    HUDSettings* hudSettings() { return &hudSettings_; }
     input::ControllerMonitor* monitor() { return &monitor_; }
     gamer::ProfileVaultSettings* profile() { return profile_.get(); }
 
 private:
     input::LauncherInputSettings& inputSettings_;
     cinema::GameFullScreenController& fullScreen_;
-    optimize::HUDSettings& hudSettings_;
+    HUDSettings& hudSettings_;
     input::ControllerMonitor monitor_;
     std::unique_ptr<gamer::ProfileVaultSettings> profile_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/LibraryInputs.h"
+#include "app/librarypage/LibraryInputs.h"
 
 namespace tolvane::app {
 

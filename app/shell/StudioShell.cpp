@@ -10,7 +10,7 @@
 #include "app/artwork/SteamArtFetchProvider.h"
 #include "app/emulation/ZentarisCanvas.h"
 #include "app/home/HomeDashboardModel.h"
-#include "app/library/LibraryModel.h"
+#include "app/librarypage/LibraryModel.h"
 #include "app/paths/Paths.h"
 #include "app/shell/HomePageInputs.h"
 #include "app/shell/LibraryPageInputs.h"

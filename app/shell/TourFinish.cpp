@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/model/AppModel.h"
+#include "app/engine/AppModel.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/PreferenceKeys.h"
 #include "app/store/TolvaneStore.h"

@@ -18,7 +18,7 @@
 #include "app/home/HomeDashboardModel.h"
 #include "app/input/LauncherInputSettings.h"
 #include "app/kit/LocalGameBundleBuilder.h"
-#include "app/library/LibraryModel.h"
+#include "app/librarypage/LibraryModel.h"
 #include "app/shell/HomePageInputs.h"
 #include "app/shell/LibraryPageInputs.h"
 #include "app/shell/PageModels.h"

@@ -7,7 +7,6 @@
 
 #include "app/bottlescan/BottleScanner.h"
 #include "app/crossover/Bottles.h"
-#include "app/crossover/CrossOverLayout.h"
 #include "app/crossover/LaunchTelemetry.h"
 #include "app/crossover/SteamBottleChoice.h"
 #include "app/launchers/PCLauncherHub.h"
@@ -15,6 +14,7 @@
 #include "app/optimize/steam/BottleSteamLibrary.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/optimize/steam/SteamRootFacts.h"
+#include "app/paths/CrossOverLayout.h"
 #include "app/platform/process/Executable.h"
 #include "app/whisky/Whisky.h"
 #include "app/whisky/WineBottlesPlaces.h"

@@ -2,8 +2,9 @@
 // pages read.
 #include "app/store/TolvaneStore.h"
 
+#include "app/artwork/SteamArtwork.h"
 #include "app/crossover/BottleSelection.h"
-#include "app/crossover/EngineLabel.h"
+#include "app/engine/EngineLabel.h"
 #include "app/performance/LatestRunArchive.h"
 
 namespace tolvane::app {
@@ -31,12 +32,14 @@ QString TolvaneStore::activeEngineLabel() const { return app::activeEngineLabel(
 
 void TolvaneStore::selectCrossOverBottle(const QString& name) {
     app::selectCrossOverBottle(name, {.bottles = bottles_,
+                                      .forgetSteamArtwork = &artwork::SteamArtwork::resetCaches,
                                       .note = [this](const QString& line) { appModel_.note(line); },
                                       .rescan = [this] { refreshEverything(false); }});
 }
 
 void TolvaneStore::selectWineBottle(const QString& name) {
     app::selectWineBottle(name, {.bottles = bottles_,
+                                 .forgetSteamArtwork = &artwork::SteamArtwork::resetCaches,
                                  .note = [this](const QString& line) { appModel_.note(line); },
                                  .rescan = [this] { appModel_.bootstrap([this] { refreshEverything(false); }); }});
 }

@@ -77,7 +77,7 @@ StoreSources StoreSources::system(gamer::TolvaneProfileManager& profileManager) 
     sources.bottleConfig = [] { return CrossOverEngine::bottleConfigURL(); };
     sources.engineServices = [] { return EngineServices::system(); };
     sources.optimizerRuntime = [] { return optimize::crossOverRuntime(); };
-    sources.hudSettings = &optimize::HUDSettings::shared();
+    sources.hudSettings = &HUDSettings::shared();
     sources.profileManager = &profileManager;
     sources.steamExecutable = [] { return CrossOverEngine::steamExecutable(); };
     sources.openSteamAction = [](const steam::SteamAction& action) { return CrossOverEngine::openSteamAction(action); };
@@ -136,8 +136,8 @@ StoreSources StoreSources::system(gamer::TolvaneProfileManager& profileManager) 
             return whisky::Whisky::configured().run(bottle, executable, {}, output, std::move(stop));
         });
     };
-    sources.network = &MacNetworkMonitor::shared();
-    sources.isOnline = [] { return MacNetworkMonitor::shared().isOnline(); };
+    sources.network = &NetworkMonitor::shared();
+    sources.isOnline = [] { return NetworkMonitor::shared().isOnline(); };
     sources.offlineVerdict = [](std::uint32_t appID) -> std::optional<offline::OfflineVerdict> {
         const std::optional<offline::OfflineEntry> entry = OfflineCatalog::shared().entry(appID);
         if (!entry) return std::nullopt;
@@ -214,19 +214,19 @@ TolvaneStore::TolvaneStore(StoreSources sources, QObject* parent)
     connect(&appModel_, &AppModel::windowsEngineMissingChanged, this, &TolvaneStore::activeEngineLabelChanged);
     connect(&bottles_, &EngineBottles::activeCrossOverBottleChanged, this, &TolvaneStore::activeEngineLabelChanged);
 
-    connect(&storefiles::StateFileWrites::shared(), &storefiles::StateFileWrites::writeFailed, this,
+    connect(&statefiles::StateFileWrites::shared(), &statefiles::StateFileWrites::writeFailed, this,
             &TolvaneStore::reportFailedWrite, Qt::QueuedConnection);
-    connect(&storefiles::StateFileWrites::shared(), &storefiles::StateFileWrites::writtenAfterAll, this,
+    connect(&statefiles::StateFileWrites::shared(), &statefiles::StateFileWrites::writtenAfterAll, this,
             &TolvaneStore::reportWrittenAfterAll, Qt::QueuedConnection);
-    connect(&storefiles::SetAsideNotices::shared(), &storefiles::SetAsideNotices::fileSetAside, this,
+    connect(&statefiles::SetAsideNotices::shared(), &statefiles::SetAsideNotices::fileSetAside, this,
             &TolvaneStore::tellSetAsideFiles, Qt::QueuedConnection);
     retryWritesTimer_.setInterval(kRetryWritesInterval);
     connect(&retryWritesTimer_, &QTimer::timeout, this, [this] {
-        if (!storefiles::StateFileWrites::shared().hasPending()) {
+        if (!statefiles::StateFileWrites::shared().hasPending()) {
             retryWritesTimer_.stop();
             return;
         }
-        writer_->submit([] { storefiles::StateFileWrites::shared().retryPending(); });
+        writer_->submit([] { statefiles::StateFileWrites::shared().retryPending(); });
     });
 
     bannerTimer_.setSingleShot(true);
@@ -266,7 +266,7 @@ void TolvaneStore::openOrDownloadLauncher(int index) {
 }
 
 void TolvaneStore::setGameOverride(std::uint32_t appID, const catalogue::PerGameOverride& entry) {
-    storefiles::GameOverrides next = gameOverrides_;
+    statefiles::GameOverrides next = gameOverrides_;
     if (entry.isEmpty()) {
         next.erase(appID);
     } else {
@@ -292,7 +292,7 @@ void TolvaneStore::loadPersistedState() {
     const std::filesystem::path folder = sources_.supportFolder();
     // The support folder down to the games' asset folders and the bottles' own files, the vault, the bottles and
     // the Steam folders the kit writes into.
-    std::vector<storefiles::WrittenFolder> written = {{folder, 2}};
+    std::vector<statefiles::WrittenFolder> written = {{folder, 2}};
     if (profileManager_) written.push_back({profileManager_->vaultRoot(), 1});
     if (sources_.bottlesFolder) written.push_back({sources_.bottlesFolder(), 1});
     if (sources_.steamExecutable) {
@@ -300,7 +300,7 @@ void TolvaneStore::loadPersistedState() {
             written.push_back({std::move(steam), 0});
         }
     }
-    if (const int removed = storefiles::removeStaleTemporariesWithin(written, kStaleTemporaryAge)) {
+    if (const int removed = statefiles::removeStaleTemporariesWithin(written, kStaleTemporaryAge)) {
         qCInfo(storeLog) << "removed" << removed << "temporary files an earlier run left unfinished";
     }
     for (const std::filesystem::path& root : importer::gameExtractRoots()) {
@@ -309,10 +309,10 @@ void TolvaneStore::loadPersistedState() {
                              << QString::fromStdString(root.string());
         }
     }
-    histories_.setBenchmarkHistory(storefiles::loadBenchmarkHistory(folder / storefiles::kBenchmarkHistoryFile));
-    histories_.setRunHistory(storefiles::loadRunHistory(folder / storefiles::kRunHistoryFile));
-    gameOverrides_ = storefiles::loadGameOverrides(folder / storefiles::kGameOverridesFile);
-    importedGames_.setGames(storefiles::loadImportedGames(folder / storefiles::kImportedGamesFile));
+    histories_.setBenchmarkHistory(statefiles::loadBenchmarkHistory(folder / statefiles::kBenchmarkHistoryFile));
+    histories_.setRunHistory(statefiles::loadRunHistory(folder / statefiles::kRunHistoryFile));
+    gameOverrides_ = statefiles::loadGameOverrides(folder / statefiles::kGameOverridesFile);
+    importedGames_.setGames(statefiles::loadImportedGames(folder / statefiles::kImportedGamesFile));
     // The settings file was checked before anything read it, the play time was read by its tracker and the vault
     // by the profile: all are told in one banner.
     tellSetAsideFiles();
@@ -323,18 +323,18 @@ void TolvaneStore::tellSetAsideFiles() {
     std::vector<std::filesystem::path> places = {Defaults::settingsFile().parent_path(), folder};
     if (profileManager_) places.push_back(profileManager_->vaultRoot());
     if (sources_.bottlesFolder) places.push_back(sources_.bottlesFolder());
-    std::vector<storefiles::SetAsideFile> setAside;
+    std::vector<statefiles::SetAsideFile> setAside;
     for (const std::filesystem::path& place : places) {
-        for (storefiles::SetAsideFile& each : storefiles::takeSetAside(place)) setAside.push_back(std::move(each));
+        for (statefiles::SetAsideFile& each : statefiles::takeSetAside(place)) setAside.push_back(std::move(each));
     }
-    if (!setAside.empty()) setBannerNotice(QString::fromStdString(storefiles::setAsideBanner(setAside, folder)));
+    if (!setAside.empty()) setBannerNotice(QString::fromStdString(statefiles::setAsideBanner(setAside, folder)));
 }
 
 void TolvaneStore::setImportedGames(std::vector<importer::ImportedGame> games) {
     importedGames_.setGames(std::move(games));
-    const std::filesystem::path file = sources_.supportFolder() / storefiles::kImportedGamesFile;
+    const std::filesystem::path file = sources_.supportFolder() / statefiles::kImportedGamesFile;
     importedGamesWriter_->submit(
-        [file, copy = importedGames_.games()] { storefiles::writeFile(file, storefiles::encodeImportedGames(copy)); });
+        [file, copy = importedGames_.games()] { statefiles::writeFile(file, statefiles::encodeImportedGames(copy)); });
 }
 
 void TolvaneStore::updateImportedGame(const model::Uuid& id,
@@ -462,7 +462,7 @@ SteamGameInspector::Inputs TolvaneStore::steamGameInspectorInputs() {
 }
 
 void TolvaneStore::recordBenchmark(const model::BenchmarkReport& report) {
-    histories_.recordBenchmark(report, storefiles::kBenchmarkHistoryLimit);
+    histories_.recordBenchmark(report, statefiles::kBenchmarkHistoryLimit);
     persistBenchmarkHistory();
     qCInfo(storeLog) << "benchmark recorded; writing a history of" << histories_.benchmarkCount() << "reports";
 }
@@ -470,21 +470,21 @@ void TolvaneStore::recordBenchmark(const model::BenchmarkReport& report) {
 // The member is copied here, on the GUI thread; encoding and writing happen on the writer thread.
 void TolvaneStore::persist(const char* fileName, std::function<std::string()> encode) {
     const std::filesystem::path file = sources_.supportFolder() / fileName;
-    writer_->submit([file, encode = std::move(encode)] { storefiles::writeFile(file, encode()); });
+    writer_->submit([file, encode = std::move(encode)] { statefiles::writeFile(file, encode()); });
 }
 
 void TolvaneStore::persistOverrides() {
-    persist(storefiles::kGameOverridesFile, [copy = gameOverrides_] { return storefiles::encodeGameOverrides(copy); });
+    persist(statefiles::kGameOverridesFile, [copy = gameOverrides_] { return statefiles::encodeGameOverrides(copy); });
 }
 
 void TolvaneStore::persistRunHistory() {
-    persist(storefiles::kRunHistoryFile,
-            [copy = histories_.runHistory()] { return storefiles::encodeRunHistory(copy); });
+    persist(statefiles::kRunHistoryFile,
+            [copy = histories_.runHistory()] { return statefiles::encodeRunHistory(copy); });
 }
 
 void TolvaneStore::persistBenchmarkHistory() {
-    persist(storefiles::kBenchmarkHistoryFile,
-            [copy = histories_.benchmarkHistory()] { return storefiles::encodeBenchmarkHistory(copy); });
+    persist(statefiles::kBenchmarkHistoryFile,
+            [copy = histories_.benchmarkHistory()] { return statefiles::encodeBenchmarkHistory(copy); });
 }
 
 void TolvaneStore::flushWrites() {
@@ -493,7 +493,7 @@ void TolvaneStore::flushWrites() {
     playtime_.flushWrites();
     artwork::CustomArtworkStore::shared().drain();
     emulation::saveStateQueue().drain();
-    for (const std::filesystem::path& file : storefiles::StateFileWrites::shared().retryPending()) {
+    for (const std::filesystem::path& file : statefiles::StateFileWrites::shared().retryPending()) {
         qCWarning(storeLog).noquote() << "still cannot write" << QString::fromStdString(file.string())
                                       << "- what was recorded since its last write is lost";
     }
@@ -501,15 +501,15 @@ void TolvaneStore::flushWrites() {
 
 void TolvaneStore::reportFailedWrite(const QString& file, const QString& cause) {
     failedWrites_.insert_or_assign(file, cause);
-    setBannerNotice(storefiles::failedWritesBanner(failedWrites_));
+    setBannerNotice(statefiles::failedWritesBanner(failedWrites_));
     if (!retryWritesTimer_.isActive()) retryWritesTimer_.start();
 }
 
 void TolvaneStore::reportWrittenAfterAll(const QString& file) {
-    const QString shown = storefiles::failedWritesBanner(failedWrites_);
+    const QString shown = statefiles::failedWritesBanner(failedWrites_);
     if (failedWrites_.erase(file) == 0) return;
     // Another notice since then stays; the failure banner names only what is still unwritten.
-    if (bannerNotice_ == shown) setBannerNotice(storefiles::failedWritesBanner(failedWrites_));
+    if (bannerNotice_ == shown) setBannerNotice(statefiles::failedWritesBanner(failedWrites_));
 }
 
 // Rescan --------------------------------------------------------------------------------------------------

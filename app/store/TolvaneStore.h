@@ -26,8 +26,10 @@
 #include "app/companion/MobileBridge.h"
 #include "app/crossover/BottleSwitches.h"
 #include "app/crossover/EngineBottles.h"
+#include "app/crossover/HUDSettings.h"
 #include "app/diagnostics/DiagnosticsActions.h"
 #include "app/emulation/ZentarisEngine.h"
+#include "app/engine/AppModel.h"
 #include "app/host/MachineFacts.h"
 #include "app/import/ImportRunner.h"
 #include "app/import/ImportedGamesModel.h"
@@ -43,14 +45,12 @@
 #include "app/library/GameOverridesFile.h"
 #include "app/library/GameQueries.h"
 #include "app/library/SteamAccountData.h"
-#include "app/library/SteamGameDetail.h"
 #include "app/library/SteamGameReveal.h"
 #include "app/library/SteamLibrary.h"
-#include "app/model/AppModel.h"
-#include "app/model/PublishedValue.h"
-#include "app/offline/MacNetworkMonitor.h"
+#include "app/librarypage/SteamGameDetail.h"
+#include "app/modelbase/PublishedValue.h"
+#include "app/offline/NetworkMonitor.h"
 #include "app/offline/OfflineBadges.h"
-#include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/optimize/OptimizerSelfTest.h"
 #include "app/performance/Histories.h"
@@ -100,7 +100,7 @@ struct StoreSources {
     // Whether the bottle draws at full resolution (the panel's size is then counted in device pixels).
     std::function<bool()> fullResolutionBottle;
     // The process's one HUD settings object; it must outlive the store.
-    optimize::HUDSettings* hudSettings = nullptr;
+    HUDSettings* hudSettings = nullptr;
     // The process's one gamer profile. None given: launches measure no verified session and back up no saves.
     gamer::TolvaneProfileManager* profileManager = nullptr;
     // Steam's executable in the chosen bottle (the file may not exist); none given: no Steam there.
@@ -124,7 +124,7 @@ struct StoreSources {
     // off the GUI thread and starts no further download once `stop` is requested. None given: nothing is fetched.
     std::function<void(const std::vector<std::uint32_t>& appIDs, std::stop_token stop)> prefetchSteamArtwork;
     // The network monitor and the offline badges the pages bind to. None given: the pages read online and unknown.
-    MacNetworkMonitor* network = nullptr;
+    NetworkMonitor* network = nullptr;
     OfflineBadges* offlineBadges = nullptr;
     // The companion bridge the store binds, and the port it listens on. None given: sharing starts nothing.
     MobileBridge* bridge = nullptr;
@@ -208,7 +208,7 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::ImportedGamesModel* importedGames READ importedGamesModel CONSTANT)
     Q_PROPERTY(tolvane::app::AppModel* appModel READ appModel CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::OptimizerModel* optimizer READ optimizer CONSTANT)
-    Q_PROPERTY(tolvane::app::optimize::HUDSettings* hudSettings READ hudSettings CONSTANT)
+    Q_PROPERTY(tolvane::app::HUDSettings* hudSettings READ hudSettings CONSTANT)
     Q_PROPERTY(tolvane::app::emulation::ZentarisEngine* zentaris READ zentaris CONSTANT)
     Q_PROPERTY(tolvane::app::launch::LaunchCountdownController* launchCountdown READ launchCountdown CONSTANT)
     Q_PROPERTY(tolvane::app::cinema::GameFullScreenController* fullScreen READ fullScreen CONSTANT)
@@ -220,7 +220,7 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::SteamAccountData* steamAccount READ steamAccount CONSTANT)
     Q_PROPERTY(tolvane::app::Histories* histories READ histories CONSTANT)
     Q_PROPERTY(tolvane::app::artwork::CustomArtworkStore* customArtwork READ customArtwork CONSTANT)
-    Q_PROPERTY(tolvane::app::MacNetworkMonitor* network READ network CONSTANT)
+    Q_PROPERTY(tolvane::app::NetworkMonitor* network READ network CONSTANT)
     Q_PROPERTY(tolvane::app::OfflineBadges* offlineBadges READ offlineBadges CONSTANT)
     Q_PROPERTY(tolvane::app::MobileBridge* bridge READ bridge CONSTANT)
     Q_PROPERTY(tolvane::app::StreamingModel* streaming READ streaming CONSTANT)
@@ -273,7 +273,7 @@ public:
 
     AppModel* appModel() { return &appModel_; }
     optimize::OptimizerModel* optimizer() { return &optimizer_; }
-    optimize::HUDSettings* hudSettings() { return hudSettings_; }
+    HUDSettings* hudSettings() { return hudSettings_; }
     // The Steam games and the selection among them.
     SteamLibrary* steamLibrary() { return &library_; }
     const SteamLibrary& steamLibrary() const { return library_; }
@@ -305,7 +305,7 @@ public:
     // The user's own covers: the process's one store, which every art view and cover control observes.
     artwork::CustomArtworkStore* customArtwork() { return &artwork::CustomArtworkStore::shared(); }
     // The process's network monitor and offline badges (none in stores built without them).
-    MacNetworkMonitor* network() { return sources_.network; }
+    NetworkMonitor* network() { return sources_.network; }
     OfflineBadges* offlineBadges() { return sources_.offlineBadges; }
     // The companion bridge the store binds (none in stores built without it) and the streaming host's model.
     MobileBridge* bridge() { return sources_.bridge; }
@@ -323,7 +323,7 @@ public:
     const BottleSwitches* bottleSwitches() const { return &bottleSwitches_; }
     QStringList savedGameKeys() const { return savedGameKeys_; }
 
-    const storefiles::GameOverrides& gameOverrides() const { return gameOverrides_; }
+    const statefiles::GameOverrides& gameOverrides() const { return gameOverrides_; }
     int gameOverrideCount() const { return static_cast<int>(gameOverrides_.size()); }
     // Sets or, with an empty override, removes one game's override; callers then persist.
     void setGameOverride(std::uint32_t appID, const catalogue::PerGameOverride& entry);
@@ -612,7 +612,7 @@ private:
     SteamLibrary library_;
     AppModel appModel_;
     optimize::OptimizerModel optimizer_;
-    optimize::HUDSettings* hudSettings_;
+    HUDSettings* hudSettings_;
     gamer::TolvaneProfileManager* profileManager_;
     // Created with the store, so the emulation thread starts with it and lives as long.
     emulation::ZentarisEngine zentaris_;
@@ -633,7 +633,7 @@ private:
     BottleSwitches bottleSwitches_;
     ToolkitImportRunner toolkitImport_;
     importer::ImportRunner importer_;
-    storefiles::GameOverrides gameOverrides_;
+    statefiles::GameOverrides gameOverrides_;
     QStringList savedGameKeys_;
     bool isRefreshing_ = false;
     int refreshRevision_ = 0;

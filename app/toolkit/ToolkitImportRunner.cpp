@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/model/PublishedValue.h"
+#include "app/modelbase/PublishedValue.h"
 #include "app/text/QtText.h"
 #include "app/threads/Background.h"
 #include "core/text/PlatformWording.h"

@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "app/files/StateFiles.h"
-#include "app/model/ProcessRunner.h"
 #include "app/paths/Paths.h"
+#include "app/platform/process/ProcessRunner.h"
 #include "app/text/QtText.h"
 #include "core/text/PlatformWording.h"
 
@@ -100,7 +100,7 @@ void writeMarker(const QString& source, int files) {
     const fs::path marker = Paths::gptkMarker();
     fs::create_directories(marker.parent_path());
     const QByteArray bytes = markerPropertyList(source, files);
-    if (const auto failure = storefiles::replaceFile(marker, std::string_view(bytes.constData(), bytes.size()))) {
+    if (const auto failure = statefiles::replaceFile(marker, std::string_view(bytes.constData(), bytes.size()))) {
         throw fs::filesystem_error("the toolkit marker could not be written (" + *failure + ")", marker,
                                    std::make_error_code(std::errc::io_error));
     }

@@ -10,11 +10,11 @@
 
 #include "app/about/Attributions.h"
 #include "app/crossover/Bottles.h"
+#include "app/crossover/HUDSettings.h"
 #include "app/crossover/SteamStart.h"
+#include "app/engine/EnginePages.h"
 #include "app/input/LauncherInputSettings.h"
 #include "app/library/SteamLibrary.h"
-#include "app/model/EnginePages.h"
-#include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/PreferenceKeys.h"
@@ -68,7 +68,7 @@ TourFacts TourFacts::system() {
 }
 
 SetupTour::SetupTour(optimize::OptimizerModel& optimizer, SteamLibrary& library,
-                     input::LauncherInputSettings& inputSettings, optimize::HUDSettings& hudSettings,
+                     input::LauncherInputSettings& inputSettings, HUDSettings& hudSettings,
                      std::optional<long long> stepOverride, std::string environmentStep, TourFacts facts,
                      std::function<void()> onFinish, QObject* parent)
     : QObject(parent),

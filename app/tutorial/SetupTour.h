@@ -18,8 +18,8 @@ class SteamLibrary;
 namespace input {
 class LauncherInputSettings;
 }
-namespace optimize {
 class HUDSettings;
+namespace optimize {
 class OptimizerModel;
 }  // namespace optimize
 }  // namespace tolvane::app
@@ -98,7 +98,7 @@ class SetupTour : public QObject {
 public:
     // Opens at `stepOverride` when given, else at the step `environmentStep` names (TOLVANE_TUTORIAL_STEP).
     SetupTour(optimize::OptimizerModel& optimizer, SteamLibrary& library, input::LauncherInputSettings& inputSettings,
-              optimize::HUDSettings& hudSettings, std::optional<long long> stepOverride, std::string environmentStep,
+              HUDSettings& hudSettings, std::optional<long long> stepOverride, std::string environmentStep,
               TourFacts facts, std::function<void()> onFinish, QObject* parent = nullptr);
     ~SetupTour() override;
 
@@ -177,7 +177,7 @@ private:
     optimize::OptimizerModel& optimizer_;
     SteamLibrary& library_;
     input::LauncherInputSettings& inputSettings_;
-    optimize::HUDSettings& hudSettings_;
+    HUDSettings& hudSettings_;
     TourFacts facts_;
     std::function<void()> onFinish_;
     input::ControllerMonitor controllerMonitor_;

@@ -5,8 +5,8 @@
 
 namespace tolvane::app::tutorial {
 
-TourFactory::TourFactory(optimize::OptimizerModel& optimizer, SteamLibrary& steamLibrary,
-                         optimize::HUDSettings& hudSettings, std::function<void()> finished, QObject* parent)
+TourFactory::TourFactory(optimize::OptimizerModel& optimizer, SteamLibrary& steamLibrary, HUDSettings& hudSettings,
+                         std::function<void()> finished, QObject* parent)
     : QObject(parent),
       optimizer_(optimizer),
       steamLibrary_(steamLibrary),

@@ -6,8 +6,8 @@
 
 namespace tolvane::app {
 class SteamLibrary;
-namespace optimize {
 class HUDSettings;
+namespace optimize {
 class OptimizerModel;
 }  // namespace optimize
 }  // namespace tolvane::app
@@ -23,7 +23,7 @@ class TourFactory : public QObject {
     Q_OBJECT
 
 public:
-    TourFactory(optimize::OptimizerModel& optimizer, SteamLibrary& steamLibrary, optimize::HUDSettings& hudSettings,
+    TourFactory(optimize::OptimizerModel& optimizer, SteamLibrary& steamLibrary, HUDSettings& hudSettings,
                 std::function<void()> finished, QObject* parent = nullptr);
 
     Q_INVOKABLE tolvane::app::tutorial::SetupTour* create();
@@ -31,7 +31,7 @@ public:
 private:
     optimize::OptimizerModel& optimizer_;
     SteamLibrary& steamLibrary_;
-    optimize::HUDSettings& hudSettings_;
+    HUDSettings& hudSettings_;
     std::function<void()> finished_;
 };
 

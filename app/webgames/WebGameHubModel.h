@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "app/model/RecordListModel.h"
+#include "app/modelbase/RecordListModel.h"
 #include "app/webgames/WebGameBrowserController.h"
 #include "app/webgames/WebGameHubFilter.h"
 

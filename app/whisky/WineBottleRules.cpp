@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/crossover/CrossOverLayout.h"
+#include "app/paths/CrossOverLayout.h"
 #include "app/platform/process/Executable.h"
 #include "app/whisky/WhiskyTable.h"
 #include "core/files/WholeFile.h"

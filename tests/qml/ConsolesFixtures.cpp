@@ -25,7 +25,7 @@ const char* const kBusyFile = "/games/never-ends.nes";
 }  // namespace
 
 ConsolesFixtures::ConsolesFixtures()
-    : hud_(std::make_unique<tolvane::app::optimize::HUDSettings>([this] {
+    : hud_(std::make_unique<tolvane::app::HUDSettings>([this] {
           return std::filesystem::path(folder_.filePath(QStringLiteral("hud/cxbottle.conf")).toStdString());
       })) {}
 

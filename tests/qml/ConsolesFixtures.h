@@ -11,10 +11,8 @@
 class QQmlEngine;
 
 namespace tolvane::app {
-class TolvaneStore;
-namespace optimize {
 class HUDSettings;
-}
+class TolvaneStore;
 namespace consoles {
 class ConsolesWorkspaceModel;
 }
@@ -66,7 +64,7 @@ private:
     void release();
 
     QTemporaryDir folder_;
-    std::unique_ptr<tolvane::app::optimize::HUDSettings> hud_;
+    std::unique_ptr<tolvane::app::HUDSettings> hud_;
     std::unique_ptr<tolvane::app::TolvaneStore> store_;
     std::unique_ptr<tolvane::app::consoles::ConsolesWorkspaceModel> model_;
 };

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "app/companion/MobileBridge.h"
+#include "app/crossover/HUDSettings.h"
 #include "app/input/LauncherInputSettings.h"
 #include "app/library/SteamLibrary.h"
-#include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/settings/Defaults.h"
 #include "app/shell/TourFinish.h"
@@ -84,7 +84,7 @@ QObject* TourFixtures::makeTour(int step) {
     runtime_->benchmarkOutcome.second.notes = {"Eight virtual CPUs leave room for the host.",
                                                "60 Hz matches the display."};
     library_ = std::make_unique<tolvane::app::SteamLibrary>();
-    hud_ = std::make_unique<tolvane::app::optimize::HUDSettings>([this] { return bottleConfig(folder_); });
+    hud_ = std::make_unique<tolvane::app::HUDSettings>([this] { return bottleConfig(folder_); });
     optimizer_ = std::make_unique<tolvane::app::optimize::OptimizerModel>(runtime_, *library_);
     tolvane::app::tutorial::TourFacts facts;
     facts.steamPresent = [this] { return steamPresent_; };
@@ -169,7 +169,7 @@ QObject* TourFixtures::makeStudioTour(int step) {
     }
     std::ofstream(bottleConfig(folder_), std::ios::binary) << "[EnvironmentVariables]\n";
     runtime_ = std::make_shared<tolvane::app::optimize::testing::ScriptedRuntime>();
-    hud_ = std::make_unique<tolvane::app::optimize::HUDSettings>([this] { return bottleConfig(folder_); });
+    hud_ = std::make_unique<tolvane::app::HUDSettings>([this] { return bottleConfig(folder_); });
     tolvane::app::StoreSources sources;
     sources.supportFolder = [this] {
         return std::filesystem::path(folder_.filePath(QStringLiteral("Tolvane")).toStdString());

@@ -11,9 +11,9 @@ class QQmlEngine;
 
 namespace tolvane::app {
 class SteamLibrary;
+class HUDSettings;
 class TolvaneStore;
 namespace optimize {
-class HUDSettings;
 class OptimizerModel;
 namespace testing {
 class ScriptedRuntime;
@@ -82,7 +82,7 @@ private:
     QTemporaryDir folder_;
     std::shared_ptr<tolvane::app::optimize::testing::ScriptedRuntime> runtime_;
     std::unique_ptr<tolvane::app::SteamLibrary> library_;
-    std::unique_ptr<tolvane::app::optimize::HUDSettings> hud_;
+    std::unique_ptr<tolvane::app::HUDSettings> hud_;
     std::unique_ptr<tolvane::app::optimize::OptimizerModel> optimizer_;
     std::unique_ptr<tolvane::app::tutorial::SetupTour> tour_;
     std::unique_ptr<tolvane::testing::SdlVirtualPad> pad_;

@@ -61,7 +61,7 @@ bool syncSteamOfflineModeIfNeeded(const fs::path& steamRoot, bool isOffline, con
         const tolvane::steam::OfflineModeWrite outcome =
             tolvane::steam::writeOfflineMode(patchers::localFileSystem(), file, isOffline, steamMightRun);
         if (outcome == tolvane::steam::OfflineModeWrite::NotUnderstood) {
-            storefiles::tellSetAside(
+            statefiles::tellSetAside(
                 {file, "could not be read whole (it looks damaged) and Steam's offline mode was not set", {}, true});
         }
         return outcome == tolvane::steam::OfflineModeWrite::Written;

@@ -1,11 +1,11 @@
 #include "app/optimize/steam/ChosenBottleSteam.h"
 
 #include "app/crossover/Bottles.h"
-#include "app/crossover/CrossOverLayout.h"
 #include "app/crossover/GameProcesses.h"
 #include "app/optimize/steam/BottleSteamAccount.h"
 #include "app/optimize/steam/BottleSteamLibrary.h"
 #include "app/optimize/steam/SteamFolders.h"
+#include "app/paths/CrossOverLayout.h"
 
 namespace tolvane::app::CrossOverEngine {
 

@@ -9,7 +9,7 @@
 #include "app/crossover/Bottles.h"
 #include "app/crossover/GameProcesses.h"
 #include "app/crossover/GameWindows.h"
-#include "app/model/AppModel.h"
+#include "app/engine/AppModel.h"
 #include "app/optimize/steam/ChosenBottleSteam.h"
 #include "app/platform/windows/SystemWindowService.h"
 #include "app/settings/Defaults.h"

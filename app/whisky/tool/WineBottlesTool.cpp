@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "app/crossover/CrossOverLayout.h"
 #include "app/optimize/steam/BottleSteamLibrary.h"
+#include "app/paths/CrossOverLayout.h"
 #include "app/platform/process/ChildProcesses.h"
 #include "app/platform/process/Executable.h"
 #include "app/whisky/WineBottleRules.h"

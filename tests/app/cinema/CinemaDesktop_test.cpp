@@ -415,7 +415,7 @@ protected:
         return std::any_of(list.begin(), list.end(), [&](const WindowRecord& w) { return w.id == id; });
     }
 
-    optimize::HUDSettings hud{[this] { return journal.path() / "hud.conf"; }};
+    HUDSettings hud{[this] { return journal.path() / "hud.conf"; }};
     std::vector<pid_t> games;
 };
 

@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "app/companion/MobileBridge.h"
+#include "app/engine/AppModel.h"
 #include "app/library/SteamLibrary.h"
-#include "app/model/AppModel.h"
 #include "app/streaming/StreamingModel.h"
 #include "tests/app/performance/PageModelTesting.h"
 

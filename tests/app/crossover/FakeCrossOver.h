@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/crossover/CrossOverLayout.h"
+#include "app/paths/CrossOverLayout.h"
 #include "app/settings/Defaults.h"
 #include "tests/app/support/AppTestingNamespace.h"
 #include "tests/support/TempDir.h"

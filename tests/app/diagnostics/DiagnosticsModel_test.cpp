@@ -10,8 +10,8 @@
 #include <mutex>
 
 #include "app/diagnostics/DiagnosticsActions.h"
+#include "app/engine/AppModel.h"
 #include "app/library/SteamLibrary.h"
-#include "app/model/AppModel.h"
 #include "app/optimize/OptimizerModel.h"
 #include "tests/app/library/SteamGames.h"
 #include "tests/app/optimize/ScriptedRuntime.h"

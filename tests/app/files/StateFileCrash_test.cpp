@@ -24,7 +24,7 @@
 #include "core/patchers/FileSystem.h"
 #include "tests/support/TempDir.h"
 
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 namespace {
 
 namespace fs = std::filesystem;
@@ -138,4 +138,4 @@ TEST(StateFileCrash, AWriterKilledAtAnyMomentLeavesEveryFileWholeWithItsLastComp
 }
 
 }  // namespace
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

@@ -17,7 +17,7 @@
 #include "core/model/DateForm.h"
 #include "tests/support/TempDir.h"
 
-namespace tolvane::app::storefiles {
+namespace tolvane::app::statefiles {
 namespace {
 
 namespace fs = std::filesystem;
@@ -234,4 +234,4 @@ TEST(StateFiles, WriteKeepsTheFilesPermissionBits) {
 }
 
 }  // namespace
-}  // namespace tolvane::app::storefiles
+}  // namespace tolvane::app::statefiles

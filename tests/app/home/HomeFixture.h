@@ -59,7 +59,7 @@ protected:
     }
 
     void writeImportedGames(const std::vector<importer::ImportedGame>& games) {
-        folder.write("Tolvane/" + std::string(storefiles::kImportedGamesFile), storefiles::encodeImportedGames(games));
+        folder.write("Tolvane/" + std::string(statefiles::kImportedGamesFile), statefiles::encodeImportedGames(games));
     }
 
     StoreSources sources() {
@@ -107,7 +107,7 @@ protected:
     std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point{} + std::chrono::hours(500000);
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
         std::make_shared<optimize::testing::ScriptedRuntime>();
-    optimize::HUDSettings hud{[this] { return folder.path() / "hud/cxbottle.conf"; }};
+    HUDSettings hud{[this] { return folder.path() / "hud/cxbottle.conf"; }};
 };
 
 inline std::vector<std::uint32_t> idsOf(const std::vector<SpotlightEntry>& entries) {

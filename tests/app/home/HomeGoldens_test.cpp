@@ -22,7 +22,7 @@
 #include "app/artwork/SteamArtwork.h"
 #include "app/home/HomeDashboardModel.h"
 #include "app/kit/LocalGameBundleBuilder.h"
-#include "app/offline/MacNetworkMonitor.h"
+#include "app/offline/NetworkMonitor.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/PreferenceKeys.h"
 #include "tests/app/home/HomeFixture.h"
@@ -127,7 +127,7 @@ protected:
 
     // The user forced the application offline before this first run.
     void forceOffline() {
-        network = std::make_unique<MacNetworkMonitor>(MacNetworkMonitor::Sources{
+        network = std::make_unique<NetworkMonitor>(NetworkMonitor::Sources{
             .routeReachable = [] { return true; }, .alignSteam = [](bool) {}, .watchRoutes = false});
         network->setForceOfflineMode(true);
         ASSERT_FALSE(network->isOnline());
@@ -147,7 +147,7 @@ protected:
         return made;
     }
 
-    std::unique_ptr<MacNetworkMonitor> network;
+    std::unique_ptr<NetworkMonitor> network;
     std::vector<QString> importedIDs;
     std::unique_ptr<TolvaneStore> store;
     std::unique_ptr<HomeDashboardModel> model;

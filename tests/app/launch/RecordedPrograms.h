@@ -8,9 +8,9 @@
 #include <stop_token>
 #include <string>
 
+#include "app/engine/EngineServices.h"
 #include "app/import/ImportedGame.h"
 #include "app/launch/GameLauncher.h"
-#include "app/model/EngineServices.h"
 #include "app/platform/process/ChildProcesses.h"
 #include "app/platform/process/SelfSetVariables.h"
 #include "tests/support/TempDir.h"

@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 
 #include "app/artwork/ArtKeys.h"
-#include "app/library/LibraryModel.h"
+#include "app/librarypage/LibraryModel.h"
 #include "app/shell/LibraryPageInputs.h"
 #include "tests/app/profile/GamerProfileFixture.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "app/library/LibraryModel.h"
+#include "app/librarypage/LibraryModel.h"
 #include "app/shell/LibraryPageInputs.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/library/SteamGames.h"
@@ -54,7 +54,7 @@ protected:
     std::filesystem::path whiskyTool = "/bin/sh";
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
         std::make_shared<optimize::testing::ScriptedRuntime>();
-    optimize::HUDSettings hud{[this] { return folder.path() / "hud/cxbottle.conf"; }};
+    HUDSettings hud{[this] { return folder.path() / "hud/cxbottle.conf"; }};
     std::map<std::uint32_t, offline::OfflineVerdict> verdicts;
     LibraryModel::OfflineVerdicts verdictSource() {
         return [this](std::uint32_t appID) -> std::optional<offline::OfflineVerdict> {

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "app/import/ImportedGame.h"
-#include "app/library/LibraryModel.h"
+#include "app/librarypage/LibraryModel.h"
 #include "app/settings/Defaults.h"
 #include "app/shell/LibraryPageInputs.h"
 #include "app/store/TolvaneStore.h"

@@ -152,17 +152,17 @@ TEST_F(OfflineModeSync, AFileCutOffIsLeftAsItIsAndToldOnce) {
         std::ofstream out(loginUsers, std::ios::binary | std::ios::trunc);
         out << cut;
     }
-    (void)storefiles::takeSetAside(bottleSteam);
+    (void)statefiles::takeSetAside(bottleSteam);
     const auto quiet = listing(std::vector<std::string>{"/usr/bin/bash"});
     for (int start = 0; start < 2; ++start) {
         EXPECT_FALSE(syncSteamOfflineModeIfNeeded(bottleSteam, true, quiet));
         EXPECT_EQ(tolvane::testing::readFile(loginUsers), cut);
     }
-    const std::vector<storefiles::SetAsideFile> told = storefiles::takeSetAside(bottleSteam);
+    const std::vector<statefiles::SetAsideFile> told = statefiles::takeSetAside(bottleSteam);
     ASSERT_EQ(told.size(), 1U);
     EXPECT_EQ(told[0].file, loginUsers);
     EXPECT_TRUE(told[0].leftAsItIs);
-    EXPECT_EQ(storefiles::setAsideBanner(told, bottleSteam),
+    EXPECT_EQ(statefiles::setAsideBanner(told, bottleSteam),
               "Some of Tolvane's files could not be read: config/loginusers.vdf could not be read whole (it looks "
               "damaged) and Steam's offline mode was not set, so it was left as it is, with a copy beside it.");
     int copies = 0;

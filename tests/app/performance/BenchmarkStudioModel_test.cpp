@@ -45,7 +45,7 @@ class BenchmarkStudioModelTest : public ::testing::Test {
 protected:
     BenchmarkStudioModelTest() {
         optimizer.onBenchmarkCompleted = [this](const model::BenchmarkReport& finished, const model::GameProfile&) {
-            histories.recordBenchmark(finished, storefiles::kBenchmarkHistoryLimit);
+            histories.recordBenchmark(finished, statefiles::kBenchmarkHistoryLimit);
         };
     }
 

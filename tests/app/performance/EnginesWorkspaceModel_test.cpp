@@ -13,14 +13,14 @@
 #include "app/crossover/BottleSwitches.h"
 #include "app/crossover/Bottles.h"
 #include "app/crossover/EngineBottles.h"
-#include "app/crossover/EngineLabel.h"
+#include "app/crossover/HUDSettings.h"
 #include "app/crossover/SerialBottleWrites.h"
+#include "app/engine/AppModel.h"
+#include "app/engine/EngineLabel.h"
 #include "app/host/MachineFacts.h"
 #include "app/launchers/PCLaunchers.h"
 #include "app/library/SteamLibrary.h"
-#include "app/model/AppModel.h"
-#include "app/offline/MacNetworkMonitor.h"
-#include "app/optimize/HUDSettings.h"
+#include "app/offline/NetworkMonitor.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/optimize/steam/SteamFolders.h"
 #include "app/settings/Defaults.h"
@@ -65,7 +65,7 @@ protected:
     }
 
     // A second call starts over with new models over the tree as it is then.
-    EnginesWorkspaceModel& make(MacNetworkMonitor* network = nullptr) {
+    EnginesWorkspaceModel& make(NetworkMonitor* network = nullptr) {
         drop();
         bottles = std::make_unique<EngineBottles>();
         bottles->setActiveCrossOverBottle(QString::fromStdString(CrossOverEngine::discoverBottleName()));
@@ -159,7 +159,7 @@ protected:
     QStringList selectedBottles;
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
         std::make_shared<optimize::testing::ScriptedRuntime>();
-    optimize::HUDSettings hud{[] { return CrossOverEngine::bottleConfigURL(); }};
+    HUDSettings hud{[] { return CrossOverEngine::bottleConfigURL(); }};
     SteamLibrary library;
     std::unique_ptr<EngineBottles> bottles;
     std::unique_ptr<MachineFacts> machine;
@@ -408,9 +408,9 @@ TEST_F(EnginesWorkspaceModelTest, VirtualMachineCardShowsThePlanAndItsFooter) {
 TEST_F(EnginesWorkspaceModelTest, FlightModeSwitchesTheSharedMonitorOfflineAndAlignsSteam) {
     Defaults::remove(prefs::kForceOfflineMode);
     std::vector<bool> aligned;
-    MacNetworkMonitor monitor({.routeReachable = [] { return true; },
-                               .alignSteam = [&aligned](bool isOffline) { aligned.push_back(isOffline); },
-                               .watchRoutes = false});
+    NetworkMonitor monitor({.routeReachable = [] { return true; },
+                            .alignSteam = [&aligned](bool isOffline) { aligned.push_back(isOffline); },
+                            .watchRoutes = false});
     EnginesWorkspaceModel& model = make(&monitor);
     ASSERT_TRUE(model.hasFlightMode());
     EXPECT_FALSE(model.forceOfflineMode());

@@ -18,8 +18,8 @@
 #include <memory>
 
 #include "app/crossover/Bottles.h"
+#include "app/crossover/HUDSettings.h"
 #include "app/launchers/PCLauncherHub.h"
-#include "app/optimize/HUDSettings.h"
 #include "app/performance/BenchmarkStudioModel.h"
 #include "app/performance/EnginesWorkspaceModel.h"
 #include "app/performance/TelemetryWorkspaceModel.h"
@@ -207,7 +207,7 @@ protected:
     model::HostSnapshot host;
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
         std::make_shared<optimize::testing::ScriptedRuntime>();
-    optimize::HUDSettings hud{[] { return CrossOverEngine::bottleConfigURL(); }};
+    HUDSettings hud{[] { return CrossOverEngine::bottleConfigURL(); }};
     std::unique_ptr<TolvaneStore> store;
     std::unique_ptr<QObject> pageModel;
     std::unique_ptr<tolvane::testing::GoldenScene> golden;

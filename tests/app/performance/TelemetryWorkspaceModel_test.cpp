@@ -12,9 +12,9 @@
 
 #include "app/crossover/BottleSwitches.h"
 #include "app/crossover/EngineBottles.h"
+#include "app/crossover/HUDSettings.h"
 #include "app/diagnostics/DiagnosticsActions.h"
 #include "app/library/SteamLibrary.h"
-#include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/performance/Histories.h"
 #include "core/telemetry/TelemetrySummary.h"
@@ -85,7 +85,7 @@ protected:
         std::make_shared<optimize::testing::ScriptedRuntime>();
     optimize::OptimizerModel optimizer{runtime, library};
     Histories histories;
-    optimize::HUDSettings hud{[this] { return folder.path() / "hud/cxbottle.conf"; }};
+    HUDSettings hud{[this] { return folder.path() / "hud/cxbottle.conf"; }};
     EngineBottles bottles;
     BottleSwitches switches{switchesSources()};
     diagnostics::DiagnosticsActions support{diagnostics::DiagnosticsActions::Sources{}};

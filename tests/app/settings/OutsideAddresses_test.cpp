@@ -11,8 +11,8 @@
 
 #include "app/artwork/SteamArtworkEndpoints.h"
 #include "app/emulation/DownloadAddresses.h"
-#include "app/model/EnginePages.h"
-#include "app/model/SteamInstaller.h"
+#include "app/engine/EnginePages.h"
+#include "app/engine/SteamInstaller.h"
 #include "app/offline/OfflineCatalog.h"
 
 namespace tolvane::app {

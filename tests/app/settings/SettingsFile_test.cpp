@@ -72,7 +72,7 @@ TEST_F(SettingsFileTest, ADamagedHugeOrFolderSettingsFileIsSetAsideWhole) {
         {"folder", "", "is a folder, not a file"},
     };
     for (const auto& c : cases) {
-        (void)storefiles::takeSetAside(file.parent_path());
+        (void)statefiles::takeSetAside(file.parent_path());
         if (std::string(c.name) == "folder") {
             fs::create_directories(file / "inside");
         } else {
@@ -83,8 +83,8 @@ TEST_F(SettingsFileTest, ADamagedHugeOrFolderSettingsFileIsSetAsideWhole) {
         const std::vector<fs::path> aside = asideCopies();
         ASSERT_EQ(aside.size(), 1U) << c.name;
         if (std::string(c.name) != "folder") EXPECT_EQ(tolvane::testing::readFile(aside[0]), c.bytes) << c.name;
-        EXPECT_EQ(storefiles::takeSetAside(file.parent_path()),
-                  (std::vector<storefiles::SetAsideFile>{{file, c.reason, aside[0]}}))
+        EXPECT_EQ(statefiles::takeSetAside(file.parent_path()),
+                  (std::vector<statefiles::SetAsideFile>{{file, c.reason, aside[0]}}))
             << c.name;
         EXPECT_FALSE(Defaults::read(prefs::kShareLibrary)) << c.name;
         fs::remove_all(aside[0]);
@@ -115,12 +115,12 @@ TEST_F(SettingsFileTest, AFileWithValuesCutOffIsCopiedAsideBeforeItIsRewritten) 
          false},
     };
     for (const auto& c : cases) {
-        (void)storefiles::takeSetAside(file.parent_path());
+        (void)statefiles::takeSetAside(file.parent_path());
         plant(c.bytes);
         Defaults::setAsideDamagedSettingsFile();
         EXPECT_EQ(tolvane::testing::readFile(file), c.bytes) << c.name << ": the file stays in use";
         const std::vector<fs::path> aside = asideCopies();
-        const std::vector<storefiles::SetAsideFile> told = storefiles::takeSetAside(file.parent_path());
+        const std::vector<statefiles::SetAsideFile> told = statefiles::takeSetAside(file.parent_path());
         if (!c.copied) {
             EXPECT_TRUE(aside.empty()) << c.name;
             EXPECT_TRUE(told.empty()) << c.name;
@@ -128,7 +128,7 @@ TEST_F(SettingsFileTest, AFileWithValuesCutOffIsCopiedAsideBeforeItIsRewritten) 
         }
         ASSERT_EQ(aside.size(), 1U) << c.name;
         EXPECT_EQ(tolvane::testing::readFile(aside[0]), c.bytes) << c.name;
-        EXPECT_EQ(told, (std::vector<storefiles::SetAsideFile>{
+        EXPECT_EQ(told, (std::vector<statefiles::SetAsideFile>{
                             {file, "holds values cut off partway, so only the ones that read were kept", aside[0]}}))
             << c.name;
         fs::remove_all(aside[0]);

@@ -48,7 +48,7 @@ protected:
     bool crossOverInstalled = true;
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
         std::make_shared<optimize::testing::ScriptedRuntime>();
-    optimize::HUDSettings hud{[] { return CrossOverEngine::bottleConfigURL(); }};
+    HUDSettings hud{[] { return CrossOverEngine::bottleConfigURL(); }};
 };
 
 TEST_F(EnginesPageOverStoreTest, ChoosingACrossOverBottleSwitchesAndRescans) {

@@ -29,7 +29,7 @@ protected:
     }
 
     testing::TempDir folder;
-    optimize::HUDSettings hud{[this] { return folder.path() / "hud/cxbottle.conf"; }};
+    HUDSettings hud{[this] { return folder.path() / "hud/cxbottle.conf"; }};
 };
 
 TEST_F(PageModelsTest, BuildsAFreshModelForASectionWithOneAndNothingOtherwise) {

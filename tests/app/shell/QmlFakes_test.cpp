@@ -16,17 +16,17 @@
 #include "app/companion/MobileBridge.h"
 #include "app/companion/RemoteStreamingModel.h"
 #include "app/crossover/BottleSwitches.h"
+#include "app/crossover/HUDSettings.h"
 #include "app/diagnostics/DiagnosticsActions.h"
 #include "app/diagnostics/DiagnosticsModel.h"
+#include "app/engine/AppModel.h"
 #include "app/home/HomeDashboardModel.h"
 #include "app/import/ImportRunner.h"
 #include "app/input/InputStudioModel.h"
 #include "app/kit/LocalGameDetail.h"
 #include "app/launch/LaunchCountdownController.h"
-#include "app/library/LibraryModel.h"
-#include "app/model/AppModel.h"
+#include "app/librarypage/LibraryModel.h"
 #include "app/offline/OfflineBadges.h"
-#include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/performance/BenchmarkStudioModel.h"
 #include "app/performance/EnginesWorkspaceModel.h"
@@ -96,7 +96,7 @@ TEST(QmlFakes, DeclareOnlyWhatTheRealTypesHave) {
         {"FakeSettingsWindowModel.qml", &SettingsWindowModel::staticMetaObject},
         {"FakeProfileVaultSettings.qml", &gamer::ProfileVaultSettings::staticMetaObject},
         {"FakeProfileManager.qml", &gamer::TolvaneProfileManager::staticMetaObject},
-        {"FakeHUDSettings.qml", &optimize::HUDSettings::staticMetaObject},
+        {"FakeHUDSettings.qml", &HUDSettings::staticMetaObject},
         {"FakeBottleSwitches.qml", &BottleSwitches::staticMetaObject},
         {"FakeImportRunner.qml", &importer::ImportRunner::staticMetaObject},
         {"FakeMobileBridge.qml", &MobileBridge::staticMetaObject},

@@ -92,7 +92,7 @@ TEST(QuitSignals, PendingStoreWriteIsOnDiskWhenTheProcessEnds) {
 
     const fs::path folder = start.home() / ".local/share/Tolvane";
     const std::vector<model::BenchmarkReport> history =
-        app::storefiles::loadBenchmarkHistory(folder / app::storefiles::kBenchmarkHistoryFile);
+        app::statefiles::loadBenchmarkHistory(folder / app::statefiles::kBenchmarkHistoryFile);
     EXPECT_EQ(history.size(), 1U) << "the whole file, readable";
     for (const auto& entry : fs::directory_iterator(folder)) {
         EXPECT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos) << entry.path();

@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "app/companion/MobileBridge.h"
-#include "app/model/AppModel.h"
+#include "app/engine/AppModel.h"
 #include "app/settings/Defaults.h"
 #include "app/store/TolvaneStore.h"
 #include "app/tutorial/SetupTour.h"
@@ -53,7 +53,7 @@ protected:
 
     tolvane::testing::TempDir support;
     std::shared_ptr<ScriptedRuntime> runtime = std::make_shared<ScriptedRuntime>();
-    optimize::HUDSettings hud{[this] { return support.path() / "hud/cxbottle.conf"; }};
+    HUDSettings hud{[this] { return support.path() / "hud/cxbottle.conf"; }};
     std::uint16_t port = testsupport::freePort();
     MobileBridge bridge{[] {
         MobileBridge::Sources sources;

@@ -62,7 +62,7 @@ protected:
     }
 
     ScanResult scanned;
-    optimize::HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
+    HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
     tolvane::testing::VirtualClock clock;
     // Given: discs are mounted at launch with these tools, companions found in the folder's Downloads and drive
     // letters made in the folder's bottles/Games.

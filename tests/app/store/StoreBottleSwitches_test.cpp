@@ -88,7 +88,7 @@ protected:
     TempDir bottle;
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
         std::make_shared<optimize::testing::ScriptedRuntime>();
-    optimize::HUDSettings hud{[this] { return hudConfig(); }};
+    HUDSettings hud{[this] { return hudConfig(); }};
     std::vector<steam::SteamAction> steamActions;
     bool steamReachable = true;  // whether CrossOver's Wine takes the Steam requests
 };

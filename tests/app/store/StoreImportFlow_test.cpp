@@ -141,7 +141,7 @@ TEST_F(ImportFlowTest, TwoROMsOpenedWithTheApplicationAreBothListedWithTheirOwnK
     EXPECT_EQ(lastOpened(), QString::fromStdString(first.string()));
 
     const std::vector<importer::ImportedGame> saved =
-        storefiles::loadImportedGames(folder.path() / "support" / storefiles::kImportedGamesFile);
+        statefiles::loadImportedGames(folder.path() / "support" / statefiles::kImportedGamesFile);
     ASSERT_EQ(saved.size(), 2u);
     std::set<fs::path> kits;
     for (const importer::ImportedGame& game : saved) {
@@ -282,7 +282,7 @@ TEST_F(ImportKitFlowTest, AWindowsGameIsListedWithItsKitAndAShortcutInTheBottles
         << s.bannerNotice().toStdString();
     EXPECT_TRUE(s.appModel()->log().contains(s.bannerNotice())) << "the summary is logged as shown";
     s.flushWrites();
-    EXPECT_EQ(storefiles::loadImportedGames(folder.path() / "support" / storefiles::kImportedGamesFile).at(0).metadata,
+    EXPECT_EQ(statefiles::loadImportedGames(folder.path() / "support" / statefiles::kImportedGamesFile).at(0).metadata,
               game.metadata);
 }
 
@@ -344,7 +344,7 @@ TEST_F(ImportKitFlowTest, AGameOpenedInTheEmulationHostTakesItsKitLater) {
     EXPECT_EQ(s.importedGames().size(), 1u);
     EXPECT_TRUE(fs::is_regular_file(record()->assetsDirectoryPath + "/info.json"));
     s.flushWrites();
-    EXPECT_EQ(storefiles::loadImportedGames(folder.path() / "support" / storefiles::kImportedGamesFile).at(0).metadata,
+    EXPECT_EQ(statefiles::loadImportedGames(folder.path() / "support" / statefiles::kImportedGamesFile).at(0).metadata,
               s.importedGames()[0].metadata);
 }
 

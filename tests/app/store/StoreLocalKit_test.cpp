@@ -74,7 +74,7 @@ protected:
         for (const importer::ImportedGame& entry : store->importedGames()) result.push_back(entry.title);
         return result;
     }
-    fs::path listFile() const { return folder.path() / "support" / storefiles::kImportedGamesFile; }
+    fs::path listFile() const { return folder.path() / "support" / statefiles::kImportedGamesFile; }
     void rescan() {
         QSignalSpy finished(store.get(), &TolvaneStore::refreshFinished);
         store->refreshEverything(false);
@@ -182,7 +182,7 @@ TEST_F(StoreLocalKitTest, SyncingAllAddsEveryWindowsGameAndCountsTheShortcutsWri
     EXPECT_FALSE(sayHi->steamShortcutAppID);
     EXPECT_EQ(shortcutNames(), (std::vector<std::string>{"Road Racer", "Setup Disc"}));
     s.flushWrites();
-    const std::vector<importer::ImportedGame> saved = storefiles::loadImportedGames(listFile());
+    const std::vector<importer::ImportedGame> saved = statefiles::loadImportedGames(listFile());
     ASSERT_EQ(saved.size(), 4u);
     for (std::size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(saved[i].metadata, s.importedGames()[i].metadata) << i;
 }
@@ -236,7 +236,7 @@ TEST_F(StoreLocalKitTest, ARescanBuildsTheKitsThatAreMissing) {
     EXPECT_TRUE(s.bannerNotice().isEmpty());
     EXPECT_TRUE(s.importer()->importStatusMessage().isEmpty());
     s.flushWrites();
-    EXPECT_EQ(storefiles::loadImportedGames(listFile())[0].metadata, s.importedGames()[0].metadata);
+    EXPECT_EQ(statefiles::loadImportedGames(listFile())[0].metadata, s.importedGames()[0].metadata);
 }
 
 // With nothing to build, the rescan leaves the list file alone.

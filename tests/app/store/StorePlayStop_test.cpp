@@ -229,7 +229,7 @@ protected:
     SteamAppInfo appInfo;
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
         std::make_shared<optimize::testing::ScriptedRuntime>();
-    optimize::HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
+    HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
     tolvane::testing::VirtualClock clock;
     bool online = true;
     std::map<std::uint32_t, offline::OfflineVerdict> verdicts;
@@ -597,7 +597,7 @@ TEST_F(PlayStopTest, ArchiveSkipsTheSameRunAndKeepsForty) {
     ASSERT_EQ(s.histories()->runHistoryCount(), 40);
     EXPECT_EQ(s.histories()->runHistory().front().summary.recordedAtUnix, 5440.0);
     s.flushWrites();
-    EXPECT_EQ(storefiles::loadRunHistory(folder.path() / "support" / storefiles::kRunHistoryFile).size(), 40u);
+    EXPECT_EQ(statefiles::loadRunHistory(folder.path() / "support" / statefiles::kRunHistoryFile).size(), 40u);
 
     // A deleted log clears the latest summary and keeps the history.
     {
@@ -646,7 +646,7 @@ TEST_F(PlayStopTest, TotalPlayTimeCountsAnImportedGameUnderItsLocalKey) {
     importer::ImportedGame imported;
     imported.title = "Super Game";
     imported.targetPath = "/Games/Super Game/./Game.exe";
-    folder.write(std::string("support/") + storefiles::kImportedGamesFile, storefiles::encodeImportedGames({imported}));
+    folder.write(std::string("support/") + statefiles::kImportedGamesFile, statefiles::encodeImportedGames({imported}));
     launch::PlaytimeRecords records;
     records["local:/games/super game/game.exe"].totalSeconds = 25 * 60;
     records["local:/games/removed/gone.exe"].totalSeconds = 60 * 60;  // no longer in the imported list

@@ -106,7 +106,7 @@ protected:
     tolvane::testing::TempDir folder;
     app::testing::BottleTree bottles;
     const std::string bottle = "Played-" + std::to_string(::getpid());
-    optimize::HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
+    HUDSettings hud{[this] { return folder.path() / "hud.conf"; }};
     std::unique_ptr<TolvaneStore> store;
 };
 

@@ -76,7 +76,7 @@ TEST_F(StoreShowcaseTest, AnEmptyStoreGetsEveryDemonstrationRecordAndWritesNone)
 
     s.flushWrites();
     for (const char* file :
-         {storefiles::kBenchmarkHistoryFile, storefiles::kRunHistoryFile, storefiles::kGameOverridesFile})
+         {statefiles::kBenchmarkHistoryFile, statefiles::kRunHistoryFile, statefiles::kGameOverridesFile})
         EXPECT_FALSE(fs::exists(supportFile(file))) << file;
 }
 
@@ -129,18 +129,18 @@ TEST_F(StoreShowcaseTest, KitsAreBuiltOnlyForListedGamesWithoutOneAndTheListIsSa
     gone.targetPath = (folder.path() / "games/gone/gone.exe").string();
     s.setImportedGames({present, gone});
     s.flushWrites();
-    fs::remove(supportFile(storefiles::kImportedGamesFile));
+    fs::remove(supportFile(statefiles::kImportedGamesFile));
 
     s.syncPrebuiltMetadataForShots();
     EXPECT_TRUE(s.importedGames()[0].metadata);
     EXPECT_FALSE(s.importedGames()[1].metadata) << "a target that is gone is skipped";
     s.flushWrites();
-    ASSERT_TRUE(fs::exists(supportFile(storefiles::kImportedGamesFile)));
+    ASSERT_TRUE(fs::exists(supportFile(statefiles::kImportedGamesFile)));
 
-    fs::remove(supportFile(storefiles::kImportedGamesFile));
+    fs::remove(supportFile(statefiles::kImportedGamesFile));
     s.syncPrebuiltMetadataForShots();
     s.flushWrites();
-    EXPECT_FALSE(fs::exists(supportFile(storefiles::kImportedGamesFile))) << "nothing new: the list is not rewritten";
+    EXPECT_FALSE(fs::exists(supportFile(statefiles::kImportedGamesFile))) << "nothing new: the list is not rewritten";
 }
 
 }  // namespace

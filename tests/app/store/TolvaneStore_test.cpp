@@ -151,7 +151,7 @@ protected:
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
         std::make_shared<optimize::testing::ScriptedRuntime>();
     // The HUD settings write their own copy in the background; the store reads `bottleConfig()`.
-    optimize::HUDSettings hud{[this] { return support.path() / "hud/cxbottle.conf"; }};
+    HUDSettings hud{[this] { return support.path() / "hud/cxbottle.conf"; }};
 };
 
 TEST_F(StoreTest, FreshStoreShowsItsInitialValues) {
@@ -648,7 +648,7 @@ TEST_F(StoreTest, CompletedBenchmarkGoesIntoTheHistory) {
     store.optimizer()->onBenchmarkCompleted(report, model::GameProfile{});
     store.flushWrites();
     ASSERT_EQ(store.histories()->benchmarkCount(), 1);
-    EXPECT_EQ(storefiles::loadBenchmarkHistory(supportFile("benchmark-history.json")), std::vector{report});
+    EXPECT_EQ(statefiles::loadBenchmarkHistory(supportFile("benchmark-history.json")), std::vector{report});
 }
 
 TEST_F(StoreTest, HUDFlagsMirrorTheSharedSettingsAndRereadTheBottle) {
@@ -972,7 +972,7 @@ TEST_F(StoreTest, UnreadableHistoryIsMovedAsideAndANewOneWritten) {
     store.histories()->setRunHistory({run});
     store.persistRunHistory();
     store.flushWrites();
-    EXPECT_EQ(storefiles::loadRunHistory(supportFile("telemetry-history.json")), std::vector{run});
+    EXPECT_EQ(statefiles::loadRunHistory(supportFile("telemetry-history.json")), std::vector{run});
     EXPECT_EQ(readFile(aside[0]), "[{\"id\":\"not-a-uuid\"");
 }
 
@@ -995,7 +995,7 @@ TEST_F(StoreTest, ImportedGamesLoadAtConstructionAndEveryChangeIsWritten) {
         store.setImportedGames({game});
         EXPECT_EQ(counted.count(), 1);
         store.flushWrites();
-        EXPECT_EQ(storefiles::loadImportedGames(supportFile("imported-games.json")), std::vector{game});
+        EXPECT_EQ(statefiles::loadImportedGames(supportFile("imported-games.json")), std::vector{game});
     }
     TolvaneStore reloaded(sources());
     ASSERT_EQ(reloaded.importedGames(), std::vector{game});
@@ -1019,7 +1019,7 @@ TEST_F(StoreTest, BenchmarkHistoryKeepsTheNewest25) {
     ASSERT_EQ(store.histories()->benchmarkCount(), 25);
     EXPECT_EQ(store.histories()->benchmarkHistory().front().psi, 0.25);
     EXPECT_EQ(store.histories()->benchmarkHistory().back().psi, 0.01);
-    EXPECT_EQ(storefiles::loadBenchmarkHistory(supportFile("benchmark-history.json")),
+    EXPECT_EQ(statefiles::loadBenchmarkHistory(supportFile("benchmark-history.json")),
               store.histories()->benchmarkHistory());
 }
 
@@ -1090,7 +1090,7 @@ TEST_F(StoreImportTest, ABatchImportsItemsInOrderAndEndsWithOneBanner) {
     // The list is on disk as the store holds it (its dates in whole seconds).
     const auto onDisk = [&] {
         std::vector<std::string> ids;
-        for (const auto& g : storefiles::loadImportedGames(supportFile(storefiles::kImportedGamesFile))) {
+        for (const auto& g : statefiles::loadImportedGames(supportFile(statefiles::kImportedGamesFile))) {
             ids.push_back(g.id.text() + " " + g.targetPath);
         }
         return ids;

@@ -17,11 +17,11 @@ namespace tolvane::app {
 namespace {
 
 namespace fs = std::filesystem;
-using storefiles::encodeGameOverrides;
-using storefiles::GameOverrides;
-using storefiles::kGameOverridesFile;
-using storefiles::loadGameOverrides;
-using storefiles::writeFile;
+using statefiles::encodeGameOverrides;
+using statefiles::GameOverrides;
+using statefiles::kGameOverridesFile;
+using statefiles::loadGameOverrides;
+using statefiles::writeFile;
 using tolvane::testing::TempDir;
 
 TEST(SerialWriter, RunsJobsInOrderAndDrainsBeforeReturning) {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "app/crossover/HUDSettings.h"
 #include "app/input/LauncherInputSettings.h"
 #include "app/library/SteamLibrary.h"
-#include "app/optimize/HUDSettings.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/optimize/OptimizerSelfTest.h"
 #include "app/settings/Defaults.h"
@@ -53,7 +53,7 @@ protected:
             Defaults::removeName(key);
         }
         config = bottle.write("cxbottle.conf", "[EnvironmentVariables]\n");
-        hud = std::make_unique<optimize::HUDSettings>([this] { return config; });
+        hud = std::make_unique<HUDSettings>([this] { return config; });
         facts.steamPresent = [this] { return steamPresent; };
         facts.whiskyReady = [] { return false; };
         facts.bottleName = [] { return std::string("Steam"); };
@@ -82,7 +82,7 @@ protected:
 
     tolvane::testing::TempDir bottle;
     fs::path config;
-    std::unique_ptr<optimize::HUDSettings> hud;
+    std::unique_ptr<HUDSettings> hud;
     std::shared_ptr<ScriptedRuntime> runtime = std::make_shared<ScriptedRuntime>();
     SteamLibrary library;
     input::LauncherInputSettings inputSettings;

@@ -10,10 +10,10 @@
 #include "app/crossover/Bottles.h"
 #include "app/crossover/GameProcesses.h"
 #include "app/crossover/GameWindows.h"
+#include "app/crossover/HUDSettings.h"
 #include "app/crossover/RuntimeHost.h"
+#include "app/engine/AppModel.h"
 #include "app/library/SteamLibrary.h"
-#include "app/model/AppModel.h"
-#include "app/optimize/HUDSettings.h"
 #include "app/platform/process/ProcessTable.h"
 #include "app/platform/windows/X11WindowService.h"
 #include "app/settings/Defaults.h"
@@ -21,7 +21,7 @@
 #include "app/whisky/WineBottleRules.h"
 #include "app/whisky/WineBottlesPlaces.h"
 #include "tests/app/crossover/RealWineSupport.h"
-#include "tests/app/model/DetectionPhases.h"
+#include "tests/app/engine/DetectionPhases.h"
 #include "tests/app/platform/windows/TestXSession.h"
 #include "tests/support/Prerequisite.h"
 #include "tests/support/ScopedEnv.h"
@@ -253,7 +253,7 @@ TEST(WineBottlesOnWine, EachBottlesProgramRunsInItsPrefixWithItsBottlesHUDSettin
     ASSERT_TRUE(testing::madeAlphaAndSteamBottles(bottles));
     ASSERT_EQ(tool.bottles().size(), 2u);
     EXPECT_EQ(CrossOverEngine::bottleConfigURL(), bottles / "Steam/cxbottle.conf");
-    optimize::writeHUDVariables(CrossOverEngine::bottleConfigURL(), true, true);
+    writeHUDVariables(CrossOverEngine::bottleConfigURL(), true, true);
 
     const fs::path source = work.write("probe.c", testing::kEnvironmentProbeSource);
     ASSERT_EQ(

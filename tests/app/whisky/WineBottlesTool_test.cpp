@@ -13,9 +13,9 @@
 
 #include "app/crossover/BottleGraphicsWrite.h"
 #include "app/crossover/Bottles.h"
+#include "app/crossover/HUDSettings.h"
+#include "app/engine/AppModel.h"
 #include "app/library/SteamLibrary.h"
-#include "app/model/AppModel.h"
-#include "app/optimize/HUDSettings.h"
 #include "app/paths/Paths.h"
 #include "app/platform/process/ChildProcesses.h"
 #include "app/platform/process/ProcessTable.h"
@@ -27,7 +27,7 @@
 #include "app/whisky/WineBottleRules.h"
 #include "app/whisky/WineBottlesPlaces.h"
 #include "core/text/PlatformWording.h"
-#include "tests/app/model/DetectionPhases.h"
+#include "tests/app/engine/DetectionPhases.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -303,7 +303,7 @@ TEST_F(WineBottlesToolTest, TheHUDSwitchesReachWhatTheToolStartsInTheBottle) {
     EXPECT_EQ(CrossOverEngine::bottleConfigURL(), bottles() / "Steam/cxbottle.conf") << "the bottle holding Steam";
 
     const testing::ScopedEnv callers("MANGOHUD", "0");
-    optimize::writeHUDVariables(CrossOverEngine::bottleConfigURL(), true, false);
+    writeHUDVariables(CrossOverEngine::bottleConfigURL(), true, false);
     const std::optional<ToolRun> run = tool().run("Steam", "C:\\Game.exe", {});
     ASSERT_TRUE(run);
     const QStringList lines = run->output.split('\n');
@@ -333,7 +333,7 @@ TEST_F(WineBottlesToolTest, TheSwitchesWorkOnABottleMadeWithoutASettingsFile) {
     ASSERT_FALSE(fs::exists(config)) << "the old layout";
     EXPECT_FALSE(bottleHUDStateAt(config)) << "nothing to read yet";
 
-    optimize::writeHUDVariables(config, true, false);
+    writeHUDVariables(config, true, false);
     const std::optional<patchers::HUDState> hud = bottleHUDStateAt(config);
     ASSERT_TRUE(hud) << "the switches read the bottle back";
     EXPECT_TRUE(hud->overlayEnabled);
@@ -353,12 +353,12 @@ TEST_F(WineBottlesToolTest, TheSwitchesWorkOnABottleMadeWithoutASettingsFile) {
     const fs::path halfMade = dir.write("Bottles/Half/system.reg", kRegistry).parent_path();
     for (const fs::path& elsewhere : {outside / "cxbottle.conf", halfMade / "cxbottle.conf",
                                       bottles() / "Steam/other.conf", bottles() / "cxbottle.conf"}) {
-        optimize::writeHUDVariables(elsewhere, true, false);
+        writeHUDVariables(elsewhere, true, false);
         EXPECT_FALSE(fs::exists(elsewhere)) << elsewhere;
     }
     // A file that is there keeps what it holds besides the switches' variables.
     dir.write("Bottles/Alpha/cxbottle.conf", "[EnvironmentVariables]\n\"WINEDEBUG\" = \"-all\"\n");
-    optimize::writeHUDVariables(alpha, true, true);
+    writeHUDVariables(alpha, true, true);
     EXPECT_NE(testing::readFile(alpha).find("\"WINEDEBUG\" = \"-all\""), std::string::npos);
     EXPECT_TRUE(bottleHUDStateAt(alpha)->overlayEnabled);
     Defaults::remove(prefs::kCrossOverBottlesRoot);

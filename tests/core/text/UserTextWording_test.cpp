@@ -332,7 +332,7 @@ constexpr Exception kNotReadOnLinux[] = {
      "where a Mac keeps Whisky's runtime, looked in by the macOS build"},
     {"core/host/HostProbe.cpp", "Library/Apple/usr/libexec/oah", "where a Mac keeps Rosetta, looked for"},
     {"core/host/HostProbe.cpp", "Library/Apple/usr/libexec/oah/oahd", "where a Mac keeps Rosetta, looked for"},
-    {"app/crossover/CrossOverLayout.h", "Library/Containers/com.isaacmarovitz.Whisky/Bottles",
+    {"app/paths/CrossOverLayout.h", "Library/Containers/com.isaacmarovitz.Whisky/Bottles",
      "where a Mac keeps Whisky's bottles, looked in"},
     {"app/whisky/Whisky.h", "/Applications/Whisky.app/Contents/Resources/WhiskyCmd",
      "where a Mac keeps Whisky's tool, the setting's default there"},

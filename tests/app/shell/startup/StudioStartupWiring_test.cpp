@@ -71,7 +71,7 @@ protected:
 
     tolvane::testing::TempDir support;
     std::shared_ptr<ScriptedRuntime> runtime = std::make_shared<ScriptedRuntime>();
-    optimize::HUDSettings hud{[this] { return support.path() / "hud/cxbottle.conf"; }};
+    HUDSettings hud{[this] { return support.path() / "hud/cxbottle.conf"; }};
 };
 
 // The automatic launch reloads the optimizer's games, waits while the benchmark measures and then launches

@@ -1,7 +1,0 @@
-#include "app/model/RecordListModel.h"
-
-namespace tolvane::app {
-
-RecordListModelBase::RecordListModelBase(QObject* parent) : QAbstractListModel(parent) {}
-
-}  // namespace tolvane::app
