@@ -1,4 +1,4 @@
-#include "app/library/SteamGameReveal.h"
+#include "app/librarypage/SteamGameReveal.h"
 
 #include <QUrl>
 
