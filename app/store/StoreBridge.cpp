@@ -47,7 +47,10 @@ void TolvaneStore::syncBridgeBinding() {
     const auto launch = [store](std::optional<std::uint32_t> requested,
                                 std::function<void(MobileBridge::ActionResult)> done) {
         if (!store) return done(std::string("Tolvane is not ready."));
-        store->launcher_.launchFromCompanion(requested, std::move(done));
+        store->launcher_.launchFromCompanion(requested,
+                                             [done = std::move(done)](std::optional<optimize::LaunchError> error) {
+                                                 done(error ? std::optional(std::move(error->text)) : std::nullopt);
+                                             });
     };
     const auto stop = [store](std::function<void(MobileBridge::ActionResult)> done) {
         if (!store) return done(std::nullopt);

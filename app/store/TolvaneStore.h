@@ -274,6 +274,8 @@ public:
     SteamLibrary* steamLibrary() { return &library_; }
     const SteamLibrary& steamLibrary() const { return library_; }
     launch::LaunchCountdownController* launchCountdown() { return &launchCountdown_; }
+    // The one road every launch takes.
+    launch::GameLauncher* gameLauncher() { return &launcher_; }
     cinema::GameFullScreenController* fullScreen() { return &fullScreen_; }
     launch::PlaytimeTracker* playtime() { return &playtime_; }
     input::ControllerMonitor* controllerMonitor() { return &controllerMonitor_; }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "app/import/ImportedGame.h"
@@ -57,6 +58,11 @@ struct RecordedPrograms {
     // The launch sources over these records.
     launch::GameLauncher::Machine machine() {
         launch::GameLauncher::Machine m;
+        m.isOnline = [this] { return online; };
+        m.offlineVerdict = [this](std::uint32_t appID) -> std::optional<offline::OfflineVerdict> {
+            if (onlineOnly.contains(appID)) return offline::OfflineVerdict::OnlineOnly;
+            return std::nullopt;
+        };
         m.crossOverInstalled = [this] { return crossOver; };
         m.hostedWine = [this] { return hostedWine; };
         m.launchEnvironment = [] {
@@ -125,6 +131,9 @@ struct RecordedPrograms {
 
     tolvane::testing::TempDir folder;
     bool crossOver = true;
+    // The machine's network, and the Steam games the offline catalogue marks online-only.
+    bool online = true;
+    std::set<std::uint32_t> onlineOnly;
     // Wine bottles the bottles tool lists (without CrossOver); the one named "Steam" holds Steam.
     std::vector<WhiskyBottle> wineBottles;
     fs::path hostedWine = "/opt/cx/bin/wine";

@@ -330,12 +330,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayStopTest, PlayWhileALaunchIsUnderWayDoesNothingAtAll) {
     TolvaneStore& s = ready();
     s.optimizer()->setProfile(tunedProfile());
-    ASSERT_FALSE(s.optimizer()->prepareAndLaunch(game(4242), false));
-    ASSERT_TRUE(s.optimizer()->launching());
+    s.gameLauncher()->launchFromTour(game(4242));
+    ASSERT_TRUE(eventually([&] { return s.optimizer()->launching(); }));
     s.play(game(271590), true);
     settle();
     EXPECT_EQ(s.bannerNotice(), QString());
-    EXPECT_FALSE(s.playtime()->activeSessionKey());
+    EXPECT_EQ(s.playtime()->activeSessionKey(), "steam:4242") << "the refused play opened no session of its own";
     EXPECT_TRUE(launches.empty());
     EXPECT_EQ(runtime->launches.size(), 1u);
 }
