@@ -395,11 +395,6 @@ public:
     // Starts the bridge with the store's snapshot, launch and stop handlers while library sharing is on (a
     // running bridge keeps its listener and code and only takes the handlers again), else stops it.
     Q_INVOKABLE void syncBridgeBinding();
-    // The phone's benchmark, safe on any thread: refused (an "error" member) while a game of the bottle runs;
-    // otherwise measures, keeps the derived profile as the last one, hands the report to `record` and answers
-    // the figures and the profile.
-    static json::JsonValue benchmarkFromPhone(optimize::OptimizerRuntime& runtime,
-                                              const std::function<void(model::BenchmarkReport)>& record);
 
     // Play and stop --------------------------------------------------------------------------------------------
     // The launch plan of a game from the tuned profile, the picture mode, the fill-screen choice and the game's
