@@ -85,6 +85,8 @@ public:
         std::function<std::optional<whisky::ToolRun>(const QString& bottle, const QString& executable)> runInWhisky;
         // True when one of the executables was asked to end.
         std::function<bool(const std::vector<std::string>& executables)> stopPrograms;
+        // Brings the first Wine window that carries one of the names to the front; false when none was found.
+        std::function<bool(const std::vector<std::string>& names)> bringWindowForward;
         // `ended` is called from any thread once the program has ended (or could not start).
         std::function<void(const platform::SpawnRequest&, std::function<void(const platform::ProcessEnd&)> ended)>
             runProgram;
@@ -165,6 +167,8 @@ public:
     // pool; `done` then gets the result on the GUI thread. It fails with code 15 only when nothing was ended and no
     // running game's name was known.
     void stopRunningGame(std::function<void(const StopResult&)> done = {});
+    // The views' Stop: the same, its result dropped.
+    Q_INVOKABLE void stopRunningGameFromView() { stopRunningGame(); }
 
     // Another store's game: its executable (a program of this system directly, a Windows one through
     // CrossOver's Wine in its bottle, anything else with its default application), else its store's address,
@@ -189,7 +193,9 @@ public:
     std::vector<std::string> activeGameWindowTokens() const;
     // Hands the running game's window tokens and title (the running name, else the countdown's) to the cinema
     // controller, then logs and shows the controller's answer.
-    void toggleActiveGameFullScreen();
+    Q_INVOKABLE void toggleActiveGameFullScreen();
+    // Brings the running game's window (found by the window tokens) to the front; false when none was found.
+    Q_INVOKABLE bool bringGameWindowForward();
     // Opens a game's store page in the bottle's Steam, or the store's home without an id. Without CrossOver the
     // banner and the log say that nothing could be opened.
     void openInSteamStore(std::optional<std::uint32_t> appID);

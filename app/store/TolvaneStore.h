@@ -204,6 +204,7 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::ImportedGamesModel* importedGames READ importedGamesModel CONSTANT)
     Q_PROPERTY(tolvane::app::AppModel* appModel READ appModel CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::OptimizerModel* optimizer READ optimizer CONSTANT)
+    Q_PROPERTY(tolvane::app::launch::GameLauncher* gameLauncher READ gameLauncher CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::HUDSettings* hudSettings READ hudSettings CONSTANT)
     Q_PROPERTY(tolvane::app::emulation::ZentarisEngine* zentaris READ zentaris CONSTANT)
     Q_PROPERTY(tolvane::app::launch::LaunchCountdownController* launchCountdown READ launchCountdown CONSTANT)
@@ -385,7 +386,7 @@ public:
     std::vector<std::string> activeGameWindowTokens() const { return launcher_.activeGameWindowTokens(); }
     // Brings the running game's window (or, failing that, another Wine window the tokens name) forward
     // through the window service; true when one was activated.
-    Q_INVOKABLE bool bringGameWindowForward();
+    Q_INVOKABLE bool bringGameWindowForward() { return launcher_.bringGameWindowForward(); }
     // Opens a game's store page in the bottle's Steam, or the store's home without an id.
     void openInSteamStore(std::optional<std::uint32_t> appID) { launcher_.openInSteamStore(appID); }
     // For pages: the store page of an id value.
@@ -438,7 +439,7 @@ public:
     void launchStandalone(const WindowsProgram& program) { launcher_.launchStandalone(program); }
     // The views' Launch of a bottle's program, by its id; an id the store does not list is ignored.
     Q_INVOKABLE void launchStandaloneWithID(const QString& id) { launcher_.launchStandaloneWithID(id); }
-    // The play and stop operations above, for the pages.
+    // The launcher's play and stop operations, for the pages.
     launch::PlayActions playActions();
     // The store's own answers and published state the game pages read.
     GameQueries gameQueries();
