@@ -38,5 +38,19 @@ TEST_F(PlayActionsTest, PlayAndStopAreTheLaunchersAndAnImportedGameGoesToTheGive
     EXPECT_EQ(imported, std::vector<QString>{QStringLiteral("imported-1")});
 }
 
+TEST_F(PlayActionsTest, TheGameWindowIsLookedForByTheRunningGamesNames) {
+    GameLauncher& launcher = make();
+    SteamGame game = crossOverGame(30, "Chosen");
+    game.detectedExecutable = QStringLiteral("Chosen.exe");
+    appModel->setRunning(game);
+    EXPECT_TRUE(launcher.bringGameWindowForward());
+    ASSERT_EQ(windowsAskedForward.size(), 1u);
+    EXPECT_EQ(windowsAskedForward[0], launcher.activeGameWindowTokens());
+    EXPECT_EQ(windowsAskedForward[0].front(), "Chosen");
+
+    windowFound = false;
+    EXPECT_FALSE(launcher.bringGameWindowForward());
+}
+
 }  // namespace
 }  // namespace tolvane::app::launch

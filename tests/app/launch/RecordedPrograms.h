@@ -104,6 +104,10 @@ struct RecordedPrograms {
             ++programStopCalls;
             return programStops;
         };
+        m.bringWindowForward = [this](const std::vector<std::string>& names) {
+            windowsAskedForward.push_back(names);
+            return windowFound;
+        };
         return m;
     }
 
@@ -131,6 +135,9 @@ struct RecordedPrograms {
 
     tolvane::testing::TempDir folder;
     bool crossOver = true;
+    // The names each bringing forward looked for, and whether a window was found.
+    std::vector<std::vector<std::string>> windowsAskedForward;
+    bool windowFound = true;
     // The machine's network, and the Steam games the offline catalogue marks online-only.
     bool online = true;
     std::set<std::uint32_t> onlineOnly;
