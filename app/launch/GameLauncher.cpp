@@ -1,5 +1,5 @@
-// The play road of Steam games (the refusals, the launch plan, the trackers it opens and the two launch roads),
-// the companion's launch and the stop.
+// The play road of Steam games from every source (the guard, the refusals, the launch plan, the trackers it opens
+// and the launch roads), the companion's launch and the stop.
 #include "app/launch/GameLauncher.h"
 
 #include <QPointer>
@@ -18,6 +18,7 @@
 #include "app/modelbase/PublishedValue.h"
 #include "app/optimize/OptimizerModel.h"
 #include "app/threads/Background.h"
+#include "core/text/PlatformWording.h"
 
 namespace tolvane::app::launch {
 
@@ -25,9 +26,16 @@ namespace {
 
 QString steamKey(std::uint32_t appID) { return QStringLiteral("steam:") + QString::number(appID); }
 
+QString offlineRefusal(const SteamGame& game) {
+    return QStringLiteral("You are offline — ") + game.name +
+           QStringLiteral(" requires an internet connection to play.");
+}
+
 }  // namespace
 
 GameLauncher::GameLauncher(Sources sources, QObject* parent) : QObject(parent), sources_(std::move(sources)) {
+    connect(&sources_.optimizer, &optimize::OptimizerModel::launchingChanged, this,
+            &GameLauncher::launchUnderWayChanged);
     connect(&sources_.appModel, &AppModel::runningGameSeen, this, &GameLauncher::notePlayOfRunningGame);
     connect(&sources_.appModel, &AppModel::runningEnded, this, &GameLauncher::endPlaytimeOfRunningGame);
     connect(&sources_.appModel, &AppModel::launchFailed, this, &GameLauncher::endFailedLaunch);
@@ -59,58 +67,88 @@ std::optional<model::GameProfile> GameLauncher::effectiveProfile(std::uint32_t a
     return plan->profile;
 }
 
+bool GameLauncher::launchUnderWay() const { return sources_.optimizer.launching() || playPending_; }
+
+void GameLauncher::setPlayPending(bool pending) {
+    if (playPending_ == pending) return;
+    playPending_ = pending;
+    emit launchUnderWayChanged();
+}
+
+bool GameLauncher::refusedOffline(const SteamGame& game) {
+    const Machine& machine = sources_.machine;
+    if (!machine.isOnline || machine.isOnline()) return false;
+    const auto verdict = machine.offlineVerdict ? machine.offlineVerdict(game.appID) : std::nullopt;
+    if (verdict != offline::OfflineVerdict::OnlineOnly) return false;
+    showBanner(offlineRefusal(game));
+    sources_.appModel.note(QStringLiteral("Blocked launch of online-only game ") + game.name +
+                           QStringLiteral(" while offline."));
+    return true;
+}
+
+void GameLauncher::whenSteamAnswers(std::function<void(GameLauncher&, bool steamAlreadyRunning)> then,
+                                    std::function<void()> stopped) {
+    // Whether Steam already runs is a walk of the process table: it is asked off the GUI thread, and the launch
+    // goes on when the answer is back, unless a stop came first.
+    const std::uint64_t ticket = ++playTicket_;
+    setPlayPending(true);
+    const std::function<bool()> steamRuns = sources_.appModel.isCrossOver() ? sources_.machine.isSteamRunning : nullptr;
+    inBackground(
+        this, [steamRuns] { return steamRuns && steamRuns(); },
+        [ticket, then = std::move(then), stopped = std::move(stopped)](GameLauncher& launcher,
+                                                                       bool steamAlreadyRunning) {
+            if (ticket != launcher.playTicket_) {
+                if (stopped) stopped();
+                return;
+            }
+            launcher.setPlayPending(false);
+            then(launcher, steamAlreadyRunning);
+        });
+}
+
 void GameLauncher::play(const SteamGame& game, bool optimizeFirst) {
-    optimize::OptimizerModel& optimizer = sources_.optimizer;
-    AppModel& appModel = sources_.appModel;
-    if (optimizer.launching() || playPending_) return;
+    startSteamGame(game, optimizeFirst ? Road::optimisedWithPlan : Road::plain);
+}
+
+void GameLauncher::launchFromTour(const SteamGame& game) { startSteamGame(game, Road::tunedProfile); }
+
+void GameLauncher::launchSelectedWithTunedProfile() {
+    const optimize::OptimizerModel& optimizer = sources_.optimizer;
+    if (!optimizer.profile() || !optimizer.selectedGame()) return;
+    startSteamGame(*optimizer.selectedGame(), Road::tunedProfile);
+}
+
+void GameLauncher::startSteamGame(const SteamGame& game, Road road) {
+    if (launchUnderWay()) return;
     if (const std::optional<std::string> refusal = playRefusal(game)) {
         showBanner(QString::fromStdString(*refusal));
         return;
     }
-    const Machine& machine = sources_.machine;
-    if (machine.isOnline && !machine.isOnline()) {
-        const auto verdict = machine.offlineVerdict ? machine.offlineVerdict(game.appID) : std::nullopt;
-        if (verdict == offline::OfflineVerdict::OnlineOnly) {
-            showBanner(QStringLiteral("You are offline — ") + game.name +
-                       QStringLiteral(" requires an internet connection to play."));
-            appModel.note(QStringLiteral("Blocked launch of online-only game ") + game.name +
-                          QStringLiteral(" while offline."));
-            return;
-        }
-    }
+    if (refusedOffline(game)) return;
 
     sources_.library.select(game);
 
-    const std::optional<catalogue::ResolvedLaunchPlan> plan = resolvedLaunchPlan(game.appID);
+    // The tuned-profile road takes the optimizer's own profile as it stands: no plan, no extra arguments.
+    std::optional<catalogue::ResolvedLaunchPlan> plan;
     std::vector<std::string> extraArgs;
-    if (plan) {
-        extraArgs = plan->extraArgs;
-        optimizer.setFillScreen(plan->fillScreen);
-        if (sources_.actions.applyGraphicsToBottle) sources_.actions.applyGraphicsToBottle(plan->backend);
-    } else if (const auto found = sources_.gameOverrides.find(game.appID); found != sources_.gameOverrides.end()) {
-        extraArgs = found->second.trimmedArgs();
+    if (road != Road::tunedProfile) {
+        plan = resolvedLaunchPlan(game.appID);
+        if (plan) {
+            extraArgs = plan->extraArgs;
+            sources_.optimizer.setFillScreen(plan->fillScreen);
+            if (sources_.actions.applyGraphicsToBottle) sources_.actions.applyGraphicsToBottle(plan->backend);
+        } else if (const auto found = sources_.gameOverrides.find(game.appID); found != sources_.gameOverrides.end()) {
+            extraArgs = found->second.trimmedArgs();
+        }
     }
 
-    // Whether Steam already runs is a walk of the process table: it is asked off the GUI thread, and the launch
-    // goes on when the answer is back, unless a stop came first.
-    const std::uint64_t ticket = ++playTicket_;
-    playPending_ = true;
-    const std::function<bool()> steamRuns = appModel.isCrossOver() ? machine.isSteamRunning : nullptr;
-    inBackground(
-        this, [steamRuns] { return steamRuns && steamRuns(); },
-        [ticket, game, optimizeFirst, plan, extraArgs = std::move(extraArgs)](GameLauncher& launcher,
-                                                                              bool steamAlreadyRunning) mutable {
-            if (ticket != launcher.playTicket_) return;
-            launcher.playPending_ = false;
-            launcher.startLaunch(game, optimizeFirst, plan, std::move(extraArgs), steamAlreadyRunning);
+    whenSteamAnswers(
+        [game, road, plan, extraArgs = std::move(extraArgs)](GameLauncher& launcher, bool steamAlreadyRunning) mutable {
+            launcher.startLaunch(game, road, plan, std::move(extraArgs), steamAlreadyRunning);
         });
 }
 
-void GameLauncher::startLaunch(const SteamGame& game, bool optimizeFirst,
-                               const std::optional<catalogue::ResolvedLaunchPlan>& plan,
-                               std::vector<std::string> extraArgs, bool steamAlreadyRunning) {
-    optimize::OptimizerModel& optimizer = sources_.optimizer;
-    AppModel& appModel = sources_.appModel;
+void GameLauncher::openSteamTrackers(const SteamGame& game, bool steamAlreadyRunning) {
     cinema::GameFullScreenController& fullScreen = sources_.fullScreen;
     // Steam may take its time, or never start the game: the application model's watch tells when it runs.
     sources_.playtime.beginSession(steamKey(game.appID).toStdString(), PlaytimeTracker::GameRuns::notYetSeen);
@@ -121,10 +159,36 @@ void GameLauncher::startLaunch(const SteamGame& game, bool optimizeFirst,
         tokens.push_back(game.name.toStdString());
         fullScreen.scheduleAutoFullScreenForClassicLaunch(tokens, game.name);
     }
+}
+
+void GameLauncher::watchLaunchedGame(const SteamGame& game) {
+    AppModel& appModel = sources_.appModel;
+    appModel.setRunning(game);
+    appModel.watchCrossOverGame(game);
+}
+
+void GameLauncher::startLaunch(const SteamGame& game, Road road,
+                               const std::optional<catalogue::ResolvedLaunchPlan>& plan,
+                               std::vector<std::string> extraArgs, bool steamAlreadyRunning) {
+    optimize::OptimizerModel& optimizer = sources_.optimizer;
+    AppModel& appModel = sources_.appModel;
+    openSteamTrackers(game, steamAlreadyRunning);
+
+    if (road == Road::tunedProfile) {
+        if (optimizer.profile()) {
+            appModel.setRunning(game);
+            optimizer.applyAndLaunch(std::nullopt, {}, true);
+            appModel.watchCrossOverGame(game);
+            return;
+        }
+        // A refusal reaches the user through the optimizer's message.
+        if (!optimizer.prepareAndLaunch(game, false)) watchLaunchedGame(game);
+        return;
+    }
 
     // The one choice between the two roads: the optimizer's, with the tuned profile written first, when there is
     // a profile and the game has a settings file to write; else the application model's.
-    if (optimizeFirst && plan && optimizer.target(game.appID)) {
+    if (road == Road::optimisedWithPlan && plan && optimizer.target(game.appID)) {
         appModel.setRunning(game);
         optimizer.applyAndLaunch(plan->profile, extraArgs, true);
         appModel.watchCrossOverGame(game);
@@ -159,43 +223,73 @@ void GameLauncher::playGameValue(const QVariant& appID, bool optimizeFirst) {
 }
 
 void GameLauncher::launchFromCompanion(std::optional<std::uint32_t> requestedAppID,
-                                       std::function<void(std::optional<std::string>)> done) {
+                                       std::function<void(std::optional<optimize::LaunchError>)> done) {
+    using optimize::LaunchError;
     const SteamLibrary& library = sources_.library;
-    const SteamGame* selected = library.selectedGame();
+    optimize::OptimizerModel& optimizer = sources_.optimizer;
     const std::vector<SteamGame>& games = library.games();
     std::optional<std::uint32_t> appID = requestedAppID;
-    if (!appID && selected) appID = selected->appID;
+    if (!appID && library.selectedGame()) appID = library.selectedGame()->appID;
     if (!appID && !games.empty()) appID = games.front().appID;
     std::optional<model::GameProfile> profile;
     std::vector<std::string> extraArgs;
     if (appID) {
         if (const auto found = sources_.gameOverrides.find(*appID); found != sources_.gameOverrides.end()) {
             extraArgs = found->second.trimmedArgs();
-            if (found->second.fillScreen) sources_.optimizer.setFillScreen(*found->second.fillScreen);
+            // Kept even when the launch is then refused.
+            if (found->second.fillScreen) optimizer.setFillScreen(*found->second.fillScreen);
         }
         profile = effectiveProfile(*appID);
     }
-    std::optional<SteamGame> fallback;
-    if (selected) {
-        fallback = *selected;
-    } else if (!games.empty()) {
-        fallback = games.front();
+
+    const auto refuse = [&done](int code, std::string text) { done(LaunchError{code, std::move(text), std::nullopt}); };
+    if (launchUnderWay()) {
+        return refuse(LaunchError::kLaunchInProgress,
+                      text::platformWording("A game launch is already in progress on the Mac."));
     }
-    const QPointer<GameLauncher> self(this);
-    sources_.optimizer.launchFromCompanion(
-        requestedAppID, std::move(fallback), std::move(profile), std::move(extraArgs),
-        [self, done = std::move(done)](const optimize::CompanionLaunchResult& result) {
-            if (result.error) return done(result.error->text);
-            if (self && result.game) {
-                const SteamGame& game = *result.game;
-                AppModel& appModel = self->sources_.appModel;
-                self->sources_.library.setSelectedGameID(game.appID);
-                appModel.setRunning(game);
-                appModel.watchCrossOverGame(game);
-                appModel.note(QStringLiteral("iPhone launched ") + game.name + QStringLiteral("."));
-            }
-            done(std::nullopt);
-        });
+    // A named game must be one of the library's; without a name the optimizer's game, else the selection, else the
+    // first game.
+    const SteamGame* game = nullptr;
+    if (requestedAppID) {
+        game = library.find(*requestedAppID);
+    } else if (optimizer.selectedGame()) {
+        game = &*optimizer.selectedGame();
+    } else if (library.selectedGame()) {
+        game = library.selectedGame();
+    } else if (!games.empty()) {
+        game = &games.front();
+    }
+    if (!game) {
+        return refuse(LaunchError::kNoSuchGame, text::platformWording("Requested game is not installed on the Mac."));
+    }
+    if (std::optional<std::string> text = playRefusal(*game)) {
+        return refuse(LaunchError::kStillDownloading, std::move(*text));
+    }
+    if (!optimizer.runtime()->steamExecutableExists()) {
+        return refuse(LaunchError::kSteamNotReady,
+                      text::platformWording("CrossOver's Steam bottle is not ready on the Mac."));
+    }
+    if (refusedOffline(*game)) return refuse(0, offlineRefusal(*game).toStdString());
+
+    whenSteamAnswers(
+        [game = *game, profile = std::move(profile), extraArgs = std::move(extraArgs), done](
+            GameLauncher& launcher, bool steamAlreadyRunning) mutable {
+            const QPointer<GameLauncher> self(&launcher);
+            launcher.sources_.optimizer.writeAndLaunchUnattended(
+                game, std::move(profile), std::move(extraArgs),
+                [self, game, steamAlreadyRunning, done = std::move(done)](std::optional<LaunchError> error) {
+                    if (error) return done(std::move(error));
+                    if (self) {
+                        self->openSteamTrackers(game, steamAlreadyRunning);
+                        self->sources_.library.setSelectedGameID(game.appID);
+                        self->watchLaunchedGame(game);
+                        self->sources_.appModel.note(QStringLiteral("iPhone launched ") + game.name +
+                                                     QStringLiteral("."));
+                    }
+                    done(std::nullopt);
+                });
+        },
+        [done] { done(optimize::launchStopped()); });
 }
 
 void GameLauncher::notePlayOfRunningGame(std::uint32_t appID) {
@@ -222,7 +316,7 @@ void GameLauncher::stopRunningGame(std::function<void(const StopResult&)> done) 
     AppModel& appModel = sources_.appModel;
     // A play still waiting for its answer about Steam does not go on.
     ++playTicket_;
-    playPending_ = false;
+    setPlayPending(false);
     sources_.playtime.endActiveSession(false);
     if (sources_.actions.endVerifiedSession) sources_.actions.endVerifiedSession();
     sources_.fullScreen.exitGameCinemaFullScreen();

@@ -21,6 +21,7 @@
 #include "app/launch/StopError.h"
 #include "app/launchers/PCLaunchers.h"
 #include "app/library/SteamGame.h"
+#include "app/optimize/LaunchError.h"
 #include "app/platform/discs/DiscImages.h"
 #include "app/platform/process/ChildProcesses.h"
 #include "app/whisky/Whisky.h"
@@ -55,10 +56,11 @@ namespace tolvane::app::launch {
 class LaunchCountdownController;
 class PlaytimeTracker;
 
-// Every road a game takes to start and to stop: Steam games (through the optimizer, with the tuned profile written
-// first, or the application model), the companion's launch, other stores' games, the bottle's standalone programs
-// and imported games by kind. Each road opens the same trackers (play time, the countdown, the verified session)
-// and closes them when its program ends. It lives on the GUI thread.
+// Every road a game takes to start and to stop: Steam games from the pages, the menu, the setup tour, the start-up
+// automation and a companion device (through the optimizer, with the tuned profile written first, or the
+// application model), other stores' games, the bottle's standalone programs and imported games by kind. A Steam
+// game passes one guard and one refusal whichever source asks; each road opens the same trackers (play time, the
+// countdown, the verified session) and closes them when its program ends. It lives on the GUI thread.
 class GameLauncher : public QObject {
     Q_OBJECT
 
@@ -87,6 +89,8 @@ public:
             runInWhisky;
         // True when one of the executables was asked to end.
         std::function<bool(const std::vector<std::string>& executables)> stopPrograms;
+        // Brings the first Wine window that carries one of the names to the front; false when none was found.
+        std::function<bool(const std::vector<std::string>& names)> bringWindowForward;
         // `ended` is called from any thread once the program has ended (or could not start).
         std::function<void(const platform::SpawnRequest&, std::function<void(const platform::ProcessEnd&)> ended)>
             runProgram;
@@ -151,14 +155,24 @@ public:
     void playSelectedGame(bool optimizeFirst);
     // The library's first game of the id (a whole number in the 32-bit unsigned range); anything else is ignored.
     void playGameValue(const QVariant& appID, bool optimizeFirst);
+    // The setup tour's launch of the game it chose: the optimizer's own tuned profile written first when there is
+    // one (no extra arguments, the game's upscaler kept), else the game starts without a settings write.
+    void launchFromTour(const SteamGame& game);
+    // The start-up automation's launch: the optimizer's selected game with its tuned profile; nothing without both.
+    void launchSelectedWithTunedProfile();
     // A companion device's launch of a game (the selection, else the first game, without an id) with the game's
-    // override and plan; `done` gets the refusal's text, or none once the game started.
+    // override and plan; `done` gets the refusal or the failure, or none once the game started.
     void launchFromCompanion(std::optional<std::uint32_t> requestedAppID,
-                             std::function<void(std::optional<std::string>)> done);
+                             std::function<void(std::optional<optimize::LaunchError>)> done);
+    // While true a Steam game of any source is refused: the optimizer launches, or a play waits for the answer
+    // whether Steam runs.
+    bool launchUnderWay() const;
     // Ends every tracker the launch roads opened at once, and the running game's processes on the background
     // pool; `done` then gets the result on the GUI thread. It fails with code 15 only when nothing was ended and no
     // running game's name was known.
     void stopRunningGame(std::function<void(const StopResult&)> done = {});
+    // The views' Stop: the same, its result dropped.
+    Q_INVOKABLE void stopRunningGameFromView() { stopRunningGame(); }
 
     // Another store's game: its executable (a program of this system directly, a Windows one through
     // CrossOver's Wine in its bottle, anything else with its default application), else its store's address,
@@ -183,7 +197,9 @@ public:
     std::vector<std::string> activeGameWindowTokens() const;
     // Hands the running game's window tokens and title (the running name, else the countdown's) to the cinema
     // controller, then logs and shows the controller's answer.
-    void toggleActiveGameFullScreen();
+    Q_INVOKABLE void toggleActiveGameFullScreen();
+    // Brings the running game's window (found by the window tokens) to the front; false when none was found.
+    Q_INVOKABLE bool bringGameWindowForward();
     // Opens a game's store page in the bottle's Steam, or the store's home without an id. Without CrossOver the
     // banner and the log say that nothing could be opened.
     void openInSteamStore(std::optional<std::uint32_t> appID);
@@ -198,6 +214,7 @@ public:
 
 signals:
     void activeDirectExecutableChanged();
+    void launchUnderWayChanged();
 
 private:
     // One direct launch of a Wine program: its token (each launch takes the next), what it published, the key it
@@ -216,10 +233,28 @@ private:
     void notePlayOfRunningGame(std::uint32_t appID);
     void endPlaytimeOfRunningGame(std::uint32_t appID, bool gameSeen);
     void endFailedLaunch(quint32 appID, const QString& title, const QString& reason);
-    // The play path after the answer whether Steam already runs: the trackers, then one of the two roads.
-    void startLaunch(const SteamGame& game, bool optimizeFirst,
-                     const std::optional<catalogue::ResolvedLaunchPlan>& plan, std::vector<std::string> extraArgs,
-                     bool steamAlreadyRunning);
+    // How a Steam game reaches Steam once its trackers are open: the application model's plain launch, the
+    // optimizer's with the launch plan's profile (plain without a plan or a settings file), or the optimizer's with
+    // its own tuned profile (plain without one).
+    enum class Road { plain, optimisedWithPlan, tunedProfile };
+    // The play path of every source but the companion: the guard, the refusals, the selection, then the answer
+    // whether Steam already runs off the GUI thread.
+    void startSteamGame(const SteamGame& game, Road road);
+    // The play path after the answer whether Steam already runs: the trackers, then the road.
+    void startLaunch(const SteamGame& game, Road road, const std::optional<catalogue::ResolvedLaunchPlan>& plan,
+                     std::vector<std::string> extraArgs, bool steamAlreadyRunning);
+    // The offline refusal of an online-only game, with its banner and log line; false when the game may start.
+    bool refusedOffline(const SteamGame& game);
+    // Asks off the GUI thread whether Steam already runs (only while CrossOver is the engine), then calls `then`
+    // with the answer, or `stopped` when a stop came first; meanwhile every launch is refused.
+    void whenSteamAnswers(std::function<void(GameLauncher&, bool steamAlreadyRunning)> then,
+                          std::function<void()> stopped = {});
+    void setPlayPending(bool pending);
+    // The trackers every Steam launch opens: the play-time session, credited once the application model sees the
+    // game, the countdown and, when asked for, the classic game's automatic full screen.
+    void openSteamTrackers(const SteamGame& game, bool steamAlreadyRunning);
+    // The optimizer has the game: the application model marks it running and watches it.
+    void watchLaunchedGame(const SteamGame& game);
     // The trackers of a direct launch, opened before its program starts. The play-time session is credited only
     // once the program has started.
     DirectLaunch openDirectLaunch(const QString& executableName, const QString& title,

@@ -1,5 +1,5 @@
-// The running game's window: the names its window may carry, its full-screen toggle, and what the bottle's Steam
-// is asked to open: a store page or a game's install dialog.
+// The running game's window: the names its window may carry, its full-screen toggle, bringing it forward, and what the
+// bottle's Steam is asked to open: a store page or a game's install dialog.
 #include "app/cinema/GameFullScreenController.h"
 #include "app/engine/AppModel.h"
 #include "app/launch/GameLauncher.h"
@@ -37,6 +37,10 @@ void GameLauncher::toggleActiveGameFullScreen() {
     const QString outcome = sources_.fullScreen.toggleActiveGameFullScreen(activeGameWindowTokens(), title);
     sources_.appModel.note(outcome);
     showBanner(outcome);
+}
+
+bool GameLauncher::bringGameWindowForward() {
+    return sources_.machine.bringWindowForward && sources_.machine.bringWindowForward(activeGameWindowTokens());
 }
 
 void GameLauncher::openInSteamStore(std::optional<std::uint32_t> appID) {

@@ -7,6 +7,8 @@
 
 namespace tolvane::app::launch {
 
+class GameLauncher;
+
 // What a page may ask of the launcher: start a Steam game by its id or the selected one, an imported, external
 // store or standalone game by its id, and stop the running game. The store gives each page the launcher's own;
 // a page's test gives recorders, so a page model never needs the store to start a game.
@@ -18,5 +20,9 @@ struct PlayActions {
     std::function<void(const QString& id)> launchExternalStoreGame;
     std::function<void(const QString& id)> launchStandalone;
 };
+
+// The launcher's own actions. Imported games are listed by the import runner, which finds one by its id and hands
+// it to the launcher: `launchImportedGame` is that.
+PlayActions playActionsOf(GameLauncher& launcher, std::function<void(const QString& id)> launchImportedGame);
 
 }  // namespace tolvane::app::launch

@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kEllipsis = "\xE2\x80\xA6";
 constexpr const char* kFirstRunNote = "__FIRST_RUN__";
-constexpr const char* kStoppedText = "The launch was stopped before the game started.";
 
 // The sample measurement names the kind of machine the program runs on (and was built for).
 std::string measuredOnThisMachine() {
@@ -200,7 +199,11 @@ std::optional<patchers::PixelSize> OptimizerModel::screenFor(const SteamGame& ga
 }
 
 void OptimizerModel::startLaunch(const SteamGame& game, const std::vector<std::string>& processNames,
-                                 const std::vector<std::string>& extraArgs) {
+                                 const std::vector<std::string>& extraArgs, Follow follow) {
+    if (follow == Follow::logOnly) {
+        runtime_->launch(game.appID, "Game", {}, extraArgs, nullptr, makeLaunchLogHandler(), nullptr);
+        return;
+    }
     runtime_->launch(game.appID, nameOf(game), processNames, extraArgs, makePhaseHandler(), makeLaunchLogHandler(),
                      makeEndHandler());
 }
@@ -329,62 +332,34 @@ void OptimizerModel::abandon(const LaunchTicket& ticket) {
     setLaunchPhase(catalogue::LaunchPhase{});
 }
 
-// Companion launch.
+// Unattended launch.
 
-void OptimizerModel::launchFromCompanion(std::optional<std::uint32_t> requestedAppID,
-                                         std::optional<SteamGame> fallbackGame,
-                                         std::optional<model::GameProfile> overrideProfile,
-                                         std::vector<std::string> extraArgs,
-                                         std::function<void(CompanionLaunchResult)> done) {
-    const auto refuse = [&](LaunchError error) { done(CompanionLaunchResult{std::nullopt, std::move(error)}); };
-    if (launching_) {
-        return refuse(refusal(LaunchError::kLaunchInProgress,
-                              text::platformWording("A game launch is already in progress on the Mac.")));
-    }
-    std::optional<SteamGame> game;
-    if (requestedAppID) {
-        if (const SteamGame* found = library_.find(*requestedAppID)) {
-            game = *found;
-        } else if (fallbackGame && fallbackGame->appID == *requestedAppID) {
-            game = fallbackGame;
-        }
-    } else {
-        game = selectedGame() ? selectedGame() : fallbackGame;
-    }
-    if (!game)
-        return refuse(
-            refusal(LaunchError::kNoSuchGame, text::platformWording("Requested game is not installed on the Mac.")));
-    if (std::optional<std::string> text = launch::playRefusal(*game)) {
-        return refuse(refusal(LaunchError::kStillDownloading, std::move(*text)));
-    }
-    if (!runtime_->steamExecutableExists()) {
-        return refuse(refusal(LaunchError::kSteamNotReady,
-                              text::platformWording("CrossOver's Steam bottle is not ready on the Mac.")));
-    }
-    setSelectedGame(*game);
-
+void OptimizerModel::writeAndLaunchUnattended(const SteamGame& game, std::optional<model::GameProfile> overrideProfile,
+                                              std::vector<std::string> extraArgs,
+                                              std::function<void(std::optional<LaunchError>)> done) {
+    setSelectedGame(game);
     // The guard is set before the first wait, so a second request arriving meanwhile is refused.
     const LaunchTicket ticket = beginLaunch();
     setLaunching(true);
     const std::optional<model::GameProfile> profile = overrideProfile ? overrideProfile : profile_;
     inBackground(
-        this, [runtime = runtime_, game = *game] { return runtime->isGameRunning(game); },
-        [this, ticket, game = *game, profile, extraArgs = std::move(extraArgs), done](bool running) mutable {
+        this, [runtime = runtime_, game] { return runtime->isGameRunning(game); },
+        [this, ticket, game, profile, extraArgs = std::move(extraArgs), done](bool running) mutable {
             if (!isCurrent(ticket)) {
                 abandon(ticket);
-                done(CompanionLaunchResult{std::nullopt, refusal(0, kStoppedText)});
+                done(launchStopped());
                 return;
             }
             if (running) {
                 setLaunching(false);
-                done(CompanionLaunchResult{std::nullopt, fromException(patchers::PatchError::gameRunning(
-                                                             patchers::PatchTarget::gameSettings, nameOf(game)))});
+                done(fromException(
+                    patchers::PatchError::gameRunning(patchers::PatchTarget::gameSettings, nameOf(game))));
                 return;
             }
             const auto start = [this, game, extraArgs, done] {
-                runtime_->launch(game.appID, "Game", {}, extraArgs, nullptr, makeLaunchLogHandler(), nullptr);
+                startLaunch(game, {}, extraArgs, Follow::logOnly);
                 setLaunching(false);
-                done(CompanionLaunchResult{game, std::nullopt});
+                done(std::nullopt);
             };
             const std::optional<SettingsTarget> target = profile ? runtime_->target(game.appID) : std::nullopt;
             if (!target) {
@@ -403,14 +378,14 @@ void OptimizerModel::launchFromCompanion(std::optional<std::uint32_t> requestedA
                 [this, ticket, game, start, done](SettingsStep step) {
                     if (!isCurrent(ticket)) {
                         abandon(ticket);
-                        done(CompanionLaunchResult{std::nullopt, refusal(0, kStoppedText)});
+                        done(launchStopped());
                         return;
                     }
                     if (step.error) {
                         setState(OptimizerState{OptimizerState::Failed{step.error->text}});
                         setMessage(step.error->text);
                         setLaunching(false);
-                        done(CompanionLaunchResult{std::nullopt, step.error});
+                        done(step.error);
                         return;
                     }
                     if (*step.note == kFirstRunNote) {

@@ -15,6 +15,7 @@
 
 #include "app/library/SteamGame.h"
 #include "app/library/SteamLibrary.h"
+#include "app/optimize/LaunchError.h"
 #include "app/optimize/OptimizerRuntime.h"
 #include "app/optimize/OptimizerState.h"
 #include "core/catalogue/LaunchPhase.h"
@@ -24,30 +25,9 @@
 
 namespace tolvane::app::optimize {
 
-// A refused or failed optimised launch, in the error domain "Tolvane".
-struct LaunchError {
-    static constexpr int kNoSuchGame = 10;
-    static constexpr int kStillDownloading = 12;
-    static constexpr int kLaunchInProgress = 13;
-    static constexpr int kSteamNotReady = 14;
-
-    int code = 0;  // one of the four above; 0 for a failed settings step
-    std::string text;
-    // Set when a settings writer refused or failed (the game runs, keys are missing, the check failed...).
-    std::optional<patchers::PatchError::Kind> writerKind;
-
-    friend bool operator==(const LaunchError&, const LaunchError&) = default;
-};
-
-// The launched game, or why it was not launched.
-struct CompanionLaunchResult {
-    std::optional<SteamGame> game;
-    std::optional<LaunchError> error;
-};
-
 // The optimizer: runs the benchmark, keeps the tuned game profile, picks the Steam game to optimise, writes the
-// profile into the game's settings file and launches it, serves launches a companion device asks for, lowers the
-// profile after a slow run. One instance, owned by the store, on the GUI thread; long work runs on worker threads
+// profile into the game's settings file and launches it (the launcher decides when), lowers the profile after a slow
+// run. One instance, owned by the store, on the GUI thread; long work runs on worker threads
 // and comes back to the GUI thread. The games and the optimizer's game are the Steam library's; the profile and
 // the fill-screen choice persist in the preferences.
 class OptimizerModel : public QObject {
@@ -126,10 +106,13 @@ public:
     PhaseCallback makePhaseHandler();
     LogCallback makeLaunchLogHandler();
 
-    // A companion device's launch request; `done` is called on the GUI thread.
-    void launchFromCompanion(std::optional<std::uint32_t> requestedAppID, std::optional<SteamGame> fallbackGame,
-                             std::optional<model::GameProfile> overrideProfile, std::vector<std::string> extraArgs,
-                             std::function<void(CompanionLaunchResult)> done);
+    // The unattended launch of a game the launcher let through: refused while the game runs, else the profile
+    // (the tuned one without an override) is written into the game's settings file when it has one, then the game
+    // starts with only its log followed. `done` gets the error that ended it, or none once the game was handed to
+    // Steam; it is called on the GUI thread.
+    void writeAndLaunchUnattended(const SteamGame& game, std::optional<model::GameProfile> overrideProfile,
+                                  std::vector<std::string> extraArgs,
+                                  std::function<void(std::optional<LaunchError>)> done);
 
     // Lowers the tuned profile as the suggestion says and writes it; the lowered profile is kept only when the
     // write succeeds.
@@ -169,8 +152,11 @@ private:
     void abandon(const LaunchTicket& ticket);
     // Leaves the launching state when a launch ends without a phase saying so (a stop, a foreign launch).
     EndCallback makeEndHandler();
+    // The one hand-over of a launch to the runtime. A followed launch reports its phases and its end here; an
+    // unattended one (the game named only "Game", no processes awaited) reports only its log.
+    enum class Follow { phases, logOnly };
     void startLaunch(const SteamGame& game, const std::vector<std::string>& processNames,
-                     const std::vector<std::string>& extraArgs);
+                     const std::vector<std::string>& extraArgs, Follow follow = Follow::phases);
     std::optional<patchers::PixelSize> screenFor(const SteamGame& game, const std::vector<std::string>& processNames);
 
     std::shared_ptr<OptimizerRuntime> runtime_;

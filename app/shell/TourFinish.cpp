@@ -21,8 +21,8 @@ void finishTour(TolvaneStore& store) {
 }
 
 std::unique_ptr<tutorial::TourFactory> makeTourFactory(TolvaneStore& store) {
-    return std::make_unique<tutorial::TourFactory>(*store.optimizer(), *store.steamLibrary(), *store.hudSettings(),
-                                                   [&store] { finishTour(store); });
+    return std::make_unique<tutorial::TourFactory>(*store.optimizer(), *store.gameLauncher(), *store.steamLibrary(),
+                                                   *store.hudSettings(), [&store] { finishTour(store); });
 }
 
 }  // namespace tolvane::app

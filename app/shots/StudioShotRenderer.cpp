@@ -30,6 +30,7 @@
 #include "app/shots/ThemeSwitch.h"
 #include "app/store/TolvaneStore.h"
 #include "app/tutorial/SetupTour.h"
+#include "app/tutorial/TourFactory.h"
 
 Q_LOGGING_CATEGORY(shotRendererLog, "tolvane.shots.renderer")
 
@@ -153,8 +154,9 @@ ShotPageParts pageParts(const ShotRow& row, TolvaneStore& store, PageModels& pag
     }
     case ShotPage::tour: {
         auto tour = std::make_unique<tutorial::SetupTour>(
-            *store.optimizer(), *store.steamLibrary(), input::LauncherInputSettings::shared(), *store.hudSettings(),
-            row.tourStep, std::string(), tutorial::TourFacts::system(), [] {});
+            *store.optimizer(), tutorial::tourLaunchOf(*store.gameLauncher()), *store.steamLibrary(),
+            input::LauncherInputSettings::shared(), *store.hudSettings(), row.tourStep, std::string(),
+            tutorial::TourFacts::system(), [] {});
         parts.source = QStringLiteral("import Tolvane.Tutorial\nTutorialView {}\n");
         parts.properties = {{QStringLiteral("tour"), QVariant::fromValue(object(tour.get()))},
                             {QStringLiteral("artworkStore"), QVariant::fromValue(object(store.customArtwork()))},

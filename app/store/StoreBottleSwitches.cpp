@@ -1,7 +1,6 @@
-// The store's wiring of the bottle switches, bringing the running game's window forward and the toolkit import.
+// The store's wiring of the bottle switches and the toolkit import.
 #include "app/store/TolvaneStore.h"
 
-#include "app/crossover/GameWindows.h"
 #include "app/crossover/SerialBottleWrites.h"
 
 namespace tolvane::app {
@@ -18,11 +17,6 @@ BottleSwitches::Sources TolvaneStore::bottleSwitchesSources() {
     };
     sources.note = [this](const QString& line) { appModel_.note(line); };
     return sources;
-}
-
-bool TolvaneStore::bringGameWindowForward() {
-    if (!sources_.windows) return false;
-    return CrossOverEngine::bringWineWindowForward(*sources_.windows, activeGameWindowTokens());
 }
 
 ToolkitImportRunner::Sources TolvaneStore::toolkitImportSources() {

@@ -1,11 +1,10 @@
 // The store's side of the companion bridge: the status snapshot, the launch and stop a paired phone asks for, and
-// the phone's benchmark. Every handler holds the store weakly: a request arriving while it goes answers as if no
-// store were there.
+// the hand-over of the phone's benchmark to the optimizer's. Every handler holds the store weakly: a request
+// arriving while it goes answers as if no store were there.
 #include <QCoreApplication>
 #include <QPointer>
 
-#include <algorithm>
-
+#include "app/optimize/CompanionBenchmark.h"
 #include "app/settings/Defaults.h"
 #include "app/store/TolvaneStore.h"
 
@@ -47,7 +46,10 @@ void TolvaneStore::syncBridgeBinding() {
     const auto launch = [store](std::optional<std::uint32_t> requested,
                                 std::function<void(MobileBridge::ActionResult)> done) {
         if (!store) return done(std::string("Tolvane is not ready."));
-        store->launcher_.launchFromCompanion(requested, std::move(done));
+        store->launcher_.launchFromCompanion(requested,
+                                             [done = std::move(done)](std::optional<optimize::LaunchError> error) {
+                                                 done(error ? std::optional(std::move(error->text)) : std::nullopt);
+                                             });
     };
     const auto stop = [store](std::function<void(MobileBridge::ActionResult)> done) {
         if (!store) return done(std::nullopt);
@@ -68,33 +70,8 @@ void TolvaneStore::installPhoneBenchmark() {
                 if (store) store->recordBenchmark(report);
             });
         };
-        return benchmarkFromPhone(*runtime, record).to_json_string();
+        return optimize::companionBenchmark(*runtime, record).to_json_string();
     });
-}
-
-json::JsonValue TolvaneStore::benchmarkFromPhone(optimize::OptimizerRuntime& runtime,
-                                                 const std::function<void(model::BenchmarkReport)>& record) {
-    const std::vector<SteamGame> games = runtime.games();
-    const auto running =
-        std::ranges::find_if(games, [&runtime](const SteamGame& game) { return runtime.isGameRunning(game); });
-    json::JsonValue answer = json::JsonValue::object();
-    if (running != games.end()) {
-        answer.add("error", (running->name + QStringLiteral(" is running; close it before measuring.")).toStdString());
-        return answer;
-    }
-    auto [report, profile] = runtime.benchmark();
-    Defaults::write(prefs::kLastProfile, profile.toJson());
-    json::JsonValue derived = json::JsonValue::object();
-    derived.add("resolution", profile.resolution);
-    derived.add("upscaleMode", profile.upscaleMode);
-    derived.add("qualityTier", profile.qualityTier);
-    derived.add("refreshRateHz", profile.refreshRateHz);
-    answer.add("gpuGFLOPs", report.gpuGFLOPs.value_or(0.0));
-    answer.add("cpuFloatGFLOPs", report.cpuFloatGFLOPs);
-    answer.add("memoryGBps", report.memoryGBps);
-    answer.add("profile", std::move(derived));
-    record(std::move(report));
-    return answer;
 }
 
 }  // namespace tolvane::app

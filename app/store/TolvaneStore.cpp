@@ -13,6 +13,7 @@
 #include "app/companion/MobileBridge.h"
 #include "app/crossover/CrossOverEngine.h"
 #include "app/crossover/DisplayFacts.h"
+#include "app/crossover/GameWindows.h"
 #include "app/crossover/SteamStart.h"
 #include "app/emulation/SaveStateFiles.h"
 #include "app/files/SetAsideNotices.h"
@@ -361,6 +362,10 @@ launch::GameLauncher::Sources TolvaneStore::launcherSources() {
         .openLauncher = sources_.openLauncher,
         .runInWhisky = sources_.runInWhisky,
         .stopPrograms = sources_.stopPrograms,
+        .bringWindowForward =
+            [windows = sources_.windows](const std::vector<std::string>& names) {
+                return windows && CrossOverEngine::bringWineWindowForward(*windows, names);
+            },
         .runProgram = sources_.runProgram,
         .discTools = sources_.discTools,
         .downloadsFolder = sources_.downloadsFolder,
@@ -409,12 +414,7 @@ launch::GameLauncher::Sources TolvaneStore::launcherSources() {
 }
 
 launch::PlayActions TolvaneStore::playActions() {
-    return {.playGame = [this](const QVariant& appID, bool optimizeFirst) { playGameValue(appID, optimizeFirst); },
-            .playSelectedGame = [this](bool optimizeFirst) { playSelectedGame(optimizeFirst); },
-            .stopRunningGame = [this] { stopRunningGame(); },
-            .launchImportedGame = [this](const QString& id) { launchImportedGameWithID(id); },
-            .launchExternalStoreGame = [this](const QString& id) { launchExternalStoreGameWithID(id); },
-            .launchStandalone = [this](const QString& id) { launchStandaloneWithID(id); }};
+    return launch::playActionsOf(launcher_, [this](const QString& id) { importer_.launchImportedGameWithID(id); });
 }
 
 GameQueries TolvaneStore::gameQueries() {

@@ -208,6 +208,7 @@ class TolvaneStore : public QObject {
     Q_PROPERTY(tolvane::app::ImportedGamesModel* importedGames READ importedGamesModel CONSTANT)
     Q_PROPERTY(tolvane::app::AppModel* appModel READ appModel CONSTANT)
     Q_PROPERTY(tolvane::app::optimize::OptimizerModel* optimizer READ optimizer CONSTANT)
+    Q_PROPERTY(tolvane::app::launch::GameLauncher* gameLauncher READ gameLauncher CONSTANT)
     Q_PROPERTY(tolvane::app::HUDSettings* hudSettings READ hudSettings CONSTANT)
     Q_PROPERTY(tolvane::app::emulation::ZentarisEngine* zentaris READ zentaris CONSTANT)
     Q_PROPERTY(tolvane::app::launch::LaunchCountdownController* launchCountdown READ launchCountdown CONSTANT)
@@ -278,6 +279,8 @@ public:
     SteamLibrary* steamLibrary() { return &library_; }
     const SteamLibrary& steamLibrary() const { return library_; }
     launch::LaunchCountdownController* launchCountdown() { return &launchCountdown_; }
+    // The one road every launch takes.
+    launch::GameLauncher* gameLauncher() { return &launcher_; }
     cinema::GameFullScreenController* fullScreen() { return &fullScreen_; }
     launch::PlaytimeTracker* playtime() { return &playtime_; }
     input::ControllerMonitor* controllerMonitor() { return &controllerMonitor_; }
@@ -387,7 +390,7 @@ public:
     std::vector<std::string> activeGameWindowTokens() const { return launcher_.activeGameWindowTokens(); }
     // Brings the running game's window (or, failing that, another Wine window the tokens name) forward
     // through the window service; true when one was activated.
-    Q_INVOKABLE bool bringGameWindowForward();
+    Q_INVOKABLE bool bringGameWindowForward() { return launcher_.bringGameWindowForward(); }
     // Opens a game's store page in the bottle's Steam, or the store's home without an id.
     void openInSteamStore(std::optional<std::uint32_t> appID) { launcher_.openInSteamStore(appID); }
     // For pages: the store page of an id value.
@@ -397,11 +400,6 @@ public:
     // Starts the bridge with the store's snapshot, launch and stop handlers while library sharing is on (a
     // running bridge keeps its listener and code and only takes the handlers again), else stops it.
     Q_INVOKABLE void syncBridgeBinding();
-    // The phone's benchmark, safe on any thread: refused (an "error" member) while a game of the bottle runs;
-    // otherwise measures, keeps the derived profile as the last one, hands the report to `record` and answers
-    // the figures and the profile.
-    static json::JsonValue benchmarkFromPhone(optimize::OptimizerRuntime& runtime,
-                                              const std::function<void(model::BenchmarkReport)>& record);
 
     // Play and stop --------------------------------------------------------------------------------------------
     // The launch plan of a game from the tuned profile, the picture mode, the fill-screen choice and the game's
@@ -445,7 +443,7 @@ public:
     void launchStandalone(const WindowsProgram& program) { launcher_.launchStandalone(program); }
     // The views' Launch of a bottle's program, by its id; an id the store does not list is ignored.
     Q_INVOKABLE void launchStandaloneWithID(const QString& id) { launcher_.launchStandaloneWithID(id); }
-    // The play and stop operations above, for the pages.
+    // The launcher's play and stop operations, for the pages.
     launch::PlayActions playActions();
     // The store's own answers and published state the game pages read.
     GameQueries gameQueries();

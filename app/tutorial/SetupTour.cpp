@@ -67,12 +67,13 @@ TourFacts TourFacts::system() {
     return facts;
 }
 
-SetupTour::SetupTour(optimize::OptimizerModel& optimizer, SteamLibrary& library,
+SetupTour::SetupTour(optimize::OptimizerModel& optimizer, TourLaunch launch, SteamLibrary& library,
                      input::LauncherInputSettings& inputSettings, HUDSettings& hudSettings,
                      std::optional<long long> stepOverride, std::string environmentStep, TourFacts facts,
                      std::function<void()> onFinish, QObject* parent)
     : QObject(parent),
       optimizer_(optimizer),
+      launch_(std::move(launch)),
       library_(library),
       inputSettings_(inputSettings),
       hudSettings_(hudSettings),
@@ -84,10 +85,11 @@ SetupTour::SetupTour(optimize::OptimizerModel& optimizer, SteamLibrary& library,
       gameCount_(optimizer.games().size()) {
     using optimize::OptimizerModel;
     connect(&optimizer_, &OptimizerModel::stateChanged, this, &SetupTour::onStateChanged);
-    for (auto signal : {&OptimizerModel::profileChanged, &OptimizerModel::reportChanged,
-                        &OptimizerModel::messageChanged, &OptimizerModel::launchingChanged}) {
+    for (auto signal :
+         {&OptimizerModel::profileChanged, &OptimizerModel::reportChanged, &OptimizerModel::messageChanged}) {
         connect(&optimizer_, signal, this, &SetupTour::changed);
     }
+    if (launch_.watchUnderWay) launch_.watchUnderWay(this, [this] { emit changed(); });
     connect(&library_, &SteamLibrary::gamesChanged, this, &SetupTour::onGamesChanged);
     connect(this, &SetupTour::stepChanged, this, &SetupTour::changed);
     connect(this, &SetupTour::chosenChanged, this, &SetupTour::changed);
@@ -195,14 +197,7 @@ void SetupTour::launchChosen() {
     const SteamGame game = *chosen_;
     didStartLaunch_ = true;
     emit changed();
-    if (optimizer_.profile()) {
-        // The optimizer launches its own selection with its own tuned profile.
-        optimizer_.setSelectedGame(game);
-        optimizer_.applyAndLaunch(std::nullopt, {}, true);
-    } else {
-        // Launched without writing settings; a refusal reaches the user through the optimizer's message.
-        optimizer_.prepareAndLaunch(game, false);
-    }
+    if (launch_.launch) launch_.launch(game);
 }
 
 QString SetupTour::headerLine() const { return QString::fromStdString(tutorial::headerLine(step_)); }
@@ -362,14 +357,16 @@ bool SetupTour::statusIsError() const {
     return failed && !failed->text.empty();
 }
 
+bool SetupTour::launchUnderWay() const { return launch_.underWay && launch_.underWay(); }
+
 QString SetupTour::launchButtonTitle() const {
     if (!chosen_) return {};
-    if (optimizer_.launching()) return QStringLiteral("Working…");
+    if (launchUnderWay()) return QStringLiteral("Working…");
     return (optimizer_.profile() ? QStringLiteral("Optimize & Launch ") : QStringLiteral("Launch ")) + chosen_->name;
 }
 
 bool SetupTour::launchEnabled() const {
-    return chosen_ && !optimizer_.launching() && chosen_->isPlayable() && facts_.steamPresent && facts_.steamPresent();
+    return chosen_ && !launchUnderWay() && chosen_->isPlayable() && facts_.steamPresent && facts_.steamPresent();
 }
 
 QVariantMap SetupTour::launchHint() const {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/input/ControllerMonitor.h"
+#include "app/library/GameQueries.h"
 #include "app/library/SteamGame.h"
 #include "app/tutorial/InstallChecks.h"
 
@@ -42,11 +43,19 @@ struct TourFacts {
     static TourFacts system();
 };
 
+// What the launch step asks of the launcher: the launch of the chosen game (none given: nothing starts), whether a
+// launch is under way, and a watch of that.
+struct TourLaunch {
+    std::function<void(const SteamGame&)> launch;
+    std::function<bool()> underWay;
+    GameQueries::Watch watchUnderWay;
+};
+
 // The first-run setup tour: eight steps from installing the program to a first optimised launch and a closing
 // notice. It keeps the step shown, the game of the first launch and the working values of its two switches, and
 // works out every text of its header, footer and steps from them and from the optimizer's published state. The
-// steps measure, list games and launch through the optimizer, edit the shared launcher input settings and the
-// HUD settings, and record the sharing choice for the shell to apply when the tour ends. GUI thread.
+// steps measure and list games through the optimizer and launch through the launcher, edit the shared launcher input
+// settings and the HUD settings, and record the sharing choice for the shell to apply when the tour ends. GUI thread.
 class SetupTour : public QObject {
     Q_OBJECT
     Q_PROPERTY(int step READ step NOTIFY stepChanged)
@@ -97,9 +106,10 @@ class SetupTour : public QObject {
 
 public:
     // Opens at `stepOverride` when given, else at the step `environmentStep` names (TOLVANE_TUTORIAL_STEP).
-    SetupTour(optimize::OptimizerModel& optimizer, SteamLibrary& library, input::LauncherInputSettings& inputSettings,
-              HUDSettings& hudSettings, std::optional<long long> stepOverride, std::string environmentStep,
-              TourFacts facts, std::function<void()> onFinish, QObject* parent = nullptr);
+    SetupTour(optimize::OptimizerModel& optimizer, TourLaunch launch, SteamLibrary& library,
+              input::LauncherInputSettings& inputSettings, HUDSettings& hudSettings,
+              std::optional<long long> stepOverride, std::string environmentStep, TourFacts facts,
+              std::function<void()> onFinish, QObject* parent = nullptr);
     ~SetupTour() override;
 
     int step() const { return step_; }
@@ -169,12 +179,14 @@ signals:
     void changed();
 
 private:
+    bool launchUnderWay() const;
     void applyDefaultGame();
     void onStepChanged();
     void onStateChanged();
     void onGamesChanged();
 
     optimize::OptimizerModel& optimizer_;
+    TourLaunch launch_;
     SteamLibrary& library_;
     input::LauncherInputSettings& inputSettings_;
     HUDSettings& hudSettings_;

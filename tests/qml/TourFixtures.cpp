@@ -14,8 +14,10 @@
 #include "app/shell/TourFinish.h"
 #include "app/store/TolvaneStore.h"
 #include "app/tutorial/SetupTour.h"
+#include "app/tutorial/TourFactory.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "tests/app/input/SdlVirtualPad.h"
+#include "tests/app/launch/OwnLauncher.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/optimize/TunedProfile.h"
 
@@ -63,6 +65,7 @@ void TourFixtures::release() {
         tolvane::app::MobileBridge::shared().stop();
     }
     store_.reset();
+    launcher_.reset();
     optimizer_.reset();
     hud_.reset();
     library_.reset();
@@ -93,9 +96,12 @@ QObject* TourFixtures::makeTour(int step) {
     facts.programPath = [] { return std::string("/nowhere/tolvane-studio"); };
     facts.openSteam = [] {};
     facts.openCrossOverPage = [] {};
+    launcher_ = std::make_unique<tolvane::app::launch::testing::OwnLauncher>(
+        *library_, *optimizer_, std::filesystem::path(folder_.filePath(QStringLiteral("support")).toStdString()));
     tour_ = std::make_unique<tolvane::app::tutorial::SetupTour>(
-        *optimizer_, *library_, tolvane::app::input::LauncherInputSettings::shared(), *hud_, step, std::string(),
-        std::move(facts), [this] { ++finishCount_; });
+        *optimizer_, tolvane::app::tutorial::tourLaunchOf(launcher_->launcher), *library_,
+        tolvane::app::input::LauncherInputSettings::shared(), *hud_, step, std::string(), std::move(facts),
+        [this] { ++finishCount_; });
     QQmlEngine::setObjectOwnership(tour_.get(), QQmlEngine::CppOwnership);
     return tour_.get();
 }

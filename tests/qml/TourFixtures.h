@@ -19,6 +19,9 @@ namespace testing {
 class ScriptedRuntime;
 }
 }  // namespace optimize
+namespace launch::testing {
+struct OwnLauncher;
+}
 namespace tutorial {
 class SetupTour;
 class TourFactory;
@@ -30,8 +33,8 @@ class SdlVirtualPad;
 }
 
 // What the setup tour's Qt Quick tests need: a tour over a real optimizer whose Windows runtime is scripted (its
-// games, Steam's presence, the benchmark and the launches), the real HUD settings writing into a bottle
-// configuration of a temporary folder, the shared launcher input settings, and an SDL virtual pad.
+// games, Steam's presence, the benchmark and the launches) and a launcher over it, the real HUD settings writing into a
+// bottle configuration of a temporary folder, the shared launcher input settings, and an SDL virtual pad.
 class TourFixtures : public QObject {
     Q_OBJECT
 
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<tolvane::app::SteamLibrary> library_;
     std::unique_ptr<tolvane::app::HUDSettings> hud_;
     std::unique_ptr<tolvane::app::optimize::OptimizerModel> optimizer_;
+    std::unique_ptr<tolvane::app::launch::testing::OwnLauncher> launcher_;
     std::unique_ptr<tolvane::app::tutorial::SetupTour> tour_;
     std::unique_ptr<tolvane::testing::SdlVirtualPad> pad_;
     std::unique_ptr<tolvane::app::TolvaneStore> store_;

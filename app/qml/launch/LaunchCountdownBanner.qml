@@ -8,14 +8,15 @@ import Tolvane.Design
 CardSurface {
     id: banner
 
-    required property var store
+    // The launcher that acts on the launch: bringing its game forward, its full screen and its stop.
+    required property var launcher
     required property var countdown
+    // The full-screen button needs the cinema controller; it is left out without one.
+    property bool fullScreenAvailable: false
 
     readonly property string stage: countdown.stage
     readonly property bool warning: stage === "stalled" || stage === "timedOut"
     readonly property bool minimizing: stage === "minimizing"
-    // The full-screen button needs the store's cinema controller.
-    readonly property bool fullScreenAvailable: store.fullScreen ? true : false
     readonly property color stageColor: warning ? TolvaneTheme.orange : minimizing ? TolvaneTheme.green : TolvaneTheme.accent
     readonly property bool estimateLeft: countdown.remainingSeconds >= 1
     readonly property string badgeText: minimizing ? String(countdown.secondsLeft)
@@ -138,7 +139,7 @@ CardSurface {
                 horizontalPadding: 10
                 verticalPadding: 5
                 onClicked: {
-                    banner.store.bringGameWindowForward()
+                    banner.launcher.bringGameWindowForward()
                     banner.countdown.minimizeTolvaneNow()
                 }
             }
@@ -169,7 +170,7 @@ CardSurface {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
-                onClicked: banner.store.toggleActiveGameFullScreen()
+                onClicked: banner.launcher.toggleActiveGameFullScreen()
             }
             SecondaryGlassButton {
                 id: stopButton
@@ -195,7 +196,7 @@ CardSurface {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
-                onClicked: banner.store.stopRunningGameFromView()
+                onClicked: banner.launcher.stopRunningGameFromView()
             }
         }
     }

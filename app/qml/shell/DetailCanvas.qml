@@ -13,8 +13,8 @@ Item {
     property var pageModels: null
     property bool reduceMotion: TolvaneTheme.reduceMotion
 
-    // The store and its launch countdown, for the countdown banner; none in a canvas without launches.
-    property var store: null
+    // The launcher and its countdown, for the countdown banner; none in a canvas without launches.
+    property var launcher: null
     property var launchCountdown: null
     readonly property bool countdownBannerShown: launchCountdown !== null && launchCountdown.isActive
                                                  && launchCountdown.stage !== "ready"
@@ -114,15 +114,16 @@ Item {
 
             Loader {
                 id: countdownLoader
-                active: canvas.launchCountdown !== null && canvas.store !== null
+                active: canvas.launchCountdown !== null && canvas.launcher !== null
                 x: 16
                 y: 0
                 width: countdownSlot.width - 32
                 // The banner reads the canvas from the Loader's context: this Qt's Loader cannot create bound
                 // components.
                 sourceComponent: LaunchCountdownBanner {
-                    store: canvas.store // qmllint disable unqualified
+                    launcher: canvas.launcher // qmllint disable unqualified
                     countdown: canvas.launchCountdown // qmllint disable unqualified
+                    fullScreenAvailable: canvas.gameFullScreenAvailable // qmllint disable unqualified
                 }
             }
         }

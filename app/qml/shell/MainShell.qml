@@ -24,8 +24,9 @@ Item {
     readonly property string appVersion: Qt.application.version.length > 0 ? Qt.application.version : "8.0"
     // The application model: engine detection phase and the running game (absent in a store without one).
     readonly property var appModel: store.appModel ? store.appModel : null
-    // The launch countdown (absent in a store without launches).
+    // The launch countdown and the launcher (absent in a store without launches).
     readonly property var launchCountdown: store.launchCountdown ? store.launchCountdown : null
+    readonly property var launcher: store.gameLauncher ? store.gameLauncher : null
     // The cinema full-screen controller (absent in a store without one): its controls are left out without it.
     readonly property var fullScreen: store.fullScreen ? store.fullScreen : null
     // The network monitor (absent in a store without one: the window then reads online).
@@ -142,7 +143,7 @@ Item {
             bannerNotice: shell.store.bannerNotice
             runningGame: shell.appModel ? shell.appModel.running : ""
             isOnline: shell.network === null || shell.network.isOnline
-            store: shell.launchCountdown !== null ? shell.store : null
+            launcher: shell.launchCountdown !== null ? shell.launcher : null
             launchCountdown: shell.launchCountdown
             countdownActive: shell.launchCountdown !== null && shell.launchCountdown.isActive
             countdownTitle: shell.launchCountdown !== null ? shell.launchCountdown.gameTitle : ""

@@ -196,8 +196,9 @@ Item {
                     id: banner
                     x: 24
                     width: parent.width - 48
-                    store: frame.store
+                    launcher: frame.store.gameLauncher
                     countdown: frame.countdown
+                    fullScreenAvailable: frame.store.fullScreen ? true : false
                 }
             }
 

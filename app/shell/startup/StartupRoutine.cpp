@@ -50,7 +50,7 @@ void StartupRoutine::pollBenchmark(int polls) {
         after(timing_.benchmarkPoll, [this, polls] { pollBenchmark(polls + 1); });
         return;
     }
-    services_.applyAndLaunch();
+    services_.launchWithTunedProfile();
     emit finished();
 }
 

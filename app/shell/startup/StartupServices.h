@@ -24,7 +24,7 @@ struct StartupServices {
     std::function<void()> runBenchmark;
     std::function<bool()> isMeasuring;
     // The selected game with the tuned profile: no override profile, no extra arguments, upscaler kept.
-    std::function<void()> applyAndLaunch;
+    std::function<void()> launchWithTunedProfile;
 
     // Live launch verification.
     // Writes the graphics switches into the bottle configuration (Direct3D through Metal), in the background.

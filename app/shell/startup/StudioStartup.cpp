@@ -69,7 +69,7 @@ StartupServices studioStartupServices(TolvaneStore& store) {
     };
     services.runBenchmark = [&optimizer] { optimizer.runBenchmark(); };
     services.isMeasuring = [&optimizer] { return optimizer.state().isMeasuring(); };
-    services.applyAndLaunch = [&optimizer] { optimizer.applyAndLaunch(std::nullopt, {}, true); };
+    services.launchWithTunedProfile = [&store] { store.gameLauncher()->launchSelectedWithTunedProfile(); };
 
     services.applyGraphicsSettings = [&store] {
         store.applyGraphicsSettingsToBottle(model::GraphicsBackendID::d3dMetal);

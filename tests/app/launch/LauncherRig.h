@@ -14,6 +14,7 @@
 #include "app/launchers/PCLaunchers.h"
 #include "app/library/SteamLibrary.h"
 #include "app/optimize/OptimizerModel.h"
+#include "tests/app/launch/OwnLauncher.h"
 #include "tests/app/launch/RecordedPrograms.h"
 #include "tests/app/launch/VirtualClock.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -23,10 +24,20 @@ namespace tolvane::app::launch::testing {
 namespace fs = std::filesystem;
 using optimize::testing::eventually;
 
+// The rig's wall clock, made before the models that read it.
+struct RigClock {
+    tolvane::testing::VirtualClock clock;
+};
+
 // A launcher over its own models in a CrossOver bottle "Games", whose programs are recorded, not started. Banners are
 // kept in order.
-class LauncherRig : public ::testing::Test, public app::testing::RecordedPrograms {
+class LauncherRig : public ::testing::Test,
+                    public app::testing::RecordedPrograms,
+                    public RigClock,
+                    public LauncherModels {
 protected:
+    LauncherRig() : LauncherModels(folder.path() / "support", clock.clock()) {}
+
     // A second call starts over with new models of the engine and a new launcher.
     GameLauncher& make() {
         launcher.reset();
@@ -36,21 +47,8 @@ protected:
         optimizer = std::make_unique<optimize::OptimizerModel>(runtime, library);
         GameLauncher::Actions actions;
         actions.showBanner = [this](const QString& notice) { banners.push_back(notice); };
-        launcher = std::make_unique<GameLauncher>(GameLauncher::Sources{.library = library,
-                                                                        .appModel = *appModel,
-                                                                        .optimizer = *optimizer,
-                                                                        .host = host,
-                                                                        .countdown = countdown,
-                                                                        .fullScreen = fullScreen,
-                                                                        .playtime = playtime,
-                                                                        .bottles = bottles,
-                                                                        .launchers = launchers,
-                                                                        .standalone = standalone,
-                                                                        .zentaris = zentaris,
-                                                                        .pictureMode = pictureMode,
-                                                                        .gameOverrides = gameOverrides,
-                                                                        .machine = machine(),
-                                                                        .actions = std::move(actions)});
+        launcher =
+            std::make_unique<GameLauncher>(sources(library, *appModel, *optimizer, machine(), std::move(actions)));
         bool booted = false;
         appModel->bootstrap([&booted] { booted = true; });
         EXPECT_TRUE(eventually([&] { return booted; }));
@@ -59,23 +57,11 @@ protected:
 
     QString lastBanner() const { return banners.empty() ? QString() : banners.back(); }
 
-    tolvane::testing::VirtualClock clock;
     std::vector<QString> banners;
 
     SteamLibrary library;
     std::shared_ptr<optimize::testing::ScriptedRuntime> runtime =
         std::make_shared<optimize::testing::ScriptedRuntime>();
-    MachineFacts host;
-    LaunchCountdownController countdown{LaunchCountdownController::Sources{}};
-    cinema::GameFullScreenController fullScreen{cinema::CinemaServices::withoutDesktop()};
-    PlaytimeTracker playtime{folder.path() / "support" / kPlaytimeFile, clock.clock()};
-    EngineBottles bottles;
-    PCLaunchers launchers;
-    StandalonePrograms standalone;
-    emulation::ZentarisEngine zentaris{
-        emulation::ZentarisEngineSetup{.downloadTimeouts = {}, .loadCatalogAtStart = false}};
-    catalogue::PictureQualityMode pictureMode = catalogue::PictureQualityMode::maximumVisuals;
-    std::map<std::uint32_t, catalogue::PerGameOverride> gameOverrides;
     std::unique_ptr<AppModel> appModel;
     std::unique_ptr<optimize::OptimizerModel> optimizer;
     std::unique_ptr<GameLauncher> launcher;

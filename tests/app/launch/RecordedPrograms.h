@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <stop_token>
 #include <string>
 
@@ -61,6 +62,11 @@ struct RecordedPrograms {
     // The launch sources over these records.
     launch::GameLauncher::Machine machine() {
         launch::GameLauncher::Machine m;
+        m.isOnline = [this] { return online; };
+        m.offlineVerdict = [this](std::uint32_t appID) -> std::optional<offline::OfflineVerdict> {
+            if (onlineOnly.contains(appID)) return offline::OfflineVerdict::OnlineOnly;
+            return std::nullopt;
+        };
         m.crossOverInstalled = [this] { return crossOver; };
         m.hostedWine = [this] { return hostedWine; };
         m.launchEnvironment = [] {
@@ -109,6 +115,10 @@ struct RecordedPrograms {
             ++programStopCalls;
             return programStops;
         };
+        m.bringWindowForward = [this](const std::vector<std::string>& names) {
+            windowsAskedForward.push_back(names);
+            return windowFound;
+        };
         return m;
     }
 
@@ -136,6 +146,12 @@ struct RecordedPrograms {
 
     tolvane::testing::TempDir folder;
     bool crossOver = true;
+    // The names each bringing forward looked for, and whether a window was found.
+    std::vector<std::vector<std::string>> windowsAskedForward;
+    bool windowFound = true;
+    // The machine's network, and the Steam games the offline catalogue marks online-only.
+    bool online = true;
+    std::set<std::uint32_t> onlineOnly;
     // Wine bottles the bottles tool lists (without CrossOver); the one named "Steam" holds Steam.
     std::vector<WhiskyBottle> wineBottles;
     fs::path hostedWine = "/opt/cx/bin/wine";

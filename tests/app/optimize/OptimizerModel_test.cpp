@@ -4,6 +4,7 @@
 
 #include "app/optimize/OptimizerSelfTest.h"
 #include "app/settings/Defaults.h"
+#include "tests/app/optimize/LaunchAnswer.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/support/TempDir.h"
 
@@ -12,29 +13,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using catalogue::LaunchPhase;
+using testing::crossOverGame;
 using testing::eventually;
+using testing::LaunchAnswer;
 using testing::ScriptedRuntime;
 using testing::settle;
 using tolvane::steam::InstallState;
 
 const model::GameProfile kProfile{8, 8192, 60, "2560x1440", "FSR 2 Quality", "High", {}};
 const std::string_view kKeys[] = {prefs::kLastProfile.name, prefs::kFillScreen.name, prefs::kSelectedGameAppID.name};
-
-SteamGame game(std::uint32_t appID, const char* name, InstallState state = InstallState::Installed) {
-    SteamGame game;
-    game.appID = appID;
-    game.name = QString::fromUtf8(name);
-    game.installState = state;
-    game.sourceEngine = QStringLiteral("CrossOver");
-    return game;
-}
-
-struct Outcome {
-    std::optional<CompanionLaunchResult> result;
-    std::function<void(CompanionLaunchResult)> callback() {
-        return [this](CompanionLaunchResult r) { result = std::move(r); };
-    }
-};
 
 class OptimizerModelTest : public ::testing::Test {
 protected:
@@ -51,7 +38,7 @@ protected:
     SteamGame withSettingsFile(std::uint32_t appID, const char* name) {
         const fs::path file = dir.write(std::string(name) + "/system.xml", kSelfTestSampleSettings);
         runtime->targets[appID] = SettingsTarget{appID, name, file, patchers::ConfigFormat::rdr2XML, true};
-        return game(appID, name);
+        return crossOverGame(appID, name);
     }
 
     tolvane::testing::TempDir dir;
@@ -96,10 +83,10 @@ TEST_F(OptimizerModelTest, ProfileLines) {
 }
 
 TEST_F(OptimizerModelTest, SyncGamesChoosesTheSelection) {
-    const SteamGame a = game(1, "A", InstallState::Downloading);
-    const SteamGame b = game(2, "B", InstallState::Unknown);
-    const SteamGame c = game(3, "C", InstallState::UpdateRequired);
-    const SteamGame d = game(4, "D");
+    const SteamGame a = crossOverGame(1, "A", InstallState::Downloading);
+    const SteamGame b = crossOverGame(2, "B", InstallState::Unknown);
+    const SteamGame c = crossOverGame(3, "C", InstallState::UpdateRequired);
+    const SteamGame d = crossOverGame(4, "D");
     struct Case {
         const char* name;
         std::optional<SteamGame> selected;
@@ -133,12 +120,12 @@ TEST_F(OptimizerModelTest, SyncGamesChoosesTheSelection) {
 }
 
 TEST_F(OptimizerModelTest, LoadGamesScansOnceUnlessForced) {
-    runtime->gameList = {game(7, "Seven")};
+    runtime->gameList = {crossOverGame(7, "Seven")};
     model().loadGames(false);
     EXPECT_TRUE(model().isLoadingGames());
     ASSERT_TRUE(eventually([&] { return !model().isLoadingGames(); }));
     EXPECT_EQ(model().games().size(), 1u);
-    runtime->gameList = {game(7, "Seven"), game(8, "Eight")};
+    runtime->gameList = {crossOverGame(7, "Seven"), crossOverGame(8, "Eight")};
     model().loadGames(false);
     EXPECT_FALSE(model().isLoadingGames());
     model().loadGames(true);
@@ -192,7 +179,7 @@ TEST_F(OptimizerModelTest, ApplyAndLaunchRoads) {
         runtime = std::make_shared<ScriptedRuntime>();
         model_.reset();
         runtime->gameRuns = c.gameRuns;
-        SteamGame chosen = game(42, "Game");
+        SteamGame chosen = crossOverGame(42, "Game");
         if (c.hasTarget) {
             chosen = withSettingsFile(42, "Game");
             if (!c.fileExists) fs::remove(runtime->targets[42].settingsURL);
@@ -221,14 +208,14 @@ TEST_F(OptimizerModelTest, ApplyAndLaunchRoads) {
 }
 
 TEST_F(OptimizerModelTest, ApplyAndLaunchDoesNothingWhileLaunchingOrWithoutProfileOrSelection) {
-    model().setSelectedGame(game(42, "Game"));
+    model().setSelectedGame(crossOverGame(42, "Game"));
     model().applyAndLaunch(std::nullopt, {}, true);
     EXPECT_FALSE(model().launching()) << "no profile";
     model().setProfile(kProfile);
     model().setSelectedGame(std::nullopt);
     model().applyAndLaunch(std::nullopt, {}, true);
     EXPECT_FALSE(model().launching()) << "no selection";
-    model().setSelectedGame(game(42, "Game"));
+    model().setSelectedGame(crossOverGame(42, "Game"));
     model().applyAndLaunch(std::nullopt, {}, true);
     ASSERT_TRUE(eventually([&] { return runtime->launches.size() == 1; }));
     model().setMessage("unchanged");
@@ -251,7 +238,7 @@ TEST_F(OptimizerModelTest, FillScreenLooksUpTheScreenByTheGamesNameWithoutProces
 }
 
 TEST_F(OptimizerModelTest, PhasesOfTheCurrentLaunchOnly) {
-    const SteamGame chosen = game(42, "Game");
+    const SteamGame chosen = crossOverGame(42, "Game");
     ASSERT_FALSE(model().prepareAndLaunch(chosen, false));
     ASSERT_EQ(runtime->launches.size(), 1u);
     const PhaseCallback first = runtime->launches[0].onPhase;
@@ -275,7 +262,7 @@ TEST_F(OptimizerModelTest, PhasesOfTheCurrentLaunchOnly) {
 }
 
 TEST_F(OptimizerModelTest, AStopDuringALaunchEndsIt) {
-    ASSERT_FALSE(model().prepareAndLaunch(game(42, "Game"), false));
+    ASSERT_FALSE(model().prepareAndLaunch(crossOverGame(42, "Game"), false));
     runtime->launches[0].onPhase(LaunchPhase{LaunchPhase::WaitingGameWindow{"Game"}});
     runtime->stop();
     ASSERT_TRUE(eventually([&] { return !model().launching(); }));
@@ -292,23 +279,23 @@ TEST_F(OptimizerModelTest, AStopDuringALaunchEndsIt) {
     EXPECT_EQ(runtime->launches.size(), 1u);
 
     // Stopped while a companion request waits for the running check.
-    model().syncGames({game(44, "Third")});
+    model().syncGames({crossOverGame(44, "Third")});
     runtime->close();
-    Outcome outcome;
-    model().launchFromCompanion(44, std::nullopt, std::nullopt, {}, outcome.callback());
+    LaunchAnswer outcome;
+    model().writeAndLaunchUnattended(crossOverGame(44, "Third"), std::nullopt, {}, outcome.callback());
     EXPECT_TRUE(model().launching());
     runtime->stop();
     runtime->open();
     ASSERT_TRUE(eventually([&] { return outcome.result.has_value(); }));
-    EXPECT_FALSE(outcome.result->game);
+    EXPECT_EQ(*outcome.result, launchStopped());
     EXPECT_FALSE(model().launching());
     EXPECT_EQ(runtime->launches.size(), 1u);
 }
 
 TEST_F(OptimizerModelTest, PrepareAndLaunchRefusals) {
     EXPECT_EQ(model().prepareAndLaunch(std::nullopt, false), (LaunchError{10, "No game is selected.", std::nullopt}));
-    model().setSelectedGame(game(1, "Kept"));
-    EXPECT_EQ(model().prepareAndLaunch(game(2, "Loading", InstallState::Downloading), true),
+    model().setSelectedGame(crossOverGame(1, "Kept"));
+    EXPECT_EQ(model().prepareAndLaunch(crossOverGame(2, "Loading", InstallState::Downloading), true),
               (LaunchError{12, "Loading is still downloading in Steam.", std::nullopt}));
     EXPECT_EQ(model().selectedGame()->appID, 1u);
     std::vector<std::uint32_t> started;
@@ -318,57 +305,13 @@ TEST_F(OptimizerModelTest, PrepareAndLaunchRefusals) {
     EXPECT_EQ(model().message(), "Starting Kept\xE2\x80\xA6");
 }
 
-TEST_F(OptimizerModelTest, CompanionRefusalsWithTheirCodesAndTexts) {
-    model().syncGames({game(1, "Ready"), game(2, "Loading", InstallState::Downloading)});
-    struct Case {
-        const char* name;
-        std::optional<std::uint32_t> requested;
-        std::optional<SteamGame> fallback;
-        bool steam;
-        LaunchError error;
-    };
-    const std::vector<Case> cases = {
-        {"unknown id even with a fallback",
-         99,
-         game(5, "Fallback"),
-         true,
-         {10, "Requested game is not installed on the Linux machine.", std::nullopt}},
-        {"downloading", 2, std::nullopt, true, {12, "Loading is still downloading in Steam.", std::nullopt}},
-        {"no Steam in the bottle",
-         1,
-         std::nullopt,
-         false,
-         {14, "CrossOver's Steam bottle is not ready on the Linux machine.", std::nullopt}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        runtime->steamPresent = c.steam;
-        Outcome outcome;
-        model().launchFromCompanion(c.requested, c.fallback, std::nullopt, {}, outcome.callback());
-        ASSERT_TRUE(outcome.result);
-        EXPECT_EQ(outcome.result->error, c.error);
-        EXPECT_FALSE(model().launching());
-    }
-    model().setSelectedGame(std::nullopt);
-    Outcome none;
-    model().launchFromCompanion(std::nullopt, std::nullopt, std::nullopt, {}, none.callback());
-    EXPECT_EQ(none.result->error->code, 10);
-}
-
-TEST_F(OptimizerModelTest, ASecondCompanionRequestWhileTheFirstWaitsIsRefused) {
-    model().syncGames({game(1, "Ready")});
-    runtime->close();
-    Outcome first;
-    Outcome second;
-    model().launchFromCompanion(1, std::nullopt, std::nullopt, {"-x"}, first.callback());
-    model().launchFromCompanion(1, std::nullopt, std::nullopt, {}, second.callback());
-    ASSERT_TRUE(second.result);
-    EXPECT_EQ(second.result->error,
-              (LaunchError{13, "A game launch is already in progress on the Linux machine.", std::nullopt}));
-    runtime->open();
-    ASSERT_TRUE(eventually([&] { return first.result.has_value(); }));
-    ASSERT_TRUE(first.result->game);
-    EXPECT_EQ(first.result->game->appID, 1u);
+TEST_F(OptimizerModelTest, AnUnattendedLaunchFollowsOnlyItsLog) {
+    model().syncGames({crossOverGame(1, "Ready")});
+    LaunchAnswer started;
+    model().writeAndLaunchUnattended(crossOverGame(1, "Ready"), std::nullopt, {"-x"}, started.callback());
+    EXPECT_TRUE(model().launching()) << "the guard is up before the first wait";
+    ASSERT_TRUE(eventually([&] { return started.result.has_value(); }));
+    EXPECT_FALSE(*started.result);
     ASSERT_EQ(runtime->launches.size(), 1u);
     EXPECT_EQ(runtime->launches[0].gameName, "Game");
     EXPECT_TRUE(runtime->launches[0].expectedProcesses.empty());
@@ -376,36 +319,39 @@ TEST_F(OptimizerModelTest, ASecondCompanionRequestWhileTheFirstWaitsIsRefused) {
     EXPECT_EQ(runtime->launches[0].extraArgs, std::vector<std::string>{"-x"});
     EXPECT_FALSE(model().launching());
     EXPECT_EQ(model().message(), "Starting Ready\xE2\x80\xA6");
+    ASSERT_TRUE(model().selectedGame());
+    EXPECT_EQ(model().selectedGame()->appID, 1u);
 }
 
 TEST_F(OptimizerModelTest, CompanionWritesTheProfileOrReportsTheWritersError) {
     const SteamGame chosen = withSettingsFile(42, "Game");
     model().syncGames({chosen});
-    Outcome written;
-    model().launchFromCompanion(42, std::nullopt, kProfile, {}, written.callback());
+    LaunchAnswer written;
+    model().writeAndLaunchUnattended(chosen, kProfile, {}, written.callback());
     ASSERT_TRUE(eventually([&] { return written.result.has_value(); }));
-    EXPECT_TRUE(written.result->game);
+    EXPECT_FALSE(*written.result);
     EXPECT_TRUE(model().message().starts_with("Settings written for Game: Wrote ")) << model().message();
     EXPECT_FALSE(runtime->lastApplyOptions->preserveUpscaler);
 
     // A settings file that does not parse is left as it is, and the launch fails.
     const std::string broken = std::string(kSelfTestSampleSettings) + "\n<trailing>";
     dir.write("Game/system.xml", broken);
-    Outcome failed;
-    model().launchFromCompanion(42, std::nullopt, kProfile, {}, failed.callback());
+    LaunchAnswer failed;
+    model().writeAndLaunchUnattended(chosen, kProfile, {}, failed.callback());
     ASSERT_TRUE(eventually([&] { return failed.result.has_value(); }));
-    ASSERT_TRUE(failed.result->error);
-    EXPECT_EQ(failed.result->error->writerKind, patchers::PatchError::Kind::notUnderstood);
+    ASSERT_TRUE(*failed.result);
+    EXPECT_EQ((*failed.result)->writerKind, patchers::PatchError::Kind::notUnderstood);
     EXPECT_EQ(tolvane::testing::readFile(dir.path() / "Game/system.xml"), broken);
-    EXPECT_EQ(model().state(), OptimizerState{OptimizerState::Failed{failed.result->error->text}});
+    EXPECT_EQ(model().state(), OptimizerState{OptimizerState::Failed{(*failed.result)->text}});
     EXPECT_FALSE(model().launching());
     EXPECT_EQ(runtime->launches.size(), 1u);
 
     runtime->gameRuns = true;
-    Outcome running;
-    model().launchFromCompanion(42, std::nullopt, kProfile, {}, running.callback());
+    LaunchAnswer running;
+    model().writeAndLaunchUnattended(chosen, kProfile, {}, running.callback());
     ASSERT_TRUE(eventually([&] { return running.result.has_value(); }));
-    EXPECT_EQ(running.result->error->writerKind, patchers::PatchError::Kind::gameRunning);
+    ASSERT_TRUE(*running.result);
+    EXPECT_EQ((*running.result)->writerKind, patchers::PatchError::Kind::gameRunning);
     EXPECT_FALSE(model().launching());
 }
 

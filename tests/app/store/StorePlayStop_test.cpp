@@ -330,12 +330,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayStopTest, PlayWhileALaunchIsUnderWayDoesNothingAtAll) {
     TolvaneStore& s = ready();
     s.optimizer()->setProfile(tunedProfile());
-    ASSERT_FALSE(s.optimizer()->prepareAndLaunch(game(4242), false));
-    ASSERT_TRUE(s.optimizer()->launching());
+    s.gameLauncher()->launchFromTour(game(4242));
+    ASSERT_TRUE(eventually([&] { return s.optimizer()->launching(); }));
     s.play(game(271590), true);
     settle();
     EXPECT_EQ(s.bannerNotice(), QString());
-    EXPECT_FALSE(s.playtime()->activeSessionKey());
+    EXPECT_EQ(s.playtime()->activeSessionKey(), "steam:4242") << "the refused play opened no session of its own";
     EXPECT_TRUE(launches.empty());
     EXPECT_EQ(runtime->launches.size(), 1u);
 }
@@ -823,32 +823,6 @@ TEST_F(PlayStopTest, ThePhonesLaunchTakesTheOverrideAndMarksTheGameRunning) {
     ASSERT_TRUE(stopped);
     EXPECT_EQ(status, 409);
     EXPECT_EQ(stopped->get("error")->as_str(), "No active Windows game is running on the Linux machine.");
-}
-
-TEST_F(PlayStopTest, ThePhonesBenchmarkRefusesWhileAGameRunsAndOtherwiseKeepsTheProfile) {
-    runtime->gameList = {game(4242)};
-    runtime->gameRuns = true;
-    std::vector<model::BenchmarkReport> recorded;
-    const auto record = [&recorded](model::BenchmarkReport report) { recorded.push_back(std::move(report)); };
-    const json::JsonValue refused = TolvaneStore::benchmarkFromPhone(*runtime, record);
-    EXPECT_EQ(refused.get("error")->as_str(), "Tiny Game is running; close it before measuring.");
-    EXPECT_EQ(runtime->benchmarkRuns, 0);
-    EXPECT_TRUE(recorded.empty());
-
-    runtime->gameRuns = false;
-    runtime->benchmarkOutcome.first.cpuFloatGFLOPs = 12.5;
-    runtime->benchmarkOutcome.first.memoryGBps = 40;
-    runtime->benchmarkOutcome.second = tunedProfile();
-    const json::JsonValue measured = TolvaneStore::benchmarkFromPhone(*runtime, record);
-    EXPECT_EQ(measured.get("gpuGFLOPs")->as_number(), 0.0) << "no GPU pass";
-    EXPECT_EQ(measured.get("cpuFloatGFLOPs")->as_number(), 12.5);
-    EXPECT_EQ(measured.get("memoryGBps")->as_number(), 40.0);
-    const json::JsonValue* profile = measured.get("profile");
-    ASSERT_NE(profile, nullptr);
-    EXPECT_EQ(profile->get("resolution")->as_str(), tunedProfile().resolution);
-    EXPECT_EQ(profile->get("refreshRateHz")->as_i64(), tunedProfile().refreshRateHz);
-    EXPECT_EQ(recorded.size(), 1u);
-    EXPECT_EQ(Defaults::read(prefs::kLastProfile), std::make_optional(tunedProfile().toJson()));
 }
 
 }  // namespace

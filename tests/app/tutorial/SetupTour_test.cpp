@@ -10,9 +10,12 @@
 #include "app/optimize/OptimizerModel.h"
 #include "app/optimize/OptimizerSelfTest.h"
 #include "app/settings/Defaults.h"
+#include "app/tutorial/TourFactory.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "core/text/PlatformWording.h"
+#include "tests/app/launch/LauncherRig.h"
+#include "tests/app/optimize/LaunchAnswer.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/optimize/TunedProfile.h"
 #include "tests/support/TempDir.h"
@@ -21,19 +24,10 @@ namespace tolvane::app::tutorial {
 namespace {
 
 namespace fs = std::filesystem;
+using optimize::testing::crossOverGame;
 using optimize::testing::eventually;
-using optimize::testing::ScriptedRuntime;
 using optimize::testing::settle;
 using steam::InstallState;
-
-SteamGame tourGame(std::uint32_t appID, const char* name, InstallState state = InstallState::Installed) {
-    SteamGame game;
-    game.appID = appID;
-    game.name = QString::fromUtf8(name);
-    game.installState = state;
-    game.sourceEngine = QStringLiteral("CrossOver");
-    return game;
-}
 
 // A catalogue title that the catalogue marks as using kernel anti-cheat, and one that it does not.
 const catalogue::GameDefinition& catalogueTitle(bool antiCheat) {
@@ -45,7 +39,8 @@ const catalogue::GameDefinition& catalogueTitle(bool antiCheat) {
     return *found;
 }
 
-class SetupTourTest : public ::testing::Test {
+// The tour launches through a launcher over its own models.
+class SetupTourTest : public launch::testing::LauncherRig {
 protected:
     void SetUp() override {
         for (const std::string_view key : {prefs::kLastProfile.name, prefs::kSelectedGameAppID.name,
@@ -59,6 +54,7 @@ protected:
         facts.bottleName = [] { return std::string("Steam"); };
         facts.programPath = [] { return std::string("/home/someone/build/tolvane-studio"); };
         facts.openSteam = [this] { ++steamOpened; };
+        make();
     }
 
     // The game's settings file exists but the game runs, so the settings step is refused and the optimizer
@@ -70,23 +66,17 @@ protected:
         runtime->gameRuns = true;
     }
 
-    optimize::OptimizerModel& optimizer() {
-        if (!optimizer_) optimizer_ = std::make_unique<optimize::OptimizerModel>(runtime, library);
-        return *optimizer_;
-    }
+    optimize::OptimizerModel& optimizer() { return *LauncherRig::optimizer; }
 
     std::unique_ptr<SetupTour> tour(std::optional<long long> override = std::nullopt, std::string environment = "") {
-        return std::make_unique<SetupTour>(optimizer(), library, inputSettings, *hud, override, std::move(environment),
-                                           facts, [this] { ++finished; });
+        return std::make_unique<SetupTour>(optimizer(), tourLaunchOf(*launcher), library, inputSettings, *hud, override,
+                                           std::move(environment), facts, [this] { ++finished; });
     }
 
     tolvane::testing::TempDir bottle;
     fs::path config;
     std::unique_ptr<HUDSettings> hud;
-    std::shared_ptr<ScriptedRuntime> runtime = std::make_shared<ScriptedRuntime>();
-    SteamLibrary library;
     input::LauncherInputSettings inputSettings;
-    std::unique_ptr<optimize::OptimizerModel> optimizer_;
     TourFacts facts;
     bool steamPresent = true;
     int steamOpened = 0;
@@ -160,19 +150,19 @@ TEST_F(SetupTourTest, TheDefaultGameIsTheSelectionElseTheFirstPlayableAndIsNever
     EXPECT_EQ(t->footerAction().value(QStringLiteral("label")).toString(),
               QStringLiteral("Continue Without Selecting"));
 
-    optimizer().syncGames(
-        {tourGame(10, "Downloading", InstallState::Downloading), tourGame(20, "Second"), tourGame(30, "Third")});
+    optimizer().syncGames({crossOverGame(10, "Downloading", InstallState::Downloading), crossOverGame(20, "Second"),
+                           crossOverGame(30, "Third")});
     ASSERT_TRUE(t->hasChosen()) << "a late game list fills the choice";
     EXPECT_EQ(t->chosenAppID(), optimizer().selectedGame() ? static_cast<int>(optimizer().selectedGame()->appID) : 20);
     const int first = t->chosenAppID();
     EXPECT_EQ(t->footerAction().value(QStringLiteral("label")).toString(), QStringLiteral("Configure Input"));
 
-    optimizer().syncGames({tourGame(40, "Fourth")});
+    optimizer().syncGames({crossOverGame(40, "Fourth")});
     EXPECT_EQ(t->chosenAppID(), first) << "a later list does not replace the choice";
 }
 
 TEST_F(SetupTourTest, TheFirstPlayableGameIsTakenWithoutASelection) {
-    library.setGames({tourGame(10, "Downloading", InstallState::Downloading), tourGame(20, "Second")});
+    library.setGames({crossOverGame(10, "Downloading", InstallState::Downloading), crossOverGame(20, "Second")});
     auto t = tour(3);
     ASSERT_FALSE(optimizer().selectedGame());
     t->shown();
@@ -183,10 +173,11 @@ TEST_F(SetupTourTest, ChoosingAGameSetsTheOptimizersToo) {
     const auto& title = catalogueTitle(false);
     runtime->targets[title.appID] = optimize::SettingsTarget{title.appID, title.title, bottle.path() / "x.xml",
                                                              patchers::ConfigFormat::rdr2XML, true};
-    SteamGame sized = tourGame(title.appID, title.title.c_str());
+    SteamGame sized = crossOverGame(title.appID, title.title.c_str());
     sized.sizeBytes = 1'500'000'000;
     sized.detectedExecutable = QStringLiteral("Game.exe");
-    optimizer().syncGames({tourGame(10, "Downloading", InstallState::Downloading), tourGame(20, "Plain"), sized});
+    optimizer().syncGames(
+        {crossOverGame(10, "Downloading", InstallState::Downloading), crossOverGame(20, "Plain"), sized});
     auto t = tour(3);
     t->chooseGame(20);
     t->chooseGame(static_cast<int>(title.appID));
@@ -212,11 +203,11 @@ TEST_F(SetupTourTest, ChoosingAGameSetsTheOptimizersToo) {
 
 TEST_F(SetupTourTest, WithAProfileTheLaunchWritesItAndKeepsTheUpscaler) {
     optimizer().setProfile(optimize::testing::tunedProfile());
-    optimizer().syncGames({tourGame(20, "Other"), tourGame(30, "Chosen")});
-    optimizer().setSelectedGame(tourGame(20, "Other"));
+    optimizer().syncGames({crossOverGame(20, "Other"), crossOverGame(30, "Chosen")});
+    optimizer().setSelectedGame(crossOverGame(20, "Other"));
     auto t = tour(6);
     t->chooseGame(30);
-    optimizer().setSelectedGame(tourGame(20, "Other"));
+    optimizer().setSelectedGame(crossOverGame(20, "Other"));
     EXPECT_EQ(t->launchHeading(), QStringLiteral("Ready to Launch Chosen"));
     EXPECT_EQ(t->launchButtonTitle(), QStringLiteral("Optimize & Launch Chosen"));
     EXPECT_EQ(t->profileLine(), QStringLiteral("2560x1440 · FSR 2 Quality · High · 60 Hz"));
@@ -241,7 +232,7 @@ TEST_F(SetupTourTest, WithAProfileAndASettingsFileTheUpscalerIsPreserved) {
     const fs::path file = bottle.write("game/system.xml", "<settings/>");
     runtime->targets[30] = optimize::SettingsTarget{30, "Chosen", file, patchers::ConfigFormat::rdr2XML, true};
     optimizer().setProfile(optimize::testing::tunedProfile());
-    optimizer().syncGames({tourGame(30, "Chosen")});
+    optimizer().syncGames({crossOverGame(30, "Chosen")});
     auto t = tour(6);
     t->shown();
     t->launchChosen();
@@ -252,7 +243,7 @@ TEST_F(SetupTourTest, WithAProfileAndASettingsFileTheUpscalerIsPreserved) {
 TEST_F(SetupTourTest, WithoutAProfileTheGameStartsWithoutASettingsWrite) {
     runtime->targets[30] =
         optimize::SettingsTarget{30, "Chosen", bottle.path() / "s.xml", patchers::ConfigFormat::rdr2XML, true};
-    optimizer().syncGames({tourGame(30, "Chosen")});
+    optimizer().syncGames({crossOverGame(30, "Chosen")});
     auto t = tour(6);
     t->shown();
     EXPECT_EQ(t->launchButtonTitle(), QStringLiteral("Launch Chosen"));
@@ -268,7 +259,7 @@ TEST_F(SetupTourTest, WithoutAProfileTheGameStartsWithoutASettingsWrite) {
 
 TEST_F(SetupTourTest, LaunchIsHeldBackWithoutSteamOrWhileDownloading) {
     optimizer().setProfile(optimize::testing::tunedProfile());
-    optimizer().syncGames({tourGame(30, "Chosen")});
+    optimizer().syncGames({crossOverGame(30, "Chosen")});
     auto t = tour(6);
     t->shown();
     steamPresent = false;
@@ -282,7 +273,7 @@ TEST_F(SetupTourTest, LaunchIsHeldBackWithoutSteamOrWhileDownloading) {
     EXPECT_FALSE(t->didStartLaunch());
 
     steamPresent = true;
-    optimizer().syncGames({tourGame(31, "Fetching", InstallState::Downloading)});
+    optimizer().syncGames({crossOverGame(31, "Fetching", InstallState::Downloading)});
     auto downloading = tour(6);
     downloading->chooseGame(31);
     EXPECT_FALSE(downloading->launchEnabled());
@@ -300,12 +291,13 @@ TEST_F(SetupTourTest, WithoutAGameTheLaunchStepIsOnlyItsHeading) {
 }
 
 TEST_F(SetupTourTest, AFailedStateShowsInRedBeforeAnyLaunch) {
-    optimizer().syncGames({tourGame(30, "Chosen")});
+    optimizer().syncGames({crossOverGame(30, "Chosen")});
     optimizer().setProfile(optimize::testing::tunedProfile());
     auto t = tour(6);
     t->shown();
     failWritesFor(30);
-    optimizer().applyAndLaunch(std::nullopt, {}, true);
+    // A launch of the start-up automation, not the tour's.
+    launcher->launchSelectedWithTunedProfile();
     ASSERT_TRUE(eventually([&] { return t->statusIsError(); }));
     EXPECT_FALSE(t->statusText().isEmpty());
     EXPECT_FALSE(t->didStartLaunch());
@@ -314,8 +306,8 @@ TEST_F(SetupTourTest, AFailedStateShowsInRedBeforeAnyLaunch) {
 TEST_F(SetupTourTest, TheCataloguesAntiCheatMarkBringsTheWarning) {
     const auto& marked = catalogueTitle(true);
     const auto& clean = catalogueTitle(false);
-    optimizer().syncGames(
-        {tourGame(marked.appID, "Marked"), tourGame(clean.appID, "Clean"), tourGame(999999999, "Unknown")});
+    optimizer().syncGames({crossOverGame(marked.appID, "Marked"), crossOverGame(clean.appID, "Clean"),
+                           crossOverGame(999999999, "Unknown")});
     auto t = tour(6);
     t->chooseGame(static_cast<int>(marked.appID));
     EXPECT_TRUE(t->showsAntiCheatWarning());
@@ -364,7 +356,7 @@ TEST_F(SetupTourTest, TheFirstStepReadsTheMachineAtEveryRead) {
     EXPECT_EQ(t->readinessRows()[1].toMap().value(QStringLiteral("detail")).toString(),
               QStringLiteral("Active bottle “Steam” detected automatically."));
     EXPECT_FALSE(t->flowTiles()[0].toMap().value(QStringLiteral("ok")).isValid()) << "a build folder has no verdict";
-    optimizer().syncGames({tourGame(30, "One")});
+    optimizer().syncGames({crossOverGame(30, "One")});
     EXPECT_EQ(t->flowTiles()[3].toMap().value(QStringLiteral("detail")).toString(), QStringLiteral("1 found"));
     t->openSteam();
     EXPECT_EQ(steamOpened, 1);
@@ -375,9 +367,9 @@ TEST_F(SetupTourTest, TheMeasuringStepShowsAFailureBeforeAnOlderProfile) {
     EXPECT_EQ(t->measuringStatus(), QStringLiteral("running"));
     optimizer().setProfile(optimize::testing::tunedProfile());
     EXPECT_EQ(t->measuringStatus(), QStringLiteral("complete"));
-    optimizer().syncGames({tourGame(30, "Chosen")});
+    optimizer().syncGames({crossOverGame(30, "Chosen")});
     failWritesFor(30);
-    optimizer().applyAndLaunch(std::nullopt, {}, true);
+    launcher->launchSelectedWithTunedProfile();
     ASSERT_TRUE(eventually([&] { return t->measuringStatus() == QStringLiteral("failed"); }));
     EXPECT_TRUE(t->failureText().startsWith(QStringLiteral("Calibration did not finish: ")));
     EXPECT_GT(t->failureText().size(), QStringLiteral("Calibration did not finish: ").size());

@@ -3,6 +3,7 @@ import QtQml
 // The central store as the window and the shell see it, recording the calls it receives. Its properties and
 // functions are the real store's (a C++ test holds them to it); only the names in testRecords are the test's own.
 QtObject {
+    id: fakeStore
     readonly property var testRecords: ["rescans", "bootstraps", "steamOpened", "hudRequests", "steamStorePages",
                                         "windowsBroughtForward", "launchersOpened", "plays", "stops", "gamePlays",
                                         "installs", "externalLaunches", "programLaunches", "reveals", "importedLaunches",
@@ -50,6 +51,8 @@ QtObject {
     property QtObject optimizer: null
     property QtObject steamLibrary: null
     property QtObject launchCountdown: null
+    // The launcher's operations the banner calls are the store's own here, recorded with the rest.
+    readonly property QtObject gameLauncher: fakeStore
     property QtObject fullScreen: null
     property QtObject customArtwork: null
     property QtObject network: null

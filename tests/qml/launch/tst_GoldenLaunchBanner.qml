@@ -22,7 +22,7 @@ TestCase {
         FakeLaunchCountdown {}
     }
     Component {
-        id: storeComponent
+        id: launcherComponent
         QtObject {
             function bringGameWindowForward() { return false }
             function stopRunningGameFromView() {}
@@ -34,9 +34,9 @@ TestCase {
             width: 680
             height: 100
             color: TolvaneTheme.windowBackground
-            required property QtObject store
+            required property QtObject launcher
             required property QtObject countdown
-            LaunchCountdownBanner { x: 16; y: 14; width: 648; store: parent.store; countdown: parent.countdown }
+            LaunchCountdownBanner { x: 16; y: 14; width: 648; launcher: parent.launcher; countdown: parent.countdown }
         }
     }
     Component {
@@ -61,8 +61,8 @@ TestCase {
     function test_bannerMatchesItsScreenshot(data) {
         TolvaneTheme.darkScheme = true
         const countdown = createTemporaryObject(countdownComponent, testCase, data.values)
-        const store = createTemporaryObject(storeComponent, testCase)
-        const frame = frameComponent.createObject(testCase, { store: store, countdown: countdown })
+        const launcher = createTemporaryObject(launcherComponent, testCase)
+        const frame = frameComponent.createObject(testCase, { launcher: launcher, countdown: countdown })
         waitForRendering(frame)
         const actual = grabImage(frame)
         // The banner goes before the objects it shows, as in the application, where both outlive it.

@@ -4,7 +4,7 @@ import Tolvane.Design
 import Tolvane.Launch
 import "../fakes"
 
-// The banner by stage over a countdown and a store that record what they are asked.
+// The banner by stage over a countdown and a launcher that record what they are asked.
 TestCase {
     id: testCase
     name: "LaunchCountdownBanner"
@@ -18,19 +18,18 @@ TestCase {
         FakeLaunchCountdown {}
     }
     Component {
-        id: storeComponent
+        id: launcherComponent
         QtObject {
             property var calls: []
             function bringGameWindowForward() { calls = calls.concat(["forward"]); return true }
             function stopRunningGameFromView() { calls = calls.concat(["stop"]) }
         }
     }
-    // The same with the cinema controller, whose toggle the store offers.
+    // The same with the cinema controller, whose toggle the launcher offers.
     Component {
-        id: cinemaStoreComponent
+        id: cinemaLauncherComponent
         QtObject {
             property var calls: []
-            property QtObject fullScreen: QtObject {}
             function bringGameWindowForward() { calls = calls.concat(["forward"]); return true }
             function stopRunningGameFromView() { calls = calls.concat(["stop"]) }
             function toggleActiveGameFullScreen() { calls = calls.concat(["full screen"]) }
@@ -53,8 +52,9 @@ TestCase {
 
     function make(values, withCinema) {
         const countdown = createTemporaryObject(countdownComponent, testCase, values)
-        const store = createTemporaryObject(withCinema ? cinemaStoreComponent : storeComponent, testCase)
-        banner = bannerComponent.createObject(testCase, { store: store, countdown: countdown })
+        const launcher = createTemporaryObject(withCinema ? cinemaLauncherComponent : launcherComponent, testCase)
+        banner = bannerComponent.createObject(testCase, { launcher: launcher, countdown: countdown,
+                                                          fullScreenAvailable: withCinema === true })
         verify(banner !== null)
         waitForRendering(banner)
         return banner
@@ -77,7 +77,7 @@ TestCase {
         verify(!findChild(banner, "minimizeNow").visible)
         verify(!findChild(banner, "badgeWarning").visible)
         mouseClick(findChild(banner, "stop"))
-        compare(banner.store.calls, ["stop"])
+        compare(banner.launcher.calls, ["stop"])
     }
 
     function test_afterTheEstimateTheElapsedTimeShows() {
@@ -99,7 +99,7 @@ TestCase {
         mouseClick(findChild(banner, "keepOpen"))
         compare(banner.countdown.keptOpen, 1)
         mouseClick(findChild(banner, "minimizeNow"))
-        compare(banner.store.calls, ["forward"])
+        compare(banner.launcher.calls, ["forward"])
         compare(banner.countdown.minimized, 1)
     }
 
@@ -130,6 +130,6 @@ TestCase {
         if (!data.shown) return
         compare(button.text, "Full Screen")
         mouseClick(button)
-        compare(banner.store.calls, ["full screen"])
+        compare(banner.launcher.calls, ["full screen"])
     }
 }

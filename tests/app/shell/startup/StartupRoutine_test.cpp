@@ -46,7 +46,7 @@ struct FakeWorld {
         };
         s.runBenchmark = [this] { events.push_back("runBenchmark"); };
         s.isMeasuring = [this] { return measuringAsked++ < measuringPolls; };
-        s.applyAndLaunch = [this] { events.push_back("applyAndLaunch"); };
+        s.launchWithTunedProfile = [this] { events.push_back("launchWithTunedProfile"); };
         s.applyGraphicsSettings = [this] { events.push_back("applyGraphicsSettings"); };
         s.readBottleConfig = [this] {
             events.push_back("readBottleConfig");
@@ -133,7 +133,7 @@ TEST(StartupRoutine, NormalStartRoads) {
         {"auto launch skips the tour",
          {.autoLaunch = true},
          false,
-         {"bootstrap", "reloadGames", "runBenchmark", "applyAndLaunch"}},
+         {"bootstrap", "reloadGames", "runBenchmark", "launchWithTunedProfile"}},
     };
     for (const auto& c : cases) {
         FakeWorld world;
@@ -161,7 +161,7 @@ TEST(StartupRoutine, AutoLaunchWaitsForTheBenchmarkWithinItsPollLimit) {
         run.timing.maxBenchmarkPolls = c.pollLimit;
         run.go();
         EXPECT_EQ(world.measuringAsked, c.asked) << c.measuringPolls << " / " << c.pollLimit;
-        EXPECT_EQ(world.events.back(), "applyAndLaunch");
+        EXPECT_EQ(world.events.back(), "launchWithTunedProfile");
     }
 }
 
