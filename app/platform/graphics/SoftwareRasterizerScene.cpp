@@ -1,5 +1,6 @@
 #include "app/platform/graphics/SoftwareRasterizerScene.h"
 
+#include <QByteArray>
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -18,6 +19,20 @@ Q_LOGGING_CATEGORY(softwareSceneLog, "tolvane.platform.graphics")
 
 namespace tolvane::app::platform {
 namespace {
+
+// The browser engine draws its pages on the processor, as it does of itself on the software backend: its own GPU
+// thread, drawing through the same software rasterizer as the window, now and then crashed inside the rasterizer
+// (once in twelve walks of the whole window). A choice about the engine's GPU in the user's own flags stands.
+void drawWebPagesOnTheProcessor() {
+    constexpr char kFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+    constexpr char kDrawOnProcessor[] = "--disable-gpu";
+    const QByteArray flags = qgetenv(kFlags);
+    if (flags.isEmpty()) {
+        setForThisProcessOnly(kFlags, kDrawOnProcessor);
+    } else if (!flags.contains("-gpu")) {
+        qputenv(kFlags, flags + ' ' + kDrawOnProcessor);
+    }
+}
 
 // The renderer string of the machine's OpenGL; none when no context can be made or made current.
 std::optional<std::string> openGLRendererName() {
@@ -45,6 +60,7 @@ void fitOpenGLToSoftwareRasterizer() {
                                       std::pair{"QSG_ATLAS_HEIGHT", "512"}}) {
         setForThisProcessOnly(name, value);
     }
+    drawWebPagesOnTheProcessor();
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace tolvane::app::platform {
 //   thread of Qt's would only hold a second copy of every font and wait for it), and its texture atlas for small
 //   pictures is 512 by 512 rather than 2048 by 1024 (the few icons a page shows do not need 8 MB held from the
 //   first one on). A choice the user made in those variables (QSG_RENDER_LOOP, QSG_ATLAS_WIDTH, QSG_ATLAS_HEIGHT)
-//   stands;
+//   stands. The browser engine draws its pages on the processor there (--disable-gpu joins its flags, unless they
+//   already say what to do with the GPU), as it does of itself on the software backend;
 // - either way text is drawn from FreeType's hinted glyphs at their size: on OpenGL rather than from distance
 //   fields, which are computed on the processor for each glyph first shown and drawn through a shader the
 //   rasterizer runs for every pixel of every glyph; on the software backend glyphs placed on whole pixels stay

@@ -39,6 +39,7 @@ protected:
     const ScopedEnv legacyBackend{"QMLSCENE_DEVICE", std::nullopt};
     const ScopedEnv loop{"QSG_RENDER_LOOP", std::nullopt};
     const ScopedEnv width{"QSG_ATLAS_WIDTH", std::nullopt};
+    const ScopedEnv browserFlags{"QTWEBENGINE_CHROMIUM_FLAGS", std::nullopt};
 };
 
 TEST_F(SoftwareRasterizerSceneTest, TheWindowsDrawWithTheSoftwareBackendAndHintedTextUnlessTheUserNamedAnother) {
@@ -47,6 +48,26 @@ TEST_F(SoftwareRasterizerSceneTest, TheWindowsDrawWithTheSoftwareBackendAndHinte
     EXPECT_EQ(QQuickWindow::sceneGraphBackend(), QStringLiteral("software"));
     EXPECT_EQ(QQuickWindow::textRenderType(), QQuickWindow::NativeTextRendering);
     EXPECT_FALSE(qEnvironmentVariableIsSet("QSG_RENDER_LOOP")) << "nothing set for an OpenGL it does not use";
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) << "the engine leaves the GPU of itself";
+}
+
+// Where the user asked for OpenGL, the browser engine's pages are drawn on the processor, its other flags kept, and
+// a choice of the user's own about the engine's GPU stands.
+TEST_F(SoftwareRasterizerSceneTest, OpenGLAskedForHasTheBrowserEngineDrawOnTheProcessor) {
+    const ScopedEnv rhiBackend("QSG_RHI_BACKEND", std::string("opengl"));
+    const struct {
+        std::optional<std::string> flags;
+        const char* after;
+    } cases[] = {
+        {std::nullopt, "--disable-gpu"},
+        {"--no-first-run", "--no-first-run --disable-gpu"},
+        {"--ignore-gpu-blocklist", "--ignore-gpu-blocklist"},
+    };
+    for (const auto& [flags, after] : cases) {
+        const ScopedEnv userFlags("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        fitSceneGraphToSoftwareRasterizer();
+        EXPECT_EQ(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").toStdString(), after) << flags.value_or("none");
+    }
 }
 
 // What a window shown after the fit does where the user asked for OpenGL: it draws on the GUI thread, a picture of 300
