@@ -135,7 +135,7 @@ constexpr Exception kAllowed[] = {
     {"app/import/ImportClassification.cpp", "macOS Installer package", "an imported macOS installer package"},
     {"app/import/ImportClassification.cpp", " \\u2014 ready to open in macOS Installer.",
      "an imported macOS installer package"},
-    {"app/library/LibraryRules.cpp", "macOS Package", "the kind badge of an imported macOS installer package"},
+    {"app/import/ImportedGameFacts.cpp", "macOS Package", "the kind badge of an imported macOS installer package"},
     {"app/import/SystemImportRoads.cpp", "Native macOS ", "an imported macOS application on a disc"},
     {"app/import/SystemImportRoads.cpp", "macOS ", "an imported macOS installer package on a disc"},
     // A game that is a macOS application (another store's, or imported) is refused for what it is.
