@@ -1,5 +1,6 @@
 #include "app/webgames/WebViewHost.h"
 
+#include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QSet>
 
@@ -10,6 +11,8 @@
 namespace tolvane::app::webgames {
 
 namespace {
+
+Q_LOGGING_CATEGORY(webPageConsoleLog, "tolvane.webgames.page")
 
 // Where a page may go: the web, blank pages and the page's own data.
 const QSet<QString>& allowedNavigationSchemes() {
@@ -124,6 +127,15 @@ void WebViewHost::syncState() {
 void WebViewHost::rendererTerminated() {
     stall_.stop();
     if (browser_) browser_->rendererCrashed();
+}
+
+void WebViewHost::pageConsoleMessage(int level, const QString& message, int line, const QString& source) {
+    constexpr int kInfoLevel = 0;
+    if (level == kInfoLevel) {
+        qCDebug(webPageConsoleLog).noquote() << source << line << message;
+    } else {
+        qCInfo(webPageConsoleLog).noquote() << source << line << message;
+    }
 }
 
 void WebViewHost::scriptFinished(int ticket, const QVariant& result) {

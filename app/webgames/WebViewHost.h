@@ -58,6 +58,11 @@ public:
     Q_INVOKABLE void loadingChanged(bool finished, bool failed);
     Q_INVOKABLE void syncState();
     Q_INVOKABLE void rendererTerminated();
+    // What the page's scripts write to their console (0 info, 1 warning, 2 error, as the view numbers them). It is
+    // the site's own report, the engine's error page for a failed load included, never a fault of the studio: it
+    // goes to the page log (its info lines at debug level, the rest at info level) rather than, as the engine would
+    // log it, among the program's own warnings.
+    Q_INVOKABLE void pageConsoleMessage(int level, const QString& message, int line, const QString& source);
     // The value of a script run for the controller.
     Q_INVOKABLE void scriptFinished(int ticket, const QVariant& result);
     // Runs a script in the main frame without waiting for its value (the stage's buttons).

@@ -50,6 +50,7 @@ WebEngineView {
     onCanGoBackChanged: view.host.syncState()
     onCanGoForwardChanged: view.host.syncState()
     onRenderProcessTerminated: view.host.rendererTerminated()
+    onJavaScriptConsoleMessage: (level, text, line, source) => view.host.pageConsoleMessage(level, text, line, source)
     onFullScreenRequested: request => request.accept()
     // Camera, microphone, location, screen capture and notifications are refused. Pointer lock never gets here:
     // this engine's QML view refuses it itself, so a page cannot lock the pointer.

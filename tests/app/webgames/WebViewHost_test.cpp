@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -315,6 +316,32 @@ TEST_F(WebViewHostTest, TheServerSeesTheChosenAgent) {
     browser.reloadOrStop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsFor(path) == 2; }, 30000));
     EXPECT_TRUE(agentOfLastRequest().contains(QStringLiteral("QtWebEngine"))) << agentOfLastRequest().toStdString();
+}
+
+// What a page writes to its console, the engine's own error page for a failed load included, is the site's report:
+// it reaches the page log and none of it is the program's warning.
+TEST_F(WebViewHostTest, ThePagesConsoleGoesToThePageLogAndWarnsNothing) {
+    static QMutex mutex;
+    static QStringList pageLines;
+    static QStringList warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            const QMutexLocker lock(&mutex);
+            if (qstrcmp(context.category, "tolvane.webgames.page") == 0) pageLines.append(message);
+            if (type == QtWarningMsg || type == QtCriticalMsg) warnings.append(message);
+        });
+    openPage(QStringLiteral("/console.html"),
+             "<!doctype html><script>console.warn('page warns');console.error('page fails');</script>");
+    const bool reached = QTest::qWaitFor(
+        [&] {
+            const QMutexLocker lock(&mutex);
+            return pageLines.filter(QStringLiteral("page fails")).size() == 1;
+        },
+        30000);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(reached) << pageLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(pageLines.filter(QStringLiteral("page warns")).size(), 1);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 // The restart test hands its runs of the browser a home folder, a page to open and what to do there.
