@@ -84,8 +84,8 @@ enum class Ending { kill, askFirst };
 
 // Runs a program with our standard output and error to its end; its exit status, or none when it cannot start.
 // When the tool is asked to end meanwhile, the program's process group is ended and 128 + the signal returned.
-std::optional<int> runToEnd(const fs::path& program, const std::vector<std::string>& arguments,
-                            Environment environment, Ending ending = Ending::kill) {
+std::optional<int> runToEnd(const fs::path& program, const std::vector<std::string>& arguments, Environment environment,
+                            Ending ending = Ending::kill) {
     std::cout.flush();
     auto& children = platform::ChildProcesses::shared();
     platform::SpawnRequest request(program.string(), arguments, std::move(environment), STDOUT_FILENO);
