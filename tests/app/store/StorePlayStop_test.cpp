@@ -337,7 +337,10 @@ TEST_F(PlayStopTest, PlayWhileALaunchIsUnderWayDoesNothingAtAll) {
     EXPECT_EQ(s.bannerNotice(), QString());
     EXPECT_EQ(s.playtime()->activeSessionKey(), "steam:4242") << "the refused play opened no session of its own";
     EXPECT_TRUE(launches.empty());
-    EXPECT_EQ(runtime->launches.size(), 1u);
+    // The tour's launch reaches the runtime from the optimizer's worker, in its own time.
+    ASSERT_TRUE(eventually([&] { return !runtime->launches.empty(); })) << "the tour's launch goes on";
+    settle();
+    EXPECT_EQ(runtime->launches.size(), 1u) << "and it alone";
 }
 
 // The answer whether Steam runs comes off the GUI thread: until it is back a second play is ignored, and a stop
