@@ -36,8 +36,17 @@ TestCase {
         verify(view !== null)
         compare(findChild(view, "inputModePicker").segmentName, "inputMode_")
         verify(findChild(view, "swapABXY").label.length > 0, "the swap box is a switch row")
+        // The step is grabbed once it stands still: a busy machine drew the switch and the slider still moving to
+        // their first values.
         waitForRendering(view)
-        const actual = grabImage(view)
+        let actual = grabImage(view)
+        tryVerify(function() {
+            wait(100)
+            const next = grabImage(view)
+            const still = next.equals(actual)
+            actual = next
+            return still
+        }, 5000, "the step stands still")
 
         const golden = createTemporaryObject(goldenComponent, testCase, { source: Qt.resolvedUrl("../../golden/" + file) })
         tryVerify(function() { return golden.status !== Image.Loading }, 5000)
