@@ -77,7 +77,15 @@ bool isGameRunning(const std::vector<std::string>& names, ProcessControl& proces
 
 BottleIdentity BottleIdentity::chosen() { return {discoverBottleName(), bottleURL(), realUserHome()}; }
 
-bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle, ProcessControl& processes) {
+namespace {
+
+enum class Reach {
+    theBottle,        // only the processes of the bottle named
+    everyWineBottle,  // and those of every bottle of the Wine bottles folder
+};
+
+bool ownedBy(const platform::ProcessEntry& process, const BottleIdentity& bottle, ProcessControl& processes,
+             Reach reach) {
     if (process.uid != processes.ownUserID()) return false;
     if (processes.startedHere(process.pid)) return true;
     const auto variables = processes.environment(process.pid, {"CX_BOTTLE", "WINEPREFIX", "HOME"});
@@ -86,8 +94,9 @@ bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle,
         return found == variables.end() ? std::string() : found->second;
     };
     if (const std::string prefix = value("WINEPREFIX"); !prefix.empty()) {
+        if (normalised(prefix) == normalised(bottle.prefix)) return true;
         // The bottles tool runs each Windows program in a prefix of its own bottles folder.
-        return normalised(prefix) == normalised(bottle.prefix) ||
+        return reach == Reach::everyWineBottle &&
                normalised(normalised(prefix).parent_path().parent_path()) == normalised(whisky::wineBottlesFolder());
     }
     // CrossOver finds a bottle named by CX_BOTTLE in the bottles folder of the process's HOME.
@@ -95,12 +104,18 @@ bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle,
     return value("CX_BOTTLE") == bottle.name && !home.empty() && normalised(home) == normalised(bottle.home);
 }
 
+}  // namespace
+
+bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle, ProcessControl& processes) {
+    return ownedBy(process, bottle, processes, Reach::theBottle);
+}
+
 bool isOurProcess(std::int32_t pid, const BottleIdentity& bottle, ProcessControl& processes) {
     const auto listing = processes.list();
     if (!listing) return false;
     const auto process = std::find_if(listing->begin(), listing->end(),
                                       [pid](const platform::ProcessEntry& entry) { return entry.pid == pid; });
-    return process != listing->end() && isOurs(*process, bottle, processes);
+    return process != listing->end() && ownedBy(*process, bottle, processes, Reach::everyWineBottle);
 }
 
 std::optional<std::vector<std::string>> ourCommandLines(const BottleIdentity& bottle, ProcessControl& processes) {

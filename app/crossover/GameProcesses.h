@@ -19,11 +19,11 @@ inline constexpr std::string_view kSteamProcess = "steam.exe";
 inline constexpr std::string_view kSteamWebHelperProcess = "steamwebhelper.exe";
 
 // The processes that count as ours: those of the user that this application started, or that run in the
-// bottle's folder, by the environment they started with: WINEPREFIX naming that folder or a bottle of the Wine
-// bottles folder (a prefix directly under it), or, without a WINEPREFIX, CX_BOTTLE naming the bottle with the HOME
-// our Wine processes get (whose bottles folder it is). A bottle of the same name in another home is another bottle.
-// Every question whether Steam or a game runs, and every stop, looks only at these: a same-named process of another
-// user, home or prefix never keeps a game "running" and is never signalled.
+// bottle's folder, by the environment they started with: WINEPREFIX naming that folder, or, without a WINEPREFIX,
+// CX_BOTTLE naming the bottle with the HOME our Wine processes get (whose bottles folder it is). A bottle of the same
+// name in another home is another bottle, and so is every other bottle of the Wine bottles folder. Every question
+// whether Steam or a game runs, and every stop, looks only at these: a same-named process of another user, home,
+// prefix or bottle never keeps a game "running" and is never signalled.
 struct BottleIdentity {
     std::string name;
     std::filesystem::path prefix;
@@ -32,7 +32,9 @@ struct BottleIdentity {
     static BottleIdentity chosen();  // the bottle the runtime driver works with now
 };
 bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle, ProcessControl& processes);
-// The same for one process id, from one listing; false when the process is gone or the table cannot be read.
+// Whether the process with this id is one of ours in the bottle or in any bottle of the Wine bottles folder (a prefix
+// directly under it), where the bottles tool runs each program: the game whose window is shown may be a program of
+// any bottle. From one listing; false when the process is gone or the table cannot be read.
 bool isOurProcess(std::int32_t pid, const BottleIdentity& bottle = BottleIdentity::chosen(),
                   ProcessControl& processes = systemProcesses());
 

@@ -145,30 +145,46 @@ INSTANTIATE_TEST_SUITE_P(
         OwnershipCase{"OtherProgram", {28, 1000, "C:\\Games\\Launcher.exe", kInBottle}, false, true}),
     [](const auto& info) { return info.param.name; });
 
-// The bottles tool runs each program in a prefix directly under the Wine bottles folder, whichever bottle the
-// runtime driver works with.
-TEST(StopGame, ProgramsOfTheWineBottlesAreOurs) {
+// The bottles tool runs each program in a prefix directly under the Wine bottles folder. A stop and a question whether
+// a game runs look only at the bottle asked about; the processes of every bottle there are ours when a window's owner
+// is asked after.
+TEST(StopGame, OnlyTheBottleAskedAboutOfTheWineBottlesIsStoppedAndEveryOneIsOurs) {
     Defaults::write(prefs::kWineBottlesFolder, "/home/gamer/.local/share/Tolvane/Bottles");
+    const BottleIdentity steam{"Steam", "/home/gamer/.local/share/Tolvane/Bottles/Steam", "/home/gamer"};
     struct Case {
         const char* name;
         std::string prefix;
-        bool ours;
+        bool inSteam;      // stopped and running for the Steam bottle
+        bool inAnyOfOurs;  // a program of one of our bottles
     };
     const std::vector<Case> cases = {
-        {"a bottle", "/home/gamer/.local/share/Tolvane/Bottles/Steam", true},
-        {"a bottle with a trailing separator", "/home/gamer/.local/share/Tolvane/Bottles/My Games/", true},
-        {"the bottles folder itself", "/home/gamer/.local/share/Tolvane/Bottles", false},
-        {"a folder inside a bottle", "/home/gamer/.local/share/Tolvane/Bottles/Steam/drive_c", false},
-        {"a prefix elsewhere", "/home/gamer/.wine", false},
+        {"the bottle", "/home/gamer/.local/share/Tolvane/Bottles/Steam", true, true},
+        {"the bottle with a trailing separator", "/home/gamer/.local/share/Tolvane/Bottles/Steam/", true, true},
+        {"another bottle", "/home/gamer/.local/share/Tolvane/Bottles/Alpha", false, true},
+        {"another bottle with a space", "/home/gamer/.local/share/Tolvane/Bottles/My Games/", false, true},
+        {"the bottles folder itself", "/home/gamer/.local/share/Tolvane/Bottles", false, false},
+        {"a folder inside a bottle", "/home/gamer/.local/share/Tolvane/Bottles/Steam/drive_c", false, false},
+        {"a prefix elsewhere", "/home/gamer/.wine", false, false},
     };
     for (const Case& c : cases) {
         FakeProcesses processes;
         processes.table = {{30, 1000, "C:\\Games\\Game.exe", {{"WINEPREFIX", c.prefix}}}};
         LaunchGeneration generation;
-        EXPECT_EQ(CrossOverEngine::isGameRunning({"Game.exe"}, processes, kBottle), c.ours) << c.name;
-        EXPECT_EQ(CrossOverEngine::stopGame(std::nullopt, {"Game.exe"}, processes, kBottle, generation), c.ours)
+        EXPECT_EQ(CrossOverEngine::isGameRunning({"Game.exe"}, processes, steam), c.inSteam) << c.name;
+        EXPECT_EQ(CrossOverEngine::isOurProcess(30, steam, processes), c.inAnyOfOurs) << c.name;
+        EXPECT_EQ(CrossOverEngine::isOurProcess(30, kBottle, processes), c.inAnyOfOurs) << c.name;
+        EXPECT_EQ(CrossOverEngine::stopGame(std::nullopt, {"Game.exe"}, processes, steam, generation), c.inSteam)
             << c.name;
+        EXPECT_EQ(processes.signalled.contains(30), c.inSteam) << c.name;
     }
+    // A game of the Steam bottle and its namesake in another bottle: the stop ends the game alone.
+    FakeProcesses processes;
+    processes.table = {
+        {31, 1000, "C:\\Games\\Game.exe", {{"WINEPREFIX", steam.prefix.string()}}},
+        {32, 1000, "C:\\Games\\Game.exe", {{"WINEPREFIX", "/home/gamer/.local/share/Tolvane/Bottles/Alpha"}}}};
+    LaunchGeneration generation;
+    EXPECT_TRUE(CrossOverEngine::stopGame(GameProcessIdentity{0, "Game.exe"}, {}, processes, steam, generation));
+    EXPECT_EQ(processes.signalled, std::set<std::int32_t>{31});
     Defaults::remove(prefs::kWineBottlesFolder);
 }
 
