@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <variant>
 
 #include "app/paths/Paths.h"
@@ -339,6 +340,19 @@ void releaseDeadFuseMounts(const std::vector<MountEntry>& table, const std::vect
     }
 }
 
+// After an unmount the fuseiso process serving `folder` still runs a moment. Until it has gone it still names
+// the folder, and a disc mounted there next would be taken for its image: wait for it, within `limit`.
+bool awaitFuseIsoEnd(const std::string& folder, const DiscTools& tools, std::chrono::duration<double> limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto serves = [&](const FuseIsoProcess& p) { return p.mountPoint == folder; };
+    for (;;) {
+        const std::vector<FuseIsoProcess> live = readFuseIsoProcesses(tools.systemRoot);
+        if (std::none_of(live.begin(), live.end(), serves)) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 }  // namespace
 
 DiscTools DiscTools::system() {
@@ -422,9 +436,10 @@ bool detachMountPoint(const fs::path& mountPoint, const DiscTools& tools) {
         if (entry.fileSystemType.starts_with("fuse")) {
             const auto result = runTool(tools.fusermount, {"-u", folder}, kDetachTimeout, false);
             if (result.timedOut || result.exitCode != 0) return false;
+            const bool ended = awaitFuseIsoEnd(folder, tools, std::chrono::duration<double>(kDetachTimeout));
             // fuseiso removes the folder it made once its process ends; an empty folder goes now either way.
             fs::remove(folder, error);
-            return true;
+            return ended;
         }
         if (entry.source.starts_with("/dev/loop")) {
             const auto unmounted = runTool(tools.udisksctl, {"unmount", "--no-user-interaction", "-b", entry.source},

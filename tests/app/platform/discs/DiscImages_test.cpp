@@ -86,6 +86,10 @@ TEST(DiscImages, IsoMountedByFuseFoundThroughALinkAndDetached) {
     EXPECT_TRUE(detachMountPoint(second.mount->mountPoint, tools));
     EXPECT_TRUE(detachMountPoint(first.mount->mountPoint, tools));
     EXPECT_FALSE(fs::exists(first.mount->mountPoint));
+    // Its process is gone too: one still naming the folder would claim the next disc mounted there.
+    for (const FuseIsoProcess& process : readFuseIsoProcesses("/")) {
+        EXPECT_NE(process.mountPoint, first.mount->mountPoint.string()) << "pid " << process.pid;
+    }
     EXPECT_FALSE(existingMountPoint(iso, tools));
     EXPECT_TRUE(detachMountPoint(first.mount->mountPoint, tools)) << "nothing there any more";
 }
