@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/bottlesteam/SteamFolders.h"
-#include "app/import/ImportRunner.h"
 #include "app/import/ImportedGameFacts.h"
+#include "app/importing/ImportRunner.h"
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/kit/LocalGameTagLine.h"
 #include "app/kit/SteamShortcutSync.h"
