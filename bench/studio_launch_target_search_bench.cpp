@@ -15,8 +15,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/emulation/ZentarisLibrary.h"
 #include "app/import/LaunchTargetSearch.h"
+#include "app/zentaris/ZentarisLibrary.h"
 #include "bench/WallTimeComparison.h"
 
 namespace {

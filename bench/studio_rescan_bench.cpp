@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/bottlesteam/SteamFolders.h"
 #include "app/crossover/Bottles.h"
-#include "app/optimize/steam/BottleSteamAccount.h"
-#include "app/optimize/steam/SteamFolders.h"
+#include "app/crossover/steam/BottleSteamAccount.h"
 #include "app/store/MachineScan.h"
 #include "bench/SteamBottleFixture.h"
 #include "bench/StudioBenchmarkMain.h"
@@ -55,9 +55,9 @@ void BM_SteamCloudStates(benchmark::State& state) {
     std::vector<std::uint32_t> appIDs;
     for (int i = 0; i < games; ++i)
         appIDs.push_back(static_cast<std::uint32_t>(std::stoul(tolvane::bench::benchAppID(i))));
-    const fs::path steamRoot = tolvane::app::optimize::steamRootInBottle(tolvane::app::CrossOverEngine::bottleURL());
+    const fs::path steamRoot = tolvane::app::bottlesteam::steamRootInBottle(tolvane::app::CrossOverEngine::bottleURL());
     for (auto _ : state) {
-        const auto states = tolvane::app::optimize::steamCloudStates(steamRoot, appIDs);
+        const auto states = tolvane::app::bottlesteam::steamCloudStates(steamRoot, appIDs);
         if (states.size() != appIDs.size()) state.SkipWithError("a game's cloud setting was not read");
     }
     reportPerGame(state, games);

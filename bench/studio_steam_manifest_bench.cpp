@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/optimize/steam/BottleSteamLibrary.h"
-#include "app/optimize/steam/SteamFolders.h"
+#include "app/bottlesteam/BottleSteamLibrary.h"
+#include "app/bottlesteam/SteamFolders.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // A bottle holding one installed game whose manifest's name has `nameBytes` characters.
 fs::path bottleWithName(std::size_t nameBytes) {
     const fs::path bottle = fs::temp_directory_path() / ("tolvane-manifest-bench-" + std::to_string(nameBytes));
-    const fs::path steamapps = tolvane::app::optimize::steamRootInBottle(bottle) / "steamapps";
+    const fs::path steamapps = tolvane::app::bottlesteam::steamRootInBottle(bottle) / "steamapps";
     fs::create_directories(steamapps / "common/Racer");
     std::ofstream manifest(steamapps / "appmanifest_70.acf");
     manifest << "\"AppState\"\n{\n\t\"appid\"\t\"70\"\n\t\"installdir\"\t\"Racer\"\n\t\"name\"\t\"";
@@ -44,7 +44,7 @@ void scanLibrary(benchmark::State& state) {
     const fs::path bottle = bottleWithName(static_cast<std::size_t>(state.range(0)));
     std::size_t kept = 0;
     for (auto _ : state) {
-        const auto games = tolvane::app::optimize::steamGames({bottle, {}, {}});
+        const auto games = tolvane::app::bottlesteam::steamGames({bottle, {}, {}});
         kept = games.empty() ? 0 : static_cast<std::size_t>(games.front().name.size());
         benchmark::DoNotOptimize(games);
     }

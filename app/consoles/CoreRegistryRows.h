@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/emulation/ZentarisRecords.h"
+#include "app/zentaris/ZentarisRecords.h"
 
 namespace tolvane::app::consoles {
 

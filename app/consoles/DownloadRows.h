@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/emulation/ZentarisRecords.h"
+#include "app/zentaris/ZentarisRecords.h"
 
 namespace tolvane::app::consoles {
 

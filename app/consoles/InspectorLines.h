@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/emulation/ZentarisRecords.h"
+#include "app/zentaris/ZentarisRecords.h"
 
 namespace tolvane::app::consoles {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/emulation/ZentarisRecords.h"
+#include "app/zentaris/ZentarisRecords.h"
 
 namespace tolvane::app::consoles {
 

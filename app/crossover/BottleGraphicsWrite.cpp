@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/bottlesteam/SteamFolders.h"
 #include "app/crossover/BottleWideWrite.h"
 #include "app/crossover/Bottles.h"
 #include "app/crossover/LaunchTelemetry.h"
 #include "app/crossover/SteamStart.h"
-#include "app/optimize/steam/SteamFolders.h"
 #include "core/patchers/BottleConfigPatcher.h"
 
 namespace tolvane::app {
@@ -24,7 +24,7 @@ std::int64_t bottleRefreshRate(catalogue::PictureQualityMode mode, int panelRefr
 }
 
 std::optional<patchers::HUDState> bottleHUDStateAt(const std::filesystem::path& config) {
-    const std::optional<std::string> text = optimize::readUtf8(config);
+    const std::optional<std::string> text = bottlesteam::readUtf8(config);
     if (!text) return std::nullopt;
     return BottleConfigPatcher::readHUDState(*text);
 }
@@ -40,7 +40,7 @@ BottleStates writeBottleGraphics(const BottleGraphicsChoice& choice, const std::
         // Missing file, refused or failed write: the read-back below tells what the bottle holds.
     }
     BottleStates states;
-    if (const std::optional<std::string> text = optimize::readUtf8(config)) {
+    if (const std::optional<std::string> text = bottlesteam::readUtf8(config)) {
         states.graphics = BottleConfigPatcher::readGraphicsState(*text);
     }
     states.hud = bottleHUDStateAt(config);

@@ -4,10 +4,10 @@
 
 #include <utility>
 
+#include "app/bottlesteam/SteamFolders.h"
 #include "app/crossover/EngineBottles.h"
 #include "app/crossover/HUDSettings.h"
 #include "app/modelbase/PublishedValue.h"
-#include "app/optimize/steam/SteamFolders.h"
 #include "app/settings/Defaults.h"
 #include "app/text/QtText.h"
 #include "core/text/PlatformWording.h"
@@ -120,7 +120,7 @@ void BottleSwitches::setEnableSpatialUpscale(bool on) {
 }
 
 void BottleSwitches::applyGraphicsSettingsToBottle(std::optional<model::GraphicsBackendID> preferredBackend) {
-    if (!sources_.steamExecutable || !optimize::existsAt(sources_.steamExecutable())) return;
+    if (!sources_.steamExecutable || !bottlesteam::existsAt(sources_.steamExecutable())) return;
     const BottleGraphicsChoice choice{preferredBackend.value_or(model::GraphicsBackendID::d3dMetal),
                                       bottleRefreshRate(pictureMode_, sources_.panelRefreshHz()), enableMetalFX_,
                                       enableMetal4_, enableSpatialUpscale_};

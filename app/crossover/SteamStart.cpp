@@ -4,12 +4,12 @@
 
 #include <thread>
 
+#include "app/bottlesteam/SteamFolders.h"
 #include "app/crossover/Bottles.h"
 #include "app/crossover/GameProcesses.h"
 #include "app/crossover/HUDSettings.h"
 #include "app/crossover/LaunchWorker.h"
-#include "app/optimize/steam/BottleSteamAccount.h"
-#include "app/optimize/steam/SteamFolders.h"
+#include "app/crossover/steam/BottleSteamAccount.h"
 #include "app/platform/process/Executable.h"
 #include "app/platform/process/NetworkRoutes.h"
 #include "app/settings/Defaults.h"
@@ -27,7 +27,7 @@ void preStartSync() {
     // processes keep the sync from writing (a Steam in another prefix does not).
     const BottleIdentity bottle = BottleIdentity::chosen();
     const auto commandLines = [&bottle] { return ourCommandLines(bottle); };
-    optimize::syncSteamOfflineModeIfNeeded(optimize::steamRootInBottle(bottle.prefix), isOffline(), commandLines);
+    bottlesteam::syncSteamOfflineModeIfNeeded(bottlesteam::steamRootInBottle(bottle.prefix), isOffline(), commandLines);
     // A bottle without a configuration, or one that did not read back: the launch goes on as it is.
     writeHUDVariables(bottleConfigURL(), hudVisible(), hudCompact());
 }

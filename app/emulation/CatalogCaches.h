@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/emulation/ZentarisRecords.h"
+#include "app/zentaris/ZentarisRecords.h"
 
 namespace tolvane::app::emulation {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "app/emulation/ZentarisLibrary.h"
-#include "app/emulation/ZentarisRecords.h"
+#include "app/zentaris/ZentarisLibrary.h"
+#include "app/zentaris/ZentarisRecords.h"
 
 // The engine's side of the console folder scan: which folders, the limits handed to the library's scanner,
 // how the finds of several folders merge and in which order the consoles page lists them, and its texts.

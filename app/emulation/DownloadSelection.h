@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/emulation/ZentarisRecords.h"
+#include "app/zentaris/ZentarisRecords.h"
 
 namespace tolvane::app::emulation {
 

@@ -11,8 +11,8 @@
 
 #include <QString>
 
-#include "app/emulation/ZentarisRecords.h"
 #include "app/import/ArchiveFormat.h"
+#include "app/zentaris/ZentarisRecords.h"
 #include "core/text/DecimalNumber.h"
 
 namespace tolvane::app::emulation {

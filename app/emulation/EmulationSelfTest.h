@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/emulation/ZentarisLibrary.h"
+#include "app/zentaris/ZentarisLibrary.h"
 
 namespace tolvane::app::emulation {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/emulation/DownloadAddresses.h"
-#include "app/emulation/ZentarisRecords.h"
+#include "app/zentaris/ZentarisRecords.h"
 
 namespace tolvane::app::emulation {
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "app/emulation/InstallKinds.h"
-#include "app/emulation/ZentarisLibrary.h"
+#include "app/zentaris/ZentarisLibrary.h"
 
 namespace tolvane::app::emulation {
 

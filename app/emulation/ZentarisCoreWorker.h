@@ -14,8 +14,8 @@
 
 #include "app/emulation/FramePacing.h"
 #include "app/emulation/ZentPadState.h"
-#include "app/emulation/ZentarisLibrary.h"
-#include "app/emulation/ZentarisRecords.h"
+#include "app/zentaris/ZentarisLibrary.h"
+#include "app/zentaris/ZentarisRecords.h"
 
 class QThread;
 

@@ -22,9 +22,9 @@
 #include "app/emulation/ZentPadState.h"
 #include "app/emulation/ZentarisCoreWorker.h"
 #include "app/emulation/ZentarisFrameSink.h"
-#include "app/emulation/ZentarisLibrary.h"
-#include "app/emulation/ZentarisRecords.h"
 #include "app/import/ImportedGame.h"
+#include "app/zentaris/ZentarisLibrary.h"
+#include "app/zentaris/ZentarisRecords.h"
 
 namespace tolvane::app::platform::sdl {
 class SdlGamepads;

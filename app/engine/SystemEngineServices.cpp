@@ -1,9 +1,9 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "app/bottlesteam/BottleSteamLibrary.h"
 #include "app/crossover/CrossOverEngine.h"
 #include "app/engine/EngineServices.h"
-#include "app/optimize/steam/BottleSteamLibrary.h"
 #include "app/paths/CrossOverLayout.h"
 #include "app/paths/Paths.h"
 #include "app/platform/process/Executable.h"
@@ -23,7 +23,7 @@ EngineServices EngineServices::system() {
     s.bottleFolder = [] { return cx::bottleURL(); };
     s.crossOverGames = [] {
         const std::filesystem::path home = cx::realUserHome();
-        return optimize::steamGames({cx::bottleURL(), home, home / cx::layout::kWhiskyBottlesInHome});
+        return bottlesteam::steamGames({cx::bottleURL(), home, home / cx::layout::kWhiskyBottlesInHome});
     };
     s.processNames = [](const SteamGame& game) { return cx::processNames(game); };
     s.isAnyRunning = [](const std::vector<std::string>& names) { return cx::isGameRunning(names); };

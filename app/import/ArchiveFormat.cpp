@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "app/emulation/ZentarisLibrary.h"
 #include "app/import/ImporterVocabulary.h"
+#include "app/zentaris/ZentarisLibrary.h"
 #include "core/json/JsonReader.h"
 
 namespace tolvane::app::importer {

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "app/emulation/ZentarisLibrary.h"
-#include "app/emulation/ZentarisRecords.h"
+#include "app/zentaris/ZentarisLibrary.h"
+#include "app/zentaris/ZentarisRecords.h"
 #include "core/text/AsciiCase.h"
 #include "core/text/WhiteSpace.h"
 

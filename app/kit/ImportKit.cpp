@@ -3,9 +3,9 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include "app/bottlesteam/SteamFolders.h"
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/kit/LocalGameTagLine.h"
-#include "app/optimize/steam/SteamFolders.h"
 #include "app/text/UserCharacters.h"
 
 namespace tolvane::app::kit {
@@ -36,7 +36,7 @@ ImportKit buildImportKit(const importer::ImportedGame& game,
                          const std::optional<std::filesystem::path>& steamExecutable, const SteamInBottle& steam) {
     ImportKit kit{buildPack(game, true)};
     if (game.kind != importer::ImportedGameKind::windowsGame || !steamExecutable ||
-        !optimize::existsAt(*steamExecutable)) {
+        !bottlesteam::existsAt(*steamExecutable)) {
         return kit;
     }
     // The shortcut is named as the game is listed, so Steam and the library agree and a later sync keeps its id.

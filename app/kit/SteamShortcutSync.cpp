@@ -7,10 +7,10 @@
 #include <system_error>
 #include <vector>
 
+#include "app/bottlesteam/SteamFolders.h"
+#include "app/crossover/steam/BottleSteamAccount.h"
 #include "app/files/StateFiles.h"
 #include "app/kit/SteamNotesPage.h"
-#include "app/optimize/steam/BottleSteamAccount.h"
-#include "app/optimize/steam/SteamFolders.h"
 #include "core/files/WholeFile.h"
 #include "core/patchers/FileSystem.h"
 #include "core/steam/ShortcutAppID.h"
@@ -121,7 +121,7 @@ int copyGridPictures(const tolvane::kit::LocalGameMetadata& metadata, const fs::
 }  // namespace
 
 std::optional<fs::path> shortcutAccountFolder(const fs::path& steamRoot) {
-    const auto entries = optimize::listFolder(steamRoot / "userdata", optimize::HiddenEntries::Skip);
+    const auto entries = bottlesteam::listFolder(steamRoot / "userdata", bottlesteam::HiddenEntries::Skip);
     if (!entries) return std::nullopt;
     std::optional<std::pair<std::uint64_t, fs::path>> lowest;
     for (const fs::path& entry : *entries) {
@@ -144,8 +144,8 @@ std::optional<fs::path> shortcutAccountFolder(const fs::path& steamRoot) {
 }
 
 std::vector<fs::path> steamFoldersWrittenInto(const fs::path& steamRoot) {
-    std::vector<fs::path> folders = {optimize::loginUsersFile(steamRoot).parent_path()};
-    const auto entries = optimize::listFolder(steamRoot / "userdata", optimize::HiddenEntries::Skip);
+    std::vector<fs::path> folders = {bottlesteam::loginUsersFile(steamRoot).parent_path()};
+    const auto entries = bottlesteam::listFolder(steamRoot / "userdata", bottlesteam::HiddenEntries::Skip);
     for (const fs::path& account : entries.value_or(std::vector<fs::path>())) {
         if (!accountNumber(account.filename().string())) continue;
         folders.push_back(account / "config");

@@ -3,6 +3,7 @@
 // with a banner.
 #include <QPointer>
 
+#include "app/bottlesteam/SteamFolders.h"
 #include "app/cinema/GameFullScreenController.h"
 #include "app/emulation/ZentarisEngine.h"
 #include "app/engine/AppModel.h"
@@ -12,7 +13,6 @@
 #include "app/launch/ClassicGameWindow.h"
 #include "app/launch/GameLauncher.h"
 #include "app/launch/LaunchCountdownController.h"
-#include "app/optimize/steam/SteamFolders.h"
 #include "app/text/QtText.h"
 #include "app/threads/Background.h"
 #include "core/exe/PeImage.h"
@@ -59,7 +59,7 @@ void GameLauncher::launchImportedGame(const ImportedGame& game) {
         return;
     }
     const fs::path target = game.targetPath;
-    if (!optimize::existsAt(target) && game.sourceImagePath && optimize::existsAt(*game.sourceImagePath) &&
+    if (!bottlesteam::existsAt(target) && game.sourceImagePath && bottlesteam::existsAt(*game.sourceImagePath) &&
         sources_.machine.discTools) {
         remountThenLaunch(game, target, workingFolderOf(game, target));
         return;
@@ -107,7 +107,7 @@ void GameLauncher::remountThenLaunch(const ImportedGame& game, const fs::path& t
 
 void GameLauncher::launchWhenFound(const ImportedGame& game, const fs::path& target, const fs::path& workingFolder) {
     const Machine& machine = sources_.machine;
-    if (!optimize::existsAt(target)) {
+    if (!bottlesteam::existsAt(target)) {
         showBanner(QStringLiteral("File not found: ") + fileName(target) +
                    QStringLiteral(". Check that its drive or disc image is available."));
         return;
@@ -163,7 +163,7 @@ void GameLauncher::launchWhenFound(const ImportedGame& game, const fs::path& tar
 void GameLauncher::launchNativeImportedGame(const ImportedGame& game) {
     const QString title = qtText(game.title);
     const fs::path target = game.targetPath;
-    if (!optimize::existsAt(target)) {
+    if (!bottlesteam::existsAt(target)) {
         showBanner(QStringLiteral("App not found at ") + fileName(target) +
                    QStringLiteral(". Re-connect its drive or remove and re-add it."));
         return;
@@ -190,7 +190,7 @@ void GameLauncher::launchNativeImportedGame(const ImportedGame& game) {
 
 void GameLauncher::launchConsoleImportedGame(const ImportedGame& game) {
     const fs::path target = game.targetPath;
-    if (!optimize::existsAt(target)) {
+    if (!bottlesteam::existsAt(target)) {
         showBanner(QStringLiteral("Console game not found at ") + fileName(target) +
                    QStringLiteral(". Re-connect its drive or re-import it."));
         return;

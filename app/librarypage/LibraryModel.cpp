@@ -4,6 +4,7 @@
 
 #include "app/artwork/ArtKeys.h"
 #include "app/bottlescan/StandalonePrograms.h"
+#include "app/bottlesteam/SteamFolders.h"
 #include "app/crossover/EngineBottles.h"
 #include "app/engine/AppModel.h"
 #include "app/import/ImportedGameFacts.h"
@@ -16,7 +17,6 @@
 #include "app/library/LibrarySearch.h"
 #include "app/offline/OfflineCatalog.h"
 #include "app/offline/OfflineStore.h"
-#include "app/optimize/steam/SteamFolders.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/text/ByteCountText.h"
 #include "core/catalogue/GameCatalog.h"
@@ -466,7 +466,7 @@ QVariant LibraryModel::importedGameRole(int sourceRow, int role) const {
     case OffersSteamSyncRole: return facts.offersSteamSync;
     case StartTitleRole: return text(facts.startTitle);
     case StartSymbolRole: return text(facts.startSymbol);
-    case DiscMountedRole: return game.mountPoint && optimize::existsAt(*game.mountPoint);
+    case DiscMountedRole: return game.mountPoint && bottlesteam::existsAt(*game.mountPoint);
     case ProgressKindRole:
     case ProgressTextRole:
     case ProgressTintRole: {

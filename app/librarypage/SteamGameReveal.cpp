@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "app/optimize/steam/SteamFolders.h"
+#include "app/bottlesteam/SteamFolders.h"
 
 namespace tolvane::app {
 
@@ -17,9 +17,9 @@ void SteamGameReveal::revealGameFolder(const SteamGame& game) const {
 void SteamGameReveal::revealGameSettingsFile(const SteamGame& game) const {
     const std::optional<optimize::SettingsTarget> target = sources_.settingsTarget(game.appID);
     if (!target) return;
-    if (sources_.reveal && optimize::existsAt(target->settingsURL)) {
+    if (sources_.reveal && bottlesteam::existsAt(target->settingsURL)) {
         sources_.reveal(target->settingsURL);
-    } else if (sources_.reveal && optimize::existsAt(target->settingsURL.parent_path())) {
+    } else if (sources_.reveal && bottlesteam::existsAt(target->settingsURL.parent_path())) {
         sources_.reveal(target->settingsURL.parent_path());
     } else {
         sources_.showBanner(QStringLiteral("Launch ") + game.name +

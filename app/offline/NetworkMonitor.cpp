@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
+#include "app/crossover/steam/ChosenBottleSteam.h"
 #include "app/offline/GuiThread.h"
-#include "app/optimize/steam/ChosenBottleSteam.h"
 #include "app/platform/network/RouteEvents.h"
 #include "app/platform/process/NetworkRoutes.h"
 #include "app/settings/Defaults.h"

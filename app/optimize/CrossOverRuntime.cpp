@@ -7,7 +7,7 @@
 #include "app/crossover/DisplayFacts.h"
 #include "app/crossover/GameProcesses.h"
 #include "app/crossover/LaunchWorker.h"
-#include "app/optimize/steam/ChosenBottleSteam.h"
+#include "app/crossover/steam/ChosenBottleSteam.h"
 #include "app/platform/windows/SystemWindowService.h"
 #include "core/benchmark/Benchmark.h"
 #include "core/catalogue/GameCatalog.h"

@@ -2,7 +2,7 @@
 
 #include <QVariantMap>
 
-#include "app/launch/PlayRefusal.h"
+#include "app/library/PlayRefusal.h"
 #include "app/modelbase/PublishedValue.h"
 #include "app/optimize/ProfileLines.h"
 #include "app/optimize/SettingsFileLock.h"
@@ -258,7 +258,7 @@ void OptimizerModel::applyAndLaunch(std::optional<model::GameProfile> overridePr
 std::optional<LaunchError> OptimizerModel::prepareAndLaunch(std::optional<SteamGame> game, bool applySettings) {
     if (!game) game = selectedGame();
     if (!game) return refusal(LaunchError::kNoSuchGame, "No game is selected.");
-    if (std::optional<std::string> text = launch::playRefusal(*game)) {
+    if (std::optional<std::string> text = playRefusal(*game)) {
         return refusal(LaunchError::kStillDownloading, std::move(*text));
     }
     setSelectedGame(*game);

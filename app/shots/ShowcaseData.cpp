@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/bottlesteam/SteamFolders.h"
 #include "app/diagnostics/DiagnosticsActions.h"
 #include "app/emulation/ZentarisEngine.h"
 #include "app/host/MachineFacts.h"
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/library/SteamLibrary.h"
 #include "app/optimize/OptimizerModel.h"
-#include "app/optimize/steam/SteamFolders.h"
 #include "app/performance/Histories.h"
 #include "core/model/DateForm.h"
 #include "core/model/Uuid.h"
@@ -150,7 +150,7 @@ void fillShowcaseData(const ShowcaseTargets& targets) {
 std::optional<std::vector<importer::ImportedGame>> withPrebuiltKits(std::vector<importer::ImportedGame> games) {
     bool built = false;
     for (importer::ImportedGame& game : games) {
-        if (game.metadata || !optimize::existsAt(game.targetPath)) continue;
+        if (game.metadata || !bottlesteam::existsAt(game.targetPath)) continue;
         game.metadata = kit::buildPack(game, false).toJson();
         built = true;
     }

@@ -6,14 +6,14 @@
 #include <string_view>
 
 #include "app/bottlescan/BottleScanner.h"
+#include "app/bottlesteam/BottleSteamLibrary.h"
+#include "app/bottlesteam/SteamFolders.h"
+#include "app/bottlesteam/SteamRootFacts.h"
 #include "app/crossover/Bottles.h"
 #include "app/crossover/LaunchTelemetry.h"
 #include "app/crossover/SteamBottleChoice.h"
+#include "app/crossover/steam/BottleSteamAccount.h"
 #include "app/launchers/PCLauncherHub.h"
-#include "app/optimize/steam/BottleSteamAccount.h"
-#include "app/optimize/steam/BottleSteamLibrary.h"
-#include "app/optimize/steam/SteamFolders.h"
-#include "app/optimize/steam/SteamRootFacts.h"
 #include "app/paths/CrossOverLayout.h"
 #include "app/platform/process/Executable.h"
 #include "app/whisky/Whisky.h"
@@ -58,8 +58,8 @@ ScanResult scanMachine(const std::function<model::HostSnapshot()>& hostSnapshot)
 
     const whisky::Whisky whiskyTool = whisky::Whisky::configured();
 
-    if (optimize::existsAt(cx::steamExecutable())) {
-        result.games = optimize::steamGames({bottle, home, home / cx::layout::kWhiskyBottlesInHome});
+    if (bottlesteam::existsAt(cx::steamExecutable())) {
+        result.games = bottlesteam::steamGames({bottle, home, home / cx::layout::kWhiskyBottlesInHome});
     } else if (whiskyToolIsExecutable(whiskyTool)) {
         // Without CrossOver's Steam the games come from the Steam bottle only, as the detection chose it.
         const std::vector<whisky::Bottle> bottles = whiskyTool.bottles();
@@ -79,23 +79,23 @@ ScanResult scanMachine(const std::function<model::HostSnapshot()>& hostSnapshot)
     result.programs =
         BottleScanner::withoutStoreGames(std::move(result.programs), result.externalGames, cx::bottlesFolder());
 
-    if (const auto config = optimize::readUtf8(cx::bottleConfigURL())) {
+    if (const auto config = bottlesteam::readUtf8(cx::bottleConfigURL())) {
         result.hudState = patchers::BottleConfigPatcher::readHUDState(*config);
         result.gfxState = patchers::BottleConfigPatcher::readGraphicsState(*config);
     }
 
-    const std::filesystem::path steamRoot = optimize::steamRootInBottle(bottle);
-    result.steamAccount = optimize::signedInSteamAccount(steamRoot);
+    const std::filesystem::path steamRoot = bottlesteam::steamRootInBottle(bottle);
+    result.steamAccount = bottlesteam::signedInSteamAccount(steamRoot);
     std::vector<std::uint32_t> appIDs;
     for (const SteamGame& game : result.games) appIDs.push_back(game.appID);
-    result.cloudStates = optimize::steamCloudStates(steamRoot, appIDs);
+    result.cloudStates = bottlesteam::steamCloudStates(steamRoot, appIDs);
 
-    const optimize::SteamRoots roots = cx::steamRootDirectories();
-    result.playtimeRecords = optimize::steamPlaytimeRecords(roots);
-    const steam::AppInfoSummaries appInfo = optimize::steamAppInfoNames(roots);
+    const bottlesteam::SteamRoots roots = cx::steamRootDirectories();
+    result.playtimeRecords = bottlesteam::steamPlaytimeRecords(roots);
+    const steam::AppInfoSummaries appInfo = bottlesteam::steamAppInfoNames(roots);
     result.appInfoNames = SteamAppInfo(appInfo.begin(), appInfo.end());
-    result.achievements = optimize::steamAchievementProgress(roots);
-    result.steamLevel = optimize::steamPlayerLevel(roots);
+    result.achievements = bottlesteam::steamAchievementProgress(roots);
+    result.steamLevel = bottlesteam::steamPlayerLevel(roots);
     result.telemetry = cx::lastRunTelemetry();
 
     result.vmInstalled = QFileInfo::exists(kSteamOSLauncherPath);

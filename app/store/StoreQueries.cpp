@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "app/artwork/ArtKeys.h"
+#include "app/bottlesteam/SteamFolders.h"
 #include "app/launch/DirectLaunch.h"
 #include "app/launch/RouteCapabilities.h"
 #include "app/library/LibraryRules.h"
-#include "app/optimize/steam/SteamFolders.h"
 #include "app/settings/Defaults.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/routing/Router.h"
@@ -27,7 +27,7 @@ catalogue::PerGameOverride TolvaneStore::gameOverride(std::uint32_t appID) const
 
 launch::WineFacts TolvaneStore::wineFacts() const {
     launch::WineFacts facts;
-    facts.steamInBottle = sources_.steamExecutable && optimize::existsAt(sources_.steamExecutable());
+    facts.steamInBottle = sources_.steamExecutable && bottlesteam::existsAt(sources_.steamExecutable());
     facts.whiskyTool = sources_.whiskyToolAvailable && sources_.whiskyToolAvailable();
     facts.toolkitImported = sources_.toolkitImported && sources_.toolkitImported();
     return facts;

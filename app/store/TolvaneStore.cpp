@@ -10,6 +10,7 @@
 
 #include "app/artwork/SteamArtwork.h"
 #include "app/bottlescan/BottleScanner.h"
+#include "app/bottlesteam/SteamFolders.h"
 #include "app/companion/MobileBridge.h"
 #include "app/crossover/CrossOverEngine.h"
 #include "app/crossover/DisplayFacts.h"
@@ -33,7 +34,6 @@
 #include "app/offline/OfflineCatalog.h"
 #include "app/optimize/CrossOverRuntime.h"
 #include "app/optimize/SelfTestMode.h"
-#include "app/optimize/steam/SteamFolders.h"
 #include "app/paths/Paths.h"
 #include "app/performance/BenchmarkHistoryFile.h"
 #include "app/platform/files/FileManagerReveal.h"
@@ -124,7 +124,7 @@ StoreSources StoreSources::system(gamer::TolvaneProfileManager& profileManager) 
     sources.whiskyToolAvailable = [] {
         return platform::isExecutableFile(whisky::Whisky::configured().toolPath().toStdString());
     };
-    sources.toolkitImported = [] { return optimize::existsAt(Paths::gptkMarker()); };
+    sources.toolkitImported = [] { return bottlesteam::existsAt(Paths::gptkMarker()); };
     sources.reveal = [](const std::filesystem::path& item) { platform::revealInFileManager(item); };
     sources.installToolkit = [](const std::filesystem::path& source) { return ToolkitImporter::install(source); };
     sources.discTools = [] { return platform::discs::DiscTools::system(); };

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "app/optimize/steam/BottleSteamLibrary.h"
+#include "app/bottlesteam/BottleSteamLibrary.h"
 #include "app/paths/CrossOverLayout.h"
 #include "app/platform/process/ChildProcesses.h"
 #include "app/platform/process/Executable.h"
@@ -164,7 +164,7 @@ int games(const fs::path& bottlesFolder, const std::string& name) {
     if (!prefix) return kFailed;
     std::cout << whisky::tableLine({"App ID", "Name", "Install Folder"}) << "|---|---|---|\n";
     // Only the bottle's own Steam: no shared library and no other bottle.
-    for (const SteamGame& game : optimize::steamGames({*prefix, {}, {}})) {
+    for (const SteamGame& game : bottlesteam::steamGames({*prefix, {}, {}})) {
         if (game.installState != tolvane::steam::InstallState::Installed) continue;
         std::cout << whisky::tableLine({std::to_string(game.appID), whisky::tableCell(game.name.toStdString()),
                                         whisky::tableCell(game.installDir.toStdString())});

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/emulation/FramePacing.h"
-#include "app/emulation/ZentarisLibrary.h"
+#include "app/zentaris/ZentarisLibrary.h"
 #include "core/json/JsonReader.h"
 #include "core/json/JsonValue.h"
 

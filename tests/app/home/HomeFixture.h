@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/bottlesteam/BottleSteamLibrary.h"
 #include "app/home/HomeDashboardModel.h"
 #include "app/import/ImportedGamesFile.h"
-#include "app/optimize/steam/BottleSteamLibrary.h"
 #include "app/shell/HomePageInputs.h"
 #include "app/store/TolvaneStore.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -68,7 +68,7 @@ protected:
         result.hostSnapshot = [this] { return host; };
         result.scan = [this] {
             ScanResult scan = account;
-            scan.games = optimize::steamGames({bottle(), folder.path() / "home", folder.path() / "whisky"});
+            scan.games = bottlesteam::steamGames({bottle(), folder.path() / "home", folder.path() / "whisky"});
             scan.host = host;
             return scan;
         };

@@ -1,4 +1,4 @@
-#include "app/optimize/steam/ChosenBottleSteam.h"
+#include "app/crossover/steam/ChosenBottleSteam.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,9 +11,9 @@
 
 #include "app/crossover/Bottles.h"
 #include "app/crossover/GameProcesses.h"
+#include "app/crossover/steam/BottleSteamAccount.h"
 #include "app/optimize/CrossOverRuntime.h"
 #include "app/optimize/OptimizerModel.h"
-#include "app/optimize/steam/BottleSteamAccount.h"
 #include "app/settings/Defaults.h"
 #include "tests/app/optimize/BottleFixture.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -86,7 +86,7 @@ TEST_F(ChosenBottleSteam, AFailedLaunchEndsTheOptimizersLaunch) {
 // A process named steam.exe (as Wine shows Steam) runs in the bottle: loginusers.vdf is left byte for byte, date
 // included. A steam.exe of no bottle does not hold the write back.
 TEST_F(ChosenBottleSteam, OfflineRewriteWaitsWhileASteamProcessRuns) {
-    const fs::path loginUsers = loginUsersFile(fixture.root(0));
+    const fs::path loginUsers = bottlesteam::loginUsersFile(fixture.root(0));
     const std::string before = tolvane::testing::readFile(loginUsers);
     const fs::file_time_type beforeTime = fs::last_write_time(loginUsers);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bottlesteam/SteamFolders.h"
 #include "app/crossover/BottleSwitches.h"
 #include "app/crossover/Bottles.h"
 #include "app/crossover/EngineBottles.h"
@@ -22,7 +23,6 @@
 #include "app/library/SteamLibrary.h"
 #include "app/offline/NetworkMonitor.h"
 #include "app/optimize/OptimizerModel.h"
-#include "app/optimize/steam/SteamFolders.h"
 #include "app/settings/Defaults.h"
 #include "app/threads/Background.h"
 #include "app/threads/SerialWriter.h"
@@ -117,7 +117,7 @@ protected:
         return {.wineFacts =
                     [this] {
                         launch::WineFacts given;
-                        given.steamInBottle = optimize::existsAt(CrossOverEngine::steamExecutable());
+                        given.steamInBottle = bottlesteam::existsAt(CrossOverEngine::steamExecutable());
                         given.whiskyTool = whiskyTool;
                         given.toolkitImported = toolkitImported;
                         return given;

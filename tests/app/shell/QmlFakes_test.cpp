@@ -21,7 +21,7 @@
 #include "app/diagnostics/DiagnosticsModel.h"
 #include "app/engine/AppModel.h"
 #include "app/home/HomeDashboardModel.h"
-#include "app/import/ImportRunner.h"
+#include "app/importing/ImportRunner.h"
 #include "app/input/InputStudioModel.h"
 #include "app/kit/LocalGameDetail.h"
 #include "app/launch/LaunchCountdownController.h"

@@ -20,12 +20,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/bottlesteam/SteamRootFacts.h"
 #include "app/import/ArchiveImport.h"
 #include "app/import/GameExtractRoots.h"
 #include "app/import/ImportedGamesFile.h"
 #include "app/launch/RunHistoryFile.h"
 #include "app/launchers/PCLauncherHub.h"
-#include "app/optimize/steam/SteamRootFacts.h"
 #include "app/paths/Paths.h"
 #include "app/performance/BenchmarkHistoryFile.h"
 #include "app/settings/Defaults.h"

@@ -1,4 +1,4 @@
-#include "app/emulation/ZentarisRecords.h"
+#include "app/zentaris/ZentarisRecords.h"
 
 #include <algorithm>
 #include <utility>

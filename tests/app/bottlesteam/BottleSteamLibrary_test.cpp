@@ -1,17 +1,17 @@
-#include "app/optimize/steam/BottleSteamLibrary.h"
+#include "app/bottlesteam/BottleSteamLibrary.h"
 
 #include <gtest/gtest.h>
 
-#include "app/optimize/steam/SteamFolders.h"
+#include "app/bottlesteam/SteamFolders.h"
 #include "core/steam/SteamManifest.h"
 #include "tests/app/optimize/BottleFixture.h"
 #include "tests/support/TempDir.h"
 
-namespace tolvane::app::optimize {
+namespace tolvane::app::bottlesteam {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BottleFixture;
+using optimize::testing::BottleFixture;
 
 std::string stateText(tolvane::steam::InstallState state) { return std::string(tolvane::steam::rawValue(state)); }
 
@@ -141,4 +141,4 @@ TEST(BottleSteamLibrary, AbsoluteInstallFolderIsAppended) {
 }
 
 }  // namespace
-}  // namespace tolvane::app::optimize
+}  // namespace tolvane::app::bottlesteam

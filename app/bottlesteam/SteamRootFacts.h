@@ -13,7 +13,7 @@
 // The facts the library, home and profile pages show beside the games, gathered from every Steam folder (the
 // chosen bottle's first, then the other bottles'), merged across folders and accounts by fixed rules. Nothing is
 // kept between calls; unreadable files and folders are passed over.
-namespace tolvane::app::optimize {
+namespace tolvane::app::bottlesteam {
 
 using SteamRoots = std::vector<std::filesystem::path>;
 
@@ -30,4 +30,4 @@ tolvane::steam::AppInfoSummaries steamAppInfoNames(const SteamRoots& roots);
 // account; across folders the copy with more unlocked achievements, the earlier folder's on a tie.
 std::map<std::uint32_t, tolvane::steam::SteamAchievementProgress> steamAchievementProgress(const SteamRoots& roots);
 
-}  // namespace tolvane::app::optimize
+}  // namespace tolvane::app::bottlesteam

@@ -13,7 +13,7 @@
 // What Steam for Windows keeps about its accounts inside one bottle: the account it signs in with, the cloud
 // setting of each application, and its offline mode, which follows the application's before Steam starts.
 // Every function takes the bottle's Steam folder and reads the files again at each call.
-namespace tolvane::app::optimize {
+namespace tolvane::app::bottlesteam {
 
 std::filesystem::path loginUsersFile(const std::filesystem::path& steamRoot);
 
@@ -34,4 +34,4 @@ using ProcessCommandLines = std::function<std::optional<std::vector<std::string>
 bool syncSteamOfflineModeIfNeeded(const std::filesystem::path& steamRoot, bool isOffline,
                                   const ProcessCommandLines& processes);
 
-}  // namespace tolvane::app::optimize
+}  // namespace tolvane::app::bottlesteam

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "app/emulation/ZentarisRecords.h"
+#include "app/zentaris/ZentarisRecords.h"
 #include "core/json/JsonReader.h"
 #include "emu/capi/zentaris.h"
 #include "tests/support/TempDir.h"

@@ -7,7 +7,7 @@
 
 #include "app/library/SteamGame.h"
 
-namespace tolvane::app::optimize {
+namespace tolvane::app::bottlesteam {
 
 // Where Steam libraries may lie for one scan; an empty home or Whisky folder is not looked at, so a bottle alone
 // gives the games of its own Steam.
@@ -26,4 +26,4 @@ std::vector<SteamGame> steamGames(const SteamLibraryPlaces& places);
 // The first number a quoted key (any letter case) carries on a line of a manifest; 0 when none does.
 std::uint64_t acfUInt64(std::string_view key, std::string_view manifestText);
 
-}  // namespace tolvane::app::optimize
+}  // namespace tolvane::app::bottlesteam

@@ -1,4 +1,4 @@
-#include "app/optimize/steam/BottleSteamLibrary.h"
+#include "app/bottlesteam/BottleSteamLibrary.h"
 
 #include <QCollator>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <system_error>
 
-#include "app/optimize/steam/SteamFolders.h"
+#include "app/bottlesteam/SteamFolders.h"
 #include "app/text/QtText.h"
 #include "core/catalogue/GameCatalog.h"
 #include "core/exe/PrimaryExecutable.h"
@@ -18,7 +18,7 @@
 #include "core/text/PlatformWording.h"
 #include "core/text/Utf8.h"
 
-namespace tolvane::app::optimize {
+namespace tolvane::app::bottlesteam {
 
 namespace fs = std::filesystem;
 using tolvane::steam::InstallState;
@@ -182,4 +182,4 @@ std::vector<SteamGame> steamGames(const SteamLibraryPlaces& places) {
     return ordered;
 }
 
-}  // namespace tolvane::app::optimize
+}  // namespace tolvane::app::bottlesteam

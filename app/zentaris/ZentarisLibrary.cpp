@@ -1,4 +1,4 @@
-#include "app/emulation/ZentarisLibrary.h"
+#include "app/zentaris/ZentarisLibrary.h"
 
 namespace tolvane::app::emulation {
 

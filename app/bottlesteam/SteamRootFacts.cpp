@@ -1,14 +1,14 @@
-#include "app/optimize/steam/SteamRootFacts.h"
+#include "app/bottlesteam/SteamRootFacts.h"
 
 #include <algorithm>
 #include <span>
 #include <string>
 
-#include "app/optimize/steam/SteamFolders.h"
+#include "app/bottlesteam/SteamFolders.h"
 #include "core/steam/MappedFile.h"
 #include "core/steam/TextVdf.h"
 
-namespace tolvane::app::optimize {
+namespace tolvane::app::bottlesteam {
 
 namespace fs = std::filesystem;
 using tolvane::steam::SteamAchievementProgress;
@@ -151,4 +151,4 @@ std::map<std::uint32_t, SteamAchievementProgress> steamAchievementProgress(const
     return result;
 }
 
-}  // namespace tolvane::app::optimize
+}  // namespace tolvane::app::bottlesteam

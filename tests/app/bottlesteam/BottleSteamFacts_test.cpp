@@ -4,17 +4,17 @@
 #include <fstream>
 #include <string>
 
+#include "app/bottlesteam/SteamRootFacts.h"
+#include "app/crossover/steam/BottleSteamAccount.h"
 #include "app/files/StateFiles.h"
-#include "app/optimize/steam/BottleSteamAccount.h"
-#include "app/optimize/steam/SteamRootFacts.h"
 #include "tests/app/optimize/BottleFixture.h"
 #include "tests/support/TempDir.h"
 
-namespace tolvane::app::optimize {
+namespace tolvane::app::bottlesteam {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BottleFixture;
+using optimize::testing::BottleFixture;
 
 std::uint32_t idOf(const std::string& key) { return static_cast<std::uint32_t>(std::stoul(key)); }
 
@@ -173,4 +173,4 @@ TEST_F(OfflineModeSync, AFileCutOffIsLeftAsItIsAndToldOnce) {
 }
 
 }  // namespace
-}  // namespace tolvane::app::optimize
+}  // namespace tolvane::app::bottlesteam

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/emulation/ZentarisRecords.h"
 #include "app/import/ImporterVocabulary.h"
+#include "app/zentaris/ZentarisRecords.h"
 
 namespace tolvane::app::importer {
 

@@ -13,7 +13,7 @@
 
 #include "app/emulation/ZentarisEngine.h"
 #include "app/host/MachineFacts.h"
-#include "app/import/ImportRunner.h"
+#include "app/importing/ImportRunner.h"
 #include "app/paths/Paths.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/support/TempDir.h"

@@ -1,6 +1,6 @@
 // Batches of files and folders turned into imported games off the GUI thread, one item at a time, their results
 // applied here in order; and the entries' own roads: removal, reveal, eject and start.
-#include "app/import/ImportRunner.h"
+#include "app/importing/ImportRunner.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -14,8 +14,8 @@
 #include "app/import/ArchiveImport.h"
 #include "app/import/ChooserFilters.h"
 #include "app/import/ConsoleInspection.h"
-#include "app/import/RequestSorting.h"
 #include "app/import/SystemImportRoads.h"
+#include "app/importing/RequestSorting.h"
 #include "app/kit/ImportKit.h"
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/paths/Paths.h"

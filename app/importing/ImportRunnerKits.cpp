@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/import/ImportRunner.h"
+#include "app/bottlesteam/SteamFolders.h"
 #include "app/import/ImportedGameFacts.h"
+#include "app/importing/ImportRunner.h"
 #include "app/kit/LocalGameBundleBuilder.h"
 #include "app/kit/LocalGameTagLine.h"
 #include "app/kit/SteamShortcutSync.h"
-#include "app/optimize/steam/SteamFolders.h"
 #include "app/text/QtText.h"
 #include "app/threads/Background.h"
 #include "core/text/DecimalNumber.h"
@@ -139,7 +139,7 @@ void ImportRunner::syncAllLocalGamesToSteam() {
 void ImportRunner::enrichMissingLocalGameMetadataIfNeeded() {
     std::vector<ImportedGame> missing;
     for (const ImportedGame& game : importedGames()) {
-        if (!game.metadata && optimize::existsAt(game.targetPath)) missing.push_back(game);
+        if (!game.metadata && bottlesteam::existsAt(game.targetPath)) missing.push_back(game);
     }
     if (missing.empty()) return;
     inBackground(

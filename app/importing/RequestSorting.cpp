@@ -1,4 +1,4 @@
-#include "app/import/RequestSorting.h"
+#include "app/importing/RequestSorting.h"
 
 #include "core/text/AsciiCase.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/bottlesteam/SteamRootFacts.h"
 #include "app/library/SteamGame.h"
-#include "app/optimize/steam/SteamRootFacts.h"
 #include "core/steam/SteamAccount.h"
 
 // Steam's files in the chosen CrossOver bottle (and, for the facts beside the games, in every Steam folder the

@@ -1,4 +1,4 @@
-#include "app/optimize/steam/SteamFolders.h"
+#include "app/bottlesteam/SteamFolders.h"
 
 #include <algorithm>
 #include <system_error>
@@ -6,7 +6,7 @@
 #include "core/patchers/FileSystem.h"
 #include "core/paths/DriveCPath.h"
 
-namespace tolvane::app::optimize {
+namespace tolvane::app::bottlesteam {
 
 namespace fs = std::filesystem;
 
@@ -62,4 +62,4 @@ std::optional<std::string> readUtf8(const fs::path& path) {
 
 fs::path localConfigOf(const fs::path& accountFolder) { return accountFolder / "config" / "localconfig.vdf"; }
 
-}  // namespace tolvane::app::optimize
+}  // namespace tolvane::app::bottlesteam

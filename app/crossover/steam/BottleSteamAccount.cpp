@@ -1,16 +1,16 @@
-#include "app/optimize/steam/BottleSteamAccount.h"
+#include "app/crossover/steam/BottleSteamAccount.h"
 
 #include <exception>
 
+#include "app/bottlesteam/SteamFolders.h"
 #include "app/crossover/GameProcesses.h"
 #include "app/files/StateFiles.h"
-#include "app/optimize/steam/SteamFolders.h"
 #include "core/patchers/FileSystem.h"
 #include "core/steam/LocalConfig.h"
 #include "core/steam/LoginUsersFile.h"
 #include "core/telemetry/ProcessMatcher.h"
 
-namespace tolvane::app::optimize {
+namespace tolvane::app::bottlesteam {
 
 namespace fs = std::filesystem;
 
@@ -70,4 +70,4 @@ bool syncSteamOfflineModeIfNeeded(const fs::path& steamRoot, bool isOffline, con
     }
 }
 
-}  // namespace tolvane::app::optimize
+}  // namespace tolvane::app::bottlesteam

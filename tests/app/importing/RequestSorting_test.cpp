@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "app/import/RequestSorting.h"
+#include "app/importing/RequestSorting.h"
 
 namespace tolvane::app::importer {
 namespace {

@@ -7,7 +7,7 @@
 
 // The small file-system reads that every reader of Steam's files in a bottle shares. None of them reports an
 // error: a folder that cannot be listed or a file that cannot be read is an absent result.
-namespace tolvane::app::optimize {
+namespace tolvane::app::bottlesteam {
 
 // Steam for Windows' folder below a bottle (or any Wine prefix) folder, spelled as it is on disk when it exists
 // under another letter case, else the usual spelling.
@@ -33,4 +33,4 @@ std::optional<std::string> readUtf8(const std::filesystem::path& path);
 // An account folder's local configuration file.
 std::filesystem::path localConfigOf(const std::filesystem::path& accountFolder);
 
-}  // namespace tolvane::app::optimize
+}  // namespace tolvane::app::bottlesteam
