@@ -4,9 +4,9 @@
 Each line of app/floors.txt is a floor, the top one first, naming the folders on it. A file may include headers of
 its own folder, of a folder on its own floor, and of folders on the floors below. An include of a folder on a floor
 above runs back up: it fails the check, unless app/floors-exceptions.txt lists it ("<including file> <folder>"), as
-it does for the arrows still to be turned. Two folders of one floor that include each other are a record on the
-wrong floor: the pair fails the check unless app/floors-two-way.txt lists it ("<folder> <folder>"). An exception or
-a pair listed that no longer happens fails the check too, so both lists only shrink.
+it does for the arrows still to be turned; an exception listed that no longer happens fails the check too, so the
+list only shrinks. Two folders of one floor that include each other are a record on the wrong floor: the pair fails
+the check.
 
 Every spelling of an include is read: "app/<folder>/...", <app/<folder>/...>, and a path relative to the including
 file ("../store/TolvaneStore.h", "sub/Header.h").
@@ -64,10 +64,6 @@ def main(arguments):
     exceptions = set()
     if os.path.isfile(exceptions_file):
         exceptions = {tuple(line.split()) for line in read_lines(exceptions_file)}
-    pairs_file = os.path.join(app, "floors-two-way.txt")
-    listed_pairs = set()
-    if os.path.isfile(pairs_file):
-        listed_pairs = {frozenset(line.split()) for line in read_lines(pairs_file)}
 
     problems, seen = [], set()
     # Where each folder includes another of its own floor: the first file and line, to name a two-way pair by.
@@ -104,19 +100,15 @@ def main(arguments):
     for source, target in sorted(exceptions - seen):
         problems.append(f"  app/floors-exceptions.txt: {source} no longer includes app/{target} upwards; remove the line")
     two_way = {frozenset(pair) for pair in sideways if (pair[1], pair[0]) in sideways}
-    for pair in sorted(two_way - listed_pairs, key=sorted):
+    for pair in sorted(two_way, key=sorted):
         first, second = sorted(pair)
         problems.append(f"  app/{first} and app/{second} include each other ({sideways[(first, second)]}, "
                         f"{sideways[(second, first)]}): one of them holds a record that belongs a floor below")
-    for pair in sorted(listed_pairs - two_way, key=sorted):
-        problems.append(f"  app/floors-two-way.txt: {' and '.join(sorted(pair))} no longer include each other; "
-                        "remove the line")
     if problems:
         print("Includes that run back up app/'s floors:")
         print("\n".join(problems))
         return 1
-    print(f"app/ folders: every include runs down ({len(seen)} listed exceptions, "
-          f"{len(listed_pairs)} listed two-way pairs left).")
+    print(f"app/ folders: every include runs down ({len(seen)} listed exceptions left).")
     return 0
 
 

@@ -61,15 +61,6 @@ output=$(python3 "$check" --root "$work" 2>&1)
 [ $? -eq 1 ] || fail "two folders that include each other pass: $output"
 grep -q "app/crossover and app/launch include each other (app/crossover/Bottles.cpp:1, app/launch/GameLauncher.cpp:1)" \
     <<< "$output" || fail "the two-way pair is not named with its includes: $output"
-printf 'launch crossover\n' > "$work/app/floors-two-way.txt"
-output=$(python3 "$check" --root "$work" 2>&1)
-[ $? -eq 0 ] || fail "a listed two-way pair fails: $output"
-printf '#include "app/text/MiddleCut.h"\n' > "$work/app/crossover/Bottles.cpp"
-output=$(python3 "$check" --root "$work" 2>&1)
-[ $? -eq 1 ] || fail "a listed pair that no longer includes each other passes: $output"
-grep -q "app/floors-two-way.txt: crossover and launch no longer include each other" <<< "$output" ||
-    fail "the stale pair is not named: $output"
-rm "$work/app/floors-two-way.txt"
 
 mkdir -p "$work/app/newfolder"
 output=$(python3 "$check" --root "$work" 2>&1)
