@@ -8,24 +8,18 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/import/ImportedGamesModel.h"
-#include "app/launch/PlaytimeTracker.h"
-#include "app/library/SteamAccountData.h"
-#include "app/library/SteamGameTitle.h"
-#include "app/library/SteamLibrary.h"
-#include "app/profile/GamerLevel.h"
 #include "app/profile/GamerProfileModel.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/PreferenceKeys.h"
 #include "core/catalogue/GameCatalog.h"
 #include "tests/app/library/SteamGames.h"
+#include "tests/app/profile/ProfileLibrary.h"
 #include "tests/app/profile/ProfileRecords.h"
 #include "tests/app/profile/ProfileVault.h"
 #include "tests/support/TempDir.h"
@@ -43,48 +37,23 @@ struct ProfileRigFolder {
     tolvane::testing::TempDir folder;
 };
 
-// The profile's model over its own Steam account data, Steam library, imported games and play time, and a profile
-// manager over a temporary vault and a fake keyring; the level and the Steam games' titles follow their own rules,
-// the play minutes are the ones the test gives.
-class GamerProfileModelTest : public ::testing::Test, public ProfileRigFolder, public testing::ProfileVault {
+// The profile's model over the library's models the rig gives and a profile manager over a temporary vault and a
+// fake keyring.
+class GamerProfileModelTest : public ::testing::Test,
+                              public ProfileRigFolder,
+                              public testing::ProfileVault,
+                              public testing::ProfileLibrary {
 protected:
-    GamerProfileModelTest() : ProfileVault(folder.path()) {}
+    GamerProfileModelTest() : ProfileVault(folder.path()), ProfileLibrary(folder.path()) {}
 
-    GamerProfileSources sources() {
-        return {.steamAccount = account,
-                .importedGames = importedGames,
-                .steamLibrary = library,
-                .playtime = playtime,
-                .levelStatus = [this] { return gamerLevelStatus(*manager, library, account, importedGames.games()); },
-                .totalTrackedMinutes = [] { return std::int64_t{0}; },
-                .playtimeMinutes =
-                    [this](std::uint32_t appID) {
-                        const auto found = minutes.find(appID);
-                        return found == minutes.end() ? std::int64_t{0} : found->second;
-                    },
-                .steamGameTitle = [this](std::uint32_t appID) { return title(appID); },
-                // The store's pass, tested with the store.
-                .verifyAndBackup = [] {}};
-    }
-
+    GamerProfileSources sources() { return ProfileLibrary::sources(*manager); }
     GamerProfileModel& makeModel() {
         makeManager();
         profile = std::make_unique<GamerProfileModel>(sources(), *manager);
         return *profile;
     }
     GamerProfileModel& model() { return *profile; }
-    QString title(std::uint32_t appID) const { return steamGameTitle(library, account, appID); }
-    void addAchievements(std::vector<steam::SteamAchievementProgress> list) {
-        SteamAchievements all = account.steamAchievements();
-        for (auto& entry : list) all[entry.appID] = std::move(entry);
-        account.setSteamAchievements(std::move(all));
-    }
 
-    SteamAccountData account;
-    SteamLibrary library;
-    ImportedGamesModel importedGames;
-    launch::PlaytimeTracker playtime{folder.path() / "playtime.json"};
-    std::map<std::uint32_t, std::int64_t> minutes;
     std::unique_ptr<GamerProfileModel> profile;
 };
 
