@@ -12,12 +12,12 @@
 #include "app/home/HomeDashboardModel.h"
 #include "app/host/MachineFacts.h"
 #include "app/import/ImportedGamesModel.h"
-#include "app/launch/PlaytimeQueries.h"
 #include "app/launch/PlaytimeTracker.h"
 #include "app/library/SteamAccountData.h"
 #include "app/library/SteamLibrary.h"
 #include "app/optimize/OptimizerModel.h"
 #include "tests/app/home/HomeBottle.h"
+#include "tests/app/library/PlaytimeGameQueries.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 
 namespace tolvane::app::home::testing {
@@ -47,21 +47,7 @@ protected:
                 .profile = nullptr,
                 .offlineBadges = nullptr,
                 .addGameNameFilters = {},
-                .queries = {
-                    .playtimeMinutes =
-                        [this](std::uint32_t appID) { return launch::playtimeMinutes(account, playtime, appID); },
-                    .isPlayedRealSteamGame =
-                        [this](std::uint32_t appID) { return launch::isPlayedRealSteamGame(account, library, appID); },
-                    .totalTrackedPlaytimeMinutes =
-                        [this] {
-                            return launch::totalTrackedPlaytimeMinutes(account, playtime, library,
-                                                                       importedGames.games());
-                        },
-                    .savedGameKeys = [] { return QStringList(); },
-                    .isGameSaved = [](std::uint32_t) { return false; },
-                    .effectiveProfile = [](std::uint32_t) { return std::optional<model::GameProfile>(); },
-                    .watchSavedGameKeys = [](QObject*, std::function<void()>) {},
-                    .watchGameOverrides = [](QObject*, std::function<void()>) {}},
+                .queries = app::testing::playtimeGameQueries(account, playtime, library, importedGames),
                 .actions = {.play = {.playGame = [record](const QVariant&, bool) { record("play"); },
                                      .playSelectedGame = [record](bool) { record("play selected"); },
                                      .stopRunningGame = [record] { record("stop"); },

@@ -19,13 +19,13 @@
 #include "app/crossover/BottleSwitches.h"
 #include "app/crossover/HUDSettings.h"
 #include "app/import/ImportedGamesModel.h"
-#include "app/launch/PlaytimeQueries.h"
 #include "app/launchers/PCLauncherEntry.h"
 #include "app/library/SteamAccountData.h"
 #include "app/librarypage/LibraryInputs.h"
 #include "app/librarypage/LibraryModel.h"
 #include "core/stores/ExternalStoreGame.h"
 #include "tests/app/launch/OwnLauncher.h"
+#include "tests/app/library/PlaytimeGameQueries.h"
 #include "tests/app/library/SteamGames.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/support/TempDir.h"
@@ -115,19 +115,10 @@ protected:
     }
 
     GameQueries queries() {
-        return {.playtimeMinutes =
-                    [this](std::uint32_t appID) { return launch::playtimeMinutes(account, playtime, appID); },
-                .isPlayedRealSteamGame =
-                    [this](std::uint32_t appID) { return launch::isPlayedRealSteamGame(account, library, appID); },
-                .totalTrackedPlaytimeMinutes =
-                    [this] {
-                        return launch::totalTrackedPlaytimeMinutes(account, playtime, library, importedGames.games());
-                    },
-                .savedGameKeys = [] { return QStringList(); },
-                .isGameSaved = [](std::uint32_t) { return false; },
-                .effectiveProfile = [this](std::uint32_t appID) { return launcher.effectiveProfile(appID); },
-                .watchSavedGameKeys = [](QObject*, std::function<void()>) {},
-                .watchGameOverrides = overrideWatches.watch()};
+        GameQueries given = playtimeGameQueries(account, playtime, library, importedGames);
+        given.effectiveProfile = [this](std::uint32_t appID) { return launcher.effectiveProfile(appID); };
+        given.watchGameOverrides = overrideWatches.watch();
+        return given;
     }
 
     SteamGameInspector::Inputs inspectorInputs() {
