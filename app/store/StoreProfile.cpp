@@ -3,37 +3,21 @@
 #include <algorithm>
 
 #include "app/consoles/VerifiedSessions.h"
+#include "app/library/SteamGameTitle.h"
+#include "app/profile/GamerLevel.h"
 #include "app/profile/ImportedGamesSaves.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "app/store/TolvaneStore.h"
-#include "core/catalogue/GameCatalog.h"
-#include "core/text/DecimalNumber.h"
 
 namespace tolvane::app {
 
 QString TolvaneStore::steamGameTitle(std::uint32_t appID) const {
-    if (const SteamGame* game = library_.find(appID)) return game->name;
-    if (const catalogue::GameDefinition* definition = catalogue::definition(appID)) {
-        return QString::fromStdString(definition->title);
-    }
-    const SteamAppInfo& info = steamAccount_.steamAppInfo();
-    if (const auto found = info.find(appID); found != info.end() && !found->second.name.empty()) {
-        return QString::fromStdString(found->second.name);
-    }
-    const SteamAchievements& progress = steamAccount_.steamAchievements();
-    if (const auto found = progress.find(appID); found != progress.end() && found->second.gameName) {
-        return QString::fromStdString(*found->second.gameName);
-    }
-    return QStringLiteral("Steam App ") + QString::fromStdString(text::formatInteger(appID));
+    return app::steamGameTitle(library_, steamAccount_, appID);
 }
 
 ledger::GamerLevelStatus TolvaneStore::gamerLevelStatus() const {
     if (!profileManager_) return {};
-    std::vector<steam::SteamAchievementProgress> achievements;
-    for (const auto& [appID, progress] : steamAccount_.steamAchievements()) achievements.push_back(progress);
-    const auto title = [this](std::uint32_t appID) { return steamGameTitle(appID).toStdString(); };
-    return profileManager_->computeGamerLevelStatus(achievements, steamAccount_.steamPlayerLevel(), title,
-                                                    importedGames());
+    return gamer::gamerLevelStatus(*profileManager_, library_, steamAccount_, importedGames());
 }
 
 void TolvaneStore::beginVerifiedSession(const QString& title, const QString& launchedFile,

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "app/artwork/ArtKeys.h"
 #include "app/bottlesteam/SteamFolders.h"
 #include "app/launch/DirectLaunch.h"
+#include "app/launch/PlaytimeQueries.h"
 #include "app/launch/RouteCapabilities.h"
 #include "app/library/LibraryRules.h"
 #include "app/settings/Defaults.h"
@@ -54,27 +54,15 @@ void TolvaneStore::toggleSavedKey(const QString& key) {
 }
 
 std::int64_t TolvaneStore::playtimeMinutes(std::uint32_t appID) const {
-    const auto steam = steamAccount_.steamPlaytime().find(appID);
-    const std::int64_t steamMinutes = steam == steamAccount_.steamPlaytime().end() ? 0 : steam->second.playtimeMinutes;
-    return std::max(steamMinutes, playtime_.localMinutes(steamPlayKey(appID)));
+    return launch::playtimeMinutes(steamAccount_, playtime_, appID);
 }
 
 bool TolvaneStore::isPlayedRealSteamGame(std::uint32_t appID) const {
-    if (const auto info = steamAccount_.steamAppInfo().find(appID); info != steamAccount_.steamAppInfo().end())
-        return info->second.isGame();
-    if (catalogue::definition(appID) != nullptr) return true;
-    return library_.find(appID) != nullptr;
+    return launch::isPlayedRealSteamGame(steamAccount_, library_, appID);
 }
 
 std::int64_t TolvaneStore::totalTrackedPlaytimeMinutes() const {
-    std::int64_t total = 0;
-    for (const auto& [appID, record] : steamAccount_.steamPlaytime()) {
-        if (record.playtimeMinutes > 0 && isPlayedRealSteamGame(appID)) total += playtimeMinutes(appID);
-    }
-    for (const importer::ImportedGame& game : importedGames()) {
-        total += playtime_.localMinutes(artwork::localArtKey(QString::fromStdString(game.targetPath)).toStdString());
-    }
-    return total;
+    return launch::totalTrackedPlaytimeMinutes(steamAccount_, playtime_, library_, importedGames());
 }
 
 int TolvaneStore::downloadingGamesCount() const {

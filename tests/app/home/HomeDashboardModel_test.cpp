@@ -6,14 +6,14 @@
 
 #include "app/home/HomeRules.h"
 #include "core/catalogue/GameCatalog.h"
-#include "tests/app/home/HomeFixture.h"
+#include "tests/app/home/HomeRig.h"
 
 namespace tolvane::app::home {
 namespace {
 
 using importer::ImportedGameKind;
 using testing::BottleGame;
-using testing::HomeFixture;
+using testing::HomeRig;
 using testing::idsOf;
 using testing::importedGame;
 using testing::titlesOf;
@@ -33,11 +33,11 @@ std::size_t catalogueRowsShown() {
     return rows;
 }
 
-class HomeDashboardModelTest : public HomeFixture {};
+class HomeDashboardModelTest : public HomeRig {};
 
 TEST_F(HomeDashboardModelTest, WithoutSteamGamesTheSpotlightIsTheCuratedGamesTheCatalogueOffers) {
-    const auto store = makeStore();
-    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
+    rescan();
+    HomeDashboardModel model(inputs(), false, ShelfFilter::all);
     // 1593500 has no catalogue row and is passed over.
     EXPECT_EQ(idsOf(model.spotlightEntries()), (IDs{kRedDead, kCyberpunk, kBaldursGate, kEldenRing, kHades, kWitcher}));
     for (const SpotlightEntry& entry : model.spotlightEntries()) {
@@ -54,8 +54,8 @@ TEST_F(HomeDashboardModelTest, SixOrMoreSteamGamesFillTheSpotlightInSpotlightOrd
                  {900002, "beta", 4, 500},
                  {900003, "Alpha", 4, 500},
                  {900004, "Zed", 4, 800}});
-    const auto store = makeStore();
-    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
+    rescan();
+    HomeDashboardModel model(inputs(), false, ShelfFilter::all);
     // Not blocked, playable, curated position, larger size, name ignoring case; no curated top-up.
     EXPECT_EQ(idsOf(model.spotlightEntries()), (IDs{kRedDead, kCyberpunk, 900004, 900003, 900002, 900001}));
     for (const SpotlightEntry& entry : model.spotlightEntries()) EXPECT_TRUE(entry.isInstalled()) << entry.appID;
@@ -63,8 +63,8 @@ TEST_F(HomeDashboardModelTest, SixOrMoreSteamGamesFillTheSpotlightInSpotlightOrd
 
 TEST_F(HomeDashboardModelTest, ACuratedGameThatIsInstalledIsListedOnceAsTheStoreGame) {
     writeBottle({{900010, "Indie", 4, 10}, {kBaldursGate, "Baldur's Gate 3", 4, 5}});
-    const auto store = makeStore();
-    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
+    rescan();
+    HomeDashboardModel model(inputs(), false, ShelfFilter::all);
     EXPECT_EQ(idsOf(model.spotlightEntries()), (IDs{kBaldursGate, 900010, kRedDead, kCyberpunk, kEldenRing, kHades}));
     EXPECT_TRUE(model.spotlightEntries()[0].isInstalled());
     EXPECT_EQ(model.spotlightEntries()[0].title, QStringLiteral("Baldur's Gate 3"));
@@ -79,8 +79,8 @@ TEST_F(HomeDashboardModelTest, TheStoredSpotlightPositionIsClampedWhereItIsRead)
     EXPECT_EQ(activeSpotlight(three, 1)->appID, 2u);
     EXPECT_EQ(activeSpotlight({}, 0), nullptr);
 
-    const auto store = makeStore();
-    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
+    rescan();
+    HomeDashboardModel model(inputs(), false, ShelfFilter::all);
     model.setSpotlightIndex(7);
     EXPECT_EQ(model.spotlightIndex(), 7) << "the page never moves the stored index";
     EXPECT_EQ(model.activeSpotlight().value(QStringLiteral("appID")).toUInt(), kWitcher);
@@ -98,8 +98,8 @@ TEST_F(HomeDashboardModelTest, TheStoredSpotlightPositionIsClampedWhereItIsRead)
 
 TEST_F(HomeDashboardModelTest, PicksCarryTheInstalledGameWhileAllLeavesOutTheTakenCatalogueRow) {
     writeBottle({{kCyberpunk, "Cyberpunk 2077", 4, 70'000'000'000}});
-    const auto store = makeStore();
-    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
+    rescan();
+    HomeDashboardModel model(inputs(), false, ShelfFilter::all);
     const HomeLists& lists = model.lists();
 
     const auto& picks = lists.entries(ShelfFilter::picks);
@@ -120,14 +120,14 @@ TEST_F(HomeDashboardModelTest, PicksCarryTheInstalledGameWhileAllLeavesOutTheTak
 TEST_F(HomeDashboardModelTest, MostPlayedTitlesComeFromTheStoreGameTheDefinitionOrTheAppInfo) {
     writeBottle({{900020, "Played Here", 4, 1}, {900025, "Never Played", 4, 1}});
     const auto minutes = [this](std::uint32_t appID, std::int64_t value) {
-        account.playtimeRecords[appID] = steam::SteamPlaytimeRecord{appID, value, 0, std::nullopt};
+        playtimeRecords[appID] = steam::SteamPlaytimeRecord{appID, value, 0, std::nullopt};
     };
     const auto info = [this](std::uint32_t appID, const char* name, const char* type) {
         steam::AppInfoSummary summary;
         summary.appID = appID;
         summary.name = name;
         summary.type = type;
-        account.appInfoNames[appID] = summary;
+        appInfo[appID] = summary;
     };
     minutes(900020, 120);
     minutes(kEldenRing, 300);
@@ -138,8 +138,8 @@ TEST_F(HomeDashboardModelTest, MostPlayedTitlesComeFromTheStoreGameTheDefinition
     minutes(900022, 200);
     info(900022, "Level Editor", "Tool");
     minutes(900023, 50);
-    const auto store = makeStore();
-    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::mostPlayed);
+    rescan();
+    HomeDashboardModel model(inputs(), false, ShelfFilter::mostPlayed);
 
     // Most minutes first; equal minutes by title ignoring case. A tool and an id nothing names are left out.
     const auto& rows = model.lists().entries(ShelfFilter::mostPlayed);
@@ -161,16 +161,16 @@ TEST_F(HomeDashboardModelTest, AnInspectedImportedGameThatLeavesTheListClosesIts
         importedGame("Classic Shooter", ImportedGameKind::windowsGame, "/games/Classic/Shooter.exe"),
         importedGame("Console Hero", ImportedGameKind::consoleGame, "/roms/hero.nes"),
     };
-    writeImportedGames(games);
-    const auto store = makeStore();
-    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
+    importedGames.setGames(games);
+    rescan();
+    HomeDashboardModel model(inputs(), false, ShelfFilter::all);
     LocalGameDetail& detail = *model.localDetail();
     const QString id = QString::fromStdString(games[0].id.text());
     detail.setGameID(id);
     EXPECT_EQ(detail.facts().value("title").toString(), QStringLiteral("Classic Shooter"));
     QSignalSpy closed(&detail, &LocalGameDetail::gameIDChanged);
 
-    store->setImportedGames({store->importedGames()[1]});
+    importedGames.setGames({importedGames.games()[1]});
     EXPECT_EQ(detail.gameID(), QString());
     EXPECT_TRUE(detail.facts().isEmpty());
     EXPECT_EQ(closed.count(), 1);
@@ -184,13 +184,13 @@ TEST_F(HomeDashboardModelTest, ImportedGamesByShelfAndCollectionWithInstallersNo
         importedGame("Package", ImportedGameKind::macInstaller, "/games/package.pkg"),
         importedGame("Console Hero", ImportedGameKind::consoleGame, "/roms/hero.nes"),
     };
-    writeImportedGames(games);
+    importedGames.setGames(games);
     writeBottle({{kCyberpunk, "Cyberpunk 2077", 4, 1}});
-    const auto store = makeStore();
-    ASSERT_EQ(store->importedGames().size(), 5u);
-    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
-    play(*store, importedGameKey(games[4]), std::chrono::minutes(30));
-    play(*store, importedGameKey(games[0]), std::chrono::minutes(90));
+    rescan();
+    ASSERT_EQ(importedGames.games().size(), 5u);
+    HomeDashboardModel model(inputs(), false, ShelfFilter::all);
+    play(importedGameKey(games[4]), std::chrono::minutes(30));
+    play(importedGameKey(games[0]), std::chrono::minutes(90));
     QCoreApplication::processEvents();
 
     const HomeLists& lists = model.lists();
@@ -229,12 +229,12 @@ TEST_F(HomeDashboardModelTest, ImportedGamesByShelfAndCollectionWithInstallersNo
 }
 
 TEST_F(HomeDashboardModelTest, OnePublishOrOnePageChangeDerivesOnce) {
-    const auto store = makeStore();
-    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
+    rescan();
+    HomeDashboardModel model(inputs(), false, ShelfFilter::all);
     const int start = model.derivations();
 
     writeBottle({{kCyberpunk, "Cyberpunk 2077", 4, 1}, {900030, "New Game", 4, 1}});
-    rescan(*store);
+    rescan();
     QCoreApplication::processEvents();
     EXPECT_EQ(model.derivations(), start + 1) << "a rescan publishes many values and derives once";
     EXPECT_EQ(idsOf(model.lists().entries(ShelfFilter::installed)).size(), 2u);
@@ -257,8 +257,8 @@ TEST_F(HomeDashboardModelTest, TapsMoveTheSpotlightInspectOrSelectInTheLibrary) 
                  {900044, "D", 4, 1},
                  {900045, "E", 4, 1},
                  {900046, "F", 4, 1}});
-    const auto store = makeStore();
-    HomeDashboardModel model(homeInputs(*store), true, ShelfFilter::all);
+    rescan();
+    HomeDashboardModel model(inputs(), true, ShelfFilter::all);
     const auto position = [&model](std::uint32_t appID) {
         const IDs ids = idsOf(model.shelfItems());
         return static_cast<int>(std::find(ids.begin(), ids.end(), appID) - ids.begin());
@@ -275,29 +275,29 @@ TEST_F(HomeDashboardModelTest, TapsMoveTheSpotlightInspectOrSelectInTheLibrary) 
     EXPECT_TRUE(model.inspectedAppID().isNull());
     EXPECT_FALSE(model.detail()->shown());
 
-    store->setSelectedSection(StudioSection::home);
+    recorded.clear();
     model.tapShelfEntry(position(900046));
-    EXPECT_EQ(store->selectedSection(), StudioSection::library);
-    EXPECT_EQ(store->steamLibrary()->selectedGameID(), std::optional<std::uint32_t>(900046));
+    EXPECT_EQ(recorded, std::vector<std::string>{"library"});
+    EXPECT_EQ(library.selectedGameID(), std::optional<std::uint32_t>(900046));
 }
 
 // The cards and the sheets run the operations the page was given, with the game they show; nothing else runs them.
 TEST_F(HomeDashboardModelTest, CardsAndSheetsRunTheOperationsThePageWasGiven) {
     writeBottle({{kRedDead, "Red Dead Redemption 2", 4, 1}});
-    const auto store = makeStore();
-    HomeInputs inputs = homeInputs(*store);
+    rescan();
+    HomeInputs given = inputs();
     std::vector<std::string> ran;
-    inputs.actions.playInstalled = [&ran](const SteamGame& game, bool optimizeFirst) {
+    given.actions.playInstalled = [&ran](const SteamGame& game, bool optimizeFirst) {
         ran.push_back("play " + std::to_string(game.appID) + (optimizeFirst ? " tuned" : ""));
     };
-    inputs.actions.installFromSteamStore = [&ran](const QVariant& appID, const QString& title) {
+    given.actions.installFromSteamStore = [&ran](const QVariant& appID, const QString& title) {
         ran.push_back("install " + appID.toString().toStdString() + " " + title.toStdString());
     };
-    inputs.actions.play.stopRunningGame = [&ran] { ran.push_back("stop"); };
-    inputs.actions.play.launchImportedGame = [&ran](const QString& id) { ran.push_back("launch " + id.toStdString()); };
-    inputs.actions.toggleSavedKey = [&ran](const QString& key) { ran.push_back("save " + key.toStdString()); };
-    inputs.actions.showLibrary = [&ran] { ran.push_back("library"); };
-    HomeDashboardModel model(std::move(inputs), false, ShelfFilter::all);
+    given.actions.play.stopRunningGame = [&ran] { ran.push_back("stop"); };
+    given.actions.play.launchImportedGame = [&ran](const QString& id) { ran.push_back("launch " + id.toStdString()); };
+    given.actions.toggleSavedKey = [&ran](const QString& key) { ran.push_back("save " + key.toStdString()); };
+    given.actions.showLibrary = [&ran] { ran.push_back("library"); };
+    HomeDashboardModel model(std::move(given), false, ShelfFilter::all);
     const auto position = [&model](std::uint32_t appID) {
         const IDs ids = idsOf(model.shelfItems());
         return static_cast<int>(std::find(ids.begin(), ids.end(), appID) - ids.begin());
@@ -311,8 +311,7 @@ TEST_F(HomeDashboardModelTest, CardsAndSheetsRunTheOperationsThePageWasGiven) {
     model.showLibrary();
     EXPECT_EQ(ran, (std::vector<std::string>{"play 1174180 tuned", "install 1245620 ELDEN RING", "stop", "launch A1",
                                              "save steam:1174180", "library"}));
-    EXPECT_EQ(store->savedGameKeys(), QStringList()) << "the store's own operations ran nowhere";
-    EXPECT_NE(store->selectedSection(), StudioSection::library);
+    EXPECT_EQ(recorded, std::vector<std::string>()) << "the operations the rig gave ran nowhere";
 }
 
 }  // namespace

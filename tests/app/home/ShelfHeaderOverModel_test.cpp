@@ -1,4 +1,4 @@
-// The home shelf's header drawn over the real dashboard model and store: the total play-time pill stands under
+// The home shelf's header drawn over the real dashboard model and its inputs: the total play-time pill stands under
 // Most Played only, from the moment the shelf is chosen.
 #include <gtest/gtest.h>
 
@@ -9,18 +9,18 @@
 
 #include <memory>
 
-#include "tests/app/home/HomeFixture.h"
+#include "tests/app/home/HomeRig.h"
 
 namespace tolvane::app::home {
 namespace {
 
-class ShelfHeaderOverModelTest : public testing::HomeFixture {};
+class ShelfHeaderOverModelTest : public testing::HomeRig {};
 
 TEST_F(ShelfHeaderOverModelTest, TheTotalPillFollowsTheShelfModeAtOnce) {
     writeBottle({{900020, "Played Here", 4, 1}});
-    account.playtimeRecords[900020] = steam::SteamPlaytimeRecord{900020, 90, 0, std::nullopt};
-    const auto store = makeStore();
-    HomeDashboardModel model(homeInputs(*store), false, ShelfFilter::all);
+    playtimeRecords[900020] = steam::SteamPlaytimeRecord{900020, 90, 0, std::nullopt};
+    rescan();
+    HomeDashboardModel model(inputs(), false, ShelfFilter::all);
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
@@ -48,9 +48,9 @@ TEST_F(ShelfHeaderOverModelTest, TheTotalPillFollowsTheShelfModeAtOnce) {
         const char* mode;
         const char* shown;
     };
-    // A store change while All shows leaves it hidden; choosing a mode shows or hides it with no other change. The
-    // game's minutes are the larger of Steam's 90 and the 30 played here.
-    play(*store, QStringLiteral("steam:900020"), std::chrono::minutes(30));
+    // A change of the play time while All shows leaves it hidden; choosing a mode shows or hides it with no other
+    // change. The game's minutes are the larger of Steam's 90 and the 30 played here.
+    play(QStringLiteral("steam:900020"), std::chrono::minutes(30));
     QCoreApplication::processEvents();
     for (const Step& step : {Step{"All", ""}, Step{"Most Played", "1.5 hrs total"}, Step{"All", ""},
                              Step{"Installed", ""}, Step{"Most Played", "1.5 hrs total"}}) {

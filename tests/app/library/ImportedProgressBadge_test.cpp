@@ -5,8 +5,9 @@
 
 #include "app/artwork/ArtKeys.h"
 #include "app/librarypage/LibraryModel.h"
-#include "app/shell/LibraryPageInputs.h"
-#include "tests/app/profile/GamerProfileFixture.h"
+#include "tests/app/librarypage/LibraryRig.h"
+#include "tests/app/profile/ProfileRecords.h"
+#include "tests/app/profile/ProfileVault.h"
 
 namespace tolvane::app::gamer::testing {
 namespace {
@@ -15,14 +16,22 @@ QString roleText(LibraryList& list, int row, const char* role) {
     return list.data(list.index(row), list.roleNames().key(role)).toString();
 }
 
-TEST_F(GamerProfileTest, AnImportedGameShowsVerifiedOnceItsProgramIsFingerprinted) {
+// The library page's rig with a profile manager over a temporary vault.
+class ImportedProgressBadgeTest : public app::testing::LibraryRig, public ProfileVault {
+protected:
+    ImportedProgressBadgeTest() : ProfileVault(folder.path()) {}
+};
+
+TEST_F(ImportedProgressBadgeTest, AnImportedGameShowsVerifiedOnceItsProgramIsFingerprinted) {
     const fs::path exe = folder.write("games/harbor.exe", "MZ harbor");
     const fs::path setup = folder.write("games/setup.exe", "MZ setup");
-    makeStore();
-    store->setImportedGames(
+    makeManager();
+    importedGames.setGames(
         {importedGame(exe, "Harbor"), importedGame(setup, "Setup", ImportedGameKind::windowsInstaller)});
-    LibraryModel library(libraryInputs(*store), LibraryFilter::standalone);
-    LibraryList& rows = *library.importedGames();
+    LibraryInputs given = libraryInputs();
+    given.profile = manager.get();
+    LibraryModel page(std::move(given), LibraryFilter::standalone);
+    LibraryList& rows = *page.importedGames();
     ASSERT_EQ(rows.rowCount(), 2);
     EXPECT_EQ(roleText(rows, 0, "progressKind"), QString()) << "nothing known yet";
     EXPECT_EQ(roleText(rows, 0, "progressText"), QString());
@@ -36,7 +45,7 @@ TEST_F(GamerProfileTest, AnImportedGameShowsVerifiedOnceItsProgramIsFingerprinte
         uptime += 600;
         manager->endVerifiedSessionIfNeeded();
     }
-    ASSERT_TRUE(manager->localGameProgress(store->importedGames()[1]).binarySHA256) << "the installer ran too";
+    ASSERT_TRUE(manager->localGameProgress(importedGames.games()[1]).binarySHA256) << "the installer ran too";
     EXPECT_GE(changed.count(), 1) << "the rows are told";
     EXPECT_EQ(roleText(rows, 0, "progressKind"), QStringLiteral("verified"));
     EXPECT_EQ(roleText(rows, 0, "progressText"), QStringLiteral("Verified"));

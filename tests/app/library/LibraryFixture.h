@@ -65,19 +65,4 @@ protected:
     }
 };
 
-// The app ids a library list shows, in order.
-inline std::vector<std::uint32_t> listedAppIDs(const LibraryList& list) {
-    std::vector<std::uint32_t> ids;
-    const int role = list.roleNames().key("appID");
-    for (int row = 0; row < list.rowCount(); ++row) ids.push_back(list.data(list.index(row), role).toUInt());
-    return ids;
-}
-
-inline QStringList listedTexts(const LibraryList& list, const char* roleName) {
-    QStringList texts;
-    const int role = list.roleNames().key(roleName);
-    for (int row = 0; row < list.rowCount(); ++row) texts.append(list.data(list.index(row), role).toString());
-    return texts;
-}
-
 }  // namespace tolvane::app::testing

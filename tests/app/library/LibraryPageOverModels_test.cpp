@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "tests/app/library/LibraryFixture.h"
+#include "tests/app/librarypage/LibraryRig.h"
 
 namespace tolvane::app {
 namespace {
@@ -22,17 +22,16 @@ QStringList allTexts(QQuickItem* item) {
     return texts;
 }
 
-class LibraryPageOverModelsTest : public testing::LibraryFixture {};
+class LibraryPageOverModelsTest : public testing::LibraryRig {};
 
-// The library page over the real store and its real models: the inspector column and a catalogue title's detail
+// The library page over its real models: the inspector column and a catalogue title's detail
 // sheet load and bind without a single QML warning, and show what the models derive.
 TEST_F(LibraryPageOverModelsTest, ThePageDrawsTheInspectorAndTheSheetOverTheRealModelsWithoutWarnings) {
     scan.games = {steamGame(1091500, "Cyberpunk 2077"), steamGame(570, "Dota 2")};
     makeTunable(1091500);
-    TolvaneStore store(sources());
-    rescan(store);
-    store.steamLibrary()->setSelectedGameID(1091500);
-    LibraryModel model(libraryInputs(store), LibraryFilter::all);
+    rescan();
+    library.setSelectedGameID(1091500);
+    LibraryModel model(libraryInputs(), LibraryFilter::all);
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
@@ -52,7 +51,7 @@ TEST_F(LibraryPageOverModelsTest, ThePageDrawsTheInspectorAndTheSheetOverTheReal
     model.inspector()->chooseOverride(QStringLiteral("resolution"), QStringLiteral("2560x1440"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(allTexts(page).contains(QStringLiteral("Customized")));
-    store.steamLibrary()->setSelectedGameID(570);
+    library.setSelectedGameID(570);
     QCoreApplication::processEvents();
     EXPECT_TRUE(allTexts(page).contains(QStringLiteral("App ID 570")));
 

@@ -1,5 +1,5 @@
-// Play time on the library page over the real store, its real play-time tracker and `playtime.json`: each place
-// shows the larger of Steam's minutes and the local record, and a credited session reaches them at once.
+// Play time on the library page over its real models and real play-time tracker: each place shows the larger of
+// Steam's minutes and the local record, and a credited session reaches them at once.
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>
@@ -9,12 +9,10 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include <fstream>
 #include <memory>
 
 #include "app/artwork/ArtKeys.h"
-#include "app/launch/PlaytimeFile.h"
-#include "tests/app/library/LibraryFixture.h"
+#include "tests/app/librarypage/LibraryRig.h"
 
 namespace tolvane::app {
 namespace {
@@ -37,21 +35,13 @@ const PlaytimeCase kCases[] = {
     {413150, "Stardew Valley", 0, 0, ""},
 };
 
-class LibraryPlaytimeTest : public testing::LibraryFixture {
+class LibraryPlaytimeTest : public testing::LibraryRig {
 protected:
-    StoreSources clockedSources() {
-        StoreSources result = sources();
-        result.wallClock = [this] { return now; };
-        return result;
-    }
-
-    void writePlaytime(const launch::PlaytimeRecords& records) {
-        std::filesystem::create_directories(folder.path() / "Tolvane");
-        std::ofstream(folder.path() / "Tolvane" / launch::kPlaytimeFile) << launch::encodePlaytime(records);
-    }
-
-    static launch::PlaytimeRecord record(std::int64_t playedMinutes) {
-        return {playedMinutes * 60, std::chrono::system_clock::time_point(std::chrono::hours(480000))};
+    // A session of the key credited with `length` on the rig's clock.
+    void credit(const std::string& key, std::chrono::minutes length) {
+        playtime.beginSession(key);
+        now += length;
+        playtime.endActiveSession(true);
     }
 
     // The page in a window of its size, so its views make a delegate for every game.
@@ -91,22 +81,18 @@ protected:
     }
 
     QQuickWindow window;
-    std::chrono::system_clock::time_point now{std::chrono::hours(490000)};
     QList<QQmlError> warnings;
 };
 
 TEST_F(LibraryPlaytimeTest, CardsRowsAndTheInspectorShowTheLargerOfSteamsAndTheLocalMinutes) {
-    launch::PlaytimeRecords local;
     for (const PlaytimeCase& row : kCases) {
         scan.games.push_back(steamGame(row.appID, row.name));
         if (row.steamMinutes > 0)
             scan.playtimeRecords[row.appID] = steam::SteamPlaytimeRecord{row.appID, row.steamMinutes, 0, std::nullopt};
-        if (row.localMinutes > 0) local["steam:" + std::to_string(row.appID)] = record(row.localMinutes);
+        if (row.localMinutes > 0) credit("steam:" + std::to_string(row.appID), minutes(row.localMinutes));
     }
-    writePlaytime(local);
-    TolvaneStore store(clockedSources());
-    rescan(store);
-    LibraryModel model(libraryInputs(store), LibraryFilter::all, verdictSource());
+    rescan();
+    LibraryModel model(libraryInputs(), LibraryFilter::all, verdictSource());
     ASSERT_EQ(model.games()->rowCount(), 4);
 
     for (const char* viewMode : {"grid", "list"}) {
@@ -118,7 +104,7 @@ TEST_F(LibraryPlaytimeTest, CardsRowsAndTheInspectorShowTheLargerOfSteamsAndTheL
         for (const PlaytimeCase& row : kCases) {
             EXPECT_EQ(chipText(page.get(), holder.arg(row.appID), "playtimeChip"), row.expected)
                 << viewMode << " " << row.name;
-            store.steamLibrary()->setSelectedGameID(row.appID);
+            library.setSelectedGameID(row.appID);
             QCoreApplication::processEvents();
             const QString inspector = std::string_view(row.expected).empty()
                                           ? QString()
@@ -130,9 +116,7 @@ TEST_F(LibraryPlaytimeTest, CardsRowsAndTheInspectorShowTheLargerOfSteamsAndTheL
 
         // A session credited while the page shows: 120 + 60 local minutes read 3.0 hrs at once.
         if (std::string_view(viewMode) == "list") {
-            store.playtime()->beginSession("steam:570");
-            now += minutes(60);
-            store.playtime()->endActiveSession(true);
+            credit("steam:570", minutes(60));
             QCoreApplication::processEvents();
             EXPECT_EQ(chipText(page.get(), holder.arg(570), "playtimeChip"), "3.0 hrs");
         }
@@ -147,15 +131,14 @@ TEST_F(LibraryPlaytimeTest, AnImportedGameShowsItsLocalPlayTimeBadge) {
     const auto key = [](const std::filesystem::path& file) {
         return artwork::localArtKey(QString::fromStdString(file.string())).toStdString();
     };
-    writePlaytime({{key(harbor), record(90)}});
-    TolvaneStore store(clockedSources());
+    credit(key(harbor), minutes(90));
     std::vector<importer::ImportedGame> games(2);
     games[0].title = "Harbor";
     games[0].targetPath = harbor.string();
     games[1].title = "Beacon";
     games[1].targetPath = beacon.string();
-    store.setImportedGames(games);
-    LibraryModel model(libraryInputs(store), LibraryFilter::standalone, verdictSource());
+    importedGames.setGames(games);
+    LibraryModel model(libraryInputs(), LibraryFilter::standalone, verdictSource());
     const QString harborRow = QStringLiteral("importedRow.") + QString::fromStdString(games[0].id.text());
     const QString beaconRow = QStringLiteral("importedRow.") + QString::fromStdString(games[1].id.text());
 
@@ -165,9 +148,7 @@ TEST_F(LibraryPlaytimeTest, AnImportedGameShowsItsLocalPlayTimeBadge) {
     EXPECT_EQ(chipText(page.get(), harborRow, "playtimeBadge"), "1.5 hrs");
     EXPECT_EQ(chipText(page.get(), beaconRow, "playtimeBadge"), "") << "never played";
 
-    store.playtime()->beginSession(key(beacon));
-    now += minutes(1);
-    store.playtime()->endActiveSession(true);
+    credit(key(beacon), minutes(1));
     QCoreApplication::processEvents();
     EXPECT_EQ(chipText(page.get(), beaconRow, "playtimeBadge"), "1 min");
     for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();

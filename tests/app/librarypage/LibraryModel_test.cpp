@@ -1,5 +1,4 @@
 #include "app/librarypage/LibraryModel.h"
-#include "app/shell/LibraryPageInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +8,7 @@
 
 #include "app/library/LibraryRules.h"
 #include "core/catalogue/GameCatalog.h"
-#include "tests/app/library/LibraryFixture.h"
+#include "tests/app/librarypage/LibraryRig.h"
 
 namespace tolvane::app {
 namespace {
@@ -19,7 +18,7 @@ using testing::listedAppIDs;
 using testing::listedTexts;
 using testing::steamGame;
 
-class LibraryModelTest : public testing::LibraryFixture {
+class LibraryModelTest : public testing::LibraryRig {
 protected:
     void SetUp() override {
         std::vector<SteamGame> games = {
@@ -53,10 +52,6 @@ protected:
                     {1174180, offline::OfflineVerdict::NeedsFirstSignIn},
                     {730, offline::OfflineVerdict::OnlineOnly}};
     }
-
-    std::unique_ptr<LibraryModel> makeModel(TolvaneStore& store, LibraryFilter filter = LibraryFilter::all) {
-        return std::make_unique<LibraryModel>(libraryInputs(store), filter, verdictSource());
-    }
 };
 
 struct SearchRow {
@@ -88,49 +83,33 @@ TEST_F(LibraryModelTest, SteamGamesPassTheFilterThenTheSearch) {
         {"store lists no Steam game", LibraryFilter::steamStore, "", {}},
         {"custom lists no Steam game whatever the search", LibraryFilter::standalone, "dota", {}},
     };
-    TolvaneStore store(sources());
-    rescan(store);
-    const auto model = makeModel(store);
+    rescan();
+    const auto model = makeModel();
     for (const SearchRow& row : rows) {
         SCOPED_TRACE(row.name);
         model->setFilter(row.filter);
-        store.setSearchQuery(QString::fromUtf8(row.query));
+        setSearchQuery(QString::fromUtf8(row.query));
         EXPECT_EQ(listedAppIDs(*model->games()), row.expected);
     }
 }
 
 // Counts run over the whole lists whatever the search; Custom adds its three lists.
-// The toolbar's rescan button follows the store's rescan through the page's model: spinning while it runs, then a new
-// revision once a rescan the user asked for is done.
-TEST_F(LibraryModelTest, TheRefreshStateFollowsTheStoresRescan) {
-    TolvaneStore store(sources());
-    const auto model = makeModel(store);
-    std::vector<std::pair<bool, int>> seen;
-    QObject::connect(model.get(), &LibraryModel::refreshStateChanged, model.get(),
-                     [&] { seen.emplace_back(model->isRefreshing(), model->refreshRevision()); });
-    QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
-    model->refreshEverything(true);
-    ASSERT_TRUE(finished.wait(10000));
-    EXPECT_EQ(seen, (std::vector<std::pair<bool, int>>{{true, 0}, {false, 0}, {false, 1}}));
-}
-
 TEST_F(LibraryModelTest, CountsIgnoreTheSearch) {
-    TolvaneStore store(sources());
-    rescan(store);
-    const auto model = makeModel(store);
+    rescan();
+    const auto model = makeModel();
     const std::map<LibraryFilter, int> expected = {
         {LibraryFilter::all, 5},         {LibraryFilter::installed, 3},
         {LibraryFilter::downloading, 1}, {LibraryFilter::offlineReady, 2},
         {LibraryFilter::autoTuned, 2},   {LibraryFilter::steamStore, static_cast<int>(catalogue::definitions().size())},
         {LibraryFilter::standalone, 3}};
     for (const char* query : {"", "zzz", "dota"}) {
-        store.setSearchQuery(QString::fromUtf8(query));
+        setSearchQuery(QString::fromUtf8(query));
         for (const auto& [filter, count] : expected) {
             EXPECT_EQ(model->badgeCount(filter), count) << rawValue(filter) << " under \"" << query << "\"";
         }
     }
     QSignalSpy pills(model.get(), &LibraryModel::pillsChanged);
-    store.setSearchQuery(QStringLiteral("lantern"));
+    setSearchQuery(QStringLiteral("lantern"));
     EXPECT_EQ(pills.count(), 0) << "typing changes no pill";
     EXPECT_EQ(model->pills().front().toMap().value("filter").toString(), "All");
     EXPECT_EQ(model->pills().front().toMap().value("count").toInt(), 5);
@@ -140,16 +119,15 @@ TEST_F(LibraryModelTest, CountsIgnoreTheSearch) {
 
 // Downloading is offered while something downloads, and stays while selected after the last one finished.
 TEST_F(LibraryModelTest, DownloadingPillStaysWhileSelected) {
-    TolvaneStore store(sources());
-    rescan(store);
-    const auto model = makeModel(store);
+    rescan();
+    const auto model = makeModel();
     const QStringList all = {"All", "Installed", "Downloading", "Offline", "Tuned", "Store", "Custom"};
     const QStringList withoutDownloading = {"All", "Installed", "Offline", "Tuned", "Store", "Custom"};
     EXPECT_EQ(model->visibleFilters(), all);
 
     model->setFilterRaw(QStringLiteral("Downloading"));
     scan.games[2].installState = InstallState::Installed;
-    rescan(store);
+    rescan();
     EXPECT_EQ(model->badgeCount(LibraryFilter::downloading), 0);
     EXPECT_EQ(model->visibleFilters(), all) << "kept while it is the current filter";
     model->setFilter(LibraryFilter::all);
@@ -157,18 +135,17 @@ TEST_F(LibraryModelTest, DownloadingPillStaysWhileSelected) {
 }
 
 TEST_F(LibraryModelTest, StoreCatalogueSearchesTitleEngineGraphicsStatusAndID) {
-    TolvaneStore store(sources());
-    const auto model = makeModel(store, LibraryFilter::steamStore);
+    const auto model = makeModel(LibraryFilter::steamStore);
     const std::vector<catalogue::GameDefinition>& definitions = catalogue::definitions();
     EXPECT_EQ(model->storeCatalog()->count(), static_cast<int>(definitions.size()));
 
-    store.setSearchQuery(QStringLiteral("anti-cheat"));
+    setSearchQuery(QStringLiteral("anti-cheat"));
     for (const QString& label : listedTexts(*model->storeCatalog(), "statusLabel")) {
         EXPECT_TRUE(label == "Anti-Cheat Caution" || label == "Anti-Cheat Blocked") << label.toStdString();
     }
     EXPECT_GE(model->storeCatalog()->count(), 2);
 
-    store.setSearchQuery(QStringLiteral("DXMT"));
+    setSearchQuery(QStringLiteral("DXMT"));
     std::vector<std::uint32_t> expected;
     for (const catalogue::GameDefinition& definition : definitions) {
         if (definition.graphicsAPI.find("DXMT") != std::string::npos ||
@@ -179,19 +156,18 @@ TEST_F(LibraryModelTest, StoreCatalogueSearchesTitleEngineGraphicsStatusAndID) {
     }
     EXPECT_EQ(listedAppIDs(*model->storeCatalog()), expected) << "in table order";
 
-    store.setSearchQuery(QStringLiteral("1091500"));
+    setSearchQuery(QStringLiteral("1091500"));
     EXPECT_EQ(listedAppIDs(*model->storeCatalog()), (std::vector<std::uint32_t>{1091500}));
 }
 
 TEST_F(LibraryModelTest, OtherStoresMatchTheirStoreNameAndBottle) {
-    TolvaneStore store(sources());
-    rescan(store);
-    const auto model = makeModel(store, LibraryFilter::standalone);
-    store.setSearchQuery(QStringLiteral("gog"));
+    rescan();
+    const auto model = makeModel(LibraryFilter::standalone);
+    setSearchQuery(QStringLiteral("gog"));
     EXPECT_EQ(listedTexts(*model->externalStoreGames(), "title"), QStringList{"Disco Elysium"});
-    store.setSearchQuery(QStringLiteral("epic"));
+    setSearchQuery(QStringLiteral("epic"));
     EXPECT_EQ(listedTexts(*model->externalStoreGames(), "title"), QStringList{"Alan Wake 2"});
-    store.setSearchQuery(QStringLiteral("lantern"));
+    setSearchQuery(QStringLiteral("lantern"));
     EXPECT_EQ(listedTexts(*model->standalonePrograms(), "name"), QStringList{"Lantern"});
     EXPECT_EQ(model->externalStoreGames()->count(), 0);
     EXPECT_EQ(model->badgeCount(LibraryFilter::standalone), 3) << "the count adds the hidden rows too";
@@ -220,10 +196,9 @@ TEST_F(LibraryModelTest, MainPaneFollowsFilterEngineLibraryAndMatches) {
         SCOPED_TRACE(row.name);
         whiskyTool = row.engine ? "/bin/sh" : "/nonexistent/whisky";
         if (!row.games) scan.games.clear();
-        TolvaneStore store(sources());
-        rescan(store);
-        const auto model = makeModel(store, row.filter);
-        store.setSearchQuery(QString::fromUtf8(row.query));
+        rescan();
+        const auto model = makeModel(row.filter);
+        setSearchQuery(QString::fromUtf8(row.query));
         EXPECT_EQ(model->mainPane(), row.pane);
         SetUp();
     }
@@ -231,41 +206,39 @@ TEST_F(LibraryModelTest, MainPaneFollowsFilterEngineLibraryAndMatches) {
 
 // The no-match card: its subtitle shows the search as typed, but only a search that is one after trimming.
 TEST_F(LibraryModelTest, NoMatchTextsFollowFilterAndTrimmedSearch) {
-    TolvaneStore store(sources());
-    rescan(store);
-    const auto model = makeModel(store, LibraryFilter::offlineReady);
-    store.setSearchQuery(QStringLiteral("  zzz "));
+    rescan();
+    const auto model = makeModel(LibraryFilter::offlineReady);
+    setSearchQuery(QStringLiteral("  zzz "));
     EXPECT_EQ(model->mainPane(), "noMatch");
     EXPECT_EQ(model->noMatchSymbol(), "wifi.slash");
     EXPECT_EQ(model->noMatchTitle(), "No Offline-Ready Titles Match");
     EXPECT_EQ(model->noMatchSubtitle(), QStringLiteral("No games matched \u201C  zzz \u201D under Offline."));
 
     verdicts.clear();
-    const auto noOffline = makeModel(store, LibraryFilter::offlineReady);
-    store.setSearchQuery(QStringLiteral("   "));
+    const auto noOffline = makeModel(LibraryFilter::offlineReady);
+    setSearchQuery(QStringLiteral("   "));
     EXPECT_EQ(noOffline->mainPane(), "noMatch");
     EXPECT_EQ(noOffline->noMatchSubtitle(), "Try switching back to All games or rescanning your Steam library.")
         << "a search of spaces is no search";
 
     noOffline->setFilter(LibraryFilter::downloading);
     scan.games[2].installState = InstallState::Installed;
-    rescan(store);
+    rescan();
     EXPECT_EQ(noOffline->noMatchTitle(), "No Games Match This Filter");
     EXPECT_EQ(noOffline->noMatchSymbol(), "line.3.horizontal.decrease.circle");
 
     QSignalSpy pane(noOffline.get(), &LibraryModel::mainPaneChanged);
     noOffline->showAllGames();
     EXPECT_EQ(noOffline->filter(), LibraryFilter::all);
-    EXPECT_EQ(store.searchQuery(), "");
+    EXPECT_EQ(searchQuery, "");
     EXPECT_EQ(noOffline->mainPane(), "games");
     EXPECT_GE(pane.count(), 1);
 }
 
 // Each per-game fact is refreshed when the input that feeds it publishes, never left stale.
 TEST_F(LibraryModelTest, EachInputRefreshesTheRoleItFeeds) {
-    TolvaneStore store(sources());
-    rescan(store);
-    const auto model = makeModel(store);
+    rescan();
+    const auto model = makeModel();
     LibraryList& games = *model->games();
     const auto role = [&](int row, const char* name) {
         return games.data(games.index(row), games.roleNames().key(name));
@@ -273,7 +246,7 @@ TEST_F(LibraryModelTest, EachInputRefreshesTheRoleItFeeds) {
     QSignalSpy changed(&games, &QAbstractItemModel::dataChanged);
 
     // The selection.
-    store.steamLibrary()->setSelectedGameID(730);
+    library.setSelectedGameID(730);
     EXPECT_TRUE(role(1, "isSelected").toBool());
     EXPECT_FALSE(role(0, "isSelected").toBool());
     EXPECT_GE(changed.count(), 1);
@@ -281,7 +254,7 @@ TEST_F(LibraryModelTest, EachInputRefreshesTheRoleItFeeds) {
     // The bottle's settings targets, after a rescan.
     EXPECT_TRUE(role(3, "isTunable").toBool());
     runtime->targets.erase(1174180);
-    rescan(store);
+    rescan();
     EXPECT_FALSE(role(3, "isTunable").toBool());
     EXPECT_EQ(model->badgeCount(LibraryFilter::autoTuned), 1);
 
@@ -289,7 +262,7 @@ TEST_F(LibraryModelTest, EachInputRefreshesTheRoleItFeeds) {
     EXPECT_EQ(role(0, "playtimeText").toString(), "");
     scan.playtimeRecords[570] = steam::SteamPlaytimeRecord{570, 60, 0, std::nullopt};
     scan.achievements[570] = steam::SteamAchievementProgress{570, std::nullopt, 1, 200, {}, true};
-    rescan(store);
+    rescan();
     EXPECT_EQ(role(0, "playtimeText").toString(), "1.0 hr");
     EXPECT_EQ(role(0, "achievementText").toString(), "<1%");
 
@@ -297,14 +270,14 @@ TEST_F(LibraryModelTest, EachInputRefreshesTheRoleItFeeds) {
     EXPECT_FALSE(role(0, "isOverridden").toBool());
     catalogue::PerGameOverride override;
     override.resolution = "2560x1440";
-    store.setGameOverride(570, override);
+    setGameOverride(570, override);
     EXPECT_TRUE(role(0, "isOverridden").toBool());
 
     // The download, after a rescan.
     EXPECT_EQ(role(2, "downloadBadgeText").toString(), "Downloading") << "no total known";
     scan.games[2].bytesDownloaded = 125;
     scan.games[2].bytesToDownload = 1000;
-    rescan(store);
+    rescan();
     EXPECT_EQ(role(2, "downloadBadgeText").toString(), "13%");
     EXPECT_EQ(role(2, "statusBadge").toString(), "downloading");
     EXPECT_EQ(role(2, "downloadProgressText").toString(), QStringLiteral("125 bytes / 1 KB \u00B7 13%"));
@@ -328,9 +301,8 @@ TEST_F(LibraryModelTest, CatalogueCardsPlayTheBottlesCopyOrInstall) {
         first([](const auto& d) { return d.status == CompatibilityStatus::blockedAntiCheat; });
     scan.games = {steamGame(tunable.appID, "Tuned Copy"), steamGame(plain.appID, "Plain Copy"),
                   steamGame(blocked.appID, "Blocked Copy", InstallState::Downloading)};
-    TolvaneStore store(sources());
-    rescan(store);
-    const auto model = makeModel(store, LibraryFilter::steamStore);
+    rescan();
+    const auto model = makeModel(LibraryFilter::steamStore);
     LibraryList& cards = *model->storeCatalog();
     const auto card = [&](std::uint32_t appID, const char* name) {
         const std::vector<std::uint32_t> ids = listedAppIDs(cards);
@@ -355,7 +327,7 @@ TEST_F(LibraryModelTest, CatalogueCardsPlayTheBottlesCopyOrInstall) {
     scan.games = {steamGame(tunable.appID, "Tuned Copy", InstallState::Downloading),
                   steamGame(plain.appID, "Plain Copy", InstallState::Unknown),
                   steamGame(blocked.appID, "Blocked Copy", InstallState::UpdateRequired)};
-    rescan(store);
+    rescan();
     EXPECT_GE(changed.count(), 1);
     check({{tunable.appID, "install", "Install"},
            {plain.appID, "install", "Install"},
@@ -363,7 +335,7 @@ TEST_F(LibraryModelTest, CatalogueCardsPlayTheBottlesCopyOrInstall) {
 }
 
 // The launcher menu: installed launchers are ready under their own symbol, the others download.
-TEST_F(LibraryModelTest, LauncherItemsAndTheStoreOpensTheChosenOne) {
+TEST_F(LibraryModelTest, LauncherItemsAreReadyOrDownload) {
     PCLauncherStatus ready;
     ready.entry.id = QStringLiteral("epic");
     ready.entry.name = QStringLiteral("Epic Games");
@@ -374,22 +346,14 @@ TEST_F(LibraryModelTest, LauncherItemsAndTheStoreOpensTheChosenOne) {
     missing.entry.name = QStringLiteral("GOG GALAXY");
     missing.entry.symbol = QStringLiteral("star.fill");
     scan.launchers = {ready, missing};
-    std::vector<QString> opened;
-    StoreSources given = sources();
-    given.openLauncher = [&opened](const PCLauncherStatus& status, AppModel&) { opened.push_back(status.id()); };
-    TolvaneStore store(given);
-    rescan(store);
-    const auto model = makeModel(store);
+    rescan();
+    const auto model = makeModel();
     const QVariantList items = model->launcherItems();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0].toMap().value("title").toString(), QStringLiteral("Epic Games \u00B7 Ready"));
     EXPECT_EQ(items[0].toMap().value("symbol").toString(), "bag.fill");
     EXPECT_EQ(items[1].toMap().value("title").toString(), QStringLiteral("GOG GALAXY \u00B7 Download"));
     EXPECT_EQ(items[1].toMap().value("symbol").toString(), "arrow.down.circle");
-    store.openOrDownloadLauncher(1);
-    store.openOrDownloadLauncher(2);
-    store.openOrDownloadLauncher(-1);
-    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("gog")}) << "places outside the list are ignored";
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/files/StateFileWrites.h"
+#include "app/files/StateFiles.h"
+#include "app/library/GameOverridesFile.h"
 #include "app/librarypage/SteamGameInspector.h"
-#include "tests/app/library/LibraryFixture.h"
+#include "tests/app/librarypage/LibraryRig.h"
 #include "tests/app/optimize/TunedProfile.h"
 
 namespace tolvane::app {
@@ -27,22 +30,32 @@ std::string fileBytes(const std::filesystem::path& file) {
     return bytes.str();
 }
 
-class SteamGameInspectorTest : public testing::LibraryFixture {
+// The inspector over the library rig's models, its override edits stored in the rig's map and written to
+// game-overrides.json through the app's state-file writes, as the application stores them.
+class SteamGameInspectorTest : public testing::LibraryRig {
 protected:
     void SetUp() override {
         scan.games = {steamGame(kInspectedGameID, "Cyberpunk 2077"), steamGame(570, "Dota 2")};
-        store = std::make_unique<TolvaneStore>(sources());
-        rescan(*store);
-        store->steamLibrary()->setSelectedGameID(kInspectedGameID);
-        inspector = std::make_unique<SteamGameInspector>(store->steamGameInspectorInputs(),
-                                                         [](std::uint32_t) { return std::nullopt; });
+        rescan();
+        library.setSelectedGameID(kInspectedGameID);
+        SteamGameInspector::Inputs given = inspectorInputs();
+        given.storeOverride = [this](std::uint32_t appID, const catalogue::PerGameOverride& entry) {
+            setGameOverride(appID, entry);
+            persistOverrides();
+        };
+        inspector = std::make_unique<SteamGameInspector>(std::move(given), [](std::uint32_t) { return std::nullopt; });
     }
 
     std::filesystem::path overridesFile() const { return folder.path() / "Tolvane/game-overrides.json"; }
 
+    void persistOverrides() { statefiles::writeFile(overridesFile(), statefiles::encodeGameOverrides(gameOverrides)); }
+
+    // Writes what could not be written before, as the application does before it quits.
+    static void flushWrites() { statefiles::StateFileWrites::shared().retryPending(); }
+
     // game-overrides.json as Python's json module reads it, with sorted keys; "absent" without a file.
     std::string overridesOnDisk() {
-        store->flushWrites();
+        flushWrites();
         QProcess python;
         python.start(QStringLiteral("python3"),
                      {QStringLiteral("-c"),
@@ -76,7 +89,6 @@ protected:
 
     bool customized() const { return inspector->overrides().value(QStringLiteral("customized")).toBool(); }
 
-    std::unique_ptr<TolvaneStore> store;
     std::unique_ptr<SteamGameInspector> inspector;
 };
 
@@ -99,8 +111,8 @@ TEST_F(SteamGameInspectorTest, TheInspectorFollowsTheSelectionAndWhatItsStateRea
 
     // The settings file after a rescan, then a tuned profile.
     makeTunable(kInspectedGameID);
-    rescan(*store);
-    store->optimizer()->setProfile(tunedProfile());
+    rescan();
+    optimizer.setProfile(tunedProfile());
     EXPECT_TRUE(inspector->actions().value(QStringLiteral("optimizeOnPlay")).toBool());
     EXPECT_EQ(menuActions(*inspector),
               (QStringList{"playUnoptimized", "restoreBackup", "openStorePage", "revealConfig"}));
@@ -116,55 +128,55 @@ TEST_F(SteamGameInspectorTest, TheInspectorFollowsTheSelectionAndWhatItsStateRea
     EXPECT_GE(modified, 1);
 
     // Running by name alone.
-    store->appModel()->setRunningName(QStringLiteral("Cyberpunk 2077"));
+    appModel.setRunningName(QStringLiteral("Cyberpunk 2077"));
     EXPECT_EQ(inspector->actions().value(QStringLiteral("action")).toString(), QStringLiteral("stop"));
 
     // Another selection.
-    store->steamLibrary()->setSelectedGameID(570);
+    library.setSelectedGameID(570);
     EXPECT_EQ(inspector->gameFacts().value(QStringLiteral("name")).toString(), QStringLiteral("Dota 2"));
     EXPECT_EQ(inspector->actions().value(QStringLiteral("action")).toString(), QStringLiteral("play"));
 }
 
 TEST_F(SteamGameInspectorTest, RestoreBackupSelectsTheGameRestoresAndShowsTheOptimizersAnswer) {
     makeTunable(kInspectedGameID);
-    rescan(*store);
-    store->steamLibrary()->setOptimizerGame(steamGame(570, "Dota 2"));
-    store->steamLibrary()->setSelectedGameID(kInspectedGameID);
-    store->setBannerNotice(QString());
+    rescan();
+    library.setOptimizerGame(steamGame(570, "Dota 2"));
+    library.setSelectedGameID(kInspectedGameID);
+    banner.clear();
     inspector->runMenuAction(QStringLiteral("restoreBackup"));
-    ASSERT_TRUE(store->optimizer()->selectedGame().has_value());
-    EXPECT_EQ(store->optimizer()->selectedGame()->appID, kInspectedGameID);
+    ASSERT_TRUE(optimizer.selectedGame().has_value());
+    EXPECT_EQ(optimizer.selectedGame()->appID, kInspectedGameID);
     // No backup exists: the optimizer's reason is the banner.
-    EXPECT_FALSE(store->optimizer()->message().empty());
-    EXPECT_EQ(store->bannerNotice(), QString::fromStdString(store->optimizer()->message()));
+    EXPECT_FALSE(optimizer.message().empty());
+    EXPECT_EQ(banner, QString::fromStdString(optimizer.message()));
     // An entry the menu does not offer now does nothing.
-    store->setBannerNotice(QString());
-    store->steamLibrary()->setSelectedGameID(570);
+    banner.clear();
+    library.setSelectedGameID(570);
     inspector->runMenuAction(QStringLiteral("restoreBackup"));
-    EXPECT_EQ(store->bannerNotice(), QString());
+    EXPECT_EQ(banner, QString());
 }
 
 TEST_F(SteamGameInspectorTest, AGameWithoutAnOverrideShowsBaselineEverywhere) {
-    store->optimizer()->setFillScreen(true);
+    optimizer.setFillScreen(true);
     for (const char* name : {"resolution", "upscaler", "qualityTier", "refreshRate"}) {
         EXPECT_EQ(shownChoice(name), QStringLiteral("Baseline")) << name;
     }
     EXPECT_TRUE(inspector->overrides().value(QStringLiteral("fillScreen")).toBool());
-    store->optimizer()->setFillScreen(false);
+    optimizer.setFillScreen(false);
     EXPECT_FALSE(inspector->overrides().value(QStringLiteral("fillScreen")).toBool());
     EXPECT_FALSE(customized());
 }
 
 TEST_F(SteamGameInspectorTest, AResolutionIsStoredWithTheLetterXAndShownWithTheSign) {
     inspector->chooseOverride(QStringLiteral("resolution"), QStringLiteral("2560x1440"));
-    EXPECT_EQ(store->gameOverride(kInspectedGameID).resolution, "2560x1440");
+    EXPECT_EQ(gameOverride(kInspectedGameID).resolution, "2560x1440");
     EXPECT_EQ(shownChoice("resolution"), QStringLiteral("2560\u00D71440"));
     EXPECT_TRUE(customized());
     EXPECT_EQ(overridesOnDisk(), "[1091500, {\"resolution\": \"2560x1440\"}]");
 
     // Baseline for the only field removes the game's entry from the map and the file.
     inspector->chooseOverride(QStringLiteral("resolution"), QStringLiteral("Baseline"));
-    EXPECT_FALSE(store->gameOverrides().contains(kInspectedGameID));
+    EXPECT_FALSE(gameOverrides.contains(kInspectedGameID));
     EXPECT_FALSE(customized());
     EXPECT_EQ(overridesOnDisk(), "[]");
 }
@@ -177,7 +189,7 @@ TEST_F(SteamGameInspectorTest, EachMenuStoresItsValueAndZeroHertzIsBaseline) {
     EXPECT_EQ(overridesOnDisk(),
               "[1091500, {\"qualityTier\": \"High\", \"refreshRateHz\": 120, \"upscaleMode\": \"FSR 2 Balanced\"}]");
     inspector->chooseOverride(QStringLiteral("refreshRate"), QStringLiteral("0"));
-    EXPECT_FALSE(store->gameOverride(kInspectedGameID).refreshRateHz.has_value());
+    EXPECT_FALSE(gameOverride(kInspectedGameID).refreshRateHz.has_value());
     // A menu the editor does not have changes nothing.
     inspector->chooseOverride(QStringLiteral("engine"), QStringLiteral("vm"));
     EXPECT_EQ(overridesOnDisk(), "[1091500, {\"qualityTier\": \"High\", \"upscaleMode\": \"FSR 2 Balanced\"}]");
@@ -186,44 +198,46 @@ TEST_F(SteamGameInspectorTest, EachMenuStoresItsValueAndZeroHertzIsBaseline) {
 TEST_F(SteamGameInspectorTest, TheSwitchOnThenOffStoresFalse) {
     inspector->setOverrideFillScreen(true);
     inspector->setOverrideFillScreen(false);
-    EXPECT_EQ(store->gameOverride(kInspectedGameID).fillScreen, false);
+    EXPECT_EQ(gameOverride(kInspectedGameID).fillScreen, false);
     EXPECT_TRUE(customized());
     EXPECT_EQ(overridesOnDisk(), "[1091500, {\"fillScreen\": false}]");
 }
 
 TEST_F(SteamGameInspectorTest, LaunchArgumentsPersistAtEveryKeystrokeAndSpacesAloneStoreNothing) {
-    QSignalSpy published(store.get(), &TolvaneStore::gameOverridesChanged);
+    QObject watcher;
+    int published = 0;
+    overrideWatches.watch()(&watcher, [&published] { ++published; });
     const QString typed = QStringLiteral("-vulkan");
     for (qsizetype length = 1; length <= typed.size(); ++length) {
         inspector->setLaunchArguments(typed.left(length));
         EXPECT_EQ(overridesOnDisk(),
                   "[1091500, {\"customLaunchArguments\": \"" + typed.left(length).toStdString() + "\"}]");
     }
-    EXPECT_EQ(published.count(), typed.size());
+    EXPECT_EQ(published, typed.size());
     inspector->setLaunchArguments(QString());
     EXPECT_EQ(overridesOnDisk(), "[]");
     inspector->setLaunchArguments(QStringLiteral("   "));
-    EXPECT_FALSE(store->gameOverrides().contains(kInspectedGameID));
+    EXPECT_FALSE(gameOverrides.contains(kInspectedGameID));
     EXPECT_EQ(overridesOnDisk(), "[]");
     // Typed with its spaces, kept as typed.
     inspector->setLaunchArguments(QStringLiteral(" -novid "));
-    EXPECT_EQ(store->gameOverride(kInspectedGameID).customLaunchArguments, " -novid ");
+    EXPECT_EQ(gameOverride(kInspectedGameID).customLaunchArguments, " -novid ");
 }
 
 TEST_F(SteamGameInspectorTest, AnEngineOnlyOverrideIsCustomizedAndResetRemovesIt) {
     catalogue::PerGameOverride engineOnly;
     engineOnly.preferredEngine = model::EngineID::vm;
-    store->setGameOverride(kInspectedGameID, engineOnly);
-    store->persistOverrides();
+    setGameOverride(kInspectedGameID, engineOnly);
+    persistOverrides();
     EXPECT_TRUE(customized());
     for (const char* name : {"resolution", "upscaler", "qualityTier", "refreshRate"}) {
         EXPECT_EQ(shownChoice(name), QStringLiteral("Baseline")) << name;
     }
     // A change through the editor keeps the choice it does not show.
     inspector->chooseOverride(QStringLiteral("qualityTier"), QStringLiteral("Low"));
-    EXPECT_EQ(store->gameOverride(kInspectedGameID).preferredEngine, model::EngineID::vm);
+    EXPECT_EQ(gameOverride(kInspectedGameID).preferredEngine, model::EngineID::vm);
     inspector->resetOverrides();
-    EXPECT_FALSE(store->gameOverrides().contains(kInspectedGameID));
+    EXPECT_FALSE(gameOverrides.contains(kInspectedGameID));
     EXPECT_FALSE(customized());
     EXPECT_EQ(overridesOnDisk(), "[]");
 }
@@ -231,12 +245,12 @@ TEST_F(SteamGameInspectorTest, AnEngineOnlyOverrideIsCustomizedAndResetRemovesIt
 TEST_F(SteamGameInspectorTest, AHandWrittenResolutionStaysShownUntilReplaced) {
     catalogue::PerGameOverride handWritten;
     handWritten.resolution = "1680x1050";
-    store->setGameOverride(kInspectedGameID, handWritten);
+    setGameOverride(kInspectedGameID, handWritten);
     EXPECT_EQ(shownChoice("resolution"), QStringLiteral("1680\u00D71050"));
     EXPECT_EQ(menu("resolution").value(QStringLiteral("entries")).toList().size(), 6);
     // Another menu's change leaves it stored.
     inspector->chooseOverride(QStringLiteral("upscaler"), QStringLiteral("Off"));
-    EXPECT_EQ(store->gameOverride(kInspectedGameID).resolution, "1680x1050");
+    EXPECT_EQ(gameOverride(kInspectedGameID).resolution, "1680x1050");
     inspector->chooseOverride(QStringLiteral("resolution"), QStringLiteral("1920x1080"));
     EXPECT_EQ(shownChoice("resolution"), QStringLiteral("1920\u00D71080"));
     EXPECT_EQ(menu("resolution").value(QStringLiteral("entries")).toList().size(), 5);
@@ -257,11 +271,11 @@ TEST_F(SteamGameInspectorTest, EditsMadeWhileTheFileCannotBeWrittenReachItOnceIt
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
         inspector->chooseOverride(QStringLiteral("resolution"), QStringLiteral("1920x1080"));
         inspector->setLaunchArguments(QStringLiteral("-novid"));
-        store->flushWrites();
+        flushWrites();
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &original), 0);
         std::signal(SIGXFSZ, previousHandler);
     }
-    EXPECT_EQ(store->gameOverride(kInspectedGameID).resolution, "1920x1080");
+    EXPECT_EQ(gameOverride(kInspectedGameID).resolution, "1920x1080");
     EXPECT_EQ(fileBytes(overridesFile()), bytesBefore);
     // The write that failed waits, and the next flush (at the latest, at quit) writes it.
     EXPECT_EQ(overridesOnDisk(),

@@ -14,19 +14,48 @@
 #include <string>
 #include <vector>
 
+#include "app/profile/GamerProfileModel.h"
 #include "app/settings/Defaults.h"
 #include "app/settings/PreferenceKeys.h"
 #include "core/catalogue/GameCatalog.h"
-#include "tests/app/profile/GamerProfileFixture.h"
+#include "tests/app/library/SteamGames.h"
+#include "tests/app/profile/ProfileLibrary.h"
+#include "tests/app/profile/ProfileRecords.h"
+#include "tests/app/profile/ProfileVault.h"
+#include "tests/support/TempDir.h"
 
 namespace tolvane::app::gamer {
 namespace {
 
 namespace fs = std::filesystem;
 using importer::ImportedGameKind;
-using testing::GamerProfileTest;
 using testing::importedGame;
 using testing::progress;
+
+// The rig's folder, made before the vault that lies in it.
+struct ProfileRigFolder {
+    tolvane::testing::TempDir folder;
+};
+
+// The profile's model over the library's models the rig gives and a profile manager over a temporary vault and a
+// fake keyring.
+class GamerProfileModelTest : public ::testing::Test,
+                              public ProfileRigFolder,
+                              public testing::ProfileVault,
+                              public testing::ProfileLibrary {
+protected:
+    GamerProfileModelTest() : ProfileVault(folder.path()), ProfileLibrary(folder.path()) {}
+
+    GamerProfileSources sources() { return ProfileLibrary::sources(*manager); }
+    GamerProfileModel& makeModel() {
+        makeManager();
+        profile = std::make_unique<GamerProfileModel>(sources(), *manager);
+        return *profile;
+    }
+    GamerProfileModel& model() { return *profile; }
+
+    std::unique_ptr<GamerProfileModel> profile;
+};
 
 struct NameCase {
     const char* name;
@@ -38,15 +67,14 @@ struct NameCase {
     friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class DisplayName : public GamerProfileTest, public ::testing::WithParamInterface<NameCase> {};
+class DisplayName : public GamerProfileModelTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(DisplayName, IsTheFirstNameThatIsThere) {
     const NameCase& c = GetParam();
-    if (c.persona) scan.steamAccount = steam::SteamAccount{"76561198000000001", "player", *c.persona};
-    makeStore();
-    rescan(*store);
+    if (c.persona) account.setSignedInSteamAccount(steam::SteamAccount{"76561198000000001", "player", *c.persona});
+    makeModel();
     manager->setCustomProfileName(c.custom);
-    GamerProfileModel named(store->gamerProfileSources(), *manager, [&] { return c.fullName; });
+    GamerProfileModel named(sources(), *manager, [&] { return c.fullName; });
     EXPECT_EQ(named.displayName(), c.shown);
     manager->setCustomProfileName(QString());
 }
@@ -72,15 +100,14 @@ struct LevelCase {
     friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LevelBadge : public GamerProfileTest, public ::testing::WithParamInterface<LevelCase> {};
+class LevelBadge : public GamerProfileModelTest, public ::testing::WithParamInterface<LevelCase> {};
 
 // 7 of 10 achievements unlocked make 70 points; a console hour 15 more: level 0, 85 of 100 points in.
 TEST_P(LevelBadge, ShowsTheSteamLevelTheLocalLevelOrNothing) {
     const LevelCase& c = GetParam();
-    scan.steamLevel = c.steamLevel;
+    account.setSteamPlayerLevel(c.steamLevel);
     addAchievements({progress(570, 7, 10)});
-    makeStore();
-    rescan(*store);
+    makeModel();
     playConsole(3600);
     manager->setHideProfileLevel(c.hidden);
     EXPECT_EQ(model().levelBadge().value("text").toString(), c.badge);
@@ -89,8 +116,7 @@ TEST_P(LevelBadge, ShowsTheSteamLevelTheLocalLevelOrNothing) {
     EXPECT_DOUBLE_EQ(model().levelFraction(), 0.85);
     EXPECT_EQ(model().pointsText(), QStringLiteral("85 Verified Points"));
     // The tiles keep every figure while the level is hidden.
-    EXPECT_EQ(column(model().tiles(), "value"),
-              (QStringList{"85 pts", "70 pts", "15 pts", store->steamGameTitle(570)}));
+    EXPECT_EQ(column(model().tiles(), "value"), (QStringList{"85 pts", "70 pts", "15 pts", title(570)}));
     const QVariantMap rail = model().levelStatus();
     EXPECT_EQ(rail.value("totalXP").toLongLong(), 85);
     EXPECT_EQ(rail.value("steamPlayerLevel").isNull(), !c.steamLevel);
@@ -105,22 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"hidden", 42, true, "Level Hidden", "eye.slash", ""}));
 
 // The Steam list: games with achievements only, by points, then completion, then unlocked count, ties in the map's
-// order; names by the store's lookup; the detail line with play time and the sync hint.
-TEST_F(GamerProfileTest, SteamRowsAreOrderedAndWorded) {
+// order; names by the profile's title lookup; the detail line with play time and the sync hint.
+TEST_F(GamerProfileModelTest, SteamRowsAreOrderedAndWorded) {
     const catalogue::GameDefinition& listed = catalogue::definitions().front();
-    scan.games = {app::testing::steamGame(30, "Thirty")};
-    scan.appInfoNames[40].appID = 40;
-    scan.appInfoNames[40].name = "Forty From App Info";
-    scan.playtimeRecords[30].appID = 30;
-    scan.playtimeRecords[30].playtimeMinutes = 90;
+    library.setGames({app::testing::steamGame(30, "Thirty")});
+    SteamAppInfo info;
+    info[40].appID = 40;
+    info[40].name = "Forty From App Info";
+    account.setSteamAppInfo(info);
+    minutes[30] = 90;
     addAchievements({progress(10, 10, 10), progress(20, 15, 40, false, "Twenty"), progress(30, 20, 30),
                      progress(40, 0, 5, false), progress(50, 0, 0), progress(listed.appID, 0, 8, true, "Ignored"),
                      progress(60, 0, 3, true, "Sixty")});
-    makeStore();
-    rescan(*store);
+    makeModel();
     const QVariantList rows = model().steamGames();
-    EXPECT_EQ(column(rows, "title"), (QStringList{store->steamGameTitle(10), "Thirty", "Twenty", "Forty From App Info",
-                                                  "Sixty", QString::fromStdString(listed.title)}));
+    EXPECT_EQ(column(rows, "title"), (QStringList{title(10), "Thirty", "Twenty", "Forty From App Info", "Sixty",
+                                                  QString::fromStdString(listed.title)}));
     EXPECT_EQ(column(rows, "countText"), (QStringList{"10/10", "20/30", "15/40", "0/5", "0/3", "0/8"}));
     EXPECT_EQ(column(rows, "percentText"), (QStringList{"100%", "67%", "38%", "0%", "0%", "0%"}));
     EXPECT_EQ(column(rows, "percentTint"),
@@ -129,39 +155,39 @@ TEST_F(GamerProfileTest, SteamRowsAreOrderedAndWorded) {
               (QStringList{"+200 pts", "1.5 hrs played · +200 pts", "+150 pts · Needs Steam sync",
                            "+0 pts · Needs Steam sync", "+0 pts", "+0 pts"}));
     ASSERT_GT(listed.appID, 60u) << "the catalogue's title sorts after the others of no points";
-    EXPECT_EQ(store->steamGameTitle(70), QStringLiteral("Steam App 70"));
+    EXPECT_EQ(title(70), QStringLiteral("Steam App 70"));
     EXPECT_EQ(model().steamSummary(), QStringLiteral("3 active · 6 tracked"));
     // The game without achievements counts among the tile's tracked games.
     EXPECT_EQ(model().tiles()[1].toMap().value("sub").toString(), QStringLiteral("7 tracked games"));
 }
 
 // Local rows: installers have none but count in the tile; a backed-up, verified game shows its evidence.
-TEST_F(GamerProfileTest, LocalRowsShowTheirEvidence) {
+TEST_F(GamerProfileModelTest, LocalRowsShowTheirEvidence) {
     folder.write("bottle/drive_c/users/crossover/Documents/Harbor/slot.sav", "slot");
     const fs::path exe = folder.write("games/harbor.exe", "MZ harbor");
-    makeStore();
-    store->setImportedGames({importedGame(exe, "Harbor"),
-                             importedGame(folder.path() / "setup.exe", "Setup", ImportedGameKind::windowsInstaller)});
+    makeModel();
+    importedGames.setGames({importedGame(exe, "Harbor"),
+                            importedGame(folder.path() / "setup.exe", "Setup", ImportedGameKind::windowsInstaller)});
     QSignalSpy finished(manager.get(), &TolvaneProfileManager::vaultSyncFinished);
-    manager->syncVaultForImportedGames(store->importedGames(), folder.path() / "bottle", "crossover");
+    manager->syncVaultForImportedGames(importedGames.games(), folder.path() / "bottle", "crossover");
     ASSERT_TRUE(finished.wait(10000));
     const QVariantList rows = model().localGames();
     ASSERT_EQ(rows.size(), 1);
     const QVariantMap row = rows[0].toMap();
     EXPECT_EQ(row.value("title").toString(), QStringLiteral("Harbor"));
-    const ledger::LocalGameProgressSummary summary = manager->localGameProgress(store->importedGames()[0]);
+    const ledger::LocalGameProgressSummary summary = manager->localGameProgress(importedGames.games()[0]);
     EXPECT_EQ(row.value("detail").toString(), QStringLiteral("Binary verified · Vault backup (1 file) · +") +
                                                   QString::number(summary.earnedXP()) + QStringLiteral(" pts"));
     EXPECT_EQ(row.value("countText").toString(), QString::number(summary.unlockedCount()) + QStringLiteral("/8"));
     EXPECT_EQ(model().tiles()[2].toMap().value("sub").toString(), QStringLiteral("2 local titles"));
-    store->setImportedGames({importedGame(exe, "Harbor")});
+    importedGames.setGames({importedGame(exe, "Harbor")});
     EXPECT_EQ(model().tiles()[2].toMap().value("sub").toString(), QStringLiteral("1 local title"));
     playConsole(3600);
     EXPECT_EQ(model().tiles()[2].toMap().value("sub").toString(), QStringLiteral("1 local title · +15 console/web"));
 }
 
-TEST_F(GamerProfileTest, NoUnlocksAndAnIntactLedger) {
-    makeStore();
+TEST_F(GamerProfileModelTest, NoUnlocksAndAnIntactLedger) {
+    makeModel();
     const QVariantMap best = model().tiles()[3].toMap();
     EXPECT_EQ(best.value("value").toString(), QStringLiteral("No unlocks yet"));
     EXPECT_EQ(best.value("sub").toString(), QStringLiteral("Play to unlock 0–100%"));
@@ -176,8 +202,8 @@ TEST_F(GamerProfileTest, NoUnlocksAndAnIntactLedger) {
 }
 
 // Rejected ledger lines: a line changed after sealing is counted and turns the badge orange.
-TEST_F(GamerProfileTest, RejectedLinesTurnTheBadgeOrange) {
-    makeStore();
+TEST_F(GamerProfileModelTest, RejectedLinesTurnTheBadgeOrange) {
+    makeModel();
     playConsole(3600);
     playConsole(3600);
     const fs::path ledgerFile = folder.path() / "Vault/profile-ledger.tll";
@@ -190,9 +216,9 @@ TEST_F(GamerProfileTest, RejectedLinesTurnTheBadgeOrange) {
     EXPECT_EQ(model().integrityBadge().value("tint").toString(), QStringLiteral("orange"));
 }
 
-// The model follows the manager and the store: each publication is announced, and the figures read anew.
-TEST_F(GamerProfileTest, ChangesOfEitherSourceAreAnnounced) {
-    makeStore();
+// The model follows the manager and the Steam data: each publication is announced, and the figures read anew.
+TEST_F(GamerProfileModelTest, ChangesOfEitherSourceAreAnnounced) {
+    makeModel();
     QSignalSpy changed(&model(), &GamerProfileModel::changed);
     model().setLevelHidden(true);
     EXPECT_TRUE(manager->hideProfileLevel());
@@ -200,34 +226,16 @@ TEST_F(GamerProfileTest, ChangesOfEitherSourceAreAnnounced) {
     model().setLevelHidden(false);
     changed.clear();
     addAchievements({progress(570, 1, 2)});
-    rescan(*store);
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(model().levelStatus().value("totalXP").toLongLong(), 10);
 }
 
-// "Verify & Backup" backs up with the store's banner and rescans; the end of the rescan is announced.
-TEST_F(GamerProfileTest, VerifyBacksUpAndRescans) {
-    makeStore();
-    store->setImportedGames({importedGame(folder.path() / "game.exe", "Game")});
-    QSignalSpy finished(&model(), &GamerProfileModel::rescanFinished);
-    QSignalSpy synced(manager.get(), &TolvaneProfileManager::vaultSyncFinished);
-    model().verifyAndBackup();
-    EXPECT_TRUE(store->isRefreshing());
-    EXPECT_TRUE(manager->isSyncingVault());
-    EXPECT_EQ(store->bannerNotice(),
-              QStringLiteral("Scanning and backing up local game saves into your Tolvane Vault…"));
-    ASSERT_TRUE(finished.wait(10000));
-    if (manager->isSyncingVault()) {
-        ASSERT_TRUE(synced.wait(10000));
-    }
-}
-
 // Open Vault makes the folders and hands the vault's folder to the desktop.
-TEST_F(GamerProfileTest, OpenVaultShowsTheVaultFolder) {
-    makeStore();
+TEST_F(GamerProfileModelTest, OpenVaultShowsTheVaultFolder) {
+    makeModel();
     fs::remove_all(folder.path() / "Vault");
     QList<QUrl> opened;
-    GamerProfileModel opener(store->gamerProfileSources(), *manager, {}, [&](const QUrl& url) { opened.append(url); });
+    GamerProfileModel opener(sources(), *manager, {}, [&](const QUrl& url) { opened.append(url); });
     opener.openVault();
     EXPECT_TRUE(fs::is_directory(folder.path() / "Vault/Saves"));
     EXPECT_TRUE(fs::is_directory(folder.path() / "Vault/Achievements"));
@@ -242,14 +250,14 @@ QStringList allTexts(QQuickItem* item) {
     return texts;
 }
 
-// The sheet drawn over the store's real model, with every QML warning gathered.
-class ProfileSheetTest : public GamerProfileTest {
+// The sheet drawn over the real model, with every QML warning gathered.
+class ProfileSheetTest : public GamerProfileModelTest {
 protected:
     void TearDown() override {
         for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
         created.reset();
         Defaults::remove(prefs::kVaultDirectoryPath);
-        GamerProfileTest::TearDown();
+        GamerProfileModelTest::TearDown();
     }
     QQuickItem* loadSheet() {
         engine.addImportPath(QStringLiteral(TOLVANE_QML_DIR));
@@ -257,7 +265,7 @@ protected:
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Tolvane.Profile\nGamerProfileView { width: 760; height: 640 }",
                           QUrl());
-        created.reset(component.createWithInitialProperties({{"model", QVariant::fromValue(store->gamerProfile())}}));
+        created.reset(component.createWithInitialProperties({{"model", QVariant::fromValue(profile.get())}}));
         EXPECT_NE(created, nullptr) << component.errorString().toStdString();
         QCoreApplication::processEvents();
         return qobject_cast<QQuickItem*>(created.get());
@@ -277,12 +285,11 @@ protected:
     std::unique_ptr<QObject> created;
 };
 
-// The sheet over the real store and model binds without a single QML warning and shows what the model derives.
+// The sheet over the real model binds without a single QML warning and shows what the model derives.
 TEST_F(ProfileSheetTest, TheSheetDrawsOverTheRealModelWithoutWarnings) {
     addAchievements({progress(570, 3, 4, false)});
-    makeStore();
-    rescan(*store);
-    store->setImportedGames({importedGame(folder.path() / "game.exe", "Lantern Run")});
+    makeModel();
+    importedGames.setGames({importedGame(folder.path() / "game.exe", "Lantern Run")});
     QQuickItem* sheet = loadSheet();
     ASSERT_NE(sheet, nullptr);
     const QStringList texts = allTexts(sheet);
@@ -300,7 +307,7 @@ TEST_F(ProfileSheetTest, TheSheetDrawsOverTheRealModelWithoutWarnings) {
 // The vault's folder chooser over the real model: a folder made in it, still empty and chosen from inside it,
 // becomes the vault, with the old vault's ledger carried over.
 TEST_F(ProfileSheetTest, AnEmptyFolderMadeInTheChooserBecomesTheVault) {
-    makeStore();
+    makeModel();
     playConsole(3600);
     QQuickItem* sheet = loadSheet();
     ASSERT_NE(sheet, nullptr);
@@ -325,8 +332,8 @@ TEST_F(ProfileSheetTest, AnEmptyFolderMadeInTheChooserBecomesTheVault) {
 }
 
 // The chooser's new folder takes one plain name, inside a folder that exists, and never an existing folder.
-TEST_F(GamerProfileTest, MakeFolderTakesOnePlainNewName) {
-    makeStore();
+TEST_F(GamerProfileModelTest, MakeFolderTakesOnePlainNewName) {
+    makeModel();
     const QUrl parent = QUrl::fromLocalFile(QString::fromStdString(folder.path()));
     fs::create_directories(folder.path() / "taken");
     for (const QString& refused : {QString(), QStringLiteral("  "), QStringLiteral("."), QStringLiteral(".."),
@@ -354,20 +361,20 @@ TEST_F(ProfileSheetTest, AnUnverifiedLedgerIsNeverShownSealed) {
          {KeyCase{"locked", true, "Keyring Locked"}, KeyCase{"item gone", false, "Ledger Key Missing"}}) {
         SCOPED_TRACE(c.name);
         created.reset();
-        store.reset();
+        profile.reset();
         manager.reset();
         secrets->items.clear();
         secrets->locked = false;
         fs::remove_all(folder.path() / "Vault");
-        makeStore();
+        makeModel();
         playConsole(3600);
         ASSERT_EQ(secrets->items.size(), 1u);
         const QByteArray key = secrets->items.begin()->second;
-        store.reset();
+        profile.reset();
         manager.reset();
         secrets->locked = c.locked;
         if (!c.locked) secrets->items.clear();
-        makeStore();
+        makeModel();
         QQuickItem* sheet = loadSheet();
         ASSERT_NE(sheet, nullptr);
         auto* badge = sheet->findChild<QQuickItem*>(QStringLiteral("integrityBadge"));

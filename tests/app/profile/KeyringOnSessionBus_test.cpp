@@ -16,7 +16,7 @@
 #include "app/profile/SealedLedgerFile.h"
 #include "app/profile/TolvaneProfileManager.h"
 #include "core/ledger/LedgerDigest.h"
-#include "tests/app/library/LibraryFixture.h"
+#include "tests/app/profile/ProfileLibrary.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -87,15 +87,16 @@ bool anyFileHolds(const fs::path& folder, const std::string& bytes) {
     return false;
 }
 
-// The profile sheet's model over a store with the given manager: what its ledger badge reads.
-class KeyringOnSessionBus : public app::testing::LibraryFixture {
+// The profile sheet's model over the given manager: what its ledger badge reads.
+class KeyringOnSessionBus : public ::testing::Test {
 protected:
     QVariantMap integrityBadgeOf(TolvaneProfileManager& manager) {
-        StoreSources given = sources();
-        given.profileManager = &manager;
-        TolvaneStore store(given);
-        return store.gamerProfile()->integrityBadge();
+        GamerProfileModel model(library.sources(manager), manager);
+        return model.integrityBadge();
     }
+
+    TempDir folder;
+    testing::ProfileLibrary library{folder.path()};
 };
 
 // Run by app.KeyringOnSessionBus inside a private session bus with an unlocked keyring daemon.

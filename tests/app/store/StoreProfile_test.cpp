@@ -127,6 +127,23 @@ TEST_F(GamerProfileTest, TheUsersRescanEndsWithTheSyncedBanner) {
     EXPECT_EQ(store->bannerNotice(), QStringLiteral("Synced · 3 games · 200 verified pts"));
 }
 
+// "Verify & Backup" backs up with the store's banner and rescans; the end of the rescan is announced.
+TEST_F(GamerProfileTest, VerifyBacksUpAndRescans) {
+    makeStore();
+    store->setImportedGames({importedGame(folder.path() / "game.exe", "Game")});
+    QSignalSpy finished(&model(), &GamerProfileModel::rescanFinished);
+    QSignalSpy synced(manager.get(), &TolvaneProfileManager::vaultSyncFinished);
+    model().verifyAndBackup();
+    EXPECT_TRUE(store->isRefreshing());
+    EXPECT_TRUE(manager->isSyncingVault());
+    EXPECT_EQ(store->bannerNotice(),
+              QStringLiteral("Scanning and backing up local game saves into your Tolvane Vault…"));
+    ASSERT_TRUE(finished.wait(10000));
+    if (manager->isSyncingVault()) {
+        ASSERT_TRUE(synced.wait(10000));
+    }
+}
+
 // A verified session begun for a launched file is keyed by that file and fingerprinted; the next session ends it,
 // sealed. A console game without a file is keyed by its system and title.
 TEST_F(GamerProfileTest, VerifiedSessionsAreKeyedByTheLaunchedFileOrTheConsoleGame) {

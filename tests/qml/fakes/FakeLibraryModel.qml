@@ -3,24 +3,49 @@ import QtQuick
 
 // The library page's model, recording the calls it receives. Its properties and functions are the real model's
 // (a C++ test holds them to it); only the names in testRecords are the test's own. The lists are plain list
-// models whose roles the test fills. The page's operations and the store's state it shows go to and come from
-// `testStore`, a fake store, so a test reads them where the store's own tests do.
+// models whose roles the test fills; the sub-models and the import's and refresh's state are the test's to set.
 QtObject {
-    readonly property var testRecords: ["showAllGamesCalls", "testStore"]
+    readonly property var testRecords: ["showAllGamesCalls", "shownSections", "launchersOpened", "rescans",
+                                        "steamOpened", "steamStorePages", "stops", "gamePlays", "installs",
+                                        "externalLaunches", "programLaunches", "reveals", "importedLaunches",
+                                        "ejects", "removals", "savedToggles", "steamSyncs", "kitRebuilds",
+                                        "steamSyncAlls", "vaultBackups", "fileImports"]
     property int showAllGamesCalls: 0
-    property QtObject testStore: null
+    // The sections the page asked to show, by their raw names.
+    property var shownSections: []
+    property var launchersOpened: []
+    property var rescans: []
+    property int steamOpened: 0
+    property var steamStorePages: []
+    property int stops: 0
+    property var gamePlays: []
+    property var installs: []
+    property var externalLaunches: []
+    property var programLaunches: []
+    property var reveals: []
+    property var importedLaunches: []
+    property var ejects: []
+    property var removals: []
+    property var savedToggles: []
+    property var steamSyncs: []
+    property var kitRebuilds: []
+    property int steamSyncAlls: 0
+    property int vaultBackups: 0
+    // Each import request as {urls, onImported}; a test calls onImported to play a batch that added a game.
+    property var fileImports: []
 
-    readonly property QtObject steamLibrary: testStore ? testStore.steamLibrary : null
-    readonly property QtObject optimizer: testStore ? testStore.optimizer : null
-    readonly property QtObject fullScreen: testStore ? testStore.fullScreen : null
-    readonly property QtObject offlineBadges: testStore ? testStore.offlineBadges : null
-    readonly property QtObject customArtwork: testStore ? testStore.customArtwork : null
-    readonly property QtObject localCovers: testStore ? testStore.localCovers : null
-    readonly property var addGameNameFilters: testStore ? testStore.importer.addGameNameFilters : []
-    readonly property bool isImportingGame: testStore ? testStore.importer.isImportingGame : false
-    readonly property string importStatusMessage: testStore ? testStore.importer.importStatusMessage : ""
-    readonly property bool isRefreshing: testStore ? testStore.isRefreshing : false
-    readonly property int refreshRevision: testStore ? testStore.refreshRevision : 0
+    property QtObject steamLibrary: null
+    property QtObject optimizer: null
+    property QtObject fullScreen: null
+    property QtObject offlineBadges: null
+    property QtObject customArtwork: null
+    property QtObject localCovers: null
+    property var addGameNameFilters: ["Games, Archives, Disc Images & ROMs (*.[eE][xX][eE] *.[iI][sS][oO])",
+                                      "All Files (*)"]
+    property bool isImportingGame: false
+    property string importStatusMessage: ""
+    property bool isRefreshing: false
+    property int refreshRevision: 0
     property string filter: "All"
     property var visibleFilters: ["All", "Installed", "Offline", "Tuned", "Store", "Custom"]
     property var pills: visibleFilters.map(title => ({ filter: title, count: 0 }))
@@ -45,24 +70,30 @@ QtObject {
         return pill ? pill.count : 0
     }
     function showAllGames() { showAllGamesCalls += 1 }
-    function playGameValue(appID, optimizeFirst) { testStore.playGameValue(appID, optimizeFirst) }
-    function stopRunningGameFromView() { testStore.stopRunningGameFromView() }
-    function launchImportedGameWithID(id) { testStore.launchImportedGameWithID(id) }
-    function launchExternalStoreGameWithID(id) { testStore.launchExternalStoreGameWithID(id) }
-    function launchStandaloneWithID(id) { testStore.launchStandaloneWithID(id) }
-    function installFromSteamStoreValue(appID, title) { testStore.installFromSteamStoreValue(appID, title) }
-    function openInSteamStoreValue(appID) { testStore.openInSteamStoreValue(appID) }
-    function toggleSavedKey(key) { testStore.toggleSavedKey(key) }
-    function syncLocalGameToSteam(id) { testStore.syncLocalGameToSteam(id) }
-    function syncAllLocalGamesToSteam() { testStore.syncAllLocalGamesToSteam() }
-    function rebuildLocalGameBundle(id) { testStore.rebuildLocalGameBundle(id) }
-    function backupAllSavesToVaultNow() { testStore.backupAllSavesToVaultNow() }
-    function importLocalFiles(urls, onImported) { testStore.importLocalFiles(urls, onImported) }
-    function revealImportedGame(id) { testStore.revealImportedGame(id) }
-    function removeImportedGame(id) { testStore.removeImportedGame(id) }
-    function ejectDisc(id) { testStore.ejectDisc(id) }
-    function refreshEverything(userInitiated) { testStore.refreshEverything(userInitiated) }
-    function openOrDownloadLauncher(index) { testStore.openOrDownloadLauncher(index) }
-    function openSteamInBottle() { testStore.openSteamInBottle() }
-    function showSection(section) { testStore.selectedSection = section }
+    function playGameValue(appID, optimizeFirst) {
+        gamePlays = gamePlays.concat([{ appID: appID, optimizeFirst: optimizeFirst }])
+    }
+    function stopRunningGameFromView() { stops += 1 }
+    function launchImportedGameWithID(id) { importedLaunches = importedLaunches.concat([id]) }
+    function launchExternalStoreGameWithID(id) { externalLaunches = externalLaunches.concat([id]) }
+    function launchStandaloneWithID(id) { programLaunches = programLaunches.concat([id]) }
+    function installFromSteamStoreValue(appID, title) {
+        installs = installs.concat([{ appID: appID, title: title }])
+    }
+    function openInSteamStoreValue(appID) { steamStorePages = steamStorePages.concat([appID]) }
+    function toggleSavedKey(key) { savedToggles = savedToggles.concat([key]) }
+    function syncLocalGameToSteam(id) { steamSyncs = steamSyncs.concat([id]) }
+    function syncAllLocalGamesToSteam() { steamSyncAlls += 1 }
+    function rebuildLocalGameBundle(id) { kitRebuilds = kitRebuilds.concat([id]) }
+    function backupAllSavesToVaultNow() { vaultBackups += 1 }
+    function importLocalFiles(urls, onImported) {
+        fileImports = fileImports.concat([{ urls: urls.map(url => url.toString()), onImported: onImported }])
+    }
+    function revealImportedGame(id) { reveals = reveals.concat([id]) }
+    function removeImportedGame(id) { removals = removals.concat([id]) }
+    function ejectDisc(id) { ejects = ejects.concat([id]) }
+    function refreshEverything(userInitiated) { rescans = rescans.concat([userInitiated]) }
+    function openOrDownloadLauncher(index) { launchersOpened = launchersOpened.concat([index]) }
+    function openSteamInBottle() { steamOpened += 1 }
+    function showSection(section) { shownSections = shownSections.concat([section]) }
 }

@@ -14,8 +14,8 @@ TestCase {
     visible: true
 
     Component {
-        id: storeComponent
-        FakeStore { steamLibrary: FakeSteamLibrary {} }
+        id: libraryComponent
+        FakeSteamLibrary {}
     }
     Component {
         id: modelComponent
@@ -46,7 +46,7 @@ TestCase {
                                installState: "installed", isRunning: false, isPlayable: true }, extra || {})
     }
 
-    // The store and the model outlive their page, as the route's do: the page goes first.
+    // The Steam library and the model outlive their page, as the route's do: the page goes first.
     property var made: []
 
     function cleanup() {
@@ -54,18 +54,18 @@ TestCase {
         wait(0)
         for (const objects of made) {
             objects.model.destroy()
-            objects.store.destroy()
+            objects.library.destroy()
         }
         made = []
     }
 
-    // A page over a fake store and model; `modelProperties` set the model's published state.
+    // A page over a fake Steam library and model; `modelProperties` set the model's published state.
     function makePage(modelProperties) {
-        const store = storeComponent.createObject(testCase)
-        const model = modelComponent.createObject(testCase, Object.assign({ testStore: store }, modelProperties))
+        const library = libraryComponent.createObject(testCase)
+        const model = modelComponent.createObject(testCase, Object.assign({ steamLibrary: library }, modelProperties))
         const page = pageComponent.createObject(testCase, { model: model })
         verify(page !== null)
-        made = made.concat([{ page: page, model: model, store: store }])
+        made = made.concat([{ page: page, model: model, library: library }])
         return page
     }
 
@@ -105,9 +105,8 @@ TestCase {
         const button = findChild(card, "emptyAction")
         compare(button.text, data.button)
         mouseClick(button)
-        const store = page.model.testStore
-        if (data.pane === "noEngine") compare(store.selectedSection, "engines")
-        if (data.pane === "emptyLibrary") compare(store.steamOpened, 1)
+        if (data.pane === "noEngine") compare(page.model.shownSections, ["engines"])
+        if (data.pane === "emptyLibrary") compare(page.model.steamOpened, 1)
         if (data.pane === "noMatch") compare(page.model.showAllGamesCalls, 1)
     }
 
@@ -218,7 +217,7 @@ TestCase {
         verify(!viewSwitch.visible)
     }
 
-    // A click on a card or a row selects its game in the store.
+    // A click on a card or a row selects its game in the Steam library.
     function test_cardAndRowSelectTheirGame() {
         const games = createTemporaryObject(gamesComponent, testCase)
         games.append(gameRow(570, "Dota 2"))
@@ -227,7 +226,7 @@ TestCase {
         let card = null
         tryVerify(() => (card = findChild(page, "gameCard.570")) !== null)
         mouseClick(card)
-        compare(page.model.testStore.steamLibrary.selectedGameID, 570)
+        compare(page.model.steamLibrary.selectedGameID, 570)
         let running = null
         tryVerify(() => (running = findChild(page, "gameCard.730")) !== null)
         verify(findChild(running, "tunedBadge").visible)
@@ -238,7 +237,7 @@ TestCase {
         let row = null
         tryVerify(() => (row = findChild(page, "gameRow.730")) !== null)
         mouseClick(row)
-        compare(page.model.testStore.steamLibrary.selectedGameID, 730)
+        compare(page.model.steamLibrary.selectedGameID, 730)
     }
 
     // Downloads: the card's badge shows the percentage, the row's pill the progress text.
@@ -294,7 +293,7 @@ TestCase {
         compare(menu.count, 2)
         compare(menu.itemAt(1).text, "GOG GALAXY \u00B7 Download")
         menu.itemAt(1).triggered()
-        compare(page.model.testStore.launchersOpened, [1])
+        compare(page.model.launchersOpened, [1])
     }
 
     function test_storeCatalogueOpensStorePages() {
@@ -309,15 +308,15 @@ TestCase {
         verify(findChild(card, "autoTuneLabel").visible)
         waitForRendering(card)
         mouseClick(findChild(card, "storeButton"))
-        compare(page.model.testStore.steamStorePages, [1091500])
+        compare(page.model.steamStorePages, [1091500])
         mouseClick(findChild(page, "openStoreButton"))
-        compare(page.model.testStore.steamStorePages.length, 2)
-        compare(page.model.testStore.steamStorePages[0], 1091500)
-        compare(page.model.testStore.steamStorePages[1], null, "the front page")
+        compare(page.model.steamStorePages.length, 2)
+        compare(page.model.steamStorePages[0], 1091500)
+        compare(page.model.steamStorePages[1], null, "the front page")
     }
 
     // A row offers Play while its game does not run (enabled only for a playable game) and Stop while it runs; Play
-    // asks the store for the tuned launch of the row's game.
+    // asks the page's model for the tuned launch of the row's game.
     function test_rowPlaysTunedOrStops() {
         const games = createTemporaryObject(gamesComponent, testCase)
         games.append(gameRow(570, "Dota 2"))
@@ -335,20 +334,20 @@ TestCase {
         verify(!findChild(idle, "stopButton").visible)
         compare(findChild(idle, "playButton").text, "Play")
         mouseClick(findChild(idle, "playButton"))
-        compare(page.model.testStore.gamePlays, [{ appID: 570, optimizeFirst: true }])
+        compare(page.model.gamePlays, [{ appID: 570, optimizeFirst: true }])
 
         verify(!findChild(running, "playButton").visible, "a running game offers no Play")
         const stop = findChild(running, "stopButton")
         verify(stop.visible)
         compare(stop.text, "Stop")
         mouseClick(stop)
-        compare(page.model.testStore.stops, 1)
+        compare(page.model.stops, 1)
 
         const blocked = findChild(downloading, "playButton")
         verify(blocked.visible && !blocked.enabled, "a game that cannot start yet has Play disabled")
         mouseClick(blocked)
-        compare(page.model.testStore.gamePlays.length, 1)
-        compare(page.model.testStore.stops, 1)
+        compare(page.model.gamePlays.length, 1)
+        compare(page.model.stops, 1)
     }
 
     // The catalogue card's first button plays the installed copy tuned, or installs, or is absent.
@@ -373,12 +372,12 @@ TestCase {
         verify(!findChild(blocked, "primaryButton").visible, "a blocked title without a copy offers only its store page")
         mouseClick(findChild(played, "primaryButton"))
         mouseClick(findChild(installed, "primaryButton"))
-        compare(page.model.testStore.gamePlays, [{ appID: 1174180, optimizeFirst: true }])
-        compare(page.model.testStore.installs, [{ appID: 2246340, title: "Monster Hunter Wilds" }])
-        compare(page.model.testStore.steamStorePages, [], "the buttons open no store page")
+        compare(page.model.gamePlays, [{ appID: 1174180, optimizeFirst: true }])
+        compare(page.model.installs, [{ appID: 2246340, title: "Monster Hunter Wilds" }])
+        compare(page.model.steamStorePages, [], "the buttons open no store page")
     }
 
-    // Another store's game plays and a bottle's program launches through the store, each by its id.
+    // Another store's game plays and a bottle's program launches through the page's model, each by its id.
     function test_standaloneRowsStartTheirGames() {
         const external = createTemporaryObject(gamesComponent, testCase)
         external.append({ id: "epic-1", title: "Alan Wake 2", storeName: "Epic Games", installPath: "/games/AlanWake2",
@@ -394,14 +393,14 @@ TestCase {
         waitForRendering(row)
         verify(visibleText(findChild(row, "playButton"), "Play"))
         mouseClick(findChild(row, "playButton"))
-        compare(page.model.testStore.externalLaunches, ["epic-1"])
+        compare(page.model.externalLaunches, ["epic-1"])
         const program = findChild(page, "programRow./bottles/Steam/Ubisoft/Launcher.exe")
         verify(visibleText(findChild(program, "launchButton"), "Launch"))
         mouseClick(findChild(program, "launchButton"))
-        compare(page.model.testStore.programLaunches, ["/bottles/Steam/Ubisoft/Launcher.exe"])
+        compare(page.model.programLaunches, ["/bottles/Steam/Ubisoft/Launcher.exe"])
     }
 
-    // An imported row starts, ejects (only while its disc is mounted) and removes its game through the store.
+    // An imported row starts, ejects (only while its disc is mounted) and removes its game through the page's model.
     function test_importedRowActions() {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
@@ -423,13 +422,13 @@ TestCase {
         mouseClick(findChild(game, "startButton"))
         mouseClick(findChild(installer, "ejectButton"))
         mouseClick(findChild(installer, "removeButton"))
-        compare(page.model.testStore.importedLaunches, ["A1"])
-        compare(page.model.testStore.ejects, ["B2"])
-        compare(page.model.testStore.removals, ["B2"])
+        compare(page.model.importedLaunches, ["A1"])
+        compare(page.model.ejects, ["B2"])
+        compare(page.model.removals, ["B2"])
     }
 
     // Info & Art and a tap on the cover or the title open the game's detail sheet; Sync to Steam, offered to
-    // Windows kinds only, goes to the store.
+    // Windows kinds only, goes to the page's model.
     function test_importedRowOpensItsSheetAndSyncs() {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe",
@@ -449,7 +448,7 @@ TestCase {
         verify(findChild(row, "syncButton").visible)
         verify(!findChild(package_, "syncButton").visible)
         mouseClick(findChild(row, "syncButton"))
-        compare(page.model.testStore.steamSyncs, ["A1"])
+        compare(page.model.steamSyncs, ["A1"])
 
         mouseClick(findChild(row, "infoButton"))
         compare(page.model.localDetail.gameID, "A1")
@@ -469,7 +468,7 @@ TestCase {
                           fallbackSymbol: "gamecontroller.fill", tagLine: "", startTitle: "Play", startSymbol: "play.fill",
                           discMounted: false, offersSteamSync: true, progressKind: "", progressText: "", progressTint: "secondary", playtimeText: "" })
         const page = makePage({ filter: "Custom", mainPane: "custom", importedGames: imported })
-        page.model.testStore.customArtwork = createTemporaryObject(artworkComponent, testCase)
+        page.model.customArtwork = createTemporaryObject(artworkComponent, testCase)
         let row = null
         tryVerify(() => (row = findChild(page, "importedRow.A1")) !== null)
         waitForRendering(row)
@@ -492,7 +491,7 @@ TestCase {
                           path: "/bottles/Steam/Ubisoft/Launcher.exe", artKey: "local:/bottles/steam/ubisoft/launcher.exe",
                           engineLabel: "CrossOver", containingFolder: "/bottles/Steam/Ubisoft" })
         const page = makePage({ filter: "Custom", mainPane: "custom", standalonePrograms: programs })
-        page.model.testStore.customArtwork = createTemporaryObject(artworkComponent, testCase)
+        page.model.customArtwork = createTemporaryObject(artworkComponent, testCase)
         let row = null
         tryVerify(() => (row = findChild(page, "programRow./bottles/Steam/Ubisoft/Launcher.exe")) !== null)
         waitForRendering(row)
@@ -507,7 +506,7 @@ TestCase {
         tryVerify(() => menu.dialog !== null && menu.dialog.visible)
         compare(menu.dialog.title, "Choose Cover Image for Launcher")
         compare(menu.artKey, "local:/bottles/steam/ubisoft/launcher.exe")
-        compare(page.model.testStore.programLaunches, [])
+        compare(page.model.programLaunches, [])
         menu.dialog.close()
     }
 
@@ -530,7 +529,7 @@ TestCase {
                           path: "/bottles/Steam/Ubisoft/Launcher.exe", artKey: "local:/bottles/steam/ubisoft/launcher.exe",
                           engineLabel: "CrossOver", containingFolder: "/bottles/Steam/Ubisoft" })
         const page = makePage({ filter: "Custom", mainPane: "custom", standalonePrograms: programs })
-        page.model.testStore.customArtwork = createTemporaryObject(artworkComponent, testCase)
+        page.model.customArtwork = createTemporaryObject(artworkComponent, testCase)
         let row = null
         tryVerify(() => (row = findChild(page, "programRow./bottles/Steam/Ubisoft/Launcher.exe")) !== null)
         waitForRendering(row)
@@ -602,12 +601,12 @@ TestCase {
         verify(visibleText(programs, "Scanned Bottle .exe Programs (0)"))
         verify(findChild(page, "noProgramsCard").visible)
         mouseClick(findChild(page, "rescanBottlesButton"))
-        compare(page.model.testStore.rescans, [false])
+        compare(page.model.rescans, [false])
         compare(findChild(page, "extensionBadge").text, ".EXE")
         compare(findChild(page, "tagLine").text, "Imported from a folder")
     }
 
-    // The imported section's header builds every Windows game's kit and syncs it to Steam through the store, for
+    // The imported section's header builds every Windows game's kit and syncs it to Steam through the page's model, for
     // the whole list whatever the search shows.
     function test_importedSectionBuildsAndSyncsEveryKit() {
         const imported = createTemporaryObject(gamesComponent, testCase)
@@ -624,8 +623,8 @@ TestCase {
         verify(visibleText(button, "Build Icons, Art & Sync to Steam"))
         compare(button.helpText, "Extract icons, Hero/Box Art & binary info from every .iso/.exe/.app and sync into Steam")
         mouseClick(button)
-        compare(page.model.testStore.steamSyncAlls, 1)
-        compare(page.model.testStore.steamSyncs, [], "not the row's own sync")
+        compare(page.model.steamSyncAlls, 1)
+        compare(page.model.steamSyncs, [], "not the row's own sync")
         imported.clear()
         verify(!findChild(page, "importedSection").visible, "no imported game, no section and no button")
     }
@@ -674,7 +673,7 @@ TestCase {
         verify(!toggle.visible)
 
         const controller = createTemporaryObject(fullScreenComponent, testCase)
-        page.model.testStore.fullScreen = controller
+        page.model.fullScreen = controller
         verify(toggle.visible)
         verify(visibleText(toggle, "Auto Full Screen: On"))
         waitForRendering(toggle)
@@ -687,7 +686,7 @@ TestCase {
         verify(visibleText(toggle, "Auto Full Screen: On"))
     }
 
-    // Reveal shows an imported game in the file manager through the store, and says so in this system's words.
+    // Reveal shows an imported game in the file manager through the page's model, and says so in this system's words.
     function test_importedRowRevealsItsGame() {
         const imported = createTemporaryObject(gamesComponent, testCase)
         imported.append({ id: "A1", title: "Lantern", targetPath: "/games/Lantern.exe", artKey: "local:/games/lantern.exe", workingDirectory: "/games",
@@ -702,7 +701,7 @@ TestCase {
         compare(reveal.helpText, "Reveal in Files")
         compare(reveal.accessibleLabel, "Reveal Lantern in Files")
         mouseClick(reveal)
-        compare(page.model.testStore.reveals, ["A1"])
+        compare(page.model.reveals, ["A1"])
     }
 
     // Every symbol the page draws is in the design system's map.

@@ -16,11 +16,15 @@ TestCase {
     visible: true
 
     Component {
-        id: storeComponent
-        FakeStore {
+        id: actionsComponent
+        FakeLibraryModel {
             steamLibrary: FakeSteamLibrary {}
             customArtwork: FakeCustomArtwork {}
         }
+    }
+    Component {
+        id: libraryComponent
+        FakeSteamLibrary {}
     }
     Component {
         id: detailComponent
@@ -72,9 +76,9 @@ TestCase {
     }
 
     function openSheet(sheetFacts) {
-        const store = keep(storeComponent.createObject(testCase))
+        const actions = keep(actionsComponent.createObject(testCase))
         const detail = keep(detailComponent.createObject(testCase, { gameID: gameID, facts: sheetFacts }))
-        const sheet = keep(sheetComponent.createObject(testCase, { actions: store, detail: detail }))
+        const sheet = keep(sheetComponent.createObject(testCase, { actions: actions, detail: detail }))
         waitForRendering(sheet)
         return sheet
     }
@@ -130,7 +134,7 @@ TestCase {
         verify(shown(console, "localAssetsFolder"))
     }
 
-    // Play starts the game and closes; the other actions go to the store or the model and leave the sheet open.
+    // Play starts the game and closes; the other actions go to the page's model or the sheet's and leave the sheet open.
     function test_actionsCallTheStore() {
         const sheet = openSheet(withKit({}))
         let closes = 0
@@ -211,8 +215,8 @@ TestCase {
 
     // The library page presents the sheet while its model inspects a game, and a click beside it closes it.
     function test_theLibraryPagePresentsAndClosesTheSheet() {
-        const store = keep(storeComponent.createObject(testCase))
-        const model = keep(modelComponent.createObject(testCase, { testStore: store, filter: "Custom", mainPane: "custom" }))
+        const library = keep(libraryComponent.createObject(testCase))
+        const model = keep(modelComponent.createObject(testCase, { steamLibrary: library, filter: "Custom", mainPane: "custom" }))
         const page = keep(pageComponent.createObject(testCase, { model: model }))
         waitForRendering(page)
         verify(!shown(page, "localDetailOverlay"))

@@ -13,8 +13,8 @@ TestCase {
     visible: true
 
     Component {
-        id: storeComponent
-        FakeStore { steamLibrary: FakeSteamLibrary {} }
+        id: libraryComponent
+        FakeSteamLibrary {}
     }
     Component {
         id: modelComponent
@@ -35,7 +35,7 @@ TestCase {
         wait(0)
         for (const objects of made) {
             objects.model.destroy()
-            objects.store.destroy()
+            objects.library.destroy()
         }
         made = []
     }
@@ -53,10 +53,10 @@ TestCase {
 
     // The page over fakes with the catalogue title's sheet open.
     function openSheet(factChanges) {
-        const store = storeComponent.createObject(testCase)
-        const model = modelComponent.createObject(testCase, { testStore: store, filter: "Store", mainPane: "store" })
+        const library = libraryComponent.createObject(testCase)
+        const model = modelComponent.createObject(testCase, { steamLibrary: library, filter: "Store", mainPane: "store" })
         const page = pageComponent.createObject(testCase, { model: model })
-        made = made.concat([{ page: page, model: model, store: store }])
+        made = made.concat([{ page: page, model: model, library: library }])
         model.detail.facts = facts(factChanges)
         page.inspectedStoreDef = { appID: 1091500, title: "Cyberpunk 2077" }
         waitForRendering(page)
@@ -80,7 +80,7 @@ TestCase {
     function test_playClosesTheSheet() {
         const page = openSheet({ primaryAction: "play" })
         mouseClick(findChild(page, "detailPlay"))
-        compare(page.model.testStore.gamePlays, [{ appID: 1091500, optimizeFirst: true }])
+        compare(page.model.gamePlays, [{ appID: 1091500, optimizeFirst: true }])
         compare(page.inspectedStoreDef, null)
         compare(page.model.detail.clears, 1)
         verify(!shown(page, "detailSheet"))
@@ -90,7 +90,7 @@ TestCase {
         const page = openSheet({ primaryAction: "stop" })
         verify(!shown(page, "detailPlay"))
         mouseClick(findChild(page, "detailStop"))
-        compare(page.model.testStore.stops, 1)
+        compare(page.model.stops, 1)
         verify(page.inspectedStoreDef !== null)
         verify(shown(page, "detailSheet"))
     }
@@ -114,14 +114,14 @@ TestCase {
     function test_theRowsButtonsCallTheStore() {
         const page = openSheet({ showsFolder: true, saved: true })
         mouseClick(findChild(page, "detailInstall"))
-        compare(page.model.testStore.installs, [{ appID: 1091500, title: "Cyberpunk 2077" }])
+        compare(page.model.installs, [{ appID: 1091500, title: "Cyberpunk 2077" }])
         mouseClick(findChild(page, "detailStore"))
-        compare(page.model.testStore.steamStorePages, [1091500])
+        compare(page.model.steamStorePages, [1091500])
         mouseClick(findChild(page, "detailFolder"))
         compare(page.model.detail.folderReveals, 1)
         verify(findAll(findChild(page, "detailSave"), item => item.text === "Saved").length > 0)
         mouseClick(findChild(page, "detailSave"))
-        compare(page.model.testStore.savedToggles, ["steam:1091500"])
+        compare(page.model.savedToggles, ["steam:1091500"])
     }
 
     function test_closeAndAClickBesideTheSheetCloseIt() {
@@ -159,7 +159,7 @@ TestCase {
     // The hero's top row holds the pills and the close button; its bottom row the title block and the upload bar.
     function test_theUploadBarStandsInTheHerosBottomRow() {
         const page = openSheet({ playtimeText: "42.5 hrs played" })
-        page.model.testStore.customArtwork = artworkComponent.createObject(page.model.testStore)
+        page.model.customArtwork = artworkComponent.createObject(page.model)
         waitForRendering(page)
         const modal = findChild(page, "detailModal")
         const bar = findChild(page, "heroUploadBar")

@@ -13,14 +13,10 @@ TestCase {
     when: windowShown
     visible: true
 
-    Component {
-        id: storeComponent
-        FakeStore { optimizer: FakeOptimizer {} }
-    }
-    // The page's model runs the column's operations; its fake hands them to the fake store.
+    // The page's model runs the column's operations; its fake records them.
     Component {
         id: modelComponent
-        FakeLibraryModel {}
+        FakeLibraryModel { optimizer: FakeOptimizer {} }
     }
     Component {
         id: inspectorComponent
@@ -38,18 +34,16 @@ TestCase {
         for (const objects of made) {
             objects.inspector.destroy()
             objects.model.destroy()
-            objects.store.destroy()
         }
         made = []
     }
 
     function makeView(inspectorProperties) {
-        const store = storeComponent.createObject(testCase)
         const inspector = inspectorComponent.createObject(testCase, inspectorProperties || {})
-        const model = modelComponent.createObject(testCase, { testStore: store })
+        const model = modelComponent.createObject(testCase)
         const view = viewComponent.createObject(testCase, { inspector: inspector, operations: model })
         verify(view !== null)
-        made = made.concat([{ view: view, inspector: inspector, model: model, store: store }])
+        made = made.concat([{ view: view, inspector: inspector, model: model }])
         waitForRendering(view)
         return view
     }
@@ -66,17 +60,17 @@ TestCase {
     function test_playAsksForTheOptimisedLaunchExactlyWhenTheModelSaysSo(data) {
         const view = makeView({ actions: actionsWith({ optimizeOnPlay: data.optimize }) })
         mouseClick(findChild(view, "playButton"))
-        compare(view.operations.testStore.gamePlays, [{ appID: 1091500, optimizeFirst: data.optimize }])
+        compare(view.operations.gamePlays, [{ appID: 1091500, optimizeFirst: data.optimize }])
     }
 
     function test_whileLaunchingPlayIsPreparingAndDisabled() {
         const view = makeView({ actions: actionsWith({}) })
-        view.operations.testStore.optimizer.launching = true
+        view.operations.optimizer.launching = true
         const play = findChild(view, "playButton")
         compare(play.enabled, false)
         verify(findAll(play, item => item.text === "Preparing\u2026").length > 0)
         mouseClick(play)
-        compare(view.operations.testStore.gamePlays, [])
+        compare(view.operations.gamePlays, [])
     }
 
     function test_theMainActionTakesOneFormAtATime_data() {
@@ -96,14 +90,14 @@ TestCase {
     function test_stopAndTheDownloadButtonCallTheStore() {
         const view = makeView({ actions: actionsWith({ action: "stop" }) })
         mouseClick(findChild(view, "stopButton"))
-        compare(view.operations.testStore.stops, 1)
+        compare(view.operations.stops, 1)
         view.inspector.actions = actionsWith({ action: "download", downloadPercentText: "13%", downloadFraction: 0.125,
                                                downloadProgressText: "12.5 GB / 100 GB \u00B7 13%" })
         waitForRendering(view)
         compare(findChild(view, "downloadPercent").text, "13%")
         verify(shownItem(view, "downloadBar"))
         mouseClick(findChild(view, "viewDownload"))
-        compare(view.operations.testStore.steamOpened, 1)
+        compare(view.operations.steamOpened, 1)
     }
 
     function test_withoutAFractionTheDownloadCardShowsNoPercentageAndNoBar() {
@@ -121,11 +115,11 @@ TestCase {
         tryVerify(() => menu.opened)
         compare(menu.count, 3)
         menu.itemAt(0).triggered()
-        compare(view.operations.testStore.gamePlays, [{ appID: 1091500, optimizeFirst: false }])
+        compare(view.operations.gamePlays, [{ appID: 1091500, optimizeFirst: false }])
         menu.itemAt(1).triggered()
         compare(view.inspector.menuActions, ["restoreBackup"])
         menu.itemAt(2).triggered()
-        compare(view.operations.testStore.steamStorePages, [1091500])
+        compare(view.operations.steamStorePages, [1091500])
         menu.close()
     }
 
@@ -165,7 +159,7 @@ TestCase {
         verify(!shownItem(view, "diffTable"))
         verify(shownItem(view, "diffPrompt"))
         mouseClick(findChild(view, "openBenchmarkLab"))
-        compare(view.operations.testStore.selectedSection, "benchmark")
+        compare(view.operations.shownSections, ["benchmark"])
     }
 
     function test_overrideMenusShowTheModelsChoiceAndHandBackTheChosenValue() {
