@@ -129,8 +129,18 @@ public:
     // Opening games: the file is inspected and planned in the background, then opened on the emulation
     // thread; only the newest request publishes.
     Q_INVOKABLE void openFile(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen);
+    // Opens a file as openFile does, booting from the library's answers about it (inspectAndPlan's, or
+    // askInspectAndPlan's with the planned memory) instead of asking again; a core, an emulator program or an
+    // archive takes its own road as there, the answers unused.
+    void openInspectedFile(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen,
+                           ZentInspectAndPlan answers);
     // Plans one file on the calling thread and publishes the plan when it carries no error.
     std::optional<ZentBootloaderPlan> resolveBootloader(const QString& path, int hostRamGB, bool isAppleSilicon);
+    // Identifies and plans one file in one library call on the calling thread, publishing as resolveBootloader
+    // does; the answers can open the file later (openInspectedFile).
+    ZentInspectAndPlan inspectAndPlan(const QString& path, int hostRamGB, bool isAppleSilicon);
+    // The library the host asks; its table never changes, so any thread may ask it too.
+    const ZentarisLibrary& library() const { return lib_; }
     Q_INVOKABLE void openDemo(const QString& systemKey, bool autoStartLoop);
 
     // Starts the console's standalone emulator program, with the game when one is given, when the core that
@@ -225,9 +235,14 @@ private:
     void setLastInspectedPath(const QString& path);
     void setConnectedGamepadName(const QString& name);
 
-    // The boot of a file that is neither a core, an emulator program nor an archive, for open `generation`.
+    void openFileAnswered(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen,
+                          std::optional<ZentInspectAndPlan> answers);
+    // The boot of a file that is neither a core, an emulator program nor an archive, for open `generation`; the
+    // library is asked about it unless its answers are given.
     void bootResolvedFile(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen,
-                          std::uint64_t generation);
+                          std::uint64_t generation, std::optional<ZentInspectAndPlan> answers = std::nullopt);
+    // Publishes the plan as the latest when it carries no error.
+    void publishPlan(const std::optional<ZentBootloaderPlan>& plan);
     // Lets the importer unpack the archive (on a worker) and boots the console game it finds, for open
     // `generation`; an overtaken open publishes nothing.
     void extractAndOpenArchive(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen,

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/zentaris/BootQuestions.h"
 #include "app/emulation/ConsoleSystems.h"
 #include "app/emulation/InstallKinds.h"
 #include "app/emulation/SaveStateFiles.h"
@@ -16,14 +17,6 @@
 
 namespace tolvane::app::emulation {
 namespace {
-
-std::uint32_t plannedMemory(int hostRamGB) { return static_cast<std::uint32_t>(std::max(hostRamGB, 4)); }
-
-std::optional<ZentBootloaderPlan> readPlan(const ZentarisLibrary& lib, const std::string& path, std::uint32_t ram,
-                                           bool isAppleSilicon) {
-    const auto text = lib.takeText(lib.resolve_bootloader_json(path.c_str(), ram, isAppleSilicon));
-    return text ? decodeBootloaderPlan(*text) : std::nullopt;
-}
 
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
@@ -43,6 +36,16 @@ std::string canonicalStateKey(const std::string& openedPath) {
 }  // namespace
 
 void ZentarisEngine::openFile(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen) {
+    openFileAnswered(path, hostRamGB, isAppleSilicon, enterFullScreen, std::nullopt);
+}
+
+void ZentarisEngine::openInspectedFile(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen,
+                                       ZentInspectAndPlan answers) {
+    openFileAnswered(path, hostRamGB, isAppleSilicon, enterFullScreen, std::move(answers));
+}
+
+void ZentarisEngine::openFileAnswered(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen,
+                                      std::optional<ZentInspectAndPlan> answers) {
     // A libretro core or an emulator program opened like a game is installed, not played.
     if (const std::optional<InstallKind> kind = installKindOf(path)) {
         return *kind == InstallKind::Core ? installLibretroCore(path) : installEngineBundle(path);
@@ -54,22 +57,25 @@ void ZentarisEngine::openFile(const QString& path, int hostRamGB, bool isAppleSi
         extractAndOpenArchive(path, hostRamGB, isAppleSilicon, enterFullScreen, generation);
         return;
     }
-    bootResolvedFile(path, hostRamGB, isAppleSilicon, enterFullScreen, generation);
+    bootResolvedFile(path, hostRamGB, isAppleSilicon, enterFullScreen, generation, std::move(answers));
 }
 
 void ZentarisEngine::bootResolvedFile(const QString& path, int hostRamGB, bool isAppleSilicon, bool enterFullScreen,
-                                      std::uint64_t generation) {
+                                      std::uint64_t generation, std::optional<ZentInspectAndPlan> answers) {
     const BootRequest request{generation, path, enterFullScreen};
     setBusy(true);
     setLastInspectedPath(path);
     setBanner(QStringLiteral("Inspecting %1…").arg(QFileInfo(path).fileName()));
+    // The file was read and planned already when it was handed over: reading it again would only repeat that.
+    if (answers) {
+        bootWithAnswers(request, *answers);
+        return;
+    }
     const ZentarisLibrary* lib = &lib_;
     inBackground(
         libraryCalls_, this,
         [lib, file = path.toStdString(), ram = plannedMemory(hostRamGB), isAppleSilicon] {
-            const auto text = lib->takeText(lib->inspect_and_plan_json(file.c_str(), ram, isAppleSilicon));
-            if (!text) return ZentInspectAndPlan{};
-            return decodeInspectAndPlan(*text).value_or(ZentInspectAndPlan{});
+            return askInspectAndPlan(*lib, file, ram, isAppleSilicon);
         },
         [request](ZentarisEngine& engine, ZentInspectAndPlan answers) { engine.bootWithAnswers(request, answers); });
 }
@@ -82,10 +88,7 @@ void ZentarisEngine::bootWithAnswers(const BootRequest& request, const ZentInspe
         emit lastInspectionChanged();
     }
     const std::optional<ZentBootloaderPlan>& plan = answers.plan;
-    if (plan && planIsClean(*plan)) {
-        lastBootloaderPlan_ = plan;
-        emit lastBootloaderPlanChanged();
-    }
+    publishPlan(plan);
     const std::optional<ZentLaunchRoute> route = plan ? plan->route : std::nullopt;
     if (route == ZentLaunchRoute::BlockedEncrypted) {
         setBusy(false);
@@ -231,12 +234,24 @@ void ZentarisEngine::applyAttachedSession(const AttachedSession& session, const 
 std::optional<ZentBootloaderPlan> ZentarisEngine::resolveBootloader(const QString& path, int hostRamGB,
                                                                     bool isAppleSilicon) {
     setLastInspectedPath(path);
-    auto plan = readPlan(lib_, path.toStdString(), plannedMemory(hostRamGB), isAppleSilicon);
-    if (plan && planIsClean(*plan)) {
-        lastBootloaderPlan_ = plan;
-        emit lastBootloaderPlanChanged();
-    }
+    std::optional<ZentBootloaderPlan> plan =
+        askBootloaderPlan(lib_, path.toStdString(), plannedMemory(hostRamGB), isAppleSilicon);
+    publishPlan(plan);
     return plan;
+}
+
+ZentInspectAndPlan ZentarisEngine::inspectAndPlan(const QString& path, int hostRamGB, bool isAppleSilicon) {
+    setLastInspectedPath(path);
+    ZentInspectAndPlan answers = askInspectAndPlan(lib_, path.toStdString(), plannedMemory(hostRamGB), isAppleSilicon);
+    publishPlan(answers.plan);
+    return answers;
+}
+
+void ZentarisEngine::publishPlan(const std::optional<ZentBootloaderPlan>& plan) {
+    // A plan with an error says nothing of the file worth showing: the previous plan stays.
+    if (!plan || !planIsClean(*plan)) return;
+    lastBootloaderPlan_ = plan;
+    emit lastBootloaderPlanChanged();
 }
 
 }  // namespace tolvane::app::emulation

@@ -2,8 +2,7 @@
 
 #include <chrono>
 
-#include "app/zentaris/ZentarisLibrary.h"
-#include "app/zentaris/ZentarisRecords.h"
+#include "app/zentaris/BootQuestions.h"
 #include "core/text/AsciiCase.h"
 #include "core/text/WhiteSpace.h"
 
@@ -17,19 +16,16 @@ namespace {
 constexpr std::uint32_t kPlanMemoryGB = 16;
 constexpr bool kPlanAppleSilicon = true;
 
-// The library's answer as text, its own string handed back at once; a null answer reads as "{}".
-std::string answerText(char* answer) { return emulation::ZentarisLibrary::linked().takeText(answer).value_or("{}"); }
-
-const emulation::ZentarisLibrary& library() { return emulation::ZentarisLibrary::linked(); }
-
 }  // namespace
 
 std::optional<ConsoleInspection> inspectConsoleTarget(const fs::path& item) {
-    const std::string path = item.string();
-    const auto answers = emulation::decodeInspectAndPlan(
-        answerText(library().inspect_and_plan_json(path.c_str(), kPlanMemoryGB, kPlanAppleSilicon)));
-    if (!answers) return std::nullopt;
-    const std::optional<emulation::ZentBootloaderPlan>& plan = answers->plan;
+    return consoleInspectionOf(item, emulation::askInspectAndPlan(emulation::ZentarisLibrary::linked(), item.string(),
+                                                                  kPlanMemoryGB, kPlanAppleSilicon));
+}
+
+std::optional<ConsoleInspection> consoleInspectionOf(const fs::path& item,
+                                                     const emulation::ZentInspectAndPlan& answers) {
+    const std::optional<emulation::ZentBootloaderPlan>& plan = answers.plan;
     if (!plan || plan->error) return std::nullopt;
     if (!plan->system_id || plan->system_id->empty() || *plan->system_id == "unknown") return std::nullopt;
 
@@ -38,7 +34,7 @@ std::optional<ConsoleInspection> inspectConsoleTarget(const fs::path& item) {
     if (plan->is_directory.value_or(false)) {
         inspection.detectedByMagic = true;
     } else {
-        const std::optional<emulation::ZentRomInspection>& file = answers->inspection;
+        const std::optional<emulation::ZentRomInspection>& file = answers.inspection;
         inspection.detectedByMagic = file && file->detected_by_magic.value_or(false);
     }
     const std::string_view title = plan->title ? text::trimUnicodeWhiteSpace(*plan->title) : std::string_view();
@@ -46,13 +42,13 @@ std::optional<ConsoleInspection> inspectConsoleTarget(const fs::path& item) {
                                       : cleanDisplayTitle(stripCompoundArchiveExtension(item.filename().string()));
     inspection.systemName = plan->system_name ? *plan->system_name : text::asciiUppercased(*plan->system_id);
     if (plan->game_id && !plan->game_id->empty()) inspection.gameID = plan->game_id;
-    inspection.bootPath = answers->entry ? *answers->entry : path;
+    inspection.bootPath = answers.entry ? *answers.entry : item.string();
     return inspection;
 }
 
 ImportResult makeConsoleImportResult(const fs::path& item, const std::string& sourceExtension,
-                                     const std::string& notePrefix, std::optional<ConsoleInspection> preInspected) {
-    const std::optional<ConsoleInspection> inspection = preInspected ? preInspected : inspectConsoleTarget(item);
+                                     const std::string& notePrefix,
+                                     const std::optional<ConsoleInspection>& inspection) {
     ImportedGame game;
     game.kind = ImportedGameKind::consoleGame;
     game.addedAt = std::chrono::system_clock::now();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/zentaris/ZentarisRecords.h"
 #include "app/import/ImporterVocabulary.h"
 
 namespace tolvane::app::importer {
@@ -23,11 +24,14 @@ struct ConsoleInspection {
 // Asks the library's boot planner and file inspector about the item, at once; absent when the item is no
 // console game the library knows. Blocks while the library reads the item.
 std::optional<ConsoleInspection> inspectConsoleTarget(const std::filesystem::path& item);
+// What the library's answers about the item say of it as a console game; absent when they name no console game
+// the library knows.
+std::optional<ConsoleInspection> consoleInspectionOf(const std::filesystem::path& item,
+                                                     const emulation::ZentInspectAndPlan& answers);
 
-// The console game record of an item, linked in place: from the inspection given, else from a fresh one,
-// else from the file name alone ("Console" as the system). Never fails.
+// The console game record of an item, linked in place: from the inspection given, else from the file name alone
+// ("Console" as the system). Never fails.
 ImportResult makeConsoleImportResult(const std::filesystem::path& item, const std::string& sourceExtension,
-                                     const std::string& notePrefix,
-                                     std::optional<ConsoleInspection> preInspected = std::nullopt);
+                                     const std::string& notePrefix, const std::optional<ConsoleInspection>& inspection);
 
 }  // namespace tolvane::app::importer

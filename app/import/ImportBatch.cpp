@@ -31,10 +31,10 @@ std::vector<ImportedGame> withGameFirst(std::vector<ImportedGame> games, Importe
 }
 
 void runImportBatch(const std::vector<std::filesystem::path>& items, const std::filesystem::path& extractRoot,
-                    FolderRoads& roads, const ImportBatchEvents& events) {
+                    FolderRoads& roads, const ImportBatchEvents& events, const FileAnswers& answers) {
     for (const std::filesystem::path& item : items) {
         try {
-            events.imported(importItem(item, extractRoot, events.progress, roads));
+            events.imported(importItem(item, extractRoot, events.progress, roads, answersAbout(answers, item)));
         } catch (const std::exception& error) {
             events.failed(error.what());
         }

@@ -35,8 +35,9 @@ struct ImportBatchEvents {
     std::function<void(std::string)> failed;  // the error's description
 };
 
-// Imports the items one after another on the calling thread (never the GUI thread), reporting each.
+// Imports the items one after another on the calling thread (never the GUI thread), reporting each; an item the
+// library was asked about already is imported from its answers.
 void runImportBatch(const std::vector<std::filesystem::path>& items, const std::filesystem::path& extractRoot,
-                    FolderRoads& roads, const ImportBatchEvents& events);
+                    FolderRoads& roads, const ImportBatchEvents& events, const FileAnswers& answers = {});
 
 }  // namespace tolvane::app::importer

@@ -74,10 +74,20 @@ ImportResult windowsItem(const fs::path& item, const std::string& extension) {
 
 }  // namespace
 
+std::optional<emulation::ZentInspectAndPlan> answersAbout(const FileAnswers& answers, const fs::path& item) {
+    const auto known = answers.find(item);
+    if (known == answers.end()) return std::nullopt;
+    return known->second;
+}
+
 ImportResult importItem(const fs::path& item, const fs::path& extractRoot, const ImportProgress& progress,
-                        FolderRoads& roads) {
+                        FolderRoads& roads, const std::optional<emulation::ZentInspectAndPlan>& answers) {
     const fs::path url = fs::absolute(item).lexically_normal();
     const fs::path named = url.has_filename() ? url : url.parent_path();
+    // Answers about another spelling of the path would name that spelling as the file to boot.
+    const auto inspection = [&] {
+        return answers && item == named ? consoleInspectionOf(named, *answers) : inspectConsoleTarget(named);
+    };
     const std::string name = named.filename().string();
     const std::string extension = lowerExtension(name);
     std::error_code error;
@@ -89,14 +99,15 @@ ImportResult importItem(const fs::path& item, const fs::path& extractRoot, const
     if (extension == "pkg") return macInstaller(named);
     if (extension == "appimage" && !folder) return nativeProgram(named, extension);
     if (!folder && consoleExtensions().contains(extension)) {
-        return makeConsoleImportResult(named, extension, "Console ROM " + kMiddleDot + " Linked in place");
+        return makeConsoleImportResult(named, extension, "Console ROM " + kMiddleDot + " Linked in place",
+                                       inspection());
     }
     if (discExtensions().contains(extension)) {
         if (extension == "iso" || extension == "img" || extension == "cdr") {
-            const auto inspection = inspectConsoleTarget(named);
-            if (inspection && inspection->detectedByMagic) {
-                return makeConsoleImportResult(
-                    named, extension, inspection->systemName + " Disc " + kMiddleDot + " Ready in Zovavov", inspection);
+            const std::optional<ConsoleInspection> disc = inspection();
+            if (disc && disc->detectedByMagic) {
+                return makeConsoleImportResult(named, extension,
+                                               disc->systemName + " Disc " + kMiddleDot + " Ready in Zovavov", disc);
             }
         }
         return roads.importDiscImage(named, extension, progress);

@@ -6,9 +6,11 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "app/crossover/Bottles.h"
+#include "app/zentaris/BootQuestions.h"
 #include "app/emulation/ZentarisEngine.h"
 #include "app/host/MachineFacts.h"
 #include "app/import/ArchiveImport.h"
@@ -28,6 +30,24 @@ Q_LOGGING_CATEGORY(importLog, "tolvane.store")
 namespace tolvane::app::importer {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The library's answers about the file, asked only when they are not known yet.
+const emulation::ZentInspectAndPlan& answersOnce(FileAnswers& answers, const fs::path& item,
+                                                 const std::function<emulation::ZentInspectAndPlan()>& ask) {
+    const auto known = answers.find(item);
+    if (known != answers.end()) return known->second;
+    return answers.emplace(item, ask()).first->second;
+}
+
+// A request of files opened with the application, sorted, with what the library answered about them.
+struct AnsweredRequest {
+    SortedRequest sorted;
+    FileAnswers answers;
+};
+
+}  // namespace
 
 ImportRunner::ImportRunner(Sources sources, QObject* parent) : QObject(parent), sources_(std::move(sources)) {}
 
@@ -75,17 +95,23 @@ void ImportRunner::importLocalGames(const std::vector<fs::path>& items, std::fun
         return;
     }
     const model::HostSnapshot& host = sources_.host.hostSnapshot();
+    // The one inspection of each file: the import of a console game and its boot take its answers.
+    FileAnswers answers;
     const SortedRequest sorted = sortImportRequest(items, [&](const fs::path& item) {
-        return sources_.zentaris.resolveBootloader(qtText(item.string()), static_cast<int>(host.memoryGB),
-                                                   host.isAppleSilicon());
+        return answersOnce(answers, item,
+                           [&] {
+                               return sources_.zentaris.inspectAndPlan(
+                                   qtText(item.string()), static_cast<int>(host.memoryGB), host.isAppleSilicon());
+                           })
+            .plan;
     });
     if (!sorted.direct.empty()) {
         const fs::path& first = sorted.direct.front();
-        openInEmulationHost(first, !isCoreFile(first));
+        openInEmulationHost(first, !isCoreFile(first), answersAbout(answers, first));
     }
     if (sorted.imports.empty()) return;
     batchOnImported_ = std::move(onImported);
-    runImportBatch(sorted.imports);
+    runImportBatch(sorted.imports, std::move(answers));
 }
 
 void ImportRunner::handleIncomingExternalFiles(const QList<QUrl>& urls, bool enterFullScreenForConsole) {
@@ -95,28 +121,43 @@ void ImportRunner::handleIncomingExternalFiles(const QList<QUrl>& urls, bool ent
         if (url.isLocalFile()) items.emplace_back(url.toLocalFile().toStdString());
     }
     if (items.empty()) return;
-    // A disc image's content is read to tell a console disc from a PC one: never on the GUI thread.
+    const model::HostSnapshot& host = sources_.host.hostSnapshot();
+    // A disc image's content is read to tell a console disc from a PC one, and every file for the host is read
+    // once for its import and its boot: never on the GUI thread.
     inBackground(
         this,
-        [items] {
-            return sortIncomingFiles(items, [](const fs::path& item) {
-                const std::optional<ConsoleInspection> inspection = inspectConsoleTarget(item);
+        [items, library = &sources_.zentaris.library(),
+         memoryGB = emulation::plannedMemory(static_cast<int>(host.memoryGB)), appleSilicon = host.isAppleSilicon()] {
+            AnsweredRequest request;
+            const auto ask = [&](const fs::path& item) -> const emulation::ZentInspectAndPlan& {
+                return answersOnce(request.answers, item, [&] {
+                    return emulation::askInspectAndPlan(*library, item.string(), memoryGB, appleSilicon);
+                });
+            };
+            request.sorted = sortIncomingFiles(items, [&](const fs::path& item) {
+                const std::optional<ConsoleInspection> inspection = consoleInspectionOf(item, ask(item));
                 return inspection && inspection->detectedByMagic;
             });
+            for (const fs::path& item : request.sorted.direct) {
+                if (!isCoreFile(item)) ask(item);
+            }
+            return request;
         },
-        [enterFullScreenForConsole](ImportRunner& r, const SortedRequest& sorted) {
+        [enterFullScreenForConsole](ImportRunner& r, const AnsweredRequest& request) {
             const Actions& actions = r.sources_.actions;
+            const SortedRequest& sorted = request.sorted;
             if (!sorted.direct.empty()) {
                 const fs::path& first = sorted.direct.front();
                 const bool fullScreen = enterFullScreenForConsole && !isCoreFile(first);
-                r.openInEmulationHost(first, fullScreen);
+                r.openInEmulationHost(first, fullScreen, answersAbout(request.answers, first));
                 if (fullScreen) actions.enterFullScreen();
                 actions.showTransientBanner(
                     QStringLiteral("Opened ") + qtText(first.filename().string()) + QStringLiteral(" in Zovavov."),
                     3.5);
                 // The host plays one game; the other games opened with it are listed to play later.
                 for (auto further = std::next(sorted.direct.begin()); further != sorted.direct.end(); ++further) {
-                    if (!isCoreFile(*further)) r.importForEmulationHost(*further);
+                    if (!isCoreFile(*further))
+                        r.importForEmulationHost(*further, answersAbout(request.answers, *further));
                 }
             }
             if (sorted.imports.empty()) return;
@@ -125,15 +166,27 @@ void ImportRunner::handleIncomingExternalFiles(const QList<QUrl>& urls, bool ent
         });
 }
 
-void ImportRunner::openInEmulationHost(const fs::path& item, bool enterFullScreen) {
-    if (!isCoreFile(item)) importForEmulationHost(item);
+void ImportRunner::openInEmulationHost(const fs::path& item, bool enterFullScreen,
+                                       std::optional<emulation::ZentInspectAndPlan> answers) {
+    if (!isCoreFile(item)) importForEmulationHost(item, answers);
     sources_.actions.showConsoles();
-    const model::HostSnapshot& host = sources_.host.hostSnapshot();
-    sources_.zentaris.openFile(qtText(item.string()), static_cast<int>(host.memoryGB), host.isAppleSilicon(),
-                               enterFullScreen);
+    bootInEmulationHost(item, enterFullScreen, std::move(answers));
 }
 
-void ImportRunner::importForEmulationHost(const fs::path& item) {
+void ImportRunner::bootInEmulationHost(const fs::path& item, bool enterFullScreen,
+                                       std::optional<emulation::ZentInspectAndPlan> answers) {
+    const model::HostSnapshot& host = sources_.host.hostSnapshot();
+    const QString path = qtText(item.string());
+    const int memoryGB = static_cast<int>(host.memoryGB);
+    if (answers) {
+        sources_.zentaris.openInspectedFile(path, memoryGB, host.isAppleSilicon(), enterFullScreen,
+                                            std::move(*answers));
+    } else {
+        sources_.zentaris.openFile(path, memoryGB, host.isAppleSilicon(), enterFullScreen);
+    }
+}
+
+void ImportRunner::importForEmulationHost(const fs::path& item, std::optional<emulation::ZentInspectAndPlan> answers) {
     const fs::path extractRoot = defaultGameExtractRoot();
     const QPointer<ImportRunner> runner(this);
     // Its progress shows while no batch reports its own.
@@ -144,10 +197,10 @@ void ImportRunner::importForEmulationHost(const fs::path& item) {
     };
     inBackground(
         this,
-        [item, extractRoot, showProgress]() -> std::optional<ImportResult> {
+        [item, extractRoot, showProgress, answers = std::move(answers)]() -> std::optional<ImportResult> {
             SystemImportRoads roads = SystemImportRoads::system();
             try {
-                return importItem(item, extractRoot, showProgress, roads);
+                return importItem(item, extractRoot, showProgress, roads, answers);
             } catch (const std::exception& error) {
                 qCInfo(importLog).noquote() << "not listed:" << qtText(item.string()) << "-" << error.what();
                 return std::nullopt;
@@ -159,50 +212,52 @@ void ImportRunner::importForEmulationHost(const fs::path& item) {
         });
 }
 
-void ImportRunner::runImportBatch(std::vector<fs::path> items) {
+void ImportRunner::runImportBatch(std::vector<fs::path> items, FileAnswers answers) {
     setImportState(true, QStringLiteral("Preparing import\u2026"));
     const fs::path extractRoot = defaultGameExtractRoot();
     const auto tally = std::make_shared<ImportBatchTally>();
     const QPointer<ImportRunner> runner(this);
     std::optional<fs::path> steamExecutable;
     if (sources_.steamExecutable) steamExecutable = sources_.steamExecutable();
-    backgroundPool().start(
-        [runner, items = std::move(items), extractRoot, tally, steamExecutable, steam = kit::SteamInBottle::chosen()] {
-            SystemImportRoads roads = SystemImportRoads::system();
-            ImportBatchEvents events;
-            events.progress = [runner](const std::string& line) {
-                postToOwner(runner, [line](ImportRunner& r) { r.setImportState(true, qtText(line)); });
-            };
-            events.imported = [runner, tally, &steamExecutable, &steam](ImportResult result) {
-                postToOwner(runner, [title = qtText(result.game.title)](ImportRunner& r) {
-                    r.setImportState(true, QStringLiteral("Extracting icon, images & metadata from ") + title +
-                                               QStringLiteral("\u2026"));
-                });
-                kit::adoptImportKit(result, kit::buildImportKit(result.game, steamExecutable, steam));
-                postToOwner(runner, [tally, result = std::move(result)](ImportRunner& r) mutable {
-                    r.sources_.actions.note(qtText(tally->count(result)));
-                    r.sources_.actions.setImportedGames(withGameFirst(r.importedGames(), std::move(result.game)));
-                });
-            };
-            events.failed = [runner, tally](std::string description) {
-                postToOwner(runner, [tally, description = std::move(description)](ImportRunner& r) {
-                    r.sources_.actions.note(qtText(tally->fail(description)));
-                });
-            };
-            importer::runImportBatch(items, extractRoot, roads, events);
-            postToOwner(runner, [tally](ImportRunner& r) { r.finishImportBatch(*tally); });
-        });
+    backgroundPool().start([runner, items = std::move(items), answers = std::move(answers), extractRoot, tally,
+                            steamExecutable, steam = kit::SteamInBottle::chosen()]() mutable {
+        SystemImportRoads roads = SystemImportRoads::system();
+        ImportBatchEvents events;
+        events.progress = [runner](const std::string& line) {
+            postToOwner(runner, [line](ImportRunner& r) { r.setImportState(true, qtText(line)); });
+        };
+        events.imported = [runner, tally, &steamExecutable, &steam](ImportResult result) {
+            postToOwner(runner, [title = qtText(result.game.title)](ImportRunner& r) {
+                r.setImportState(true, QStringLiteral("Extracting icon, images & metadata from ") + title +
+                                           QStringLiteral("\u2026"));
+            });
+            kit::adoptImportKit(result, kit::buildImportKit(result.game, steamExecutable, steam));
+            postToOwner(runner, [tally, result = std::move(result)](ImportRunner& r) mutable {
+                r.sources_.actions.note(qtText(tally->count(result)));
+                r.sources_.actions.setImportedGames(withGameFirst(r.importedGames(), std::move(result.game)));
+            });
+        };
+        events.failed = [runner, tally](std::string description) {
+            postToOwner(runner, [tally, description = std::move(description)](ImportRunner& r) {
+                r.sources_.actions.note(qtText(tally->fail(description)));
+            });
+        };
+        importer::runImportBatch(items, extractRoot, roads, events, answers);
+        postToOwner(runner,
+                    [tally, answers = std::move(answers)](ImportRunner& r) { r.finishImportBatch(*tally, answers); });
+    });
 }
 
-void ImportRunner::finishImportBatch(const ImportBatchTally& tally) {
+void ImportRunner::finishImportBatch(const ImportBatchTally& tally, const FileAnswers& answers) {
     setImportState(false, QString());
     const Actions& actions = sources_.actions;
     if (const std::optional<std::string> banner = tally.closingBanner()) actions.showBanner(qtText(*banner));
     if (tally.firstConsoleGame) {
         actions.showConsoles();
-        const model::HostSnapshot& host = sources_.host.hostSnapshot();
-        sources_.zentaris.openFile(qtText(tally.firstConsoleGame->targetPath), static_cast<int>(host.memoryGB),
-                                   host.isAppleSilicon(), true);
+        // A file asked about before the batch boots from those answers; a game found inside an archive or a
+        // folder is planned now, as its own file.
+        const fs::path target = tally.firstConsoleGame->targetPath;
+        bootInEmulationHost(target, true, answersAbout(answers, target));
     }
     std::function<void()> onImported = std::exchange(batchOnImported_, {});
     if (tally.imported > 0) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/zentaris/ZentarisRecords.h"
 #include "app/import/ImportBatch.h"
 #include "app/import/ImportedGame.h"
 #include "app/platform/discs/DiscImages.h"
@@ -139,11 +140,17 @@ private:
     // The entry of the list with the id (compared without regard to case); absent when there is none.
     std::optional<ImportedGame> listedGame(const QString& id) const;
     // The first file of a request that goes to the emulation host: a game is imported off the GUI thread and
-    // registered when that succeeds (a failure only skips the entry); the file is opened at once.
-    void openInEmulationHost(const std::filesystem::path& item, bool enterFullScreen);
-    void importForEmulationHost(const std::filesystem::path& item);
-    void runImportBatch(std::vector<std::filesystem::path> items);
-    void finishImportBatch(const ImportBatchTally& tally);
+    // registered when that succeeds (a failure only skips the entry); the file is opened at once. The library's
+    // answers about the file, when it was asked already, serve both instead of asking again.
+    void openInEmulationHost(const std::filesystem::path& item, bool enterFullScreen,
+                             std::optional<emulation::ZentInspectAndPlan> answers);
+    void importForEmulationHost(const std::filesystem::path& item,
+                                std::optional<emulation::ZentInspectAndPlan> answers);
+    // Opens the file in the emulation host, from the library's answers about it when it was asked already.
+    void bootInEmulationHost(const std::filesystem::path& item, bool enterFullScreen,
+                             std::optional<emulation::ZentInspectAndPlan> answers);
+    void runImportBatch(std::vector<std::filesystem::path> items, FileAnswers answers);
+    void finishImportBatch(const ImportBatchTally& tally, const FileAnswers& answers);
 
     Sources sources_;
     bool isImportingGame_ = false;

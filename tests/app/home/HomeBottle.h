@@ -8,7 +8,7 @@
 #include "app/home/HomeLists.h"
 #include "app/import/ImportedGame.h"
 #include "app/library/SteamGame.h"
-#include "app/optimize/steam/BottleSteamLibrary.h"
+#include "app/bottlesteam/BottleSteamLibrary.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::home::testing {
@@ -53,7 +53,7 @@ protected:
 
     // The Steam games a rescan reads of the bottle.
     std::vector<SteamGame> bottleGames() const {
-        return optimize::steamGames({bottle(), folder.path() / "home", folder.path() / "whisky"});
+        return bottlesteam::steamGames({bottle(), folder.path() / "home", folder.path() / "whisky"});
     }
 
     ::tolvane::testing::TempDir folder;

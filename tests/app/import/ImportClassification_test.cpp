@@ -256,7 +256,7 @@ TEST(ConsoleInspection, DiscsAndRomsThroughTheLibrary) {
 
 TEST(ConsoleInspection, WithoutAnInspectionTheFileNameSpeaks) {
     const ImportResult result =
-        makeConsoleImportResult("/roms/Cool_Game.xyz", "xyz", "Console ROM \u00B7 Linked in place");
+        makeConsoleImportResult("/roms/Cool_Game.xyz", "xyz", "Console ROM \u00B7 Linked in place", std::nullopt);
     EXPECT_EQ(result.game.title, "Cool Game");
     EXPECT_EQ(result.game.sourceExtension, "xyz");
     EXPECT_EQ(result.game.consoleSystemName, "Console");

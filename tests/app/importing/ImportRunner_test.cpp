@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/host/MachineFacts.h"
 #include "app/importing/ImportRunner.h"
 #include "app/paths/Paths.h"
+#include "tests/app/emulation/ScriptedZentaris.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/support/TempDir.h"
 
@@ -26,9 +28,16 @@ namespace fs = std::filesystem;
 // A runner whose list, banners and reveals are kept here.
 class ImportRunnerTest : public ::testing::Test {
 protected:
-    ImportRunner& make() {
+    ImportRunner& make(const emulation::ZentarisLibrary& library = emulation::ZentarisLibrary::linked()) {
+        runner.reset();
+        zentaris = std::make_unique<emulation::ZentarisEngine>(
+            emulation::ZentarisEngineSetup{.library = &library, .downloadTimeouts = {}, .loadCatalogAtStart = false});
         ImportRunner::Actions actions;
         actions.showBanner = [this](const QString& notice) { banners.push_back(notice); };
+        actions.showTransientBanner = [this](const QString& notice, double) { banners.push_back(notice); };
+        actions.showConsoles = [] {};
+        actions.showLibrary = [] {};
+        actions.enterFullScreen = [] {};
         actions.note = [this](const QString& line) { notes.push_back(line); };
         actions.rescan = [this] { ++rescans; };
         actions.setImportedGames = [this](std::vector<ImportedGame> list) { games = std::move(list); };
@@ -41,7 +50,7 @@ protected:
         runner = std::make_unique<ImportRunner>(
             ImportRunner::Sources{.importedGames = [this]() -> const std::vector<ImportedGame>& { return games; },
                                   .host = host,
-                                  .zentaris = zentaris,
+                                  .zentaris = *zentaris,
                                   .isCrossOver = {},
                                   .steamExecutable = {},
                                   .reveal = [this](const fs::path& item) { revealed.push_back(item); },
@@ -63,8 +72,7 @@ protected:
     std::vector<QString> notes;
     int rescans = 0;
     MachineFacts host;
-    emulation::ZentarisEngine zentaris{
-        emulation::ZentarisEngineSetup{.downloadTimeouts = {}, .loadCatalogAtStart = false}};
+    std::unique_ptr<emulation::ZentarisEngine> zentaris;
     std::unique_ptr<ImportRunner> runner;
     tolvane::testing::TempDir folder;
 };
@@ -210,6 +218,86 @@ TEST_F(ImportRunnerTest, ADiscImageStaysMountedUntilEjectedOnce) {
     r.ejectDisc(QString::fromStdString(game.id.text()));  // nothing mounted any more: nothing happens
     QTest::qWait(100);
     EXPECT_TRUE(banners.empty());
+}
+
+// A ROM opened with the application or dropped is read and planned by the library once: its entry in the list
+// and its boot both take that one answer.
+TEST_F(ImportRunnerTest, ARomHandedOverIsAskedAboutOnceForItsEntryAndItsBoot) {
+    using tolvane::testing::ScriptedZentaris;
+    struct Road {
+        std::string name;
+        std::function<void(ImportRunner&, const fs::path&)> handOver;
+    };
+    const std::vector<Road> roads{
+        {"opened", [](ImportRunner& r,
+                      const fs::path& rom) { r.handleIncomingExternalFiles({QUrl::fromLocalFile(path(rom))}, false); }},
+        {"dropped", [](ImportRunner& r, const fs::path& rom) { r.importLocalGames({rom}); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ScriptedZentaris& script = ScriptedZentaris::reset();
+        // Content the linked library would not know: only the scripted answer names this game.
+        const fs::path rom = folder.write(road.name + "/Tiny_Cart.nes", "scripted cart");
+        script.planJson = R"({"system_id":"nes","system_name":"Nintendo Entertainment System",)"
+                          R"("title":"Tiny Cart Deluxe","game_id":"TC-1","launch_route_code":1,)"
+                          R"("launch_route":"tier1_builtin"})";
+        script.inspectJson = R"({"system_id":"nes","title":"Tiny Cart Deluxe"})";
+        script.file(rom.string())->infoJson = tolvane::testing::sessionInfo("nes", 60, "Tiny Cart Deluxe");
+        games.clear();
+        ImportRunner& r = make(ScriptedZentaris::library());
+        road.handOver(r, rom);
+        QTRY_VERIFY_WITH_TIMEOUT(!games.empty() && zentaris->sessionInfo(), 10000);
+        {
+            std::lock_guard lock(script.mutex);
+            EXPECT_EQ(script.queriedPaths, std::vector<std::string>{rom.string()});
+            EXPECT_EQ(script.openCalls, std::vector<std::string>{rom.string()});
+        }
+        ASSERT_EQ(games.size(), 1u);
+        EXPECT_EQ(games[0].title, "Tiny Cart Deluxe");
+        EXPECT_EQ(games[0].consoleSystemID, "nes");
+        EXPECT_EQ(games[0].consoleSystemName, "Nintendo Entertainment System");
+        EXPECT_EQ(games[0].consoleGameID, "TC-1");
+        EXPECT_EQ(games[0].targetPath, rom.string());
+        EXPECT_EQ(games[0].notes, "Console ROM \u00B7 Linked in place (TC-1) \u00B7 Tiny_Cart.nes");
+        ASSERT_TRUE(zentaris->lastInspection());
+        EXPECT_EQ(zentaris->lastInspection()->title, "Tiny Cart Deluxe");
+        EXPECT_EQ(zentaris->lastInspectedPath(), path(rom));
+        ASSERT_TRUE(zentaris->lastBootloaderPlan());
+        EXPECT_EQ(zentaris->lastBootloaderPlan()->game_id, "TC-1");
+        runner.reset();
+        zentaris.reset();
+    }
+}
+
+// The linked library, counting what it is asked about the files before their boots.
+std::atomic<int> questionsAsked{0};
+emulation::ZentarisLibrary countingLinkedLibrary() {
+    emulation::ZentarisLibrary counting = emulation::ZentarisLibrary::linked();
+    counting.inspect_and_plan_json = [](const char* path, uint32_t memoryGB, bool appleSilicon) {
+        ++questionsAsked;
+        return zentaris_inspect_and_plan_json(path, memoryGB, appleSilicon);
+    };
+    counting.resolve_bootloader_json = [](const char* path, uint32_t memoryGB, bool appleSilicon) {
+        ++questionsAsked;
+        return zentaris_resolve_bootloader_json(path, memoryGB, appleSilicon);
+    };
+    return counting;
+}
+
+// A cartridge the linked library knows by its header, dropped: one question before it is listed and booting.
+TEST_F(ImportRunnerTest, ADroppedCartridgeIsAskedAboutOnceByTheLinkedLibrary) {
+    static const emulation::ZentarisLibrary counting = countingLinkedLibrary();
+    questionsAsked = 0;
+    const fs::path rom = folder.write(
+        "roms/Hero.nes", std::string("NES\x1a\x01\x01", 6) + std::string(10, '\0') + std::string(24576, '\0'));
+    ImportRunner& r = make(counting);
+    r.importLocalGames({rom});
+    QTRY_VERIFY_WITH_TIMEOUT(!games.empty() && !zentaris->isBusy(), 20000);
+    EXPECT_EQ(questionsAsked, 1);
+    EXPECT_EQ(games[0].consoleSystemID, "nes");
+    EXPECT_EQ(zentaris->lastInspectedPath(), path(rom));
+    ASSERT_TRUE(zentaris->lastBootloaderPlan());
+    EXPECT_EQ(zentaris->lastBootloaderPlan()->system_id, "nes");
 }
 
 }  // namespace
