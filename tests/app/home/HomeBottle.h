@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/bottlesteam/BottleSteamLibrary.h"
 #include "app/home/HomeLists.h"
 #include "app/import/ImportedGame.h"
 #include "app/library/SteamGame.h"
-#include "app/bottlesteam/BottleSteamLibrary.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::app::home::testing {
