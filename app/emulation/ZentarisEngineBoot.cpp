@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "app/zentaris/BootQuestions.h"
 #include "app/emulation/ConsoleSystems.h"
 #include "app/emulation/InstallKinds.h"
 #include "app/emulation/SaveStateFiles.h"
@@ -14,6 +13,7 @@
 #include "app/import/ImporterVocabulary.h"
 #include "app/threads/Background.h"
 #include "app/threads/SerialWriter.h"
+#include "app/zentaris/BootQuestions.h"
 
 namespace tolvane::app::emulation {
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/zentaris/ZentarisRecords.h"
 #include "app/import/ImporterVocabulary.h"
+#include "app/zentaris/ZentarisRecords.h"
 
 namespace tolvane::app::importer {
 

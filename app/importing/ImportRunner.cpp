@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "app/crossover/Bottles.h"
-#include "app/zentaris/BootQuestions.h"
 #include "app/emulation/ZentarisEngine.h"
 #include "app/host/MachineFacts.h"
 #include "app/import/ArchiveImport.h"
@@ -23,6 +22,7 @@
 #include "app/paths/Paths.h"
 #include "app/text/QtText.h"
 #include "app/threads/Background.h"
+#include "app/zentaris/BootQuestions.h"
 
 // The import roads log under the store's name, which the log filters already use.
 Q_LOGGING_CATEGORY(importLog, "tolvane.store")

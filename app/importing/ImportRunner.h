@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/zentaris/ZentarisRecords.h"
 #include "app/import/ImportBatch.h"
 #include "app/import/ImportedGame.h"
 #include "app/platform/discs/DiscImages.h"
+#include "app/zentaris/ZentarisRecords.h"
 #include "core/model/Uuid.h"
 
 namespace tolvane::app {
