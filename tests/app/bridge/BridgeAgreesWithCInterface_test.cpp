@@ -11,12 +11,14 @@
 #include "core/capi/tolvane.h"
 #include "core/json/JsonValue.h"
 #include "core/text/DecimalNumber.h"
+#include "tests/app/bridge/BridgeBytes.h"
 
 namespace tolvane::app {
 namespace {
 
 using namespace std::string_literals;
 using Bridge = TolvaneNativeBridge;
+using testing::bytesOf;
 
 // The text a C function returned, released the way every caller must.
 std::optional<std::string> taken(char* text) {
@@ -30,10 +32,6 @@ template <typename Record, typename Writer>
 std::optional<std::string> document(const std::optional<Record>& record, Writer&& write) {
     if (!record) return std::nullopt;
     return write(*record).to_json_string();
-}
-
-Bridge::Bytes bytesOf(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 // Texts with what the two doors must read alike: NULs, broken UTF-8, white space and control characters.

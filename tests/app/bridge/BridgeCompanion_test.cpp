@@ -6,16 +6,14 @@
 #include <vector>
 
 #include "app/bridge/TolvaneNativeBridge.h"
+#include "tests/app/bridge/BridgeBytes.h"
 
 namespace tolvane::app {
 namespace {
 
 using namespace std::string_literals;
 using Bridge = TolvaneNativeBridge;
-
-Bridge::Bytes bytesOf(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using testing::bytesOf;
 
 TEST(BridgeCompanion, EndpointsReadUnreadableTextsAsTheirDefaults) {
     struct Case {

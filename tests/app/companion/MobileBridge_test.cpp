@@ -24,6 +24,7 @@
 #include "core/host/ProcessStatus.h"
 #include "core/json/JsonReader.h"
 #include "tests/app/companion/BridgeClient.h"
+#include "tests/app/support/IpCommand.h"
 
 namespace tolvane::app {
 namespace {
@@ -32,6 +33,7 @@ using namespace std::chrono_literals;
 using testsupport::BridgeClient;
 using testsupport::freePort;
 using testsupport::request;
+using tolvane::testing::runIp;
 
 // The answer's status code; 0 when nothing that reads as an answer came.
 int statusOf(const std::optional<bridge::HttpResponse>& response) { return response ? response->status : 0; }
@@ -383,19 +385,6 @@ TEST(MobileBridgeStart, AnUnusablePortIsReported) {
     EXPECT_EQ(companion.lastError(), QStringLiteral("Invalid port 0"));
     EXPECT_EQ(companion.pairingToken().size(), 6);
     EXPECT_EQ(companion.hostAndPort(), QStringLiteral("127.0.0.1:8765"));
-}
-
-// Runs `ip` with the arguments, inside the network namespace of process `inside` when one is given.
-bool runIp(const QStringList& arguments, std::optional<qint64> inside = std::nullopt) {
-    QProcess ip;
-    if (inside) {
-        ip.start(QStringLiteral("nsenter"), QStringList{QStringLiteral("-t"), QString::number(*inside),
-                                                        QStringLiteral("-n"), QStringLiteral("ip")} +
-                                                arguments);
-    } else {
-        ip.start(QStringLiteral("ip"), arguments);
-    }
-    return ip.waitForFinished(5000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
 }
 
 QByteArray namespaceOf(const QString& process) {

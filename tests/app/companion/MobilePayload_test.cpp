@@ -12,7 +12,7 @@
 namespace tolvane::app {
 namespace {
 
-SteamGame game(std::uint32_t appID, const char* name, std::uint64_t size, steam::InstallState state) {
+SteamGame sizedGame(std::uint32_t appID, const char* name, std::uint64_t size, steam::InstallState state) {
     SteamGame made;
     made.appID = appID;
     made.name = QString::fromUtf8(name);
@@ -32,10 +32,11 @@ struct GameCase {
 // The games array is written ahead of the document it goes into; the document still reads as one whole.
 TEST(CompanionStatusDocument, CarriesEveryGameWithItsFacts) {
     const std::vector<GameCase> cases{
-        {game(570, "Lane \"Wars\"", 12'000'000'000ULL, steam::InstallState::Installed), "installed", "worksOffline",
-         "Plays offline after the first launch.", true},
-        {game(730, "Counter Arena / Zwei", 0, steam::InstallState::Downloading), "downloading", "unknown", "", false},
-        {game(4'294'967'295U, "Überspiel", 18'000'000'000'000'000'000ULL, steam::InstallState::UpdateRequired),
+        {sizedGame(570, "Lane \"Wars\"", 12'000'000'000ULL, steam::InstallState::Installed), "installed",
+         "worksOffline", "Plays offline after the first launch.", true},
+        {sizedGame(730, "Counter Arena / Zwei", 0, steam::InstallState::Downloading), "downloading", "unknown", "",
+         false},
+        {sizedGame(4'294'967'295U, "Überspiel", 18'000'000'000'000'000'000ULL, steam::InstallState::UpdateRequired),
          "updateRequired", "onlineOnly", "Needs the servers.", false},
     };
     std::vector<SteamGame> games;

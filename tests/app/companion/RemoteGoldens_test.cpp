@@ -28,10 +28,10 @@ namespace {
 using testsupport::BridgeClient;
 using testsupport::request;
 
-constexpr int kWidth = 1180;
-constexpr int kHeight = 860;
+constexpr int kRemoteWidth = 1180;
+constexpr int kRemoteHeight = 860;
 
-const char kScene[] = R"(import QtQuick
+const char kRemoteScene[] = R"(import QtQuick
 import Tolvane.Design
 import Tolvane.Remote
 Item {
@@ -81,8 +81,8 @@ protected:
     void show() { showIn(GetParam()); }
     void showIn(bool screenshots) {
         golden->setScreenshotMode(screenshots);
-        ASSERT_TRUE(golden->show(kScene, {{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}}, kWidth,
-                                 kHeight));
+        ASSERT_TRUE(golden->show(kRemoteScene, {{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}},
+                                 kRemoteWidth, kRemoteHeight));
     }
 
     void expectMatches(const std::string& file) { golden->expectMatches(file); }

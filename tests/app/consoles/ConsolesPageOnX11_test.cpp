@@ -37,15 +37,18 @@
 #include "tests/app/input/SdlVirtualPad.h"
 #include "tests/app/library/LibraryFixture.h"
 #include "tests/app/performance/PageModelTesting.h"
+#include "tests/app/support/ShownStudio.h"
 #include "tests/app/support/WindowGolden.h"
 
 namespace tolvane::app {
 namespace {
 
-constexpr int kWidth = 1180;
-constexpr int kHeight = 740;
+using tolvane::testing::shownItem;
 
-const char kScene[] = R"(import QtQuick
+constexpr int kConsolesWidth = 1180;
+constexpr int kConsolesHeight = 740;
+
+const char kConsolesScene[] = R"(import QtQuick
 import Tolvane.Design
 import Tolvane.Consoles
 Item {
@@ -55,16 +58,6 @@ Item {
     ConsolesWorkspaceView { objectName: "page"; anchors.fill: parent; model: scene.model; reduceMotion: true }
 }
 )";
-
-// The first item below `item` named `name` that shows, depth first.
-QQuickItem* shownItem(QQuickItem* item, const QString& name) {
-    if (item == nullptr || !item->isVisible()) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = shownItem(child, name)) return found;
-    }
-    return nullptr;
-}
 
 // Rests the pointer where the comparison rests it, in the bottom right corner over the page's scroll bar, and waits
 // until every scroll bar below `scene` shows as it does there for good: the bar of content that scrolls lit by the
@@ -122,8 +115,8 @@ protected:
         ASSERT_NE(scheme, nullptr);
         ASSERT_NE(screenshotMode, nullptr);
         model = makeConsolesWorkspaceModel(store);
-        ASSERT_TRUE(
-            golden.show(kScene, {{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}}, kWidth, kHeight));
+        ASSERT_TRUE(golden.show(kConsolesScene, {{"model", QVariant::fromValue(static_cast<QObject*>(model.get()))}},
+                                kConsolesWidth, kConsolesHeight));
         ASSERT_EQ(model->screenshotMode(), screenshots);
     }
 

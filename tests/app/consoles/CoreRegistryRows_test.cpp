@@ -33,7 +33,7 @@ ZentCatalogPayload catalogue() {
     return payload;
 }
 
-std::vector<std::string> ids(const std::vector<ZentCoreEntry>& cores) {
+std::vector<std::string> coreIDs(const std::vector<ZentCoreEntry>& cores) {
     std::vector<std::string> result;
     for (const ZentCoreEntry& entry : cores) result.push_back(entry.id);
     return result;
@@ -54,7 +54,7 @@ TEST(RegistryCores, FilterByNameIdTierAndExtensionsInCatalogueOrder) {
         {"snes", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ids(registryCores(catalogue(), c.filter)), c.expected) << c.filter.toStdString();
+        EXPECT_EQ(coreIDs(registryCores(catalogue(), c.filter)), c.expected) << c.filter.toStdString();
     EXPECT_TRUE(registryCores(std::nullopt, "").empty());
 }
 

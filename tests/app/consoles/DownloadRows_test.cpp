@@ -37,7 +37,7 @@ std::vector<ZentDownloadEntry> downloadCatalogue() {
     return entries;
 }
 
-std::vector<std::string> ids(const std::vector<ZentDownloadEntry>& entries) {
+std::vector<std::string> downloadIDs(const std::vector<ZentDownloadEntry>& entries) {
     std::vector<std::string> result;
     for (const ZentDownloadEntry& e : entries) result.push_back(e.id);
     return result;
@@ -48,7 +48,8 @@ TEST(DownloadGroups, FamiliesInFixedOrderKindsStableWithinAFamily) {
     ASSERT_EQ(groups.size(), 2U) << "the Other family is never listed";
     EXPECT_EQ(groups[0].family, "PlayStation");
     EXPECT_EQ(groups[1].family, "Nintendo");
-    EXPECT_EQ(ids(groups[1].members), (std::vector<std::string>{"bi", "lr1", "gh1", "fj", "gh2", "src", "odd"}));
+    EXPECT_EQ(downloadIDs(groups[1].members),
+              (std::vector<std::string>{"bi", "lr1", "gh1", "fj", "gh2", "src", "odd"}));
     EXPECT_EQ(groups[1].badgeText(), "2/7 Ready");
     EXPECT_FALSE(groups[1].isComplete());
     EXPECT_EQ(groups[0].badgeText(), "0/1 Ready");
@@ -56,8 +57,8 @@ TEST(DownloadGroups, FamiliesInFixedOrderKindsStableWithinAFamily) {
 
 TEST(DownloadGroups, TheFilterSearchesSystemsAndTheBadgeCountsListedMembers) {
     const std::vector<ZentDownloadEntry> all = downloadCatalogue();
-    EXPECT_EQ(ids(filteredDownloads(all, " pS2 ")), (std::vector<std::string>{"ps"}));
-    EXPECT_EQ(ids(filteredDownloads(all, "   ")), ids(all)) << "blanks are no filter";
+    EXPECT_EQ(downloadIDs(filteredDownloads(all, " pS2 ")), (std::vector<std::string>{"ps"}));
+    EXPECT_EQ(downloadIDs(filteredDownloads(all, "   ")), downloadIDs(all)) << "blanks are no filter";
     EXPECT_TRUE(filteredDownloads(all, "nothing like it").empty());
     const std::vector<DownloadGroup> builtIn = downloadGroups(filteredDownloads(all, "name bi"));
     ASSERT_EQ(builtIn.size(), 1U);

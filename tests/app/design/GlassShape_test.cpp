@@ -7,12 +7,10 @@
 #include <QPainter>
 #include <QVariantMap>
 
+#include "tests/app/design/GradientStops.h"
+
 namespace tolvane::design {
 namespace {
-
-QVariantList oneStop(const QColor& colour) {
-    return {QVariantMap{{QStringLiteral("position"), 0.0}, {QStringLiteral("color"), colour}}};
-}
 
 // A card-like shape: a translucent fill and a rim of 2 pixels.
 void shapeLikeACard(GlassShape& shape, const QColor& rim) {

@@ -17,7 +17,7 @@ namespace tolvane::app {
 namespace {
 
 // The telemetry page's card shown while no run was recorded: its heading, its explanation and its button.
-const char kScene[] = R"(import QtQuick
+const char kWordingScene[] = R"(import QtQuick
 import Tolvane.Performance
 Item {
     width: 760
@@ -49,7 +49,7 @@ QQuickItem* itemWithText(QQuickItem* item, const QString& text) {
 
 TEST(LinuxWordingOnAPage, TheCheckFindsAWordPlantedInAPagesText) {
     tolvane::testing::GoldenScene scene;
-    ASSERT_TRUE(scene.show(kScene, {}, 760, 420));
+    ASSERT_TRUE(scene.show(kWordingScene, {}, 760, 420));
     QQuickItem* card = scene.find(QStringLiteral("card"));
     ASSERT_NE(card, nullptr);
 

@@ -15,13 +15,10 @@
 #include "app/qml/design/GlassShape.h"
 #include "app/qml/design/SoftShadow.h"
 #include "tests/app/design/BlackWindow.h"
+#include "tests/app/design/GradientStops.h"
 
 namespace tolvane::design {
 namespace {
-
-QVariantList oneStop(const QColor& colour) {
-    return {QVariantMap{{QStringLiteral("position"), 0.0}, {QStringLiteral("color"), colour}}};
-}
 
 std::unique_ptr<GlassShape> cardAt(QQuickWindow& window, QPointF at, const QColor& rim) {
     auto shape = std::make_unique<GlassShape>(window.contentItem());

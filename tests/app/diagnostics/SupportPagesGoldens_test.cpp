@@ -23,9 +23,9 @@
 namespace tolvane::app {
 namespace {
 
-constexpr int kWidth = 1180;
+constexpr int kSupportPagesWidth = 1180;
 
-const char kScene[] = R"(import QtQuick
+const char kSupportPagesScene[] = R"(import QtQuick
 import Tolvane.Design
 import Tolvane.Diagnostics
 import Tolvane.Input
@@ -65,8 +65,8 @@ protected:
     void show(const QString& page, int height) { showIn(page, height, GetParam()); }
     void showIn(const QString& page, int height, bool screenshots) {
         golden.setScreenshotMode(screenshots);
-        ASSERT_TRUE(
-            golden.show(kScene, {{"model", QVariant::fromValue(pageModel.get())}, {"page", page}}, kWidth, height));
+        ASSERT_TRUE(golden.show(kSupportPagesScene, {{"model", QVariant::fromValue(pageModel.get())}, {"page", page}},
+                                kSupportPagesWidth, height));
     }
 
     // The diagnostics page after a failed self-test, its session log filtered; null when the self-test never ended.

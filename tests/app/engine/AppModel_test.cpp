@@ -23,11 +23,11 @@ namespace tolvane::app {
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = AppModel::Phase::Kind;
+using PhaseKind = AppModel::Phase::Kind;
 using testing::ScopedEnv;
 using tolvane::testing::awaitAnswer;
 
-SteamGame game(std::uint32_t appID, const char* name) {
+SteamGame namedGame(std::uint32_t appID, const char* name) {
     SteamGame g;
     g.appID = appID;
     g.name = QString::fromUtf8(name);
@@ -147,7 +147,7 @@ struct FakeMachine {
     }
 };
 
-struct Outcome {
+struct DetectionOutcome {
     std::vector<AppModel::Phase> phases;
     QString log;
 };
@@ -163,8 +163,8 @@ AppModel::Timing quickTiming() {
 }
 
 // Runs one detection and records every phase the model went through.
-Outcome detect(AppModel& model) {
-    Outcome outcome;
+DetectionOutcome detect(AppModel& model) {
+    DetectionOutcome outcome;
     const QMetaObject::Connection phases =
         QObject::connect(&model, &AppModel::phaseChanged, &model, [&] { outcome.phases.push_back(model.phase()); });
     bool done = false;
@@ -176,16 +176,16 @@ Outcome detect(AppModel& model) {
     return outcome;
 }
 
-AppModel::Phase working(const char* text) { return {Kind::working, QString::fromUtf8(text)}; }
-const AppModel::Phase kReady{Kind::ready, {}};
+AppModel::Phase working(const char* text) { return {PhaseKind::working, QString::fromUtf8(text)}; }
+const AppModel::Phase kReady{PhaseKind::ready, {}};
 
 TEST(AppModelDetection, CrossOverWithSteam) {
     for (const std::size_t count : {std::size_t(0), std::size_t(1), std::size_t(2)}) {
         FakeMachine machine;
         machine.crossOver = machine.steamInCrossOver = true;
-        for (std::size_t i = 0; i < count; ++i) machine.games.push_back(game(570 + i, "Game"));
+        for (std::size_t i = 0; i < count; ++i) machine.games.push_back(namedGame(570 + i, "Game"));
         AppModel model(machine.library, machine.services(), HostFacts{});
-        const Outcome outcome = detect(model);
+        const DetectionOutcome outcome = detect(model);
         EXPECT_EQ(outcome.phases, (std::vector<AppModel::Phase>{working("Reading your games…"), kReady}));
         const QString found = count == 0   ? "No games found in the shared Steam library.\n"
                               : count == 1 ? "Found 1 game.\n"
@@ -244,7 +244,7 @@ TEST(AppModelDetection, WhiskyTool) {
          true,
          {working("Looking for your bottle…"),
           working("Creating a bottle…"),
-          {Kind::failed, AppModel::kNoWhiskyBottleMessage}},
+          {PhaseKind::failed, AppModel::kNoWhiskyBottleMessage}},
          QString::fromStdString(text::platformWording("Tolvane Studio starting (Whisky engine).")),
          false},
     };
@@ -256,7 +256,7 @@ TEST(AppModelDetection, WhiskyTool) {
         machine.bottlesAfter = c.after;
         machine.whiskySteam = c.steamInBottle;
         AppModel model(machine.library, machine.services(), HostFacts{});
-        const Outcome outcome = detect(model);
+        const DetectionOutcome outcome = detect(model);
         EXPECT_EQ(outcome.phases, c.phases) << c.name;
         EXPECT_TRUE(outcome.log.startsWith(
             QString::fromStdString(text::platformWording("Tolvane Studio starting (Whisky engine).\n"))))
@@ -329,8 +329,9 @@ TEST(AppModelDetection, NoEngine) {
         machine.steamInCrossOver = c.steam;
         machine.whiskyTool = c.whisky;
         AppModel model(machine.library, machine.services(), HostFacts{});
-        const Outcome outcome = detect(model);
-        EXPECT_EQ(outcome.phases, (std::vector<AppModel::Phase>{{Kind::failed, AppModel::kNoEngineMessage}})) << c.name;
+        const DetectionOutcome outcome = detect(model);
+        EXPECT_EQ(outcome.phases, (std::vector<AppModel::Phase>{{PhaseKind::failed, AppModel::kNoEngineMessage}}))
+            << c.name;
         EXPECT_EQ(outcome.log, QString()) << c.name;
         EXPECT_EQ(model.bottleName(), std::nullopt) << c.name;
     }
@@ -374,7 +375,7 @@ TEST(AppModelDetection, WhiskyInstallsSteamFromADownloadedInstaller) {
         AppModel model(machine.library, machine.services(), HostFacts{});
         model.setTiming(quickTiming());
         model.setInstallerDownload({server.url(), true, 10000});
-        const Outcome outcome = detect(model);
+        const DetectionOutcome outcome = detect(model);
         EXPECT_EQ(outcome.phases,
                   (std::vector<AppModel::Phase>{working("Looking for your bottle…"), working("Installing Steam…"),
                                                 working("Reading your games…"), kReady}))
@@ -420,7 +421,7 @@ TEST(AppModelDetection, ABottleWithoutSteamIsToldUntilAnotherDetectionInstallsIt
         << "nothing is said while detection works";
 
     machine.installerInstallsSteam = true;
-    const Outcome again = detect(model);
+    const DetectionOutcome again = detect(model);
     EXPECT_EQ(again.phases,
               (std::vector<AppModel::Phase>{working("Looking for your bottle…"), working("Installing Steam…"),
                                             working("Reading your games…"), kReady}));
@@ -464,7 +465,7 @@ TEST(AppModelWatch, FollowsTheGameForAsLongAsItRuns) {
     CrossOverModel fixture;
     AppModel& model = *fixture.model;
     fixture.machine.gameRunning = true;
-    model.play(game(570, "Dota 2"));
+    model.play(namedGame(570, "Dota 2"));
     EXPECT_EQ(model.running(), QStringLiteral("Dota 2"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.log().endsWith("wine: launching\n"); }, 5000));
     // Far past the give-up check (and any fixed number of rounds): still running while it is seen.
@@ -478,7 +479,7 @@ TEST(AppModelWatch, FollowsTheGameForAsLongAsItRuns) {
 TEST(AppModelWatch, AGameNeverSeenIsGivenUp) {
     CrossOverModel fixture;
     AppModel& model = *fixture.model;
-    model.play(game(570, "Dota 2"));
+    model.play(namedGame(570, "Dota 2"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model.running(); }, 5000));
     EXPECT_EQ(fixture.machine.checks.load(), quickTiming().giveUpCheck + 1);
 }
@@ -486,7 +487,7 @@ TEST(AppModelWatch, AGameNeverSeenIsGivenUp) {
 TEST(AppModelWatch, AGameWithoutProcessNamesCountsAsRunningForAWhile) {
     CrossOverModel fixture;
     AppModel& model = *fixture.model;
-    model.play(game(0, "Unknown"));
+    model.play(namedGame(0, "Unknown"));
     QTest::qWait(100);
     EXPECT_EQ(model.running(), QStringLiteral("Unknown"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model.running(); }, 5000));
@@ -496,8 +497,8 @@ TEST(AppModelWatch, AGameWithoutProcessNamesCountsAsRunningForAWhile) {
 TEST(AppModelWatch, ANewWatchReplacesTheOldOne) {
     CrossOverModel fixture;
     AppModel& model = *fixture.model;
-    model.play(game(0, "First"));  // its 200 ms pause would clear the running state
-    model.play(game(570, "Second"));
+    model.play(namedGame(0, "First"));  // its 200 ms pause would clear the running state
+    model.play(namedGame(570, "Second"));
     fixture.machine.gameRunning = true;
     QTest::qWait(400);
     EXPECT_EQ(model.running(), QStringLiteral("Second"));
@@ -510,16 +511,16 @@ TEST(AppModelStop, LogsWhatItEndedAndClearsTheRunningGame) {
     EXPECT_TRUE(model.log().endsWith("No active process matched the game.\n"));
 
     fixture.machine.gameRunning = true;
-    model.play(game(570, "Dota 2"));
+    model.play(namedGame(570, "Dota 2"));
     EXPECT_EQ(awaitAnswer<bool>([&](auto done) { model.stop(std::nullopt, done); }), true);
     EXPECT_TRUE(model.log().endsWith("Stopped Dota 2.\n"));
     EXPECT_EQ(model.running(), std::nullopt);
-    EXPECT_EQ(fixture.machine.stops.back(), game(570, "Dota 2"));
+    EXPECT_EQ(fixture.machine.stops.back(), namedGame(570, "Dota 2"));
     const int checks = fixture.machine.checks;
     QTest::qWait(200);
     EXPECT_EQ(fixture.machine.checks.load(), checks) << "the watch goes on after a stop";
 
-    EXPECT_EQ(awaitAnswer<bool>([&](auto done) { model.stop(game(440, "Team Fortress 2"), done); }), false);
+    EXPECT_EQ(awaitAnswer<bool>([&](auto done) { model.stop(namedGame(440, "Team Fortress 2"), done); }), false);
     EXPECT_TRUE(model.log().endsWith("No active process matched Team Fortress 2.\n"));
 }
 
@@ -528,7 +529,7 @@ TEST(AppModelPlay, WithoutABottleNothingHappens) {
     AppModel model(machine.library, machine.services(), HostFacts{});
     detect(model);
     const QString before = model.log();
-    model.play(game(570, "Dota 2"));
+    model.play(namedGame(570, "Dota 2"));
     model.openSteam();
     model.showBottleFolder();
     QTest::qWait(100);
@@ -544,7 +545,7 @@ TEST(AppModelPlay, UnderWhiskyTheToolOutputIsAppendedAsItIs) {
     machine.bottlesBefore = {{"Steam", "/w/Steam"}, {"Other", "/w/Other"}};
     AppModel model(machine.library, machine.services(), HostFacts{});
     detect(model);
-    model.play(game(570, "Dota 2"));
+    model.play(namedGame(570, "Dota 2"));
     EXPECT_EQ(model.running(), QStringLiteral("Dota 2"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model.running(); }, 5000));
     EXPECT_TRUE(model.log().endsWith("Starting Dota 2.\nlaunched 570 in Steam"));
@@ -600,7 +601,7 @@ TEST(AppModelPlay, UnderWhiskyAFailedLaunchSaysWhyAndEndsTheGame) {
         detect(model);
         QSignalSpy failed(&model, &AppModel::launchFailed);
         QSignalSpy ended(&model, &AppModel::runningEnded);
-        model.play(game(570, "Dota 2"));
+        model.play(namedGame(570, "Dota 2"));
         ASSERT_TRUE(ended.wait(5000)) << c.name;
         if (c.reason) {
             ASSERT_EQ(failed.size(), 1) << c.name;
@@ -626,7 +627,7 @@ TEST(AppModelPlay, UnderWhiskyAFailedLaunchSaysWhyAndEndsTheGame) {
     AppModel model(machine.library, machine.services(), HostFacts{});
     detect(model);
     QSignalSpy failed(&model, &AppModel::launchFailed);
-    model.play(game(570, "Dota 2"));
+    model.play(namedGame(570, "Dota 2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return machine.whiskyGameStarted.load(); }, 5000));
     bool stopped = false;
     model.stop(std::nullopt, [&](bool) { stopped = true; });
@@ -646,7 +647,7 @@ TEST(AppModelPlay, TheQuitDoesNotWaitForTheToolOfARunningGameOrSteam) {
     machine.whiskyGameEnds = gameEnds.get_future().share();
     AppModel model(machine.library, machine.services(), HostFacts{});
     detect(model);
-    model.play(game(570, "Dota 2"));
+    model.play(namedGame(570, "Dota 2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return machine.whiskyGameStarted.load(); }, 5000));
     EXPECT_TRUE(settleBackgroundWork(std::chrono::milliseconds(0))) << "nothing the quit waits for runs";
     EXPECT_EQ(model.running(), QStringLiteral("Dota 2"));

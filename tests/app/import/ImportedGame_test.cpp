@@ -133,14 +133,14 @@ TEST(ImportedGame, RecordsRoundTripWithTheirMetadata) {
     game.kind = ImportedGameKind::consoleGame;
     game.workingDirectory = "/games";
     game.mountPoint = "/media/GAME";
-    game.metadata = kit::LocalGameMetadata{.productName = "P",
-                                           .architecture = "Nintendo",
-                                           .genre = "Action",
-                                           .diskSizeBytes = 4096,
-                                           .summary = "s",
-                                           .assetsDirectoryPath = "/a",
-                                           .steamShortcutAppID = 3000000000u,
-                                           .extractedAt = *model::parseIso8601("2025-03-14T09:26:53Z")}
+    game.metadata = tolvane::kit::LocalGameMetadata{.productName = "P",
+                                                    .architecture = "Nintendo",
+                                                    .genre = "Action",
+                                                    .diskSizeBytes = 4096,
+                                                    .summary = "s",
+                                                    .assetsDirectoryPath = "/a",
+                                                    .steamShortcutAppID = 3000000000u,
+                                                    .extractedAt = *model::parseIso8601("2025-03-14T09:26:53Z")}
                         .toJson();
     game.consoleSystemID = "ps2";
     game.consoleSystemName = "Sony PlayStation 2 (PS2)";

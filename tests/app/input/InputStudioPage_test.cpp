@@ -19,13 +19,13 @@ namespace {
 
 using tolvane::testing::SdlVirtualPad;
 
-QStringList allTexts(QQuickItem* item) {
+QStringList textsAndLabels(QQuickItem* item) {
     QStringList texts;
     for (const char* name : {"text", "label"}) {
         const QVariant text = item->property(name);
         if (text.isValid() && text.canConvert<QString>()) texts.append(text.toString());
     }
-    for (QQuickItem* child : item->childItems()) texts.append(allTexts(child));
+    for (QQuickItem* child : item->childItems()) texts.append(textsAndLabels(child));
     return texts;
 }
 
@@ -64,7 +64,7 @@ TEST(InputStudioPageTest, ListsAPadThatConnectsWhileShownAndDropsItWhenItGoes) {
     ASSERT_TRUE(listed.wait(5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(pill->property("label").toString(), "1 Connected");
-    const QStringList texts = allTexts(page);
+    const QStringList texts = textsAndLabels(page);
     EXPECT_TRUE(texts.contains("DualSense Wireless Controller"));
     EXPECT_TRUE(texts.contains("DualSense"));
     EXPECT_TRUE(texts.contains("Player 1"));
@@ -73,7 +73,7 @@ TEST(InputStudioPageTest, ListsAPadThatConnectsWhileShownAndDropsItWhenItGoes) {
     ASSERT_TRUE(listed.wait(5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(pill->property("label").toString(), "No Controllers");
-    EXPECT_FALSE(allTexts(page).contains("DualSense Wireless Controller"));
+    EXPECT_FALSE(textsAndLabels(page).contains("DualSense Wireless Controller"));
 
     for (const QQmlError& warning : warnings) ADD_FAILURE() << warning.toString().toStdString();
     created.reset();

@@ -33,7 +33,7 @@ using testing::onPath;
 using testing::runToEnd;
 using tolvane::testing::awaitAnswer;
 
-constexpr std::uint32_t kAppID = 4242;
+constexpr std::uint32_t kTinyGameAppID = 4242;
 
 // Runs the GUI thread's events until `done` holds or the time is up.
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -121,7 +121,7 @@ protected:
 
     SteamGame tinyGame(const TolvaneStore& store) const {
         for (const SteamGame& game : store.steamLibrary().games()) {
-            if (game.appID == kAppID) return game;
+            if (game.appID == kTinyGameAppID) return game;
         }
         ADD_FAILURE() << "the rescan did not find the game";
         return {};
@@ -181,7 +181,7 @@ TEST_F(RealWineLaunch, PlayStopPlayTimeAndTheLiveVerification) {
     studio.detectWindowsEngines();
     QProcessEnvironment environment = studio.process().processEnvironment();
     environment.remove("TOLVANE_CX_BOTTLE");
-    environment.insert("TOLVANE_LIVE_LAUNCH_VERIFY", QString::number(kAppID));
+    environment.insert("TOLVANE_LIVE_LAUNCH_VERIFY", QString::number(kTinyGameAppID));
     studio.process().setProcessEnvironment(environment);
     studio.start(tolvane::testing::StudioProcess::programPath(), {});
     ASSERT_TRUE(studio.process().waitForFinished(120000));

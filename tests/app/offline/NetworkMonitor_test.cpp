@@ -11,9 +11,12 @@
 #include "app/offline/NetworkMonitor.h"
 #include "app/settings/Defaults.h"
 #include "app/threads/Background.h"
+#include "tests/app/support/IpCommand.h"
 
 namespace tolvane::app {
 namespace {
+
+using testing::runIp;
 
 // The Steam alignments the monitor handed to the pool, in order.
 struct SteamJobs {
@@ -90,12 +93,6 @@ TEST_F(NetworkMonitorTest, PathUpdatesPublishOnlyChanges) {
     EXPECT_EQ(onlineChanges.count(), 2);
     EXPECT_TRUE(monitor.isOnline());
     EXPECT_TRUE(jobs.taken().empty());
-}
-
-bool runIp(const QStringList& arguments) {
-    QProcess ip;
-    ip.start(QStringLiteral("ip"), arguments);
-    return ip.waitForFinished(5000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
 }
 
 // Runs inside a network namespace of its own (CTest starts it under `unshare -n`), where it may change routes.

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/performance/BenchmarkFigures.h"
+#include "tests/app/performance/NonFiniteFigures.h"
 
 namespace tolvane::app::performance {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+using tolvane::testing::kInfinity;
+using tolvane::testing::kNaN;
 
 TEST(BenchmarkFigures, IntegerScoreScalesToMillionsThousandsOrWholeOperations) {
     struct Case {

@@ -28,6 +28,7 @@
 #include "app/threads/SerialWriter.h"
 #include "core/patchers/BottleConfigPatcher.h"
 #include "core/text/PlatformWording.h"
+#include "tests/app/crossover/BottleSwitchKeys.h"
 #include "tests/app/crossover/BottleTree.h"
 #include "tests/app/crossover/FakeCrossOver.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
@@ -41,11 +42,8 @@ QString worded(const char* text) { return QString::fromStdString(tolvane::text::
 
 namespace fs = std::filesystem;
 using patchers::BottleConfigPatcher;
+using testing::kBottleSwitchKeys;
 using testing::mapTexts;
-
-const std::string_view kSwitchKeys[] = {prefs::kPictureMode.name,  prefs::kEnableMetalFX.name,
-                                        prefs::kEnableMetal4.name, prefs::kEnableSpatialUpscale.name,
-                                        prefs::kHUDVisible.name,   prefs::kHUDCompact.name};
 
 // The engines page over a fake CrossOver tree (CrossOver's root and its bottles folder both point into a temporary
 // folder) and models of its own: the bottles, the switches that write the chosen bottle's configuration off the
@@ -53,7 +51,7 @@ const std::string_view kSwitchKeys[] = {prefs::kPictureMode.name,  prefs::kEnabl
 class EnginesWorkspaceModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const std::string_view key : kSwitchKeys) Defaults::removeName(key);
+        for (const std::string_view key : kBottleSwitchKeys) Defaults::removeName(key);
         // Once a toggle has changed, the settings' own start-up write can no longer land after the test's.
         hud.setVisible(true);
         hud.setVisible(false);
@@ -61,7 +59,7 @@ protected:
     }
     void TearDown() override {
         drop();
-        for (const std::string_view key : kSwitchKeys) Defaults::removeName(key);
+        for (const std::string_view key : kBottleSwitchKeys) Defaults::removeName(key);
     }
 
     // A second call starts over with new models over the tree as it is then.

@@ -40,9 +40,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 1180;
+constexpr int kPerformanceWidth = 1180;
 
-const char kScene[] = R"(import QtQuick
+const char kPerformanceScene[] = R"(import QtQuick
 import Tolvane.Design
 import Tolvane.Performance
 Item {
@@ -193,8 +193,9 @@ protected:
         if (page == QStringLiteral("engines")) pageModel = makeEnginesWorkspaceModel(*store);
         golden = std::make_unique<tolvane::testing::GoldenScene>();
         golden->setScreenshotMode(screenshots);
-        ASSERT_TRUE(golden->show(
-            kScene, {{"model", QVariant::fromValue(pageModel.get())}, {"page", page}, {"dark", dark}}, kWidth, height));
+        ASSERT_TRUE(golden->show(kPerformanceScene,
+                                 {{"model", QVariant::fromValue(pageModel.get())}, {"page", page}, {"dark", dark}},
+                                 kPerformanceWidth, height));
     }
 
     // Compares the window with tests/golden/<file>, the pointer resting in the bottom right corner.

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "app/performance/TelemetryFigures.h"
+#include "tests/app/performance/NonFiniteFigures.h"
 
 namespace tolvane::app::performance {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+using tolvane::testing::kInfinity;
+using tolvane::testing::kNaN;
 
 TEST(TelemetryFigures, FrameRateBandsIncludeTheirLowerBound) {
     const std::vector<std::pair<double, Tint>> cases = {{60, Tint::green},  {59.96, Tint::teal}, {45, Tint::teal},

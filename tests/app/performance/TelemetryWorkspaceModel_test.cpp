@@ -29,7 +29,7 @@ namespace {
 
 using testing::mapTexts;
 
-telemetry::TelemetrySummary summary(double average, std::uint64_t frames = 12'345) {
+telemetry::TelemetrySummary telemetryAveraging(double average, std::uint64_t frames = 12'345) {
     telemetry::TelemetrySummary result;
     result.averageFPS = average;
     result.medianFPS = 60;
@@ -48,8 +48,8 @@ telemetry::TelemetrySummary summary(double average, std::uint64_t frames = 12'34
 }
 
 telemetry::RunSessionRecord record(double average, const char* game) {
-    return {model::Uuid::random(), 570, game, "CrossOver · Steam", "2560x1440 · FSR 2 Quality · High",
-            summary(average)};
+    return {model::Uuid::random(),      570, game, "CrossOver · Steam", "2560x1440 · FSR 2 Quality · High",
+            telemetryAveraging(average)};
 }
 
 // The page's model over its own optimizer (a scripted runtime whose targets are files of a temporary folder),
@@ -107,7 +107,7 @@ TEST_F(TelemetryWorkspaceModelTest, FiguresCarryTheirBandsAndFixedFormats) {
     const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
     QSignalSpy changed(&model, &TelemetryWorkspaceModel::changed);
-    histories.setLatestTelemetry(summary(59.96));
+    histories.setLatestTelemetry(telemetryAveraging(59.96));
     EXPECT_GE(changed.count(), 1);
     EXPECT_TRUE(model.hasTelemetry());
     EXPECT_EQ(mapTexts(model.kpiCards(), "value"), QStringList({"60.0", "60.0", "30.0", "nan", "10.0%", "10.5%"}));
@@ -125,7 +125,7 @@ TEST_F(TelemetryWorkspaceModelTest, CountsFollowTheLocaleWhileRatesKeepTheirPoin
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
-    histories.setLatestTelemetry(summary(59.9));
+    histories.setLatestTelemetry(telemetryAveraging(59.9));
     EXPECT_EQ(model.steadyFramesText(), "12.345 steady frames");
     EXPECT_EQ(mapTexts(model.kpiCards(), "value")[0], "59.9");
 }
@@ -134,10 +134,10 @@ TEST_F(TelemetryWorkspaceModelTest, AdviceAppearsOnlyBelow45AndPreviewsTheSaferP
     const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
     for (const double average : {45.0, 0.0, std::nan("")}) {
-        histories.setLatestTelemetry(summary(average));
+        histories.setLatestTelemetry(telemetryAveraging(average));
         EXPECT_FALSE(model.showsAdvice()) << average;
     }
-    histories.setLatestTelemetry(summary(44.9));
+    histories.setLatestTelemetry(telemetryAveraging(44.9));
     ASSERT_TRUE(model.showsAdvice());
     EXPECT_TRUE(model.adviceReason().startsWith("The last run averaged 44.9 FPS"));
     // Without a tuned profile the preview starts from the assumed one (1440p High): down to 1080p.
@@ -152,7 +152,7 @@ TEST_F(TelemetryWorkspaceModelTest, WithATargetTheNoteIsTheOptimizersMessage) {
     optimizer.setSelectedGame(testing::steamGame(570, "Dota 2"));
     const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
-    histories.setLatestTelemetry(summary(20));
+    histories.setLatestTelemetry(telemetryAveraging(20));
     ASSERT_TRUE(model.canApplyAdvice());
     optimizer.setMessage("");
     EXPECT_EQ(model.adviceNote(), "");
@@ -178,7 +178,7 @@ TEST_F(TelemetryWorkspaceModelTest, SessionRowsAreColouredByTheirUnroundedAverag
 TEST_F(TelemetryWorkspaceModelTest, TimelineCurveFollowsThePlotWidth) {
     const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
-    telemetry::TelemetrySummary longRun = summary(50);
+    telemetry::TelemetrySummary longRun = telemetryAveraging(50);
     longRun.fpsTimeline.assign(10'800, 60.0);
     longRun.fpsTimeline[5'000] = 9.0;
     histories.setLatestTelemetry(longRun);
@@ -224,7 +224,7 @@ QPointF pointOnRule(QQuickItem* chart, const char* series, double value) {
 TEST_F(TelemetryWorkspaceModelTest, TheRulesLabelsFollowARaisedScale) {
     const std::unique_ptr<TelemetryWorkspaceModel> made = makeModel();
     TelemetryWorkspaceModel& model = *made;
-    telemetry::TelemetrySummary run = summary(50);
+    telemetry::TelemetrySummary run = telemetryAveraging(50);
     run.fpsTimeline = {58, 61, 100};
     histories.setLatestTelemetry(run);
     tolvane::testing::GoldenScene scene;

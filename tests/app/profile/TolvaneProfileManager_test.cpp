@@ -12,6 +12,7 @@
 #include "app/profile/TolvaneProfileManager.h"
 #include "core/ledger/LedgerDigest.h"
 #include "tests/app/profile/FakeSecretStore.h"
+#include "tests/app/profile/ProfileRecords.h"
 #include "tests/core/patchers/FaultyFileSystem.h"
 #include "tests/support/TempDir.h"
 
@@ -19,6 +20,7 @@ namespace tolvane::app::gamer {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::importedGame;
 using tolvane::testing::FakeSecretStore;
 using tolvane::testing::FaultyFileSystem;
 using tolvane::testing::TempDir;
@@ -353,15 +355,6 @@ TEST_F(ProfileManagerTest, PreferencesReadTheirFallbacksAndPersistChanges) {
     again->setHideProfileLevel(false);
     again->setCustomProfileName(QString());
     again->setAutoBackupSaves(true);
-}
-
-importer::ImportedGame importedGame(const fs::path& target, const std::string& title,
-                                    importer::ImportedGameKind kind = importer::ImportedGameKind::windowsGame) {
-    importer::ImportedGame game;
-    game.title = title;
-    game.kind = kind;
-    game.targetPath = target.string();
-    return game;
 }
 
 TEST_F(ProfileManagerTest, AVaultPassBacksUpSealsAndMirrorsEachGame) {

@@ -23,12 +23,12 @@ namespace {
 
 using tolvane::testing::SdlVirtualPad;
 
-QStringList allTexts(QQuickItem* item) {
+QStringList shownTexts(QQuickItem* item) {
     QStringList texts;
     if (!item->isVisible()) return texts;
     const QVariant text = item->property("text");
     if (text.isValid() && text.canConvert<QString>()) texts.append(text.toString());
-    for (QQuickItem* child : item->childItems()) texts.append(allTexts(child));
+    for (QQuickItem* child : item->childItems()) texts.append(shownTexts(child));
     return texts;
 }
 
@@ -98,13 +98,13 @@ TEST_F(SettingsWindowTest, ControllerTabFollowsAPadWithoutRefresh) {
     ASSERT_TRUE(pad->attached());
     ASSERT_TRUE(listed.wait(5000));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(allTexts(controllers).contains("DualSense Wireless Controller"));
+    EXPECT_TRUE(shownTexts(controllers).contains("DualSense Wireless Controller"));
     EXPECT_FALSE(page("noController")->isVisible());
 
     pad.reset();
     ASSERT_TRUE(listed.wait(5000));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(allTexts(controllers).contains("DualSense Wireless Controller"));
+    EXPECT_FALSE(shownTexts(controllers).contains("DualSense Wireless Controller"));
     EXPECT_TRUE(page("noController")->isVisible());
 
     window->close();

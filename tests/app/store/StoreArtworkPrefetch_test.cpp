@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using artwork::SteamArtwork;
-using Kind = SteamArtwork::Kind;
+using ArtKind = SteamArtwork::Kind;
 
 // The real store over the fake bottle tree; its artwork downloads go to a loopback server that has a header for
 // every game, and each prefetch the store starts is counted when it ends.
@@ -107,9 +107,9 @@ TEST_F(StoreArtworkTest, ARescanFetchesWhatIsMissingOnceAndABottleSwitchEmptiesT
 
     // The downloads stay in memory until another bottle is chosen: its Steam's art is not this one's.
     const std::uint32_t appID = store.steamLibrary()->games().front().appID;
-    EXPECT_EQ(SteamArtwork::cached(Kind::header, appID).size(), QSize(460, 215));
+    EXPECT_EQ(SteamArtwork::cached(ArtKind::header, appID).size(), QSize(460, 215));
     store.selectCrossOverBottle(QStringLiteral("Other"));
-    EXPECT_TRUE(SteamArtwork::cached(Kind::header, appID).isNull());
+    EXPECT_TRUE(SteamArtwork::cached(ArtKind::header, appID).isNull());
     // The switch's rescan finds every picture on disk.
     ASSERT_TRUE(QTest::qWaitFor([&] { return prefetches == 3; }, 60000));
     EXPECT_EQ(server.requests().size(), expected.size());

@@ -14,6 +14,7 @@
 #include "app/settings/Defaults.h"
 #include "app/store/TolvaneStore.h"
 #include "core/patchers/BottleConfigPatcher.h"
+#include "tests/app/crossover/BottleSwitchKeys.h"
 #include "tests/app/optimize/ScriptedRuntime.h"
 #include "tests/app/platform/windows/FakeWindowService.h"
 #include "tests/app/support/RawPreferences.h"
@@ -26,12 +27,9 @@ namespace fs = std::filesystem;
 using catalogue::PictureQualityMode;
 using model::GraphicsBackendID;
 using patchers::BottleConfigPatcher;
+using testing::kBottleSwitchKeys;
 using testing::readFile;
 using testing::TempDir;
-
-const std::string_view kSwitchKeys[] = {prefs::kPictureMode.name,  prefs::kEnableMetalFX.name,
-                                        prefs::kEnableMetal4.name, prefs::kEnableSpatialUpscale.name,
-                                        prefs::kHUDVisible.name,   prefs::kHUDCompact.name};
 
 // A configuration with the HUD shown and none of the graphics variables.
 constexpr const char* kPlainConfig =
@@ -46,7 +44,7 @@ std::optional<std::string> configValue(const fs::path& config, const char* key) 
 class SwitchesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const std::string_view key : kSwitchKeys) Defaults::removeName(key);
+        for (const std::string_view key : kBottleSwitchKeys) Defaults::removeName(key);
         bottle.write("bottle/cxbottle.conf", kPlainConfig);
         bottle.write("hud/cxbottle.conf", kPlainConfig);
         // Once a toggle has changed, the settings' own start-up write can no longer land after the test's.
@@ -54,7 +52,7 @@ protected:
         hud.setVisible(false);
     }
     void TearDown() override {
-        for (const std::string_view key : kSwitchKeys) Defaults::removeName(key);
+        for (const std::string_view key : kBottleSwitchKeys) Defaults::removeName(key);
     }
 
     StoreSources sources() {
@@ -161,7 +159,7 @@ TEST_F(SwitchesTest, GraphicsWritePutsTheSwitchesIntoTheBottle) {
     };
     for (const GraphicsRow& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const std::string_view key : kSwitchKeys) Defaults::removeName(key);
+        for (const std::string_view key : kBottleSwitchKeys) Defaults::removeName(key);
         for (const auto& [key, value] : row.stored) tolvane::testing::plantPreference(key, value);
         bottle.write("bottle/cxbottle.conf", kPlainConfig);
         TolvaneStore store(sources());
@@ -276,7 +274,7 @@ TEST_F(SwitchesTest, EveryAssignmentStoresAndWritesButOnlyChangesAnnounce) {
     };
     for (const SwitchRow& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const std::string_view key : kSwitchKeys) Defaults::removeName(key);
+        for (const std::string_view key : kBottleSwitchKeys) Defaults::removeName(key);
         bottle.write("bottle/cxbottle.conf", kPlainConfig);
         TolvaneStore store(sources());
         QSignalSpy changed(store.bottleSwitches(), row.changed);

@@ -35,7 +35,7 @@ using catalogue::LaunchPhase;
 using optimize::testing::eventually;
 using optimize::testing::settle;
 using tolvane::testing::awaitAnswer;
-using Kind = launch::LaunchCountdownController::Stage::Kind;
+using StageKind = launch::LaunchCountdownController::Stage::Kind;
 
 const std::vector<std::string_view> kKeys = {prefs::kPictureMode.name,
                                              prefs::kFillScreen.name,
@@ -433,7 +433,7 @@ TEST_F(PlayStopTest, PlainRoadPhasesReachTheOptimizerAndTheCountdownOnTheGuiThre
     ASSERT_EQ(launches.size(), 1u);
     std::thread worker([&] { launches[0].onPhase(LaunchPhase{LaunchPhase::Running{"Tiny Game"}}); });
     worker.join();
-    EXPECT_TRUE(eventually([&] { return s.launchCountdown()->stage().kind == Kind::minimizing; }));
+    EXPECT_TRUE(eventually([&] { return s.launchCountdown()->stage().kind == StageKind::minimizing; }));
     EXPECT_EQ(s.optimizer()->launchPhase(), (LaunchPhase{LaunchPhase::Running{"Tiny Game"}}));
 }
 

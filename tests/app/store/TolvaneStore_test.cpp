@@ -55,7 +55,7 @@ void clearStoreKeys() {
     for (const std::string_view key : kStoreKeys) Defaults::removeName(key);
 }
 
-SteamGame game(std::uint32_t appID, const char* name) {
+SteamGame installedSteamGame(std::uint32_t appID, const char* name) {
     SteamGame result;
     result.appID = appID;
     result.name = name;
@@ -281,7 +281,7 @@ TEST_F(StoreTest, SelectedGameFollowsTheIdAndTheGames) {
     library.setSelectedGameIDValue(730);
     EXPECT_FALSE(library.hasSelectedGame()) << "no such game yet";
     ScanResult result;
-    result.games = {game(570, "Lane Wars"), game(730, "Counter Arena")};
+    result.games = {installedSteamGame(570, "Lane Wars"), installedSteamGame(730, "Counter Arena")};
     result.games[1].installState = steam::InstallState::Downloading;
     gate.setResult(result);
     store.refreshEverything(false);
@@ -344,7 +344,7 @@ TEST_F(StoreTest, RescanPublishesInItsFixedOrder) {
     EXPECT_EQ(store.launchers()->count(), 2) << "the launcher scan gives the first list";
     EXPECT_EQ(store.launchers()->installedCount(), 0);
     ScanResult result;
-    result.games = {game(220, "Half Orbit"), game(440, "Team Fort")};
+    result.games = {installedSteamGame(220, "Half Orbit"), installedSteamGame(440, "Team Fort")};
     result.programs = {
         WindowsProgram{"/c/Lantern/Lantern.exe", "Lantern", "Lantern", "/c/Lantern/Lantern.exe", "CrossOver"}};
     result.cxBottles = {"Steam", "Games"};
@@ -591,7 +591,7 @@ TEST_F(StoreTest, BootstrapDetectsTheEngineThenRescans) {
 TEST_F(StoreTest, OptimizerFollowsTheGamesAndTheSelection) {
     TolvaneStore store(sources());
     ScanResult result;
-    result.games = {game(220, "Half Orbit"), game(440, "Team Fort")};
+    result.games = {installedSteamGame(220, "Half Orbit"), installedSteamGame(440, "Team Fort")};
     gate.setResult(result);
     QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
     store.refreshEverything(false);
@@ -616,7 +616,7 @@ TEST_F(StoreTest, OptimizerFollowsTheGamesAndTheSelection) {
 TEST_F(StoreTest, TheRememberedGameIsWrittenOnlyWhenItChanges) {
     TolvaneStore store(sources());
     ScanResult result;
-    result.games = {game(220, "Half Orbit"), game(440, "Team Fort")};
+    result.games = {installedSteamGame(220, "Half Orbit"), installedSteamGame(440, "Team Fort")};
     gate.setResult(result);
     QSignalSpy finished(&store, &TolvaneStore::refreshFinished);
     store.refreshEverything(false);

@@ -11,9 +11,9 @@
 
 namespace tolvane::testing {
 
-// The item of that name among the visual descendants of `root` that is shown, or null.
+// The item of that name among the visual descendants of `root` that is shown, or null (also when `root` is).
 inline QQuickItem* shownItem(QQuickItem* root, const QString& name) {
-    if (!root->isVisible()) return nullptr;
+    if (root == nullptr || !root->isVisible()) return nullptr;
     if (root->objectName() == name) return root;
     for (QQuickItem* child : root->childItems()) {
         if (QQuickItem* found = shownItem(child, name)) return found;

@@ -32,8 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kAppID = 4242;
-
 std::string standInSteam(const fs::path& records) {
     return "#!/bin/bash\n"
            "printf '%s\\n' \"$@\" > '" +

@@ -177,11 +177,11 @@ std::vector<std::int32_t> processesInPrefix(std::string_view program, const fs::
 constexpr char kVkcube[] = "/usr/bin/vkcube";
 
 // The first item `item` draws (depth first) that is shown and whose object name is `name`, or null.
-const QQuickItem* shownItem(const QQuickItem* item, QLatin1String name) {
+const QQuickItem* shownDescendant(const QQuickItem* item, QLatin1String name) {
     for (const QQuickItem* child : item->childItems()) {
         if (!child->isVisible()) continue;
         if (child->objectName() == name) return child;
-        if (const QQuickItem* found = shownItem(child, name)) return found;
+        if (const QQuickItem* found = shownDescendant(child, name)) return found;
     }
     return nullptr;
 }
@@ -224,12 +224,12 @@ TEST_F(WineBottleFrameLogOnWine, VkcubeStartedByTheToolWithTheBottlesSettingsGiv
     // The parser leaves out MangoHud's first 20 frames as warm-up.
     const std::uint64_t frames = store->histories()->latestTelemetry()->frameCount;
     EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(rows - 20), 1.0);
-    QTRY_VERIFY(shownItem(scene.scene(), QLatin1String("headerBadgeText")) != nullptr);
-    EXPECT_TRUE(shownItem(scene.scene(), QLatin1String("headerBadgeText"))
+    QTRY_VERIFY(shownDescendant(scene.scene(), QLatin1String("headerBadgeText")) != nullptr);
+    EXPECT_TRUE(shownDescendant(scene.scene(), QLatin1String("headerBadgeText"))
                     ->property("text")
                     .toString()
                     .startsWith(groupedCount(frames) + " frames · "));
-    EXPECT_EQ(shownItem(scene.scene(), QLatin1String("steadyFrames"))->property("text").toString(),
+    EXPECT_EQ(shownDescendant(scene.scene(), QLatin1String("steadyFrames"))->property("text").toString(),
               groupedCount(frames) + " steady frames");
     EXPECT_TRUE(QTest::qWaitFor([&] { return processesInPrefix("vkcube", bottles() / "Steam").empty(); }, 10000));
     scene.expectNoWarnings();
