@@ -31,7 +31,7 @@ TEST(HostFacts, ViewOfTheCoreHostProbe) {
         {"short release", 8ULL << 30, "6", std::nullopt, false, 8, "6.0", "no GPU"},
     };
     for (const FactsCase& c : cases) {
-        const testing::TempDir root;
+        const tolvane::testing::TempDir root;
         root.write("sys/class/dmi/id/product_name", "ThinkPad X1\n");
         if (c.kvm) root.write("dev/kvm", "");
         host::HostProbeSources sources;
