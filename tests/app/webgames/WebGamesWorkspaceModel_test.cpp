@@ -36,7 +36,7 @@ protected:
         return recorder.seen;
     }
 
-    testing::TempDir folder;
+    tolvane::testing::TempDir folder;
     launch::PlaytimeTracker playtime{folder.path() / "playtime.json"};
     WebGameBrowserController browser;
 };

@@ -7,6 +7,7 @@
 #include "core/patchers/MultiEngineSettingsPatcher.h"
 #include "core/patchers/SettingsPatcher.h"
 #include "tests/core/patchers/FaultyFileSystem.h"
+#include "tests/core/patchers/UltraProfile.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::patchers {
@@ -15,7 +16,7 @@ namespace {
 using testing::FaultyFileSystem;
 using Step = FaultyFileSystem::Step;
 
-const model::GameProfile kProfile{8, 8192, 120, "1920x1080", "FSR 2 Quality", "Ultra", {}};
+using testing::kUltraProfile;
 
 const std::string kUserSettings =
     "\xEF\xBB\xBF{\n"
@@ -36,17 +37,18 @@ TEST(MultiEngineSettingsPatcher, WritesUnrealSettingsKeepingTheMode) {
     const Path file = dir.write("GameUserSettings.ini", before);
     localFileSystem().setPermissions(file, 0600);
     const ApplyReport report =
-        MultiEngineSettingsPatcher::apply(ConfigFormat::unrealINI, kProfile, file, "Hogwarts Legacy", 16, false);
+        MultiEngineSettingsPatcher::apply(ConfigFormat::unrealINI, kUltraProfile, file, "Hogwarts Legacy", 16, false);
     EXPECT_EQ(report.engineLabel, "Unreal INI");
     EXPECT_EQ(report.changedKeys.size(), 15u);
     EXPECT_TRUE(report.summary().starts_with("Wrote 15 Unreal INI settings \xC2\xB7 backup GameUserSettings.ini.bak-"));
     EXPECT_EQ(testing::readFile(report.backupURL), before);
-    EXPECT_EQ(testing::readFile(file), MultiEngineSettingsPatcher::patchUnrealINI(before, kProfile, 16).patchedText);
+    EXPECT_EQ(testing::readFile(file),
+              MultiEngineSettingsPatcher::patchUnrealINI(before, kUltraProfile, 16).patchedText);
     EXPECT_EQ(*localFileSystem().permissions(file), 0600u);
 }
 
 TEST(MultiEngineSettingsPatcher, JsonEditSortsAndDropsTheMark) {
-    const auto output = MultiEngineSettingsPatcher::patchCyberpunkJSON(kUserSettings, kProfile);
+    const auto output = MultiEngineSettingsPatcher::patchCyberpunkJSON(kUserSettings, kUltraProfile);
     ASSERT_TRUE(output);
     EXPECT_EQ(output->changedKeys, (std::vector<std::string>{"Resolution", "VSync"}));
     EXPECT_EQ(output->patchedText,
@@ -82,8 +84,8 @@ TEST(MultiEngineSettingsPatcher, JsonEditSortsAndDropsTheMark) {
               "  ],\n"
               "  \"version\": 3\n"
               "}");
-    EXPECT_FALSE(MultiEngineSettingsPatcher::patchCyberpunkJSON("{\"data\": [1]}", kProfile));
-    EXPECT_FALSE(MultiEngineSettingsPatcher::patchCyberpunkJSON("[]", kProfile));
+    EXPECT_FALSE(MultiEngineSettingsPatcher::patchCyberpunkJSON("{\"data\": [1]}", kUltraProfile));
+    EXPECT_FALSE(MultiEngineSettingsPatcher::patchCyberpunkJSON("[]", kUltraProfile));
 }
 
 TEST(MultiEngineSettingsPatcher, RefusedFormatsLeaveNoBackup) {
@@ -98,7 +100,7 @@ TEST(MultiEngineSettingsPatcher, RefusedFormatsLeaveNoBackup) {
                                            {ConfigFormat::none, {"none"}},
                                            {ConfigFormat::rdr2XML, {"rdr2XML"}}}) {
         try {
-            MultiEngineSettingsPatcher::apply(c.format, kProfile, file, "Cyberpunk 2077", 16, false);
+            MultiEngineSettingsPatcher::apply(c.format, kUltraProfile, file, "Cyberpunk 2077", 16, false);
             ADD_FAILURE() << textForm(c.format);
         } catch (const PatchError& error) {
             EXPECT_EQ(error, PatchError::missingKeys(c.keys));
@@ -106,8 +108,8 @@ TEST(MultiEngineSettingsPatcher, RefusedFormatsLeaveNoBackup) {
     }
     EXPECT_EQ(testing::readFile(file), unmatched);
     EXPECT_EQ(testing::sortedNames(dir.path()), std::vector<std::string>{"UserSettings.json"});
-    EXPECT_THROW(MultiEngineSettingsPatcher::apply(ConfigFormat::unrealINI, kProfile, dir.path() / "Saved" / "x.ini",
-                                                   "Cyberpunk 2077", 16, false),
+    EXPECT_THROW(MultiEngineSettingsPatcher::apply(ConfigFormat::unrealINI, kUltraProfile,
+                                                   dir.path() / "Saved" / "x.ini", "Cyberpunk 2077", 16, false),
                  PatchError);
 }
 
@@ -136,8 +138,8 @@ TEST(MultiEngineSettingsPatcher, FailuresAfterTheBackupPutThePreviousFileBack) {
         c.inject(files);
         std::optional<PatchError::Kind> thrown;
         try {
-            MultiEngineSettingsPatcher::apply(ConfigFormat::jsonConfig, kProfile, file, "Cyberpunk 2077", 16, false,
-                                              files);
+            MultiEngineSettingsPatcher::apply(ConfigFormat::jsonConfig, kUltraProfile, file, "Cyberpunk 2077", 16,
+                                              false, files);
             ADD_FAILURE() << c.name;
         } catch (const PatchError& error) {
             thrown = error.kind();

@@ -11,12 +11,13 @@
 #include "core/patchers/SettingsPatcher.h"
 #include "core/patchers/WholeXml.h"
 #include "tests/core/patchers/FaultyFileSystem.h"
+#include "tests/core/patchers/UltraProfile.h"
 #include "tests/support/TempDir.h"
 
 namespace tolvane::patchers {
 namespace {
 
-const model::GameProfile kProfile{8, 8192, 120, "1920x1080", "FSR 2 Quality", "Ultra", {}};
+using testing::kUltraProfile;
 
 struct DamagedFile {
     std::string name;
@@ -28,14 +29,14 @@ struct DamagedFile {
 
 void bottleHUD(const Path& file) { BottleConfigPatcher::applyHUD(true, false, file, false, "Elden Ring"); }
 void unrealSettings(const Path& file) {
-    MultiEngineSettingsPatcher::apply(ConfigFormat::unrealINI, kProfile, file, "Hogwarts Legacy", 16, false);
+    MultiEngineSettingsPatcher::apply(ConfigFormat::unrealINI, kUltraProfile, file, "Hogwarts Legacy", 16, false);
 }
 void xmlSettings(const Path& file) {
     const model::GameProfile profile{8, 8192, 60, "2560x1440", "FSR 2 Balanced", "High", {}};
     SettingsPatcher::apply(profile, file, "Red Dead Redemption 2", std::nullopt, false, false);
 }
 void creationSettings(const Path& file) {
-    MultiEngineSettingsPatcher::apply(ConfigFormat::creationINI, kProfile, file, "Starfield", 16, false);
+    MultiEngineSettingsPatcher::apply(ConfigFormat::creationINI, kUltraProfile, file, "Starfield", 16, false);
 }
 
 const std::string kBottle =

@@ -19,11 +19,11 @@ using testing::readJsonFile;
 using testing::runSteamFixtures;
 using testing::TempDir;
 
-std::span<const std::uint8_t> bytesOf(const std::string& data) {
+std::span<const std::uint8_t> byteSpanOf(const std::string& data) {
     return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
 }
 
-std::optional<ShortcutVdfMap> parse(const std::string& data) { return parseShortcutsVdf(bytesOf(data)); }
+std::optional<ShortcutVdfMap> parse(const std::string& data) { return parseShortcutsVdf(byteSpanOf(data)); }
 
 // The tree in the shape the fixture script prints: maps as objects, strings as text, numbers as numbers.
 json::JsonValue asJson(const ShortcutVdfMap& entries) {
