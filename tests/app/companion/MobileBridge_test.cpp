@@ -212,7 +212,9 @@ TEST_F(MobileBridgeTest, RequestsAnotherSiteCouldMakeAreRefusedBeforeAnyCode) {
     for (const Case& c : cases) {
         const auto response = send(c.head + "\r\n");
         EXPECT_EQ(statusOf(response), c.status) << c.head.toStdString();
-        if (c.status == 403 && response) EXPECT_EQ(response->body, R"({"error":"cross-site requests are refused"})");
+        if (c.status == 403 && response) {
+            EXPECT_EQ(response->body, R"({"error":"cross-site requests are refused"})");
+        }
     }
     EXPECT_EQ(companion->failedAttempts(), 0);
 }

@@ -414,7 +414,11 @@ TEST_F(EngineTest, EachCatalogueIsAnnouncedOnlyWhenItChanged) {
     cores.cores = {{"a", "A", "1", "Built-in", {"gb"}, {}, true, std::nullopt, ""},
                    {"b", "B", "1", "Built-in", {"nes"}, {}, true, std::nullopt, ""}};
     ZentDownloadCatalogPayload downloads;
-    downloads.entries = {ZentDownloadEntry{.id = "snes", .name = "Snes9x", .download_kind = "libretro_core"}};
+    ZentDownloadEntry snes{};
+    snes.id = "snes";
+    snes.name = "Snes9x";
+    snes.download_kind = "libretro_core";
+    downloads.entries = {snes};
     QSignalSpy coresAnnounced(&engine, &ZentarisEngine::catalogChanged);
     QSignalSpy downloadsAnnounced(&engine, &ZentarisEngine::downloadCatalogChanged);
 

@@ -607,7 +607,9 @@ TEST(AppModelPlay, UnderWhiskyAFailedLaunchSaysWhyAndEndsTheGame) {
             ASSERT_EQ(failed.size(), 1) << c.name;
             EXPECT_EQ(failed[0], (QVariantList{570u, QStringLiteral("Dota 2"), *c.reason})) << c.name;
             EXPECT_EQ(ended[0], (QVariantList{570u, false})) << c.name << ": never seen";
-            if (c.ended) EXPECT_TRUE(model.log().endsWith(c.ended->output)) << c.name;
+            if (c.ended) {
+                EXPECT_TRUE(model.log().endsWith(c.ended->output)) << c.name;
+            }
         } else {
             EXPECT_TRUE(failed.isEmpty()) << c.name;
             EXPECT_EQ(ended[0], (QVariantList{570u, true})) << c.name << ": the game ran";

@@ -82,7 +82,9 @@ TEST_F(SettingsFileTest, ADamagedHugeOrFolderSettingsFileIsSetAsideWhole) {
         EXPECT_FALSE(fs::exists(file)) << c.name;
         const std::vector<fs::path> aside = asideCopies();
         ASSERT_EQ(aside.size(), 1U) << c.name;
-        if (std::string(c.name) != "folder") EXPECT_EQ(tolvane::testing::readFile(aside[0]), c.bytes) << c.name;
+        if (std::string(c.name) != "folder") {
+            EXPECT_EQ(tolvane::testing::readFile(aside[0]), c.bytes) << c.name;
+        }
         EXPECT_EQ(statefiles::takeSetAside(file.parent_path()),
                   (std::vector<statefiles::SetAsideFile>{{file, c.reason, aside[0]}}))
             << c.name;

@@ -185,7 +185,9 @@ TEST_F(AddGameRoadTest, AProgramARomAndADiscImageAddedThroughTheChoosersDialog) 
         ASSERT_TRUE(click(choose, "Choose File or Folder…"));
         const importer::ImportedGame added = addThroughThePanel(library, file);
         EXPECT_EQ(added.kind, kind);
-        if (file == iso) EXPECT_EQ(added.sourceImagePath, iso.string()) << "the image was mounted and searched";
+        if (file == iso) {
+            EXPECT_EQ(added.sourceImagePath, iso.string()) << "the image was mounted and searched";
+        }
     }
     EXPECT_EQ(store.importedGames().size(), 3u);
 
