@@ -111,16 +111,28 @@ std::vector<std::string> availableBottles() {
 
 Path bottleURL() { return bottlesFolder() / discoverBottleName(); }
 
-Path bottleConfigURL() {
-    // Without CrossOver's bottle the switches write the settings of the Wine bottle of the Steam games, which the
-    // bottles tool gives every program it starts there.
+namespace {
+
+// The Wine bottle of the Steam games, when the Wine bottles stand in for CrossOver's.
+std::optional<Path> steamWineBottle() {
     const std::vector<whisky::WineBottle> wine = whisky::wineBottlesInPlaceOf(bottleURL());
-    if (wine.empty()) return bottleURL() / layout::kBottleConfigName;
+    if (wine.empty()) return std::nullopt;
     std::vector<std::string> names;
     for (const whisky::WineBottle& bottle : wine) names.push_back(bottle.name);
     const std::size_t chosen = wineSteamBottleAmong(names, whisky::chosenSteamWineBottle(),
                                                     [&](std::size_t index) { return holdsSteam(wine[index].folder); });
-    return whisky::bottleConfigOf(wine[chosen].folder);
+    return wine[chosen].folder;
+}
+
+}  // namespace
+
+Path steamGamesPrefix() { return steamWineBottle().value_or(bottleURL()); }
+
+Path bottleConfigURL() {
+    // Without CrossOver's bottle the switches write the settings of the Wine bottle of the Steam games, which the
+    // bottles tool gives every program it starts there.
+    if (const std::optional<Path> wine = steamWineBottle()) return whisky::bottleConfigOf(*wine);
+    return bottleURL() / layout::kBottleConfigName;
 }
 
 void makeMissingWineBottleConfig(const Path& config) {

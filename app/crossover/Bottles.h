@@ -30,6 +30,9 @@ std::string discoverBottleName();
 std::vector<std::string> availableBottles();
 
 Path bottleURL();
+// The prefix the Steam games run in: the chosen CrossOver bottle, or without one the Wine bottle of the Steam games
+// (the user's choice when it is there, else the one holding Steam).
+Path steamGamesPrefix();
 // The chosen bottle's settings file; without a CrossOver bottle, the one of the Wine bottle of the Steam games.
 Path bottleConfigURL();
 // Before a write of the switches: a Wine bottle made before bottles kept a settings file gets one, so the write

@@ -75,7 +75,7 @@ bool isGameRunning(const std::vector<std::string>& names, ProcessControl& proces
     });
 }
 
-BottleIdentity BottleIdentity::chosen() { return {discoverBottleName(), bottleURL(), realUserHome()}; }
+BottleIdentity BottleIdentity::chosen() { return {discoverBottleName(), steamGamesPrefix(), realUserHome()}; }
 
 namespace {
 

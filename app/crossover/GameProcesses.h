@@ -29,7 +29,7 @@ struct BottleIdentity {
     std::filesystem::path prefix;
     std::filesystem::path home;  // the HOME of the Wine processes started in the bottle
 
-    static BottleIdentity chosen();  // the bottle the runtime driver works with now
+    static BottleIdentity chosen();  // the bottle the Steam games run in now
 };
 bool isOurs(const platform::ProcessEntry& process, const BottleIdentity& bottle, ProcessControl& processes);
 // Whether the process with this id is one of ours in the bottle or in any bottle of the Wine bottles folder (a prefix

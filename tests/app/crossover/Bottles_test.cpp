@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/crossover/GameProcesses.h"
+#include "app/whisky/WineBottleRules.h"
 #include "tests/app/crossover/BottleTree.h"
 #include "tests/support/ScopedEnv.h"
 
@@ -77,6 +79,32 @@ TEST(Bottles, WineBottlesSteamFoldersCountOnlyWithoutACrossOverBottle) {
     tree.addBottle("Games", true);
     BottleTree::choose("Games");
     EXPECT_TRUE(CrossOverEngine::steamRootDirectories().empty());
+    Defaults::remove(prefs::kWineBottlesFolder);
+}
+
+// Without a CrossOver bottle the Steam games run in the Wine bottle holding Steam (or the one chosen), never the first
+// by name; their processes and settings are looked for there, and a CrossOver bottle takes its place again.
+TEST(Bottles, TheSteamGamesPrefixIsTheWineBottleOfTheSteamGames) {
+    BottleTree tree;
+    tolvane::testing::TempDir wine;
+    Defaults::write(prefs::kWineBottlesFolder, QString::fromStdString(wine.path().string()));
+    for (const char* name : {"Alpha", "Steam"}) {
+        wine.write(std::string(name) + "/system.reg", "WINE REGISTRY Version 2\n");
+        wine.write(std::string(name) + "/drive_c/windows/system32/kernel32.dll", "MZ");
+    }
+    wine.write("Steam/drive_c/Program Files (x86)/Steam/steam.exe", "MZ");
+    const auto expectPrefix = [](const std::filesystem::path& prefix, const std::filesystem::path& config) {
+        EXPECT_EQ(CrossOverEngine::steamGamesPrefix(), prefix);
+        EXPECT_EQ(CrossOverEngine::BottleIdentity::chosen().prefix, prefix);
+        EXPECT_EQ(CrossOverEngine::bottleConfigURL(), config);
+    };
+    expectPrefix(wine.path() / "Steam", whisky::bottleConfigOf(wine.path() / "Steam"));
+    Defaults::write(prefs::kSelectedWineBottle, QStringLiteral("Alpha"));
+    expectPrefix(wine.path() / "Alpha", whisky::bottleConfigOf(wine.path() / "Alpha"));
+    Defaults::remove(prefs::kSelectedWineBottle);
+    tree.addSteamBottle("Games");
+    BottleTree::choose("Games");
+    expectPrefix(tree.bottle("Games"), tree.bottle("Games") / "cxbottle.conf");
     Defaults::remove(prefs::kWineBottlesFolder);
 }
 
