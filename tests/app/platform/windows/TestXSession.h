@@ -46,12 +46,17 @@ public:
     }
 
     // Starts the server and, when asked, the window manager; false when they do not come up. Servers started
-    // at the same moment by parallel tests can trip over each other, so a failed start is tried afresh.
+    // at the same moment by parallel tests can trip over each other, so a failed start is tried afresh, each time
+    // after a longer pause: five attempts in a row within a second and a half once all failed on a busy machine,
+    // the window manager unable to open the display the server had just taken.
     bool start(bool withWindowManager) {
-        for (int attempt = 0; attempt < 5; ++attempt) {
+        std::chrono::milliseconds pause(100);
+        for (int attempt = 0; attempt < 6; ++attempt) {
             if (startOnce(withWindowManager)) return true;
             stop(windowManager_);
             stop(server_);
+            std::this_thread::sleep_for(pause);
+            pause *= 2;
         }
         return false;
     }
