@@ -11,6 +11,7 @@
 #include "core/telemetry/HUDLogReader.h"
 #include "core/telemetry/LogPieces.h"
 #include "core/telemetry/MangoHudLogReader.h"
+#include "core/text/FixedNotation.h"
 
 namespace tolvane::telemetry {
 namespace {
@@ -60,27 +61,29 @@ std::optional<Figures> figuresOf(const std::optional<UsableFrameTimes>& frames) 
     return figures;
 }
 
-std::string millis(double ms) { return std::to_string(ms); }
+std::string millis(double ms) { return text::fixedNotation(ms, 6); }
 
+// A case's log is made when its test runs: the largest holds 1.2 million lines, and a parameter is made in
+// every run of the test program, whichever tests it runs.
 struct PiecesCase {
     const char* name;
-    std::string log;
+    std::string (*makeLog)();
     bool mangoHud;  // a MangoHud frame log rather than a launch log's HUD lines
     std::vector<std::size_t> pieces;
 
     friend void PrintTo(const PiecesCase& c, std::ostream* out) { *out << c.name; }
 };
 
-std::optional<Figures> figuresInPieces(const PiecesCase& c, std::size_t pieces) {
+std::optional<Figures> figuresInPieces(const std::string& log, bool mangoHud, std::size_t pieces) {
     return figuresOf(UsableFrameTimes::collect(
         [&](PiecedValues& samples) {
-            if (c.mangoHud) {
-                readMangoHudFrameTimes(c.log, samples, pieces);
+            if (mangoHud) {
+                readMangoHudFrameTimes(log, samples, pieces);
             } else {
-                readFrameTimes(c.log, kTelemetrySummaryRules, samples, pieces);
+                readFrameTimes(log, kTelemetrySummaryRules, samples, pieces);
             }
         },
-        c.log.size() / 16));
+        log.size() / 16));
 }
 
 // Frame times with stalls among them, and now and then a line that holds none.
@@ -111,7 +114,7 @@ std::string frameLog(std::size_t frames) {
     std::string csv = "os,cpu,gpu\r\nDebian,AMD EPYC,\r\nfps,frametime,cpu_load,elapsed\r\n";
     for (std::size_t i = 0; i < frames; ++i) {
         const double ms = i % 97 == 0 ? 900.0 : 5.0 + static_cast<double>(i * 7919 % 400) / 10.0;
-        csv += std::to_string(1000.0 / ms) + "," + std::to_string(ms * 1000) + ",6.1," + std::to_string(i) + "\r\n";
+        csv += millis(1000.0 / ms) + "," + millis(ms * 1000) + ",6.1," + std::to_string(i) + "\r\n";
         if (i % 500 == 3) csv += "x,y,1,2\r\n";
     }
     return csv + "60,166";  // a cut last row
@@ -124,23 +127,27 @@ class FrameTimesInPiecesTest : public ::testing::TestWithParam<PiecesCase> {};
 // fall however the log is cut, also when a piece holds fewer samples than the warm-up.
 TEST_P(FrameTimesInPiecesTest, EveryNumberOfPiecesGivesTheOnePieceResult) {
     const PiecesCase& c = GetParam();
-    const auto whole = figuresInPieces(c, 1);
+    const std::string log = c.makeLog();
+    const auto whole = figuresInPieces(log, c.mangoHud, 1);
     ASSERT_TRUE(whole);
-    for (std::size_t pieces : c.pieces) EXPECT_EQ(figuresInPieces(c, pieces), whole) << pieces << " pieces";
+    for (std::size_t pieces : c.pieces) {
+        EXPECT_EQ(figuresInPieces(log, c.mangoHud, pieces), whole) << pieces << " pieces";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Logs, FrameTimesInPiecesTest,
-    ::testing::Values(PiecesCase{"ShortLogManyPieces", launchLog(400, 13), false, {2, 3, 7, 64, 700}},
-                      PiecesCase{"StallsAmongTheFirstSamples", launchLog(3000, 2), false, {2, 5, 150, 1500}},
-                      // Three pieces each stay within the compact form and only together leave it; two pieces
-                      // each leave it on their own.
-                      PiecesCase{"MoreDistinctTimesThanTheCompactFormHolds", allDistinct(140'000), false, {2, 3}},
-                      // Far more pieces than processors: a reader leaves the compact form only after some of its
-                      // pieces are read.
-                      PiecesCase{
-                          "AReaderLeavesTheCompactFormAfterItsFirstPieces", allDistinct(1'200'000), false, {150}},
-                      PiecesCase{"MangoHudFrameLog", frameLog(60'000), true, {2, 5, 13, 400}}),
+    ::testing::Values(
+        PiecesCase{"ShortLogManyPieces", [] { return launchLog(400, 13); }, false, {2, 3, 7, 64, 700}},
+        PiecesCase{"StallsAmongTheFirstSamples", [] { return launchLog(3000, 2); }, false, {2, 5, 150, 1500}},
+        // Three pieces each stay within the compact form and only together leave it; two pieces
+        // each leave it on their own.
+        PiecesCase{"MoreDistinctTimesThanTheCompactFormHolds", [] { return allDistinct(140'000); }, false, {2, 3}},
+        // Far more pieces than processors: a reader leaves the compact form only after some of its
+        // pieces are read.
+        PiecesCase{
+            "AReaderLeavesTheCompactFormAfterItsFirstPieces", [] { return allDistinct(1'200'000); }, false, {150}},
+        PiecesCase{"MangoHudFrameLog", [] { return frameLog(60'000); }, true, {2, 5, 13, 400}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrameTimesInPiecesTest, TooFewSamplesAreNoRunHoweverTheLogIsCut) {
