@@ -138,7 +138,7 @@ run_fuzzers() {
     local work ran=0 target
     work=$(mktemp -d)
     local targets=()
-    for target in build-fuzz/fuzz/*_fuzz; do
+    for target in build-asan/fuzz/*_fuzz; do
         [ -x "$target" ] && targets+=("$target")
     done
     for target in "${targets[@]}"; do
@@ -195,13 +195,12 @@ if [ "$ci" = true ] || command -v wine > /dev/null; then
 else
     skipped_stages+=("wine tests (wine is not installed)")
 fi
-# Line tables are all a sanitizer report's stack needs.
-stage "sanitizer build" bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=ON \
-    -DTOLVANE_BUILD_APP=OFF -DTOLVANE_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-    -DCMAKE_CXX_FLAGS_DEBUG=-g1
+# Line tables are all a sanitizer report's stack needs. Clang builds this tree, so that its libraries also serve the
+# fuzz targets (their coverage hooks cost the tests little): the libraries compile once for both.
+stage "sanitizer build" env CC=clang CXX=clang++ bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug \
+    -DTOLVANE_SANITIZE=ON -DTOLVANE_FUZZ=ON -DTOLVANE_BUILD_APP=OFF -DTOLVANE_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1 \
+    -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 stage "sanitizer tests" run_ctest build-asan
-stage "fuzz build" env CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTOLVANE_FUZZ=ON -DTOLVANE_BUILD_APP=OFF -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCH=OFF
 stage "fuzz runs" run_fuzzers
 
 echo
