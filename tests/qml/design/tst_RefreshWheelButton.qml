@@ -31,6 +31,9 @@ TestCase {
         wait(900)
         wheel.isRefreshing = false
         verify(!wheel.spinning)
+        // The turn under way may not have drawn its first step yet, its angle still that of the turn before: it is
+        // given a whole turn's time before its resting angle is read.
+        wait(800)
         tryVerify(function() { return wheel.spinAngle > 0 && wheel.spinAngle % 360 === 0 }, 2000)
         const rested = wheel.spinAngle
         wait(800)
