@@ -46,6 +46,8 @@ constexpr std::chrono::seconds kStartSettles{2};
 int runStudio(int argc, char** argv, const StudioExtension& extension) {
     // The renderer is looked at while the application object and its window system start, not after them.
     startReadingRenderer();
+    // Decided before the extensions settle what they need of the application object, which depends on it.
+    platform::chooseSoftwareBackendBeforeApplication();
     if (extension.beforeApplication) extension.beforeApplication();
     // The charts of the performance pages draw through Graphics View, which needs the widgets' application object.
     QApplication application(argc, argv);

@@ -7,6 +7,9 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include "app/platform/graphics/GlobalShareContext.h"
+#include "app/platform/graphics/SoftwareRasterizerScene.h"
+
 namespace tolvane::app::webgames {
 namespace {
 
@@ -22,6 +25,8 @@ QString engineLibraryPath() {
 }
 
 BrowserEngineProfileMaker loadProfileMaker() {
+    // The engine starts with its library; it cannot start without a context to share.
+    platform::provideGlobalShareContext();
     // Never unloaded: the engine keeps threads and static state for the rest of the run.
     QLibrary library(engineLibraryPath());
     const auto maker = reinterpret_cast<BrowserEngineProfileMaker>(library.resolve(kBrowserEngineProfileMaker));
@@ -32,6 +37,9 @@ BrowserEngineProfileMaker loadProfileMaker() {
 }  // namespace
 
 void prepareForBrowserEngine() {
+    // The windows draw with the software backend: the engine draws its pages on the processor, and its shared
+    // context is made when its first page is about to show, not with the application object.
+    if (platform::softwareBackendChosenBeforeApplication()) return;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
     if (api != QSGRendererInterface::OpenGL && api != QSGRendererInterface::Vulkan) {

@@ -11,7 +11,8 @@ namespace tolvane::app::webgames {
 
 // What the web engine needs settled before the application object exists, without loading the engine: its views
 // share the windows' OpenGL contexts, and the scene graph draws with OpenGL where no other engine-capable
-// graphics interface was asked for.
+// graphics interface was asked for. Where the software backend was chosen before it (see
+// chooseSoftwareBackendBeforeApplication()), nothing is settled then.
 void prepareForBrowserEngine();
 
 // Loads the engine's library the first time it is called (the one beside the program, else the build tree's) and

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 
+#include "app/platform/graphics/GlobalShareContext.h"
 #include "app/platform/process/SelfSetVariables.h"
 #include "app/shell/PageModels.h"
 #include "app/store/TolvaneStore.h"
@@ -34,6 +35,8 @@ StudioExtension studioExtension() {
             // The hub's controller chip follows each controller's connection and disconnection from the first time
             // the hub is shown to the end of the run: the game controllers' library starts then, not with the window.
             browser->followControllers();
+            // The hub's page holds the engine's view, which cannot be made without a context to share.
+            platform::provideGlobalShareContext();
             return new WebGamesWorkspaceModel(*browser, given.playtime(), given.profileManager(), given.fullScreen());
         });
     };

@@ -1,6 +1,8 @@
 #include "app/platform/graphics/SoftwareRasterizerScene.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -63,9 +65,40 @@ void fitOpenGLToSoftwareRasterizer() {
     drawWebPagesOnTheProcessor();
 }
 
+// Whether the machine has a device OpenGL can draw with: a render node of the kernel's graphics drivers (Mesa draws
+// through one and through nothing else; a display-only device such as simpledrm has none), or NVIDIA's own driver.
+// Without one, OpenGL can only be a rasterizer that draws on the processor. Looked at in the device folder, which
+// loads no OpenGL library.
+bool machineHasGraphicsDevice() {
+    if (QFileInfo::exists(QStringLiteral("/dev/nvidiactl"))) return true;
+    return !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
+}
+
+bool& chosenBeforeApplication() {
+    static bool chosen = false;
+    return chosen;
+}
+
 }  // namespace
 
+bool chooseSoftwareBackendBeforeApplication() {
+    if (userSceneGraph() != UserSceneGraph::none) return false;
+    if (machineHasGraphicsDevice()) return false;
+    qCInfo(softwareSceneLog).noquote() << "software rasterizer (no graphics device to draw with) - the windows draw "
+                                          "with the software backend and hinted text";
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    chosenBeforeApplication() = true;
+    return true;
+}
+
+bool softwareBackendChosenBeforeApplication() {
+    // A later choice of another backend (a test's) takes the early one back.
+    return chosenBeforeApplication() && QQuickWindow::sceneGraphBackend() == QLatin1String("software");
+}
+
 void fitSceneGraphToSoftwareRasterizer() {
+    if (softwareBackendChosenBeforeApplication()) return;
     // Qt answers OpenGL here for its default adaptation, the software one named in the environment included.
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL) return;
     const std::optional<std::string> renderer = openGLRendererName();

@@ -22,4 +22,16 @@ namespace tolvane::app::platform {
 // the first Quick window and text item, since the process keeps what its first window started with.
 void fitSceneGraphToSoftwareRasterizer();
 
+// The same choice made before the application object, where it can be told without OpenGL: the machine has no
+// device OpenGL could draw with (no render node of the kernel's graphics drivers, no NVIDIA driver) and the user
+// named no backend. The windows then draw with the software backend and hinted text from the start, and the
+// application object makes no OpenGL context of its own: making one on the window's thread (the rasterizer's code
+// loaded, its drawing threads started and kept for the run) is what a start on such a machine waited for most.
+// Answers whether it chose; fitSceneGraphToSoftwareRasterizer() then leaves the choice as it is. A machine with a
+// device is left to that later fit, which asks its OpenGL.
+bool chooseSoftwareBackendBeforeApplication();
+
+// Whether chooseSoftwareBackendBeforeApplication() chose the software backend in this process.
+bool softwareBackendChosenBeforeApplication();
+
 }  // namespace tolvane::app::platform

@@ -18,8 +18,18 @@ Item {
 
     objectName: "homeDashboard"
 
+    // The add panel and the cover picker, each made the first time it is asked for: most visits open neither.
+    property AddGamePanel addPanel: null
+    property CoverImageDialog coverDialog: null
+
+    function openAddPanel() {
+        if (addPanel === null) addPanel = addPanelComponent.createObject(page)
+        addPanel.open()
+    }
+
     // The cover picker of a card's upload button.
     function chooseCover(artKey, title, targetPath, workingDirectory) {
+        if (coverDialog === null) coverDialog = coverDialogComponent.createObject(page)
         coverDialog.artKey = artKey
         coverDialog.gameTitle = title
         coverDialog.localTargetPath = targetPath
@@ -104,7 +114,7 @@ Item {
                         width: parent.width
                         height: visible ? implicitHeight : 0
                         model: page.model
-                        onAddLocalGameRequested: addPanel.open()
+                        onAddLocalGameRequested: page.openAddPanel()
                     }
                 }
             }
@@ -156,14 +166,18 @@ Item {
             }
         }
     }
-    AddGamePanel {
-        id: addPanel
-        objectName: "addGamePanel"
-        actions: page.model
-        onImported: page.model.showLibrary()
+    Component {
+        id: addPanelComponent
+        AddGamePanel {
+            objectName: "addGamePanel"
+            actions: page.model // qmllint disable unqualified
+            onImported: page.model.showLibrary() // qmllint disable unqualified
+        }
     }
-    CoverImageDialog {
-        id: coverDialog
-        artworkStore: page.model.customArtwork
+    Component {
+        id: coverDialogComponent
+        CoverImageDialog {
+            artworkStore: page.model.customArtwork // qmllint disable unqualified
+        }
     }
 }

@@ -143,6 +143,27 @@ TestCase {
         compare(page.model.calls, ["clearFilters", "showLibrary"])
     }
 
+    // A visit that asks for neither makes no add panel and no cover picker; "Add Local Game" makes the panel and opens
+    // it, and asking again opens the same one.
+    function test_theAddPanelIsMadeWhenFirstAskedFor() {
+        const page = makePage(0, 0)
+        compare(page.addPanel, null)
+        compare(page.coverDialog, null)
+        mouseClick(named(page, "emptyPrimary"))
+        verify(page.addPanel !== null)
+        const panel = page.addPanel
+        compare(panel.objectName, "addGamePanel")
+        tryVerify(() => panel.opened)
+        panel.close()
+        tryVerify(() => !panel.visible)
+        mouseClick(named(page, "emptyPrimary"))
+        compare(page.addPanel, panel)
+        tryVerify(() => panel.opened)
+        panel.close()
+        tryVerify(() => !panel.visible)
+        compare(page.coverDialog, null)
+    }
+
     function test_reduceMotionSetsStateAtOnce() {
         const page = makePage(3, 2, { reduceMotion: true })
         const card = shownCards(page).find(item => item.objectName === "steamCard.1")

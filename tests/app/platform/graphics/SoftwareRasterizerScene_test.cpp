@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "tests/support/ScopedEnv.h"
 
@@ -49,6 +51,34 @@ TEST_F(SoftwareRasterizerSceneTest, TheWindowsDrawWithTheSoftwareBackendAndHinte
     EXPECT_EQ(QQuickWindow::textRenderType(), QQuickWindow::NativeTextRendering);
     EXPECT_FALSE(qEnvironmentVariableIsSet("QSG_RENDER_LOOP")) << "nothing set for an OpenGL it does not use";
     EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) << "the engine leaves the GPU of itself";
+}
+
+// A machine without a graphics device (this one: Xvfb and llvmpipe) is told before any OpenGL context, and
+// the fit after the application object leaves it as it is (it sets nothing for an OpenGL the windows do not use).
+TEST_F(SoftwareRasterizerSceneTest, AMachineWithoutAGraphicsDeviceIsToldBeforeTheApplicationObject) {
+    const ScopedEnv rhiBackend("QSG_RHI_BACKEND", std::nullopt);
+    if (!QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty())
+        GTEST_SKIP() << "the machine has a graphics device";
+    ASSERT_TRUE(chooseSoftwareBackendBeforeApplication());
+    EXPECT_TRUE(softwareBackendChosenBeforeApplication());
+    EXPECT_EQ(QQuickWindow::sceneGraphBackend(), QStringLiteral("software"));
+    EXPECT_EQ(QQuickWindow::textRenderType(), QQuickWindow::NativeTextRendering);
+    fitSceneGraphToSoftwareRasterizer();
+    EXPECT_EQ(QQuickWindow::sceneGraphBackend(), QStringLiteral("software"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QSG_RENDER_LOOP"));
+
+    // Another backend chosen later takes the early choice back.
+    QQuickWindow::setSceneGraphBackend(QString());
+    EXPECT_FALSE(softwareBackendChosenBeforeApplication());
+}
+
+TEST_F(SoftwareRasterizerSceneTest, ABackendTheUserNamedIsNotChosenBeforeTheApplicationObject) {
+    for (const auto& [name, value] : {std::pair{"QSG_RHI_BACKEND", "opengl"}, std::pair{"QT_QUICK_BACKEND", "rhi"}}) {
+        const ScopedEnv named(name, std::string(value));
+        EXPECT_FALSE(chooseSoftwareBackendBeforeApplication()) << name;
+        EXPECT_FALSE(softwareBackendChosenBeforeApplication()) << name;
+        EXPECT_NE(QQuickWindow::sceneGraphBackend(), QStringLiteral("software")) << name;
+    }
 }
 
 // Where the user asked for OpenGL, the browser engine's pages are drawn on the processor, its other flags kept, and

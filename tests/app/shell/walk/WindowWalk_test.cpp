@@ -34,24 +34,15 @@
 #include "app/platform/graphics/SoftwareRasterizerScene.h"
 #include "app/sections/StudioSection.h"
 #include "app/shell/PageModels.h"
-#include "app/webgames/BrowserEngineLibrary.h"
 #include "app/webgames/WebGamesStudio.h"
 #include "tests/app/shell/StudioWindowFixture.h"
+#include "tests/app/shell/walk/StudioStart.h"
 #include "tests/app/support/LoggedWarnings.h"
-#include "tests/app/support/LoopbackWebEngine.h"
 #include "tests/support/LinuxWordingCheck.h"
 
 namespace tolvane::app::testing {
 
 namespace {
-
-// The web games' views share the window's graphics contexts, which is settled before the tests' application object
-// exists: this runs while the program starts.
-const bool webEngineReady = [] {
-    ::tolvane::testing::keepWebEngineOnLoopback();
-    webgames::prepareForBrowserEngine();
-    return true;
-}();
 
 // The engine's QML module notes three of its own types as it registers them (Qt 6.4); the notes say nothing about the
 // project's files, so the module is registered before warnings count.
@@ -360,7 +351,7 @@ private:
 class WindowWalkTest : public StudioWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(webEngineReady);
+        ASSERT_TRUE(studioStartSettled);
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs under xvfb-run on Qt's X11 platform";
         // The scene graph as the program sets it up on this machine's renderer.
         platform::fitSceneGraphToSoftwareRasterizer();
