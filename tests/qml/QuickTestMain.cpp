@@ -42,6 +42,13 @@ class QmlTestSetup : public QObject {
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->addImportPath(QStringLiteral(TOLVANE_QML_IMPORT_DIR));
+        // The design's controls are the Basic style's, whose theme gives them the colours the design leaves to it (a
+        // slider's and a switch's knob and track). The theme is made when the style is first imported. In the
+        // studio that is before its window; a test's window is made before its file is read, and its controls took
+        // the theme's colours or the application's defaults, whichever came first.
+        QQmlComponent basicStyle(engine);
+        basicStyle.setData("import QtQuick.Controls.Basic\nControl {}", QUrl());
+        delete basicStyle.create();
         ArtworkFixtures::install(*engine);
         ConsolesFixtures::install(*engine);
         TourFixtures::install(*engine);
