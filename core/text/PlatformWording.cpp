@@ -178,6 +178,8 @@ constexpr std::array kTable{
     WordingPair{"Keychain HMAC-SHA256 sealed", "Keyring HMAC-SHA256 sealed"},
     WordingPair{"Keychain", "keyring"},
     WordingPair{"Finder", "Files"},
+    // The desktop names its own settings window; each names its Bluetooth page.
+    WordingPair{"in System Settings › Bluetooth", "in the desktop's Bluetooth settings"},
     WordingPair{"kern.hv_support = 1", "/dev/kvm present"},
     WordingPair{".dylib/.app", ".so/.AppImage"},
     WordingPair{".dylib", ".so"},

@@ -6,8 +6,9 @@
 namespace tolvane::testing {
 namespace {
 
-constexpr std::array<std::string_view, 10> kMacOnlyWords{"Whisky",   "Rosetta", "Dock",   "MoltenVK", "Metal",
-                                                         "D3DMetal", "Apple",   "Finder", "Keka",     "Unarchiver"};
+constexpr std::array<std::string_view, 11> kMacOnlyWords{"Whisky", "Rosetta",    "Dock",           "MoltenVK",
+                                                         "Metal",  "D3DMetal",   "Apple",          "Finder",
+                                                         "Keka",   "Unarchiver", "System Settings"};
 
 bool isWordByte(char c) {
     const auto byte = static_cast<unsigned char>(c);

@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Backend", "run it through CrossOver D3DMetal", {"D3DMetal"}},
         CheckCase{"Tile", "Apple Hypervisor", {"Apple"}}, CheckCase{"Possessive", "Apple's toolkit image", {"Apple"}},
         CheckCase{"FileManager", "Show in Finder", {"Finder"}},
+        CheckCase{"SettingsWindow", "Pair one in System Settings \xE2\x80\xBA Bluetooth", {"System Settings"}},
         CheckCase{"Extractors", "Extract it with Unarchiver/Keka.", {"Keka", "Unarchiver"}},
         CheckCase{"EveryWordOnce", "Whisky, Whisky and the Dock", {"Whisky", "Dock"}},
         // Longer words and names of other things hold the letters without being the words.

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordingCase{"SealedLedgerLine", "Keychain HMAC-SHA256 sealed (12 verified events)",
                     "Keyring HMAC-SHA256 sealed (12 verified events)"},
         WordingCase{"Finder", "Show in Finder", "Show in Files"},
+        WordingCase{"BluetoothSettings", "Pair one in System Settings › Bluetooth or plug it in with a cable.",
+                    "Pair one in the desktop's Bluetooth settings or plug it in with a cable."},
         WordingCase{"Hypervisor", "kern.hv_support = 1", "/dev/kvm present"},
         WordingCase{"CoreFileKind", "Install Libretro Core (.dylib) or Engine",
                     "Install Libretro Core (.so) or Engine"},
